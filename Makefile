@@ -1,0 +1,28 @@
+# Two commands on a fresh machine: `make run` and `make test`.
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The host runs from the sample data folder; without a display it gets a
+# virtual one.
+run: build
+	@cd data && if [ -n "$$DISPLAY" ]; then ../$(BUILD)/bin/qvo_release; \
+	  else xvfb-run -a -s "-screen 0 1280x1024x24" ../$(BUILD)/bin/qvo_release; fi
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,104 @@
+/*
+ * The binary interface shared by the host (qvo_release), the game module
+ * (tolvane.q86) and the extension libraries. Every type that crosses between
+ * them is defined here and nowhere else. Counts, hashes, flags and descriptor
+ * numbers are 32-bit; every field that holds a pointer or a function is
+ * pointer-sized (8 bytes on x86-64).
+ */
+#ifndef QVO_ABI_H
+#define QVO_ABI_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Number of slots of the API record. */
+#define QVO_API_SLOT_COUNT 546
+
+/* Flag byte of an API slot. */
+#define QVO_API_FLAG_RESULT_MASK 0x0F /* 0 none, 1 bool, 2 16-bit, 4 32-bit, 8 64-bit */
+#define QVO_API_FLAG_CARRIED 0x10     /* handed to the thunk maker, no effect */
+#define QVO_API_FLAG_GL 0x20          /* EGL or GL slot: answers 0 without a GL library */
+#define QVO_API_FLAG_NO_LOCK 0x40     /* the thunk calls without the API lock */
+
+/*
+ * The host's API record. Receivers bind by hashing the names they need
+ * (djb2, case-sensitive) and taking the function of the slot whose hash
+ * matches.
+ *
+ * A game module binds `functions` (thunks back onto the host's own stack
+ * while the game runs). An extension library binds `hostFunctions`, the
+ * host's own functions, unwrapped: it gets no API lock and no stack switch,
+ * which is safe only because extension bodies run on the OS thread.
+ */
+typedef struct qvoApiRecord {
+  uint32_t count;                 /* QVO_API_SLOT_COUNT */
+  const char* const* names;       /* always null: receivers bind by hash */
+  const uint32_t* hashes;         /* count name hashes */
+  void* const* functions;         /* count functions the receiver calls */
+  const uint8_t* flags;           /* count flag bytes */
+  void* const* hostFunctions;     /* count host functions */
+} qvoApiRecord;
+
+/* Exports of a game module. */
+typedef const char* (*qvoAppEntryFn)(const qvoApiRecord* record);
+#define QVO_APP_ENTRY_NAME "_QkAppEntry"
+#define QVO_APP_VERSION_MAJOR_NAME "_QkAppVersionMajor"
+#define QVO_APP_VERSION_MINOR_NAME "_QkAppVersionMinor"
+
+/* Exports of an extension library. */
+typedef const char* (*qvoExtMainFn)(const qvoApiRecord* record);
+typedef int32_t (*qvoExtRegisterFn)(void);
+#define QVO_EXT_MAIN_NAME "_QkMain"
+#define QVO_EXT_REGISTER_NAME "RegisterExt"
+
+/*
+ * An extension's function table: an array of function pointers that the
+ * extension registers and that a caller receives by copy. Sizes are given in
+ * bytes; one entry is sizeof(void*) bytes.
+ */
+typedef void (*qvoExtFunction)(void);
+typedef int32_t (*qvoExtInitFn)(void);
+typedef void (*qvoExtTerminateFn)(void);
+
+/* Descriptors handed to the game: a base plus a table slot. */
+typedef int32_t qvoFile;       /* 1000-1031 */
+typedef int32_t qvoSocket;     /* 3000-3031 */
+typedef int32_t qvoThread;     /* 4000-4127 */
+typedef int32_t qvoThreadLock; /* 5000-9095 */
+typedef int32_t qvoThreadSem;  /* 6000-10095 */
+
+/* A callback of the callback registry: (system data, user data) -> result. */
+typedef int32_t (*qvoCallback)(void* systemData, void* userData);
+
+/* djb2 over a text: h = 5381, h = h * 33 + byte. */
+static inline uint32_t qvoHashName(const char* text) {
+  uint32_t h = 5381;
+  for (const unsigned char* p = (const unsigned char*)text; *p; ++p) h = h * 33u + *p;
+  return h;
+}
+
+/* djb2 with A-Z folded to lower case, continued from `h` (a settings key
+ * is the section's hash continued over the setting's name). */
+static inline uint32_t qvoHashNameFoldedFrom(uint32_t h, const char* text) {
+  for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
+    unsigned c = *p;
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    h = h * 33u + c;
+  }
+  return h;
+}
+
+/* djb2 with A-Z folded to lower case (extension names, settings keys). */
+static inline uint32_t qvoHashNameFolded(const char* text) {
+  return qvoHashNameFoldedFrom(5381, text);
+}
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* QVO_ABI_H */

@@ -1,0 +1,21 @@
+# Warnings are errors in our own code; third-party code keeps its own rules.
+function(qvo_strict_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+endfunction()
+
+# qvo_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <libs...>])
+# One GoogleTest executable whose cases CTest runs under <label>.
+function(qvo_add_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "qvo_add_test(${name}): a LABEL is required")
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  qvo_strict_warnings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${T_LABEL}
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,20 @@
+// Boot and shutdown steps whose owners the host does not have yet: each
+// succeeds without work. An owner takes its step out of this list when it
+// gets its own.
+#include "host/core/boot/boot_steps.h"
+
+int qvoWindowPreInit() { return 0; }
+int qvoLoaderSetRamFolder() { return 0; }
+int qvoFileSetDataSubfolder(const char*) { return 0; }
+int qvoConfigLoadFiles() { return 0; }
+int qvoFileSetupTempDrive() { return 0; }
+int qvoDebugLoadSettings() { return 0; }
+int qvoFileConfigureDrives() { return 0; }
+int qvoSurfaceInit() { return 0; }
+int qvoExtLoadDlls() { return 0; }
+int qvoStackSwitchLoadSettings() { return 0; }
+int qvoSplashStart() { return 0; }
+int qvoApiRecordBuild() { return 0; }
+int qvoApiRecordFree() { return 0; }
+int qvoFileDropUserFileSystems() { return 0; }
+int qvoCallbacksClearAll() { return 0; }

@@ -1,0 +1,63 @@
+#include "host/core/boot/engine.h"
+
+#include "host/core/boot/boot_steps.h"
+#include "host/core/boot/loader.h"
+#include "host/core/boot/state_blocks.h"
+#include "host/core/boot/subsystems.h"
+#include "host/core/device/device_core.h"
+#include "host/core/memory/memory.h"
+
+int qvoEngineRun() {
+  qvoLoaderStateInit();
+  if (qvoLoaderHeapInit() != 0) return 1;
+  if (qvoLoaderFirstStart() != 0) {
+    qvoLoaderShutdown();
+    qvoLoaderHeapTerminate();
+    return 1;
+  }
+  int result = qvoLoaderRunApp();
+  qvoLoaderStateRelease();
+  qvoLoaderHeapTerminate();
+  qvoStateBlockResetAll();
+  return result;
+}
+
+int qvoLoaderFirstStart() {
+  qvoLoaderStateInit();
+  int result = qvoLoaderBoot(nullptr);
+  if (result != 0 && qvoMemoryIsOutOfMemory()) {
+    qvoLoaderReportNoMemory();
+    qvoMemoryClearOutOfMemory();
+  }
+  qvoApiRecordBuild();
+  qvoEngineSetState(QVO_ENGINE_RUNNING);
+  return result;
+}
+
+int qvoLoaderBoot(const char* dataFolder) {
+  qvoLoaderHeapInit();
+  if (qvoSubsystemsInit(QVO_SUBSYSTEMS_FIRST_GROUP) != 0) return 1;
+  qvoWindowPreInit();
+  qvoLoaderSetRamFolder();
+  if (dataFolder && *dataFolder) qvoFileSetDataSubfolder(dataFolder);
+  if (qvoConfigLoadFiles() == 2) return 1;
+  qvoDeviceLoadExceptionSettings();
+  qvoFileSetupTempDrive();
+  qvoDebugLoadSettings();
+  qvoFileConfigureDrives();
+  qvoSurfaceInit();
+  qvoExtLoadDlls();
+  qvoStackSwitchLoadSettings();
+  if (qvoSubsystemsInit(QVO_SUBSYSTEMS_SECOND_GROUP) != 0) return 1;
+  qvoSplashStart();
+  qvoDebugLoadSettings();
+  return 0;
+}
+
+void qvoLoaderShutdown() {
+  qvoEngineSetState(QVO_ENGINE_QUITTING);
+  qvoFileDropUserFileSystems();
+  qvoCallbacksClearAll();
+  qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
+  qvoApiRecordFree();
+}

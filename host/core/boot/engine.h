@@ -1,0 +1,8 @@
+// The engine run: boot the host, run the game module through the loader,
+// and shut everything down again.
+#pragma once
+
+int qvoEngineRun();                        // 0 or 1
+int qvoLoaderFirstStart();                 // the boot's result
+int qvoLoaderBoot(const char* dataFolder);  // 0 or 1
+void qvoLoaderShutdown();

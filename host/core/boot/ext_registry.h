@@ -1,0 +1,37 @@
+// The extension registry: named function tables that application code
+// obtains from the host by name or by the folded hash of the name.
+#pragma once
+
+#include <cstdint>
+
+#include "abi/qvo_abi.h"
+#include "host/core/device/error.h"
+
+constexpr int QVO_EXT_MAX_RECORDS = 64;
+
+struct qvoExtRecord {
+  uint32_t nameHash;  // djb2 of the name, A-Z folded
+  uint8_t initialised;
+  uint8_t initFailed;  // refused for good once set
+  const char* name;    // not copied: registrants pass texts that live for ever
+  qvoExtInitFn init;
+  qvoExtTerminateFn terminate;
+  void** table;        // loader-heap copy of the registered table
+  uint32_t* flags;     // loader-heap copy of the flag words, or null
+  uint32_t tableSize;  // bytes
+  uint8_t wrapped;
+  qvoErrorSlot error;  // shared by all threads
+  void* globals;
+  uint32_t globalsSize;
+  void* library;       // the shared library it came from, null for the host's own
+};
+
+// Registers a further record (a name already present is registered again;
+// lookups find the first). With 64 records nothing happens.
+void qvoExtRegister(const char* name, const void* table, uint32_t size, const uint32_t* flags,
+                    qvoExtInitFn init, qvoExtTerminateFn terminate, uint32_t globalsSize);
+
+// The first record with the hash, or null.
+qvoExtRecord* qvoExtFindRecord(uint32_t nameHash);
+
+int qvoExtRecordCount();

@@ -1,0 +1,42 @@
+#include "host/core/device/device_core.h"
+
+#include "host/core/boot/state_blocks.h"
+#include "host/core/device/error.h"
+
+namespace {
+qvoDeviceCoreBlock g_deviceBlock;
+int32_t g_engineState = 0;
+}  // namespace
+
+void qvoDeviceBlockInit() { qvoStateBlockInit(QVO_STATE_BLOCK_DEVICE, &g_deviceBlock, sizeof g_deviceBlock); }
+
+qvoDeviceCoreBlock& qvoDeviceBlock() { return g_deviceBlock; }
+
+// The pause and resume acknowledges of the yield handshake come with the
+// host's semaphores.
+int qvoDeviceCoreInit() {
+  g_engineState = QVO_ENGINE_RUNNING;
+  g_deviceBlock.exceptionHandling = 1;
+  qvoDeviceStateSlotAlloc();
+  return 0;
+}
+
+int qvoDeviceCoreTerminate() {
+  qvoDeviceStateSlotFree();
+  qvoStateBlockRelease(QVO_STATE_BLOCK_DEVICE, &g_deviceBlock, sizeof g_deviceBlock);
+  return 0;
+}
+
+int32_t qvoEngineState() { return g_engineState; }
+void qvoEngineSetState(int32_t state) { g_engineState = state; }
+
+bool qvoLoaderApplicationRunning() { return g_deviceBlock.applicationRunning != 0; }
+void qvoLoaderSetApplicationRunning(bool running) { g_deviceBlock.applicationRunning = running ? 1 : 0; }
+
+#include "host/core/config/config.h"
+
+int qvoDeviceLoadExceptionSettings() {
+  g_deviceBlock.exceptionHandling =
+      qvoSettingGetBoolDefault("SysHandleCpuExceptions", g_deviceBlock.exceptionHandling != 0) ? 1 : 0;
+  return 0;
+}

@@ -1,0 +1,43 @@
+// The device core: started before every subsystem and stopped after all of
+// them. Its state block (4) also holds the loader's version and result
+// state and the device API's yield time.
+#pragma once
+
+#include <cstdint>
+
+struct qvoSemaphore;
+
+struct qvoDeviceCoreBlock {
+  uint8_t exceptionHandling;  // crash reports handle processor exceptions
+  qvoSemaphore* pauseAcknowledge;
+  qvoSemaphore* resumeAcknowledge;
+  uint64_t lastFullYieldMs;
+  // The running module and the results of the runs.
+  uint8_t moduleVersionMajor;
+  uint8_t moduleVersionMinor;
+  uint8_t exitCode;
+  uint8_t crashCode;
+  uint8_t previousExitCode;
+  uint8_t previousCrashCode;
+  uint8_t applicationRunning;  // set while the game's main runs on the engine thread
+  const void* moduleEntry;     // reference address of crash reports
+};
+
+void qvoDeviceBlockInit();
+qvoDeviceCoreBlock& qvoDeviceBlock();
+
+int qvoDeviceCoreInit();
+int qvoDeviceCoreTerminate();
+
+// 5 running, 3 paused, 4 quitting.
+enum qvoEngineStateValue : int32_t {
+  QVO_ENGINE_PAUSED = 3,
+  QVO_ENGINE_QUITTING = 4,
+  QVO_ENGINE_RUNNING = 5,
+};
+int32_t qvoEngineState();
+void qvoEngineSetState(int32_t state);
+
+// The loader's application-running flag.
+bool qvoLoaderApplicationRunning();
+void qvoLoaderSetApplicationRunning(bool running);

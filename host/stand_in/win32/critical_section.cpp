@@ -1,0 +1,60 @@
+#include "host/stand_in/win32/critical_section.h"
+
+#include <ctime>
+
+void qvoCriticalSection::init() {
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(&mutex_, &attr);
+  pthread_mutexattr_destroy(&attr);
+  owned_ = false;
+  depth_ = 0;
+}
+
+void qvoCriticalSection::destroy() { pthread_mutex_destroy(&mutex_); }
+
+void qvoCriticalSection::took() {
+  owner_.store(pthread_self(), std::memory_order_relaxed);
+  owned_.store(true, std::memory_order_release);
+  ++depth_;
+}
+
+void qvoCriticalSection::enter() {
+  pthread_mutex_lock(&mutex_);
+  took();
+}
+
+bool qvoCriticalSection::tryEnter() {
+  if (pthread_mutex_trylock(&mutex_) != 0) return false;
+  took();
+  return true;
+}
+
+bool qvoCriticalSection::enterTimed(long ms) {
+  if (ms < 0) {
+    enter();
+    return true;
+  }
+  timespec deadline;
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += ms / 1000;
+  deadline.tv_nsec += (ms % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  if (pthread_mutex_clocklock(&mutex_, CLOCK_MONOTONIC, &deadline) != 0) return false;
+  took();
+  return true;
+}
+
+void qvoCriticalSection::leave() {
+  if (--depth_ == 0) owned_.store(false, std::memory_order_release);
+  pthread_mutex_unlock(&mutex_);
+}
+
+bool qvoCriticalSection::ownedByCaller() const {
+  return owned_.load(std::memory_order_acquire) &&
+         pthread_equal(owner_.load(std::memory_order_relaxed), pthread_self());
+}

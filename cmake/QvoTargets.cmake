@@ -16,6 +16,16 @@ function(qvo_add_test name)
   qvo_strict_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL}
+    PROPERTIES LABELS "${T_LABEL}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# qvo_add_tsan_test(<name> LABEL <label> SOURCES <files...>)
+# The same tests once more against a ThreadSanitizer build of the host
+# (qvo_host_tsan), for code whose correctness depends on its locking.
+function(qvo_add_tsan_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES" ${ARGN})
+  qvo_add_test(${name} LABEL "${T_LABEL};tsan" SOURCES ${T_SOURCES} LIBS qvo_host_tsan)
+  target_compile_options(${name} PRIVATE -fsanitize=thread)
+  target_link_options(${name} PRIVATE -fsanitize=thread)
 endfunction()

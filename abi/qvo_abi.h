@@ -71,8 +71,52 @@ typedef int32_t qvoThread;     /* 4000-4127 */
 typedef int32_t qvoThreadLock; /* 5000-9095 */
 typedef int32_t qvoThreadSem;  /* 6000-10095 */
 
+/*
+ * A file system of the application, mounted with qvoFileAddUserFileSys. The
+ * host copies the table, so it may live on the caller's stack. Slots 0-8
+ * are required; without `write` the drive is read-only; without `remove` a
+ * delete fails. The host never calls `eof` nor the reserved slots. Every
+ * callback runs as application code on the calling thread's application
+ * stack and must not use the file API on the same file.
+ */
+typedef struct qvoFileUserFileSys {
+  void* (*open)(const char* path, const char* mode);                        /* handle or null */
+  int32_t (*read)(void* buffer, int32_t size, int32_t count, void* handle);  /* elements read */
+  int32_t (*eof)(void* handle);
+  int32_t (*seek)(void* handle, int32_t offset, int32_t whence);             /* 0 on success */
+  int32_t (*tell)(void* handle);
+  int32_t (*close)(void* handle);
+  void* (*listOpen)(const char* path);                                       /* listing or null */
+  int32_t (*listNext)(void* listing, char* out, int32_t size);               /* 0 with a name */
+  int32_t (*listClose)(void* listing);
+  int32_t (*write)(const void* buffer, int32_t size, int32_t count, void* handle);
+  int32_t (*remove)(const char* path);                                       /* 0 on success */
+  void (*reserved[5])(void);
+} qvoFileUserFileSys;
+
+/*
+ * A thread's memory manager: qvoMalloc, qvoRealloc and qvoFree go through
+ * it. A fresh thread's manager holds the host's base functions.
+ */
+typedef struct qvoUserMemMgr {
+  void* (*allocate)(size_t size);
+  void* (*resize)(void* pointer, size_t size);
+  void (*release)(void* pointer);
+} qvoUserMemMgr;
+
 /* A callback of the callback registry: (system data, user data) -> result. */
 typedef int32_t (*qvoCallback)(void* systemData, void* userData);
+
+/* Streaming decompression: a handle 1-4 (0 is never valid), and the
+ * caller's source of compressed bytes. The callback writes at most `length`
+ * bytes to `destination` and returns how many it wrote; fewer than asked
+ * ends the input for good. */
+typedef int32_t qvoDecompressionHandle;
+typedef struct qvoDecompReadRequest {
+  void* destination;
+  int32_t length;
+} qvoDecompReadRequest;
+typedef int32_t (*qvoDecompReadCallback)(qvoDecompReadRequest* request, void* userData);
 
 /* djb2 over a text: h = 5381, h = h * 33 + byte. */
 static inline uint32_t qvoHashName(const char* text) {

@@ -4,17 +4,10 @@
 #include "host/core/boot/boot_steps.h"
 
 int qvoWindowPreInit() { return 0; }
-int qvoLoaderSetRamFolder() { return 0; }
-int qvoFileSetDataSubfolder(const char*) { return 0; }
-int qvoConfigLoadFiles() { return 0; }
-int qvoFileSetupTempDrive() { return 0; }
 int qvoDebugLoadSettings() { return 0; }
-int qvoFileConfigureDrives() { return 0; }
 int qvoSurfaceInit() { return 0; }
 int qvoExtLoadDlls() { return 0; }
-int qvoStackSwitchLoadSettings() { return 0; }
 int qvoSplashStart() { return 0; }
 int qvoApiRecordBuild() { return 0; }
 int qvoApiRecordFree() { return 0; }
-int qvoFileDropUserFileSystems() { return 0; }
 int qvoCallbacksClearAll() { return 0; }

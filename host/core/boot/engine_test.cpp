@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "host/core/boot/boot_steps.h"
 #include "host/core/boot/loader.h"
 #include "host/core/boot/state_blocks.h"
 #include "host/core/boot/subsystems.h"
@@ -66,7 +67,8 @@ class FindExecutable : public DataFolder {
   void SetUp() override {
     DataFolder::SetUp();
     qvoLoaderHeapInit();
-    ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_CONFIG), 0);
+    ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_CONFIG | QVO_SUBSYSTEM_FILE), 0);
+    ASSERT_EQ(qvoLoaderSetRamFolder(), 0);  // the folder is listed through ram://
   }
   void TearDown() override {
     qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
@@ -128,6 +130,9 @@ TEST_F(FindExecutable, SingleModuleOfTheFolderIsTaken) {
 }
 
 TEST_F(FindExecutable, ExtensionCompareIsCaseSensitive) {
+  // Listings keep the case of names only with FileUseCase set.
+  qvoConfigSetString("qvo", "FileUseCase", "1");
+  qvoFileConfigureDrives();
   touch("GAME.Q86");
   auto [found, output] = find();
   EXPECT_EQ(found, "");

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "host/core/boot/state_blocks.h"
+#include "host/core/boot/subsystem_functions.h"
 #include "host/core/memory/memory.h"
+#include "host/core/thread/threads/thread_ext.h"
 
 namespace {
 
@@ -39,6 +41,34 @@ void qvoExtRegister(const char* name, const void* table, uint32_t size, const ui
   record.tableSize = size;
   record.globalsSize = globalsSize;
   ++g_registry.count;
+}
+
+// The host's own extensions, in their fixed order. Only those that exist
+// are registered; the others join the list at their place as they are
+// built: qvoLibrary/qvoExtLoadLibaray, qvoCamera, qvoWindow, qvoVFS,
+// qvoContacts, qvoDebugHeap/qvoExtDebugHeap, qvoClipboard,
+// qvoOSExec/qvoExtOSExec, qvoHighResTimer, qvoOSReadString, qvoCameraCapture
+// come before qvoThread; qvoCompass/Compass, qvoSocketOpt/qvoExtSocketOpt,
+// qvoImagePicker, qvoTest, qvoSoundRecord, qvoLocation/Location,
+// Win32Surface, Win32UIProcessMessage and Win32DataDirChange after it.
+int qvoExtRegisterBuiltins() {
+  qvoLoaderHeapInit();
+  qvoStateBlockInit(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
+  if (g_registry.count > 0) return 0;
+  qvoThreadExtRegister();
+  return 0;
+}
+
+// Libraries of the extensions folder and the debug-heap block are closed
+// here once they exist.
+int qvoExtTerminateAll() {
+  for (int i = 0; i < g_registry.count; ++i) {
+    qvoExtRecord& record = g_registry.records[i];
+    if (record.initialised && record.terminate) record.terminate();
+    if (record.globals) qvoFreeOS(record.globals);
+  }
+  qvoStateBlockRelease(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
+  return 0;
 }
 
 qvoExtRecord* qvoExtFindRecord(uint32_t nameHash) {

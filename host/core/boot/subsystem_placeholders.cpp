@@ -8,13 +8,7 @@
   int Stop() { return 0; }
 
 QVO_PLACEHOLDER_SUBSYSTEM(qvoCallbacksInit, qvoCallbacksTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoFileInit, qvoFileTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoDebugInit, qvoDebugTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoFibreInit, qvoFibreTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoThreadCoreInit, qvoThreadCoreTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoExtRegisterBuiltins, qvoExtTerminateAll)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoCryptoInit, qvoCryptoTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoMemoryInit, qvoMemoryTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoTimerInit, qvoTimerTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoSocketInit, qvoSocketTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoVibraInit, qvoVibraTerminate)
@@ -25,6 +19,5 @@ QVO_PLACEHOLDER_SUBSYSTEM(qvoSoundInit, qvoSoundTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoAudioInit, qvoAudioTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoVideoInit, qvoVideoTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoGLInit, qvoGLTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoCompressionInit, qvoCompressionTerminate)
 
 int qvoSurfaceTerminate() { return 0; }

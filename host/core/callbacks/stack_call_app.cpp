@@ -1,21 +1,28 @@
 #include "host/core/callbacks/stack_call_app.h"
 
 #include "host/core/device/error.h"
+#include "host/core/thread/stack/stack_switch.h"
 
-uint64_t qvoStackCallApp(const void* function, uintptr_t a1, uintptr_t a2, uintptr_t a3,
-                         uintptr_t a4, uintptr_t a5) {
-  // Application functions take up to five word arguments; the x86-64 calling
-  // convention lets us pass all five whatever the callee declares.
-  using AppFunction = uint64_t (*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
-  auto target = reinterpret_cast<AppFunction>(const_cast<void*>(function));
-
+uint64_t qvoStackCallApp(const void* function, uintptr_t a1, uintptr_t a2, uintptr_t a3, uintptr_t a4,
+                         uintptr_t a5) noexcept {
+  if (!function) return 0;
   qvoThreadDeviceState* state = qvoDeviceThreadState();
   const void* savedApiFunction = state ? state->currentApiFunction : nullptr;
-  uint8_t savedInYield = state ? state->inYield : 0;
+  const uint8_t savedInYield = state ? state->inYield : 0;
   if (state) state->inYield = 0;  // events raised meanwhile are queued
 
   qvoCallbackLeaveApi();
-  uint64_t result = target(a1, a2, a3, a4, a5);
+  uint64_t result;
+  if (qvoStackInHostCall()) {
+    result = qvoStackCallOnAppStack(function, a1, a2, a3, a4, a5);
+  } else {
+    // Host code that the application did not enter through a thunk (boot,
+    // a thread's start and end) has no application stack to go back to.
+    // The calling convention lets us pass five words whatever the callee
+    // declares.
+    using AppFunction = uint64_t (*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+    result = reinterpret_cast<AppFunction>(const_cast<void*>(function))(a1, a2, a3, a4, a5);
+  }
   qvoCallbackEnterApi();
 
   if (state) {

@@ -3,7 +3,10 @@
 // readers parse the text on each lookup.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "abi/qvo_abi.h"
 
 constexpr int QVO_CONFIG_VALUE_SIZE = 256;  // lookups copy at most 255 characters
 constexpr int32_t QVO_CONFIG_ERR_PARSE = 6;  // CONFIG names the common code 6 PARSE
@@ -18,6 +21,40 @@ int qvoConfigTerminate();
 // Stores [section] name = value, replacing an existing value. 0, or 1 when
 // there is no store or the store cannot grow.
 int qvoConfigSetString(const char* section, const char* name, const char* value);
+
+// ---- configuration texts ------------------------------------------------------------
+// Reads the exec stack's prepend text, qvo.ycf, app.ycf or else game.ycf, and
+// the append text, in that order: 0; 1 when a required file was missing; 2
+// when the heaps had already run out of memory (nothing is read).
+int qvoConfigLoadFiles();
+
+// The loader hands over the texts of the exec stack's first entry before it
+// boots (null for none); they must stay valid until qvoConfigLoadFiles.
+void qvoConfigSetExecTexts(const char* prepend, const char* append);
+
+// Parses an open file with the host's device values, then closes it. The
+// label only names the text.
+int qvoConfigParseNamedFile(qvoFile file, const char* label);
+
+// Parses an open file into the store: 0, or 1 for a null file. Every text
+// starts with the screen settings, no section and the condition true.
+int qvoConfigParseFile(qvoFile file, const char* osName, const char* deviceClass, int32_t deviceId);
+
+// The same over a text in memory (which may hold NULs).
+int qvoConfigParseText(const char* text, size_t length, const char* osName, const char* deviceClass,
+                       int32_t deviceId);
+
+// One line of a text (at most 1023 characters are looked at), in the current
+// parser state: 0 when it was understood, 1 when it was ignored.
+int qvoConfigParseLine(const char* line);
+
+// Writes [QVO] SCREENSIZE, DispAreaQ (rounded area) and SCREENSIZE_NQ,
+// DispArea (exact area) from the desktop size.
+void qvoConfigSetScreenSettings();
+
+// A screen dimension rounded up to the next standard size; above 4096 a
+// dimension stays as it is.
+int32_t qvoScreenRoundDimension(int32_t pixels);
 
 // ---- API lookups: 0 found, 1 otherwise (with the CONFIG error recorded) ------------
 int32_t qvoConfigGetString(const char* section, const char* name, char* out);

@@ -1,12 +1,15 @@
 // The store: a pair array (key, offset of the value text) in first-stored
 // order and a pool of NUL-terminated value texts, each text stored once.
+// The record also carries the state of the text parser that fills it.
 #include <cstring>
 
 #include "abi/qvo_abi.h"
 #include "host/core/boot/state_blocks.h"
 #include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
+#include "host/core/config/config_internal.h"
 #include "host/core/device/error.h"
+#include "host/core/device/identity.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/qvo_string.h"
 
@@ -24,6 +27,7 @@ struct qvoConfigStore {
   char* pool;
   uint32_t poolLength;
   uint32_t poolCapacity;
+  qvoConfigParserState parser;
 };
 
 struct qvoConfigState {
@@ -87,6 +91,13 @@ uint32_t qvoConfigKey(const char* section, const char* name) {
 int qvoConfigInit() {
   qvoStateBlockInit(QVO_STATE_BLOCK_CONFIG, &g_config, sizeof g_config);
   g_config.store = static_cast<qvoConfigStore*>(qvoLoaderAlloc(sizeof(qvoConfigStore)));
+  // Lines parsed outside a text (write-backs, tests) see the host's own
+  // device and take effect.
+  if (qvoConfigStore* store = g_config.store) {
+    store->parser.conditionFlag = 1;
+    qvoConfigParserSetDevice(store->parser, QVO_IDENTITY_OS_NAME, QVO_IDENTITY_DEVICE_CLASS,
+                             QVO_IDENTITY_DEVICE_ID);
+  }
   return 0;
 }
 
@@ -100,10 +111,23 @@ int qvoConfigTerminate() {
   return 0;
 }
 
+qvoConfigParserState* qvoConfigParser() { return g_config.store ? &g_config.store->parser : nullptr; }
+
+void qvoConfigParserSetDevice(qvoConfigParserState& state, const char* osName, const char* deviceClass,
+                              int32_t deviceId) {
+  qvoStrLCopy(state.osName, osName ? osName : "", sizeof state.osName);
+  qvoStrLCopy(state.deviceClass, deviceClass ? deviceClass : "", sizeof state.deviceClass);
+  state.deviceId = deviceId;
+}
+
 int qvoConfigSetString(const char* section, const char* name, const char* value) {
+  if (!section || !name) return 1;
+  return qvoConfigSetStringHash(qvoConfigKey(section, name), value);
+}
+
+int qvoConfigSetStringHash(uint32_t key, const char* value) {
   qvoConfigStore* store = g_config.store;
-  if (!store || !section || !name || !value) return 1;
-  const uint32_t key = qvoConfigKey(section, name);
+  if (!store || !value) return 1;
   int64_t offset = internText(*store, value);
   if (offset < 0) return 1;
   for (uint32_t i = 0; i < store->pairCount; ++i) {

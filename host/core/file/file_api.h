@@ -1,5 +1,8 @@
 // The file API of the system layer. Results: 0 success and 1 failure where
 // not said otherwise; a failing call records its error on device FILE.
+// Small reads and writes share one 512-byte buffer. A read that follows a
+// write sees the written bytes; as with C streams, seek (or flush) between
+// a read and a write that is meant to land at the position read.
 #pragma once
 
 #include <cstdint>

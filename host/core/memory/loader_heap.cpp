@@ -1,76 +1,86 @@
-// The loader heap over the OS heap, with the set of blocks it holds so that
-// foreign pointers are refused rather than freed.
-#include <cstdlib>
+// The loader heap: a bucket heap over a 30000-byte region that grows by OS
+// chunks, holding the host's internal records for the whole engine run.
+// Any host thread may use it, so every operation takes its lock; reports go
+// out after the lock is left, since a report may itself queue records here.
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 
-#include "host/core/device/error_report.h"
-#include "host/core/memory/memory.h"
+#include "host/core/memory/memory_internal.h"
 
 namespace {
 
-std::mutex g_lock;
-bool g_open = false;
-std::unordered_map<void*, size_t>* g_blocks = nullptr;  // block -> size
+constexpr size_t kLoaderRegionSize = 30000;
 
-constexpr int kLoaderHeapSize = 30000;
+// Lives for the process, so that a late caller on another thread never
+// meets a destroyed lock.
+std::mutex g_loaderLock;
 
 }  // namespace
 
+qvoDlState* qvoLoaderHeapState() { return qvoMemoryState().loaderHeap; }
+
 int qvoLoaderHeapInit() {
-  std::lock_guard guard(g_lock);
-  if (g_open) return 0;
-  g_blocks = new (std::nothrow) std::unordered_map<void*, size_t>();
-  if (!g_blocks) return 1;
-  g_open = true;
+  std::lock_guard<std::mutex> hold(g_loaderLock);
+  qvoMemoryStateOpen();
+  qvoMemoryBlock& m = qvoMemoryState();
+  if (m.loaderHeap) return 0;
+  const size_t total = sizeof(qvoDlState) + qvoDl::kAlignment + kLoaderRegionSize;
+  void* block = qvoMallocOS(total, 1);
+  if (!block) return 1;
+  auto* heap = static_cast<qvoDlState*>(block);
+  qvoDlInitState(heap, heap + 1, total - sizeof(qvoDlState), true);
+  m.loaderBlock = block;
+  m.loaderHeap = heap;
   return 0;
 }
 
 void qvoLoaderHeapTerminate() {
-  std::lock_guard guard(g_lock);
-  if (!g_open) return;
-  for (auto& [block, size] : *g_blocks) std::free(block);
-  delete g_blocks;
-  g_blocks = nullptr;
-  g_open = false;
+  std::lock_guard<std::mutex> hold(g_loaderLock);
+  qvoMemoryBlock& m = qvoMemoryState();
+  if (m.loaderHeap) qvoDlReleaseExtensions(m.loaderHeap);
+  qvoFreeOS(m.loaderBlock);
+  m.loaderHeap = nullptr;
+  m.loaderBlock = nullptr;
+  qvoMemoryStateRelease();
 }
 
 void* qvoLoaderAlloc(size_t size) {
-  std::lock_guard guard(g_lock);
-  void* block = g_open ? std::calloc(1, size ? size : 1) : nullptr;
-  if (!block) {
-    qvoErrorReport("Internal out of memory in qvo loader heap [alloc size = %d] [total=%d]",
-                   static_cast<int>(size), kLoaderHeapSize);
-    return nullptr;
+  void* block = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(g_loaderLock);
+    if (qvoDlState* heap = qvoMemoryState().loaderHeap) {
+      block = qvoDlMalloc(heap, size);
+      if (block) std::memset(block, 0, qvoDlUsableSize(block));
+    }
   }
-  (*g_blocks)[block] = size;
+  if (!block) {
+    qvoMemoryReportFailure("Internal out of memory in qvo loader heap [alloc size = %d] [total=%d]",
+                           qvoMemorySizeForText(size), static_cast<int>(kLoaderRegionSize));
+  }
   return block;
 }
 
 void* qvoLoaderRealloc(void* pointer, size_t size) {
   if (!pointer) return qvoLoaderAlloc(size);
-  std::lock_guard guard(g_lock);
-  if (!g_open) return nullptr;
-  auto found = g_blocks->find(pointer);
-  if (found == g_blocks->end()) return nullptr;
-  size_t oldSize = found->second;
-  void* block = std::realloc(pointer, size ? size : 1);
-  if (!block) {
-    qvoErrorReport("Internal out of memory in qvo loader heap [alloc size = %d]", static_cast<int>(size));
-    return nullptr;
+  void* block = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(g_loaderLock);
+    qvoDlState* heap = qvoMemoryState().loaderHeap;
+    if (!heap || !qvoDlContains(heap, pointer) || !qvoDlIsHandedOut(heap, pointer)) return nullptr;
+    const size_t oldUsable = qvoDlUsableSize(pointer);
+    block = qvoDlRealloc(heap, pointer, size);
+    if (block) {
+      const size_t newUsable = qvoDlUsableSize(block);
+      if (newUsable > oldUsable) std::memset(static_cast<char*>(block) + oldUsable, 0, newUsable - oldUsable);
+    }
   }
-  if (size > oldSize) std::memset(static_cast<char*>(block) + oldSize, 0, size - oldSize);
-  g_blocks->erase(found);
-  (*g_blocks)[block] = size;
+  if (!block) qvoMemoryReportFailure("Internal out of memory in qvo loader heap [alloc size = %d]", qvoMemorySizeForText(size));
   return block;
 }
 
 void qvoLoaderFree(void* pointer) {
-  std::lock_guard guard(g_lock);
-  if (!pointer || !g_open) return;
-  auto found = g_blocks->find(pointer);
-  if (found == g_blocks->end()) return;
-  std::free(pointer);
-  g_blocks->erase(found);
+  if (!pointer) return;
+  std::lock_guard<std::mutex> hold(g_loaderLock);
+  qvoDlState* heap = qvoMemoryState().loaderHeap;
+  if (heap && qvoDlContains(heap, pointer) && qvoDlIsHandedOut(heap, pointer)) qvoDlFree(heap, pointer);
 }

@@ -1,17 +1,48 @@
+// The OS heap: the C run time's allocator with a failure report and the
+// process-wide out-of-memory flag; and the reporting helpers of the memory
+// folder.
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <atomic>
 
+#include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
-#include "host/core/memory/memory.h"
+#include "host/core/memory/memory_internal.h"
+#include "host/core/util/qvo_string.h"
 
 namespace {
-bool g_outOfMemory = false;
+
+std::atomic<bool> g_outOfMemory{false};
+
+// "Being debugged" on Linux: a tracer is attached.
+bool debuggerAttached() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return false;
+  char line[256];
+  bool traced = false;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, "TracerPid:", 10) == 0) {
+      traced = qvoStrToLong(line + 10, nullptr, 10) != 0;
+      break;
+    }
+  }
+  std::fclose(status);
+  return traced;
+}
 
 void failed(const char* function, size_t size, int report) {
-  if (report) qvoErrorReport("Out of memory in %s allocating %d bytes", function, static_cast<int>(size));
   g_outOfMemory = true;
+  if (report) qvoMemoryReportFailure("Out of memory in %s allocating %d bytes", function, qvoMemorySizeForText(size));
 }
+
 }  // namespace
 
+// A zero size still gets a block of its own: glibc's realloc would free the
+// block and answer null, which callers read as a failure with the old block
+// still theirs.
 void* qvoMallocOS(size_t size, int report) {
   void* block = std::malloc(size ? size : 1);
   if (!block) failed("qvoMallocOS", size, report);
@@ -28,3 +59,27 @@ void qvoFreeOS(void* pointer) { std::free(pointer); }
 
 bool qvoMemoryIsOutOfMemory() { return g_outOfMemory; }
 void qvoMemoryClearOutOfMemory() { g_outOfMemory = false; }
+void qvoMemoryRaiseOutOfMemory() { g_outOfMemory = true; }
+
+void qvoMemoryReportFailure(const char* format, ...) {
+  char text[2048];
+  va_list args;
+  va_start(args, format);
+  qvoStrFormatV(text, sizeof text, format, args);
+  va_end(args);
+  qvoErrorReport("%s", text);
+  if (debuggerAttached()) std::raise(SIGTRAP);
+}
+
+void qvoMemoryRecordError(int32_t code, int32_t severity, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  qvoErrorSetDetailV(format, args);
+  va_end(args);
+  qvoErrorSet(QVO_DEVICE_MEMORY, code, severity);
+}
+
+void qvoMemoryRecordErrorPlain(int32_t code, int32_t severity) {
+  qvoErrorSetDetailText(nullptr);
+  qvoErrorSet(QVO_DEVICE_MEMORY, code, severity);
+}

@@ -2,6 +2,27 @@
 
 #include <ctime>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace {
+
+// ThreadSanitizer does not intercept pthread_mutex_clocklock: without these
+// notes it would take every timed enter for an unlocked mutex.
+int clockLock(pthread_mutex_t* mutex, const timespec* deadline) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_mutex_pre_lock(mutex, __tsan_mutex_try_lock);
+  const int result = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, deadline);
+  __tsan_mutex_post_lock(mutex, __tsan_mutex_try_lock | (result == 0 ? 0 : __tsan_mutex_try_lock_failed), 0);
+  return result;
+#else
+  return pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, deadline);
+#endif
+}
+
+}  // namespace
+
 void qvoCriticalSection::init() {
   pthread_mutexattr_t attr;
   pthread_mutexattr_init(&attr);
@@ -44,7 +65,7 @@ bool qvoCriticalSection::enterTimed(long ms) {
     deadline.tv_sec += 1;
     deadline.tv_nsec -= 1000000000L;
   }
-  if (pthread_mutex_clocklock(&mutex_, CLOCK_MONOTONIC, &deadline) != 0) return false;
+  if (clockLock(&mutex_, &deadline) != 0) return false;
   took();
   return true;
 }

@@ -1,0 +1,325 @@
+// The application heaps 0-7: the heap table in state block 2, the Memory
+// subsystem's start and stop, and heap creation, destruction and queries.
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+#include "host/core/boot/state_blocks.h"
+#include "host/core/config/config.h"
+#include "host/core/device/error.h"
+#include "host/core/device/error_report.h"
+#include "host/core/memory/memory_internal.h"
+#include "host/core/util/qvo_string.h"
+
+struct qvoOsDirectBlocks {
+  std::unordered_set<void*> blocks;
+};
+
+namespace {
+
+qvoMemoryBlock g_memory;
+
+constexpr int32_t kDefaultHeap0Size = 0x300000;
+constexpr int32_t kDefaultHeap7Size = 51200;
+constexpr size_t kMemoryCheckBytes = 70000;
+// The free-memory device properties the heap-creation text shows are not
+// provided on this platform; they read as unknown.
+constexpr int kUnknownFreeMemory = -1;
+
+struct FlagName {
+  const char* name;
+  uint32_t bit;
+};
+constexpr FlagName kFlagNames[] = {
+    {"NO_MSG_ON_FAIL", QVO_HEAP_NO_MSG_ON_FAIL},
+    {"USE_STACK_ALLOCATOR", QVO_HEAP_USE_STACK_ALLOCATOR},
+    {"INACTIVE", QVO_HEAP_INACTIVE},
+    {"OS_DIRECT", QVO_HEAP_OS_DIRECT},
+};
+
+void trimTrailingBlanks(char* text) {
+  size_t length = qvoStrLen(text);
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) text[--length] = '\0';
+}
+
+// "NAME | NAME, NAME": each name sets its bit; unknown names are reported
+// and skipped.
+uint32_t parseFlags(const char* text, const char* settingName) {
+  uint32_t flags = 0;
+  const char* at = text;
+  for (;;) {
+    char name[128] = "";
+    char separator[8] = "";
+    int used = 0;
+    const int got = qvoStrScan(at, " %127[^,|] %7[,|] %n", name, separator, &used);
+    if (got < 1) break;
+    trimTrailingBlanks(name);
+    bool known = false;
+    for (const FlagName& flag : kFlagNames) {
+      if (qvoStrICompare(name, flag.name) == 0) {
+        flags |= flag.bit;
+        known = true;
+      }
+    }
+    if (!known) qvoErrorReport("Invalid flag %s in %s setting", name, settingName);
+    if (got < 2 || used <= 0) break;
+    at += used;
+  }
+  return flags;
+}
+
+int32_t roundUpTo4(int32_t value) {
+  const int64_t rounded = (static_cast<int64_t>(value) + 3) & ~int64_t{3};
+  return rounded > INT32_MAX ? INT32_MAX & ~3 : static_cast<int32_t>(rounded);
+}
+
+int32_t configuredSize(int id) {
+  char name[16];
+  qvoStrFormat(name, sizeof name, "MemSize%d", id);
+  int32_t size = 0;
+  if (qvoConfigGetIntEither("qvo", "CORE", name, &size) != 0) {
+    size = 0;
+    if (id != 0 || qvoConfigGetIntEither("qvo", "CORE", "MemSize", &size) != 0) size = 0;
+  }
+  size = roundUpTo4(size);
+  if (size <= 0) {
+    if (id == 0) return kDefaultHeap0Size;
+    if (id == QVO_HEAP_COUNT - 1) return kDefaultHeap7Size;
+    return 0;
+  }
+  return size;
+}
+
+uint32_t configuredFlags(int id) {
+  char name[16];
+  qvoStrFormat(name, sizeof name, "MemFlags%d", id);
+  char text[QVO_CONFIG_VALUE_SIZE] = "";
+  if (qvoConfigGetStringEither("qvo", "CORE", name, text) != 0) return 0;
+  return parseFlags(text, name);
+}
+
+void freeOsDirectBlocks(qvoHeapDesc& h) {
+  if (!h.osBlocks) return;
+  for (void* block : h.osBlocks->blocks) qvoFreeOS(block);
+  delete h.osBlocks;
+  h.osBlocks = nullptr;
+}
+
+}  // namespace
+
+qvoMemoryBlock& qvoMemoryState() { return g_memory; }
+
+void qvoMemoryStateOpen() { qvoStateBlockInit(QVO_STATE_BLOCK_LOADER_HEAP, &g_memory, sizeof g_memory); }
+
+void qvoMemoryStateRelease() {
+  for (int id = 0; id < QVO_HEAP_COUNT; ++id) qvoHeapRelease(id);
+  qvoStateBlockRelease(QVO_STATE_BLOCK_LOADER_HEAP, &g_memory, sizeof g_memory);
+}
+
+bool qvoHeapIdValid(int32_t id) { return id >= 0 && id < QVO_HEAP_COUNT; }
+
+qvoHeapDesc& qvoHeap(int32_t id) { return g_memory.heaps[id]; }
+
+void qvoHeapRelease(int id) {
+  qvoHeapDesc& h = g_memory.heaps[id];
+  if (h.bucket || h.stack) {
+    qvoFreeOSGuarded(h.base);
+    h.base = nullptr;
+    h.bucket = nullptr;
+    h.stack = nullptr;
+    h.flags |= QVO_HEAP_INACTIVE;
+  }
+  freeOsDirectBlocks(h);
+}
+
+bool qvoHeapNoMessage(const qvoHeapDesc& h) { return (h.flags & QVO_HEAP_NO_MSG_ON_FAIL) != 0; }
+
+bool qvoHeapIsOsDirect(const qvoHeapDesc& h) {
+  return (h.flags & (QVO_HEAP_OS_DIRECT | QVO_HEAP_INACTIVE)) == QVO_HEAP_OS_DIRECT;
+}
+
+bool qvoHeapOsDirectHolds(const qvoHeapDesc& h, void* block) {
+  return h.osBlocks && h.osBlocks->blocks.count(block) != 0;
+}
+
+bool qvoHeapOsDirectAdd(qvoHeapDesc& h, void* block) {
+  try {
+    if (!h.osBlocks) h.osBlocks = new qvoOsDirectBlocks;
+    h.osBlocks->blocks.insert(block);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+void qvoHeapOsDirectRemove(qvoHeapDesc& h, void* block) {
+  if (h.osBlocks) h.osBlocks->blocks.erase(block);
+}
+
+size_t qvoHeapFreeBytes(int32_t id) {
+  qvoHeapDesc& h = g_memory.heaps[id];
+  if (h.bucket) return h.bucket->regionSize - qvoDlStats(h.bucket).inUseBytes;
+  if (h.stack) return qvoStackAllocatorFreeBytes(h.stack);
+  return 0;
+}
+
+size_t qvoHeapLargestFree(int32_t id) {
+  qvoHeapDesc& h = g_memory.heaps[id];
+  if (h.bucket) return qvoDlStats(h.bucket).largestFree;
+  if (h.stack) return qvoStackAllocatorLargestFree(h.stack);
+  return 0;
+}
+
+int qvoHeapMake(int32_t id, bool report) {
+  qvoHeapDesc& h = g_memory.heaps[id];
+  if (h.bucket || h.stack) {
+    qvoMemoryRecordErrorPlain(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_FAILURE);
+    return 1;
+  }
+  if (h.flags & QVO_HEAP_OS_DIRECT) {
+    h.flags &= ~QVO_HEAP_INACTIVE;
+    return 0;
+  }
+  if (h.size <= 0) return 0;  // nothing to make
+  g_memory.totalHeapBytes += h.size;
+
+  const bool stack = (h.flags & QVO_HEAP_USE_STACK_ALLOCATOR) != 0;
+  const size_t header = stack ? sizeof(qvoStackAllocator) : sizeof(qvoDlState);
+  // A multiple of 16, so that the block (placed against the page after it)
+  // and the region after the header are 16-byte aligned.
+  const size_t total = (static_cast<size_t>(h.size) + header + 2 * qvoDl::kAlignment - 1) & ~(qvoDl::kAlignment - 1);
+  char name[16];
+  qvoStrFormat(name, sizeof name, "heap%d", id);
+  auto* block = static_cast<char*>(qvoMallocOSGuarded(total, name, 0, 0));
+  if (!block) {
+    if (report) {
+      qvoMemoryReportFailure("Out of system memory creating game heap %d [%d bytes] (%d bytes free)", id, h.size,
+                             kUnknownFreeMemory);
+    }
+    qvoMemoryRecordError(QVO_MEMORY_ERR_NO_MEM, QVO_SEVERITY_CALLER,
+                         "Out of system memory creating game heap %d [%d bytes] (%d bytes free)", id, h.size,
+                         kUnknownFreeMemory);
+    return 1;
+  }
+  // Fresh mappings are zero already; the block is not touched again so
+  // that untouched pages of a large heap are never committed.
+  char* region = block + header;
+  region += (qvoDl::kAlignment - reinterpret_cast<uintptr_t>(region) % qvoDl::kAlignment) % qvoDl::kAlignment;
+  if (stack) {
+    h.stack = reinterpret_cast<qvoStackAllocator*>(block);
+    qvoStackAllocatorInit(h.stack, region, static_cast<size_t>(h.size));
+  } else {
+    h.bucket = reinterpret_cast<qvoDlState*>(block);
+    qvoDlInitState(h.bucket, region, static_cast<size_t>(h.size), false);
+  }
+  h.base = block;
+  h.flags &= ~QVO_HEAP_INACTIVE;
+  return 0;
+}
+
+// ---- the Memory subsystem ----------------------------------------------------------------
+
+int qvoMemoryInit() {
+  qvoMemoryStateOpen();
+  for (int id = 0; id < QVO_HEAP_COUNT; ++id) qvoHeapRelease(id);  // left over from an unstopped run
+  std::memset(static_cast<void*>(g_memory.heaps), 0, sizeof g_memory.heaps);
+  g_memory.totalHeapBytes = 0;
+
+  int32_t sizes[QVO_HEAP_COUNT];
+  uint32_t flags[QVO_HEAP_COUNT];
+  {
+    // The lookups are the host's own: a missing setting is no error of the game's.
+    qvoErrorSuspendScope internal;
+    g_memory.noMsgOnFail = qvoSettingGetBoolDefault("MemNoMsgOnFail", false);
+    for (int id = 0; id < QVO_HEAP_COUNT; ++id) {
+      sizes[id] = configuredSize(id);
+      flags[id] = configuredFlags(id);
+      if (g_memory.noMsgOnFail) flags[id] |= QVO_HEAP_NO_MSG_ON_FAIL;
+    }
+  }
+  for (int id = 0; id < QVO_HEAP_COUNT; ++id) {
+    qvoHeapDesc& h = g_memory.heaps[id];
+    h.size = sizes[id];
+    h.flags = flags[id];
+    if (h.size > 0 && !(h.flags & QVO_HEAP_INACTIVE)) {
+      // Not reported here: the loader tells the user from the flag.
+      if (qvoHeapMake(id, false) != 0) {
+        qvoMemoryRaiseOutOfMemory();
+        return 1;
+      }
+    }
+  }
+
+  void* check = qvoMallocOS(kMemoryCheckBytes, 0);
+  if (!check) return 1;  // the flag is raised
+  qvoFreeOS(check);
+
+  qvoMemoryThreadInit();
+  return 0;
+}
+
+int qvoMemoryTerminate() {
+  for (int id = 0; id < QVO_HEAP_COUNT; ++id) {
+    qvoHeapDesc& h = g_memory.heaps[id];
+    if (!h.bucket && !h.stack) {
+      qvoMemoryRecordError(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER, "heap %d not initialised", id);
+    }
+    qvoHeapRelease(id);  // OS_DIRECT heaps give back what the game left too
+  }
+  qvoMemoryThreadTerminate();
+  return 0;
+}
+
+int64_t qvoMemoryTotalHeapBytes() { return g_memory.totalHeapBytes; }
+
+// ---- heap API --------------------------------------------------------------------------------
+
+namespace {
+bool checkHeapId(int32_t id) {
+  if (qvoHeapIdValid(id)) return true;
+  qvoMemoryRecordError(QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid heapID %d", id);
+  return false;
+}
+
+void recordNotInitialised(int32_t id) {
+  qvoMemoryRecordError(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER, "heap %d not initialised", id);
+}
+}  // namespace
+
+int32_t qvoMemoryHeapCreate(int32_t id) {
+  if (!checkHeapId(id)) return 1;
+  return qvoHeapMake(id, !qvoHeapNoMessage(g_memory.heaps[id]));
+}
+
+int32_t qvoMemoryHeapDestroy(int32_t id, uint8_t refuseWhenNotEmpty) {
+  if (!checkHeapId(id)) return 1;
+  qvoHeapDesc& h = g_memory.heaps[id];
+  if (!h.bucket && !h.stack) {
+    recordNotInitialised(id);
+    return 1;
+  }
+  bool empty = false;
+  if (h.bucket) empty = qvoDlStats(h.bucket).inUseBytes <= qvoDl::kSizeWord;
+  if (h.stack) empty = h.stack->top == h.stack->base;
+  if (empty || !refuseWhenNotEmpty) {
+    qvoHeapRelease(id);
+    return 0;
+  }
+  const int used = static_cast<int>(static_cast<int64_t>(h.size) - static_cast<int64_t>(qvoHeapFreeBytes(id)));
+  qvoMemoryRecordError(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER,
+                       "Attempt to destroy non-empty heap %d (%d bytes used)", id, used);
+  if (!qvoHeapNoMessage(h)) qvoMemoryReportFailure("Attempt to destroy non-empty heap %d (%d bytes used)", id, used);
+  return 1;
+}
+
+// A heap whose block is gone answers null like one never made, rather than
+// the address of pages that are no longer mapped.
+void* qvoMemoryHeapAddress(int32_t id) {
+  if (!checkHeapId(id)) return nullptr;
+  qvoHeapDesc& h = g_memory.heaps[id];
+  if (!h.base) {
+    recordNotInitialised(id);
+    return nullptr;
+  }
+  return h.base;
+}

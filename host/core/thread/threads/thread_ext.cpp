@@ -1,0 +1,100 @@
+// The `qvoThread` extension table, its registration and its small slots.
+#include "host/core/thread/threads/thread_ext.h"
+
+#include <cstdarg>
+
+#include "host/core/boot/api_lock.h"
+#include "host/core/boot/ext_registry.h"
+#include "host/core/boot/subsystems.h"
+#include "host/core/config/config.h"
+#include "host/core/thread/threads/thread_core_block.h"
+
+namespace {
+
+template <typename Function>
+qvoExtFunction entry(Function function) {
+  return reinterpret_cast<qvoExtFunction>(function);
+}
+
+constexpr uint32_t kNoLock = QVO_API_FLAG_NO_LOCK;
+constexpr uint32_t kNoLockCarried = QVO_API_FLAG_NO_LOCK | QVO_API_FLAG_CARRIED;
+
+}  // namespace
+
+const qvoExtFunction qvoThreadExtFunctions[QVO_THREAD_EXT_FUNCTION_COUNT] = {
+    entry(qvoThreadExtGetErrorString),  // 0
+    entry(qvoThreadExtGetError),        // 1
+    entry(qvoThreadExtGetCount),        // 2
+    entry(qvoThreadExtCreate),          // 3
+    entry(qvoThreadExtGetCurrent),      // 4
+    entry(qvoThreadExtExit),            // 5
+    entry(qvoThreadExtDetach),          // 6
+    entry(qvoThreadExtJoin),            // 7
+    entry(qvoThreadExtCancel),          // 8
+    entry(qvoThreadExtLockCreate),      // 9
+    entry(qvoThreadExtLockDestroy),     // 10
+    entry(qvoThreadExtLockAcquire),     // 11
+    entry(qvoThreadExtLockRelease),     // 12
+    entry(qvoThreadExtSemCreate),       // 13
+    entry(qvoThreadExtSemDestroy),      // 14
+    entry(qvoThreadExtSemWait),         // 15
+    entry(qvoThreadExtSemPost),         // 16
+    entry(qvoThreadExtSemGetValue),     // 17
+    entry(qvoThreadExtQueueCall),       // 18
+};
+
+// Slots that may block or are trivial come in without the API lock.
+const uint32_t qvoThreadExtFlags[QVO_THREAD_EXT_FUNCTION_COUNT] = {
+    0, 0, kNoLock, 0, kNoLockCarried, 0, 0, 0, 0, 0, 0, kNoLockCarried, kNoLockCarried, 0, 0, kNoLock, kNoLock,
+    kNoLock, 0,
+};
+
+int32_t qvoThreadExtId() {
+  static const int32_t id = int32_t(qvoHashNameFolded(QVO_THREAD_EXT_NAME));
+  return id;
+}
+
+void qvoThreadExtRecordError(int32_t code, int32_t severity, const char* detailFormat, ...) {
+  va_list args;
+  va_start(args, detailFormat);
+  qvoErrorSetDetailV(detailFormat, args);
+  va_end(args);
+  // The extension's error slot is shared by all threads; slots that come in
+  // without the API lock still record under it.
+  qvoApiLock();
+  qvoErrorSet(qvoThreadExtId(), code, severity);
+  qvoApiUnlock();
+}
+
+void qvoThreadExtRegister() {
+  qvoExtRegister(QVO_THREAD_EXT_NAME, qvoThreadExtFunctions, sizeof qvoThreadExtFunctions, qvoThreadExtFlags,
+                 qvoThreadExtInit, qvoThreadExtTerminate, 0);
+}
+
+int32_t qvoThreadExtInit() {
+  if (qvoThreadIsSingleThreaded() || !qvoSubsystemIsActive(QVO_SUBSYSTEM_THREAD_CORE)) return 1;
+  qvoErrorSuspendScope internal;
+  return qvoSettingGetBoolDefault("DisableThreads", false) ? 1 : 0;
+}
+
+void qvoThreadExtTerminate() {}
+
+const char* qvoThreadExtGetErrorString() { return qvoErrorGetText(qvoThreadExtId()); }
+
+int32_t qvoThreadExtGetError() { return qvoErrorTakeCode(qvoThreadExtId()); }
+
+int32_t qvoThreadExtGetCount() { return qvoThreadCount(); }
+
+int32_t qvoThreadExtGetCurrent() { return qvoThreadDescriptorOf(qvoThreadGetCurrent()); }
+
+int32_t qvoThreadExtQueueCall(int32_t thread, qvoCallback function, void* userData) {
+  if (!qvoThreadRecordOfDescriptor(thread)) return 1;
+  if (!function) {
+    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
+    return 1;
+  }
+  // The call runs inside the target's next yield once the callback registry
+  // can queue it; until then it is refused rather than dropped.
+  qvoThreadExtRecordError(QVO_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, "queued thread calls are not available");
+  return 1;
+}

@@ -1,0 +1,349 @@
+// Creating, ending, joining, detaching and cancelling application threads,
+// and the loader's wait for all of them.
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csetjmp>
+
+#include "host/core/boot/api_lock.h"
+#include "host/core/callbacks/stack_call_app.h"
+#include "host/core/config/config.h"
+#include "host/core/device/error.h"
+#include "host/core/memory/memory.h"
+#include "host/core/thread/locks/descriptor_slots.h"
+#include "host/core/thread/locks/semaphore.h"
+#include "host/core/thread/threads/thread_core_block.h"
+#include "host/core/thread/threads/thread_ext.h"
+#include "host/core/thread/threads/thread_hooks.h"
+#include "host/core/util/qvo_string.h"
+
+namespace {
+
+constexpr uint32_t kDefaultStackSize = 0x8000;
+
+// Handed from the creator to the new thread, which copies what it needs
+// and reports its OS id; the creator then frees it.
+struct StartParams {
+  qvoThreadRecord* record;
+  qvoThreadFunction function;
+  void* userData;
+  qvoSemaphore* started;
+  uint32_t osThreadId;
+};
+
+// Where a created thread's body is left when the thread exits in the middle
+// of it: back in the entry, which then ends the thread and returns from the
+// start routine (an OS thread is never ended by pthread_exit).
+struct ExitPoint {
+  jmp_buf jump;
+  volatile int32_t exitCode;
+};
+thread_local ExitPoint* t_exitPoint = nullptr;
+
+qvoThreadEngineExitHandler g_engineExitHandler = nullptr;
+
+void* threadEntry(void* raw) {
+  auto* params = static_cast<StartParams*>(raw);
+  qvoThreadRecord* const record = params->record;
+  const qvoThreadFunction function = params->function;
+  void* const userData = params->userData;
+  params->osThreadId = uint32_t(gettid());
+  qvoSemPost(params->started);  // from here on the parameters are the creator's to free
+
+  // The creator holds the API lock until its record holds our OS id.
+  qvoApiLock();
+  qvoThreadAttach();
+  qvoErrorRecordingRaise();  // application threads record their errors
+  // The crash report's guard around the body joins here with crash reports,
+  // and with stack switching the body moves onto an application stack.
+  ExitPoint exitPoint{};
+  t_exitPoint = &exitPoint;
+  if (setjmp(exitPoint.jump) == 0) {
+    const auto result = int32_t(qvoStackCallApp(reinterpret_cast<const void*>(function), uintptr_t(userData)));
+    qvoThreadEnd(record, result, true);
+  } else {
+    qvoThreadEnd(record, exitPoint.exitCode, false);
+  }
+  t_exitPoint = nullptr;
+  return nullptr;
+}
+
+size_t osStackSize(uint32_t requested) {
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  size_t size = (size_t(requested) + page - 1) / page * page;
+  return size < size_t(PTHREAD_STACK_MIN) ? size_t(PTHREAD_STACK_MIN) : size;
+}
+
+// Starts the OS thread of `record`; its OS id, or 0 on failure.
+uint32_t startOsThread(qvoThreadRecord* record, qvoThreadFunction function, void* userData, uint32_t stackSize) {
+  auto* params = static_cast<StartParams*>(qvoMallocOS(sizeof(StartParams), 0));
+  if (!params) return 0;
+  *params = {record, function, userData, qvoSemCreate(0), 0};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_t handle;
+  bool started = params->started && pthread_attr_setstacksize(&attributes, osStackSize(stackSize)) == 0 &&
+                 pthread_create(&handle, &attributes, threadEntry, params) == 0;
+  pthread_attr_destroy(&attributes);
+  uint32_t osThreadId = 0;
+  if (started) {
+    qvoSemWait(params->started, -1);
+    osThreadId = params->osThreadId;
+    qvoThreadIdMapAdd(osThreadId, handle);
+  }
+  qvoSemClose(params->started);
+  qvoFreeOS(params);
+  return osThreadId;
+}
+
+void reportJoinFailed() { qvoThreadExtRecordError(QVO_ERR_GENERIC, QVO_SEVERITY_FAILURE, "Join_platform failed"); }
+
+// Joins every other thread that is detached and finished. API lock held.
+void reapFinishedDetached(const qvoThreadRecord* caller) {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
+    qvoThreadRecord& record = core.threads[slot];
+    if (core.threadStates[slot] != QVO_SLOT_IN_USE || &record == caller) continue;
+    if (!record.detached || !record.finished || record.joining) continue;
+    // The lock was let go while joining: look again from the start.
+    if (qvoThreadJoinRecord(&record, nullptr) == 0) slot = -1;
+  }
+}
+
+void setSuspended(qvoThreadRecord* record, uint8_t value) {
+  if (record) qvoSharedStore(record->suspended, value);
+}
+
+}  // namespace
+
+qvoThreadRecord* qvoThreadRecordOfDescriptor(int32_t thread) {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  const int slot = qvoSlotOfDescriptor(thread, QVO_THREAD_DESCRIPTOR_BASE, core.threadStates, QVO_THREAD_TABLE_SIZE);
+  if (slot >= 0) return &core.threads[slot];
+  qvoDescriptorReportInvalid(qvoThreadExtId(), "qvoThread", thread);
+  return nullptr;
+}
+
+void qvoThreadSetEngineExitHandler(qvoThreadEngineExitHandler handler) { g_engineExitHandler = handler; }
+
+// ---- ending a thread ------------------------------------------------------------------
+
+void qvoThreadEnd(qvoThreadRecord* record, int32_t value, bool lockHeld) {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  if (!lockHeld) qvoApiLock();
+  if (qvoThreadExitCallback callback = record->exitCallback) {
+    record->exitCallback = nullptr;  // runs once, also when it exits the thread itself
+    qvoStackCallApp(reinterpret_cast<const void*>(callback));
+  }
+  record->exitValue = value;
+  record->finished = 1;
+  qvoThreadHookPauseHandOff();
+  qvoThreadDetach();
+  if (record->detached) qvoThreadCountAdd(-1);
+  qvoSemPost(core.threadEnded);
+  qvoApiLockReleaseAll();
+  // Outside the engine from now on: a suspend need not wait for this thread.
+  qvoThreadMarkSuspended();
+}
+
+void qvoThreadExit(int32_t cancelOthers, int32_t exitCode) {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  qvoThreadRecord* self = qvoThreadGetCurrent();
+  if (!self) return;
+  if (cancelOthers) {
+    qvoApiLock();
+    qvoThreadCancelOthers(self);
+    qvoApiUnlock();
+  }
+  if (self == core.engineRecord) {
+    if (!cancelOthers) core.cancelAtExit = 0;
+    // Leaving the application stack is the loader's; until it installs its
+    // way out the call returns to its caller, API lock untouched.
+    if (!g_engineExitHandler) return;
+    qvoApiLockReleaseAll();
+    g_engineExitHandler(exitCode);
+    return;
+  }
+  qvoApiLockReleaseAll();
+  if (ExitPoint* exitPoint = t_exitPoint) {
+    exitPoint->exitCode = exitCode;
+    longjmp(exitPoint->jump, 1);
+  }
+}
+
+void qvoThreadCancellationPoint() {
+  // Only calls that take the API lock are cancellation points: the bracket
+  // has taken it when it calls here for one of them.
+  if (!qvoApiLockOwnedByCaller()) return;
+  qvoThreadRecord* self = qvoThreadGetCurrent();
+  if (!self || !self->cancelled || self->exiting) return;
+  self->exiting = 1;
+  qvoThreadExit(0, 0);
+}
+
+// ---- joining and reaping -------------------------------------------------------------
+
+int qvoThreadJoinRecord(qvoThreadRecord* record, int32_t* exitValue) {
+  pthread_t handle;
+  const bool known = qvoThreadIdMapFind(record->osThreadId, &handle);
+  record->joining = 1;
+  qvoThreadRecord* caller = qvoThreadGetCurrent();
+  const int depth = qvoApiLockReleaseAll();
+  qvoThreadMarkSuspended();
+  const int result = known ? pthread_join(handle, nullptr) : ESRCH;
+  qvoThreadParkIfRequested(false);
+  setSuspended(caller, 0);
+  qvoApiLockRestore(depth);
+  if (result != 0) {
+    record->joining = 0;
+    reportJoinFailed();
+    return 1;
+  }
+  if (exitValue) *exitValue = record->exitValue;
+  if (!record->detached) qvoThreadCountAdd(-1);
+  qvoThreadTableLock();
+  qvoThreadRecordFree(record);
+  qvoThreadTableUnlock();
+  return 0;
+}
+
+void qvoThreadCancelOthers(qvoThreadRecord* caller) {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
+    qvoThreadRecord& record = core.threads[slot];
+    if (core.threadStates[slot] != QVO_SLOT_IN_USE || &record == caller) continue;
+    if (record.finished) {
+      // A thread another thread is joining is freed by that join.
+      if (!record.detached && !record.joining) qvoThreadJoinRecord(&record, nullptr);
+      continue;
+    }
+    record.detached = 1;
+    if (record.cancelled) continue;
+    record.cancelled = 1;
+    qvoThreadWake(&record);
+  }
+}
+
+void qvoThreadWaitAll() {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  qvoThreadRecord* self = qvoThreadGetCurrent();
+  if (core.cancelAtExit) qvoThreadCancelOthers(self);
+  for (;;) {
+    int unreaped = 0;
+    bool othersRunning = false, joinsWaiting = false;
+    for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
+      const qvoThreadRecord& record = core.threads[slot];
+      if (core.threadStates[slot] != QVO_SLOT_IN_USE) continue;
+      if (!(record.finished && record.detached)) ++unreaped;
+      if (&record != self && !record.finished) othersRunning = true;
+      if (record.joining) joinsWaiting = true;
+    }
+    if (unreaped <= 1) break;
+    qvoSemDrain(core.threadEnded);
+    int32_t waitMs = -1;
+    if (!othersRunning) {
+      // Only finished threads are left: join what can be joined, and give
+      // a join another thread is doing the API lock to finish it.
+      qvoThreadCancelOthers(self);
+      if (!joinsWaiting) continue;
+      waitMs = 1;
+    }
+    const int depth = qvoApiLockReleaseAll();
+    qvoThreadMarkSuspended();
+    qvoSemWait(core.threadEnded, waitMs);
+    qvoThreadParkIfRequested(false);
+    setSuspended(self, 0);
+    qvoApiLockRestore(depth);
+  }
+  reapFinishedDetached(self);
+}
+
+// ---- extension slots ------------------------------------------------------------------
+
+int32_t qvoThreadExtCreate(qvoThreadFunction function, void* userData, qvoThreadExitCallback exitCallback,
+                           uint32_t stackSize, void* stackMemory) {
+  if (!function) {
+    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
+    return 0;
+  }
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  reapFinishedDetached(qvoThreadGetCurrent());
+  qvoThreadTableLock();
+  qvoThreadCountAdd(1);
+  if (stackSize == 0) {
+    qvoErrorSuspendScope internal;
+    stackSize = uint32_t(qvoSettingGetIntDefault("SysStackSize", int32_t(kDefaultStackSize)));
+  }
+  const int slot = qvoSlotAllocate(core.threadStates, QVO_THREAD_TABLE_SIZE, &core.threadCounter);
+  if (slot < 0) {
+    qvoThreadCountAdd(-1);
+    qvoThreadTableUnlock();
+    return 0;
+  }
+  qvoThreadRecord& record = core.threads[slot];
+  record.exitCallback = exitCallback;
+  // Without stack switching the OS thread gets the stack size and the body
+  // runs on it; stackMemory serves application stacks only.
+  const uint32_t osThreadId = startOsThread(&record, function, userData, stackSize);
+  if (osThreadId == 0) {
+    qvoMemZero(&record, sizeof record);
+    core.threadStates[slot] = QVO_SLOT_FREE;
+    qvoThreadCountAdd(-1);
+    qvoThreadTableUnlock();
+    return 0;
+  }
+  record.osThreadId = osThreadId;
+  qvoThreadTableUnlock();
+  return QVO_THREAD_DESCRIPTOR_BASE + slot;
+}
+
+void qvoThreadExtExit(int32_t exitCode) { qvoThreadExit(0, exitCode); }
+
+int32_t qvoThreadExtDetach(int32_t thread) {
+  qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
+  if (!record) return 1;
+  if (record->detached) {
+    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "thread already detached");
+    return 1;
+  }
+  if (record->finished) {
+    if (!record->joining) return qvoThreadJoinRecord(record, nullptr);
+    reportJoinFailed();
+    return 1;
+  }
+  record->detached = 1;
+  return 0;
+}
+
+int32_t qvoThreadExtJoin(int32_t thread, int32_t* exitValue) {
+  qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
+  if (!record) return 1;
+  if (record->detached) {
+    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to join with detached thread");
+    return 1;
+  }
+  // An OS thread is joined once: a second joiner while the first waits fails.
+  if (record->joining) {
+    reportJoinFailed();
+    return 1;
+  }
+  return qvoThreadJoinRecord(record, exitValue);
+}
+
+int32_t qvoThreadExtCancel(int32_t thread) {
+  qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
+  if (!record) return 1;
+  if (record == qvoThreadGetCurrent()) {
+    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to cancel self");
+    return 1;
+  }
+  if (record->cancelled) {
+    qvoThreadExtRecordError(QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE, "thread already cancelled");
+    return 1;
+  }
+  record->cancelled = 1;
+  qvoThreadWake(record);
+  return 0;
+}

@@ -1,0 +1,665 @@
+// Big integers: base 2^31 digits in signed 64-bit slots, reference counted
+// records on an active list, freed records kept with their digit arrays on
+// a free list for reuse. With the check level at 3 every operation walks
+// both lists, which is cheap for the handful of values one RSA check uses.
+#include "host/devices/services/crypto/bigint.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+
+#include "host/core/device/error.h"
+#include "host/core/memory/memory.h"
+#include "host/devices/services/crypto/bigint_internal.h"
+#include "host/devices/services/crypto/crypto.h"
+
+namespace {
+
+constexpr int32_t kPermanent = 123456789;
+constexpr int kDigitBits = 31;
+constexpr int64_t kBase = int64_t{1} << kDigitBits;
+constexpr int64_t kDigitMask = kBase - 1;
+constexpr int32_t kKaratsubaThreshold = 12;
+// A top divisor digit at least this large keeps the quotient estimate
+// within a factor 1 + 1/46340 of the truth; 46340^2 < 2^31.
+constexpr int64_t kDivisorScale = 46340;
+
+struct Library {
+  int32_t checkLevel;
+  int32_t activeCount;
+  int32_t freeCount;
+  bigint* activeList;
+  bigint* freeList;
+  bigint* constants[4];  // zero, one, minus one, 256
+};
+Library g_lib;
+
+// Stand-ins for the constants should the heap fail at start: the library
+// keeps working on them, wrongly placed but never dangling.
+int64_t g_fallbackDigits[4];
+bigint g_fallbackConstants[4];
+
+bintAllocFn g_alloc = qvoMallocOS;
+bintReallocFn g_realloc = qvoReallocOS;
+
+enum Constant { kZero, kOne, kMinusOne, k256 };
+
+void complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void complain(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  qvoErrorSetDetailV(format, args);
+  va_end(args);
+  qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+}
+
+bool isPermanent(const bigint* a) { return a->refs == kPermanent; }
+bool isZero(const bigint* a) { return a->size == 1 && a->digits[0] == 0; }
+int64_t topDigit(const bigint* a) { return a->digits[a->size - 1]; }
+
+bool onList(const bigint* list, const bigint* a) {
+  for (const bigint* r = list; r; r = r->next) {
+    if (r == a) return true;
+  }
+  return false;
+}
+
+bool unlinkActive(bigint* a) {
+  for (bigint** link = &g_lib.activeList; *link; link = &(*link)->next) {
+    if (*link == a) {
+      *link = a->next;
+      return true;
+    }
+  }
+  return false;
+}
+
+void doubleCheck() {
+  int32_t length = 0;
+  bool nonZero = false;
+  for (const bigint* r = g_lib.freeList; r; r = r->next) {
+    ++length;
+    nonZero |= r->refs != 0;
+  }
+  if (nonZero) complain("double_check: found a non-zero ref on the free list");
+  if (length != g_lib.freeCount) {
+    complain("double_check: free_count is %d but the free list has %d items", g_lib.freeCount, length);
+  }
+}
+
+void tripleCheck() {
+  int32_t length = 0;
+  bool zero = false;
+  for (const bigint* r = g_lib.activeList; r; r = r->next) {
+    ++length;
+    zero |= r->refs == 0;
+  }
+  if (zero) complain("triple_check: found a zero ref on the active list");
+  if (length != g_lib.activeCount) {
+    complain("triple_check: active_count is %d but active_list has %d items", g_lib.activeCount, length);
+  }
+}
+
+void check(const bigint* a) {
+  if (g_lib.checkLevel <= 0) return;
+  if (a->refs == 0) {
+    complain("check: zero refs in bigint");
+  } else if (a->refs < 0) {
+    complain("check: negative refs in bigint");
+  }
+  if (!onList(g_lib.activeList, a)) complain("check: attempt to use a bigint not on the active list");
+  doubleCheck();
+  tripleCheck();
+}
+
+bigint* constant(Constant which) { return g_lib.constants[which]; }
+
+// Every operation's view of an argument: checked, and a missing value read
+// as zero rather than followed.
+bigint* use(bigint* a) {
+  if (!a) {
+    complain("check: attempt to use a bigint not on the active list");
+    return constant(kZero);
+  }
+  check(a);
+  return a;
+}
+
+// Grows `a` to n slots (zero-filled above its size), doubling the array.
+bool moreComps(bigint* a, int32_t n) {
+  if (n > a->capacity) {
+    const int64_t doubled = int64_t(a->capacity) * 2;
+    const int32_t capacity = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(doubled, n), INT32_MAX));
+    void* digits = g_realloc(a->digits, size_t(capacity) * sizeof(int64_t), 1);
+    if (!digits) {
+      complain("more_comps: out of memory");
+      return false;
+    }
+    a->digits = static_cast<int64_t*>(digits);
+    a->capacity = capacity;
+  }
+  while (a->size < n) a->digits[a->size++] = 0;
+  return true;
+}
+
+// A record of n digit slots with one reference; null when memory ran out.
+// Slots keep what they held: callers write every digit they use.
+bigint* alloc(int32_t n) {
+  if (n < 1) n = 1;
+  bigint* a = g_lib.freeList;
+  if (a) {
+    if (a->refs != 0) complain("alloc: refs was not 0");
+    if (!moreComps(a, n)) return nullptr;
+    g_lib.freeList = a->next;
+    --g_lib.freeCount;
+  } else {
+    a = static_cast<bigint*>(g_alloc(sizeof(bigint), 1));
+    int64_t* digits = a ? static_cast<int64_t*>(g_alloc(size_t(n) * sizeof(int64_t), 1)) : nullptr;
+    if (!digits) {
+      if (a) qvoFreeOS(a);
+      complain("out of memory");
+      return nullptr;
+    }
+    a->digits = digits;
+    a->capacity = n;
+  }
+  a->size = n;
+  a->refs = 1;
+  a->sign = 1;
+  a->next = g_lib.activeList;
+  g_lib.activeList = a;
+  ++g_lib.activeCount;
+  return a;
+}
+
+// Appends a top digit; false when memory ran out.
+bool pushTop(bigint* a, int64_t digit) {
+  if (!moreComps(a, a->size + 1)) return false;
+  a->digits[a->size - 1] = digit;
+  return true;
+}
+
+// One carry pass: every digit into 0 .. 2^31 - 1, floor division passing
+// the rest up (negative digits borrow). Returns the carry out of the top.
+int64_t carryPass(bigint* a) {
+  int64_t carry = 0;
+  for (int32_t i = 0; i < a->size; ++i) {
+    const int64_t v = a->digits[i] + carry;
+    a->digits[i] = v & kDigitMask;
+    carry = v >> kDigitBits;  // arithmetic shift: floor division
+  }
+  return carry;
+}
+
+void pushCarry(bigint* a, int64_t carry) {
+  while (carry > 0) {
+    if (!pushTop(a, carry & kDigitMask)) return;  // out of memory: the value is lost, not the process
+    carry >>= kDigitBits;
+  }
+}
+
+// Brings any slot values back to digits, flipping the sign when the value
+// came out negative, and drops zero top digits.
+void normalize(bigint* a) {
+  const int64_t carry = carryPass(a);
+  if (carry >= 0) {
+    pushCarry(a, carry);
+  } else {
+    // value = digits + carry * B^size < 0: negate every part, pass again.
+    a->sign = -a->sign;
+    for (int32_t i = 0; i < a->size; ++i) a->digits[i] = -a->digits[i];
+    pushCarry(a, carryPass(a) - carry);
+  }
+  while (a->size > 1 && topDigit(a) == 0) --a->size;
+  if (isZero(a)) a->sign = 1;
+}
+
+// A record the caller may change: `a` itself when it holds the only
+// reference, else a fresh copy (and `a` is released). Null when memory ran
+// out (and `a` is released).
+bigint* unshare(bigint* a) {
+  if (a->refs == 1) return a;
+  const bool alreadyFreed = a->refs <= 0;  // reported by check(); not freed once more
+  bigint* b = alloc(a->size);
+  if (b && b != a) {
+    std::memmove(b->digits, a->digits, size_t(a->size) * sizeof(int64_t));
+    b->sign = a->sign;
+  }
+  if (!alreadyFreed) bint_free(a);
+  return b;
+}
+
+bigint* negate(bigint* a) {
+  a = unshare(a);
+  if (!a) return constant(kZero);
+  if (!isZero(a)) a->sign = -a->sign;
+  return a;
+}
+
+int compareMagnitude(const bigint* a, const bigint* b) {
+  if (a->size != b->size) return a->size < b->size ? -1 : 1;
+  for (int32_t i = a->size - 1; i >= 0; --i) {
+    if (a->digits[i] != b->digits[i]) return a->digits[i] < b->digits[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+int compareValues(const bigint* a, const bigint* b) {
+  if (a == b) return 0;
+  if (a->sign != b->sign) return a->sign < b->sign ? -1 : 1;
+  return compareMagnitude(a, b) * a->sign;
+}
+
+bigint* failed(bigint* a, bigint* b = nullptr, bigint* c = nullptr) {
+  bint_free(a);
+  bint_free(b);
+  bint_free(c);
+  return constant(kZero);
+}
+
+bigint* addSigned(bigint* a, bigint* b, int32_t bSignFactor) {
+  a = use(a);
+  b = use(b);
+  const int32_t bSign = b->sign * bSignFactor;
+  a = unshare(a);
+  if (!a) return failed(b);
+  if (!moreComps(a, std::max(a->size, b->size))) return failed(a, b);
+  for (int32_t i = 0; i < b->size; ++i) {
+    if (a->sign == bSign) {
+      a->digits[i] += b->digits[i];
+    } else {
+      a->digits[i] -= b->digits[i];
+    }
+  }
+  bint_free(b);
+  normalize(a);
+  return a;
+}
+
+void setProductSign(bigint* r, const bigint* a, const bigint* b) { r->sign = isZero(r) ? 1 : a->sign * b->sign; }
+
+bigint* schoolbook(bigint* a, bigint* b) {
+  const int32_t n = a->size + b->size;
+  bigint* r = alloc(n);
+  if (!r) return failed(a, b);
+  std::fill(r->digits, r->digits + n, 0);
+  for (int32_t i = 0; i < a->size; ++i) {
+    const int64_t ai = a->digits[i];
+    for (int32_t j = 0; j < b->size; ++j) r->digits[i + j] += ai * b->digits[j];
+    // One row of products fits a slot beside a digit; the next row needs
+    // the carries passed first. Slots above a dropped zero top are zero.
+    normalize(r);
+    r->size = n;
+  }
+  normalize(r);
+  setProductSign(r, a, b);
+  bint_free(a);
+  bint_free(b);
+  return r;
+}
+
+// Digits [from, to) of a's magnitude as a value of its own.
+bigint* digitRange(const bigint* a, int32_t from, int32_t to) {
+  to = std::min(to, a->size);
+  if (from >= to) return constant(kZero);
+  bigint* r = alloc(to - from);
+  if (!r) return constant(kZero);
+  std::memcpy(r->digits, a->digits + from, size_t(to - from) * sizeof(int64_t));
+  normalize(r);
+  return r;
+}
+
+void addDigitsAt(bigint* r, const bigint* part, int32_t offset) {
+  for (int32_t i = 0; i < part->size; ++i) r->digits[offset + i] += part->digits[i];
+}
+
+bigint* karatsuba(bigint* a, bigint* b) {
+  const int32_t h = (std::max(a->size, b->size) + 1) / 2;
+  bigint* a0 = digitRange(a, 0, h);
+  bigint* a1 = digitRange(a, h, a->size);
+  bigint* b0 = digitRange(b, 0, h);
+  bigint* b1 = digitRange(b, h, b->size);
+  bigint* z2 = bint_multiply(bint_copy(a1), bint_copy(b1));
+  bigint* z0 = bint_multiply(bint_copy(a0), bint_copy(b0));
+  bigint* mid = bint_multiply(bint_add(a1, a0), bint_add(b1, b0));
+  mid = bint_subtract(bint_subtract(mid, bint_copy(z2)), bint_copy(z0));
+
+  bigint* r = unshare(z0);
+  if (!r || !moreComps(r, std::max(h + mid->size, z2->size + 2 * h))) {
+    failed(r, mid, z2);
+    return failed(a, b);
+  }
+  addDigitsAt(r, mid, h);
+  addDigitsAt(r, z2, 2 * h);
+  bint_free(mid);
+  bint_free(z2);
+  normalize(r);
+  setProductSign(r, a, b);
+  bint_free(a);
+  bint_free(b);
+  return r;
+}
+
+// a / B^k, dropping the lowest k digits of the magnitude.
+bigint* shiftDown(bigint* a, int32_t k) {
+  if (k <= 0) return a;
+  a = unshare(a);
+  if (!a) return constant(kZero);
+  if (a->size <= k) {
+    a->size = 1;
+    a->digits[0] = 0;
+  } else {
+    std::memmove(a->digits, a->digits + k, size_t(a->size - k) * sizeof(int64_t));
+    a->size -= k;
+  }
+  normalize(a);
+  return a;
+}
+
+bigint* scaled(bigint* a, int64_t factor) {
+  a = unshare(a);
+  if (!a) return constant(kZero);
+  for (int32_t i = 0; i < a->size; ++i) a->digits[i] *= factor;
+  normalize(a);
+  return a;
+}
+
+// floor or ceiling of a / b for a >= b > 0 with b of two digits or more
+// and its top digit at least kDivisorScale. Borrows both.
+bigint* estimateQuotient(bigint* a, bigint* b) {
+  const int32_t n = b->size;
+  bigint* q = shiftDown(bint_int_divide(bint_copy(a), topDigit(b)), n - 1);
+  bigint* r = bint_subtract(bint_multiply(bint_copy(q), bint_copy(b)), bint_copy(a));
+  if (compareValues(r, b) < 0) {
+    bint_free(r);
+    return q;
+  }
+  // q overshot by r / b: take off the estimate of that, which shrinks by the
+  // top digit's size each round.
+  bigint* over = estimateQuotient(r, b);
+  bint_free(r);
+  return bint_subtract(q, over);
+}
+
+}  // namespace
+
+// ---- inside views -----------------------------------------------------------------
+
+int32_t bintActiveCount() { return g_lib.activeCount; }
+int32_t bintFreeCount() { return g_lib.freeCount; }
+
+bigint* bintMultiplySchoolbook(bigint* a, bigint* b) { return schoolbook(use(a), use(b)); }
+
+void bintSetAllocator(bintAllocFn alloc, bintReallocFn realloc) {
+  g_alloc = alloc ? alloc : qvoMallocOS;
+  g_realloc = realloc ? realloc : qvoReallocOS;
+}
+
+// ---- the library ----------------------------------------------------------------------
+
+namespace {
+
+void bint_permanent(bigint* a) {
+  if (a->refs != 1) complain("bint_permanent: refs was not 1");
+  a->refs = kPermanent;
+}
+
+void bint_depermanent(bigint* a) {
+  if (!isPermanent(a)) complain("bint_depermanent: bigint was not permanent");
+  a->refs = 1;
+}
+
+void releaseAllRecords() {
+  for (bigint** list : {&g_lib.activeList, &g_lib.freeList}) {
+    for (bigint* r = *list; r;) {
+      bigint* next = r->next;
+      qvoFreeOS(r->digits);
+      qvoFreeOS(r);
+      r = next;
+    }
+    *list = nullptr;
+  }
+}
+
+bool isFallback(const bigint* a) { return a >= g_fallbackConstants && a < g_fallbackConstants + 4; }
+
+bigint* makeConstant(int index, int64_t digit) {
+  bigint* a = alloc(1);
+  if (!a) {
+    a = &g_fallbackConstants[index];
+    *a = bigint{1, nullptr, 1, 1, 1, &g_fallbackDigits[index]};
+  }
+  a->digits[0] = digit;
+  normalize(a);
+  bint_permanent(a);
+  return a;
+}
+
+}  // namespace
+
+void bint_initialize() {
+  releaseAllRecords();
+  g_lib = Library{};
+  g_lib.checkLevel = 3;
+  const int64_t values[4] = {0, 1, -1, 256};
+  for (int i = 0; i < 4; ++i) g_lib.constants[i] = makeConstant(i, values[i]);
+}
+
+void bint_terminate() {
+  for (bigint*& c : g_lib.constants) {
+    if (c && !isFallback(c)) {
+      bint_depermanent(c);
+      bint_free(c);
+    }
+    c = nullptr;
+  }
+  if (g_lib.activeCount != 0) complain("bint_terminate: there were %d un-freed bigints", g_lib.activeCount);
+  doubleCheck();
+  tripleCheck();
+  releaseAllRecords();
+  g_lib = Library{};
+}
+
+bigint* bint_zero() { return constant(kZero); }
+bigint* bint_one() { return constant(kOne); }
+bigint* bint_minus_one() { return constant(kMinusOne); }
+bigint* bint_256() { return constant(k256); }
+
+bigint* bint_from_bytes(const uint8_t* bytes, int32_t length) {
+  if (length <= 0 || !bytes) return constant(kZero);
+  const int64_t bits = int64_t(length) * 8;
+  bigint* a = alloc(static_cast<int32_t>((bits + kDigitBits - 1) / kDigitBits));
+  if (!a) return constant(kZero);
+  std::fill(a->digits, a->digits + a->size, 0);
+  // Least significant byte first, packed 31 bits to a digit.
+  for (int32_t i = 0; i < length; ++i) {
+    const int64_t bit = int64_t(i) * 8;
+    const int64_t value = bytes[length - 1 - i];
+    const int32_t digit = static_cast<int32_t>(bit / kDigitBits);
+    const int shift = static_cast<int>(bit % kDigitBits);
+    a->digits[digit] |= (value << shift) & kDigitMask;
+    if (shift > kDigitBits - 8) a->digits[digit + 1] |= value >> (kDigitBits - shift);
+  }
+  normalize(a);
+  return a;
+}
+
+bigint* bint_copy(bigint* a) {
+  a = use(a);
+  if (!isPermanent(a)) ++a->refs;
+  return a;
+}
+
+void bint_free(bigint* a) {
+  if (!a || isPermanent(a)) return;
+  if (--a->refs > 0) return;
+  // A record freed once too often is already on the free list: count it,
+  // so that the checks notice, but never link it twice.
+  if (unlinkActive(a)) {
+    a->next = g_lib.freeList;
+    g_lib.freeList = a;
+  }
+  --g_lib.activeCount;
+  ++g_lib.freeCount;
+  if (g_lib.activeCount < 0) complain("bint_free: active_count went negative - double-freed bigint?");
+}
+
+bigint* bint_add(bigint* a, bigint* b) { return addSigned(a, b, 1); }
+bigint* bint_subtract(bigint* a, bigint* b) { return addSigned(a, b, -1); }
+
+bigint* bint_multiply(bigint* a, bigint* b) {
+  a = use(a);
+  b = use(b);
+  if (std::min(a->size, b->size) < kKaratsubaThreshold) return schoolbook(a, b);
+  return karatsuba(a, b);
+}
+
+bigint* bint_int_divide(bigint* a, int64_t divisor) {
+  a = use(a);
+  if (divisor == 0) {
+    complain("bint_int_divide: divide by zero");
+    return failed(a);
+  }
+  a = unshare(a);
+  if (!a) return constant(kZero);
+  const uint64_t d = divisor < 0 ? 0 - uint64_t(divisor) : uint64_t(divisor);
+  if (divisor < 0) a->sign = -a->sign;
+  unsigned __int128 remainder = 0;
+  for (int32_t i = a->size - 1; i >= 0; --i) {
+    const unsigned __int128 value = (remainder << kDigitBits) + uint64_t(a->digits[i]);
+    a->digits[i] = static_cast<int64_t>(value / d);
+    remainder = value % d;
+  }
+  normalize(a);
+  return a;
+}
+
+bigint* bint_divide(bigint* a, bigint* b) {
+  a = use(a);
+  b = use(b);
+  if (isZero(b)) {
+    complain("bint_divide: divide by zero");
+    return failed(a, b);
+  }
+  int32_t sign = 1;
+  if (b->sign < 0) {
+    b = negate(b);
+    sign = -1;
+  }
+  if (isZero(a)) return failed(a, b);
+  if (a->sign < 0) {
+    a = negate(a);
+    sign = -sign;
+  }
+  const int order = compareMagnitude(a, b);
+  if (order <= 0) {
+    bint_free(a);
+    bint_free(b);
+    return order < 0 ? constant(kZero) : constant(sign > 0 ? kOne : kMinusOne);
+  }
+  bigint* q;
+  if (b->size == 1) {
+    q = bint_int_divide(a, b->digits[0]);
+    bint_free(b);
+  } else {
+    if (topDigit(b) < kDivisorScale) {  // scaling both leaves the quotient alone
+      a = scaled(a, kDivisorScale);
+      b = scaled(b, kDivisorScale);
+    }
+    q = estimateQuotient(a, b);
+    // The estimate may be the ceiling; the quotient is the floor.
+    bigint* r = bint_subtract(bint_copy(a), bint_multiply(bint_copy(q), bint_copy(b)));
+    if (r->sign < 0) q = bint_subtract(q, constant(kOne));
+    bint_free(r);
+    bint_free(a);
+    bint_free(b);
+  }
+  return sign < 0 ? negate(q) : q;
+}
+
+bigint* bint_mod(bigint* a, bigint* m) {
+  a = use(a);
+  m = use(m);
+  if (m->sign < 0 || isZero(m)) {
+    complain("bint_mod: zero or negative modulus");
+    return failed(a, m);
+  }
+  bigint* q = bint_divide(bint_copy(a), bint_copy(m));
+  bigint* r = bint_subtract(a, bint_multiply(q, bint_copy(m)));
+  if (r->sign < 0) return bint_add(r, m);
+  bint_free(m);
+  return r;
+}
+
+bigint* bint_mod_power(bigint* base, bigint* exponent, bigint* modulus) {
+  base = use(base);
+  exponent = use(exponent);
+  modulus = use(modulus);
+  if (exponent->sign < 0) {
+    complain("bint_mod_power: does not take negative exponents");
+    return failed(base, exponent, modulus);
+  }
+  if (modulus->sign < 0 || isZero(modulus)) {
+    complain("bint_mod: zero or negative modulus");
+    return failed(base, exponent, modulus);
+  }
+  // Right to left over the exponent's bits. One reduced by the modulus, so
+  // that x^0 mod 1 is 0.
+  bigint* result = bint_mod(constant(kOne), bint_copy(modulus));
+  for (;;) {
+    if (exponent->digits[0] & 1) result = bint_mod(bint_multiply(result, bint_copy(base)), bint_copy(modulus));
+    exponent = bint_half(exponent);
+    if (isZero(exponent)) break;
+    base = bint_mod(bint_multiply(bint_copy(base), base), bint_copy(modulus));
+  }
+  bint_free(base);
+  bint_free(exponent);
+  bint_free(modulus);
+  return result;
+}
+
+int32_t bint_compare(bigint* a, bigint* b) {
+  a = use(a);
+  b = use(b);
+  const int32_t result = compareValues(a, b);
+  bint_free(a);
+  bint_free(b);
+  return result;
+}
+
+bigint* bint_half(bigint* a) {
+  a = unshare(use(a));
+  if (!a) return constant(kZero);
+  for (int32_t i = 0; i < a->size; ++i) {
+    if ((a->digits[i] & 1) && i > 0) a->digits[i - 1] += kBase / 2;
+    a->digits[i] >>= 1;
+  }
+  if (a->size > 1 && topDigit(a) == 0) --a->size;
+  if (isZero(a)) a->sign = 1;
+  return a;
+}
+
+int bint_format_hex(const bigint* a, char* out, size_t size) {
+  if (!a || !out || size == 0) return -1;
+  static const char kHex[] = "0123456789abcdef";
+  const int64_t bits = int64_t(a->size) * kDigitBits;
+  size_t n = 0;
+  auto put = [&](char c) {
+    if (n + 1 < size) out[n] = c;
+    ++n;
+  };
+  if (a->sign < 0 && !isZero(a)) put('-');
+  bool leading = true;
+  for (int64_t nibble = (bits + 3) / 4 - 1; nibble >= 0; --nibble) {
+    int value = 0;
+    for (int b = 3; b >= 0; --b) {
+      const int64_t bit = nibble * 4 + b;
+      if (bit < bits && ((a->digits[bit / kDigitBits] >> (bit % kDigitBits)) & 1)) value |= 1 << b;
+    }
+    if (leading && value == 0 && nibble > 0) continue;
+    leading = false;
+    put(kHex[value]);
+  }
+  out[std::min(n, size - 1)] = '\0';
+  return n < size ? static_cast<int>(n) : -1;
+}

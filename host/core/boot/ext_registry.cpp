@@ -4,6 +4,7 @@
 
 #include "host/core/boot/state_blocks.h"
 #include "host/core/boot/subsystem_functions.h"
+#include "host/core/file/api/vfs_extension.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/threads/thread_ext.h"
 
@@ -55,6 +56,7 @@ int qvoExtRegisterBuiltins() {
   qvoLoaderHeapInit();
   qvoStateBlockInit(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
   if (g_registry.count > 0) return 0;
+  qvoVFSRegister();
   qvoThreadExtRegister();
   return 0;
 }

@@ -167,6 +167,8 @@ TEST_F(SubsystemTable, DeviceCoreStartsFirstAndSetsTheEngineRunning) {
   ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
   EXPECT_EQ(qvoEngineState(), QVO_ENGINE_RUNNING);
   EXPECT_EQ(qvoDeviceBlock().exceptionHandling, 1);
+  EXPECT_NE(qvoDeviceBlock().pauseAcknowledge, nullptr);
+  EXPECT_NE(qvoDeviceBlock().resumeAcknowledge, nullptr);
   // The device core provides the slot for per-thread device state.
   ASSERT_EQ(qvoDeviceThreadInit(), 0);
   EXPECT_NE(qvoDeviceThreadState(), nullptr);

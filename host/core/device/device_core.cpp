@@ -2,6 +2,7 @@
 
 #include "host/core/boot/state_blocks.h"
 #include "host/core/device/error.h"
+#include "host/core/thread/locks/semaphore.h"
 
 namespace {
 qvoDeviceCoreBlock g_deviceBlock;
@@ -12,16 +13,19 @@ void qvoDeviceBlockInit() { qvoStateBlockInit(QVO_STATE_BLOCK_DEVICE, &g_deviceB
 
 qvoDeviceCoreBlock& qvoDeviceBlock() { return g_deviceBlock; }
 
-// The pause and resume acknowledges of the yield handshake come with the
-// host's semaphores.
 int qvoDeviceCoreInit() {
   g_engineState = QVO_ENGINE_RUNNING;
   g_deviceBlock.exceptionHandling = 1;
   qvoDeviceStateSlotAlloc();
+  // The acknowledges of the pause handshake.
+  g_deviceBlock.pauseAcknowledge = qvoSemCreate(0);
+  g_deviceBlock.resumeAcknowledge = qvoSemCreate(0);
   return 0;
 }
 
 int qvoDeviceCoreTerminate() {
+  qvoSemClose(g_deviceBlock.pauseAcknowledge);
+  qvoSemClose(g_deviceBlock.resumeAcknowledge);
   qvoDeviceStateSlotFree();
   qvoStateBlockRelease(QVO_STATE_BLOCK_DEVICE, &g_deviceBlock, sizeof g_deviceBlock);
   return 0;

@@ -19,8 +19,8 @@ using Bytes = std::vector<uint8_t>;
 class TempFolder {
  public:
   TempFolder() {
-    char pattern[] = "/tmp/qvo-services-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvo-services-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
     if (!made) {
       ADD_FAILURE() << "mkdtemp failed";
       return;

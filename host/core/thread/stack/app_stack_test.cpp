@@ -14,6 +14,8 @@
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/error.h"
 #include "host/core/thread/stack/stack_test_fixture.h"
+#include "host/core/thread/threads/thread_core.h"
+#include "host/core/thread/threads/thread_ext.h"
 
 namespace {
 
@@ -370,3 +372,73 @@ TEST_F(AppStackTest, ExceptionsEndTheProcessInsteadOfCrossingTheBoundary) {
 }
 
 }  // namespace
+
+// ---- with the thread core running ---------------------------------------------------------------
+
+class StackWithThreadCoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qvoLoaderHeapInit();
+    ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_CONFIG | QVO_SUBSYSTEM_FIBRE | QVO_SUBSYSTEM_THREAD_CORE), 0);
+    ASSERT_NE(qvoThreadGetCurrent(), nullptr);
+    qvoApiLockReleaseAll();  // as while the game's main runs
+    ASSERT_EQ(qvoFibreThreadInit(), 0);
+    ASSERT_NE(qvoStackThreadInit(), nullptr);
+  }
+  void TearDown() override {
+    qvoStackThreadTerminate();
+    qvoApiLock();
+    qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
+    qvoLoaderHeapTerminate();
+  }
+};
+
+TEST_F(StackWithThreadCoreTest, UsableThreadsWantThunksAndDisablingThunksKeepsThreadsOff) {
+  struct Case {
+    bool disableThreads, disableThunks;
+    bool thunksNeeded, singleThreaded;
+  } cases[] = {
+      {false, false, true, false},  // threads alone want thunks
+      {true, false, false, true},   // nothing wants them: one thread, no API lock
+      {false, true, false, true},   // thunks disabled: one thread
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "DisableThreads " << c.disableThreads << " DisableThunks " << c.disableThunks);
+    qvoConfigSetString("qvo", "DisableThreads", c.disableThreads ? "1" : "0");
+    loadStackSettings(false, false, c.disableThunks);
+    EXPECT_EQ(qvoStackThunksNeeded(), c.thunksNeeded);
+    EXPECT_EQ(qvoThreadIsSingleThreaded(), c.singleThreaded);
+    EXPECT_EQ(qvoApiLockIsDisabled(), c.singleThreaded);
+    // The thread extension starts only where threads are usable.
+    EXPECT_EQ(qvoThreadExtInit(), c.thunksNeeded ? 0 : 1);
+  }
+}
+
+struct ExitCallbackSeen {
+  int runs = 0;
+  uintptr_t local = 0;
+  AddressRange appStack;
+};
+ExitCallbackSeen g_exitCallback;
+
+void exitCallback() {
+  int local = 0;
+  ++g_exitCallback.runs;
+  g_exitCallback.local = addressOf(&local);
+}
+
+int32_t threadBody(void*) {
+  g_exitCallback.appStack = currentFibreRange();
+  return 12;
+}
+
+TEST_F(StackWithThreadCoreTest, TheThreadsExitCallbackRunsOnceOnTheApplicationStack) {
+  loadStackSettings(true);
+  g_exitCallback = {};
+  qvoThreadRecord* self = qvoThreadGetCurrent();
+  self->exitCallback = exitCallback;
+  EXPECT_EQ(qvoStackRunOnNewStack(threadBody, nullptr, 32 * 1024, nullptr), 12);
+  EXPECT_EQ(g_exitCallback.runs, 1);
+  EXPECT_TRUE(g_exitCallback.appStack.holds(g_exitCallback.local));
+  EXPECT_EQ(self->exitCallback, nullptr);  // the thread's end does not run it again
+}

@@ -19,8 +19,8 @@
 namespace {
 
 thread_local qvoFibreThreadBlock* t_block = nullptr;
-// The active stack bounds, as the OS keeps them for the thread on the
-// original platform; zero until first asked for.
+// The bounds of the stack in use, kept for the crash handler; zero until
+// first asked for.
 thread_local qvoStackBounds t_active = {0, 0};
 
 // Room above a new context's start frame: the thunk handler reads six
@@ -267,8 +267,6 @@ extern "C" void qvoFibreStartEntry() noexcept {
 // ---- active stack bounds ------------------------------------------------------------------
 
 qvoStackBounds qvoStackActiveBounds() noexcept { return activeBounds(); }
-
-void qvoStackSetActiveBounds(uintptr_t limit, uintptr_t base) noexcept { t_active = {limit, base}; }
 
 void qvoStackActivateContextBounds(const qvoFibreContext* context) noexcept {
   if (!context) return;

@@ -85,11 +85,12 @@ int qvoStackSwitchLoadSettings() {
   qvoConfigSetString("QVO", "SysStackSwitch", stackSwitch ? "1" : "0");
   const bool errorStrings = qvoSettingGetBoolDefault("SysErrorStrings", true);
   const bool disableThunks = qvoSettingGetBoolDefault("DisableThunks", false);
+  // The flag is decided afresh, not from what an earlier boot step left.
+  qvoThreadSetSingleThreaded(false);
   const bool singleThreaded = disableThunks || (!errorStrings && !threadsUsable() && !stackSwitch);
   g_state.stackSwitch = stackSwitch ? 1 : 0;
   g_state.errorStrings = errorStrings ? 1 : 0;
   g_state.disableThunks = disableThunks ? 1 : 0;
-  g_state.singleThreaded = singleThreaded ? 1 : 0;
   qvoThreadSetSingleThreaded(singleThreaded);
   qvoApiLockSetDisabled(singleThreaded);
   return 0;
@@ -151,8 +152,9 @@ extern "C" qvoThunkEnterResult qvoThunkEnter(void* appStackPointer) noexcept {
 }
 
 extern "C" void qvoThunkLeave(void* previousAppStackPointer, void* switched) noexcept {
+  if (!switched) return;
   qvoStackSwitchRecord* record = t_record;
-  if (!switched || !record) return;
+  if (!record) return;
   record->appStackPointer = previousAppStackPointer;
   record->onHostStack = 0;
   qvoStackActivateContextBounds(qvoFibreCurrent());

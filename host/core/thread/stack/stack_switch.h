@@ -35,7 +35,7 @@ bool qvoStackSwitchEnabled() noexcept;
 // Whether host functions handed to application code are wrapped at all.
 bool qvoStackThunksNeeded() noexcept;
 
-// Part of the Fibre subsystem's start and stop.
+// Run by the Fibre subsystem's start and stop.
 int qvoStackSwitchInit() noexcept;
 void qvoStackSwitchTerminate() noexcept;
 

@@ -50,7 +50,6 @@ struct qvoThunkEnterResult {
 extern "C" {
 // Assembly.
 QVO_HIDDEN extern const unsigned char qvo_thunk_stubs[];
-QVO_HIDDEN extern const unsigned char qvo_thunk_stubs_end[];
 QVO_HIDDEN extern qvoThunkEntry qvo_thunk_table[QVO_THUNK_COUNT];
 QVO_HIDDEN void qvo_ctx_switch(void** saveStackPointer, void* loadStackPointer);
 QVO_HIDDEN void qvo_fibre_start();
@@ -67,17 +66,15 @@ QVO_HIDDEN void qvoThunkLeave(void* previousAppStackPointer, void* switched) noe
 
 constexpr size_t QVO_THUNK_STUB_SIZE = 16;
 
-// State block 23 (Fibre): the settings read at boot.
+// State block 23 (Fibre): the settings read at boot. The single-threaded
+// flag they imply is kept by the thread core, which refuses threads by it.
 struct qvoStackSwitchState {
   uint8_t stackSwitch;     // SysStackSwitch
   uint8_t errorStrings;    // SysErrorStrings
   uint8_t disableThunks;   // DisableThunks
-  uint8_t singleThreaded;  // the host runs one application thread only
 };
 qvoStackSwitchState& qvoStackSwitchStateBlock() noexcept;
 
-// The active stack bounds of the calling thread (the switch keeps them).
-void qvoStackSetActiveBounds(uintptr_t limit, uintptr_t base) noexcept;
 // Active bounds from a context's stack, or the thread's own stack for the
 // main context.
 void qvoStackActivateContextBounds(const qvoFibreContext* context) noexcept;

@@ -260,8 +260,6 @@ qvo_thunk_common:
 // address to the common handler.
         .globl  qvo_thunk_stubs
         .hidden qvo_thunk_stubs
-        .globl  qvo_thunk_stubs_end
-        .hidden qvo_thunk_stubs_end
         .p2align 4
 qvo_thunk_stubs:
         .cfi_startproc
@@ -274,7 +272,5 @@ qvo_thunk_stubs:
         .set    qvo_stub_index, qvo_stub_index+1
         .endr
         .cfi_endproc
-        .p2align 4
-qvo_thunk_stubs_end:
 
         .section .note.GNU-stack,"",@progbits

@@ -39,14 +39,20 @@ class StackTest : public ::testing::Test {
     qvoLoaderHeapTerminate();
   }
 
-  // The boot step with these settings of section qvo.
-  static void loadSettings(bool stackSwitch, bool errorStrings = true, bool disableThunks = false) {
-    qvoConfigSetString("qvo", "SysStackSwitch", stackSwitch ? "1" : "0");
-    qvoConfigSetString("qvo", "SysErrorStrings", errorStrings ? "1" : "0");
-    qvoConfigSetString("qvo", "DisableThunks", disableThunks ? "1" : "0");
-    qvoStackSwitchLoadSettings();
-  }
+  static void loadSettings(bool stackSwitch, bool errorStrings = true, bool disableThunks = false);
 };
+
+// The boot step with these settings of section qvo.
+inline void loadStackSettings(bool stackSwitch, bool errorStrings = true, bool disableThunks = false) {
+  qvoConfigSetString("qvo", "SysStackSwitch", stackSwitch ? "1" : "0");
+  qvoConfigSetString("qvo", "SysErrorStrings", errorStrings ? "1" : "0");
+  qvoConfigSetString("qvo", "DisableThunks", disableThunks ? "1" : "0");
+  qvoStackSwitchLoadSettings();
+}
+
+inline void StackTest::loadSettings(bool stackSwitch, bool errorStrings, bool disableThunks) {
+  loadStackSettings(stackSwitch, errorStrings, disableThunks);
+}
 
 // Address ranges the tests compare stack addresses against.
 struct AddressRange {

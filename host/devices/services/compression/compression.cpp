@@ -148,10 +148,7 @@ int32_t copyRead(qvoDecompressionStruct* stream, uint8_t* destination, int32_t* 
 int32_t repeatFailure(const qvoDecompressionStruct* stream) {
   const char* text = "";
   qvoErrorGetState(QVO_DEVICE_COMPRESSION, &text);
-  char detail[QVO_ERROR_TEXT_SIZE];
-  std::memcpy(detail, text, std::min(sizeof detail, std::strlen(text) + 1));
-  detail[sizeof detail - 1] = '\0';
-  qvoErrorSetDetailText(detail);
+  qvoErrorSetDetailText(text);
   // The handle's own code: the thread's last code may have been read and
   // cleared, or belong to another handle, since.
   qvoErrorSet(QVO_DEVICE_COMPRESSION, stream->status, QVO_SEVERITY_FAILURE);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "host/core/boot/api_lock.h"
@@ -204,6 +205,8 @@ struct RoundTrip {
   const char* name;
 };
 
+void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.name; }
+
 Bytes streamOf(Format format, const ToolFixtures& f) {
   switch (format) {
     case Format::Plain: return f.sample;
@@ -337,6 +340,8 @@ struct Mismatch {
   const char* detail;
 };
 
+void PrintTo(const Mismatch& m, std::ostream* os) { *os << "type " << m.type; }
+
 class CompressionMismatchTest : public CompressionTest, public ::testing::WithParamInterface<Mismatch> {};
 
 TEST_P(CompressionMismatchTest, WrongExplicitTypeIsRefusedWithTheDetectedKind) {
@@ -408,6 +413,8 @@ Bytes truncated(Bytes bytes, size_t keep) {
   bytes.resize(std::min(keep, bytes.size()));
   return bytes;
 }
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class CompressionDamageTest : public CompressionTest, public ::testing::WithParamInterface<Damage> {};
 

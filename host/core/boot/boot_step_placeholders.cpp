@@ -8,6 +8,4 @@ int qvoDebugLoadSettings() { return 0; }
 int qvoSurfaceInit() { return 0; }
 int qvoExtLoadDlls() { return 0; }
 int qvoSplashStart() { return 0; }
-int qvoApiRecordBuild() { return 0; }
-int qvoApiRecordFree() { return 0; }
 int qvoCallbacksClearAll() { return 0; }

@@ -1,0 +1,12 @@
+// Every header that declares a function of the API record.
+#pragma once
+
+#include "host/core/config/config.h"
+#include "host/core/device/debug.h"
+#include "host/core/device/error.h"
+#include "host/core/file/file_api.h"
+#include "host/core/memory/memory.h"
+#include "host/core/thread/timers/timer_clock.h"
+#include "host/devices/services/compression/compression.h"
+#include "host/devices/services/crypto/crypto.h"
+#include "host/devices/services/secure_storage/secure_storage.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The host executable exports Main and nothing of its own beside it: the game
+# The host executable exports Main and qvoExtGet and nothing of its own beside them: the game
 # module's stubs share the host's function names and must never bind to them.
 set -eu
 host="$1"
@@ -8,5 +8,7 @@ exported=$(grep -vE '^(Main|qvoExtGet)$' <<<"$exported" | grep -vE '^(environ|pr
 if [ -n "$exported" ]; then
   echo "unexpected exports:"; echo "$exported"; exit 1
 fi
-nm -D --defined-only "$host" | grep -qw Main || { echo "Main is not exported"; exit 1; }
-echo "exports: Main only"
+for name in Main qvoExtGet; do
+  nm -D --defined-only "$host" | grep -qw "$name" || { echo "$name is not exported"; exit 1; }
+done
+echo "exports: Main and qvoExtGet only"

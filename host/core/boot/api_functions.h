@@ -10,3 +10,5 @@
 #include "host/devices/services/compression/compression.h"
 #include "host/devices/services/crypto/crypto.h"
 #include "host/devices/services/secure_storage/secure_storage.h"
+#include "host/core/boot/ext_kit.h"
+#include "host/core/boot/ext_registry.h"

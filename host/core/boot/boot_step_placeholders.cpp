@@ -6,6 +6,4 @@
 int qvoWindowPreInit() { return 0; }
 int qvoDebugLoadSettings() { return 0; }
 int qvoSurfaceInit() { return 0; }
-int qvoExtLoadDlls() { return 0; }
 int qvoSplashStart() { return 0; }
-int qvoCallbacksClearAll() { return 0; }

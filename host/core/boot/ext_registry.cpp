@@ -1,5 +1,7 @@
 #include "host/core/boot/ext_registry.h"
 
+#include "host/core/boot/ext_library.h"
+
 #include <cstring>
 
 #include "host/core/boot/state_blocks.h"
@@ -46,27 +48,34 @@ void qvoExtRegister(const char* name, const void* table, uint32_t size, const ui
 
 // The host's own extensions, in their fixed order. Only those that exist
 // are registered; the others join the list at their place as they are
-// built: qvoLibrary/qvoExtLoadLibaray, qvoCamera, qvoWindow, qvoVFS,
+// built: qvoCamera after qvoLibrary, qvoWindow before qvoVFS;
 // qvoContacts, qvoDebugHeap/qvoExtDebugHeap, qvoClipboard,
 // qvoOSExec/qvoExtOSExec, qvoHighResTimer, qvoOSReadString, qvoCameraCapture
-// come before qvoThread; qvoCompass/Compass, qvoSocketOpt/qvoExtSocketOpt,
-// qvoImagePicker, qvoTest, qvoSoundRecord, qvoLocation/Location,
-// Win32Surface, Win32UIProcessMessage and Win32DataDirChange after it.
+// before qvoThread; qvoCompass/Compass, qvoSocketOpt/qvoExtSocketOpt,
+// qvoImagePicker, qvoTest, qvoSoundRecord, qvoLocation/Location after it,
+// and Win32UIProcessMessage between the two Win32 extensions.
 int qvoExtRegisterBuiltins() {
   qvoLoaderHeapInit();
   qvoStateBlockInit(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
   if (g_registry.count > 0) return 0;
+  qvoLibraryExtRegister();
   qvoVFSRegister();
   qvoThreadExtRegister();
+  qvoWin32SurfaceExtRegister();
+  qvoWin32DataDirExtRegister();
   return 0;
 }
 
-// Libraries of the extensions folder and the debug-heap block are closed
-// here once they exist.
+// Extensions that were used and can be terminated give up their library;
+// the others' libraries stay loaded until the process ends. Every globals
+// block is freed.
 int qvoExtTerminateAll() {
   for (int i = 0; i < g_registry.count; ++i) {
     qvoExtRecord& record = g_registry.records[i];
-    if (record.initialised && record.terminate) record.terminate();
+    if (record.initialised && record.terminate) {
+      record.terminate();
+      if (record.library) qvoLibraryClose(record.library);
+    }
     if (record.globals) qvoFreeOS(record.globals);
   }
   qvoStateBlockRelease(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
@@ -80,3 +89,7 @@ qvoExtRecord* qvoExtFindRecord(uint32_t nameHash) {
 }
 
 int qvoExtRecordCount() { return g_registry.count; }
+
+qvoExtRecord* qvoExtLastRecord() {
+  return g_registry.count > 0 ? &g_registry.records[g_registry.count - 1] : nullptr;
+}

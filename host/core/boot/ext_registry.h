@@ -35,3 +35,22 @@ void qvoExtRegister(const char* name, const void* table, uint32_t size, const ui
 qvoExtRecord* qvoExtFindRecord(uint32_t nameHash);
 
 int qvoExtRecordCount();
+
+// ---- lookups for application code ------------------------------------------------------
+// Copies the first `size` bytes of the extension's table into `out` (null:
+// only initialise it). 0, or 1 with the EXT error recorded. Exported by the
+// host executable, so that a library can reach it before it has the record.
+extern "C" __attribute__((visibility("default"))) int32_t qvoExtGet(const char* name, void* out, uint32_t size);
+int32_t qvoExtGetHash(uint32_t nameHash, void* out, uint32_t size);
+bool qvoEdkIsInitialised(uint32_t nameHash);
+void* qvoEdkGlobalsGet(uint32_t nameHash);
+int32_t qvoEdkRegister(const char* name, const void* table, uint32_t size, const uint32_t* flags,
+                       qvoExtInitFn init, qvoExtTerminateFn terminate, uint32_t globalsSize);
+
+// Wraps a table's functions in thunks while the game's main runs and the
+// caller is not inside a nested internal call; true when it wrapped.
+bool qvoExtWrapTable(void** table, uint32_t size, const uint32_t* flags);
+
+// The last record registered, or null (the extension loader stores a
+// library's handle there).
+qvoExtRecord* qvoExtLastRecord();

@@ -7,9 +7,7 @@
   int Start() { return 0; }                    \
   int Stop() { return 0; }
 
-QVO_PLACEHOLDER_SUBSYSTEM(qvoCallbacksInit, qvoCallbacksTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoDebugInit, qvoDebugTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoTimerInit, qvoTimerTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoSocketInit, qvoSocketTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoVibraInit, qvoVibraTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoKeyboardInit, qvoKeyboardTerminate)

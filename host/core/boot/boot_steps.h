@@ -2,6 +2,8 @@
 // parts of the host; the engine run calls them in its fixed order.
 #pragma once
 
+#include <cstdint>
+
 int qvoWindowPreInit();               // the window extension, before the drives
 int qvoLoaderSetRamFolder();          // "ram://" at the current folder
 int qvoFileSetDataSubfolder(const char* folder);
@@ -19,3 +21,14 @@ int qvoApiRecordBuild();              // into the loader's record
 int qvoApiRecordFree();
 int qvoFileDropUserFileSystems();
 int qvoCallbacksClearAll();
+
+// Steps of one executable's run.
+int qvoSurfaceClear();
+uint64_t qvoDeviceYield(int32_t waitMs);
+int qvoSplashRunAll();
+int qvoSplashAdvanceIfDone();
+int qvoDeviceArmQuitTimer();  // a configured quit-after time becomes a deadline
+int qvoSoundStopOutput();
+int qvoSoundRecordStopIfRunning();
+// The game's main under the crash guard: entry(null).
+int qvoDeviceCallGuarded(const void* entry);

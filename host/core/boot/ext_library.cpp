@@ -18,6 +18,14 @@ namespace {
 constexpr int kPathSize = 256;
 
 void* openResolved(const char* path) {
+  // A name without a folder would make the dynamic linker search the
+  // system's library folders.
+  char local[kPathSize + 2];
+  if (!qvoStrChr(path, '/')) {
+    qvoStrLCopy(local, "./", sizeof local);
+    qvoStrLCat(local, path, sizeof local);
+    path = local;
+  }
   void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     qvoDebugOutputString(dlerror());
@@ -37,8 +45,7 @@ void* qvoLibraryOpen(const char* path) {
     if (qvoFileResolveHostPath(resolved, path, QVO_FILE_MODE_READ, sizeof resolved, QVO_DEVICE_EXT) == 0)
       return openResolved(resolved);
   }
-  // A name without a folder would make the dynamic linker search the
-  // system's folders for a library of that name.
+  // A name that is no drive path is taken only as a path of its own.
   if (!qvoStrChr(path, '/')) return nullptr;
   return openResolved(path);
 }

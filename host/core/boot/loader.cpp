@@ -1,9 +1,9 @@
 #include "host/core/boot/loader.h"
 
 #include "host/core/boot/engine.h"
+#include "host/core/boot/loader_state.h"
 #include "host/core/boot/state_blocks.h"
 #include "host/core/config/config.h"
-#include "host/core/device/debug.h"
 #include "host/core/device/error_report.h"
 #include "host/core/file/file_api.h"
 #include "host/core/util/qvo_string.h"
@@ -12,9 +12,6 @@ namespace {
 
 constexpr const char* kModuleExtension = ".q86";
 
-struct qvoLoaderState {
-  void* module;
-};
 qvoLoaderState g_loader;
 
 bool hasExtension(const char* name) {
@@ -55,6 +52,8 @@ void qvoLoaderStateInit() { qvoStateBlockInit(QVO_STATE_BLOCK_LOADER, &g_loader,
 
 void qvoLoaderStateRelease() { qvoStateBlockRelease(QVO_STATE_BLOCK_LOADER, &g_loader, sizeof g_loader); }
 
+qvoLoaderState& qvoLoaderStateBlock() { return g_loader; }
+
 int qvoLoaderFindExecutable(char* out) {
   char name[QVO_CONFIG_VALUE_SIZE];
   bool named = qvoConfigGetStringEither("QVO", "Loader", "gameExecutablex86", name) == 0;
@@ -83,13 +82,11 @@ void qvoLoaderReportNoMemory() {
 
 int qvoLoaderRunApp() {
   char path[QVO_LOADER_PATH_SIZE];
-  if (qvoLoaderFindExecutable(path) == 0) {
-    // Loading and running modules arrives with the exec stack.
-    qvoDebugOutputString("qvo: found game module ");
-    qvoDebugOutputString(path);
-    qvoDebugOutputString("\n");
+  // Without a module the loop finds an empty stack and still shuts the
+  // subsystems of the first start down in order.
+  if (qvoLoaderFindExecutable(path) != 0 || qvoExecPush(path, nullptr, nullptr, nullptr) != 0) {
+    qvoLoaderExecLoop();
+    return 1;
   }
-  // Nothing ran: the subsystems of the first start still stop in order.
-  qvoLoaderShutdown();
-  return 1;
+  return qvoLoaderExecLoop();
 }

@@ -19,3 +19,5 @@ QVO_PLACEHOLDER_SUBSYSTEM(qvoVideoInit, qvoVideoTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoGLInit, qvoGLTerminate)
 
 int qvoSurfaceTerminate() { return 0; }
+QVO_PLACEHOLDER_SUBSYSTEM(qvoCallbacksInit, qvoCallbacksTerminate)
+QVO_PLACEHOLDER_SUBSYSTEM(qvoTimerInit, qvoTimerTerminate)

@@ -1,0 +1,194 @@
+// Running the queued executables, one boot each.
+#include "abi/qvo_abi.h"
+#include "host/core/boot/api_lock.h"
+#include "host/core/boot/api_record.h"
+#include "host/core/boot/boot_steps.h"
+#include "host/core/boot/engine.h"
+#include "host/core/boot/ext_library.h"
+#include "host/core/boot/loader.h"
+#include "host/core/boot/loader_state.h"
+#include "host/core/boot/subsystems.h"
+#include "host/core/config/config.h"
+#include "host/core/device/debug.h"
+#include "host/core/device/device_core.h"
+#include "host/core/device/error.h"
+#include "host/core/device/error_report.h"
+#include "host/core/file/file_api.h"
+#include "host/core/memory/memory.h"
+#include "host/core/thread/stack/fibre.h"
+#include "host/core/thread/stack/stack_switch.h"
+#include "host/core/thread/threads/thread_core.h"
+#include "host/core/util/qvo_string.h"
+
+namespace {
+
+constexpr uint32_t kDefaultStackSize = 0x8000;
+
+// Boots the host again for a further executable.
+bool reboot(const qvoExecEntry& entry) {
+  qvoConfigSetExecTexts(entry.prepend, entry.append);
+  const int result = qvoLoaderBoot(entry.folder);
+  if (result != 0 && qvoMemoryIsOutOfMemory()) {
+    qvoLoaderReportNoMemory();
+    qvoMemoryClearOutOfMemory();
+  }
+  qvoApiRecordBuild();
+  qvoEngineSetState(QVO_ENGINE_RUNNING);
+  return result == 0;
+}
+
+int32_t callEntry(void* entry) {
+  qvoDeviceCallGuarded(entry);
+  return 0;
+}
+
+void leaveToLoader(int32_t exitCode) { qvoLoaderLeaveAppStack(exitCode); }
+
+// The game's main on an application stack of `size` bytes: a switched
+// stack, or a fibre of its own when stack switching is off.
+void runOnAppStack(void* entry, uint32_t size) {
+  if (qvoStackSwitchEnabled()) {
+    qvoStackRunOnNewStack(callEntry, entry, size, nullptr);
+    return;
+  }
+  const bool ownBlock = qvoFibreThreadBlockGet() == nullptr;
+  if (ownBlock) qvoFibreThreadInit();
+  if (qvoFibreContext* context = qvoFibreCreate(callEntry, size, entry, nullptr, true)) qvoFibreRun(context);
+  if (ownBlock) qvoFibreThreadTerminate();
+}
+
+}  // namespace
+
+int qvoLoaderExecLoop() {
+  if (qvoExecCount() == 0) {
+    qvoLoaderShutdown();
+    return 0;
+  }
+  uint8_t previousExit = 0, previousCrash = 0;
+  for (bool first = true; qvoExecCount() > 0; first = false) {
+    const qvoExecEntry& entry = *qvoExecFront();
+    if (!first && !reboot(entry)) return int8_t(previousExit);
+
+    qvoModuleRecord* module = qvoLoaderLoadModule(entry.path);
+    if (!module) {
+      qvoLoaderShutdown();
+      qvoExecPop();
+      continue;
+    }
+    qvoSplashRunAll();
+    qvoExecPop();
+
+    if (qvoSubsystemsInit(QVO_SUBSYSTEM_MEMORY) != 0) {
+      if (qvoMemoryIsOutOfMemory()) qvoLoaderReportNoMemory();
+    } else {
+      qvoLoaderStateBlock().module = module;
+      qvoDeviceCoreBlock& device = qvoDeviceBlock();
+      device.previousExitCode = previousExit;
+      device.previousCrashCode = previousCrash;
+      qvoLoaderRunModule(module);
+      previousExit = device.exitCode;
+      previousCrash = device.crashCode;
+      qvoSoundStopOutput();
+      qvoSoundRecordStopIfRunning();
+      qvoLoaderUnloadModule(module);
+      qvoLoaderStateBlock().module = nullptr;
+    }
+    qvoLoaderShutdown();
+  }
+  return int8_t(previousExit);
+}
+
+qvoModuleRecord* qvoLoaderLoadModule(const char* path) {
+  char name[sizeof(qvoModuleRecord::path)];
+  qvoStrLCopy(name, path, sizeof name);
+  if (!qvoFileCheckExists(name))
+    if (char* qvo = qvoStrStr(name, ".qvo")) qvoMemCopy(qvo, ".q86", 4);
+
+  void* library = qvoLibraryOpen(name);
+  if (!library) {
+    qvoErrorReport("Couldn't load .q86 file: %s. Error %s", name, qvoLibraryError());
+    return nullptr;
+  }
+  qvoDeviceCoreBlock& device = qvoDeviceBlock();
+  if (auto* major = static_cast<const uint8_t*>(qvoLibraryGetSymbol(library, QVO_APP_VERSION_MAJOR_NAME)))
+    device.moduleVersionMajor = *major;
+  if (auto* minor = static_cast<const uint8_t*>(qvoLibraryGetSymbol(library, QVO_APP_VERSION_MINOR_NAME)))
+    device.moduleVersionMinor = *minor;
+  qvoLoaderCheckVersion(0);
+  qvoSplashAdvanceIfDone();
+
+  auto* module = static_cast<qvoModuleRecord*>(qvoLoaderAlloc(sizeof(qvoModuleRecord)));
+  if (!module) {
+    qvoLibraryClose(library);
+    return nullptr;
+  }
+  module->library = library;
+  qvoStrLCopy(module->path, path, sizeof module->path);
+  return module;
+}
+
+void qvoLoaderUnloadModule(qvoModuleRecord* module) {
+  if (!module) return;
+  qvoLibraryClose(module->library);
+  qvoLoaderFree(module);
+}
+
+int qvoLoaderCheckVersion(int patch) {
+  const qvoDeviceCoreBlock& device = qvoDeviceBlock();
+  const uint8_t major = device.moduleVersionMajor, minor = device.moduleVersionMinor;
+  if (qvoFileCheckExists("ignore_version_mismatch") || qvoSettingGetBoolDefault("SysAppVersionPermitNewer", false) ||
+      major == 1)
+    return 0;
+  const char* reason = nullptr;
+  if (major != QVO_LOADER_VERSION_MAJOR)
+    reason = "Major versions are different";
+  else if (minor > QVO_LOADER_VERSION_MINOR)
+    reason = "Game minor version number is greater";
+  if (reason)
+    qvoErrorReport(
+        "Game QVO version %d.%d.%d is incompatible with loader QVO version %d.%d.%d\n(%s)\nThere may be unexpected "
+        "behaviour\n",
+        major, minor, patch, QVO_LOADER_VERSION_MAJOR, QVO_LOADER_VERSION_MINOR, QVO_LOADER_VERSION_PATCH, reason);
+  return 0;
+}
+
+void* qvoLoaderFindEntry(qvoModuleRecord* module) {
+  void* entry = module ? qvoLibraryGetSymbol(module->library, QVO_APP_ENTRY_NAME) : nullptr;
+  if (!entry)
+    qvoErrorReport(
+        "Entry point (%s) in QVO X86 DLL not found\nPlease check your build environment for this application\n",
+        QVO_APP_ENTRY_NAME);
+  return entry;
+}
+
+int qvoLoaderRunModule(qvoModuleRecord* module) {
+  void* entry = qvoLoaderFindEntry(module);
+  if (!entry) return 1;
+  qvoDeviceBlock().moduleEntry = entry;
+  qvoSurfaceClear();
+  qvoDeviceYield(1);
+
+  if (const char* text = reinterpret_cast<qvoAppEntryFn>(entry)(qvoLoaderApiRecord())) qvoDebugErrorShow(0, text);
+
+  const uint32_t size = qvoLoaderAppStackSize();
+  qvoDeviceArmQuitTimer();
+
+  qvoErrorRecordingRaise();
+  qvoLoaderSetApplicationRunning(true);
+  qvoThreadSetEngineExitHandler(leaveToLoader);
+  const int lockDepth = qvoApiLockReleaseAll();
+  runOnAppStack(entry, size);
+  qvoApiLockRestore(lockDepth);
+  qvoThreadWaitAll();
+  qvoLoaderSetApplicationRunning(false);
+  qvoErrorRecordingLower();
+  return 0;
+}
+
+uint32_t qvoLoaderAppStackSize() {
+  return (uint32_t(qvoSettingGetIntDefault("SysStackSize", kDefaultStackSize)) + 4095u) & ~4095u;
+}
+
+qvoModuleRecord* qvoLoaderCurrentModule() { return qvoLoaderStateBlock().module; }
+
+void qvoLoaderLeaveAppStack(int32_t exitCode) { qvoFibreExit(nullptr, exitCode); }

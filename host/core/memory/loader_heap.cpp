@@ -20,18 +20,22 @@ std::mutex g_loaderLock;
 qvoDlState* qvoLoaderHeapState() { return qvoMemoryState().loaderHeap; }
 
 int qvoLoaderHeapInit() {
-  std::lock_guard<std::mutex> hold(g_loaderLock);
-  qvoMemoryStateOpen();
-  qvoMemoryBlock& m = qvoMemoryState();
-  if (m.loaderHeap) return 0;
   const size_t total = sizeof(qvoDlState) + qvoDl::kAlignment + kLoaderRegionSize;
-  void* block = qvoMallocOS(total, 1);
-  if (!block) return 1;
-  auto* heap = static_cast<qvoDlState*>(block);
-  qvoDlInitState(heap, heap + 1, total - sizeof(qvoDlState), true);
-  m.loaderBlock = block;
-  m.loaderHeap = heap;
-  return 0;
+  {
+    std::lock_guard<std::mutex> hold(g_loaderLock);
+    qvoMemoryStateOpen();
+    qvoMemoryBlock& m = qvoMemoryState();
+    if (m.loaderHeap) return 0;
+    if (void* block = qvoMallocOS(total, 0)) {
+      auto* heap = static_cast<qvoDlState*>(block);
+      qvoDlInitState(heap, heap + 1, total - sizeof(qvoDlState), true);
+      m.loaderBlock = block;
+      m.loaderHeap = heap;
+      return 0;
+    }
+  }
+  qvoMemoryReportFailure("Out of memory in qvoMallocOS allocating %d bytes", qvoMemorySizeForText(total));
+  return 1;
 }
 
 void qvoLoaderHeapTerminate() {

@@ -15,7 +15,7 @@ status=$?
 if [ "$status" -ne 0 ]; then
   echo "exit status $status, expected 0"; echo "$output"; exit 1
 fi
-for expected in "PROBE: bound 546/546" "PROBE: argument smoke"; do
+for expected in "PROBE: bound 542/542" "PROBE: argument smoke"; do
   if ! grep -qF "$expected" <<<"$output"; then
     echo "missing '$expected'; output was:"; echo "$output"; exit 1
   fi

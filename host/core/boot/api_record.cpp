@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "host/core/boot/api_functions.h"
+#include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/devices/gl/gl_library.h"
@@ -19,9 +20,54 @@ void* functionAddress(Function* function) {
 }
 inline void* functionAddress(void* address) { return address; }
 
+// A system-layer function whose device the host does not have yet answers
+// as a device that is not running: its UNAVAIL error, and 0.
+template <int32_t Device>
+uintptr_t unavailable() {
+  qvoErrorSetDetail(nullptr);
+  qvoErrorSet(Device, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+  return 0;
+}
+
+constexpr bool startsWith(const char* text, const char* prefix) {
+  while (*prefix)
+    if (*text++ != *prefix++) return false;
+  return true;
+}
+
+// The device of a system-layer name; EGL and GL names answer 0 plainly.
+constexpr void* unavailableFunction(const char* name) {
+  struct Prefix {
+    const char* text;
+    uintptr_t (*function)();
+  };
+  constexpr Prefix kPrefixes[] = {
+      {"qvoAccelerometer", unavailable<QVO_DEVICE_ACCELEROMETER>},
+      {"qvoAudio", unavailable<QVO_DEVICE_AUDIO>},
+      {"qvoDebug", unavailable<QVO_DEVICE_DEBUG>},
+      {"qvoDevice", unavailable<QVO_DEVICE_DEVICE>},
+      {"qvoEdk", unavailable<QVO_DEVICE_EXT>},
+      {"qvoGL", unavailable<QVO_DEVICE_GL>},
+      {"qvoInet", unavailable<QVO_DEVICE_SOCKET>},
+      {"qvoKeyboard", unavailable<QVO_DEVICE_KEYBOARD>},
+      {"qvoPointer", unavailable<QVO_DEVICE_POINTER>},
+      {"qvoSocket", unavailable<QVO_DEVICE_SOCKET>},
+      {"qvoSound", unavailable<QVO_DEVICE_SOUND>},
+      {"qvoSurface", unavailable<QVO_DEVICE_SURFACE>},
+      {"qvoTimer", unavailable<QVO_DEVICE_TIMER>},
+      {"qvoVibra", unavailable<QVO_DEVICE_VIBRA>},
+      {"qvoVideo", unavailable<QVO_DEVICE_VIDEO>},
+  };
+  for (const Prefix& prefix : kPrefixes)
+    if (startsWith(name, prefix.text)) return reinterpret_cast<void*>(prefix.function);
+  return reinterpret_cast<void*>(&qvoReturnZero);
+}
+
 namespace unbuilt {
 #define QVO_API_UNBUILT(name) void* const name = reinterpret_cast<void*>(&qvoReturnZero);
 #include "host/core/boot/api_not_offered.inc"
+#undef QVO_API_UNBUILT
+#define QVO_API_UNBUILT(name) void* const name = unavailableFunction(#name);
 #include "host/core/boot/api_unbuilt.inc"
 #undef QVO_API_UNBUILT
 }  // namespace unbuilt

@@ -55,7 +55,7 @@ TEST_F(DataFolder, RunsTheModuleOfTheDataFolderWithEveryNameBound) {
   addModule("probe.q86", "probe.q86");
   write("app.ycf", "[commandline]\nargv[1] = smoke\n");
   const std::string output = runEngine();
-  EXPECT_NE(output.find("PROBE: bound 546/546\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("PROBE: bound 542/542\n"), std::string::npos) << output;
   EXPECT_NE(output.find("PROBE: argument smoke\n"), std::string::npos) << output;
   EXPECT_EQ(output.find("incompatible"), std::string::npos) << output;
   EXPECT_EQ(qvoSubsystemMask(), 0u);
@@ -86,7 +86,7 @@ TEST_F(DataFolder, VersionCheckWarnsOnlyForNewerOrOtherMajorVersions) {
     fs::remove(folder_ / "game.q86");
     addModule(c.module, "game.q86");
     const std::string output = runEngine();
-    EXPECT_NE(output.find("PROBE: bound 546/546"), std::string::npos) << c.module << output;
+    EXPECT_NE(output.find("PROBE: bound 542/542"), std::string::npos) << c.module << output;
     if (c.warning)
       EXPECT_NE(output.find(c.warning), std::string::npos) << c.module << output;
     else

@@ -118,6 +118,59 @@ typedef struct qvoDecompReadRequest {
 } qvoDecompReadRequest;
 typedef int32_t (*qvoDecompReadCallback)(qvoDecompReadRequest* request, void* userData);
 
+/* A display mode as the window extension reports it. */
+typedef struct qvoDisplayMode {
+  int32_t width;
+  int32_t height;
+  int32_t bitsPerPixel;
+  int32_t refreshRate; /* Hz; 0 in a request matches any */
+  int32_t reserved;    /* 0 */
+} qvoDisplayMode;
+
+/*
+ * Sound channel callbacks (qvoSoundChannelRegister): each is called as
+ * callback(event record, user data). End-sample and stop-audio callbacks run
+ * on the registering thread inside its yield; generators run on the thread
+ * that mixes, with direct calls into the host and no API lock.
+ */
+#define QVO_SOUND_CALLBACK_END_SAMPLE 0
+#define QVO_SOUND_CALLBACK_GENERATE_AUDIO 1
+#define QVO_SOUND_CALLBACK_STOP_AUDIO 2
+#define QVO_SOUND_CALLBACK_GENERATE_STEREO_AUDIO 3
+
+typedef struct qvoSoundEndSampleEvent {
+  int32_t channel;
+  int32_t repeatsLeft;     /* after the count-down; -1 for a channel that loops for ever */
+  const int16_t* newData;  /* null on entry; the callback may set it */
+  int32_t newSampleCount;  /* 0 on entry */
+} qvoSoundEndSampleEvent;
+
+typedef struct qvoSoundGenAudioEvent {
+  int32_t channel;
+  int16_t* target;            /* values to fill: left/right pairs when stereo */
+  int32_t sampleCount;        /* samples (pairs) wanted */
+  int32_t mix;                /* nonzero: add into target, clamped; 0: overwrite */
+  const int16_t* sourceStart; /* the channel's current sample */
+  int32_t sourceSampleCount;  /* samples left in the played block */
+  int32_t reserved;
+  uint8_t endSample;          /* 0 on entry; set to end the sound */
+  uint8_t stereo;
+} qvoSoundGenAudioEvent;
+
+typedef struct qvoSoundStopAudioEvent {
+  int32_t channel;
+  int32_t reserved[3]; /* 0 */
+} qvoSoundStopAudioEvent;
+
+/* The qvoSoundRecord extension hands each captured block (mono, 16-bit) to
+ * its callback on the capture thread; the samples live only for the call. */
+typedef struct qvoSoundRecordEvent {
+  const int16_t* samples;
+  int32_t sampleCount;
+  int32_t reserved; /* 0 */
+} qvoSoundRecordEvent;
+typedef int32_t (*qvoSoundRecordCallback)(qvoSoundRecordEvent* event, void* userData);
+
 /* djb2 over a text: h = 5381, h = h * 33 + byte. */
 static inline uint32_t qvoHashName(const char* text) {
   uint32_t h = 5381;

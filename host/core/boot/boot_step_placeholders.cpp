@@ -3,21 +3,10 @@
 // gets its own.
 #include "host/core/boot/boot_steps.h"
 
-int qvoWindowPreInit() { return 0; }
 int qvoDebugLoadSettings() { return 0; }
-int qvoSurfaceInit() { return 0; }
 int qvoSplashStart() { return 0; }
 int qvoSurfaceClear() { return 0; }
 uint64_t qvoDeviceYield(int32_t) { return 0; }
 int qvoSplashRunAll() { return 0; }
 int qvoSplashAdvanceIfDone() { return 0; }
 int qvoDeviceArmQuitTimer() { return 0; }
-int qvoSoundStopOutput() { return 0; }
-int qvoSoundRecordStopIfRunning() { return 0; }
-
-// Without the crash guard the entry is called plainly.
-int qvoDeviceCallGuarded(const void* entry) {
-  reinterpret_cast<const char* (*)(const void*)>(const_cast<void*>(entry))(nullptr);
-  return 0;
-}
-int qvoCallbacksClearAll() { return 0; }

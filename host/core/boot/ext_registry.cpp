@@ -8,7 +8,10 @@
 #include "host/core/boot/subsystem_functions.h"
 #include "host/core/file/api/vfs_extension.h"
 #include "host/core/memory/memory.h"
+#include "host/core/thread/os_thread/test_ext.h"
 #include "host/core/thread/threads/thread_ext.h"
+#include "host/core/window/window_ext.h"
+#include "host/devices/sound/sound_record.h"
 
 namespace {
 
@@ -48,20 +51,23 @@ void qvoExtRegister(const char* name, const void* table, uint32_t size, const ui
 
 // The host's own extensions, in their fixed order. Only those that exist
 // are registered; the others join the list at their place as they are
-// built: qvoCamera after qvoLibrary, qvoWindow before qvoVFS;
-// qvoContacts, qvoDebugHeap/qvoExtDebugHeap, qvoClipboard,
-// qvoOSExec/qvoExtOSExec, qvoHighResTimer, qvoOSReadString, qvoCameraCapture
-// before qvoThread; qvoCompass/Compass, qvoSocketOpt/qvoExtSocketOpt,
-// qvoImagePicker, qvoTest, qvoSoundRecord, qvoLocation/Location after it,
-// and Win32UIProcessMessage between the two Win32 extensions.
+// built: qvoCamera between qvoLibrary and qvoWindow; qvoContacts,
+// qvoDebugHeap/qvoExtDebugHeap, qvoClipboard, qvoOSExec/qvoExtOSExec,
+// qvoHighResTimer, qvoOSReadString, qvoCameraCapture before qvoThread;
+// qvoCompass/Compass, qvoSocketOpt/qvoExtSocketOpt, qvoImagePicker between
+// qvoThread and qvoTest; qvoLocation/Location after qvoSoundRecord.
 int qvoExtRegisterBuiltins() {
   qvoLoaderHeapInit();
   qvoStateBlockInit(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
   if (g_registry.count > 0) return 0;
   qvoLibraryExtRegister();
+  qvoWindowExtRegister();
   qvoVFSRegister();
   qvoThreadExtRegister();
+  qvoTestExtRegister();
+  qvoSoundRecordRegister();
   qvoWin32SurfaceExtRegister();
+  qvoWin32UIProcessMessageExtRegister();
   qvoWin32DataDirExtRegister();
   return 0;
 }

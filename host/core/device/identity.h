@@ -10,6 +10,7 @@ constexpr const char* QVO_IDENTITY_OS_NAME = "WINDOWS";
 constexpr int32_t QVO_IDENTITY_DEVICE_ID = 2;
 constexpr const char* QVO_IDENTITY_DEVICE_NAME = "Windows";
 constexpr const char* QVO_IDENTITY_DEVICE_CLASS = "";
+constexpr int32_t QVO_IDENTITY_DEVICE_CLASS_ID = 3000;
 constexpr int32_t QVO_IDENTITY_ARCH_ID = 9;
 constexpr const char* QVO_IDENTITY_ARCH_NAME = "X86";
 // A fixed OS version (major << 16 | minor), so the build machine's kernel

@@ -288,6 +288,17 @@ int32_t qvoThreadExtSemPost(int32_t descriptor) {
   return result;
 }
 
+qvoSemaphore* qvoThreadExtSemPin(int32_t descriptor, int* slotOut) {
+  std::lock_guard hold(g_guard);
+  const int slot = semSlotOf(descriptor);
+  if (slot < 0) return nullptr;
+  ++tables().semUsers[slot];
+  *slotOut = slot;
+  return tables().sems[slot];
+}
+
+void qvoThreadExtSemUnpin(int slot) { unpinSemAndFree(slot); }
+
 int32_t qvoThreadExtSemGetValue(int32_t descriptor, int32_t* value) {
   if (!value) {
     qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL value ptr");

@@ -1,54 +1,114 @@
+// The OS thread's life: started first by the entry point, it brings the
+// window system up on itself (the window system is used from this thread
+// only), then takes messages until the quit message.
 #include "host/core/thread/os_thread/os_thread.h"
 
 #include <pthread.h>
-#include <semaphore.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <ctime>
+
+#include "host/core/device/error_report.h"
+#include "host/core/thread/locks/semaphore.h"
+#include "host/core/thread/os_thread/os_thread_internal.h"
+#include "host/core/thread/os_thread/os_thread_platform.h"
 
 namespace {
 
-pthread_t g_osThread;
-bool g_running = false;
-sem_t g_quit;    // the quit message
-sem_t g_ended;   // posted by the thread as its last act
+pthread_t g_thread;
+std::atomic<bool> g_running{false};
+std::atomic<uint32_t> g_threadId{0};
+// Set while the thread's message loop runs: a poster whose call nobody
+// will take any more gets it back instead of waiting for ever.
+std::atomic<bool> g_serving{false};
+// For the life of the process: the thread's window system is up, and the
+// thread has ended (its last act).
+qvoSemaphore* g_ready = nullptr;
+qvoSemaphore* g_ended = nullptr;
+// A thread that did not end within the stop's limit; the next start waits
+// for it, so that two threads never use the window system at once.
+bool g_abandoned = false;
+
+// The window system may need a while to connect; a start that takes longer
+// than this goes on without waiting for it.
+constexpr int32_t kReadyLimitMs = 10000;
+constexpr int32_t kStopLimitMs = 200;
+constexpr int32_t kAbandonedLimitMs = 5000;
 
 void* osThreadMain(void*) {
-  while (sem_wait(&g_quit) != 0 && errno == EINTR) {
+  g_threadId.store(uint32_t(gettid()));
+  g_serving.store(true);
+  qvoOSThreadPlatformStart();
+  qvoSemPost(g_ready);
+
+  qvoOSMessage message;
+  while (qvoOSThreadGetMessage_platform(&message) > 0) {
+    if (!message.window && message.message == QVO_MSG_WAIT_SEM)
+      qvoOSThreadWaitSem(int32_t(message.wParam), int32_t(message.lParam));
+    qvoOSThreadDispatch_platform(message);
   }
-  sem_post(&g_ended);
+
+  g_serving.store(false);
+  // A call published just before the loop ended still runs, so its poster
+  // is not left waiting.
+  qvoOSThreadRunPending();
+  qvoOSThreadPlatformStop();
+  qvoSemPost(g_ended);
   return nullptr;
 }
 
 }  // namespace
 
+bool qvoOSThreadServing() { return g_serving.load(); }
+
+void qvoOSThreadHook(const qvoOSMessage& message) {
+  if (!message.window && message.message == QVO_MSG_POSTED_CALL) qvoOSThreadRunPending();
+}
+
 int qvoOSThreadStart() {
-  if (g_running) return 0;
-  sem_init(&g_quit, 0, 0);
-  sem_init(&g_ended, 0, 0);
-  if (pthread_create(&g_osThread, nullptr, osThreadMain, nullptr) != 0) return 1;
-  g_running = true;
+  if (g_running.load()) return 0;
+  if (!g_ready) g_ready = qvoSemCreate(0);
+  if (!g_ended) g_ended = qvoSemCreate(0);
+  if (!g_ready || !g_ended) return 1;
+  if (g_abandoned) {
+    qvoSemWait(g_ended, kAbandonedLimitMs);
+    g_abandoned = false;
+  }
+  qvoSemDrain(g_ready);
+  qvoSemDrain(g_ended);
+  if (pthread_create(&g_thread, nullptr, osThreadMain, nullptr) != 0) {
+    qvoErrorReport("CreateThread error=%d", errno);
+    return 1;
+  }
+  g_running.store(true);
+  if (qvoSemWait(g_ready, kReadyLimitMs) != 0)
+    qvoErrorReport("The OS thread did not start its window system within %d ms", kReadyLimitMs);
   return 0;
 }
 
 void qvoOSThreadStop() {
-  if (!g_running) return;
-  sem_post(&g_quit);
-  timespec deadline;
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_nsec += 200 * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
+  if (!g_running.load()) return;
+  qvoOSThreadPostMessage_platform(QVO_MSG_QUIT, 0, 0);
+  const bool ended = qvoSemWait(g_ended, kStopLimitMs) == 0;
+  g_running.store(false);
+  g_serving.store(false);
+  if (ended) {
+    pthread_join(g_thread, nullptr);
+    g_threadId.store(0);
+  } else {
+    // Left behind (the process is ending); it is still the thread that owns
+    // the window system until it ends by itself.
+    pthread_detach(g_thread);
+    g_abandoned = true;
   }
-  int waited;
-  while ((waited = sem_clockwait(&g_ended, CLOCK_MONOTONIC, &deadline)) != 0 && errno == EINTR) {
-  }
-  if (waited == 0)
-    pthread_join(g_osThread, nullptr);
-  else
-    pthread_detach(g_osThread);  // it did not end in time; the process leaves it behind
-  g_running = false;
 }
 
-bool qvoOSThreadRunning() { return g_running; }
+bool qvoOSThreadRunning() { return g_running.load(); }
+
+bool qvoOSThreadIsCurrent() {
+  const uint32_t id = g_threadId.load();
+  return id != 0 && id == uint32_t(gettid());
+}
+
+uint32_t qvoOSThreadId() { return g_threadId.load(); }

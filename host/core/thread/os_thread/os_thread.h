@@ -1,8 +1,97 @@
-// The OS thread: started first and stopped last; it owns every window and
-// runs the calls that other threads post to it.
+// The OS thread: started first and stopped last; it owns every window,
+// takes every window-system message and runs the calls that other threads
+// post to it.
 #pragma once
 
-int qvoOSThreadStart();  // 0 or 1
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+struct qvoThreadRecord;
+struct qvoSemaphore;
+
+// A posted function: a 32-bit result and 12 argument words (six register
+// and six stack words on x86-64). A function that declares fewer
+// parameters may be posted: the calling convention lets it ignore the rest.
+using qvoOSThreadFunction = int32_t (*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                                        uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+constexpr int QVO_OS_THREAD_MAX_WORDS = 12;
+
+// Result of a post that was refused (more than 12 words) or could not wake
+// the OS thread; the error is recorded on the device DEVICE.
+constexpr int32_t QVO_OS_THREAD_POST_FAILED = -1;
+
+// Thread messages of the OS thread.
+constexpr uint32_t QVO_MSG_QUIT = 0x0012;
+constexpr uint32_t QVO_MSG_POSTED_CALL = 0x8400;  // a posted call is pending
+constexpr uint32_t QVO_MSG_WAIT_SEM = 0x8401;     // wParam qvoThreadSem, lParam time-out (-1 none)
+
+// ---- life ---------------------------------------------------------------------------
+// Creates the OS thread and waits until its window system is up (or has
+// failed: the thread then still serves posted calls). 0, or 1 when the
+// thread could not be created.
+int qvoOSThreadStart();
 // Posts the quit message and gives the thread at most 200 ms to end.
 void qvoOSThreadStop();
 bool qvoOSThreadRunning();
+// Whether the caller is the OS thread.
+bool qvoOSThreadIsCurrent();
+uint32_t qvoOSThreadId();  // its kernel thread id, 0 while there is none
+
+// ---- posted calls ----------------------------------------------------------------------
+// The words are read as uintptr_t: pass pointers, uintptr_t or intptr_t.
+// On a thread that is no application thread (the OS thread itself, sound
+// threads, threads of outside libraries) and while ThreadCore is off, the
+// function runs at once on the calling thread, synchronously even when
+// asynchronous was asked for.
+int32_t qvoOSThreadRun(qvoOSThreadFunction function, int32_t count, ...);
+void qvoOSThreadRunAsync(qvoOSThreadFunction function, int32_t count, ...);
+// The worker behind the extension kit's run-on-OS-thread calls.
+int32_t qvoOSThreadRunV(qvoOSThreadFunction function, int32_t async, int32_t count, const uintptr_t* words);
+// The posting protocol itself; any thread but the OS thread may use it.
+int32_t qvoOSThreadPost(qvoOSThreadFunction function, int32_t async, int32_t count, const uintptr_t* words);
+// On the OS thread: runs the pending posted call, if any.
+bool qvoOSThreadRunPending();
+// On the OS thread: waits for `semaphore` (timeoutMs -1: no limit) while
+// still serving posted calls.
+void qvoOSThreadWaitServing(qvoSemaphore* semaphore, int32_t timeoutMs);
+// The handler of thread message 0x8401: 0, or 1 for an invalid descriptor.
+int32_t qvoOSThreadWaitSem(int32_t descriptor, int32_t timeoutMs);
+// Calls `function` with 12 words: the first `count` from `words`, the rest 0.
+int32_t qvoCallWithArgs(qvoOSThreadFunction function, int32_t count, const uintptr_t* words);
+
+// The thread whose posted call runs now (null outside one or for a poster
+// that is no application thread); OS thread only.
+qvoThreadRecord* qvoOSThreadCurrentPoster();
+
+// The full path of the host executable: 0, or 1 when it is not known.
+int qvoDeviceGetModulePath(char* buffer, size_t size);
+
+// ---- host-internal marshalling ------------------------------------------------------------
+// Runs `body` on the OS thread and returns its result: at once on the OS
+// thread, by a synchronous post from an application thread, and for any
+// other thread by a request of its own, so that window-system calls never
+// run elsewhere. `ran` (when given) is false when there is no OS thread;
+// the body then does not run and the result is `fallback`.
+int32_t qvoOSThreadCallInternal(int32_t (*trampoline)(void*), void* context, int32_t fallback, bool* ran);
+
+template <typename Body>
+int32_t qvoOSThreadInvoke(Body&& body, int32_t fallback = 0, bool* ran = nullptr) {
+  using Stored = std::remove_reference_t<Body>;
+  auto trampoline = [](void* context) -> int32_t {
+    if constexpr (std::is_void_v<decltype((*static_cast<Stored*>(context))())>) {
+      (*static_cast<Stored*>(context))();
+      return 0;
+    } else {
+      return int32_t((*static_cast<Stored*>(context))());
+    }
+  };
+  return qvoOSThreadCallInternal(trampoline, const_cast<void*>(static_cast<const void*>(&body)), fallback, ran);
+}
+
+// ---- tests -----------------------------------------------------------------------------------
+// Replaces the wake-up of the OS thread (null restores it): returns 0 when
+// the wake-up was sent, else an error number.
+using qvoOSThreadWakeFn = int (*)();
+void qvoOSThreadSetWakeForTest(qvoOSThreadWakeFn wake);

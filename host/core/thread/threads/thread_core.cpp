@@ -32,8 +32,7 @@ void releaseCore() {
   qvoSemClose(g_core.threadEnded);
   qvoSemClose(g_core.oneSuspended);
   qvoSemClose(g_core.resume);
-  // The post lock and done semaphore of posted calls close here once the
-  // OS thread's posted calls use them.
+  qvoPostedCallSlotClose(g_core.posted);
   if (g_core.tlsSlotAllocated) {
     g_tlsSlotReady.store(false, std::memory_order_release);
     pthread_key_delete(g_core.tlsSlot);
@@ -55,10 +54,9 @@ int qvoThreadCoreInit() {
   g_core.tlsSlotAllocated = pthread_key_create(&g_core.tlsSlot, nullptr) == 0;
   g_core.oneSuspended = qvoSemCreate(0);
   g_core.resume = qvoSemCreate(0);
-  // The post lock and done semaphore of posted calls are created here once
-  // the OS thread's posted calls use them.
+  const int postedCallsMade = qvoPostedCallSlotCreate(g_core.posted);
   if (!g_core.tableLock || !g_core.threadEnded || !g_core.tlsSlotAllocated || !g_core.oneSuspended ||
-      !g_core.resume || !qvoThreadIdMapAdd(engineId, pthread_self())) {
+      !g_core.resume || postedCallsMade != 0 || !qvoThreadIdMapAdd(engineId, pthread_self())) {
     releaseCore();
     return 1;
   }

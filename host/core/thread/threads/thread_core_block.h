@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "host/core/thread/locks/sync_tables.h"
+#include "host/core/thread/os_thread/posted_call.h"
 #include "host/core/thread/threads/thread_core.h"
 
 struct qvoLock;
@@ -38,7 +39,7 @@ struct qvoThreadCoreBlock {
   int32_t threadCount;     // starts at 1 for the engine thread
   pthread_key_t tlsSlot;
   uint8_t tlsSlotAllocated;
-  // The posted-call slot of the OS thread joins here with posted calls.
+  qvoPostedCallSlot posted;  // calls posted to the OS thread
   uint32_t queuedCallCounter;  // 24 bits, for queued thread calls
   qvoThreadIdEntry idMap[QVO_THREAD_TABLE_SIZE];
 };

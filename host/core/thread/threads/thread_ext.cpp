@@ -6,6 +6,7 @@
 #include "host/core/boot/api_lock.h"
 #include "host/core/boot/ext_registry.h"
 #include "host/core/boot/subsystems.h"
+#include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/thread/threads/thread_core_block.h"
 
@@ -17,6 +18,7 @@ qvoExtFunction entry(Function function) {
 }
 
 constexpr uint32_t kNoLock = QVO_API_FLAG_NO_LOCK;
+constexpr uint32_t kQueuedCallIdMask = 0xFFFFFF;  // queued calls take 24-bit ids
 constexpr uint32_t kNoLockCarried = QVO_API_FLAG_NO_LOCK | QVO_API_FLAG_CARRIED;
 
 }  // namespace
@@ -88,13 +90,23 @@ int32_t qvoThreadExtGetCount() { return qvoThreadCount(); }
 int32_t qvoThreadExtGetCurrent() { return qvoThreadDescriptorOf(qvoThreadGetCurrent()); }
 
 int32_t qvoThreadExtQueueCall(int32_t thread, qvoCallback function, void* userData) {
-  if (!qvoThreadRecordOfDescriptor(thread)) return 1;
+  qvoThreadRecord* target = qvoThreadRecordOfDescriptor(thread);
+  if (!target) return 1;
   if (!function) {
     qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
     return 1;
   }
-  // The call runs inside the target's next yield once the callback registry
-  // can queue it; until then it is refused rather than dropped.
-  qvoThreadExtRecordError(QVO_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, "queued thread calls are not available");
+  // A one-shot callback of the extension's own device under a fresh id,
+  // owned by the target, and one event for it: the target runs it in its
+  // next yield. Registration failures are recorded on the extension.
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  const int32_t id = int32_t(core.queuedCallCounter);
+  core.queuedCallCounter = (core.queuedCallCounter + 1) & kQueuedCallIdMask;
+  const int32_t idCount = int32_t(kQueuedCallIdMask + 1);
+  if (qvoCallbacksRegisterForThread(qvoThreadExtId(), idCount, id, function, userData, 0, target) != 0) return 1;
+  if (qvoCallbacksQueue(qvoThreadExtId(), id, nullptr, 0, 0, 1, nullptr, nullptr) == 0) return 0;
+  // Not queued (no application runs): the registration would wait for ever.
+  qvoCallbacksRemove(qvoThreadExtId(), id, qvoCallbackAddress(function), 0, target);
+  qvoThreadExtRecordError(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "no application is running");
   return 1;
 }

@@ -9,6 +9,8 @@
 #include "host/core/device/error.h"
 #include "host/core/thread/threads/thread_core.h"
 
+struct qvoSemaphore;
+
 constexpr const char* QVO_THREAD_EXT_NAME = "qvoThread";
 constexpr int QVO_THREAD_EXT_FUNCTION_COUNT = 19;
 
@@ -28,6 +30,12 @@ void qvoThreadExtRegister();
 // ThreadCore is off or the setting DisableThreads is true; else 0.
 int32_t qvoThreadExtInit();
 void qvoThreadExtTerminate();
+
+// For a wait on a semaphore descriptor outside the extension (the OS
+// thread's wait message): the semaphore with one more user, or null for an
+// invalid descriptor (nothing recorded). Give it back with the unpin.
+qvoSemaphore* qvoThreadExtSemPin(int32_t descriptor, int* slot);
+void qvoThreadExtSemUnpin(int slot);
 
 // The functions in slot order, with their flag words (0x40: no API lock).
 extern const qvoExtFunction qvoThreadExtFunctions[QVO_THREAD_EXT_FUNCTION_COUNT];

@@ -2,6 +2,7 @@
 // handles the pause waits until every other application thread is parked
 // at one of its own waits or yields, and lets them go again afterwards.
 #include "host/core/boot/api_lock.h"
+#include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
 #include "host/core/thread/locks/descriptor_slots.h"
 #include "host/core/thread/locks/semaphore.h"
@@ -100,9 +101,25 @@ void qvoThreadWaitResume(bool unlockApi) {
 
 void qvoThreadDrainResume() { qvoSemDrain(qvoThreadCoreState().resume); }
 
-// Counting the threads that take part in a pause needs the callback
-// registry (pause and GL suspend callbacks); without it no thread does.
-int32_t qvoThreadCountPausable() { return 0; }
+// Threads with device pause/unpause or GL suspend/resume callbacks handle
+// the pause themselves; those not yet waiting in it are still running.
+int32_t qvoThreadCountPausable() {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  int32_t count = 0;
+  for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
+    qvoThreadRecord& record = core.threads[slot];
+    if (core.threadStates[slot] != QVO_SLOT_IN_USE || record.finished) continue;
+    const qvoThreadDeviceState* state = record.tls ? record.tls->deviceState : nullptr;
+    if (state && state->waitingInPause) continue;
+    for (int32_t device : {int32_t{QVO_DEVICE_DEVICE}, int32_t{QVO_DEVICE_GL}}) {
+      if (qvoCallbacksIsRegisteredBy(device, 0, 0, &record) || qvoCallbacksIsRegisteredBy(device, 1, 0, &record)) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
 
 void qvoThreadWake(qvoThreadRecord* target) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();

@@ -4,6 +4,10 @@
 // work.
 #pragma once
 
+#include "host/core/callbacks/callbacks.h"
+#include "host/core/thread/threads/thread_core.h"
+#include "host/core/thread/timers/timers.h"
+
 struct qvoThreadTlsBlock;
 
 // Stack switching: the fibre block and the stack-switch record.
@@ -12,16 +16,17 @@ inline void qvoThreadHookDetachFibre() {}
 inline void qvoThreadHookAttachStackSwitch(qvoThreadTlsBlock*) {}
 inline void qvoThreadHookDetachStackSwitch(qvoThreadTlsBlock*) {}
 // Timers: the thread's timer list (while Timer runs).
-inline void qvoThreadHookAttachTimers() {}
-inline void qvoThreadHookDetachTimers() {}
+inline void qvoThreadHookAttachTimers() { qvoTimerThreadInit(); }
+inline void qvoThreadHookDetachTimers() { qvoTimerThreadTerminate(); }
 // Memory: the thread's memory record (while Memory runs).
 inline void qvoThreadHookAttachMemory() {}
 inline void qvoThreadHookDetachMemory() {}
 // GL: the GL thread record (while GL runs).
 inline void qvoThreadHookAttachGL() {}
 inline void qvoThreadHookDetachGL() {}
-// Callbacks: the callback registrations the thread owns are removed.
-inline void qvoThreadHookRemoveCallbacks() {}
+// Callbacks: the thread's registrations are removed and the events queued
+// for it dropped.
+inline void qvoThreadHookRemoveCallbacks() { qvoCallbacksThreadEnd(qvoThreadGetCurrent()); }
 
 // Device API: the pause hand-off step of a thread that ends.
 inline void qvoThreadHookPauseHandOff() {}

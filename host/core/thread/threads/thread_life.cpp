@@ -10,6 +10,7 @@
 #include "host/core/boot/api_lock.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
+#include "host/core/device/crash/crash.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/locks/descriptor_slots.h"
@@ -56,12 +57,12 @@ void* threadEntry(void* raw) {
   qvoApiLock();
   qvoThreadAttach();
   qvoErrorRecordingRaise();  // application threads record their errors
-  // The crash report's guard around the body joins here with crash reports,
-  // and with stack switching the body moves onto an application stack.
+  // With stack switching the body moves onto an application stack.
   ExitPoint exitPoint{};
   t_exitPoint = &exitPoint;
   if (setjmp(exitPoint.jump) == 0) {
-    const auto result = int32_t(qvoStackCallApp(reinterpret_cast<const void*>(function), uintptr_t(userData)));
+    // Under the crash guard: a crash ends the thread through qvoThreadExit.
+    const int32_t result = qvoDeviceCallGuardedThread(function, userData);
     qvoThreadEnd(record, result, true);
   } else {
     qvoThreadEnd(record, exitPoint.exitCode, false);
@@ -163,12 +164,14 @@ void qvoThreadExit(int32_t cancelOthers, int32_t exitCode) {
     // way out the call returns to its caller, API lock untouched.
     if (!g_engineExitHandler) return;
     qvoApiLockReleaseAll();
+    qvoDeviceGuardsAbandon();
     g_engineExitHandler(exitCode);
     return;
   }
   qvoApiLockReleaseAll();
   if (ExitPoint* exitPoint = t_exitPoint) {
     exitPoint->exitCode = exitCode;
+    qvoDeviceGuardsAbandon();
     longjmp(exitPoint->jump, 1);
   }
 }

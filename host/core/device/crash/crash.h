@@ -1,0 +1,61 @@
+// Crash reports: a processor exception raised while application code runs
+// (an invalid memory access, an integer division by zero, an illegal
+// instruction) is classified, written to a dump file and a crash log, told
+// to the debugger output and the user, and ends the crashing thread's part
+// of the run; a crash of the host's own code ends the process.
+//
+// Application code runs inside guarded frames: the game's main
+// (qvoDeviceCallGuarded, boot_steps.h) and every application thread's body
+// (qvoDeviceCallGuardedThread). A fault inside one is caught by the
+// process's handlers for SIGSEGV, SIGBUS, SIGFPE and SIGILL, which run on
+// the thread's alternate signal stack, write the dump, and jump back to the
+// frame; the report proper runs there, outside the signal handler. A fault
+// outside every frame, or on a thread that runs none, is passed on: the
+// process dies by its signal as it would without the host.
+#pragma once
+
+#include <cstdint>
+
+// Exception kinds; also the run's exit code after a crash.
+enum qvoCrashKind : int32_t {
+  QVO_CRASH_OTHER = 0,
+  QVO_CRASH_MEMORY = 1,   // SIGSEGV, SIGBUS
+  QVO_CRASH_FLOAT = 2,    // SIGFPE, integer division by zero included
+  QVO_CRASH_ILLEGAL = 3,  // SIGILL
+};
+
+// The kind of a fault signal.
+int32_t qvoCrashKindOfSignal(int signal);
+// The crash code the next run reads (device property 23): 11, 8 or 4 for
+// kinds 1-3; 0 for kind 0, which leaves the code as it was.
+uint8_t qvoCrashCodeOfKind(int32_t kind);
+
+// Runs an application thread's body, function(userData) through
+// qvoStackCallApp, inside a guarded frame; its result. A crash in the body
+// ends the thread through qvoThreadExit and does not come back here (it
+// does, with the kind, only on a thread that has no thread record).
+using qvoCrashThreadBody = int32_t (*)(void* userData);
+int32_t qvoDeviceCallGuardedThread(qvoCrashThreadBody function, void* userData);
+
+// The calling thread leaves every guarded frame it is in without returning
+// through them (qvoThreadExit calls this before it abandons the frames).
+void qvoDeviceGuardsAbandon();
+
+// Reports a crash of the calling thread: the crash text to the debugger
+// output, then, when exceptions are handled and no debugger is attached,
+// the crash log, the error report, the exit code and the end of the
+// thread's run (qvoThreadExit with the others cancelled) or, when the host
+// itself crashed, of the process. `accessed` is the address a memory
+// exception touched, else null.
+void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accessed);
+
+// Ends the process through the run time's exit, exit handlers included.
+[[noreturn]] void qvoDeviceExitProcess(int32_t status);
+
+// A debugger traces the process.
+bool qvoCrashDebuggerAttached();
+
+// The dump file's name as the report gives it: "../MiniDump.dmp", relative
+// to the current folder; a further crash that finds it takes the first free
+// of "../MiniDump-1.dmp", "../MiniDump-2.dmp", ...
+constexpr const char* QVO_CRASH_DUMP_NAME = "../MiniDump.dmp";

@@ -1,0 +1,197 @@
+#include "host/core/thread/os_thread/test_ext.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "abi/qvo_abi.h"
+#include "host/core/boot/api_lock.h"
+#include "host/core/boot/ext_registry.h"
+#include "host/core/callbacks/callbacks.h"
+#include "host/core/callbacks/stack_call_app.h"
+#include "host/core/config/config.h"
+#include "host/core/device/error.h"
+#include "host/core/memory/memory.h"
+#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/threads/thread_core.h"
+#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/window/main_window.h"
+#include "host/core/window/window_quit.h"
+
+namespace {
+
+int32_t testId() { return qvoTestExtId(); }
+
+// ---- slots 0-3: the test device's callbacks and errors ------------------------------------------
+int32_t registerCallback(int32_t id, qvoCallback function, void* userData) {
+  return qvoEdkCallbacksRegister(testId(), 1, id, function, userData, 0);
+}
+
+int32_t unregisterCallback(int32_t id, qvoCallback function) {
+  return qvoEdkCallbacksUnRegister(testId(), 1, id, reinterpret_cast<const void*>(function), 0);
+}
+
+const char* errorText() { return qvoEdkErrorGetString(testId()); }
+int32_t errorCode() { return qvoEdkErrorGet(testId()); }
+
+// ---- slot 13: arguments survive the stack switch ------------------------------------------------
+int32_t stackCall(const void* function, intptr_t a, intptr_t b, intptr_t c, intptr_t d, intptr_t e, intptr_t f,
+                  intptr_t g) {
+  if (!function) return -2;
+  if (b != a + 1 || c != a + 2 || d != a + 3 || e != a + 4 || f != a + 5 || g != a + 6) return -3;
+  return int32_t(qvoStackCallApp(function, uintptr_t(a), uintptr_t(a + 1), uintptr_t(a + 2), uintptr_t(a + 3), 0));
+}
+
+// ---- slot 14: an event of the test device ---------------------------------------------------------
+int32_t dispatchTestEvent() {
+  qvoCallbackEvent event;
+  qvoCallbackEventInit(&event, testId(), 0);
+  return qvoCallbacksDispatch(&event);
+}
+
+// ---- slots 15 and 19: messages of the main window ------------------------------------------------
+int32_t postSuspendResume() {
+  qvoWindowPostMessage(qvoWindowGetMain(), QVO_WM_APP_SUSPEND_RESUME, 0, 0);
+  return 1;
+}
+
+int32_t sendWaitMessage(uintptr_t wParam, intptr_t lParam) {
+  qvoWindowSendMessage(qvoWindowGetMain(), QVO_MSG_WAIT_SEM, wParam, lParam);
+  return 1;
+}
+
+// ---- slot 18: a posted call of two words --------------------------------------------------------------
+int32_t runOnOSThread(qvoOSThreadFunction function, int32_t async, uintptr_t x, uintptr_t y) {
+  if (async) {
+    qvoOSThreadRunAsync(function, 2, x, y);
+    return 0;
+  }
+  return qvoOSThreadRun(function, 2, x, y);
+}
+
+// ---- slot 21: a callback registered and invoked on the OS thread -------------------------------------
+constexpr int32_t kTwoWayDevice = 200;
+constexpr int32_t kTwoWayIdCount = 108;
+constexpr int32_t kTwoWayId = 100;
+constexpr intptr_t kTwoWayUserData = 0x1234567;
+constexpr uint64_t kTwoWayLimitMs = 1000;
+constexpr useconds_t kTwoWayStepUs = 10000;
+
+std::atomic<bool> g_twoWayDone{false};
+
+int32_t twoWayCallback(void*, void* userData) {
+  if (qvoThreadGetCurrent()) return 0;
+  g_twoWayDone.store(true);
+  return int32_t(reinterpret_cast<intptr_t>(userData));
+}
+
+int32_t twoWayRegisterAndInvoke(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                                uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+  qvoCallbacksRegisterInternal(kTwoWayDevice, kTwoWayIdCount, kTwoWayId, twoWayCallback,
+                               reinterpret_cast<void*>(kTwoWayUserData), 0);
+  qvoCallbackEvent event;
+  qvoCallbackEventInit(&event, kTwoWayDevice, kTwoWayId);
+  int32_t result = 0;
+  qvoCallbacksInvoke(&event, &result);
+  return result;
+}
+
+int32_t twoWayUnregister(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                         uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+  return qvoCallbacksUnRegister(kTwoWayDevice, kTwoWayIdCount, kTwoWayId,
+                                reinterpret_cast<const void*>(twoWayCallback), 0);
+}
+
+int32_t twoWay() {
+  g_twoWayDone.store(false);
+  const int32_t value = qvoOSThreadRun(twoWayRegisterAndInvoke, 0);
+  // Yields in small steps until the callback ran, a quit is requested or
+  // the time is up; the API lock is let go meanwhile, as a yield does.
+  const uint64_t start = qvoTimerGetMs();
+  while (!g_twoWayDone.load() && !qvoWindowQuitRequested() && qvoTimerGetMs() - start < kTwoWayLimitMs) {
+    const int depth = qvoApiLockReleaseAll();
+    usleep(kTwoWayStepUs);
+    qvoApiLockRestore(depth);
+  }
+  qvoOSThreadRun(twoWayUnregister, 0);
+  return value == kTwoWayUserData ? 1 : 0;
+}
+
+// ---- slots 22 and 23 --------------------------------------------------------------------------------------
+int32_t returnsZero(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                    uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+  return 0;
+}
+
+int32_t returnsOne(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                   uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+  return 1;
+}
+
+int32_t runZeroOnOSThread() { return qvoOSThreadRun(returnsZero, 0); }
+int32_t runOneOnOSThread(uintptr_t a) { return qvoOSThreadRun(returnsOne, 1, a); }
+
+// ---- the fixed answers ----------------------------------------------------------------------------------------
+int32_t answerFalse() { return 0; }
+int32_t answerTrue() { return 1; }
+void nothing() {}
+
+int32_t initialise() { return 0; }
+void terminate() {}
+
+template <typename Function>
+const void* entry(Function function) {
+  return reinterpret_cast<const void*>(function);
+}
+
+using UnRegisterByAddress = int32_t (*)(int32_t, int32_t, int32_t, const void*, int32_t);
+
+}  // namespace
+
+const void* const qvoTestExtFunctions[QVO_TEST_EXT_FUNCTION_COUNT] = {
+    entry(registerCallback),                                      // 0
+    entry(unregisterCallback),                                    // 1
+    entry(errorText),                                             // 2
+    entry(errorCode),                                             // 3
+    entry(qvoConfigSetString),                                    // 4
+    entry(qvoCallbacksDispatch),                                  // 5
+    entry(qvoCallbacksInvoke),                                    // 6
+    entry(qvoMemoryProtect),                                      // 7
+    entry(qvoConfigParseFile),                                    // 8
+    entry(qvoCallbacksProcessQueue),                              // 9
+    entry(qvoCallbacksRegister),                                  // 10
+    entry(static_cast<UnRegisterByAddress>(qvoCallbacksUnRegister)),  // 11
+    entry(qvoCallbacksRegisterSpecific),                          // 12
+    entry(stackCall),                                             // 13
+    entry(dispatchTestEvent),                                     // 14
+    entry(postSuspendResume),                                     // 15
+    entry(answerFalse),                                           // 16
+    entry(answerFalse),                                           // 17
+    entry(runOnOSThread),                                         // 18
+    entry(sendWaitMessage),                                       // 19
+    entry(nothing),                                               // 20
+    entry(twoWay),                                                // 21
+    entry(runZeroOnOSThread),                                     // 22
+    entry(runOneOnOSThread),                                      // 23
+    entry(nothing),                                               // 24
+    entry(nothing),                                               // 25
+    entry(answerFalse),                                           // 26
+    entry(answerFalse),                                           // 27
+    entry(answerTrue),                                            // 28
+    entry(answerTrue),                                            // 29
+    entry(answerTrue),                                            // 30
+    entry(answerTrue),                                            // 31
+};
+
+// Slots 18 and 25 come in without the API lock.
+const uint32_t qvoTestExtFlags[QVO_TEST_EXT_FUNCTION_COUNT] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, QVO_API_FLAG_NO_LOCK, 0, 0, 0, 0, 0, 0, QVO_API_FLAG_NO_LOCK,
+    0, 0, 0, 0, 0, 0,
+};
+
+int32_t qvoTestExtId() { return int32_t(qvoHashNameFolded(QVO_TEST_EXT_NAME)); }
+
+void qvoTestExtRegister() {
+  qvoExtRegister(QVO_TEST_EXT_NAME, qvoTestExtFunctions, sizeof qvoTestExtFunctions, qvoTestExtFlags, initialise,
+                 terminate, 0);
+}

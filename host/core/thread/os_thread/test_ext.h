@@ -1,0 +1,17 @@
+// The test-hook extension `qvoTest`: 32 functions with which a test module
+// exercises posted calls, callbacks, the stack switch and the window
+// messages of the host. Registered by the Ext start's built-in list.
+#pragma once
+
+#include <cstdint>
+
+constexpr const char* QVO_TEST_EXT_NAME = "qvoTest";
+constexpr int QVO_TEST_EXT_FUNCTION_COUNT = 32;
+
+// The extension's id (its device in the callback registry and its error
+// slot): the folded hash of its name.
+int32_t qvoTestExtId();
+void qvoTestExtRegister();
+
+extern const void* const qvoTestExtFunctions[QVO_TEST_EXT_FUNCTION_COUNT];
+extern const uint32_t qvoTestExtFlags[QVO_TEST_EXT_FUNCTION_COUNT];

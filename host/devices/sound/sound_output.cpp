@@ -1,0 +1,142 @@
+// Sound output over the platform table. The platform's audio thread is the
+// fill thread: each time it wants frames it calls the mixer, while output
+// runs and a game module runs, and gets silence otherwise. Opening and
+// closing the device run on the OS thread, like every window-system call.
+#include "host/devices/sound/sound_output.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "host/core/device/device_core.h"
+#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/stack/stack_switch.h"
+#include "host/devices/sound/sound_platform.h"
+
+namespace {
+
+struct OutputState {
+  std::atomic<void (*)(void*, int16_t*, int32_t)> mix{nullptr};
+  std::atomic<void*> context{nullptr};
+  bool open = false;
+  std::atomic<bool> threadRunning{false};
+  std::atomic<int32_t> rate{QVO_SOUND_OUTPUT_RATE_NO_DEVICE};
+  std::atomic<int32_t> channels{1};
+  std::atomic<uint64_t> written{0};
+  const qvoSoundPlatform* platform = nullptr;
+};
+OutputState g_output;
+
+std::atomic<const qvoSoundPlatform*> g_platformOverride{nullptr};
+
+// Runs `body` on the OS thread, or here when there is none.
+template <typename Body>
+int32_t onOSThread(Body body) {
+  bool ran = false;
+  const int32_t result = qvoOSThreadInvoke(body, 0, &ran);
+  return ran ? result : int32_t(body());
+}
+
+void fill(void*, int16_t* buffer, int32_t frames) {
+  // The fill thread is a host thread: API calls made from it (generators)
+  // run at once, without the API lock.
+  static thread_local bool marked = false;
+  if (!marked) {
+    qvoStackSetDirectCalls(true);
+    marked = true;
+  }
+  const auto mix = g_output.mix.load();
+  if (g_output.threadRunning.load() && mix && qvoLoaderApplicationRunning()) {
+    mix(g_output.context.load(), buffer, frames);
+    g_output.written.fetch_add(uint64_t(frames));
+    return;
+  }
+  std::memset(buffer, 0, size_t(frames) * size_t(g_output.channels.load()) * sizeof(int16_t));
+}
+
+// Changes the running state between two fills.
+void setRunning(bool running) {
+  const qvoSoundPlatform* platform = g_output.platform;
+  platform->outputLock();
+  if (running) g_output.written.store(0);
+  g_output.threadRunning.store(running);
+  platform->outputUnlock();
+}
+
+}  // namespace
+
+const qvoSoundPlatform* qvoSoundPlatformGet() {
+  const qvoSoundPlatform* platform = g_platformOverride.load();
+  return platform ? platform : qvoSoundPlatformDefault();
+}
+
+void qvoSoundPlatformSetForTest(const qvoSoundPlatform* platform) { g_platformOverride.store(platform); }
+
+bool qvoSoundOutputOpen(const qvoSoundOutputCallback* record, bool stereo) {
+  if (g_output.open) return false;
+  g_output.context.store(record ? record->context : nullptr);
+  g_output.mix.store(record ? record->mix : nullptr);
+  if (!qvoSoundOutputCreate(stereo)) return false;
+  qvoSoundOutputStartThread();
+  return true;
+}
+
+bool qvoSoundOutputCreate(bool stereo) {
+  const qvoSoundPlatform* platform = qvoSoundPlatformGet();
+  g_output.platform = platform;
+  g_output.rate.store(QVO_SOUND_OUTPUT_RATE_NO_DEVICE);
+  g_output.channels.store(1);
+  if (!onOSThread([platform] { return platform->init() ? 1 : 0; })) return false;
+  const int32_t channels = stereo ? 2 : 1;
+  g_output.rate.store(QVO_SOUND_OUTPUT_RATE);
+  g_output.channels.store(channels);
+  const qvoSoundPlatformFormat format{QVO_SOUND_OUTPUT_RATE, channels, QVO_SOUND_OUTPUT_FRAMES};
+  if (!onOSThread([platform, &format] { return platform->outputOpen(format, fill, nullptr) ? 1 : 0; })) {
+    onOSThread([platform] {
+      platform->quit();
+      return 0;
+    });
+    return false;
+  }
+  g_output.open = true;
+  g_output.written.store(0);
+  return true;
+}
+
+void qvoSoundOutputClose() {
+  if (!g_output.open) return;
+  qvoSoundOutputStopThread();
+  const qvoSoundPlatform* platform = g_output.platform;
+  onOSThread([platform] {
+    platform->outputClose();
+    platform->quit();
+    return 0;
+  });
+  g_output.open = false;
+  g_output.mix.store(nullptr);
+  g_output.context.store(nullptr);
+}
+
+void qvoSoundOutputHalt() {
+  if (g_output.open && g_output.threadRunning.load()) qvoSoundOutputStopThread();
+  g_output.threadRunning.store(false);
+}
+
+void qvoSoundOutputResume() {
+  if (!g_output.open) return;
+  // Restarts from silence with the counters at 0.
+  setRunning(true);
+}
+
+void qvoSoundOutputStartThread() {
+  if (g_output.open) setRunning(true);
+}
+
+void qvoSoundOutputStopThread() {
+  if (g_output.open) setRunning(false);
+}
+
+int32_t qvoSoundOutputGetRate() { return g_output.rate.load(); }
+int32_t qvoSoundOutputGetChannels() { return g_output.channels.load(); }
+bool qvoSoundOutputIsOpen() { return g_output.open; }
+bool qvoSoundOutputThreadRunning() { return g_output.threadRunning.load(); }
+uint64_t qvoSoundOutputGetPosition() { return g_output.open ? g_output.written.load() : 0; }

@@ -1,0 +1,113 @@
+// The platform's audio on SDL2: one output stream and one mono capture, in
+// exactly the format the sound device asks for (SDL converts from whatever
+// the device offers). SDL's audio threads call the device's fill and capture
+// functions.
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "host/core/util/qvo_string.h"
+#include "host/devices/sound/sound_platform.h"
+
+namespace {
+
+struct Stream {
+  SDL_AudioDeviceID device = 0;
+  int32_t channels = 1;
+  qvoSoundPlatformFill fill = nullptr;
+  qvoSoundPlatformCapture capture = nullptr;
+  void* context = nullptr;
+};
+
+Stream g_output;
+Stream g_capture;
+char g_error[256] = "";
+
+void keepError(const char* what) { qvoStrFormat(g_error, sizeof g_error, "%s: %s", what, SDL_GetError()); }
+
+void SDLCALL outputCallback(void*, Uint8* stream, int length) {
+  const int frameBytes = int(sizeof(int16_t)) * g_output.channels;
+  g_output.fill(g_output.context, reinterpret_cast<int16_t*>(stream), length / frameBytes);
+}
+
+void SDLCALL captureCallback(void*, Uint8* stream, int length) {
+  g_capture.capture(g_capture.context, reinterpret_cast<const int16_t*>(stream), length / int(sizeof(int16_t)));
+}
+
+bool init() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+  keepError("SDL audio");
+  return false;
+}
+
+void quit() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+
+SDL_AudioDeviceID open(Stream& stream, bool capture, int32_t rate, int32_t channels, int32_t frames,
+                       SDL_AudioCallback callback) {
+  SDL_AudioSpec want{};
+  want.freq = rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = Uint8(channels);
+  want.samples = Uint16(frames);
+  want.callback = callback;
+  SDL_AudioSpec have{};
+  stream.channels = channels;
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, capture ? 1 : 0, &want, &have, 0);
+  if (device == 0) {
+    keepError(capture ? "SDL capture" : "SDL output");
+    return 0;
+  }
+  stream.device = device;
+  SDL_PauseAudioDevice(device, 0);
+  return device;
+}
+
+void close(Stream& stream) {
+  if (stream.device) SDL_CloseAudioDevice(stream.device);  // waits for its callback to end
+  stream = Stream{};
+}
+
+bool outputOpen(const qvoSoundPlatformFormat& format, qvoSoundPlatformFill fill, void* context) {
+  if (g_output.device) return false;
+  g_output.fill = fill;
+  g_output.context = context;
+  if (open(g_output, false, format.rate, format.channels, format.frames, outputCallback)) return true;
+  g_output = Stream{};
+  return false;
+}
+
+void outputClose() { close(g_output); }
+
+void outputLock() {
+  if (g_output.device) SDL_LockAudioDevice(g_output.device);
+}
+
+void outputUnlock() {
+  if (g_output.device) SDL_UnlockAudioDevice(g_output.device);
+}
+
+bool captureOpen(int32_t rate, qvoSoundPlatformCapture capture, void* context) {
+  if (g_capture.device) return false;
+  g_capture.capture = capture;
+  g_capture.context = context;
+  // Capture arrives in pieces of about 10 ms; the device re-chunks them.
+  int32_t frames = 256;
+  while (frames < rate / 100 && frames < 4096) frames *= 2;
+  if (open(g_capture, true, rate, 1, frames, captureCallback)) return true;
+  g_capture = Stream{};
+  return false;
+}
+
+void captureClose() { close(g_capture); }
+
+const char* lastError() { return g_error; }
+
+const qvoSoundPlatform kSdlAudio = {
+    init, quit, outputOpen, outputClose, outputLock, outputUnlock, captureOpen, captureClose, lastError,
+};
+
+}  // namespace
+
+const qvoSoundPlatform* qvoSoundPlatformDefault() { return &kSdlAudio; }

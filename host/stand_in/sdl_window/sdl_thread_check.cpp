@@ -1,0 +1,21 @@
+#include "host/stand_in/sdl_window/sdl_thread_check.h"
+
+#include <atomic>
+
+#include "host/core/device/debug.h"
+#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/util/qvo_string.h"
+
+namespace {
+std::atomic<uint32_t> g_violations{0};
+}  // namespace
+
+void qvoSdlCheckThread(const char* call) {
+  if (qvoOSThreadIsCurrent()) return;
+  g_violations.fetch_add(1);
+  char text[256];
+  qvoStrFormat(text, sizeof text, "window system called off the OS thread: %s\n", call);
+  qvoDebugOutputString(text);
+}
+
+uint32_t qvoSdlThreadViolations() { return g_violations.load(); }

@@ -1,0 +1,53 @@
+#include "module/engine/api/api_stubs.h"
+
+#include <atomic>
+#include <cstdio>
+#include <type_traits>
+
+#include "module/engine/api/api_bind.h"
+
+namespace {
+
+std::atomic<bool> g_reported[QK_API_TABLE_SIZE];
+
+// Calls the bound function with the caller's arguments and result
+// unchanged. An unbound name was already listed in the binding's warning;
+// calling through a null entry would crash, so it answers 0 instead.
+template <int Slot, typename Result, typename... Args>
+inline Result forward(Args... args) {
+  void* const function = __atomic_load_n(&QkApiEntryOf(Slot).function, __ATOMIC_RELAXED);
+  if (__builtin_expect(function == nullptr, 0)) {
+    QkApiReportUnboundCall(Slot);
+    if constexpr (std::is_void_v<Result>)
+      return;
+    else
+      return Result{};
+  }
+  return reinterpret_cast<Result (*)(Args...)>(function)(args...);
+}
+
+}  // namespace
+
+void QkApiReportUnboundCall(int slot) {
+  const int index = QkApiTableIndexOfSlot(slot);
+  if (index < 0 || g_reported[index].exchange(true)) return;
+  void* const output = QkApiEntryOf(QkApiSlot_qvoDebugOutputString).function;
+  if (!output) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "QkApi: %s called but not bound by the host; answering 0\n",
+                g_qkApi.entries[index].name);
+  reinterpret_cast<void (*)(const char*)>(output)(line);
+}
+
+void QkApiResetUnboundReports() {
+  for (auto& reported : g_reported) reported = false;
+}
+
+namespace qkapi {
+
+#define QK_API_STUB(result, name, parameters, arguments) \
+  result name parameters { return forward<QkApiSlot_##name, result> arguments; }
+#include "module/engine/api/api_stubs.inc"
+#undef QK_API_STUB
+
+}  // namespace qkapi

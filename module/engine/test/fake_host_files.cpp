@@ -1,0 +1,170 @@
+// The fake host's file API: files and folders in memory, handles 1000-1031
+// and a returned-and-cleared file error, as the host's file API answers.
+#include <algorithm>
+#include <cstring>
+
+#include "module/engine/test/fake_host.h"
+#include "module/engine/test/fake_host_internal.h"
+
+namespace qkfake {
+namespace {
+
+constexpr int32_t kNotFound = 4;
+constexpr int32_t kParam = 1;
+
+FakeHost& host() { return FakeHost::get(); }
+
+int32_t fail(int32_t error, int32_t result) {
+  host().fileError = error;
+  return result;
+}
+
+OpenFile* openOf(qvoFile handle) {
+  auto it = host().openFiles.find(handle);
+  return it == host().openFiles.end() ? nullptr : &it->second;
+}
+
+qvoFile fileOpen(const char* path, const char* mode) {
+  if (!path || !mode || !mode[0]) return fail(kParam, 0);
+  host().openRequests.emplace_back(path, mode);
+  if (auto forced = host().openErrors.find(path); forced != host().openErrors.end()) return fail(forced->second, 0);
+  const bool plus = std::strchr(mode, '+') != nullptr;
+  OpenFile file;
+  file.path = path;
+  auto existing = host().files.find(path);
+  switch (mode[0]) {
+    case 'r':
+      if (existing == host().files.end()) return fail(kNotFound, 0);
+      file.canRead = true;
+      file.canWrite = plus;
+      break;
+    case 'w':
+      if (host().directories.count(path)) return fail(1003, 0);
+      host().files[path] = File{};
+      file.canWrite = true;
+      file.canRead = plus;
+      break;
+    case 'a':
+      if (host().directories.count(path)) return fail(1003, 0);
+      host().files[path];
+      file.canWrite = file.append = true;
+      file.canRead = plus;
+      file.position = host().files[path].bytes.size();
+      break;
+    default: return fail(kParam, 0);
+  }
+  for (qvoFile handle = 1000; handle < 1032; ++handle) {
+    if (!openOf(handle)) {
+      host().openFiles[handle] = file;
+      return handle;
+    }
+  }
+  return fail(1002, 0);
+}
+
+int32_t fileClose(qvoFile handle) {
+  if (!host().openFiles.erase(handle)) return fail(kParam, 1);
+  return 0;
+}
+
+int32_t fileRead(void* buffer, int32_t size, int32_t count, qvoFile handle) {
+  OpenFile* file = openOf(handle);
+  if (!file || !file->canRead || size <= 0 || count < 0) return fail(kParam, 0);
+  const std::string& bytes = host().files[file->path].bytes;
+  const size_t available = file->position < bytes.size() ? bytes.size() - file->position : 0;
+  const size_t elements = std::min<size_t>(size_t(count), available / size_t(size));
+  std::memcpy(buffer, bytes.data() + file->position, elements * size_t(size));
+  file->position += elements * size_t(size);
+  return int32_t(elements);
+}
+
+int32_t fileWrite(const void* buffer, int32_t size, int32_t count, qvoFile handle) {
+  OpenFile* file = openOf(handle);
+  if (!file || !file->canWrite || size <= 0 || count < 0) return fail(kParam, 0);
+  std::string& bytes = host().files[file->path].bytes;
+  if (file->append) file->position = bytes.size();
+  const size_t length = size_t(size) * size_t(count);
+  if (bytes.size() < file->position + length) bytes.resize(file->position + length);
+  std::memcpy(bytes.data() + file->position, buffer, length);
+  file->position += length;
+  return count;
+}
+
+int32_t fileSeek(qvoFile handle, int32_t offset, int32_t origin) {
+  OpenFile* file = openOf(handle);
+  if (!file) return fail(kParam, 1);
+  const int64_t size = int64_t(host().files[file->path].bytes.size());
+  const int64_t base = origin == 0 ? 0 : origin == 1 ? int64_t(file->position) : size;
+  if (origin < 0 || origin > 2 || base + offset < 0) return fail(kParam, 1);
+  file->position = size_t(base + offset);
+  return 0;
+}
+
+int32_t fileTell(qvoFile handle) {
+  OpenFile* file = openOf(handle);
+  return file ? int32_t(file->position) : fail(kParam, -1);
+}
+
+uint8_t fileEOF(qvoFile handle) {
+  OpenFile* file = openOf(handle);
+  return !file || file->position >= host().files[file->path].bytes.size();
+}
+
+int32_t fileFlush(qvoFile handle) {
+  if (!openOf(handle)) return fail(kParam, 1);
+  ++host().fileFlushes;
+  return 0;
+}
+
+int32_t fileGetChar(qvoFile handle) {
+  uint8_t byte;
+  return fileRead(&byte, 1, 1, handle) == 1 ? byte : -1;
+}
+
+int32_t fileGetSize(qvoFile handle) {
+  OpenFile* file = openOf(handle);
+  return file ? int32_t(host().files[file->path].bytes.size()) : fail(kParam, -1);
+}
+
+uint8_t fileCheckExists(const char* path) { return host().files.count(path) ? 1 : 0; }
+
+int64_t fileGetFileInt(const char* path, int32_t property) {
+  switch (property) {
+    case 1: return host().directories.count(path) ? 1 : 0;
+    case 4: {
+      auto it = host().files.find(path);
+      return it == host().files.end() ? fail(kNotFound, -1) : int64_t(it->second.bytes.size());
+    }
+    case 5: {
+      auto it = host().files.find(path);
+      return it == host().files.end() ? 0 : it->second.modifiedMs;
+    }
+    default: return fail(kParam, -1);
+  }
+}
+
+int32_t fileGetError() {
+  const int32_t error = host().fileError;
+  host().fileError = 0;
+  return error;
+}
+
+}  // namespace
+
+void addFileFunctions(std::map<std::string, void*>& functions) {
+  functions["qvoFileOpen"] = reinterpret_cast<void*>(fileOpen);
+  functions["qvoFileClose"] = reinterpret_cast<void*>(fileClose);
+  functions["qvoFileRead"] = reinterpret_cast<void*>(fileRead);
+  functions["qvoFileWrite"] = reinterpret_cast<void*>(fileWrite);
+  functions["qvoFileSeek"] = reinterpret_cast<void*>(fileSeek);
+  functions["qvoFileTell"] = reinterpret_cast<void*>(fileTell);
+  functions["qvoFileEOF"] = reinterpret_cast<void*>(fileEOF);
+  functions["qvoFileFlush"] = reinterpret_cast<void*>(fileFlush);
+  functions["qvoFileGetChar"] = reinterpret_cast<void*>(fileGetChar);
+  functions["qvoFileGetSize"] = reinterpret_cast<void*>(fileGetSize);
+  functions["qvoFileCheckExists"] = reinterpret_cast<void*>(fileCheckExists);
+  functions["qvoFileGetFileInt"] = reinterpret_cast<void*>(fileGetFileInt);
+  functions["qvoFileGetError"] = reinterpret_cast<void*>(fileGetError);
+}
+
+}  // namespace qkfake

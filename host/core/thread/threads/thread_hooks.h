@@ -5,22 +5,29 @@
 #pragma once
 
 #include "host/core/callbacks/callbacks.h"
+#include "host/core/device/api/device_api.h"
+#include "host/core/memory/memory.h"
+#include "host/core/thread/stack/fibre.h"
+#include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timers.h"
 
-struct qvoThreadTlsBlock;
-
 // Stack switching: the fibre block and the stack-switch record.
-inline void qvoThreadHookAttachFibre() {}
-inline void qvoThreadHookDetachFibre() {}
-inline void qvoThreadHookAttachStackSwitch(qvoThreadTlsBlock*) {}
-inline void qvoThreadHookDetachStackSwitch(qvoThreadTlsBlock*) {}
+inline void qvoThreadHookAttachFibre() { qvoFibreThreadInit(); }
+inline void qvoThreadHookDetachFibre() { qvoFibreThreadTerminate(); }
+inline void qvoThreadHookAttachStackSwitch(qvoThreadTlsBlock* tls) {
+  if (tls) tls->stackSwitchRecord = qvoStackThreadInit();
+}
+inline void qvoThreadHookDetachStackSwitch(qvoThreadTlsBlock* tls) {
+  qvoStackThreadTerminate();
+  if (tls) tls->stackSwitchRecord = nullptr;
+}
 // Timers: the thread's timer list (while Timer runs).
 inline void qvoThreadHookAttachTimers() { qvoTimerThreadInit(); }
 inline void qvoThreadHookDetachTimers() { qvoTimerThreadTerminate(); }
 // Memory: the thread's memory record (while Memory runs).
-inline void qvoThreadHookAttachMemory() {}
-inline void qvoThreadHookDetachMemory() {}
+inline void qvoThreadHookAttachMemory() { qvoMemoryThreadInit(); }
+inline void qvoThreadHookDetachMemory() { qvoMemoryThreadTerminate(); }
 // GL: the GL thread record (while GL runs).
 inline void qvoThreadHookAttachGL() {}
 inline void qvoThreadHookDetachGL() {}
@@ -29,4 +36,4 @@ inline void qvoThreadHookDetachGL() {}
 inline void qvoThreadHookRemoveCallbacks() { qvoCallbacksThreadEnd(qvoThreadGetCurrent()); }
 
 // Device API: the pause hand-off step of a thread that ends.
-inline void qvoThreadHookPauseHandOff() {}
+inline void qvoThreadHookPauseHandOff() { qvoDeviceWaitWhilePaused(); }

@@ -171,6 +171,22 @@ typedef struct qvoSoundRecordEvent {
 } qvoSoundRecordEvent;
 typedef int32_t (*qvoSoundRecordCallback)(qvoSoundRecordEvent* event, void* userData);
 
+/*
+ * An address of the socket API. The IPv4 address is always in network byte
+ * order; the port is in network order too, except for game modules of
+ * versions 2.0-2.4, whose records hold it in host order.
+ */
+#define QVO_INET_NAME_SIZE 128
+#define QVO_INET_TEXT_SIZE 128
+typedef struct qvoInetAddress {
+  uint8_t nameFlag;               /* nonzero: the record carries `name`, not an address */
+  char name[QVO_INET_NAME_SIZE];
+  uint8_t shortForm;              /* with nameFlag: the text is '@' and at most six characters */
+  uint32_t address;
+  uint16_t port;
+  char text[QVO_INET_TEXT_SIZE];  /* filled by qvoInetToString */
+} qvoInetAddress;
+
 /* djb2 over a text: h = 5381, h = h * 33 + byte. */
 static inline uint32_t qvoHashName(const char* text) {
   uint32_t h = 5381;

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libx11-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth
-  zlib1g-dev lzma-dev libjpeg-dev libpng-dev libtiff-dev libfreetype-dev
+  zlib1g-dev lzma-dev liblzma-dev libjpeg-dev libpng-dev libtiff-dev libfreetype-dev
   libxml2-dev libpugixml-dev uthash-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   fonts-dejavu-core gzip xz-utils openssl

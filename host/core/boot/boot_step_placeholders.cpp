@@ -6,7 +6,5 @@
 int qvoDebugLoadSettings() { return 0; }
 int qvoSplashStart() { return 0; }
 int qvoSurfaceClear() { return 0; }
-uint64_t qvoDeviceYield(int32_t) { return 0; }
 int qvoSplashRunAll() { return 0; }
 int qvoSplashAdvanceIfDone() { return 0; }
-int qvoDeviceArmQuitTimer() { return 0; }

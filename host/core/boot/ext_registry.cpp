@@ -11,6 +11,7 @@
 #include "host/core/thread/os_thread/test_ext.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/core/window/window_ext.h"
+#include "host/devices/net/socket.h"
 #include "host/devices/sound/sound_record.h"
 
 namespace {
@@ -54,8 +55,8 @@ void qvoExtRegister(const char* name, const void* table, uint32_t size, const ui
 // built: qvoCamera between qvoLibrary and qvoWindow; qvoContacts,
 // qvoDebugHeap/qvoExtDebugHeap, qvoClipboard, qvoOSExec/qvoExtOSExec,
 // qvoHighResTimer, qvoOSReadString, qvoCameraCapture before qvoThread;
-// qvoCompass/Compass, qvoSocketOpt/qvoExtSocketOpt, qvoImagePicker between
-// qvoThread and qvoTest; qvoLocation/Location after qvoSoundRecord.
+// qvoCompass/Compass between qvoThread and qvoSocketOpt/qvoExtSocketOpt;
+// qvoImagePicker between those and qvoTest; qvoLocation/Location after qvoSoundRecord.
 int qvoExtRegisterBuiltins() {
   qvoLoaderHeapInit();
   qvoStateBlockInit(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
@@ -64,6 +65,7 @@ int qvoExtRegisterBuiltins() {
   qvoWindowExtRegister();
   qvoVFSRegister();
   qvoThreadExtRegister();
+  qvoSocketOptRegister();
   qvoTestExtRegister();
   qvoSoundRecordRegister();
   qvoWin32SurfaceExtRegister();

@@ -8,7 +8,6 @@
   int Stop() { return 0; }
 
 QVO_PLACEHOLDER_SUBSYSTEM(qvoDebugInit, qvoDebugTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoSocketInit, qvoSocketTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoVibraInit, qvoVibraTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoKeyboardInit, qvoKeyboardTerminate)
 QVO_PLACEHOLDER_SUBSYSTEM(qvoPointerInit, qvoPointerTerminate)

@@ -1,5 +1,7 @@
 #include "host/core/callbacks/stack_call_app.h"
 
+#include <atomic>
+
 #include "host/core/device/error.h"
 #include "host/core/thread/stack/stack_switch.h"
 
@@ -9,7 +11,9 @@ uint64_t qvoStackCallApp(const void* function, uintptr_t a1, uintptr_t a2, uintp
   qvoThreadDeviceState* state = qvoDeviceThreadState();
   const void* savedApiFunction = state ? state->currentApiFunction : nullptr;
   const uint8_t savedInYield = state ? state->inYield : 0;
-  if (state) state->inYield = 0;  // events raised meanwhile are queued
+  // Events raised meanwhile are queued. Wake-ups read the flag from other
+  // threads.
+  if (state) std::atomic_ref<uint8_t>(state->inYield).store(0);
 
   qvoCallbackLeaveApi();
   uint64_t result;
@@ -27,7 +31,7 @@ uint64_t qvoStackCallApp(const void* function, uintptr_t a1, uintptr_t a2, uintp
 
   if (state) {
     state->currentApiFunction = savedApiFunction;
-    state->inYield = savedInYield;
+    std::atomic_ref<uint8_t>(state->inYield).store(savedInYield);
   }
   return result;
 }

@@ -1,12 +1,15 @@
 #include "host/core/device/device_core.h"
 
+#include <atomic>
+
 #include "host/core/boot/state_blocks.h"
 #include "host/core/device/error.h"
 #include "host/core/thread/locks/semaphore.h"
 
 namespace {
 qvoDeviceCoreBlock g_deviceBlock;
-int32_t g_engineState = 0;
+// Set by the OS thread's quit request too.
+std::atomic<int32_t> g_engineState{0};
 }  // namespace
 
 void qvoDeviceBlockInit() { qvoStateBlockInit(QVO_STATE_BLOCK_DEVICE, &g_deviceBlock, sizeof g_deviceBlock); }

@@ -21,6 +21,17 @@ struct qvoDeviceCoreBlock {
   uint8_t previousCrashCode;
   uint8_t applicationRunning;  // set while the game's main runs on the engine thread
   const void* moduleEntry;     // reference address of crash reports
+  // The device API's quit and pause state; the OS thread writes some of it
+  // without the API lock, so these are read and written atomically.
+  uint8_t quitRequested;   // stays set until the device core stops
+  uint8_t pauseRequested;  // a pause was handled; read and cleared by the game
+  uint8_t paused;          // set by the OS thread's pause request
+  uint8_t pausePending;    // an application thread has yet to handle the pause
+  uint8_t mediaPaused;     // audio and video are paused by a pause
+  int32_t pauseNesting;    // threads inside the pause handling
+  uint64_t lastQuickTimerMs;
+  uint8_t quitArmed;
+  uint64_t quitDeadlineMs;  // 0: the quit timer has fired or was never set
 };
 
 void qvoDeviceBlockInit();

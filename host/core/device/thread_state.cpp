@@ -8,6 +8,7 @@
 #include <new>
 
 #include "host/core/device/error.h"
+#include "host/core/thread/locks/semaphore.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ thread_local qvoThreadDeviceState* t_state = nullptr;
 thread_local uint32_t t_generation = 0;
 
 void freeOwnState() {
+  // The yield makes the wake semaphore when it first waits.
+  if (t_state) qvoSemClose(t_state->wakeSemaphore);
   delete t_state;
   t_state = nullptr;
   t_generation = 0;

@@ -32,8 +32,10 @@ int listModes(qvoDisplayMode* out, int capacity) {
   const int available = hooks().displayModes(all, kMaxModes);
   if (available < 0) return -1;
   int count = 0;
-  for (int i = 0; i < available && count < capacity; ++i)
-    if (all[i].refreshRate == current.refreshRate) out[count++] = {all[i].width, all[i].height, 32, all[i].refreshRate, 0};
+  for (int i = 0; i < available && count < capacity; ++i) {
+    if (all[i].refreshRate != current.refreshRate) continue;
+    out[count++] = {all[i].width, all[i].height, 32, all[i].refreshRate, 0};
+  }
   return count;
 }
 

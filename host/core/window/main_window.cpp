@@ -111,6 +111,8 @@ int qvoWindowCreateAndShowMain() {
 }
 
 qvoWindow qvoWindowGetMain() { return g_state.main.load(); }
+void* qvoEdkGetHinstance() { return g_instance; }
+void* qvoEdkGetHwnd() { return g_state.main.load(); }
 qvoWindow qvoWindowGetChild() { return g_state.child.load(); }
 
 void qvoWindowStateReset() {

@@ -83,5 +83,10 @@ void qvoWindowLoadSettings();
 // The main window's procedure (also the extension Win32UIProcessMessage).
 intptr_t qvoMainWndProc(qvoWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// The extension kit's handles (API slots 544 and 545): the process's
+// instance and the main window.
+void* qvoEdkGetHinstance();
+void* qvoEdkGetHwnd();
+
 // The boot steps of the window part.
 int qvoWindowPreInit();

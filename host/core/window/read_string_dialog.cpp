@@ -197,6 +197,8 @@ int32_t qvoWindowReadStringDialog(const char* prompt, uint32_t flags, char* resu
                                   const char* defaultText) {
   if (!result || resultSize <= 0) return QVO_READ_STRING_FAILED;
   qvoMemZero(result, size_t(resultSize));
+  // The OS thread runs the dialog; it cannot also wait for it.
+  if (qvoOSThreadIsCurrent()) return QVO_READ_STRING_FAILED;
   std::lock_guard<std::mutex> oneAtATime(g_gate);
 
   qvoReadStringDialog dialog;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/core/config/config.h"
+#include "host/core/device/api/device_api.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
@@ -140,7 +141,7 @@ TEST_F(OnDisplay, ClosingTheWindowRequestsAQuitAndTheWindowStays) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   ASSERT_EQ(SDL_PushEvent(&quit), 1);
-  EXPECT_TRUE(eventually([] { return qvoWindowQuitRequested(); }));
+  EXPECT_TRUE(eventually([] { return qvoDeviceCheckQuitRequest(); }));
   EXPECT_EQ(nameOf(window), "Display Test");
 }
 

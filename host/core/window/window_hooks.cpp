@@ -1,11 +1,11 @@
 #include "host/core/window/window_hooks.h"
 
 #include "host/core/callbacks/callbacks.h"
+#include "host/core/device/api/device_api.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/window_ext.h"
 #include "host/core/window/window_platform.h"
-#include "host/core/window/window_quit.h"
 
 namespace {
 
@@ -17,8 +17,6 @@ bool mouseNotRouted() { return false; }
 void noMotion(int32_t, int32_t) {}
 void noButton(int32_t, int32_t, int32_t, int32_t) {}
 void noRelease() {}
-bool noPause(bool) { return false; }
-bool noResume(bool) { return false; }
 bool noCameraFilter(qvoWindow, uint32_t, uintptr_t, intptr_t) { return false; }
 void noMediaEvent(void*) {}
 // The GL library of this host is the OpenGL ES 2.0 flavour.
@@ -50,9 +48,9 @@ constexpr qvoWindowHooks kDefaults = {
     .pointerOnMotion = noMotion,
     .pointerOnButton = noButton,
     .pointerReleaseAll = noRelease,
-    .deviceRequestQuit = qvoWindowRequestQuit,
-    .deviceRequestPause = noPause,
-    .deviceRequestResume = noResume,
+    .deviceRequestQuit = qvoDeviceRequestQuit,
+    .deviceRequestPause = qvoDeviceRequestPause,
+    .deviceRequestResume = qvoDeviceRequestResume,
     .cameraCommandFilter = noCameraFilter,
     .mediaDeviceEvent = noMediaEvent,
     .glIsEs2Flavour = es2Flavour,

@@ -25,7 +25,7 @@ struct qvoWindowHooks {
   void (*pointerOnMotion)(int32_t x, int32_t y);
   void (*pointerOnButton)(int32_t button, int32_t down, int32_t x, int32_t y);
   void (*pointerReleaseAll)();
-  // ---- device API (default quit: the window part's own quit flag) ----
+  // ---- device API ----
   void (*deviceRequestQuit)();
   bool (*deviceRequestPause)(bool wait);
   bool (*deviceRequestResume)(bool wait);

@@ -36,7 +36,6 @@ class WindowPart : public ::testing::Test {
     qvoLoaderHeapInit();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_THREAD_CORE | QVO_SUBSYSTEM_EXT | QVO_SUBSYSTEM_CONFIG), 0);
     qvoErrorRecordingRaise();
-    if (!qvoExtFindRecord(uint32_t(qvoWindowExtId()))) qvoWindowExtRegister();
     qvoWindowStateReset();
     installRecorders();
     qvoWindowSetStoredMode(kDesktopMode);
@@ -252,9 +251,9 @@ TEST_F(Fullscreen, AnInvalidModeIsRefusedWithTheModeInTheError) {
   const qvoDisplayMode mode{1920, 1080, 32, 75, 0};
   EXPECT_EQ(qvoWindowSetFullscreen(&mode, 0), 1);
   EXPECT_FALSE(qvoWindowIsFullscreenPending());
-  EXPECT_EQ(takeExtError(), (std::pair<int32_t, std::string>{
-                                QVO_ERR_PARAM,
-                                "qvoWindowSetFullscreen was passed an invalid display mode (1920 x 1080, 75 Hz, 32 bpp)"}));
+  const auto [code, detail] = takeExtError();
+  EXPECT_EQ(code, QVO_ERR_PARAM);
+  EXPECT_EQ(detail, "qvoWindowSetFullscreen was passed an invalid display mode (1920 x 1080, 75 Hz, 32 bpp)");
 }
 
 TEST_F(Fullscreen, ARequestWaitsForTheBufferSwapUntilGLIsReady) {

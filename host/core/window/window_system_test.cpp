@@ -5,12 +5,14 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
 #include "host/core/boot/boot_steps.h"
 #include "host/core/boot/ext_registry.h"
 #include "host/core/config/config.h"
+#include "host/core/device/api/device_api.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
@@ -94,11 +96,11 @@ TEST_F(WindowSystem, AnUnofferedFullscreenModeFallsBackToTheDesktopSize) {
 
 TEST_F(WindowSystem, ClosingTheWindowRequestsAQuitAndTheWindowStays) {
   const qvoWindow main = createMain();
-  EXPECT_FALSE(qvoWindowQuitRequested());
+  EXPECT_FALSE(qvoDeviceCheckQuitRequest());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   ASSERT_EQ(SDL_PushEvent(&quit), 1);  // the one SDL call any thread may make
-  EXPECT_TRUE(eventually([] { return qvoWindowQuitRequested(); }));
+  EXPECT_TRUE(eventually([] { return qvoDeviceCheckQuitRequest(); }));
   int32_t width = 0, height = 0;
   EXPECT_EQ(qvoWindowGetClientSize(main, &width, &height), 0);
 }
@@ -213,7 +215,6 @@ class WindowExtension : public WindowSystem {
  protected:
   void SetUp() override {
     WindowSystem::SetUp();
-    if (!qvoExtFindRecord(uint32_t(qvoWindowExtId()))) qvoWindowExtRegister();
     createMain();
   }
   template <typename Result, typename... Args>

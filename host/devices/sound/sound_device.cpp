@@ -24,7 +24,7 @@ std::atomic<uint64_t (*)()> g_clock{nullptr};
 
 constexpr uint32_t kMinElapsedMs = 20;
 constexpr uint32_t kMaxElapsedMs = 100;
-constexpr int32_t kElapsedPiece = 128;  // samples per piece, stereo pairs fill 256 values
+constexpr int32_t kElapsedChunk = 128;  // samples per chunk; stereo pairs fill 256 values
 
 // Read by the tick and written by API calls, some of which come from
 // generators on the fill thread without the API lock.
@@ -106,12 +106,12 @@ void qvoSoundMixElapsed(uint64_t nowMs) {
   mixer->lastElapsedMixMs.store(nowMs);
   if (elapsed > kMaxElapsedMs) elapsed = kMaxElapsedMs;
   int32_t samples = int32_t(uint32_t(mixer->OutputRate()) * elapsed / 1000u);
-  int16_t scratch[2 * kElapsedPiece];
+  int16_t scratch[2 * kElapsedChunk];
   while (samples > 0) {
-    const int32_t piece = samples < kElapsedPiece ? samples : kElapsedPiece;
+    const int32_t chunk = samples < kElapsedChunk ? samples : kElapsedChunk;
     mixer->ProcessCommands();
-    mixer->Mix(scratch, piece);
-    samples -= piece;
+    mixer->Mix(scratch, chunk);
+    samples -= chunk;
   }
 }
 

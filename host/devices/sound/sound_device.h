@@ -22,7 +22,7 @@ uint64_t qvoSoundNow();
 void qvoSoundSetClockForTest(uint64_t (*clock)());
 
 // While output is stopped: mixes up to 100 ms of the time since the last
-// elapsed mix (nothing under 20 ms) into a scratch block, in pieces of 128
+// elapsed mix (nothing under 20 ms) into a scratch block, in chunks of 128
 // samples, each after the queued commands.
 void qvoSoundMixElapsed(uint64_t nowMs);
 

@@ -390,6 +390,7 @@ TEST_F(SoundDeviceTest, WithoutAnyOutputTheTickStillEndsChannels) {
 
 TEST_F(SoundDeviceTest, EndSampleRunsAtOnceOnItsOwnerInsideItsYield) {
   startSound();
+  ASSERT_EQ(api([] { return qvoSoundSetInt(0, 0); }), 0);  // the tick mixes
   ASSERT_EQ(api([] { return qvoSoundSetInt(2, 44100); }), 0);
   ASSERT_EQ(api([] { return qvoSoundChannelRegister(0, QVO_SOUND_CALLBACK_END_SAMPLE, onEnd, nullptr); }), 0);
   const Samples next = {-7, -8};
@@ -397,9 +398,15 @@ TEST_F(SoundDeviceTest, EndSampleRunsAtOnceOnItsOwnerInsideItsYield) {
   g_events.newCount = 2;
   ASSERT_EQ(play(0, {1, 2, 3}, 1), 0);
   inYield(true);
-  EXPECT_THAT(channelOf(pull(7)), ElementsAre(1, 2, 3, -7, -8, -7, -8));
+  ManualClock::now += 100;
+  tick();  // 4410 samples: 3 of the block, then 2203 passes and one sample of the new data
   inYield(false);
-  EXPECT_THAT(g_events.endRepeats, ElementsAre(0, 0, 0));
+  EXPECT_EQ(g_events.endRepeats.size(), 2204u);
+  EXPECT_EQ(g_events.threads, std::vector<qvoThreadRecord*>(2204, engine_));
+  const qvoSoundChannel* channel = qvoSoundGetMixer()->Channel(0);
+  EXPECT_EQ(channel->play.loopStart, next.data());
+  EXPECT_EQ(channel->play.current, next.data() + 1) << "every answer was used at once";
+  EXPECT_EQ(channel->awaitingEnd, 0);
 }
 
 TEST_F(SoundDeviceTest, EndSampleFromTheFillThreadWaitsForItsOwnersAnswer) {
@@ -456,6 +463,7 @@ TEST_F(SoundDeviceTest, AFullRingFailsTheCommandAndLeavesTheChannelFree) {
   EXPECT_GT(queued, 100);
   EXPECT_EQ(soundError(), (DeviceError{QVO_SOUND_ERR_TOO_MANY, 1, "Sound command ring full"}));
   EXPECT_GE(ManualClock::reads.load(), 20u) << "it waited about a second first";
+  EXPECT_TRUE(qvoSoundGetMixer()->Stalled());
 
   // From now on a full ring fails at once.
   const uint64_t reads = ManualClock::reads.load();

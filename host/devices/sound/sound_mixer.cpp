@@ -66,8 +66,6 @@ void* PointerOf(uintptr_t word) { return reinterpret_cast<void*>(word); }
 
 }  // namespace
 
-bool qvoSoundMixingOnThisThread() { return t_mixing; }
-
 int32_t qvoSoundFadeSteps(bool present, int32_t value) {
   if (!present) return QVO_SOUND_DEFAULT_FADE_STEPS;
   if (value < 0) value = 0;

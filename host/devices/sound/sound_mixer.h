@@ -157,8 +157,9 @@ class qvoSoundMixer {
   bool SetChannelVolume(int32_t volume, int32_t channel);
   bool SetChannelRate(int32_t rate, int32_t channel);
   void SetDefaultRate(int32_t rate);
-  // Queues a command without arguments of its own beyond `args`; false when
-  // the ring had no room.
+  // Queues `command` for `channel` with its argument words. When the ring
+  // is full the caller waits up to a second while it mixes itself (only
+  // while output is stopped); false when the command was dropped.
   bool PostCommand(uint32_t command, int32_t channel, const uintptr_t* args = nullptr, int argumentCount = 0);
   bool PostEndAnswer(int32_t channel, uint32_t ticket, int32_t result, const int16_t* newData, int32_t newCount);
 
@@ -226,6 +227,3 @@ class qvoSoundMixer {
   std::mutex producerLock_;
   std::mutex consumerLock_;
 };
-
-// The thread mixes now (its callbacks must not wait for the ring).
-bool qvoSoundMixingOnThisThread();

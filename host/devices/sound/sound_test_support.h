@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/thread/os_thread/os_thread.h"
 #include "host/devices/sound/sound_mixer.h"
 #include "host/devices/sound/sound_platform.h"
 
@@ -43,6 +44,7 @@ class FakePlatform {
     capture_ = nullptr;
     captureContext_ = nullptr;
     captureRate = 0;
+    offOSThread = 0;
   }
 
   // Asks the device for `frames` frames, as the platform's thread does.
@@ -67,9 +69,15 @@ class FakePlatform {
   int inits = 0, quits = 0, opens = 0, closes = 0;
   int32_t captureRate = 0;
   qvoSoundPlatformFormat format{};
+  // Opens and closes seen off the OS thread while one runs.
+  std::atomic<int> offOSThread{0};
 
  private:
+  static void noteThread() {
+    if (qvoOSThreadRunning() && !qvoOSThreadIsCurrent()) ++get().offOSThread;
+  }
   static bool init() {
+    noteThread();
     ++get().inits;
     return get().initWorks;
   }
@@ -77,6 +85,7 @@ class FakePlatform {
   static bool open(const qvoSoundPlatformFormat& format, qvoSoundPlatformFill fill, void* context) {
     FakePlatform& p = get();
     std::lock_guard<std::recursive_mutex> hold(p.lock_);
+    noteThread();
     ++p.opens;
     if (!p.openWorks) return false;
     p.format = format;
@@ -87,6 +96,7 @@ class FakePlatform {
   static void close() {
     FakePlatform& p = get();
     std::lock_guard<std::recursive_mutex> hold(p.lock_);
+    noteThread();
     ++p.closes;
     p.fill_ = nullptr;
   }
@@ -95,6 +105,7 @@ class FakePlatform {
   static bool captureOpenFn(int32_t rate, qvoSoundPlatformCapture capture, void* context) {
     FakePlatform& p = get();
     std::lock_guard<std::recursive_mutex> hold(p.lock_);
+    noteThread();
     if (!p.captureWorks) return false;
     p.captureRate = rate;
     p.capture_ = capture;
@@ -104,6 +115,7 @@ class FakePlatform {
   static void captureCloseFn() {
     FakePlatform& p = get();
     std::lock_guard<std::recursive_mutex> hold(p.lock_);
+    noteThread();
     p.capture_ = nullptr;
   }
   static const char* lastError() { return "fake"; }

@@ -92,7 +92,7 @@ bool captureOpen(int32_t rate, qvoSoundPlatformCapture capture, void* context) {
   if (g_capture.device) return false;
   g_capture.capture = capture;
   g_capture.context = context;
-  // Capture arrives in pieces of about 10 ms; the device re-chunks them.
+  // Capture arrives in chunks of about 10 ms; the device re-chunks them.
   int32_t frames = 256;
   while (frames < rate / 100 && frames < 4096) frames *= 2;
   if (open(g_capture, true, rate, 1, frames, captureCallback)) return true;

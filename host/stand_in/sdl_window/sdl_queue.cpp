@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "host/core/device/identity.h"
 #include "host/core/thread/locks/semaphore.h"
@@ -181,7 +182,6 @@ int qvoOSThreadGetMessage_platform(qvoOSMessage* out) {
   const uint32_t threadType = g_threadMessageType.load();
   const uint32_t windowType = g_windowMessageType.load();
   const uint32_t requestType = g_requestType.load();
-  const qvoSdlTranslateContext context{windowOfSdlId, clientSizeOf, qvoSdlFirstTopLevel()};
   for (;;) {
     if (g_pendingCount > 0) {
       *out = popPending();
@@ -194,6 +194,11 @@ int qvoOSThreadGetMessage_platform(qvoOSMessage* out) {
       const qvoOSMessage message{nullptr, uint32_t(event.user.code), reinterpret_cast<uintptr_t>(event.user.data1),
                                  reinterpret_cast<intptr_t>(event.user.data2)};
       if (message.message == QVO_MSG_QUIT) return 0;
+      if (message.message == QVO_MSG_POSTED_CALL) {
+        // A posted call is served at once, ahead of the messages waiting.
+        qvoOSThreadHook(message);
+        continue;
+      }
       pushPending(message);
     } else if (event.type == windowType) {
       if (qvoNativeWindow* window = qvoSdlWindowFromSerial(event.user.windowID))
@@ -204,6 +209,8 @@ int qvoOSThreadGetMessage_platform(qvoOSMessage* out) {
       request->result = request->trampoline(request->context);
       qvoSemPost(request->done);
     } else {
+      // Windows come and go while posted calls run: looked up per event.
+      const qvoSdlTranslateContext context{windowOfSdlId, clientSizeOf, qvoSdlFirstTopLevel()};
       qvoOSMessage messages[QVO_SDL_MESSAGES_PER_EVENT];
       const int count = qvoSdlTranslateEvent(event, context, messages, QVO_SDL_MESSAGES_PER_EVENT);
       for (int i = 0; i < count; ++i) pushPending(messages[i]);

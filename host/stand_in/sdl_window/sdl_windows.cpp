@@ -73,7 +73,8 @@ unsigned long x11WindowOf(SDL_Window* sdl) {
 void borders(const qvoNativeWindow* window, int* top, int* left, int* bottom, int* right) {
   *top = *left = *bottom = *right = 0;
   // Unknown until the window manager framed the window (none under Xvfb).
-  if (QVO_SDL(SDL_GetWindowBordersSize(window->sdl, top, left, bottom, right)) != 0) *top = *left = *bottom = *right = 0;
+  if (QVO_SDL(SDL_GetWindowBordersSize(window->sdl, top, left, bottom, right)) != 0)
+    *top = *left = *bottom = *right = 0;
 }
 
 void flushX() {

@@ -1,5 +1,5 @@
 // What the crash files share: the facts of one exception, the crash text,
-// and the pieces that run inside the signal handler (which may only use
+// and what runs inside the signal handler (which may only use
 // async-signal-safe calls: no allocation, no locks, no stdio).
 #pragma once
 

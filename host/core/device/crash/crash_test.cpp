@@ -581,7 +581,7 @@ TEST_F(CrashReport, ACrashOnACreatedThreadIsHandledLikeOneOnTheEngineThread) {
   EXPECT_EQ(readDump(dumps()[0]).header.signal, SIGSEGV);
 }
 
-// ---- the pieces -----------------------------------------------------------------------------
+// ---- kinds and codes --------------------------------------------------------------------------
 
 TEST(CrashKinds, SignalsMapToKindsAndKindsToCrashCodes) {
   struct Case {

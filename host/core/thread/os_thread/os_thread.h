@@ -3,6 +3,7 @@
 // post to it.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -64,6 +65,13 @@ int32_t qvoCallWithArgs(qvoOSThreadFunction function, int32_t count, const uintp
 // The thread whose posted call runs now (null outside one or for a poster
 // that is no application thread); OS thread only.
 qvoThreadRecord* qvoOSThreadCurrentPoster();
+
+// The extension kit's run-on-OS-thread calls (API slots 539 and 540): the
+// words come from the extension's argument list. The variadic form is the
+// host-side one that forwards to the synchronous call.
+int32_t qvoEdkThreadRunOnOSAsyncV(qvoOSThreadFunction function, int32_t count, va_list args);
+int32_t qvoEdkThreadRunOnOSV(qvoOSThreadFunction function, int32_t count, va_list args);
+int32_t qvoEdkThreadRunOnOS(qvoOSThreadFunction function, int32_t count, ...);
 
 // The full path of the host executable: 0, or 1 when it is not known.
 int qvoDeviceGetModulePath(char* buffer, size_t size);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <mutex>
 #include <vector>
 
@@ -115,6 +116,30 @@ TEST_F(PostedCalls, AnAsynchronousPostReturnsBeforeItsCallRuns) {
   ASSERT_TRUE(eventually([&] { return gate.reached.load(); }));
   gate.open = true;
   EXPECT_TRUE(eventually([&] { return finished.load(); }));
+}
+
+// An extension's own variadic function hands its argument list on.
+int32_t extensionRunsOnOSThread(bool async, int32_t count, ...) {
+  va_list args;
+  va_start(args, count);
+  const int32_t result =
+      async ? qvoEdkThreadRunOnOSAsyncV(sumOfWords, count, args) : qvoEdkThreadRunOnOSV(sumOfWords, count, args);
+  va_end(args);
+  return result;
+}
+
+TEST_F(PostedCalls, TheExtensionKitPostsTheWordsOfAnArgumentList) {
+  g_ranOn = 0;
+  EXPECT_EQ(extensionRunsOnOSThread(false, 3, uintptr_t(4), uintptr_t(50), uintptr_t(600)), 654);
+  EXPECT_TRUE(isFromOSThread());
+  // Words beyond a post's count keep what the post before left there.
+  EXPECT_EQ(qvoEdkThreadRunOnOS(sumOfWords, 2, uintptr_t(1), uintptr_t(2)), 603);
+
+  g_order.clear();
+  extensionRunsOnOSThread(true, 0);
+  qvoOSThreadRun(appendOrder, 1, uintptr_t(9));  // after the asynchronous one
+  EXPECT_EQ(g_order, std::vector<int>{9});
+  EXPECT_EQ(extensionRunsOnOSThread(false, 13), QVO_OS_THREAD_POST_FAILED);
 }
 
 // ---- refusals -----------------------------------------------------------------------------------

@@ -21,7 +21,6 @@
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/window/window_hooks.h"
-#include "host/core/window/window_quit.h"
 
 namespace os_thread_test {
 
@@ -70,7 +69,6 @@ class OSThreadTest : public ::testing::Test {
               0);
     ASSERT_NE(qvoThreadGetCurrent(), nullptr);
     qvoErrorRecordingRaise();
-    qvoWindowClearQuitRequest();
   }
 
   void TearDown() override {
@@ -83,7 +81,6 @@ class OSThreadTest : public ::testing::Test {
     qvoOSThreadStop();
     qvoOSThreadSetWakeForTest(nullptr);
     qvoWindowHooksReset();
-    qvoWindowClearQuitRequest();
     qvoErrorTakeParked();
   }
 };

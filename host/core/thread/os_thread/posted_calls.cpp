@@ -199,6 +199,30 @@ int32_t qvoOSThreadRun(qvoOSThreadFunction function, int32_t count, ...) {
   return result;
 }
 
+int32_t qvoEdkThreadRunOnOSAsyncV(qvoOSThreadFunction function, int32_t count, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int32_t result = runVariadic(function, 1, count, copy);
+  va_end(copy);
+  return result;
+}
+
+int32_t qvoEdkThreadRunOnOSV(qvoOSThreadFunction function, int32_t count, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int32_t result = runVariadic(function, 0, count, copy);
+  va_end(copy);
+  return result;
+}
+
+int32_t qvoEdkThreadRunOnOS(qvoOSThreadFunction function, int32_t count, ...) {
+  va_list args;
+  va_start(args, count);
+  const int32_t result = runVariadic(function, 0, count, args);
+  va_end(args);
+  return result;
+}
+
 void qvoOSThreadRunAsync(qvoOSThreadFunction function, int32_t count, ...) {
   va_list args;
   va_start(args, count);

@@ -1,22 +1,19 @@
 #include "host/core/thread/os_thread/test_ext.h"
 
-#include <unistd.h>
-
 #include <atomic>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/api_lock.h"
 #include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
+#include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/window/main_window.h"
-#include "host/core/window/window_quit.h"
 
 namespace {
 
@@ -75,7 +72,7 @@ constexpr int32_t kTwoWayIdCount = 108;
 constexpr int32_t kTwoWayId = 100;
 constexpr intptr_t kTwoWayUserData = 0x1234567;
 constexpr uint64_t kTwoWayLimitMs = 1000;
-constexpr useconds_t kTwoWayStepUs = 10000;
+constexpr int32_t kTwoWayStepMs = 10;
 
 std::atomic<bool> g_twoWayDone{false};
 
@@ -105,14 +102,9 @@ int32_t twoWayUnregister(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, 
 int32_t twoWay() {
   g_twoWayDone.store(false);
   const int32_t value = qvoOSThreadRun(twoWayRegisterAndInvoke, 0);
-  // Yields in small steps until the callback ran, a quit is requested or
-  // the time is up; the API lock is let go meanwhile, as a yield does.
   const uint64_t start = qvoTimerGetMs();
-  while (!g_twoWayDone.load() && !qvoWindowQuitRequested() && qvoTimerGetMs() - start < kTwoWayLimitMs) {
-    const int depth = qvoApiLockReleaseAll();
-    usleep(kTwoWayStepUs);
-    qvoApiLockRestore(depth);
-  }
+  while (!g_twoWayDone.load() && !qvoDeviceCheckQuitRequest() && qvoTimerGetMs() - start < kTwoWayLimitMs)
+    qvoDeviceYield(kTwoWayStepMs);
   qvoOSThreadRun(twoWayUnregister, 0);
   return value == kTwoWayUserData ? 1 : 0;
 }

@@ -19,7 +19,6 @@ class TestExtension : public OSThreadTest {
  protected:
   void SetUp() override {
     OSThreadTest::SetUp();
-    if (!testRecord()) qvoTestExtRegister();
     ASSERT_NE(testRecord(), nullptr);
   }
 

@@ -128,11 +128,12 @@ void qvoThreadWake(qvoThreadRecord* target) {
     if (core.threadStates[slot] != QVO_SLOT_IN_USE || record.finished) continue;
     if (target && &record != target) continue;
     qvoThreadDeviceState* state = record.tls ? record.tls->deviceState : nullptr;
-    if (!state || !state->inYield) continue;
-    state->unyield = 1;
+    // The yield's fields are the target thread's own: shared atomically.
+    if (!state || !qvoSharedLoad(state->inYield)) continue;
+    qvoSharedStore(state->unyield, uint8_t{1});
     int32_t pending = 0;
     // The yield's wake semaphore comes with the device API's yield.
-    if (state->wakeSemaphore && qvoSemGetValue(state->wakeSemaphore, &pending) == 0 && pending == 0)
-      qvoSemPost(state->wakeSemaphore);
+    qvoSemaphore* wake = qvoSharedLoad(state->wakeSemaphore);
+    if (wake && qvoSemGetValue(wake, &pending) == 0 && pending == 0) qvoSemPost(wake);
   }
 }

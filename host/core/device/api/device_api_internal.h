@@ -1,0 +1,32 @@
+// Internals shared by the files of the device API.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "host/core/device/device_core.h"
+
+struct qvoThreadDeviceState;
+
+// Fields of the device block that the OS thread and application threads
+// share without the API lock.
+template <typename T>
+T qvoDeviceShared(T& field) {
+  return std::atomic_ref<T>(field).load();
+}
+template <typename T>
+void qvoDeviceShare(T& field, T value) {
+  std::atomic_ref<T>(field).store(value);
+}
+
+// The yield's clock (the ms clock, or the test's).
+uint64_t qvoDeviceNow();
+// The calling thread's wake semaphore, made on first use; null without
+// device state or memory.
+qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadDeviceState* state);
+// Sleeps on the wake semaphore (timeoutMs -1: no limit) with the API lock
+// released and the thread marked suspended.
+void qvoDeviceSleepOnWake(qvoThreadDeviceState* state, int32_t timeoutMs);
+bool qvoDeviceCoreRunning();
+// Invokes the calling thread's callbacks of (device, id) now, without data.
+void qvoDeviceInvokeNow(int32_t device, int32_t id);

@@ -18,6 +18,7 @@ build: configure
 # The host runs from the sample data folder; without a display it gets a
 # virtual one.
 run: build
+	@cp $(BUILD)/bin/tolvane.q86 data/
 	@cd data && if [ -n "$$DISPLAY" ]; then ../$(BUILD)/bin/qvo_release; \
 	  else xvfb-run -a -s "-screen 0 1280x1024x24" ../$(BUILD)/bin/qvo_release; fi
 

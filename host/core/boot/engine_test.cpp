@@ -15,6 +15,7 @@
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/memory/memory.h"
+#include "host/test_support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,20 +28,12 @@ constexpr const char* kNoModuleText =
 // Runs each test in an empty data folder of its own.
 class DataFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/qvo-engine-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-  void touch(const std::string& name) { std::ofstream(folder_ / name) << "x"; }
+  void SetUp() override {}
+  void TearDown() override {}
+  void touch(const std::string& name) { data_.write(name, "x"); }
 
-  fs::path previous_;
-  fs::path folder_;
+  qvoTempDataFolder data_{"qvo-engine"};
+  const fs::path& folder_ = data_.path();
 };
 
 TEST_F(DataFolder, EngineRunWithoutModuleReportsItAndStopsEverything) {

@@ -14,6 +14,7 @@
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/test_support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,18 +26,9 @@ fs::path modulesFolder() { return fs::read_symlink("/proc/self/exe").parent_path
 // test modules put in as the test needs them.
 class DataFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/qvo-loader-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    fs::current_path(folder_);
-    write("qvo.ycf", "[QVO]\nSysStackSize = 0x40000\n");
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-  void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
+  void SetUp() override { write("qvo.ycf", "[QVO]\nSysStackSize = 0x40000\n"); }
+  void TearDown() override {}
+  void write(const std::string& name, const std::string& text) { data_.write(name, text); }
   void addModule(const std::string& built, const std::string& as) {
     fs::copy_file(modulesFolder() / built, folder_ / as, fs::copy_options::overwrite_existing);
   }
@@ -46,8 +38,8 @@ class DataFolder : public ::testing::Test {
     return testing::internal::GetCapturedStderr();
   }
 
-  fs::path previous_;
-  fs::path folder_;
+  qvoTempDataFolder data_{"qvo-loader"};
+  const fs::path& folder_ = data_.path();
   int result_ = -1;
 };
 

@@ -15,6 +15,7 @@
 #include "host/core/device/identity.h"
 #include "host/core/file/file_api.h"
 #include "host/core/memory/memory.h"
+#include "host/test_support/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,10 +32,6 @@ using Value = std::optional<std::string>;
 class ConfigFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/qvo-config-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    fs::current_path(folder_);
     saved_ = qvoDesktopGetSize();
     qvoDesktopSetSize({1920, 1080});
     qvoLoaderHeapInit();
@@ -43,8 +40,6 @@ class ConfigFiles : public ::testing::Test {
     qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
     qvoLoaderHeapTerminate();
     qvoDesktopSetSize(saved_);
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
 
   void startFileAndConfig() {
@@ -52,9 +47,7 @@ class ConfigFiles : public ::testing::Test {
     ASSERT_EQ(qvoLoaderSetRamFolder(), 0);
   }
 
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-  }
+  void write(const std::string& name, const std::string& text) { data_.write(name, text); }
 
   // qvoConfigLoadFiles' result and what it reported.
   std::pair<int, std::string> load() {
@@ -69,8 +62,7 @@ class ConfigFiles : public ::testing::Test {
     return std::string(out);
   }
 
-  fs::path previous_;
-  fs::path folder_;
+  qvoTempDataFolder data_{"qvo-config"};
   qvoDesktopSize saved_{};
 };
 

@@ -557,28 +557,41 @@ TEST_F(CrashReport, ACrashInsideAHostCallLeavesTheGameAbleToCallTheHostAgain) {
 // ---- crashes on threads the game created ------------------------------------------------
 
 TEST_F(CrashReport, ACrashOnACreatedThreadIsHandledLikeOneOnTheEngineThread) {
-  const ChildRun run = runChild([] {
-    bootHost();
-    qvoDeviceBlock().moduleEntry = reinterpret_cast<const void*>(badPointerThread);
-    const int32_t thread = thread_test::create(badPointerThread);
-    int32_t value = -1;
-    tell("join", thread_test::join(thread, &value));
-    tell("value", value);
-    tell("exitCode", qvoDeviceBlock().exitCode);
-    tell("crashCode", qvoDeviceBlock().crashCode);
-    // The crashed thread cancelled the others, the engine thread among them.
-    tell("engineCancelled", qvoThreadGetCurrent()->cancelled);
-  });
-  ASSERT_TRUE(run.exitedWith(0)) << run.output;
-  EXPECT_EQ(run.fact("join"), 0);
-  EXPECT_EQ(run.fact("value"), 1);
-  EXPECT_EQ(run.fact("exitCode"), 1);
-  EXPECT_EQ(run.fact("crashCode"), 11);
-  EXPECT_EQ(run.fact("engineCancelled"), 1);
-  EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010 [ip=0x"), 2u) << run.output;
-  EXPECT_EQ(crashLogs().size(), 1u);
-  ASSERT_EQ(dumps().size(), 1u);
-  EXPECT_EQ(readDump(dumps()[0]).header.signal, SIGSEGV);
+  // On the thread's own stack, and on an application stack of its own.
+  for (const char* stackSwitch : {"0", "1"}) {
+    SCOPED_TRACE(testing::Message() << "SysStackSwitch " << stackSwitch);
+    const ChildRun run = runChild([stackSwitch] {
+      bootHost({{"SysStackSwitch", stackSwitch}});
+      if (qvoSubsystemsInit(QVO_SUBSYSTEM_FIBRE) != 0) _exit(92);
+      qvoApiLock();
+      qvoStackSwitchLoadSettings();
+      qvoApiLockReleaseAll();
+      tell("switching", qvoStackSwitchEnabled());
+      qvoDeviceBlock().moduleEntry = reinterpret_cast<const void*>(badPointerThread);
+      const int32_t thread = thread_test::create(badPointerThread);
+      int32_t value = -1;
+      tell("join", thread_test::join(thread, &value));
+      tell("value", value);
+      tell("exitCode", qvoDeviceBlock().exitCode);
+      tell("crashCode", qvoDeviceBlock().crashCode);
+      // The crashed thread cancelled the others, the engine thread among them.
+      tell("engineCancelled", qvoThreadGetCurrent()->cancelled);
+    });
+    ASSERT_TRUE(run.exitedWith(0)) << run.output;
+    EXPECT_EQ(run.fact("switching"), stackSwitch[0] - '0');
+    EXPECT_EQ(run.fact("join"), 0);
+    EXPECT_EQ(run.fact("value"), 1);
+    EXPECT_EQ(run.fact("exitCode"), 1);
+    EXPECT_EQ(run.fact("crashCode"), 11);
+    EXPECT_EQ(run.fact("engineCancelled"), 1);
+    EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010 [ip=0x"), 2u) << run.output;
+    const std::vector<fs::path> logs = crashLogs(), dumpFiles = dumps();
+    EXPECT_EQ(logs.size(), 1u);
+    ASSERT_EQ(dumpFiles.size(), 1u);
+    EXPECT_EQ(readDump(dumpFiles[0]).header.signal, SIGSEGV);
+    for (const fs::path& file : logs) fs::remove(file);
+    for (const fs::path& file : dumpFiles) fs::remove(file);
+  }
 }
 
 // ---- kinds and codes --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "host/core/boot/api_lock.h"
 #include "host/core/boot/subsystems.h"
+#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
@@ -57,7 +58,7 @@ int32_t appStackEntry(void* raw) {
   if (qvoThreadRecord* self = qvoThreadGetCurrent()) {
     if (qvoThreadExitCallback callback = self->exitCallback) {
       self->exitCallback = nullptr;
-      callback();
+      qvoStackCallApp(reinterpret_cast<const void*>(callback));
     }
   }
   return result;

@@ -15,6 +15,8 @@
 #include "host/core/memory/memory.h"
 #include "host/core/thread/locks/descriptor_slots.h"
 #include "host/core/thread/locks/semaphore.h"
+#include "host/core/thread/stack/fibre.h"
+#include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/core/thread/threads/thread_hooks.h"
@@ -30,14 +32,19 @@ struct StartParams {
   qvoThreadRecord* record;
   qvoThreadFunction function;
   void* userData;
+  uint32_t stackSize;
+  void* stackMemory;
   qvoSemaphore* started;
   uint32_t osThreadId;
 };
 
-// Where a created thread's body is left when the thread exits in the middle
+// How a created thread's body is left when the thread exits in the middle
 // of it: back in the entry, which then ends the thread and returns from the
-// start routine (an OS thread is never ended by pthread_exit).
+// start routine (an OS thread is never ended by pthread_exit). On an
+// application stack the way out is the end of that stack's fibre; on the
+// thread's own stack it is a jump.
 struct ExitPoint {
+  bool onAppStack;
   jmp_buf jump;
   volatile int32_t exitCode;
 };
@@ -45,11 +52,23 @@ thread_local ExitPoint* t_exitPoint = nullptr;
 
 qvoThreadEngineExitHandler g_engineExitHandler = nullptr;
 
+struct Body {
+  qvoThreadFunction function;
+  void* userData;
+};
+
+// Under the crash guard: a crash ends the thread through qvoThreadExit.
+int32_t runGuardedBody(void* raw) {
+  const auto* body = static_cast<const Body*>(raw);
+  return qvoDeviceCallGuardedThread(body->function, body->userData);
+}
+
 void* threadEntry(void* raw) {
   auto* params = static_cast<StartParams*>(raw);
   qvoThreadRecord* const record = params->record;
-  const qvoThreadFunction function = params->function;
-  void* const userData = params->userData;
+  Body body = {params->function, params->userData};
+  const uint32_t stackSize = params->stackSize;
+  void* const stackMemory = params->stackMemory;
   params->osThreadId = uint32_t(gettid());
   qvoSemPost(params->started);  // from here on the parameters are the creator's to free
 
@@ -57,19 +76,25 @@ void* threadEntry(void* raw) {
   qvoApiLock();
   qvoThreadAttach();
   qvoErrorRecordingRaise();  // application threads record their errors
-  // With stack switching the body moves onto an application stack.
   ExitPoint exitPoint{};
   t_exitPoint = &exitPoint;
-  if (setjmp(exitPoint.jump) == 0) {
-    // Under the crash guard: a crash ends the thread through qvoThreadExit.
-    const int32_t result = qvoDeviceCallGuardedThread(function, userData);
-    qvoThreadEnd(record, result, true);
+  if (qvoStackSwitchEnabled()) {
+    // The body and its exit callback run on an application stack; an exit
+    // from either comes back here with the API lock let go.
+    exitPoint.onAppStack = true;
+    const int32_t result = qvoStackRunOnNewStack(runGuardedBody, &body, stackSize, stackMemory);
+    qvoApiLockReleaseAll();
+    qvoThreadEnd(record, result, false);
+  } else if (setjmp(exitPoint.jump) == 0) {
+    qvoThreadEnd(record, runGuardedBody(&body), true);
   } else {
     qvoThreadEnd(record, exitPoint.exitCode, false);
   }
   t_exitPoint = nullptr;
   return nullptr;
 }
+
+uint32_t appStackSize(uint32_t requested) { return (requested + 4095u) & ~4095u; }
 
 size_t osStackSize(uint32_t requested) {
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
@@ -78,14 +103,20 @@ size_t osStackSize(uint32_t requested) {
 }
 
 // Starts the OS thread of `record`; its OS id, or 0 on failure.
-uint32_t startOsThread(qvoThreadRecord* record, qvoThreadFunction function, void* userData, uint32_t stackSize) {
+// With stack switching the OS thread keeps the default stack and the body
+// gets an application stack of stackSize (stackMemory when given); without
+// it the OS thread's own stack has stackSize and stackMemory is not used.
+uint32_t startOsThread(qvoThreadRecord* record, qvoThreadFunction function, void* userData, uint32_t stackSize,
+                       void* stackMemory) {
   auto* params = static_cast<StartParams*>(qvoMallocOS(sizeof(StartParams), 0));
   if (!params) return 0;
-  *params = {record, function, userData, qvoSemCreate(0), 0};
+  const bool appStack = qvoStackSwitchEnabled();
+  *params = {record, function, userData, appStackSize(stackSize), stackMemory, qvoSemCreate(0), 0};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_t handle;
-  bool started = params->started && pthread_attr_setstacksize(&attributes, osStackSize(stackSize)) == 0 &&
+  bool started = params->started &&
+                 (appStack || pthread_attr_setstacksize(&attributes, osStackSize(stackSize)) == 0) &&
                  pthread_create(&handle, &attributes, threadEntry, params) == 0;
   pthread_attr_destroy(&attributes);
   uint32_t osThreadId = 0;
@@ -169,11 +200,24 @@ void qvoThreadExit(int32_t cancelOthers, int32_t exitCode) {
     return;
   }
   qvoApiLockReleaseAll();
-  if (ExitPoint* exitPoint = t_exitPoint) {
-    exitPoint->exitCode = exitCode;
+  ExitPoint* exitPoint = t_exitPoint;
+  if (!exitPoint) return;
+  if (exitPoint->onAppStack) {
+    // The exit callback is application code and belongs on the stack
+    // being left; it runs once, with the API lock around it.
+    if (qvoThreadExitCallback callback = self->exitCallback) {
+      self->exitCallback = nullptr;
+      qvoApiLock();
+      qvoStackCallApp(reinterpret_cast<const void*>(callback));
+      qvoApiLockReleaseAll();
+    }
     qvoDeviceGuardsAbandon();
-    longjmp(exitPoint->jump, 1);
+    qvoFibreExit(qvoFibreMain(), exitCode);
+    return;
   }
+  exitPoint->exitCode = exitCode;
+  qvoDeviceGuardsAbandon();
+  longjmp(exitPoint->jump, 1);
 }
 
 void qvoThreadCancellationPoint() {
@@ -287,9 +331,7 @@ int32_t qvoThreadExtCreate(qvoThreadFunction function, void* userData, qvoThread
   }
   qvoThreadRecord& record = core.threads[slot];
   record.exitCallback = exitCallback;
-  // Without stack switching the OS thread gets the stack size and the body
-  // runs on it; stackMemory serves application stacks only.
-  const uint32_t osThreadId = startOsThread(&record, function, userData, stackSize);
+  const uint32_t osThreadId = startOsThread(&record, function, userData, stackSize, stackMemory);
   if (osThreadId == 0) {
     qvoMemZero(&record, sizeof record);
     core.threadStates[slot] = QVO_SLOT_FREE;

@@ -181,15 +181,10 @@ uint32_t qvoCallbackBucketOf(int32_t device, int32_t id) {
 }
 
 void qvoCallbacksRecordError(int32_t device, int32_t code, int32_t severity, const char* detailFormat, ...) {
-  if (detailFormat) {
-    va_list args;
-    va_start(args, detailFormat);
-    qvoErrorSetDetailV(detailFormat, args);
-    va_end(args);
-  } else {
-    qvoErrorSetDetail(nullptr);
-  }
-  qvoErrorSet(device, code, severity);
+  va_list args;
+  va_start(args, detailFormat);
+  qvoErrorRecordV(device, code, severity, detailFormat, args);
+  va_end(args);
 }
 
 void qvoCallbackFreeRecords(qvoCallbackRecord* first) {

@@ -108,6 +108,11 @@ int qvoErrorSet(int32_t id, int32_t code, int32_t severity);   // always 0
 void qvoErrorSetDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void qvoErrorSetDetailV(const char* format, va_list args);
 void qvoErrorSetDetailText(const char* text);  // null clears
+// The detail (a null format clears it), then the error: what every device's
+// failure path does.
+void qvoErrorRecord(int32_t id, int32_t code, int32_t severity, const char* detailFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+void qvoErrorRecordV(int32_t id, int32_t code, int32_t severity, const char* detailFormat, va_list args);
 int32_t qvoErrorGetState(int32_t id, const char** text);  // code without clearing
 int32_t qvoErrorTakeCode(int32_t id);                     // code, then cleared
 const char* qvoErrorGetText(int32_t id);                  // never null

@@ -89,6 +89,18 @@ void qvoErrorSetDetail(const char* format, ...) {
   va_end(args);
 }
 
+void qvoErrorRecordV(int32_t id, int32_t code, int32_t severity, const char* detailFormat, va_list args) {
+  qvoErrorSetDetailV(detailFormat, args);
+  qvoErrorSet(id, code, severity);
+}
+
+void qvoErrorRecord(int32_t id, int32_t code, int32_t severity, const char* detailFormat, ...) {
+  va_list args;
+  va_start(args, detailFormat);
+  qvoErrorRecordV(id, code, severity, detailFormat, args);
+  va_end(args);
+}
+
 void qvoErrorSetDetailText(const char* text) {
   qvoThreadDeviceState* state = qvoDeviceThreadState();
   if (!state) return;

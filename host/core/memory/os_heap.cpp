@@ -74,9 +74,8 @@ void qvoMemoryReportFailure(const char* format, ...) {
 void qvoMemoryRecordError(int32_t code, int32_t severity, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  qvoErrorSetDetailV(format, args);
+  qvoErrorRecordV(QVO_DEVICE_MEMORY, code, severity, format, args);
   va_end(args);
-  qvoErrorSet(QVO_DEVICE_MEMORY, code, severity);
 }
 
 void qvoMemoryRecordErrorPlain(int32_t code, int32_t severity) {

@@ -203,15 +203,10 @@ int32_t qvoSocketUsedCount() {
 }
 
 void qvoSocketFail(int32_t code, int32_t severity, const char* format, ...) {
-  if (format) {
-    va_list args;
-    va_start(args, format);
-    qvoErrorSetDetailV(format, args);
-    va_end(args);
-  } else {
-    qvoErrorSetDetail(nullptr);
-  }
-  qvoErrorSet(QVO_DEVICE_SOCKET, code, severity);
+  va_list args;
+  va_start(args, format);
+  qvoErrorRecordV(QVO_DEVICE_SOCKET, code, severity, format, args);
+  va_end(args);
 }
 
 int32_t qvoSocketMapError(int32_t osError) {

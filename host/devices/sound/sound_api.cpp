@@ -18,15 +18,10 @@ namespace {
 qvoSoundMixer* activeMixer() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_SOUND) ? qvoSoundGetMixer() : nullptr; }
 
 __attribute__((format(printf, 3, 4))) void fail(int32_t code, int32_t severity, const char* detail, ...) {
-  if (detail) {
-    va_list args;
-    va_start(args, detail);
-    qvoErrorSetDetailV(detail, args);
-    va_end(args);
-  } else {
-    qvoErrorSetDetail(nullptr);
-  }
-  qvoErrorSet(QVO_DEVICE_SOUND, code, severity);
+  va_list args;
+  va_start(args, detail);
+  qvoErrorRecordV(QVO_DEVICE_SOUND, code, severity, detail, args);
+  va_end(args);
 }
 
 bool checkChannel(const qvoSoundMixer& mixer, int32_t channel) {

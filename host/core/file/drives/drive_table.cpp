@@ -42,15 +42,10 @@ bool fitsFolder(const char* folder) { return qvoStrNLen(folder, QVO_FILE_FOLDER_
 }  // namespace
 
 void qvoFileFail(int32_t device, int32_t code, int32_t severity, const char* detailFormat, ...) {
-  if (detailFormat) {
-    va_list args;
-    va_start(args, detailFormat);
-    qvoErrorSetDetailV(detailFormat, args);
-    va_end(args);
-  } else {
-    qvoErrorSetDetailText("");
-  }
-  qvoErrorSet(device, code, severity);
+  va_list args;
+  va_start(args, detailFormat);
+  qvoErrorRecordV(device, code, severity, detailFormat, args);
+  va_end(args);
 }
 
 const char* qvoFileModeText(int32_t modeCode) {

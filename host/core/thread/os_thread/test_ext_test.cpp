@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <type_traits>
 
 #include "abi/qvo_abi.h"
 #include "host/core/boot/ext_registry.h"
 #include "host/core/device/device_core.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/thread/os_thread/test_ext.h"
+#include "host/test_support/ext_slot_call.h"
 
 namespace {
 
@@ -22,22 +22,10 @@ class TestExtension : public OSThreadTest {
     ASSERT_NE(testRecord(), nullptr);
   }
 
-  // Calls a slot of the registered table as a thunk does: through the call
-  // bracket, with the API lock unless the slot's flag word says otherwise.
+  // Calls a slot of the registered table as a thunk does.
   template <typename Result, typename... Args>
   Result call(int slot, Args... args) {
-    const qvoExtRecord* record = testRecord();
-    const int32_t lock = (record->flags[slot] & QVO_API_FLAG_NO_LOCK) ? 0 : 1;
-    auto function = reinterpret_cast<Result (*)(Args...)>(record->table[slot]);
-    qvoDeviceLoaderCallStart(lock, reinterpret_cast<const void*>(function));
-    if constexpr (std::is_void_v<Result>) {
-      function(args...);
-      qvoDeviceLoaderCallDone(lock);
-    } else {
-      Result result = function(args...);
-      qvoDeviceLoaderCallDone(lock);
-      return result;
-    }
+    return qvoTestCallExtSlot<Result, Args...>(testRecord(), slot, args...);
   }
 };
 

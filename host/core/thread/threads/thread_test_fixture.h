@@ -22,27 +22,16 @@
 #include "host/core/memory/memory.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_ext.h"
+#include "host/test_support/ext_slot_call.h"
 
 namespace thread_test {
 
 inline qvoExtRecord* extRecord() { return qvoExtFindRecord(qvoHashNameFolded(QVO_THREAD_EXT_NAME)); }
 
-// Calls a slot of the registered table through the call bracket, with the
-// API lock unless the slot's flag word says otherwise.
+// Calls a slot of the registered table as a thunk does.
 template <typename Result, typename... Args>
 Result callSlot(int slot, Args... args) {
-  const qvoExtRecord* record = extRecord();
-  const int32_t lock = (record->flags[slot] & QVO_API_FLAG_NO_LOCK) ? 0 : 1;
-  auto function = reinterpret_cast<Result (*)(Args...)>(record->table[slot]);
-  qvoDeviceLoaderCallStart(lock, reinterpret_cast<const void*>(function));
-  if constexpr (std::is_void_v<Result>) {
-    function(args...);
-    qvoDeviceLoaderCallDone(lock);
-  } else {
-    Result result = function(args...);
-    qvoDeviceLoaderCallDone(lock);
-    return result;
-  }
+  return qvoTestCallExtSlot<Result, Args...>(extRecord(), slot, args...);
 }
 
 // The slots by name.

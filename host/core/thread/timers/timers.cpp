@@ -45,15 +45,10 @@ bool running() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_TIMER); }
 void recordError(int32_t code, int32_t severity, const char* detailFormat = nullptr, ...)
     __attribute__((format(printf, 3, 4)));
 void recordError(int32_t code, int32_t severity, const char* detailFormat, ...) {
-  if (detailFormat) {
-    va_list args;
-    va_start(args, detailFormat);
-    qvoErrorSetDetailV(detailFormat, args);
-    va_end(args);
-  } else {
-    qvoErrorSetDetail(nullptr);
-  }
-  qvoErrorSet(QVO_DEVICE_TIMER, code, severity);
+  va_list args;
+  va_start(args, detailFormat);
+  qvoErrorRecordV(QVO_DEVICE_TIMER, code, severity, detailFormat, args);
+  va_end(args);
 }
 
 void removeAt(TimerList& list, int index) {

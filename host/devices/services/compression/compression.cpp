@@ -189,15 +189,10 @@ int32_t grownSize(int32_t size) {
 }  // namespace
 
 void compressionFail(int32_t code, int32_t severity, const char* format, ...) {
-  if (format) {
-    va_list args;
-    va_start(args, format);
-    qvoErrorSetDetailV(format, args);
-    va_end(args);
-  } else {
-    qvoErrorSetDetailText(nullptr);
-  }
-  qvoErrorSet(QVO_DEVICE_COMPRESSION, code, severity);
+  va_list args;
+  va_start(args, format);
+  qvoErrorRecordV(QVO_DEVICE_COMPRESSION, code, severity, format, args);
+  va_end(args);
 }
 
 int32_t compressionFill(qvoDecompressionStruct* stream, uint8_t* destination, int32_t wanted) {

@@ -33,15 +33,10 @@ constexpr uint32_t kAdlerModulus = 65521;
 
 void fail(int32_t code, const char* format = nullptr, ...) __attribute__((format(printf, 2, 3)));
 void fail(int32_t code, const char* format, ...) {
-  if (format) {
-    va_list args;
-    va_start(args, format);
-    qvoErrorSetDetailV(format, args);
-    va_end(args);
-  } else {
-    qvoErrorSetDetailText(nullptr);
-  }
-  qvoErrorSet(QVO_DEVICE_SECURESTORAGE, code, QVO_SEVERITY_FAILURE);
+  va_list args;
+  va_start(args, format);
+  qvoErrorRecordV(QVO_DEVICE_SECURESTORAGE, code, QVO_SEVERITY_FAILURE, format, args);
+  va_end(args);
 }
 
 uint32_t readLittleEndian32(const uint8_t* p) {

@@ -91,6 +91,10 @@ void qvoDeviceHandlePause() {
   qvoDeviceWaitWhilePaused();
   qvoDeviceShare(state->waitingInPause, uint8_t{0});
   state->pauseHandling = 0;
+  // A resume that came before this thread stopped the application skipped
+  // the media resume that sets the state back; the engine runs again all
+  // the same.
+  if (qvoEngineState() == QVO_ENGINE_PAUSED && !quitRequested()) qvoEngineSetState(QVO_ENGINE_RUNNING);
 
   if (glHasContext()) qvoDeviceInvokeNow(QVO_DEVICE_GL, QVO_GL_CALLBACK_RESUME);
   addPauseNesting(-1);

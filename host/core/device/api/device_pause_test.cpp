@@ -140,6 +140,25 @@ TEST_F(DevicePause, WithoutAGlContextTheGlCallbacksStayQuiet) {
   EXPECT_FALSE(loggedHas("gl resume 5"));
 }
 
+int32_t onPauseResumeAtOnce(void*, void*) {
+  note("pause " + std::to_string(qvoEngineState()));
+  qvoDeviceRequestResume(false);
+  return 0;
+}
+
+// The OS thread may resume before the engine thread has stopped the
+// application: the engine runs again, not paused for ever.
+TEST_F(DevicePause, AResumeBeforeTheApplicationStoppedLeavesTheEngineRunning) {
+  hostCall([] {
+    EXPECT_EQ(qvoDeviceUnRegister(QVO_DEVICE_CALLBACK_PAUSE, onPause), 0);
+    EXPECT_EQ(qvoDeviceRegister(QVO_DEVICE_CALLBACK_PAUSE, onPauseResumeAtOnce, nullptr), 0);
+  });
+  EXPECT_TRUE(qvoDeviceRequestPause(false));
+  yield(10);
+  EXPECT_EQ(logged(), (std::vector<std::string>{"pause 3", "gl suspend 3", "gl resume 5", "unpause 5"}));
+  EXPECT_EQ(qvoEngineState(), QVO_ENGINE_RUNNING);
+}
+
 // A check-only yield meets a pending pause only once 10 ms have passed
 // since the last full yield.
 TEST_F(DevicePause, ACheckOnlyYieldHandlesAPendingPauseAfterTenMs) {

@@ -418,8 +418,12 @@ TEST_F(ThreadCore, WaitAllCancelsThreadsThatCallTheApiAndReapsFinishedOnes) {
   ApiCaller callers[3];
   for (ApiCaller& caller : callers) ASSERT_NE(create(callsApiUntilStopped, &caller), 0);
   const int32_t finished = create(returnsUserData);
-  const int32_t detached = create(returnsUserData);
+  // Held until detached: a thread that finished first would be joined by
+  // the detach itself.
+  Gate gate;
+  const int32_t detached = create(waitsAtGate, &gate);
   EXPECT_EQ(detach(detached), 0);
+  gate.open = true;
   ASSERT_TRUE(eventually([&] { return isFinished(finished) && isFinished(detached); }));
   qvoApiLock();
   qvoThreadWaitAll();

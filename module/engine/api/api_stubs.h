@@ -37,6 +37,10 @@ using GLchar = char;
 using GLintptr = intptr_t;
 using GLsizeiptr = intptr_t;
 
+// Socket events are bound to their socket: the host calls their callbacks
+// with the socket first, then the system data and the user data.
+using QkSocketCallback = int32_t (*)(qvoSocket socket, void* systemData, void* userData);
+
 #define QK_API_STUB(result, name, parameters, arguments) result name parameters;
 #include "module/engine/api/api_stubs.inc"
 #undef QK_API_STUB

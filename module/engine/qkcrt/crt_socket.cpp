@@ -33,7 +33,7 @@ SocketRecord* recordOf(int descriptor) {
   return record.descriptor == descriptor ? &record : nullptr;
 }
 
-int32_t onReadable(void*, void* userData) {
+int32_t onReadable(qvoSocket, void*, void* userData) {
   auto* record = static_cast<SocketRecord*>(userData);
   record->readable = 1;
   record->notificationArmed = 0;

@@ -105,7 +105,7 @@ TEST_F(CrtSocketTest, AShortReadArmsTheReadableNotification) {
   int readable = -1;
   qkcrt::ioctl(descriptor, qkcrt::QK_FIONREAD, &readable);
   EXPECT_EQ(readable, 0);
-  socket.readable(nullptr, socket.readableUserData);  // the host's poll saw data
+  socket.readable(QkSocketHandle(descriptor), nullptr, socket.readableUserData);  // the host's poll saw data
   qkcrt::ioctl(descriptor, qkcrt::QK_FIONREAD, &readable);
   EXPECT_EQ(readable, 1);
 }

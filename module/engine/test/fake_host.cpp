@@ -229,7 +229,7 @@ int32_t socketRecv(qvoSocket handle, void* buffer, int32_t length, int32_t) {
   }
   return count;
 }
-int32_t socketReadable(qvoSocket handle, qvoCallback function, void* userData) {
+int32_t socketReadable(qvoSocket handle, qkapi::QkSocketCallback function, void* userData) {
   Socket* socket = socketOf(handle);
   if (!socket) return socketFail(1, 1);
   socket->readable = function;

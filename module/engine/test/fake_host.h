@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "abi/qvo_abi.h"
+#include "module/engine/api/api_stubs.h"
 
 namespace qkfake {
 
@@ -37,7 +38,7 @@ struct Socket {
   std::deque<uint8_t> incoming;
   bool peerClosed = false;
   int32_t failWith = 0;  // a socket error every receive reports, when set
-  qvoCallback readable = nullptr;
+  qkapi::QkSocketCallback readable = nullptr;
   void* readableUserData = nullptr;
   int recvCalls = 0;
 };

@@ -1,0 +1,289 @@
+// The run-time layer's sockets against the real host: the module bound to
+// the host's own API record (thunks, API lock, callback registry, socket
+// device and its per-tick poll) and a peer of the test's own on 127.0.0.1.
+// The test body runs as the game's main on the engine thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "host/core/boot/api_record.h"
+#include "host/core/config/config.h"
+#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/window/main_window.h"
+#include "host/core/window/window_hooks.h"
+#include "host/devices/net/socket_test_support.h"
+#include "module/engine/api/api_bind.h"
+#include "module/engine/api/api_stubs.h"
+#include "module/engine/ext/ext_stubs.h"
+#include "module/engine/qkcrt/crt_internal.h"
+#include "module/engine/qkcrt/qkcrt.h"
+
+// The run-time layer calls the game's main; these tests never run it.
+int gameMain(int, char**) { return 0; }
+
+namespace {
+
+using socket_test::bindLoopback;
+using socket_test::closedPort;
+using socket_test::localPort;
+
+// What a connect callback heard.
+struct ConnectOutcome {
+  int calls = 0;
+  qvoSocket socket = 0;
+  int32_t result = -1;
+};
+
+int32_t onConnect(qvoSocket socket, void* systemData, void* userData) {
+  auto* outcome = static_cast<ConnectOutcome*>(userData);
+  ++outcome->calls;
+  outcome->socket = socket;
+  outcome->result = systemData ? *static_cast<const int32_t*>(systemData) : -1;
+  return 0;
+}
+
+class CrtSocketHostTest : public callbacks_test::HostTest {
+ protected:
+  void SetUp() override {
+    // The OS thread and the main window, as the entry point makes them: the
+    // socket device's readiness notice reaches a waiting yield as a message
+    // of the main window.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(qvoOSThreadStart(), 0);
+    HostTest::SetUp();
+    ASSERT_EQ(callbacks_test::hostCall([] { return qvoWindowCreateAndShowMain(); }), 0);
+    qvoConfigSetString("qvo", "MemFlags0", "OS_DIRECT");
+    qvoConfigSetString("qvo", "MemFlags7", "OS_DIRECT");
+    ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_MEMORY | QVO_SUBSYSTEM_SOCKET), 0);
+    ASSERT_TRUE(qvoSubsystemIsActive(QVO_SUBSYSTEM_SOCKET));
+    // The game module of this system (4.36) keeps ports in network order.
+    qvoDeviceBlock().moduleVersionMajor = 4;
+    qvoDeviceBlock().moduleVersionMinor = 36;
+    ASSERT_EQ(qvoApiRecordBuildInto(&record_), 0);
+    ASSERT_EQ(QkBindAPI(&record_), nullptr);
+    QkExtResetAll();
+    qkcrt::detail::resetThreadsProbe();
+    ASSERT_EQ(QkCrtStartup(), 0);
+
+    listener_ = bindLoopback(SOCK_STREAM);
+    ASSERT_GE(listener_, 0);
+    ASSERT_EQ(listen(listener_, 4), 0);
+  }
+
+  void TearDown() override {
+    // The run time closes what it still holds while the binding works.
+    if (QkCrtStarted()) QkCrtShutdown(0);
+    QkExtResetAll();
+    qkcrt::detail::resetThreadsProbe();
+    if (peer_ >= 0) close(peer_);
+    if (listener_ >= 0) close(listener_);
+    qvoApiRecordFreeTables(&record_);
+    qvoDeviceBlock().moduleVersionMajor = 0;
+    qvoDeviceBlock().moduleVersionMinor = 0;
+    HostTest::TearDown();
+    qvoOSThreadStop();
+    qvoWindowHooksReset();
+  }
+
+  static qvoInetAddress loopback(uint16_t port) {
+    qvoInetAddress address{};
+    qkapi::qvoInetAton(&address.address, "127.0.0.1");
+    address.port = qkapi::qvoInetHtons(port);
+    return address;
+  }
+
+  // Yields as a game's frame loop does until `done` holds (five seconds at most).
+  template <typename Done>
+  static bool yieldUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      qkapi::qvoDeviceYield(5);
+    }
+    return true;
+  }
+
+  // Starts a connect of the module's socket to `port` and waits for its
+  // callback; the result the callback carried.
+  int32_t connectTo(int descriptor, uint16_t port) {
+    const qvoSocket handle = QkSocketHandle(descriptor);
+    qvoInetAddress address = loopback(port);
+    ConnectOutcome outcome;
+    const int32_t started = qkapi::qvoSocketConnect(handle, &address, onConnect, &outcome);
+    if (started != 0) {
+      // Under way, or refused at once; either way the callback tells.
+      const int32_t error = qkapi::qvoSocketGetError();
+      EXPECT_TRUE(error == 1001 || error == 1012) << error;
+    }
+    EXPECT_TRUE(yieldUntil([&] { return outcome.calls > 0; })) << "no connect callback";
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.socket, handle) << "the callback is bound to the socket";
+    return outcome.result;
+  }
+
+  // A module socket connected to the test's listener; the accepted end
+  // becomes peer_.
+  int connectedSocket() {
+    const int descriptor = qkcrt::socket(qkcrt::QK_AF_INET, qkcrt::QK_SOCK_STREAM, 0);
+    EXPECT_GE(descriptor, 100);
+    EXPECT_EQ(connectTo(descriptor, localPort(listener_)), 0);
+    peer_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    EXPECT_GE(peer_, 0);
+    return descriptor;
+  }
+
+  void peerSends(const std::string& bytes) {
+    ASSERT_EQ(send(peer_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+  }
+
+  static int readableFlag(int descriptor) {
+    int readable = -1;
+    EXPECT_EQ(qkcrt::ioctl(descriptor, qkcrt::QK_FIONREAD, &readable), 0);
+    return readable;
+  }
+
+  static void setNonBlocking(int descriptor) {
+    int on = 1;
+    ASSERT_EQ(qkcrt::ioctl(descriptor, qkcrt::QK_FIONBIO, &on), 0);
+  }
+
+  qvoApiRecord record_{};
+  int listener_ = -1;
+  int peer_ = -1;
+};
+
+TEST_F(CrtSocketHostTest, BytesTravelBothWaysOverARealConnection) {
+  const int descriptor = connectedSocket();
+  ASSERT_GE(peer_, 0);
+  EXPECT_GE(QkSocketHandle(descriptor), 3000);
+  EXPECT_LE(QkSocketHandle(descriptor), 3031);
+
+  // The module sends through the host's API on the run time's handle.
+  ASSERT_EQ(qkapi::qvoSocketSend(QkSocketHandle(descriptor), "ping", 4, 0), 4);
+  char heard[8] = {};
+  ASSERT_EQ(recv(peer_, heard, sizeof heard, 0), 4);
+  EXPECT_EQ(std::string(heard, 4), "ping");
+
+  peerSends("pong!");
+  char buffer[16] = {};
+  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), 5);
+  EXPECT_EQ(std::string(buffer, 5), "pong!");
+}
+
+TEST_F(CrtSocketHostTest, ABlockingReadYieldsUntilThePeerWrites) {
+  const int descriptor = connectedSocket();
+  ASSERT_GE(peer_, 0);
+  const int peer = peer_;
+  std::thread writer([peer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    send(peer, "late", 4, MSG_NOSIGNAL);
+  });
+  char buffer[16] = {};
+  const auto start = std::chrono::steady_clock::now();
+  const int got = qkcrt::recv(descriptor, buffer, sizeof buffer, 0);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  writer.join();
+  EXPECT_EQ(got, 4);
+  EXPECT_EQ(std::string(buffer, 4), "late");
+  EXPECT_GE(waited, std::chrono::milliseconds(90)) << "returned before the data came";
+}
+
+TEST_F(CrtSocketHostTest, ANonBlockingReadWithNothingWaitingGivesEagain) {
+  const int descriptor = connectedSocket();
+  setNonBlocking(descriptor);
+  char buffer[8];
+  qkcrt::errnoRef() = 0;
+  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), -1);
+  EXPECT_EQ(qkcrt::errnoRef(), qkcrt::QK_EAGAIN);
+}
+
+// The readable notification that a read arms comes back from the host's
+// poll as a callback bound to the socket, and sets the readable flag.
+TEST_F(CrtSocketHostTest, TheHostsReadableEventSetsTheReadableFlag) {
+  const int descriptor = connectedSocket();
+  setNonBlocking(descriptor);
+  char buffer[8];
+  ASSERT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), -1);  // arms the notification
+  EXPECT_EQ(readableFlag(descriptor), 0);
+  qkapi::qvoDeviceYield(5);
+  EXPECT_EQ(readableFlag(descriptor), 0) << "nothing has arrived";
+
+  peerSends("news");
+  EXPECT_TRUE(yieldUntil([&] { return readableFlag(descriptor) == 1; }));
+  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), 4);
+  EXPECT_EQ(std::string(buffer, 4), "news");
+}
+
+TEST_F(CrtSocketHostTest, AFullReadPeeksOneByteToTellWhetherMoreWaits) {
+  const struct {
+    const char* waiting;
+    int moreWaiting;
+  } rows[] = {{"abcd", 0}, {"abcdef", 1}};
+  for (const auto& row : rows) {
+    const int descriptor = connectedSocket();
+    ASSERT_GE(peer_, 0);
+    peerSends(row.waiting);
+    char buffer[4];
+    ASSERT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), 4) << row.waiting;
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(readableFlag(descriptor), row.moreWaiting) << row.waiting;
+    if (row.moreWaiting) {
+      // The peeked byte comes first, then the rest.
+      char rest[8];
+      EXPECT_EQ(qkcrt::recv(descriptor, rest, sizeof rest, 0), 2);
+      EXPECT_EQ(std::string(rest, 2), "ef");
+    }
+    EXPECT_EQ(qkcrt::_close(descriptor), 0);
+    close(peer_);
+    peer_ = -1;
+  }
+}
+
+TEST_F(CrtSocketHostTest, APeerThatClosesGivesZeroAndOneThatResetsGivesEconnreset) {
+  const int closing = connectedSocket();
+  close(peer_);
+  peer_ = -1;
+  char buffer[8];
+  EXPECT_EQ(qkcrt::recv(closing, buffer, sizeof buffer, 0), 0);
+
+  const int reset = connectedSocket();
+  const linger hard{1, 0};
+  ASSERT_EQ(setsockopt(peer_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard), 0);
+  close(peer_);
+  peer_ = -1;
+  qkcrt::errnoRef() = 0;
+  EXPECT_EQ(qkcrt::recv(reset, buffer, sizeof buffer, 0), -1);
+  EXPECT_EQ(qkcrt::errnoRef(), qkcrt::QK_ECONNRESET);
+}
+
+TEST_F(CrtSocketHostTest, AConnectToAPortWithoutListenerFails) {
+  const int descriptor = qkcrt::socket(qkcrt::QK_AF_INET, qkcrt::QK_SOCK_STREAM, 0);
+  ASSERT_GE(descriptor, 100);
+  EXPECT_EQ(connectTo(descriptor, closedPort()), 1) << "the callback's failure flag";
+  setNonBlocking(descriptor);
+  char buffer[8];
+  qkcrt::errnoRef() = 0;
+  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), -1);
+  EXPECT_EQ(qkcrt::errnoRef(), qkcrt::QK_ENOTCONN);
+}
+
+TEST_F(CrtSocketHostTest, ClosingReleasesTheHostSocketAndThePeerSeesTheEnd) {
+  const int descriptor = connectedSocket();
+  ASSERT_GE(peer_, 0);
+  const qvoSocket handle = QkSocketHandle(descriptor);
+  EXPECT_EQ(qkcrt::_close(descriptor), 0);
+  EXPECT_EQ(QkSocketHandle(descriptor), 0);
+  char buffer[8];
+  EXPECT_EQ(recv(peer_, buffer, sizeof buffer, 0), 0) << "the peer reads the end of the stream";
+
+  qkcrt::errnoRef() = 0;
+  EXPECT_EQ(qkcrt::_close(descriptor), -1);
+  EXPECT_EQ(qkcrt::errnoRef(), qkcrt::QK_EBADF);
+  // The host's descriptor is free again: the host refuses it.
+  EXPECT_EQ(qkapi::qvoSocketSend(handle, "x", 1, 0), -1);
+  EXPECT_EQ(qkapi::qvoSocketGetError(), 1);
+}
+
+}  // namespace

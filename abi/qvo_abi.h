@@ -187,6 +187,27 @@ typedef struct qvoInetAddress {
   char text[QVO_INET_TEXT_SIZE];  /* filled by qvoInetToString */
 } qvoInetAddress;
 
+/* A camera frame, the data of the camera extension's frame event. The
+ * pixels stay valid until the next frame is copied or the camera stops. */
+typedef struct qvoCameraFrame {
+  void* data;
+  int32_t width;
+  int32_t height;
+  int32_t pitch;     /* bytes per row */
+  int32_t pixelType; /* as the game asked; 0xABCD: 16-bit 5-6-5 */
+  int32_t reserved[2];
+} qvoCameraFrame;
+
+/* One file the image picker returned: its type (1 JPEG, 2 PNG, 3 BMP, 4 GIF,
+ * 5 video, 7 unknown) and the text "raw://" + full path, size counting the
+ * terminating zero. */
+typedef struct qvoImagePickerResult {
+  int32_t type;
+  char* data;
+  int32_t size;
+  int32_t reserved;
+} qvoImagePickerResult;
+
 /* djb2 over a text: h = 5381, h = h * 33 + byte. */
 static inline uint32_t qvoHashName(const char* text) {
   uint32_t h = 5381;

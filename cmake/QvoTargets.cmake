@@ -29,3 +29,26 @@ function(qvo_add_tsan_test name)
   target_compile_options(${name} PRIVATE -fsanitize=thread)
   target_link_options(${name} PRIVATE -fsanitize=thread)
 endfunction()
+
+# A test that needs a real X display runs as one process under a virtual
+# display of its own, which must not reset when its last client leaves
+# between two tests. Nobody looks at that display: error dialogs answer at
+# once instead of waiting for a button.
+find_program(QVO_XVFB_RUN xvfb-run)
+function(qvo_add_display_test name)
+  cmake_parse_arguments(T "" "LABEL;SCREEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1280x1024x24)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  qvo_strict_warnings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(NOT QVO_XVFB_RUN)
+    message(WARNING "xvfb-run not found: ${name} is not registered (tools/install-deps.sh installs it)")
+    return()
+  endif()
+  string(REGEX REPLACE "_test$" "" test_name ${name})
+  add_test(NAME ${test_name} COMMAND ${QVO_XVFB_RUN} -a -s "-screen 0 ${T_SCREEN} -noreset" $<TARGET_FILE:${name}>)
+  set_tests_properties(${test_name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120 ENVIRONMENT "QVO_NO_DIALOGS=1")
+endfunction()

@@ -3,8 +3,3 @@
 // gets its own.
 #include "host/core/boot/boot_steps.h"
 
-int qvoDebugLoadSettings() { return 0; }
-int qvoSplashStart() { return 0; }
-int qvoSurfaceClear() { return 0; }
-int qvoSplashRunAll() { return 0; }
-int qvoSplashAdvanceIfDone() { return 0; }

@@ -6,12 +6,19 @@
 
 #include "host/core/boot/state_blocks.h"
 #include "host/core/boot/subsystem_functions.h"
+#include "host/core/debug/debug.h"
 #include "host/core/file/api/vfs_extension.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/os_thread/test_ext.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/core/window/window_ext.h"
 #include "host/devices/net/socket.h"
+#include "host/devices/services/camera/camera.h"
+#include "host/devices/services/clipboard/clipboard.h"
+#include "host/devices/services/contacts/contacts.h"
+#include "host/devices/services/image_picker/image_picker.h"
+#include "host/devices/services/os_exec/os_exec.h"
+#include "host/devices/services/sensors/sensors.h"
 #include "host/devices/sound/sound_record.h"
 
 namespace {
@@ -50,24 +57,29 @@ void qvoExtRegister(const char* name, const void* table, uint32_t size, const ui
   ++g_registry.count;
 }
 
-// The host's own extensions, in their fixed order. Only those that exist
-// are registered; the others join the list at their place as they are
-// built: qvoCamera between qvoLibrary and qvoWindow; qvoContacts,
-// qvoDebugHeap/qvoExtDebugHeap, qvoClipboard, qvoOSExec/qvoExtOSExec,
-// qvoHighResTimer, qvoOSReadString, qvoCameraCapture before qvoThread;
-// qvoCompass/Compass between qvoThread and qvoSocketOpt/qvoExtSocketOpt;
-// qvoImagePicker between those and qvoTest; qvoLocation/Location after qvoSoundRecord.
+// The host's own extensions, in their fixed order.
 int qvoExtRegisterBuiltins() {
   qvoLoaderHeapInit();
   qvoStateBlockInit(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
   if (g_registry.count > 0) return 0;
   qvoLibraryExtRegister();
+  qvoCameraRegister();
   qvoWindowExtRegister();
   qvoVFSRegister();
+  qvoContactsRegister();
+  qvoDebugHeapRegister();
+  qvoClipboardRegister();
+  qvoOSExecRegister();
+  qvoHighResTimerRegister();
+  qvoOSReadStringRegister();
+  qvoCameraCaptureRegister();
   qvoThreadExtRegister();
+  qvoCompassRegister();
   qvoSocketOptRegister();
+  qvoImagePickerRegister();
   qvoTestExtRegister();
   qvoSoundRecordRegister();
+  qvoLocationRegister();
   qvoWin32SurfaceExtRegister();
   qvoWin32UIProcessMessageExtRegister();
   qvoWin32DataDirExtRegister();

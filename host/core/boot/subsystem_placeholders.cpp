@@ -7,13 +7,3 @@
   int Start() { return 0; }                    \
   int Stop() { return 0; }
 
-QVO_PLACEHOLDER_SUBSYSTEM(qvoDebugInit, qvoDebugTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoVibraInit, qvoVibraTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoKeyboardInit, qvoKeyboardTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoPointerInit, qvoPointerTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoAccelerometerInit, qvoAccelerometerTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoAudioInit, qvoAudioTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoVideoInit, qvoVideoTerminate)
-QVO_PLACEHOLDER_SUBSYSTEM(qvoGLInit, qvoGLTerminate)
-
-int qvoSurfaceTerminate() { return 0; }

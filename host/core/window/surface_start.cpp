@@ -1,16 +1,13 @@
 // The boot step that opens the main window and the drawing surface.
 #include "host/core/boot/boot_steps.h"
 #include "host/core/device/error_report.h"
+#include "host/core/surface/surface.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
 
 namespace {
-
-// The drawing surface (its window, buffer and blit) is started here once it
-// is built; until then there is none.
-int startDrawingSurface() { return 0; }
 
 // Why the main window could not be made, in a few words.
 const char* windowFailureReason() {
@@ -31,5 +28,5 @@ int qvoSurfaceInit() {
     qvoErrorReport("The main window could not be created (%s); running without a window.", windowFailureReason());
     return 1;
   }
-  return startDrawingSurface();
+  return qvoSurfaceStart();
 }

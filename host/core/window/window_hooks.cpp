@@ -1,35 +1,25 @@
 #include "host/core/window/window_hooks.h"
 
 #include "host/core/callbacks/callbacks.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/window_ext.h"
 #include "host/core/window/window_platform.h"
+#include "host/devices/services/camera/camera.h"
+#include "host/devices/gl/gl_device.h"
+#include "host/devices/input/keyboard.h"
+#include "host/devices/input/pointer.h"
+#include "host/devices/media/media_device.h"
 
 namespace {
 
-uint32_t keepVirtualKey(uint32_t virtualKey, uint32_t) { return virtualKey; }
-int32_t noKey(uint32_t, int32_t) { return 0; }
-void noChar(uint32_t) {}
-void noReset(int32_t) {}
-bool mouseNotRouted() { return false; }
-void noMotion(int32_t, int32_t) {}
-void noButton(int32_t, int32_t, int32_t, int32_t) {}
-void noRelease() {}
-bool noCameraFilter(qvoWindow, uint32_t, uintptr_t, intptr_t) { return false; }
-void noMediaEvent(void*) {}
-// The GL library of this host is the OpenGL ES 2.0 flavour.
-bool es2Flavour() { return true; }
-bool glNotReady() { return false; }
-int32_t noGlSwitch(const qvoDisplayMode*) { return 1; }
-qvoWindow noGlWindow() { return nullptr; }
 
 void queueNotification(int32_t callbackId) {
   qvoCallbacksQueue(qvoWindowExtId(), callbackId, nullptr, 0, 0, 0, nullptr, nullptr);
 }
 
-void unbranded(const char* text, char* out, size_t size) { qvoStrLCopy(out, text ? text : "", size); }
 
 int currentOnOSThread(qvoDisplayMode* mode) {
   return qvoOSThreadInvoke([mode] { return qvoDisplayGetCurrent_platform(mode); }, 1);
@@ -40,25 +30,25 @@ int modesOnOSThread(qvoDisplayMode* out, int capacity) {
 }
 
 constexpr qvoWindowHooks kDefaults = {
-    .keyboardTranslateVirtualKey = keepVirtualKey,
-    .keyboardOnVirtualKey = noKey,
-    .keyboardOnChar = noChar,
-    .keyboardReset = noReset,
-    .pointerMouseEnabled = mouseNotRouted,
-    .pointerOnMotion = noMotion,
-    .pointerOnButton = noButton,
-    .pointerReleaseAll = noRelease,
+    .keyboardTranslateVirtualKey = qvoKeyboardTranslateVirtualKey,
+    .keyboardOnVirtualKey = qvoKeyboardOnVirtualKey,
+    .keyboardOnChar = qvoKeyboardOnChar,
+    .keyboardReset = qvoKeyboardReset,
+    .pointerMouseEnabled = qvoPointerMouseEnabled,
+    .pointerOnMotion = qvoPointerOnMotion,
+    .pointerOnButton = qvoPointerOnButton,
+    .pointerReleaseAll = qvoPointerReleaseAll,
     .deviceRequestQuit = qvoDeviceRequestQuit,
     .deviceRequestPause = qvoDeviceRequestPause,
     .deviceRequestResume = qvoDeviceRequestResume,
-    .cameraCommandFilter = noCameraFilter,
-    .mediaDeviceEvent = noMediaEvent,
-    .glIsEs2Flavour = es2Flavour,
-    .glIsReady = glNotReady,
-    .glSwitchFullscreen = noGlSwitch,
-    .glWindow = noGlWindow,
+    .cameraCommandFilter = qvoCameraCaptureOnCommand,
+    .mediaDeviceEvent = qvoMediaDeviceEvent,
+    .glIsEs2Flavour = qvoGLIsAngle,
+    .glIsReady = qvoGLIsReady,
+    .glSwitchFullscreen = qvoGLSetFullscreen,
+    .glWindow = qvoGLGetWindow,
     .notify = queueNotification,
-    .brand = unbranded,
+    .brand = qvoBrandingFilterText,
     .displayCurrent = currentOnOSThread,
     .displayModes = modesOnOSThread,
 };

@@ -33,6 +33,11 @@ bool qvoWindowIsVisible_platform(qvoWindow window);
 int qvoWindowRestore_platform(qvoWindow window);
 int qvoWindowMinimise_platform(qvoWindow window);
 int qvoWindowRaise_platform(qvoWindow window);
+bool qvoWindowIsMaximised_platform(qvoWindow window);
+int qvoWindowMaximise_platform(qvoWindow window);
+// Makes a top-level window cover the display in `mode` (the mode is set
+// where the display can switch; else the desktop keeps its own); 0 / 1.
+int qvoWindowSetFullscreen_platform(qvoWindow window, const qvoDisplayMode* mode);
 // Input messages to a disabled window are dropped (a modal dialog's owner).
 int qvoWindowEnable_platform(qvoWindow window, bool enable);
 bool qvoWindowIsEnabled_platform(qvoWindow window);

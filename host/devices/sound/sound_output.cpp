@@ -27,6 +27,8 @@ struct OutputState {
 OutputState g_output;
 
 std::atomic<const qvoSoundPlatform*> g_platformOverride{nullptr};
+std::atomic<qvoSoundOutputSource> g_secondSource{nullptr};
+std::atomic<void*> g_secondContext{nullptr};
 
 // Runs `body` on the OS thread, or here when there is none.
 template <typename Body>
@@ -48,9 +50,12 @@ void fill(void*, int16_t* buffer, int32_t frames) {
   if (g_output.threadRunning.load() && mix && qvoLoaderApplicationRunning()) {
     mix(g_output.context.load(), buffer, frames);
     g_output.written.fetch_add(uint64_t(frames));
-    return;
+  } else {
+    std::memset(buffer, 0, size_t(frames) * size_t(g_output.channels.load()) * sizeof(int16_t));
   }
-  std::memset(buffer, 0, size_t(frames) * size_t(g_output.channels.load()) * sizeof(int16_t));
+  // The second source is heard whether or not the mixer runs.
+  if (const auto second = g_secondSource.load())
+    second(g_secondContext.load(), buffer, frames, g_output.channels.load());
 }
 
 // Changes the running state between two fills.
@@ -70,6 +75,11 @@ const qvoSoundPlatform* qvoSoundPlatformGet() {
 }
 
 void qvoSoundPlatformSetForTest(const qvoSoundPlatform* platform) { g_platformOverride.store(platform); }
+
+void qvoSoundOutputSetSecondSource(qvoSoundOutputSource source, void* context) {
+  g_secondContext.store(context);
+  g_secondSource.store(source);
+}
 
 bool qvoSoundOutputOpen(const qvoSoundOutputCallback* record, bool stereo) {
   if (g_output.open) return false;

@@ -29,5 +29,10 @@ int32_t qvoSoundOutputGetRate();
 int32_t qvoSoundOutputGetChannels();
 bool qvoSoundOutputIsOpen();
 bool qvoSoundOutputThreadRunning();
+// A second source (music) added over the mixer's sound in every fill, also
+// while the mixer is halted; null removes it. The source must stay callable
+// for as long as the output may be open.
+using qvoSoundOutputSource = void (*)(void* context, int16_t* buffer, int32_t frames, int32_t channels);
+void qvoSoundOutputSetSecondSource(qvoSoundOutputSource source, void* context);
 // Frames handed to the mixer since output last resumed.
 uint64_t qvoSoundOutputGetPosition();

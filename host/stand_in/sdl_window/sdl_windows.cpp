@@ -357,6 +357,7 @@ int qvoWindowSetClientSize_platform(qvoWindow window, int32_t width, int32_t hei
 
 int qvoWindowSetChildBounds_platform(qvoWindow child, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!live(child) || child->sdl) return 1;
+  const bool resized = child->width != std::max(width, 0) || child->height != std::max(height, 0);
   child->x = x;
   child->y = y;
   child->width = std::max(width, 0);
@@ -366,6 +367,10 @@ int qvoWindowSetChildBounds_platform(qvoWindow child, int32_t x, int32_t y, int3
                               unsigned(std::max(height, 1))));
     flushX();
   }
+  // As the platform's windows do, a child learns its new size at once.
+  if (resized)
+    child->procedure(child, QVO_WM_SIZE, QVO_SIZE_RESTORED,
+                     intptr_t(uint32_t(child->height) << 16 | (uint32_t(child->width) & 0xFFFF)));
   return 0;
 }
 

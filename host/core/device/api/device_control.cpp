@@ -3,6 +3,7 @@
 #include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/error.h"
@@ -35,13 +36,7 @@ bool qvoDeviceCheckQuitRequest() {
   return qvoDeviceCoreRunning() && qvoDeviceShared(qvoDeviceBlock().quitRequested) != 0;
 }
 
-int32_t qvoDeviceQuitAfterTimeSetting() {
-  // Read here until the debug services keep the quit time themselves.
-  qvoErrorSuspendScope internal;
-  const int32_t quitAfter = qvoSettingGetIntDefault("SysQuitAfterTime", -1);
-  const int32_t autoStop = qvoSettingGetIntDefault("AutoStop", -1);
-  return quitAfter > autoStop ? quitAfter : autoStop;
-}
+int32_t qvoDeviceQuitAfterTimeSetting() { return qvoDebugReadQuitAfterTime(); }
 
 int qvoDeviceArmQuitTimer() {
   const int32_t quitAfter = qvoDeviceQuitAfterTimeSetting();

@@ -41,10 +41,7 @@ int32_t crashCodeShown(int32_t kind) {
 // A quit-after time is configured: the larger of SysQuitAfterTime and
 // AutoStop is 0 or more (the debug settings keep the same value).
 bool quitAfterConfigured() {
-  qvoErrorSuspendScope internal;
-  const int32_t quitAfter = qvoSettingGetIntDefault("SysQuitAfterTime", -1);
-  const int32_t autoStop = qvoSettingGetIntDefault("AutoStop", -1);
-  return (quitAfter > autoStop ? quitAfter : autoStop) >= 0;
+  return qvoDebugReadQuitAfterTime() >= 0;
 }
 
 void writeLine(qvoFile file, const char* format, ...) __attribute__((format(printf, 2, 3)));

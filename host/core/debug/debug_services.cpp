@@ -1,0 +1,310 @@
+// The DEBUG device: its state and settings, its properties, the error
+// display with its error modes, the error dialog's content, the branding
+// filter and the debug heap extension.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "host/core/boot/ext_registry.h"
+#include "host/core/boot/state_blocks.h"
+#include "host/core/boot/subsystem_functions.h"
+#include "host/core/boot/boot_steps.h"
+#include "host/core/callbacks/callbacks.h"
+#include "host/core/config/config.h"
+#include "host/core/debug/debug.h"
+#include "host/core/debug/debug_platform.h"
+#include "host/core/device/api/device_api.h"
+#include "host/core/device/error.h"
+#include "host/core/device/error_report.h"
+#include "host/core/memory/memory.h"
+#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/threads/thread_core.h"
+#include "host/core/util/qvo_string.h"
+#include "host/core/window/fullscreen.h"
+
+namespace {
+
+constexpr int32_t kMaxScale = 40;
+constexpr int32_t kGlyphWidth = 6;
+constexpr int32_t kLineHeight = 9;
+
+// State block 15.
+struct DebugState {
+  char errorText[2048];
+  uint8_t displayGuard;
+  uint16_t errorMode;
+  int32_t quitTime;
+  uint8_t quitArmed;
+  uint16_t fontScale, charWidth, lineHeight;
+};
+
+DebugState g_debug;
+
+// Before the Debug bit starts the font still has its start values.
+int32_t scale() { return g_debug.fontScale ? g_debug.fontScale : 1; }
+
+void paramError() {
+  qvoErrorSetDetail(nullptr);
+  qvoErrorSet(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE);
+}
+
+std::atomic_ref<uint8_t> displayGuard() { return std::atomic_ref<uint8_t>(g_debug.displayGuard); }
+
+// Writes a whole text to the debugger output with a line end.
+void writeLine(const char* text) {
+  qvoDebugWriteRaw(text);
+  const size_t length = std::strlen(text);
+  if (length == 0 || text[length - 1] != '\n') qvoDebugWriteRaw("\n");
+}
+
+// ---- the error dialog ---------------------------------------------------------------------
+
+enum : int32_t { kButtonBreak = 1060, kButtonContinue = 1061, kButtonIgnoreAll = 1062 };
+
+struct DialogState {
+  char message[2048];
+  int32_t type;
+  std::atomic<int32_t> lastButton{kButtonBreak};  // for the life of the process
+  std::atomic<qvoErrorDialogRunner> runner{nullptr};
+};
+
+DialogState g_dialog;
+
+// The content of a dialog of `type` for the kept message.
+void buildDialog(int32_t type, const char* title, qvoErrorDialogContent* content) {
+  const bool debugger = qvoDebugIsDebuggerPresent() != 0;
+  const qvoErrorDialogButton breakButton{kButtonBreak, debugger ? "Break" : "Abort", QVO_ERROR_SHOW_BREAK};
+  const qvoErrorDialogButton continueButton{kButtonContinue, "Continue", QVO_ERROR_SHOW_CONTINUE};
+  const qvoErrorDialogButton ignoreButton{kButtonIgnoreAll, "Ignore All", QVO_ERROR_SHOW_IGNORE_ALL};
+  content->title = title;
+  content->heading = "An Error Has Occurred";
+  content->subheading = "See below for details";
+  content->message = g_dialog.message;
+  content->buttonCount = 0;
+  if (type >= 1) content->buttons[content->buttonCount++] = breakButton;
+  content->buttons[content->buttonCount++] = continueButton;
+  if (type >= 2) content->buttons[content->buttonCount++] = ignoreButton;
+  // The button pressed last gets the focus; when this dialog has no such
+  // button, Continue does.
+  const int32_t last = g_dialog.lastButton.load();
+  content->defaultButton = type >= 1 ? 1 : 0;  // Continue
+  for (int32_t i = 0; i < content->buttonCount; ++i)
+    if (content->buttons[i].id == last) content->defaultButton = i;
+}
+
+}  // namespace
+
+// ---- subsystem and settings ---------------------------------------------------------------------
+
+int qvoDebugInit() {
+  qvoStateBlockInit(QVO_STATE_BLOCK_DEBUG, &g_debug, sizeof g_debug);
+  g_debug.fontScale = 1;
+  g_debug.charWidth = kGlyphWidth;
+  g_debug.lineHeight = kLineHeight;
+  return 0;
+}
+
+int qvoDebugTerminate() {
+  qvoStateBlockRelease(QVO_STATE_BLOCK_DEBUG, &g_debug, sizeof g_debug);
+  return 0;
+}
+
+int32_t qvoDebugReadQuitAfterTime() {
+  qvoErrorSuspendScope internal;
+  const int32_t quitAfter = qvoSettingGetIntDefault("SysQuitAfterTime", -1);
+  const int32_t autoStop = qvoSettingGetIntDefault("AutoStop", -1);
+  return quitAfter > autoStop ? quitAfter : autoStop;
+}
+
+int qvoDebugLoadSettings() {
+  bool dontStop;
+  {
+    qvoErrorSuspendScope internal;
+    dontStop = qvoSettingGetBoolDefault("SysErrorDontStop", false);
+  }
+  g_debug.errorMode = dontStop ? QVO_DEBUG_ERROR_MODE_CONTINUE : QVO_DEBUG_ERROR_MODE_DIALOG;
+  const int32_t quitAfter = qvoDebugReadQuitAfterTime();
+  if (quitAfter >= 0) {
+    g_debug.quitTime = quitAfter;
+    // An unattended timed run must never wait for someone to press a button.
+    if (g_debug.errorMode == QVO_DEBUG_ERROR_MODE_DIALOG) g_debug.errorMode = QVO_DEBUG_ERROR_MODE_EXIT;
+  }
+  return 0;
+}
+
+uint16_t qvoDebugGetErrorMode() { return g_debug.errorMode; }
+int32_t qvoDebugGetQuitTime() { return g_debug.quitTime; }
+
+// ---- properties -------------------------------------------------------------------------------
+
+void qvoDebugSetFontScale(int32_t value) {
+  const int32_t clamped = value < 1 ? 1 : value > kMaxScale ? kMaxScale : value;
+  g_debug.fontScale = uint16_t(clamped);
+  g_debug.charWidth = uint16_t(kGlyphWidth * clamped);
+  g_debug.lineHeight = uint16_t(kLineHeight * clamped);
+}
+
+int32_t qvoDebugGetInt(int32_t property) {
+  switch (property) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: return 0;
+    case QVO_DEBUG_PROP_FONT_SCALE: return scale();
+    case QVO_DEBUG_PROP_CHAR_WIDTH: return kGlyphWidth * scale();
+    case QVO_DEBUG_PROP_LINE_HEIGHT: return kLineHeight * scale();
+    default:
+      paramError();
+      return -1;
+  }
+}
+
+int32_t qvoDebugSetInt(int32_t property, int32_t value) {
+  switch (property) {
+    case 0:
+    case 1:
+    case 2: return 0;
+    case QVO_DEBUG_PROP_FONT_SCALE:
+      qvoDebugSetFontScale(value);
+      return 0;
+    default:
+      paramError();
+      return 1;
+  }
+}
+
+uint8_t qvoDebugTraceChannelSwitch(int32_t, uint8_t) { return 0; }
+void qvoDebugTraceClearFile() {}
+void qvoDebugTraceFlush() {}
+void qvoDebugTraceLine(const char* text) { qvoDebugOutputString(text); }
+
+int32_t qvoDebugAssertShow(int32_t, const char*) { return 0; }
+
+// ---- the error display --------------------------------------------------------------------------
+
+int32_t qvoDebugErrorShow(int32_t type, const char* text) {
+  // One display at a time; every other (a nested one too) continues.
+  if (displayGuard().exchange(1) != 0) return QVO_ERROR_SHOW_CONTINUE;
+  struct Release {
+    ~Release() { displayGuard().store(0); }
+  } release;
+
+  if (qvoThreadGetCurrent()) {
+    qvoCallbackEvent event;
+    qvoCallbackEventInit(&event, QVO_DEVICE_DEBUG, 1);
+    event.systemData = const_cast<char*>(text);
+    int32_t result = 1;
+    if (qvoCallbacksInvoke(&event, &result) == 0 && result == 0) return QVO_ERROR_SHOW_CONTINUE;
+  }
+  const char* shown = text ? text : "<null text pointer>";
+  switch (g_debug.errorMode) {
+    case QVO_DEBUG_ERROR_MODE_CONTINUE:
+      writeLine(shown);
+      return QVO_ERROR_SHOW_CONTINUE;
+    case QVO_DEBUG_ERROR_MODE_EXIT:
+      writeLine(shown);
+      _exit(1);
+    default:
+      return qvoErrorDialogShow(type, shown);
+  }
+}
+
+// ---- the error dialog -------------------------------------------------------------------------
+
+void qvoErrorDialogSetRunner(qvoErrorDialogRunner runner) { g_dialog.runner.store(runner); }
+
+int32_t qvoErrorDialogLastButton() { return g_dialog.lastButton.load(); }
+
+int32_t qvoErrorDialogShow(int32_t type, const char* text) {
+  {
+    qvoErrorSuspendScope internal;
+    if (qvoWindowGetFullscreenWindow()) qvoWindowSetFullscreen(nullptr, 1);
+  }
+  g_dialog.type = type;
+  qvoStrLCopy(g_dialog.message, text ? text : "<null text pointer>", sizeof g_dialog.message);
+
+  char title[256];
+  qvoBrandingFilterText(qvoDeviceSdkVersionText(), title, sizeof title);
+  qvoErrorDialogContent content{};
+  buildDialog(type, title, &content);
+
+  const qvoErrorDialogRunner runner = g_dialog.runner.load();
+  const int32_t pressed = runner ? runner(content) : qvoErrorDialogRun_platform(content);
+  if (pressed < 0 || pressed >= content.buttonCount) {
+    // No display: nobody could answer, so the program goes on.
+    writeLine(g_dialog.message);
+    return QVO_ERROR_SHOW_CONTINUE;
+  }
+  g_dialog.lastButton.store(content.buttons[pressed].id);
+  return content.buttons[pressed].result;
+}
+
+// ---- branding ---------------------------------------------------------------------------------
+
+namespace {
+
+// The branded product name, or null: this host carries no branding data.
+const char* qvoBrandingProductName() { return nullptr; }
+
+}  // namespace
+
+void qvoBrandingFilterText(const char* text, char* output, size_t size) {
+  if (!output || size == 0) return;
+  static constexpr char kWord[] = "Trevalon";
+  constexpr size_t kWordLength = sizeof kWord - 1;
+  const char* name = qvoBrandingProductName();
+  if (!name) {
+    // Without branding data every text stays as it is.
+    qvoStrLCopy(output, text ? text : "", size);
+    return;
+  }
+  const size_t nameLength = std::strlen(name);
+  size_t used = 0;
+  for (const char* p = text ? text : ""; *p && used + 1 < size;) {
+    if (qvoStrNICompare(p, kWord, kWordLength) == 0) {
+      for (size_t i = 0; i < nameLength && used + 1 < size; ++i) output[used++] = name[i];
+      p += kWordLength;
+    } else {
+      output[used++] = *p++;
+    }
+  }
+  output[used] = '\0';
+}
+
+// ---- the debug heap -------------------------------------------------------------------------
+
+namespace {
+
+std::atomic<void*> g_debugHeap{nullptr};
+
+int32_t debugHeapSize() {
+  qvoErrorSuspendScope internal;
+  return qvoSettingGetIntDefault("MemSizeDebug", 0x500000);
+}
+
+void* debugHeapBlock() {
+  if (void* block = g_debugHeap.load()) return block;
+  const int32_t size = debugHeapSize();
+  void* block = size > 0 ? qvoMallocOSGuarded(size_t(size), "debugheap", 0, 0) : nullptr;
+  if (!block) {
+    qvoErrorReport("Out of memory allocating %d bytes for debug heap. Debug heap is not available.", size);
+    return nullptr;
+  }
+  void* expected = nullptr;
+  if (!g_debugHeap.compare_exchange_strong(expected, block)) {
+    qvoFreeOSGuarded(block);  // another thread made it first
+    return expected;
+  }
+  return block;
+}
+
+const void* const kDebugHeapTable[] = {reinterpret_cast<const void*>(debugHeapBlock),
+                                       reinterpret_cast<const void*>(debugHeapSize)};
+
+}  // namespace
+
+void qvoDebugHeapRegister() {
+  qvoEdkRegister("qvoDebugHeap", kDebugHeapTable, sizeof kDebugHeapTable, nullptr, nullptr, nullptr, 0);
+  qvoEdkRegister("qvoExtDebugHeap", kDebugHeapTable, sizeof kDebugHeapTable, nullptr, nullptr, nullptr, 0);
+}

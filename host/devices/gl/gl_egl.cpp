@@ -1,0 +1,114 @@
+// The EGL functions with bookkeeping of their own: the display on the GL
+// window, initialisation and termination (the GL window becomes the main
+// window's child and back), the host's context, the buffer swap that also
+// applies full-screen switches and surface rebuilds, and procedure
+// addresses made callable for the game.
+#include "host/core/device/api/device_api.h"
+#include "host/core/device/error.h"
+#include "host/core/surface/surface.h"
+#include "host/core/thread/stack/stack_switch.h"
+#include "host/core/window/fullscreen.h"
+#include "host/core/window/main_window.h"
+#include "host/devices/gl/gl_api.h"
+#include "host/devices/gl/gl_call.h"
+#include "host/devices/gl/gl_device.h"
+#include "host/devices/gl/gl_library.h"
+
+namespace {
+
+constexpr uintptr_t kDefaultDisplay = 0;
+
+// The library's display for the GL window: through the window system's
+// display when the window has a handle there; else the library's default
+// (a platform without windows, such as a surfaceless one).
+void* nativeDisplayFor(qvoWindow window) {
+  if (qvoWindowGetNativeHandle(window) == 0) return nullptr;
+  return qvoGLNativeDisplay_platform();
+}
+
+}  // namespace
+
+void* eglGetDisplay(void* displayId) {
+  if (qvoGLBindCount() == 0) qvoGLBind();  // a failure ends the process at the next GL call
+  if (qvoGLGetFlavour() == QVO_GL_FLAVOUR_ES1) {
+    // Hides the control window of an emulating ES 1.x library, where one is loaded.
+    using Enable = void (*)(int32_t);
+    if (auto* enable = reinterpret_cast<Enable>(
+            qvoGLWrapProc(QVO_GL_LIBRARY(eglGetProcAddress)("PVRVFrameEnableControlWindow"))))
+      enable(0);
+  }
+  qvoGLWindowState& w = qvoGLWindowStateGet();
+  if (!w.window && qvoGLCreateWindow() != 0) return nullptr;
+  if (reinterpret_cast<uintptr_t>(displayId) != kDefaultDisplay) return nullptr;
+  void* display = QVO_GL_LIBRARY(eglGetDisplay)(nativeDisplayFor(w.window));
+  qvoGLDevice().display = display;
+  return display;
+}
+
+uint32_t eglInitialize(void* display, int32_t* major, int32_t* minor) {
+  qvoGLDevice().eglInitialised = 1;
+  qvoGLWindowState& w = qvoGLWindowStateGet();
+  qvoWindowSetChild(w.window, &w.previousChild);
+  return QVO_GL_LIBRARY(eglInitialize)(display, major, minor);
+}
+
+uint32_t eglTerminate(void* display) {
+  qvoGLDeviceState& d = qvoGLDevice();
+  d.eglInitialised = 0;
+  d.display = nullptr;
+  const uint32_t result = QVO_GL_LIBRARY(eglTerminate)(display);
+  qvoGLWindowState& w = qvoGLWindowStateGet();
+  qvoWindowSetChild(w.previousChild, nullptr);
+  w.previousChild = nullptr;
+  return result;
+}
+
+void* eglCreateContext(void* display, void* config, void* shareContext, const int32_t* attributes) {
+  void* context = QVO_GL_LIBRARY(eglCreateContext)(display, config, shareContext, attributes);
+  qvoGLDevice().hostContext = context;
+  return context;
+}
+
+uint32_t eglDestroyContext(void* display, void* context) {
+  qvoGLDeviceState& d = qvoGLDevice();
+  if (context == d.hostContext) d.hostContext = nullptr;
+  return QVO_GL_LIBRARY(eglDestroyContext)(display, context);
+}
+
+uint32_t eglSwapBuffers(void* display, void* surface) {
+  // A switch or a rebuild takes this frame's place: the surface the game
+  // drew on may be gone.
+  if (qvoWindowIsFullscreenPending()) {
+    if (qvoWindowApplyFullscreen() != 0) return 0;
+    if (qvoWindowTakeToggleRequest()) qvoWindowToggleFullscreen();
+    return 1;
+  }
+  if (qvoGLTakeResizedFlag()) {
+    qvoSurfaceRebuild();
+    return 1;
+  }
+  qvoDeviceYield(0);
+  return QVO_GL_LIBRARY(eglSwapBuffers)(display, surface) != 0 ? 1 : 0;
+}
+
+void* eglGetProcAddress(const char* name) {
+  void* procedure = QVO_GL_LIBRARY(eglGetProcAddress)(name);
+  if (!procedure) return nullptr;
+  // The game calls it like any API function: back onto its own stack, with
+  // the API lock, when stacks are switched.
+  if (qvoStackSwitchEnabled()) return qvoStackMakeThunk(procedure, 8, 0, 0);
+  return qvoGLWrapProc(procedure);
+}
+
+uintptr_t qvoGLGetNativeWindow() {
+  // Without the subsystem nothing may bind the library: a device that is
+  // not running.
+  if (!qvoGLIsAvailable()) {
+    qvoErrorSetDetail(nullptr);
+    qvoErrorSet(QVO_DEVICE_GL, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+    return 0;
+  }
+  qvoGLWindowState& w = qvoGLWindowStateGet();
+  if (!w.window) eglGetDisplay(reinterpret_cast<void*>(kDefaultDisplay));
+  return w.window ? qvoWindowGetNativeHandle(w.window) : 0;
+}

@@ -1,0 +1,90 @@
+// A stand-in EGL and OpenGL ES library for the binding's tests: every
+// function the host forwards, each writing its name and arguments to a log
+// and answering a fixed value. It leaves out glHint, so that a function the
+// library lacks can be seen, and its glFlush calls back whatever hook the
+// test set, to make a GL call from inside a GL call.
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+std::string g_log;
+void (*g_flushHook)() = nullptr;
+const void* g_lastStackAddress = nullptr;
+
+void put(std::ostringstream& out, uint8_t value) { out << unsigned(value); }
+void put(std::ostringstream& out, const char* value) { out << (value ? value : "null"); }
+template <typename T>
+void put(std::ostringstream& out, T value) {
+  if constexpr (std::is_pointer_v<T>)
+    out << "0x" << std::hex << reinterpret_cast<uintptr_t>(value) << std::dec;
+  else
+    out << value;
+}
+
+template <typename... Args>
+void note(const char* name, Args... args) {
+  int marker = 0;
+  g_lastStackAddress = &marker;
+  std::ostringstream out;
+  out << name << "(";
+  const char* separator = "";
+  ((out << separator, put(out, args), separator = ","), ...);
+  (void)separator;
+  out << ")";
+  g_log += out.str();
+  g_log += ";";
+}
+
+template <typename Result>
+Result answer() {
+  if constexpr (std::is_void_v<Result>)
+    return;
+  else if constexpr (std::is_pointer_v<Result>)
+    return reinterpret_cast<Result>(uintptr_t{0x7000});
+  else
+    return Result(7);
+}
+
+int32_t twice(int32_t value) { return value * 2; }
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) const char* fakeGLLog() { return g_log.c_str(); }
+__attribute__((visibility("default"))) void fakeGLClearLog() { g_log.clear(); }
+__attribute__((visibility("default"))) void fakeGLSetFlushHook(void (*hook)()) { g_flushHook = hook; }
+__attribute__((visibility("default"))) const void* fakeGLLastStackAddress() { return g_lastStackAddress; }
+
+// Every function but three from the host's own table; the three get names
+// of no use here and their own definitions below.
+#define glHint glHint_left_out
+#define glFlush glFlush_replaced
+#define eglGetProcAddress eglGetProcAddress_replaced
+#define QVO_GL_COMMA_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
+#define QVO_GL_ENTRY(name, offer, kind, result, parameters, arguments) \
+  __attribute__((visibility("default"))) result name parameters {    \
+    note(#name QVO_GL_COMMA_ARGUMENTS arguments);                     \
+    return answer<result>();                                          \
+  }
+#include "host/devices/gl/gl_entries.inc"
+#undef QVO_GL_ENTRY
+#undef glHint
+#undef glFlush
+#undef eglGetProcAddress
+
+__attribute__((visibility("default"))) void glFlush() {
+  note("glFlush");
+  if (g_flushHook) g_flushHook();
+}
+
+__attribute__((visibility("default"))) void* eglGetProcAddress(const char* name) {
+  note("eglGetProcAddress", name);
+  return std::strcmp(name, "fakeTwice") == 0 ? reinterpret_cast<void*>(&twice) : nullptr;
+}
+
+}  // extern "C"

@@ -1,0 +1,121 @@
+// The accelerometer's generic part and its platform part, which on this
+// host finds no sensor.
+#include "host/devices/input/accelerometer.h"
+
+#include "host/core/boot/state_blocks.h"
+#include "host/core/boot/subsystem_functions.h"
+#include "host/core/boot/subsystems.h"
+#include "host/core/config/config.h"
+#include "host/core/device/error.h"
+#include "host/devices/input/input_errors.h"
+
+namespace {
+
+// State block 27. Only the engine thread (and the game's threads, under
+// the API lock) reach it.
+struct AccelerometerBlock {
+  int32_t x, y, z;
+  uint8_t flipX, flipY, flipZ;
+  int32_t dampingFactor;
+  int32_t scaleFactor;
+  int32_t rotation;
+  uint8_t started;
+  int32_t sensorRunning;  // the platform part's own flag
+};
+
+AccelerometerBlock g_accelerometer;
+
+bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_ACCELEROMETER); }
+
+void failUnavailable() {
+  qvoInputFail(QVO_DEVICE_ACCELEROMETER, QVO_ACCELEROMETER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+}
+
+// ---- the platform part: no sensor -------------------------------------------------------------
+
+int qvoAccelerometerInit_platform() {
+  g_accelerometer.x = 0;
+  g_accelerometer.y = -644;
+  g_accelerometer.z = -764;
+  return 0;
+}
+
+int32_t qvoAccelerometerStart_platform() {
+  g_accelerometer.sensorRunning = 0;
+  failUnavailable();
+  return 1;
+}
+
+void qvoAccelerometerStop_platform() { g_accelerometer.sensorRunning = 0; }
+
+int32_t reading(int32_t AccelerometerBlock::*axis) {
+  if (!active()) {
+    failUnavailable();
+    return 0;
+  }
+  return g_accelerometer.started ? g_accelerometer.*axis : 0;
+}
+
+}  // namespace
+
+int qvoAccelerometerInit() {
+  qvoStateBlockInit(QVO_STATE_BLOCK_ACCELEROMETER, &g_accelerometer, sizeof g_accelerometer);
+  qvoErrorSuspendScope internal;
+  g_accelerometer.flipX = qvoSettingGetBoolDefault("AccelFlipX", false) ? 1 : 0;
+  g_accelerometer.flipY = qvoSettingGetBoolDefault("AccelFlipY", false) ? 1 : 0;
+  g_accelerometer.flipZ = qvoSettingGetBoolDefault("AccelFlipZ", false) ? 1 : 0;
+  if (qvoAccelerometerInit_platform() != 0) {
+    qvoStateBlockRelease(QVO_STATE_BLOCK_ACCELEROMETER, &g_accelerometer, sizeof g_accelerometer);
+    return 1;
+  }
+  const int32_t damping = qvoSettingGetIntDefault("AccelDampingFactor", 0);
+  g_accelerometer.dampingFactor = damping > 99 ? 99 : damping < 0 ? 0 : damping;
+  g_accelerometer.scaleFactor = qvoSettingGetIntDefault("AccelScaleFactor", 0);
+  g_accelerometer.rotation = qvoSettingGetIntDefault("AccelRot", 0);
+  return 0;
+}
+
+int qvoAccelerometerTerminate() {
+  qvoAccelerometerStop_platform();
+  qvoStateBlockRelease(QVO_STATE_BLOCK_ACCELEROMETER, &g_accelerometer, sizeof g_accelerometer);
+  return 0;
+}
+
+int32_t qvoAccelerometerStart() {
+  if (!active()) {
+    failUnavailable();
+    return 1;
+  }
+  if (g_accelerometer.started) return 0;
+  g_accelerometer.x = 0;
+  g_accelerometer.y = 0;
+  g_accelerometer.z = -1000;
+  if (qvoAccelerometerStart_platform() != 0) return 1;
+  g_accelerometer.started = 1;
+  return 0;
+}
+
+void qvoAccelerometerStop() {
+  if (!active()) {
+    failUnavailable();
+    return;
+  }
+  if (!g_accelerometer.started) return;
+  qvoAccelerometerStop_platform();
+  g_accelerometer.started = 0;
+}
+
+int32_t qvoAccelerometerGetX() { return reading(&AccelerometerBlock::x); }
+int32_t qvoAccelerometerGetY() { return reading(&AccelerometerBlock::y); }
+int32_t qvoAccelerometerGetZ() { return reading(&AccelerometerBlock::z); }
+
+int32_t qvoAccelerometerGetInt(int32_t property) {
+  if (property == 0) return 0;
+  qvoInputFail(QVO_DEVICE_ACCELEROMETER, QVO_ACCELEROMETER_ERR_PARAM, QVO_SEVERITY_FAILURE);
+  return -1;
+}
+
+qvoAccelerometerSettings qvoAccelerometerGetSettings() {
+  return {g_accelerometer.flipX != 0,      g_accelerometer.flipY != 0,   g_accelerometer.flipZ != 0,
+          g_accelerometer.dampingFactor, g_accelerometer.scaleFactor, g_accelerometer.rotation};
+}

@@ -1,0 +1,61 @@
+// What the audio, video, still-image and splash parts of the media folder
+// share among themselves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/devices/pixel/pixel.h"
+
+class qvoMediaDevice;
+
+// The status (property 1) of a device's state; 0 without a device.
+int32_t qvoMediaStatusOf(const qvoMediaDevice* device);
+
+// Reads a whole file through the file API (errors not recorded). False
+// when it cannot be opened.
+bool qvoMediaReadFile(const char* path, std::shared_ptr<std::vector<uint8_t>>* bytes);
+
+// ---- still images ---------------------------------------------------------------------------
+// A decoded JPEG: RGB rows, 3 bytes a pixel.
+struct qvoJpegImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgb;  // empty unless the rows were kept
+  // Decodes the whole image (keeping the rows when asked). Grayscale comes
+  // out as RGB. False for damaged or truncated data and for CMYK images.
+  bool Decode(const uint8_t* data, size_t size, bool keepRows);
+};
+
+// Where a scaled image goes: a 16- or 32-bit image and the requested
+// rectangle in it (clipped to the image).
+struct qvoImageTarget {
+  qvoPixelImage image;
+  int32_t x, y, width, height;
+};
+
+// Scales RGB rows bilinearly into the target, clipped.
+void qvoImageScaleBilinear(const uint8_t* rgb, int32_t sourceWidth, int32_t sourceHeight, int32_t sourcePitch,
+                           const qvoImageTarget& target);
+
+// The size of a JPEG image; false when it cannot be decoded.
+bool qvoVideoGetJpegSize(const void* data, int32_t size, int32_t* width, int32_t* height);
+// Draws a JPEG into the surface rectangle, shows the surface and raises the
+// video end callback: 0, or 1 (a damaged image records FILEFORMAT).
+int32_t qvoVideoDrawJpeg(const void* data, int32_t size, int32_t repeatCount, int32_t x, int32_t y, int32_t width,
+                         int32_t height);
+int32_t qvoVideoDrawJpegFile(const char* path, int32_t repeatCount, int32_t x, int32_t y, int32_t width,
+                             int32_t height);
+// The surface as an image (false without pixels).
+bool qvoMediaSurfaceImage(qvoPixelImage* image);
+// Shows what was drawn into the surface rectangle (an application thread).
+void qvoMediaSurfacePresent(int32_t x, int32_t y, int32_t width, int32_t height);
+// A video picture was drawn there (the graph's thread): marks it changed.
+void qvoMediaSurfaceFramePresent(int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The video end callback (no data): at once inside a media call, else
+// queued to the registered threads.
+void qvoVideoQueueEndEvent();
+void qvoVideoStopCurrent();

@@ -1,0 +1,253 @@
+// The qvoCamera extension: start, stop and the frames the device tick
+// polls from the camera library.
+#include "host/devices/services/camera/camera.h"
+
+#include "host/core/boot/ext_registry.h"
+#include "host/core/callbacks/callbacks.h"
+#include "host/core/debug/debug.h"
+#include "host/core/device/error.h"
+#include "host/core/memory/memory.h"
+#include "host/core/surface/surface.h"
+#include "host/core/util/qvo_string.h"
+#include "host/devices/services/camera/camera_source.h"
+
+namespace {
+
+constexpr int32_t kDevice = 0;  // the camera in use is always the first
+
+// The extension's globals block, zeroed by the registry on first use.
+struct CameraGlobals {
+  qvoCameraFrame frame;
+  int32_t spare[2];  // set at initialisation, never read
+  uint8_t convert;   // the game asked for the best type
+  int32_t targetType;
+  qvoCameraSource* instance;  // while the camera runs
+  int32_t device;
+  uint8_t running;
+  uint8_t* captureBuffer;  // width x height x 3 bytes
+};
+
+CameraGlobals* globals() { return static_cast<CameraGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoCameraId()))); }
+
+int32_t fail(int32_t code, const char* detail) {
+  qvoEdkErrorSetString("%s", detail);
+  qvoEdkErrorSet(qvoCameraId(), code, QVO_SEVERITY_FAILURE);
+  return 1;
+}
+
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void trace(const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  qvoStrFormatV(line, sizeof line, format, args);
+  va_end(args);
+  qvoDebugTraceLine(line);
+}
+
+// The size asked of the device: a part of the drawing surface.
+void requestedSize(int32_t hint, int32_t* width, int32_t* height) {
+  int32_t surfaceWidth, surfaceHeight;
+  {
+    qvoErrorSuspendScope internal;
+    surfaceWidth = qvoSurfaceGetInt(QVO_SURFACE_PROP_WIDTH);
+    surfaceHeight = qvoSurfaceGetInt(QVO_SURFACE_PROP_HEIGHT);
+  }
+  // Without a surface the device is asked for a common preview size.
+  if (surfaceWidth <= 0 || surfaceHeight <= 0) {
+    surfaceWidth = 640;
+    surfaceHeight = 480;
+  }
+  const int32_t divisor = hint == 0 ? 4 : hint == 1 ? 2 : 1;
+  *width = surfaceWidth / divisor;
+  *height = surfaceHeight / divisor;
+}
+
+void queueStatus() {
+  qvoCallbacksQueue(qvoCameraId(), QVO_CAMERA_CALLBACK_STATUS, nullptr, 0, 0, 0, nullptr, nullptr);
+}
+
+int32_t stopCamera(CameraGlobals* g) {
+  if (!g || !g->running) return fail(QVO_CAMERA_ERR_WRONG_STATE, "QVO_CAMERA_ERR_WRONG_STATE");
+  g->running = 0;
+  if (g->instance) g->instance->StopDevice(g->device);
+  g->instance = nullptr;
+  qvoVideoInputRelease();
+  qvoFreeOS(g->captureBuffer);
+  g->captureBuffer = nullptr;
+  // A frame event still queued points at this record: it must not lead to
+  // the freed pixels.
+  g->frame.data = nullptr;
+  g->frame.width = g->frame.height = g->frame.pitch = 0;
+  queueStatus();
+  g->frame.reserved[1] = 0;
+  queueStatus();
+  return 0;
+}
+
+int32_t cameraInit() {
+  CameraGlobals* g = globals();
+  if (!g) return 1;
+  g->spare[0] = 0;
+  g->spare[1] = 1;
+  g->targetType = QVO_CAMERA_PIXEL_INITIAL_TARGET;
+  if (!qvoVideoInputAcquire()) {
+    fail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
+    return 1;
+  }
+  qvoVideoInputRelease();
+  g->instance = nullptr;
+  g->device = kDevice;
+  g->running = 0;
+  g->captureBuffer = nullptr;
+  return 0;
+}
+
+void cameraTerminate() {
+  CameraGlobals* g = globals();
+  stopCamera(g);
+}
+
+template <typename Function>
+qvoExtFunction entry(Function function) {
+  return reinterpret_cast<qvoExtFunction>(function);
+}
+
+const qvoExtFunction kFunctions[QVO_CAMERA_FUNCTION_COUNT] = {
+    entry(qvoCameraRegisterCallback), entry(qvoCameraUnRegisterCallback), entry(qvoCameraGetErrorString),
+    entry(qvoCameraGetError),         entry(qvoCameraGetInt),             entry(qvoCameraSetInt),
+    entry(qvoCameraIsPixelTypeSupported), entry(qvoCameraStart),          entry(qvoCameraStop),
+};
+const uint32_t kFlags[QVO_CAMERA_FUNCTION_COUNT] = {};
+
+}  // namespace
+
+int32_t qvoCameraId() {
+  static const int32_t id = int32_t(qvoHashNameFolded(QVO_CAMERA_EXT_NAME));
+  return id;
+}
+
+void qvoCameraRegister() {
+  qvoEdkRegister(QVO_CAMERA_EXT_NAME, kFunctions, sizeof kFunctions, kFlags, cameraInit, cameraTerminate,
+                 sizeof(CameraGlobals));
+}
+
+int32_t qvoCameraRegisterCallback(int32_t callbackId, qvoCallback function, void* userData) {
+  return qvoEdkCallbacksRegister(qvoCameraId(), QVO_CAMERA_CALLBACK_IDS, callbackId, function, userData, 0);
+}
+
+int32_t qvoCameraUnRegisterCallback(int32_t callbackId, qvoCallback function) {
+  return qvoEdkCallbacksUnRegister(qvoCameraId(), QVO_CAMERA_CALLBACK_IDS, callbackId,
+                                   reinterpret_cast<const void*>(function), 0);
+}
+
+const char* qvoCameraGetErrorString() { return qvoEdkErrorGetString(qvoCameraId()); }
+int32_t qvoCameraGetError() { return qvoEdkErrorGet(qvoCameraId()); }
+
+int32_t qvoCameraGetInt(int32_t property) {
+  const CameraGlobals* g = globals();
+  const bool running = g && g->running;
+  switch (property) {
+    case 0: {
+      if (running) return 1;
+      qvoCameraSource* source = qvoVideoInputAcquire();
+      if (!source) return 0;
+      const int32_t count = source->DeviceCount();
+      qvoVideoInputRelease();
+      return count;
+    }
+    case 1:
+    case 2: return running ? 1 : 0;
+    default: return 0;
+  }
+}
+
+int32_t qvoCameraSetInt(int32_t, int32_t) {
+  return fail(QVO_CAMERA_ERR_UNSUPPORTED, "QVO_CAMERA_ERR_UNSUPPORTED");
+}
+
+uint8_t qvoCameraIsPixelTypeSupported(int32_t pixelType) {
+  return pixelType == QVO_CAMERA_PIXEL_BEST || pixelType == QVO_CAMERA_PIXEL_565;
+}
+
+int32_t qvoCameraStart(int32_t sizeHint, int32_t pixelType, int32_t) {
+  CameraGlobals* g = globals();
+  if (!g) return fail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
+  if (g->running) return fail(QVO_CAMERA_ERR_WRONG_STATE, "QVO_CAMERA_ERR_WRONG_STATE");
+  g->convert = 0;
+  if (pixelType == QVO_CAMERA_PIXEL_BEST) {
+    g->convert = 1;
+    g->targetType = QVO_CAMERA_PIXEL_565;
+    pixelType = QVO_CAMERA_PIXEL_565;
+  }
+  g->frame.pixelType = pixelType;
+  qvoCameraSource* source = qvoVideoInputAcquire();
+  if (!source) return fail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
+
+  const int32_t count = source->DeviceCount();
+  trace("Found %d image device(s)", count);
+  if (count <= 0) {
+    qvoVideoInputRelease();
+    return fail(QVO_CAMERA_ERR_NOT_FOUND, "QVO_CAMERA_ERR_NOT_FOUND");
+  }
+  source->SetVerbose(true);
+  const char* name = source->DeviceName(kDevice);
+  trace("Using device: %s", name ? name : "");
+
+  int32_t width, height;
+  requestedSize(sizeHint, &width, &height);
+  // A device that cannot be opened records nothing: the game sees only
+  // the failed start.
+  if (!source->SetupDevice(kDevice, width, height)) {
+    qvoVideoInputRelease();
+    return 1;
+  }
+  width = source->Width(kDevice);
+  height = source->Height(kDevice);
+  if (!source->IsDeviceSetup(kDevice) || width <= 0 || height <= 0) {
+    source->StopDevice(kDevice);
+    qvoVideoInputRelease();
+    return 1;
+  }
+  auto* buffer = static_cast<uint8_t*>(qvoMallocOS(size_t(width) * size_t(height) * 3, 0));
+  if (!buffer) {
+    source->StopDevice(kDevice);
+    qvoVideoInputRelease();
+    return fail(QVO_CAMERA_ERR_MEM, "QVO_CAMERA_ERR_MEM");
+  }
+  g->instance = source;
+  g->device = kDevice;
+  g->captureBuffer = buffer;
+  g->frame.data = buffer;
+  g->frame.width = width;
+  g->frame.height = height;
+  g->frame.pitch = 3 * width;
+  g->running = 1;
+  return 0;
+}
+
+int32_t qvoCameraStop() { return stopCamera(globals()); }
+
+void qvoCameraPack565(uint8_t* pixels, int32_t count) {
+  auto* out = reinterpret_cast<uint16_t*>(pixels);
+  // Each 2-byte output lies at or before the 3 bytes it comes from.
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t* in = pixels + size_t(i) * 3;
+    const uint16_t packed = uint16_t((in[0] >> 3) << 11 | (in[1] >> 2) << 5 | (in[2] >> 3));
+    __builtin_memcpy(out + i, &packed, sizeof packed);
+  }
+}
+
+void qvoCameraPollFrame() {
+  CameraGlobals* g = globals();
+  if (!g || !g->running || !g->instance || !g->instance->IsFrameNew(g->device)) return;
+  if (!g->instance->GetPixels(g->device, g->captureBuffer, true, true)) return;
+  g->frame.reserved[0] = 0;
+  g->frame.data = g->captureBuffer;
+  if (g->convert && g->targetType == QVO_CAMERA_PIXEL_565) {
+    g->frame.pixelType = QVO_CAMERA_PIXEL_BEST;
+    qvoCameraPack565(g->captureBuffer, g->frame.width * g->frame.height);
+    g->frame.pitch = 2 * g->frame.width;
+  }
+  qvoCallbacksQueue(qvoCameraId(), QVO_CAMERA_CALLBACK_FRAME, &g->frame, 0, 0, 0, nullptr, nullptr);
+}

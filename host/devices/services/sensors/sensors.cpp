@@ -1,0 +1,165 @@
+#include "host/devices/services/sensors/sensors.h"
+
+#include <cstring>
+
+#include "host/core/boot/ext_registry.h"
+#include "host/core/callbacks/callbacks.h"
+#include "host/core/device/error.h"
+#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/timers/timer_clock.h"
+
+namespace {
+
+template <typename Function>
+qvoExtFunction entry(Function function) {
+  return reinterpret_cast<qvoExtFunction>(function);
+}
+
+// ---- compass ---------------------------------------------------------------------------------
+
+struct CompassGlobals {
+  int32_t record[4];  // the last heading record; the fourth word is the heading
+  uint8_t started;
+};
+
+CompassGlobals* compass() { return static_cast<CompassGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoCompassId()))); }
+
+int32_t compassInit() { return 0; }
+void compassTerminate() {}
+
+const qvoExtFunction kCompassFunctions[QVO_COMPASS_FUNCTION_COUNT] = {
+    entry(qvoCompassStart), entry(qvoCompassStop), entry(qvoCompassGetHeading), entry(qvoCompassGetHeadingRecord)};
+const uint32_t kCompassFlags[QVO_COMPASS_FUNCTION_COUNT] = {};
+
+// ---- location ----------------------------------------------------------------------------------
+
+constexpr int32_t kLocationCallbackIds = 1;
+
+struct LocationGlobals {
+  uint8_t reserved[791];  // room for location data; stays zero
+  uint8_t started;
+};
+
+LocationGlobals* location() { return static_cast<LocationGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoLocationId()))); }
+
+void locationFail(int32_t code, const char* detail) {
+  qvoEdkErrorSetString("%s", detail);
+  qvoEdkErrorSet(qvoLocationId(), code, QVO_SEVERITY_FAILURE);
+}
+
+// No location service here: the extension is never available.
+int32_t locationInit() { return 1; }
+void locationTerminate() {}
+
+const qvoExtFunction kLocationFunctions[QVO_LOCATION_FUNCTION_COUNT] = {
+    entry(qvoLocationRegisterCallback), entry(qvoLocationUnRegisterCallback), entry(qvoLocationGetErrorString),
+    entry(qvoLocationGetError),         entry(qvoLocationStart),              entry(qvoLocationStop),
+    entry(qvoLocationGet),              entry(qvoLocationMinusOne),           entry(qvoLocationSetFlag),
+    entry(qvoLocationSetFlag),
+};
+const uint32_t kLocationFlags[QVO_LOCATION_FUNCTION_COUNT] = {};
+
+// ---- high-resolution timer ------------------------------------------------------------------
+
+const qvoExtFunction kTimerFunctions[1] = {entry(qvoTimerGetUSTNanoseconds)};
+const uint32_t kTimerFlags[1] = {QVO_HIGH_RES_TIMER_FLAGS};
+
+}  // namespace
+
+int32_t qvoCompassId() {
+  static const int32_t id = int32_t(qvoHashNameFolded(QVO_COMPASS_EXT_NAME));
+  return id;
+}
+
+int32_t qvoLocationId() {
+  static const int32_t id = int32_t(qvoHashNameFolded(QVO_LOCATION_EXT_NAME));
+  return id;
+}
+
+void qvoCompassRegister() {
+  for (const char* name : {QVO_COMPASS_EXT_NAME, QVO_COMPASS_ALIAS_NAME})
+    qvoEdkRegister(name, kCompassFunctions, sizeof kCompassFunctions, kCompassFlags, compassInit, compassTerminate,
+                   sizeof(CompassGlobals));
+}
+
+void qvoLocationRegister() {
+  for (const char* name : {QVO_LOCATION_EXT_NAME, QVO_LOCATION_ALIAS_NAME})
+    qvoEdkRegister(name, kLocationFunctions, sizeof kLocationFunctions, kLocationFlags, locationInit,
+                   locationTerminate, sizeof(LocationGlobals));
+}
+
+void qvoHighResTimerRegister() {
+  qvoEdkRegister(QVO_HIGH_RES_TIMER_EXT_NAME, kTimerFunctions, sizeof kTimerFunctions, kTimerFlags, nullptr, nullptr, 0);
+}
+
+// Both compass names share one table; its functions use the first
+// record's globals, whichever name the game asked for.
+int32_t qvoCompassStart() {
+  CompassGlobals* g = compass();
+  if (!g) return 0;
+  g->started = 1;
+  g->record[3] = QVO_COMPASS_NO_HEADING;
+  return 0;
+}
+
+void qvoCompassStop() {
+  if (CompassGlobals* g = compass()) g->started = 0;
+}
+
+int32_t qvoCompassGetHeading() {
+  const CompassGlobals* g = compass();
+  return g && g->started ? g->record[3] : QVO_COMPASS_NO_HEADING;
+}
+
+int32_t qvoCompassGetHeadingRecord(int32_t* record) {
+  const CompassGlobals* g = compass();
+  if (!g || !g->started || g->record[3] == QVO_COMPASS_NO_HEADING || !record) return 1;
+  std::memcpy(record, g->record, sizeof g->record);
+  return 0;
+}
+
+int32_t qvoLocationRegisterCallback(int32_t callbackId, qvoCallback function, void* userData) {
+  return qvoEdkCallbacksRegister(qvoLocationId(), kLocationCallbackIds, callbackId, function, userData, 0);
+}
+
+int32_t qvoLocationUnRegisterCallback(int32_t callbackId, qvoCallback function) {
+  return qvoEdkCallbacksUnRegister(qvoLocationId(), kLocationCallbackIds, callbackId,
+                                   reinterpret_cast<const void*>(function), 0);
+}
+
+const char* qvoLocationGetErrorString() { return qvoEdkErrorGetString(qvoLocationId()); }
+int32_t qvoLocationGetError() { return qvoEdkErrorGet(qvoLocationId()); }
+
+int32_t qvoLocationStart() {
+  return qvoOSThreadInvoke([] {
+    if (LocationGlobals* g = location()) g->started = 1;
+    return 0;
+  });
+}
+
+int32_t qvoLocationStop() {
+  return qvoOSThreadInvoke([] {
+    LocationGlobals* g = location();
+    if (!g || !g->started) return 1;
+    g->started = 0;
+    return 0;
+  }, 1);
+}
+
+int32_t qvoLocationGet(void* record) {
+  const LocationGlobals* g = location();
+  if (g && g->started) {
+    if (record)
+      std::memset(record, 0, QVO_LOCATION_RECORD_SIZE);
+    else
+      locationFail(QVO_LOCATION_ERR_PARAM, "QVO_LOCATION_ERR_PARAM");
+  }
+  return 1;
+}
+
+int32_t qvoLocationMinusOne() { return -1; }
+
+int32_t qvoLocationSetFlag(int32_t flag) {
+  if (flag == 0) locationFail(QVO_LOCATION_ERR_PARAM, "QVO_LOCATION_ERR_PARAM");
+  return 1;
+}

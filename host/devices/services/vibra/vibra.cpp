@@ -1,0 +1,154 @@
+#include "host/devices/services/vibra/vibra.h"
+
+#include <cstring>
+
+#include "host/core/boot/state_blocks.h"
+#include "host/core/boot/subsystem_functions.h"
+#include "host/core/boot/subsystems.h"
+#include "host/core/device/error.h"
+#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/window/main_window.h"
+
+namespace {
+
+// State block 11, zeroed when the device starts.
+struct VibraState {
+  uint8_t enabled;
+  int32_t threshold;
+  uint64_t endMs;  // the vibration lasts while the clock is below it; 0 none
+};
+VibraState g_state;
+
+// The shake is process-wide and never reset: step indices carry over from
+// one vibration to the next.
+struct ShakeState {
+  bool started;
+  uint64_t lastStepMs;
+  int step;  // the horizontal and vertical indices advance together
+};
+ShakeState g_shake;
+
+// Steps 0-6 rest; then odd steps move right and even steps left, so one
+// cycle leaves the window a pixel right of where it began.
+constexpr int8_t kOffsetX[QVO_VIBRA_SHAKE_STEPS] = {0, 0, 0, 0, 0, 0, 0, 1,  -1, 1,  -1, 1,
+                                                     -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1};
+constexpr int8_t kOffsetY[QVO_VIBRA_SHAKE_STEPS] = {};
+
+// No motor here: the platform start fails and the device stays inactive.
+int startOnThisHost() { return 1; }
+
+void moveMainWindowBy(int32_t dx, int32_t dy) {
+  const auto window = static_cast<qvoWindow>(qvoEdkGetHwnd());
+  int32_t x = 0, y = 0;
+  if (!window || qvoWindowGetPosition(window, &x, &y) != 0) return;
+  qvoWindowMove(window, x + dx, y + dy);
+}
+
+constexpr qvoVibraPlatform kHostPlatform = {startOnThisHost, qvoTimerGetMs, moveMainWindowBy};
+qvoVibraPlatform g_platform = kHostPlatform;
+
+bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIBRA); }
+
+void fail(int32_t code, int32_t severity, const char* detail) {
+  qvoErrorSetDetailText(detail);
+  qvoErrorSet(QVO_DEVICE_VIBRA, code, severity);
+}
+
+bool knownProperty(int32_t property) { return property >= QVO_VIBRA_PROP_ZERO && property <= QVO_VIBRA_PROP_THRESHOLD; }
+
+}  // namespace
+
+int qvoVibraInit() {
+  qvoStateBlockInit(QVO_STATE_BLOCK_VIBRA, &g_state, sizeof g_state);
+  std::memset(&g_state, 0, sizeof g_state);  // also after a failed start left the block registered
+  g_state.enabled = 1;
+  return g_platform.start();
+}
+
+int qvoVibraTerminate() {
+  qvoStateBlockRelease(QVO_STATE_BLOCK_VIBRA, &g_state, sizeof g_state);
+  return 0;
+}
+
+int32_t qvoVibraGetInt(int32_t property) {
+  switch (property) {
+    case QVO_VIBRA_PROP_ZERO: return 0;
+    case QVO_VIBRA_PROP_ENABLED: return g_state.enabled ? 1 : 0;
+    case QVO_VIBRA_PROP_THRESHOLD: return g_state.threshold;
+    default: fail(QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, "enum out of range"); return -1;
+  }
+}
+
+int32_t qvoVibraSetInt(int32_t property, int32_t value) {
+  if (!knownProperty(property)) {
+    fail(QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, "enum out of range");
+    return 1;
+  }
+  if (!active()) {
+    fail(QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+    return 1;
+  }
+  switch (property) {
+    case QVO_VIBRA_PROP_ENABLED: g_state.enabled = value != 0; return 0;
+    case QVO_VIBRA_PROP_THRESHOLD: g_state.threshold = value; return 0;
+    default: fail(QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); return 1;
+  }
+}
+
+int32_t qvoVibraVibrate(int32_t level, int32_t durationMs) {
+  if (!active()) {
+    fail(QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+    return 1;
+  }
+  const int32_t levelByte = level & 0xFF;
+  // Unsigned, so a negative threshold lets every level through.
+  if (uint32_t(levelByte) < uint32_t(g_state.threshold)) {
+    qvoErrorSetDetail("Vibra threshold too high for level %d", levelByte);
+    qvoErrorSet(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED);
+    return 1;
+  }
+  if (!g_state.enabled) {
+    fail(QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED, "Vibra is set to disabled");
+    return 1;
+  }
+  g_state.endMs = g_platform.clockMs() + uint32_t(durationMs);
+  return 0;
+}
+
+void qvoVibraStop() {
+  if (!active()) {
+    fail(QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+    return;
+  }
+  g_state.endMs = 0;
+}
+
+void qvoVibraTick(uint64_t) {
+  if (!g_shake.started) {
+    g_shake.started = true;
+    g_shake.lastStepMs = g_platform.clockMs();
+  }
+  const uint64_t now = g_platform.clockMs();
+  if (now >= g_state.endMs) return;
+  // A late tick catches up at most a few steps, never a long burst.
+  if (now - g_shake.lastStepMs > QVO_VIBRA_CATCH_UP_MS) g_shake.lastStepMs = now - QVO_VIBRA_CATCH_UP_MS;
+  while (g_shake.lastStepMs + QVO_VIBRA_STEP_MS < now) {
+    g_shake.lastStepMs += QVO_VIBRA_STEP_MS;
+    g_platform.moveWindowBy(kOffsetX[g_shake.step], kOffsetY[g_shake.step]);
+    g_shake.step = (g_shake.step + 1) % QVO_VIBRA_SHAKE_STEPS;
+  }
+}
+
+int32_t qvoVibraShakeOffsetX(int step) { return step >= 0 && step < QVO_VIBRA_SHAKE_STEPS ? kOffsetX[step] : 0; }
+int32_t qvoVibraShakeOffsetY(int step) { return step >= 0 && step < QVO_VIBRA_SHAKE_STEPS ? kOffsetY[step] : 0; }
+
+void qvoVibraSetPlatformForTest(const qvoVibraPlatform* platform) {
+  g_platform = kHostPlatform;
+  if (!platform) return;
+  if (platform->start) g_platform.start = platform->start;
+  if (platform->clockMs) g_platform.clockMs = platform->clockMs;
+  if (platform->moveWindowBy) g_platform.moveWindowBy = platform->moveWindowBy;
+}
+
+void qvoVibraResetShakeForTest() { g_shake = ShakeState{}; }
+int qvoVibraShakeStepForTest() { return g_shake.step; }

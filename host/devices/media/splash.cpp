@@ -19,6 +19,7 @@
 #include "host/core/file/file_api.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/timers/timer_clock.h"
+#include "host/devices/input/keyboard.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_internal.h"
 #include "host/devices/media/media_sniff.h"
@@ -213,7 +214,9 @@ void qvoSplashQueue::Run() {
   for (;;) {
     if (FrontDone()) Advance();
     qvoDeviceYield(10);
-    // A key press does not end the wait; only a quit does.
+    // Keys pressed meanwhile are latched and forgotten here, so the game
+    // does not start with them; a key press does not end the wait.
+    qvoKeyboardUpdate();
     if (screens_.empty() || (screens_.size() == 1 && screens_.front()->IsDone())) break;
     if (qvoDeviceCheckQuitRequest()) break;
   }

@@ -13,6 +13,7 @@
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_test_hooks.h"
 #include "host/devices/media/media_test_support.h"
+#include "host/devices/input/keyboard.h"
 #include "host/devices/media/splash.h"
 
 namespace {
@@ -173,6 +174,21 @@ TEST_F(SplashTest, TheLoaderWaitsForTheMinimumTime) {
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
   EXPECT_EQ(qvoSplashQueueGet().Count(), 0u);
   EXPECT_THAT(canvas_.pixels, ::testing::Each(::testing::Eq(0))) << "a screen without a file draws nothing";
+}
+
+// A key pressed while the splash waits neither ends the wait nor reaches
+// the game as a fresh press.
+TEST_F(SplashTest, KeysPressedDuringTheWaitAreLatchedAway) {
+  start();
+  ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_KEYBOARD), 0);
+  ASSERT_EQ(qvoConfigSetString("qvo", "SplashScreenBkR", "10"), 0);
+  ASSERT_EQ(qvoConfigSetString("qvo", "SplashScreenMinTime", "100"), 0);
+  hostCall([] { return qvoSplashStart(); });
+  qvoKeyboardOnVirtualKey('A', 1);
+  const auto started = std::chrono::steady_clock::now();
+  hostCall([] { return qvoSplashRunAll(); });
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(90));
+  EXPECT_EQ(hostCall([] { return qvoKeyboardGetState(qvoKeyA); }), QVO_INPUT_DOWN) << "held, no longer new";
 }
 
 TEST_F(SplashTest, NothingConfiguredMeansNoScreen) {

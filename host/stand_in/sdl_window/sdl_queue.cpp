@@ -19,6 +19,7 @@
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
 #include "host/stand_in/sdl_window/sdl_translate.h"
 #include "host/stand_in/sdl_window/sdl_windows_internal.h"
+#include "host/stand_in/sdl_window/sdl_x11_errors.h"
 
 namespace {
 
@@ -122,6 +123,9 @@ int qvoOSThreadPlatformStart() {
   // Before any other Xlib call: the GL part talks to the X server from the
   // engine thread.
   XInitThreads();
+  // Before SDL starts: SDL chains to the handler it found and puts it back
+  // when it stops, while its last X errors are still to come in.
+  qvoSdlXErrorsInstall();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   g_videoUp = startVideo();
   if (g_videoUp) g_windowSystemError[0] = '\0';
@@ -158,6 +162,7 @@ void qvoOSThreadPlatformStop() {
   }
   if (g_videoUp) qvoSdlWindowsStop();
   QVO_SDL(SDL_Quit());
+  qvoSdlXErrorsRemove();
   g_stops.fetch_add(1);
   g_videoUp = false;
   qvoStrLCopy(g_windowSystemError, "the window system was stopped", sizeof g_windowSystemError);

@@ -80,23 +80,8 @@ intptr_t surfaceWindowProc(qvoWindow window, uint32_t message, uintptr_t wParam,
     case QVO_WM_SIZE:
       resizedFlag().store(1);
       break;
-    case QVO_WM_KEYDOWN:
-    case QVO_WM_KEYUP:
-    case QVO_WM_CHAR:
-    case QVO_WM_SYSKEYDOWN:
-    case QVO_WM_SYSKEYUP:
-    case QVO_WM_SYSCOMMAND:
-    case QVO_WM_MOUSEMOVE:
-    case QVO_WM_LBUTTONDOWN:
-    case QVO_WM_LBUTTONUP:
-    case QVO_WM_RBUTTONDOWN:
-    case QVO_WM_RBUTTONUP:
-    case QVO_WM_MBUTTONDOWN:
-    case QVO_WM_MBUTTONUP:
-    case QVO_WM_MOUSEWHEEL:
-    case QVO_WM_MOUSELEAVE:
-      return qvoMainWndProc(window, message, wParam, lParam);
     default:
+      if (qvoWindowIsChildInput(message)) return qvoMainWndProc(window, message, wParam, lParam);
       break;
   }
   return qvoWindowDefaultProc(window, message, wParam, lParam);

@@ -145,6 +145,32 @@ constexpr int32_t qvoLowWord(intptr_t value) { return int32_t(uint32_t(value) & 
 constexpr int32_t qvoHighWord(intptr_t value) { return int32_t((uint32_t(value) >> 16) & 0xFFFFu); }
 constexpr int32_t qvoSignedHighWord(uintptr_t value) { return int32_t(int16_t(uint16_t(uint32_t(value) >> 16))); }
 
+// The keyboard and mouse messages a child window (surface, GL) hands on to
+// the main window's procedure, so that input reaches the devices whichever
+// window has it.
+constexpr bool qvoWindowIsChildInput(uint32_t message) {
+  switch (message) {
+    case QVO_WM_KEYDOWN:
+    case QVO_WM_KEYUP:
+    case QVO_WM_CHAR:
+    case QVO_WM_SYSKEYDOWN:
+    case QVO_WM_SYSKEYUP:
+    case QVO_WM_SYSCOMMAND:
+    case QVO_WM_MOUSEMOVE:
+    case QVO_WM_LBUTTONDOWN:
+    case QVO_WM_LBUTTONUP:
+    case QVO_WM_RBUTTONDOWN:
+    case QVO_WM_RBUTTONUP:
+    case QVO_WM_MBUTTONDOWN:
+    case QVO_WM_MBUTTONUP:
+    case QVO_WM_MOUSEWHEEL:
+    case QVO_WM_MOUSELEAVE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // WM_GETMINMAXINFO's record (points of two 32-bit values).
 struct qvoMinMaxInfo {
   int32_t reserved[2];

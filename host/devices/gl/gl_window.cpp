@@ -29,29 +29,6 @@ void mainCaption(char* out, size_t size) {
   qvoStrLCopy(out, layout.caption, size);
 }
 
-bool isForwardedInput(uint32_t message) {
-  switch (message) {
-    case QVO_WM_KEYDOWN:
-    case QVO_WM_KEYUP:
-    case QVO_WM_CHAR:
-    case QVO_WM_SYSKEYDOWN:
-    case QVO_WM_SYSKEYUP:
-    case QVO_WM_SYSCOMMAND:
-    case QVO_WM_MOUSEMOVE:
-    case QVO_WM_LBUTTONDOWN:
-    case QVO_WM_LBUTTONUP:
-    case QVO_WM_RBUTTONDOWN:
-    case QVO_WM_RBUTTONUP:
-    case QVO_WM_MBUTTONDOWN:
-    case QVO_WM_MBUTTONUP:
-    case QVO_WM_MOUSEWHEEL:
-    case QVO_WM_MOUSELEAVE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void resizeSurfaceWindow(int32_t width, int32_t height) {
   if (const qvoWindow surface = qvoSurfaceGetWindow()) qvoWindowResizeClient(surface, width, height);
 }
@@ -127,7 +104,7 @@ int32_t qvoGLSetFullscreen(const qvoDisplayMode* mode) {
 }
 
 intptr_t qvoGLWndProc(qvoWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (isForwardedInput(message)) return qvoMainWndProc(window, message, wParam, lParam);
+  if (qvoWindowIsChildInput(message)) return qvoMainWndProc(window, message, wParam, lParam);
   switch (message) {
     case QVO_WM_SIZE:
       g_resized.store(true);

@@ -11,7 +11,6 @@
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
-#include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_device.h"
@@ -291,19 +290,7 @@ int32_t qvoAudioPlay(const char* path, int32_t repeatCount) {
   if (isStreamUrl(path))
     return fail(QVO_AUDIO_ERR_UNSUPPORTED, "Attempted playback from http on a platform which doesn't support this.");
 
-  char hostPath[256];
-  bool resolved;
-  {
-    qvoErrorSuspendScope internal;
-    resolved = qvoFileResolveHostPath(hostPath, path, QVO_FILE_MODE_READ, sizeof hostPath, QVO_DEVICE_AUDIO) == 0;
-  }
-  if (!resolved) {
-    // Not a file of a host folder: it plays when the file API can open it.
-    qvoErrorSuspendScope internal;
-    const qvoFile probe = qvoFileOpen(path, "rb");
-    if (!probe) return 1;
-    qvoFileClose(probe);
-  }
+  if (!qvoMediaFileExists(path, QVO_DEVICE_AUDIO)) return 1;
   std::shared_ptr<std::vector<uint8_t>> bytes;
   if (!qvoMediaReadFile(path, &bytes)) return fail(QVO_AUDIO_ERR_DEVICE);
 

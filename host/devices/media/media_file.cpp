@@ -1,8 +1,19 @@
 // Media are read whole through the file API, so that every drive (archives
 // and memory drives included) plays, and the graph reads them from memory.
 #include "host/core/device/error.h"
+#include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
 #include "host/devices/media/media_internal.h"
+
+bool qvoMediaFileExists(const char* path, int32_t device) {
+  qvoErrorSuspendScope internal;
+  char hostPath[256];
+  if (qvoFileResolveHostPath(hostPath, path, QVO_FILE_MODE_READ, sizeof hostPath, device) == 0) return true;
+  const qvoFile probe = qvoFileOpen(path, "rb");
+  if (!probe) return false;
+  qvoFileClose(probe);
+  return true;
+}
 
 bool qvoMediaReadFile(const char* path, std::shared_ptr<std::vector<uint8_t>>* bytes) {
   qvoErrorSuspendScope internal;

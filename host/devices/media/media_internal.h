@@ -14,6 +14,10 @@ class qvoMediaDevice;
 // The status (property 1) of a device's state; 0 without a device.
 int32_t qvoMediaStatusOf(const qvoMediaDevice* device);
 
+// Whether a media file is there to play: a file of a host folder, or one
+// the file API can open (errors not recorded).
+bool qvoMediaFileExists(const char* path, int32_t device);
+
 // Reads a whole file through the file API (errors not recorded). False
 // when it cannot be opened.
 bool qvoMediaReadFile(const char* path, std::shared_ptr<std::vector<uint8_t>>* bytes);

@@ -12,7 +12,6 @@
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
-#include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
 #include "host/core/surface/surface.h"
 #include "host/devices/media/media.h"
@@ -310,18 +309,7 @@ int32_t qvoVideoPlay(const char* path, int32_t repeatCount, int32_t x, int32_t y
   if (width == 0) width = surfaceWidth;
   if (height == 0) height = surfaceHeight;
 
-  char hostPath[256];
-  bool resolved;
-  {
-    qvoErrorSuspendScope internal;
-    resolved = qvoFileResolveHostPath(hostPath, path, QVO_FILE_MODE_READ, sizeof hostPath, QVO_DEVICE_VIDEO) == 0;
-  }
-  if (!resolved) {
-    qvoErrorSuspendScope internal;
-    const qvoFile probe = qvoFileOpen(path, "rb");
-    if (!probe) return 1;
-    qvoFileClose(probe);
-  }
+  if (!qvoMediaFileExists(path, QVO_DEVICE_VIDEO)) return 1;
   if (!checkRect(x, y, width, height)) return 0;
 
   std::shared_ptr<std::vector<uint8_t>> bytes;

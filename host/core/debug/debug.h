@@ -56,6 +56,8 @@ void qvoDebugTraceFlush();
 void qvoDebugTraceLine(const char* text);  // to the debugger output
 
 // ---- host-internal ------------------------------------------------------------------------
+// A formatted trace line to the debugger output.
+void qvoDebugTraceFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // qvoDebugInit / qvoDebugTerminate: subsystem_functions.h;
 // qvoDebugLoadSettings: boot_steps.h.
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstring>
 
 #include "host/core/boot/ext_registry.h"
@@ -178,6 +179,15 @@ uint8_t qvoDebugTraceChannelSwitch(int32_t, uint8_t) { return 0; }
 void qvoDebugTraceClearFile() {}
 void qvoDebugTraceFlush() {}
 void qvoDebugTraceLine(const char* text) { qvoDebugOutputString(text); }
+
+void qvoDebugTraceFormat(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  qvoStrFormatV(line, sizeof line, format, args);
+  va_end(args);
+  qvoDebugTraceLine(line);
+}
 
 int32_t qvoDebugAssertShow(int32_t, const char*) { return 0; }
 

@@ -35,16 +35,6 @@ int32_t fail(int32_t code, const char* detail) {
   return 1;
 }
 
-void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void trace(const char* format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  qvoStrFormatV(line, sizeof line, format, args);
-  va_end(args);
-  qvoDebugTraceLine(line);
-}
-
 // The size asked of the device: a part of the drawing surface.
 void requestedSize(int32_t hint, int32_t* width, int32_t* height) {
   int32_t surfaceWidth, surfaceHeight;
@@ -185,14 +175,14 @@ int32_t qvoCameraStart(int32_t sizeHint, int32_t pixelType, int32_t) {
   if (!source) return fail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
 
   const int32_t count = source->DeviceCount();
-  trace("Found %d image device(s)", count);
+  qvoDebugTraceFormat("Found %d image device(s)", count);
   if (count <= 0) {
     qvoVideoInputRelease();
     return fail(QVO_CAMERA_ERR_NOT_FOUND, "QVO_CAMERA_ERR_NOT_FOUND");
   }
   source->SetVerbose(true);
   const char* name = source->DeviceName(kDevice);
-  trace("Using device: %s", name ? name : "");
+  qvoDebugTraceFormat("Using device: %s", name ? name : "");
 
   int32_t width, height;
   requestedSize(sizeHint, &width, &height);

@@ -45,16 +45,6 @@ int32_t fail(int32_t code, const char* detail) {
   return 1;
 }
 
-void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void trace(const char* format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  qvoStrFormatV(line, sizeof line, format, args);
-  va_end(args);
-  qvoDebugTraceLine(line);
-}
-
 // ---- the host's screen: a button over the surface ----------------------------------------------
 
 intptr_t buttonProc(qvoWindow, uint32_t message, uintptr_t, intptr_t) {
@@ -168,16 +158,16 @@ int32_t captureToFile(char* name, int32_t nameLength, int32_t format) {
     return fail(QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS, "QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS");
   SourceUse use{source};
   const int32_t count = source->DeviceCount();
-  trace("Found %d image device(s)", count);
+  qvoDebugTraceFormat("Found %d image device(s)", count);
   if (count <= 0) return fail(QVO_CAMERACAPTURE_ERR_NOT_FOUND, "QVO_CAMERACAPTURE_ERR_NOT_FOUND");
   source->SetVerbose(true);
   const char* deviceName = source->DeviceName(kDevice);
-  trace("Using device: %s", deviceName ? deviceName : "");
+  qvoDebugTraceFormat("Using device: %s", deviceName ? deviceName : "");
   if (!source->SetupDevice(kDevice)) return fail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
   use.deviceOpen = true;
   const int32_t width = source->Width(kDevice);
   const int32_t height = source->Height(kDevice);
-  trace("Image size: %d %d %d\n", width, height, source->Size(kDevice));
+  qvoDebugTraceFormat("Image size: %d %d %d\n", width, height, source->Size(kDevice));
   if (!source->IsDeviceSetup(kDevice) || width <= 0 || height <= 0)
     return fail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
 

@@ -99,16 +99,6 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void traceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void traceLine(const char* format, ...) {
-  char line[1024];
-  va_list args;
-  va_start(args, format);
-  qvoStrFormatV(line, sizeof line, format, args);
-  va_end(args);
-  qvoDebugTraceLine(line);
-}
-
 int32_t pickerInit() {
   clearResults(globals());
   return 0;
@@ -171,7 +161,7 @@ int32_t qvoImagePickerPick(int32_t kind, int32_t maxCount) {
   }
   const std::string& first = items[0];
   if (first.size() > QVO_IMAGE_PICKER_MAX_PATH) {
-    traceLine("File path longer than %d: %s", int(QVO_IMAGE_PICKER_MAX_PATH), first.c_str());
+    qvoDebugTraceFormat("File path longer than %d: %s", int(QVO_IMAGE_PICKER_MAX_PATH), first.c_str());
     return -1;
   }
   int32_t added = 0;
@@ -181,7 +171,7 @@ int32_t qvoImagePickerPick(int32_t kind, int32_t maxCount) {
     if (name.empty()) break;
     const size_t length = first.size() + name.size() + 7;
     if (length > QVO_IMAGE_PICKER_MAX_PATH) {
-      traceLine("File path longer than %d (%d): %s//%s", int(QVO_IMAGE_PICKER_MAX_PATH), int(length), first.c_str(),
+      qvoDebugTraceFormat("File path longer than %d (%d): %s//%s", int(QVO_IMAGE_PICKER_MAX_PATH), int(length), first.c_str(),
                 name.c_str());
       fail(QVO_IMAGEPICKER_ERR_MEM, "QVO_IMAGEPICKER_ERR_MEM");
       return -1;

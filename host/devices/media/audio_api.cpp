@@ -183,17 +183,6 @@ int32_t playDevice(const char* path, qvoMediaBytes bytes, int32_t repeatCount, i
   return qvoMediaOnOSThread([&] { return playOnOSThread(channel, path, bytes, repeatCount, format); });
 }
 
-// A play call: the media-play flag and the calling thread's in-media-call
-// mark for its whole length.
-class PlayScope {
- public:
-  PlayScope() { qvoMediaPlayFlag().store(1); }
-  ~PlayScope() { qvoMediaPlayFlag().store(0); }
-
- private:
-  qvoMediaCallMark mark_;
-};
-
 int32_t beginPlay() {
   if (!active()) return unavailable();
   if (qvoMediaPlayFlag().load()) return fail(QVO_AUDIO_ERR_WRONG_STATE, "media play called recursively");
@@ -284,7 +273,7 @@ int qvoAudioTerminate() {
 // ---- API -----------------------------------------------------------------------------------------------
 int32_t qvoAudioPlay(const char* path, int32_t repeatCount) {
   if (beginPlay() != 0) return 1;
-  PlayScope play;
+  qvoMediaPlayScope play;
   qvoAudioStopCurrent();
   if (!path) return fail(QVO_AUDIO_ERR_PARAM);
   if (isStreamUrl(path))
@@ -307,7 +296,7 @@ int32_t qvoAudioPlay(const char* path, int32_t repeatCount) {
 
 int32_t qvoAudioPlayFromBuffer(const void* data, int32_t size, int32_t repeatCount) {
   if (beginPlay() != 0) return 1;
-  PlayScope play;
+  qvoMediaPlayScope play;
   qvoAudioStopCurrent();
   if (!data || size < 32) return fail(QVO_AUDIO_ERR_PARAM);
   // The caller may free its buffer once the call returns: the device plays

@@ -168,6 +168,18 @@ class qvoMediaCallMark {
  private:
   uint8_t previous_ = 0;
 };
+// An audio or video play call: the play flag and the calling thread's
+// in-media-call mark for its whole length.
+class qvoMediaPlayScope {
+ public:
+  qvoMediaPlayScope() { qvoMediaPlayFlag().store(1); }
+  ~qvoMediaPlayScope() { qvoMediaPlayFlag().store(0); }
+  qvoMediaPlayScope(const qvoMediaPlayScope&) = delete;
+  qvoMediaPlayScope& operator=(const qvoMediaPlayScope&) = delete;
+
+ private:
+  qvoMediaCallMark mark_;
+};
 // Whether the calling thread is inside an audio or video call.
 bool qvoMediaInCall();
 

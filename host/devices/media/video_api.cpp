@@ -214,15 +214,6 @@ int32_t recognise(const std::vector<uint8_t>& bytes) {
   return checkFormat(codes) ? codes.container : 0;
 }
 
-class PlayScope {
- public:
-  PlayScope() { qvoMediaPlayFlag().store(1); }
-  ~PlayScope() { qvoMediaPlayFlag().store(0); }
-
- private:
-  qvoMediaCallMark mark_;
-};
-
 int32_t beginPlay() {
   if (!active()) return fail(QVO_VIDEO_ERR_UNAVAIL);
   if (qvoMediaPlayFlag().load()) return fail(QVO_VIDEO_ERR_WRONG_STATE, "media play called recursively");
@@ -302,7 +293,7 @@ int qvoVideoTerminate() {
 // ---- API ----------------------------------------------------------------------------------------------------
 int32_t qvoVideoPlay(const char* path, int32_t repeatCount, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (beginPlay() != 0) return 1;
-  PlayScope play;
+  qvoMediaPlayScope play;
   if (!path || width < 0 || height < 0) return fail(QVO_VIDEO_ERR_PARAM);
   int32_t surfaceWidth, surfaceHeight;
   surfaceSize(&surfaceWidth, &surfaceHeight);
@@ -331,7 +322,7 @@ int32_t qvoVideoPlay(const char* path, int32_t repeatCount, int32_t x, int32_t y
 int32_t qvoVideoPlayFromBuffer(const void* data, int32_t size, int32_t repeatCount, int32_t x, int32_t y,
                                int32_t width, int32_t height) {
   if (beginPlay() != 0) return 1;
-  PlayScope play;
+  qvoMediaPlayScope play;
   if (!data || size <= 0) return fail(QVO_VIDEO_ERR_PARAM);
   int32_t surfaceWidth, surfaceHeight;
   surfaceSize(&surfaceWidth, &surfaceHeight);

@@ -37,6 +37,13 @@ inline Bytes readFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+// A file made for a test, read back whole and removed.
+inline Bytes takeFile(const std::string& path) {
+  Bytes bytes = readFile(path);
+  std::remove(path.c_str());
+  return bytes;
+}
+
 inline void writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
 }
@@ -45,39 +52,78 @@ inline void writeFile(const std::string& path, const Bytes& bytes) {
 inline Bytes wav(const Samples& samples, int32_t channels, int32_t rate) {
   const std::string path = tempPath("made.wav");
   EXPECT_TRUE(sound_test::writeWav(path, samples, channels, rate));
-  Bytes bytes = readFile(path);
-  std::remove(path.c_str());
-  return bytes;
+  return takeFile(path);
 }
+
+// One stream encoded into a file of a container, read back whole. Set the
+// encoder's fields, start, send frames, finish.
+class Encoding {
+ public:
+  Encoding(const char* container, const std::string& name, const AVCodec* codec) : path_(tempPath(name)) {
+    EXPECT_NE(codec, nullptr);
+    EXPECT_GE(avformat_alloc_output_context2(&out_, nullptr, container, path_.c_str()), 0);
+    stream_ = avformat_new_stream(out_, nullptr);
+    encoder = avcodec_alloc_context3(codec);
+    codec_ = codec;
+  }
+  Encoding(const Encoding&) = delete;
+  Encoding& operator=(const Encoding&) = delete;
+
+  // Opens the encoder and writes the header; the stream counts in timeBase.
+  void start(AVRational timeBase) {
+    if (out_->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    EXPECT_GE(avcodec_open2(encoder, codec_, nullptr), 0);
+    avcodec_parameters_from_context(stream_->codecpar, encoder);
+    stream_->time_base = timeBase;
+    EXPECT_GE(avio_open(&out_->pb, path_.c_str(), AVIO_FLAG_WRITE), 0);
+    EXPECT_GE(avformat_write_header(out_, nullptr), 0);
+    frame = av_frame_alloc();
+    packet_ = av_packet_alloc();
+  }
+
+  // Sends `frame` (null: the end) and writes what the encoder has ready.
+  void send(AVFrame* frameOrNull) {
+    avcodec_send_frame(encoder, frameOrNull);
+    while (avcodec_receive_packet(encoder, packet_) == 0) {
+      av_packet_rescale_ts(packet_, encoder->time_base, stream_->time_base);
+      packet_->stream_index = 0;
+      av_interleaved_write_frame(out_, packet_);
+    }
+  }
+
+  Bytes finish() {
+    send(nullptr);
+    av_write_trailer(out_);
+    avio_closep(&out_->pb);
+    av_frame_free(&frame);
+    av_packet_free(&packet_);
+    avcodec_free_context(&encoder);
+    avformat_free_context(out_);
+    return takeFile(path_);
+  }
+
+  AVCodecContext* encoder = nullptr;
+  AVFrame* frame = nullptr;  // a frame to fill and send, after start
+
+ private:
+  std::string path_;
+  const AVCodec* codec_ = nullptr;
+  AVFormatContext* out_ = nullptr;
+  AVStream* stream_ = nullptr;
+  AVPacket* packet_ = nullptr;
+};
 
 // An MP3 (LAME) of a mono tone.
 inline Bytes mp3(const Samples& mono, int32_t rate) {
-  const std::string path = tempPath("made.mp3");
-  AVFormatContext* out = nullptr;
-  EXPECT_GE(avformat_alloc_output_context2(&out, nullptr, "mp3", path.c_str()), 0);
-  const AVCodec* codec = avcodec_find_encoder_by_name("libmp3lame");
-  EXPECT_NE(codec, nullptr);
-  AVStream* stream = avformat_new_stream(out, nullptr);
-  AVCodecContext* encoder = avcodec_alloc_context3(codec);
+  Encoding encoding("mp3", "made.mp3", avcodec_find_encoder_by_name("libmp3lame"));
+  AVCodecContext* encoder = encoding.encoder;
   encoder->sample_rate = rate;
   encoder->sample_fmt = AV_SAMPLE_FMT_S16P;
   AVChannelLayout mono1 = AV_CHANNEL_LAYOUT_MONO;
   av_channel_layout_copy(&encoder->ch_layout, &mono1);
   encoder->bit_rate = 128000;
-  EXPECT_GE(avcodec_open2(encoder, codec, nullptr), 0);
-  avcodec_parameters_from_context(stream->codecpar, encoder);
-  stream->time_base = AVRational{1, rate};
-  EXPECT_GE(avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
-  EXPECT_GE(avformat_write_header(out, nullptr), 0);
-  AVFrame* frame = av_frame_alloc();
-  AVPacket* packet = av_packet_alloc();
-  auto drain = [&] {
-    while (avcodec_receive_packet(encoder, packet) == 0) {
-      av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-      packet->stream_index = 0;
-      av_interleaved_write_frame(out, packet);
-    }
-  };
+  encoding.start(AVRational{1, rate});
+  AVFrame* frame = encoding.frame;
   const int frameSize = encoder->frame_size;
   for (size_t at = 0; at < mono.size(); at += size_t(frameSize)) {
     av_frame_unref(frame);
@@ -89,30 +135,15 @@ inline Bytes mp3(const Samples& mono, int32_t rate) {
     auto* plane = reinterpret_cast<int16_t*>(frame->data[0]);
     for (int i = 0; i < frameSize; ++i) plane[i] = at + size_t(i) < mono.size() ? mono[at + size_t(i)] : 0;
     frame->pts = int64_t(at);
-    avcodec_send_frame(encoder, frame);
-    drain();
+    encoding.send(frame);
   }
-  avcodec_send_frame(encoder, nullptr);
-  drain();
-  av_write_trailer(out);
-  avio_closep(&out->pb);
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&encoder);
-  avformat_free_context(out);
-  Bytes bytes = readFile(path);
-  std::remove(path.c_str());
-  return bytes;
+  return encoding.finish();
 }
 
 // An MP4 of MPEG-4 video: `frames` pictures of one colour at `fps`.
 inline Bytes mp4(int width, int height, int frames, int fps, uint8_t r, uint8_t g, uint8_t b) {
-  const std::string path = tempPath("made.mp4");
-  AVFormatContext* out = nullptr;
-  EXPECT_GE(avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str()), 0);
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  AVStream* stream = avformat_new_stream(out, nullptr);
-  AVCodecContext* encoder = avcodec_alloc_context3(codec);
+  Encoding encoding("mp4", "made.mp4", avcodec_find_encoder(AV_CODEC_ID_MPEG4));
+  AVCodecContext* encoder = encoding.encoder;
   encoder->width = width;
   encoder->height = height;
   encoder->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -120,21 +151,8 @@ inline Bytes mp4(int width, int height, int frames, int fps, uint8_t r, uint8_t 
   encoder->framerate = AVRational{fps, 1};
   encoder->gop_size = 1;
   encoder->qmin = encoder->qmax = 2;
-  if (out->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  EXPECT_GE(avcodec_open2(encoder, codec, nullptr), 0);
-  avcodec_parameters_from_context(stream->codecpar, encoder);
-  stream->time_base = encoder->time_base;
-  EXPECT_GE(avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
-  EXPECT_GE(avformat_write_header(out, nullptr), 0);
-  AVFrame* frame = av_frame_alloc();
-  AVPacket* packet = av_packet_alloc();
-  auto drain = [&] {
-    while (avcodec_receive_packet(encoder, packet) == 0) {
-      av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-      packet->stream_index = 0;
-      av_interleaved_write_frame(out, packet);
-    }
-  };
+  encoding.start(encoder->time_base);
+  AVFrame* frame = encoding.frame;
   // BT.601 limited range, as the decoder reads it back.
   const auto y = uint8_t(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256);
   const auto u = uint8_t(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256);
@@ -151,20 +169,9 @@ inline Bytes mp4(int width, int height, int frames, int fps, uint8_t r, uint8_t 
       std::memset(frame->data[2] + row * frame->linesize[2], v, size_t(width / 2));
     }
     frame->pts = i;
-    avcodec_send_frame(encoder, frame);
-    drain();
+    encoding.send(frame);
   }
-  avcodec_send_frame(encoder, nullptr);
-  drain();
-  av_write_trailer(out);
-  avio_closep(&out->pb);
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&encoder);
-  avformat_free_context(out);
-  Bytes bytes = readFile(path);
-  std::remove(path.c_str());
-  return bytes;
+  return encoding.finish();
 }
 
 // A baseline JPEG (quality 100) of `components` 1 (gray), 3 (RGB) or 4

@@ -119,6 +119,10 @@ int32_t surfaceGetInt(int32_t property) {
     case 0: return host().surfaceWidth;
     case 1: return host().surfaceHeight;
     case 2: return host().surfaceWidth * 4;
+    case 3: return host().surfacePixelType;
+    case 4: return host().surfaceWidth;   // the device surface is the surface
+    case 5: return host().surfaceHeight;
+    case 11: return host().surfaceRotation;
     default: return 0;
   }
 }
@@ -282,6 +286,7 @@ const std::map<std::string, void*>& functions() {
         {"qvoSocketGetError", reinterpret_cast<void*>(socketGetError)},
     };
     addFileFunctions(out);
+    addGLFunctions(out);
     return out;
   }();
   return table;
@@ -369,11 +374,13 @@ void FakeHost::reset() {
   keyboardCharactersOn = 0;
   surfaceWidth = 120;
   surfaceHeight = 36;
+  surfaceRotation = 0;
   surfacePixels.clear();
   surfaceShows = 0;
   sockets.clear();
   socketError = 0;
   fakeThreadResetIds();
+  resetGL();
 
   QkExtResetAll();
   QkApiResetUnboundReports();

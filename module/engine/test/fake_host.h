@@ -121,6 +121,8 @@ class FakeHost {
   // ---- surface ----
   int32_t surfaceWidth = 120;
   int32_t surfaceHeight = 36;
+  int32_t surfaceRotation = 0;   // quarter turns
+  int32_t surfacePixelType = 5;
   std::vector<uint8_t> surfacePixels;
   int surfaceShows = 0;
 

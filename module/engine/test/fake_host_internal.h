@@ -7,5 +7,9 @@
 namespace qkfake {
 
 void addFileFunctions(std::map<std::string, void*>& functions);
+// The EGL and GL slots and the GL, surface-event and device-event services
+// of the GL mode (fake_host_gl.cpp).
+void addGLFunctions(std::map<std::string, void*>& functions);
+void resetGL();
 
 }  // namespace qkfake

@@ -1,0 +1,35 @@
+#include "module/engine/gl/gl_alloc.h"
+
+#include "module/engine/api/api_stubs.h"
+#include "module/engine/qkcrt/qkcrt.h"
+
+// Function addresses only: set when the module is loaded, with no code run.
+constexpr qvoUserMemMgr kQkGLBaseMemMgr = {qkapi::qvoMallocBase, qkapi::qvoReallocBase, qkapi::qvoFreeBase};
+
+void QkGLAllocBegin(QkGLAllocScope* scope) {
+  scope->heap = qkapi::qvoMemoryGetInt(0);
+  qkapi::qvoMemorySetInt(0, QK_GL_HEAP);
+  QkMemMgrGetFuncs(&scope->manager);
+  QkMemMgrSet(&kQkGLBaseMemMgr);
+}
+
+void QkGLAllocEnd(const QkGLAllocScope* scope) {
+  QkMemMgrSet(&scope->manager);
+  qkapi::qvoMemorySetInt(0, scope->heap);
+}
+
+void* QkGLAlloc(size_t size) {
+  QkGLAllocScope scope;
+  QkGLAllocBegin(&scope);
+  void* block = qkcrt::malloc(size);
+  QkGLAllocEnd(&scope);
+  return block;
+}
+
+void QkGLFree(void* block) {
+  if (!block) return;
+  QkGLAllocScope scope;
+  QkGLAllocBegin(&scope);
+  qkcrt::free(block);
+  QkGLAllocEnd(&scope);
+}

@@ -1,0 +1,22 @@
+// The GL layer's entries: one per forwarded name (gl_forwarders.inc), named
+// with the layer prefix (glEnable -> QkGLEnable). Only these, and the rest
+// of the layer, call the host's EGL and GL functions.
+#pragma once
+
+#include "module/engine/gl/gl_types.h"
+
+#define QK_GL_ENTRY_OWN(result, entry, parameters) result entry parameters;
+#define QK_GL_ENTRY_PASS(result, entry, parameters) result entry parameters;
+#define QK_GL_ENTRY_HOST(result, entry, parameters)
+#define QK_GL_FORWARDER(kind, result, name, entry, parameters, arguments) \
+  QK_GL_ENTRY_##kind(result, entry, parameters)
+#include "module/engine/gl/gl_forwarders.inc"
+#undef QK_GL_FORWARDER
+#undef QK_GL_ENTRY_OWN
+#undef QK_GL_ENTRY_PASS
+#undef QK_GL_ENTRY_HOST
+
+// The object registries' private creators: driver objects made without
+// passing through the layer's own create entries.
+GLuint QkGLHostCreateShader(GLenum type);
+GLuint QkGLHostCreateProgram();

@@ -1,0 +1,30 @@
+// The fixture of the GL layer's tests: the module bound to the fake host,
+// whose GL mode each test starts as it needs; the layer is ended after
+// each test, whatever the test left.
+#pragma once
+
+#include "module/engine/gl/egl_state.h"
+#include "module/engine/gl/gl_layer.h"
+#include "module/engine/gl/gl_stand_ins.h"
+#include "module/engine/test/fake_host_gl.h"
+#include "module/engine/test/fixture.h"
+
+class GLTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    QkGLStandInLogClear();
+  }
+  void TearDown() override {
+    while (g_qkEGL.initCount > 0) QkGLTerminate();
+    gl().stop();
+    ModuleTest::TearDown();
+  }
+  qkfake::FakeGL& gl() { return qkfake::FakeGL::get(); }
+  // The stand-ins' calls in order, joined by blanks.
+  static std::string standIns() {
+    std::string out;
+    for (int i = 0; i < QkGLStandInLogCount(); ++i) out += (i ? " " : "") + std::string(QkGLStandInLogAt(i));
+    return out;
+  }
+};

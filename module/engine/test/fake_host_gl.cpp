@@ -203,6 +203,15 @@ bool FakeGL::load(bool es2) {
   return true;
 }
 
+bool FakeGL::chooseConfig() {
+  const EGLint wanted[] = {kSurfaceType, kPbufferBit, kRenderableType, g_es2 ? kEs2Bit : kEsBit, kRedSize, 8,
+                           kGreenSize, 8, kBlueSize, 8, kAlphaSize, 8, kDepthSize, 16, kNone};
+  EGLint count = 0;
+  return mesa<EGLBoolean (*)(EGLDisplay, const EGLint*, EGLConfig*, EGLint, EGLint*)>("eglChooseConfig")(
+             display, wanted, &config, 1, &count) &&
+         count >= 1;
+}
+
 bool FakeGL::makeContext() {
   const EGLint size[] = {kWidth, width, kHeight, height, kNone};
   surface = mesa<EGLSurface (*)(EGLDisplay, EGLConfig, const EGLint*)>("eglCreatePbufferSurface")(display, config, size);
@@ -228,12 +237,7 @@ bool FakeGL::start(const GLStart& how) {
     ADD_FAILURE() << "Mesa's surfaceless display does not start";
     return false;
   }
-  const EGLint wanted[] = {kSurfaceType, kPbufferBit, kRenderableType, how.es2 ? kEs2Bit : kEsBit, kRedSize, 8,
-                           kGreenSize, 8, kBlueSize, 8, kAlphaSize, 8, kDepthSize, 16, kNone};
-  EGLint count = 0;
-  if (!mesa<EGLBoolean (*)(EGLDisplay, const EGLint*, EGLConfig*, EGLint, EGLint*)>("eglChooseConfig")(
-          display, wanted, &config, 1, &count) ||
-      count < 1) {
+  if (!chooseConfig()) {
     ADD_FAILURE() << "Mesa offers no pbuffer config for " << (how.es2 ? "ES 2.0" : "ES 1.1");
     return false;
   }
@@ -319,8 +323,9 @@ void FakeGL::loseContext() {
   mesa<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>("eglMakeCurrent")(display, nullptr, nullptr,
                                                                                         nullptr);
   mesa<EGLBoolean (*)(EGLDisplay)>("eglTerminate")(display);
+  // Configs are the display's: they are chosen again after it restarts.
   if (!mesa<EGLBoolean (*)(EGLDisplay, EGLint*, EGLint*)>("eglInitialize")(display, nullptr, nullptr) ||
-      !makeContext()) {
+      !chooseConfig() || !makeContext()) {
     ADD_FAILURE() << "no new context after the loss";
     return;
   }

@@ -96,6 +96,7 @@ class FakeGL {
  private:
   FakeGL() = default;
   bool load(bool es2);
+  bool chooseConfig();
   bool makeContext();
   bool running_ = false;
 };

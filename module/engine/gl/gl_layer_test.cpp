@@ -21,7 +21,6 @@ class GLLayerTest : public GLTest {
     for (size_t i = from; i < gl().calls.size(); ++i) n += std::string(gl().calls[i].name).rfind("egl", 0) == 0;
     return n;
   }
-  qkfake::FakeGL& gl() const { return qkfake::FakeGL::get(); }
 };
 
 TEST_F(GLLayerTest, ASecondStartTouchesNoEGLAndOnlyTheLastEndEndsTheLayer) {

@@ -20,7 +20,7 @@ class GLTest : public ModuleTest {
     gl().stop();
     ModuleTest::TearDown();
   }
-  qkfake::FakeGL& gl() { return qkfake::FakeGL::get(); }
+  qkfake::FakeGL& gl() const { return qkfake::FakeGL::get(); }
   // The stand-ins' calls in order, joined by blanks.
   static std::string standIns() {
     std::string out;

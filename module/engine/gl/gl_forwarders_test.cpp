@@ -6,6 +6,7 @@
 
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/gl/gl_settings.h"
+#include "module/engine/gl/gl_shaders.h"
 #include "module/engine/test/fixture_gl.h"
 
 namespace {
@@ -64,6 +65,19 @@ TEST_F(GLForwardersTest, ArgumentsAndResultsPassUnchanged) {
   EXPECT_EQ(gl().callsOf("glClearColor")[0].args, (std::vector<double>{0.25, -1.5, 3e8, 1.0}));
   EXPECT_EQ(gl().callsOf("glTexImage2D")[0].args, (std::vector<double>{0x0DE1, 2, 0x1908, 640, 480, 0, 0x80E1, 0x1401, 0}));
   EXPECT_NE(qkgl::glGetString(qkgl::GL_VERSION), nullptr);
+}
+
+TEST_F(GLForwardersTest, TheProgramBinaryPairIsHandedOutAsTheLayersOwn) {
+  ASSERT_TRUE(gl().start());
+  ASSERT_TRUE(QkGLInit());
+  using Proc = qkgl::__eglMustCastToProperFunctionPointerType;
+  EXPECT_EQ(qkgl::eglGetProcAddress("glProgramBinaryOES"), reinterpret_cast<Proc>(QkGLProgramBinaryOES));
+  EXPECT_EQ(qkgl::eglGetProcAddress("glGetProgramBinaryOES"), reinterpret_cast<Proc>(QkGLGetProgramBinaryOES));
+  const Proc other = qkgl::eglGetProcAddress("glDiscardFramebufferEXT");
+  EXPECT_EQ(other, gl().driverAs<Proc (*)(const char*)>("eglGetProcAddress")("glDiscardFramebufferEXT"));
+  // A driver without the function: null stays null.
+  gl().replace("eglGetProcAddress", reinterpret_cast<void*>(+[](const char*) -> Proc { return nullptr; }));
+  EXPECT_EQ(qkgl::eglGetProcAddress("glProgramBinaryOES"), nullptr);
 }
 
 }  // namespace

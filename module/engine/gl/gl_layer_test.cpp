@@ -169,33 +169,41 @@ TEST_F(GLLayerTest, SuspendBlanksTheWindowAsTheDriverNeeds) {
 }
 
 TEST_F(GLLayerTest, AfterAContextLossTheLayerRunsOnTheNewContext) {
-  ASSERT_TRUE(gl().start());
-  ASSERT_TRUE(QkGLInit());
-  void* const old = gl().context;
-  glViewport(2, 3, 40, 50);
-  QkGLStandInLogClear();
-  const size_t mark = gl().calls.size();
-  gl().loseContext();
-  EXPECT_NE(gl().context, old);
-  EXPECT_EQ(g_qkEGL.context, gl().context);
-  EXPECT_TRUE(QkGLIsInitialised());
-  EXPECT_FALSE(g_qkEGL.suspended);
-  EXPECT_EQ(standIns(),
-            "QkGLStateReadBack QkGLStateSetShadowing(off) QkGLShadersSuspend QkGLFramebuffersSuspend "
-            "QkGLTexturesSuspend QkGLBuffersSuspend QkGLDetectExtensions QkGLFramebufferTableFill QkGLShadersResume "
-            "QkGLTexturesResume QkGLBuffersResume QkGLFramebuffersResume QkGLStateResume QkGLStateSetShadowing(on)");
-  // The caller's viewport is given to the new context.
-  const auto viewports = gl().callsOf("glViewport");
-  ASSERT_FALSE(viewports.empty());
-  EXPECT_EQ(viewports.back().args, (std::vector<double>{2, 3, 40, 50}));
-  EXPECT_GT(gl().calls.size(), mark);
-  glClearColor(0, 1, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  EXPECT_EQ(gl().pixel(5, 5), 0x00FF00FFu);
-  // The quad's program is made again by the next start, not kept: the end
-  // deletes the one it has.
-  QkGLTerminate();
-  EXPECT_FALSE(QkGLIsInitialised());
+  for (bool es2 : {true, false}) {
+    SCOPED_TRACE(es2 ? "ES 2.0" : "ES 1.1");
+    GLStart how;
+    how.es2 = es2;
+    ASSERT_TRUE(gl().start(how));
+    ASSERT_TRUE(QkGLInit());
+    void* const old = gl().context;
+    glViewport(2, 3, 40, 50);
+    QkGLStandInLogClear();
+    gl().loseContext();
+    EXPECT_NE(gl().context, old);
+    EXPECT_EQ(g_qkEGL.context, gl().context);
+    EXPECT_TRUE(QkGLIsInitialised());
+    EXPECT_FALSE(g_qkEGL.suspended);
+    EXPECT_EQ(standIns(), es2 ? "QkGLStateReadBack QkGLStateSetShadowing(off) QkGLShadersSuspend QkGLFramebuffersSuspend "
+                                "QkGLTexturesSuspend QkGLBuffersSuspend QkGLDetectExtensions QkGLFramebufferTableFill "
+                                "QkGLShadersResume QkGLTexturesResume QkGLBuffersResume QkGLFramebuffersResume "
+                                "QkGLStateResume QkGLStateSetShadowing(on)"
+                              : "QkGLStateReadBack QkGLStateSetShadowing(off) QkGLTexturesSuspend QkGLBuffersSuspend "
+                                "QkGLDetectExtensions QkGLFramebufferTableFill QkGLTexturesResume QkGLBuffersResume "
+                                "QkGLStateResume QkGLStateSetShadowing(on)");
+    // The blank before the loss drew the quad over the whole surface.
+    EXPECT_EQ(gl().count("glDrawElements"), 1);
+    // The caller's viewport is given to the new context.
+    const auto viewports = gl().callsOf("glViewport");
+    ASSERT_FALSE(viewports.empty());
+    EXPECT_EQ(viewports.back().args, (std::vector<double>{2, 3, 40, 50}));
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(gl().pixel(5, 5), 0x00FF00FFu);
+    EXPECT_EQ(GLenum(glGetError()), GL_NO_ERROR);
+    QkGLTerminate();
+    EXPECT_FALSE(QkGLIsInitialised());
+    gl().stop();
+  }
 }
 
 TEST_F(GLLayerTest, WithEveryGLSlotAnsweringZeroTheStartFails) {

@@ -16,7 +16,8 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The host runs from the sample data folder; without a display it gets a
-# virtual one.
+# virtual one. It finds its extensions in build/bin/extensions, beside
+# itself; the Steam client stand-in keeps its state in the data folder.
 run: build
 	@cp $(BUILD)/bin/tolvane.q86 data/
 	@cd data && if [ -n "$$DISPLAY" ]; then ../$(BUILD)/bin/qvo_release; \

@@ -64,6 +64,15 @@ typedef void (*qvoExtFunction)(void);
 typedef int32_t (*qvoExtInitFn)(void);
 typedef void (*qvoExtTerminateFn)(void);
 
+/*
+ * A function that extension code runs on the host's OS thread
+ * (qvoEdkThreadRunOnOSV): a 32-bit result and up to 12 argument words, each
+ * read as a uintptr_t. A function that declares fewer parameters may be
+ * passed: the calling convention lets it ignore the rest.
+ */
+typedef int32_t (*qvoEdkThreadFunction)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                                        uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+
 /* Descriptors handed to the game: a base plus a table slot. */
 typedef int32_t qvoFile;       /* 1000-1031 */
 typedef int32_t qvoSocket;     /* 3000-3031 */

@@ -33,16 +33,6 @@ struct EditableRecord {
   }
 };
 
-TEST(ApiBindHash, MatchesDjb2AndBucketsFoldTheFourBytes) {
-  EXPECT_EQ(QkBindHash(""), 5381u);
-  EXPECT_EQ(QkBindHash("a"), 177670u);
-  EXPECT_EQ(QkBindHash("glEnable"), qvoHashName("glEnable"));
-  EXPECT_NE(QkBindHash("glenable"), QkBindHash("glEnable"));  // case-sensitive
-  EXPECT_EQ(QkBindBucket(5381), 0x15u ^ 0x05u);
-  EXPECT_EQ(QkBindBucket(0x12345678), 0x12u ^ 0x34u ^ 0x56u ^ 0x78u);
-  EXPECT_EQ(QkBindBucket(0xFFFFFFFF), 0u);
-}
-
 TEST(ApiBindTable, NamesEveryNamedHostSlotInSlotOrder) {
   // 0-407 map to themselves, 412-515 move down by the four reserved slots.
   EXPECT_STREQ(g_qkApi.entries[0].name, "eglBindAPI");

@@ -70,6 +70,8 @@ struct DrainCase {
   bool survives;
 };
 
+void PrintTo(const DrainCase& c, std::ostream* out) { *out << c.name; }
+
 class DrainTest : public ObjectTest, public ::testing::WithParamInterface<DrainCase> {};
 
 TEST_P(DrainTest, AutoreleasedReferencesGoAtTheDrain) {

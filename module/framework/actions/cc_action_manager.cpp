@@ -14,6 +14,12 @@ CCAction* actionAt(const ccActionTargetEntry* entry, uint32_t index) {
 
 }  // namespace
 
+ccActionTargetEntry* CCActionManager::entryOf(CCObject* target) const {
+  ccActionTargetEntry* entry = nullptr;
+  HASH_FIND_PTR(targets_, &target, entry);
+  return entry;
+}
+
 CCActionManager::~CCActionManager() {
   // Always the first entry: a target released here may take other entries
   // with it from its destructor.
@@ -21,9 +27,9 @@ CCActionManager::~CCActionManager() {
 }
 
 void CCActionManager::deleteEntry(ccActionTargetEntry* entry) {
-  ccObjArrayFree(&entry->actions);
-  // Out of the table before the target's release, which may be its last.
+  // Out of the table first: what the releases below destroy must not find it.
   HASH_DEL(targets_, entry);
+  ccObjArrayFree(&entry->actions);
   CCObject* target = entry->target;
   ccFree(entry);
   target->release();
@@ -31,8 +37,7 @@ void CCActionManager::deleteEntry(ccActionTargetEntry* entry) {
 
 void CCActionManager::addAction(CCAction* action, CCObject* target, bool paused) {
   if (!action || !target) return;
-  ccActionTargetEntry* entry = nullptr;
-  HASH_FIND_PTR(targets_, &target, entry);
+  ccActionTargetEntry* entry = entryOf(target);
   if (!entry) {
     entry = static_cast<ccActionTargetEntry*>(ccAllocate(sizeof(ccActionTargetEntry)));
     std::memset(entry, 0, sizeof *entry);
@@ -48,8 +53,7 @@ void CCActionManager::addAction(CCAction* action, CCObject* target, bool paused)
 
 void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
   if (!target) return;
-  ccActionTargetEntry* entry = nullptr;
-  HASH_FIND_PTR(targets_, &target, entry);
+  ccActionTargetEntry* entry = entryOf(target);
   if (!entry) return;
   if (entry->currentAction && !entry->currentActionSalvaged &&
       ccObjArrayContains(entry->actions, entry->currentAction)) {
@@ -84,8 +88,7 @@ void CCActionManager::removeActionAtIndex(uint32_t index, ccActionTargetEntry* e
 void CCActionManager::removeAction(CCAction* action) {
   if (!action) return;
   CCObject* target = action->getFirstTarget();
-  ccActionTargetEntry* entry = nullptr;
-  HASH_FIND_PTR(targets_, &target, entry);
+  ccActionTargetEntry* entry = entryOf(target);
   if (!entry) return;
   const uint32_t index = ccObjArrayIndexOf(entry->actions, action);
   if (index != kCCNotFound) removeActionAtIndex(index, entry);
@@ -93,8 +96,7 @@ void CCActionManager::removeAction(CCAction* action) {
 
 void CCActionManager::removeActionByTag(int32_t tag, CCObject* target) {
   if (!target) return;
-  ccActionTargetEntry* entry = nullptr;
-  HASH_FIND_PTR(targets_, &target, entry);
+  ccActionTargetEntry* entry = entryOf(target);
   if (!entry) return;
   for (uint32_t i = 0; i < entry->actions->count; ++i) {
     CCAction* action = actionAt(entry, i);
@@ -107,8 +109,7 @@ void CCActionManager::removeActionByTag(int32_t tag, CCObject* target) {
 
 CCAction* CCActionManager::getActionByTag(int32_t tag, CCObject* target) const {
   if (!target) return nullptr;
-  ccActionTargetEntry* entry = nullptr;
-  HASH_FIND_PTR(targets_, &target, entry);
+  ccActionTargetEntry* entry = entryOf(target);
   if (!entry) return nullptr;
   for (uint32_t i = 0; i < entry->actions->count; ++i)
     if (actionAt(entry, i)->getTag() == tag) return actionAt(entry, i);
@@ -116,14 +117,12 @@ CCAction* CCActionManager::getActionByTag(int32_t tag, CCObject* target) const {
 }
 
 void CCActionManager::pauseTarget(CCObject* target) {
-  ccActionTargetEntry* entry = nullptr;
-  HASH_FIND_PTR(targets_, &target, entry);
+  ccActionTargetEntry* entry = entryOf(target);
   if (entry) entry->paused = true;
 }
 
 void CCActionManager::resumeTarget(CCObject* target) {
-  ccActionTargetEntry* entry = nullptr;
-  HASH_FIND_PTR(targets_, &target, entry);
+  ccActionTargetEntry* entry = entryOf(target);
   if (entry) entry->paused = false;
 }
 

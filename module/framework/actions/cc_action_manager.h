@@ -36,6 +36,7 @@ class CCActionManager : public CCObject {
   void update(float dt) override;
 
  private:
+  ccActionTargetEntry* entryOf(CCObject* target) const;
   void removeActionAtIndex(uint32_t index, ccActionTargetEntry* entry);
   void deleteEntry(ccActionTargetEntry* entry);
 

@@ -267,4 +267,17 @@ TEST_F(ActionManagerTest, DestroyingTheManagerReleasesEveryActionAndTarget) {
   EXPECT_EQ(log, (Log{"a gone", "first gone", "b gone", "second gone"}));
 }
 
+TEST_F(ActionManagerTest, ATargetThatRemovesAnothersActionsAsItDiesDoesNotBreakTheDestruction) {
+  Probe* first = target("first");
+  Probe* second = target("second");
+  first->onDestroy = [&] { manager->removeAllActionsFromTarget(second); };
+  run("a", 9, first);
+  run("b", 9, second);
+  CCAutoreleaseStack::shared()->pop();
+  log.clear();
+  manager->release();
+  manager = nullptr;
+  EXPECT_EQ(log, (Log{"a gone", "b gone", "second gone", "first gone"}));
+}
+
 }  // namespace

@@ -27,8 +27,6 @@ class CCDictionaryElement {
   char strKey_[kCCDictionaryMaxKeyLength + 1];
   int32_t intKey_;
   CCObject* object_;
-
- public:
   UT_hash_handle hh;
 };
 

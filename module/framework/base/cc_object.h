@@ -35,7 +35,6 @@ class CCObject : public CCCopying {
   uint32_t getAutoreleaseCount() const { return autoreleaseCount_; }
 
   static void* operator new(size_t size);
-  static void* operator new(size_t, void* where) noexcept { return where; }
   static void operator delete(void* block);
 
  private:

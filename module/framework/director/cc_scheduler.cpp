@@ -23,13 +23,24 @@ CCTimer* timerAt(const ccSchedulerTimerElement* element, uint32_t index) {
 
 CCScheduler::~CCScheduler() { unscheduleAll(); }
 
+ccSchedulerTimerElement* CCScheduler::timerElementOf(CCObject* target) const {
+  ccSchedulerTimerElement* element = nullptr;
+  HASH_FIND_PTR(timersByTarget_, &target, element);
+  return element;
+}
+
+ccSchedulerUpdateHashEntry* CCScheduler::updateOf(CCObject* target) const {
+  ccSchedulerUpdateHashEntry* hashEntry = nullptr;
+  HASH_FIND_PTR(updatesByTarget_, &target, hashEntry);
+  return hashEntry;
+}
+
 // ---- timers ----------------------------------------------------------------------------------
 
 void CCScheduler::scheduleSelector(ccScheduleSelector selector, CCObject* target, float interval, uint32_t repeat,
                                    float delay, bool paused) {
   if (!selector || !target) return;
-  ccSchedulerTimerElement* element = nullptr;
-  HASH_FIND_PTR(timersByTarget_, &target, element);
+  ccSchedulerTimerElement* element = timerElementOf(target);
   if (!element) {
     element = newRecord<ccSchedulerTimerElement>();
     element->target = target;
@@ -52,8 +63,7 @@ void CCScheduler::scheduleSelector(ccScheduleSelector selector, CCObject* target
 
 void CCScheduler::unscheduleSelector(ccScheduleSelector selector, CCObject* target) {
   if (!selector || !target) return;
-  ccSchedulerTimerElement* element = nullptr;
-  HASH_FIND_PTR(timersByTarget_, &target, element);
+  ccSchedulerTimerElement* element = timerElementOf(target);
   if (!element || !element->timers) return;
   for (uint32_t i = 0; i < element->timers->count; ++i) {
     CCTimer* timer = timerAt(element, i);
@@ -114,8 +124,7 @@ void CCScheduler::addUpdateEntry(ccSchedulerUpdateEntry** list, CCObject* target
 
 void CCScheduler::scheduleUpdateForTarget(CCObject* target, int32_t priority, bool paused) {
   if (!target) return;
-  ccSchedulerUpdateHashEntry* hashEntry = nullptr;
-  HASH_FIND_PTR(updatesByTarget_, &target, hashEntry);
+  ccSchedulerUpdateHashEntry* hashEntry = updateOf(target);
   if (hashEntry) {
     hashEntry->entry->markedForDeletion = false;
     return;
@@ -126,8 +135,7 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* target, int32_t priority, bo
 
 void CCScheduler::unscheduleUpdateForTarget(CCObject* target) {
   if (!target) return;
-  ccSchedulerUpdateHashEntry* hashEntry = nullptr;
-  HASH_FIND_PTR(updatesByTarget_, &target, hashEntry);
+  ccSchedulerUpdateHashEntry* hashEntry = updateOf(target);
   if (!hashEntry) return;
   if (updateHashLocked_)
     hashEntry->entry->markedForDeletion = true;
@@ -148,8 +156,7 @@ void CCScheduler::removeUpdateEntry(ccSchedulerUpdateHashEntry* hashEntry) {
 
 void CCScheduler::unscheduleAllForTarget(CCObject* target) {
   if (!target) return;
-  ccSchedulerTimerElement* element = nullptr;
-  HASH_FIND_PTR(timersByTarget_, &target, element);
+  ccSchedulerTimerElement* element = timerElementOf(target);
   if (element) {
     if (element->currentTimer && !element->currentTimerSalvaged &&
         ccObjArrayContains(element->timers, element->currentTimer)) {
@@ -188,21 +195,17 @@ void CCScheduler::unscheduleAll() { unscheduleAllWithMinPriority(kCCPrioritySyst
 
 void CCScheduler::pauseTarget(CCObject* target) {
   if (!target) return;
-  ccSchedulerTimerElement* element = nullptr;
-  HASH_FIND_PTR(timersByTarget_, &target, element);
+  ccSchedulerTimerElement* element = timerElementOf(target);
   if (element) element->paused = true;
-  ccSchedulerUpdateHashEntry* hashEntry = nullptr;
-  HASH_FIND_PTR(updatesByTarget_, &target, hashEntry);
+  ccSchedulerUpdateHashEntry* hashEntry = updateOf(target);
   if (hashEntry) hashEntry->entry->paused = true;
 }
 
 void CCScheduler::resumeTarget(CCObject* target) {
   if (!target) return;
-  ccSchedulerTimerElement* element = nullptr;
-  HASH_FIND_PTR(timersByTarget_, &target, element);
+  ccSchedulerTimerElement* element = timerElementOf(target);
   if (element) element->paused = false;
-  ccSchedulerUpdateHashEntry* hashEntry = nullptr;
-  HASH_FIND_PTR(updatesByTarget_, &target, hashEntry);
+  ccSchedulerUpdateHashEntry* hashEntry = updateOf(target);
   if (hashEntry) hashEntry->entry->paused = false;
 }
 
@@ -242,9 +245,7 @@ void CCScheduler::update(float dt) {
   for (ccSchedulerUpdateEntry** list : {&negativeUpdates_, &zeroUpdates_, &positiveUpdates_}) {
     DL_FOREACH_SAFE(*list, entry, nextEntry) {
       if (!entry->markedForDeletion) continue;
-      ccSchedulerUpdateHashEntry* hashEntry = nullptr;
-      HASH_FIND_PTR(updatesByTarget_, &entry->target, hashEntry);
-      if (hashEntry) removeUpdateEntry(hashEntry);
+      if (ccSchedulerUpdateHashEntry* hashEntry = updateOf(entry->target)) removeUpdateEntry(hashEntry);
     }
   }
 

@@ -51,6 +51,8 @@ class CCScheduler : public CCObject {
   void update(float dt) override;
 
  private:
+  ccSchedulerTimerElement* timerElementOf(CCObject* target) const;
+  ccSchedulerUpdateHashEntry* updateOf(CCObject* target) const;
   void removeUpdateEntry(ccSchedulerUpdateHashEntry* entry);
   void removeTimerElement(ccSchedulerTimerElement* element);
   void addUpdateEntry(ccSchedulerUpdateEntry** list, CCObject* target, int32_t priority, bool paused);

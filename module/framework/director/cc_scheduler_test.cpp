@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.25f, 0.5f, 0.125f, 1.0f}, {"", "0.5", "0.125", "1"}, false},
         // Repeat 2 gives three calls, then the timer and its element go.
         TimerCase{"OneSecondRepeatTwiceFiresThreeTimes", 1.0f, 2, 0.0f,
-                  {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {"", "", "1", "", "1", "", "1", "", ""}, true},
+                  {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+                  {"", "", "1", "", "1", "", "1", "", ""}, true},
         TimerCase{"RepeatZeroFiresOnce", 0.25f, 0, 0.0f, {0.25f, 0.25f, 0.25f, 0.25f}, {"", "0.25", "", ""}, true},
         // After an interval the time starts again from zero: what was over
         // is not carried.
@@ -309,6 +310,21 @@ TEST_F(SchedulerTest, NullTargetsAndSelectorsDoNothing) {
   scheduler->resumeTarget(nullptr);
   EXPECT_TRUE(released(p));
   EXPECT_EQ(frame(0.25f), Log{});
+}
+
+TEST_F(SchedulerTest, ATargetThatUnschedulesAnotherAsItDiesDoesNotBreakUnscheduleAll) {
+  // Held by the scheduler alone, before b in every table.
+  auto* a = new Probe(&log, "a");
+  Probe* b = probe("b");
+  a->onDestroy = [&] { scheduler->unscheduleAllForTarget(b); };
+  for (Probe* target : {a, b}) {
+    scheduler->scheduleUpdateForTarget(target, 0, false);
+    scheduler->scheduleSelector(kTick, target, 0.0f, kCCRepeatForever, 0.0f, false);
+  }
+  a->release();
+  scheduler->unscheduleAll();
+  EXPECT_EQ(log, Log{"a gone"});
+  EXPECT_TRUE(released(b));
 }
 
 TEST_F(SchedulerTest, DestroyingTheSchedulerReleasesEveryTarget) {

@@ -1,4 +1,7 @@
+#include <csignal>
 #include <string>
+
+#include "module/engine/api/api_stubs.h"
 
 #include "module/framework/base/cc_array.h"
 #include "module/framework/base/cc_dictionary.h"
@@ -204,6 +207,29 @@ TEST_F(DictionaryTest, ManyKeysAllFoundAfterTheTableGrows) {
   for (int i = 0; i < 1000; i += 37)
     EXPECT_EQ(static_cast<CCInteger*>(dictionary->objectForKey(("key" + std::to_string(i)).c_str()))->getValue(), i);
   EXPECT_STREQ(dictionary->firstElement()->getStrKey(), "key0");
+}
+
+int g_allocationsLeft = 0;
+
+void* allocateWhileAllowed(size_t size) { return g_allocationsLeft-- > 0 ? qkapi::qvoMallocBase(size) : nullptr; }
+
+// Lets the next `count` allocations through and refuses the rest.
+void allowAllocations(int count) {
+  static const qvoUserMemMgr allowing = {allocateWhileAllowed, qkapi::qvoReallocBase, qkapi::qvoFreeBase};
+  QkMemMgrSet(&allowing);
+  g_allocationsLeft = count;
+}
+
+TEST_F(DictionaryTest, AHashTableThatCannotBeMadeEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto* dictionary = new CCDictionary;
+        auto* object = new CCObject;
+        allowAllocations(1);  // the element, not the table
+        dictionary->setObject(object, "k");
+      },
+      ::testing::KilledBySignal(SIGILL), "");
 }
 
 TEST_F(DictionaryTest, TheDestructorReleasesEveryObject) {

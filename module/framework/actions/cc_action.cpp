@@ -1,0 +1,21 @@
+#include "module/framework/actions/cc_action.h"
+
+namespace scene2d {
+
+CCObject* CCAction::duplicate() const {
+  auto* copy = new CCAction;
+  copy->setTag(tag_);
+  return copy;
+}
+
+void CCAction::update(float) {}
+
+bool CCAction::isDone() const { return true; }
+
+void CCAction::startWithTarget(CCObject* target) { firstTarget_ = target_ = target; }
+
+void CCAction::stop() { target_ = nullptr; }
+
+void CCAction::step(float) {}
+
+}  // namespace scene2d

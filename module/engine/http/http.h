@@ -109,7 +109,7 @@ class CQkHTTP {
   bool proxyInUse_ = false;
   bool systemProxyToAsk_ = false;
   uint16_t proxyPort_ = 0;
-  char proxyHost_[129] = {};
+  char proxyHost_[129] = {};  // at most 128 characters
 
   // Request text.
   char* request_ = nullptr;

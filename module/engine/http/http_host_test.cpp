@@ -45,7 +45,8 @@ std::string response(const std::string& headers, const std::string& body = "") {
 // until the server goes.
 class ScriptedServer {
  public:
-  explicit ScriptedServer(Script script) : script_(std::move(script)) {
+  // `readDelayMs`: how long each connection waits before it reads.
+  explicit ScriptedServer(Script script, int readDelayMs = 0) : script_(std::move(script)), readDelayMs_(readDelayMs) {
     listener_ = bindLoopback(SOCK_STREAM);
     EXPECT_GE(listener_, 0);
     EXPECT_EQ(listen(listener_, 8), 0);
@@ -78,9 +79,12 @@ class ScriptedServer {
   }
 
   void serve(int client) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(readDelayMs_));
     std::string request;
-    char buffer[4096];
-    while (!stop_.load() && request.find("\r\n\r\n") == std::string::npos) {
+    char buffer[65536];
+    // Only the newest bytes are searched: a long request stays cheap.
+    for (size_t from = 0; !stop_.load() && request.find("\r\n\r\n", from) == std::string::npos;) {
+      from = request.size() < 3 ? 0 : request.size() - 3;
       pollfd wait{client, POLLIN, 0};
       if (poll(&wait, 1, 10) <= 0) continue;
       const ssize_t got = recv(client, buffer, sizeof buffer, 0);
@@ -106,6 +110,7 @@ class ScriptedServer {
   }
 
   Script script_;
+  int readDelayMs_;
   int listener_ = -1;
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
@@ -225,10 +230,12 @@ TEST_F(HttpHostTest, TheRequestTextIsExact) {
 }
 
 // A request larger than the socket takes at once goes out in parts, the
-// rest whenever the host says the socket is writable again.
+// rest whenever the host says the socket is writable again: 6 MiB is more
+// than the largest send buffer (4 MiB here) and the server's receive
+// buffer hold while the server waits before reading.
 TEST_F(HttpHostTest, ALongRequestIsSentInParts) {
-  ScriptedServer server({send(response("Content-Length: 0\r\n")), closeNow()});
-  const std::string path = "/" + std::string(8 << 20, 'p');
+  ScriptedServer server({send(response("Content-Length: 0\r\n")), closeNow()}, 100);
+  const std::string path = "/" + std::string(6 << 20, 'p');
   Caller caller;
   ASSERT_EQ(start(caller, local(server.port(), path)), 0);
   ASSERT_TRUE(yieldUntil([&] { return caller.headersCalls > 0; }));

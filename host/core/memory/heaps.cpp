@@ -210,7 +210,7 @@ int qvoHeapMake(int32_t id, bool report) {
     qvoStackAllocatorInit(h.stack, region, static_cast<size_t>(h.size));
   } else {
     h.bucket = reinterpret_cast<qvoDlState*>(block);
-    qvoDlInitState(h.bucket, region, static_cast<size_t>(h.size), false);
+    qvoDlInitState(h.bucket, region, static_cast<size_t>(h.size), nullptr);
   }
   h.base = block;
   h.flags &= ~QVO_HEAP_INACTIVE;

@@ -1,5 +1,5 @@
-// The loader heap: a bucket heap over a 30000-byte region that grows by OS
-// chunks, holding the host's internal records for the whole engine run.
+// The loader heap: a Doug Lea heap over a 30000-byte region that grows by
+// OS chunks, holding the host's internal records for the whole engine run.
 // Any host thread may use it, so every operation takes its lock; reports go
 // out after the lock is left, since a report may itself queue records here.
 #include <cstring>
@@ -15,6 +15,9 @@ constexpr size_t kLoaderRegionSize = 30000;
 // meets a destroyed lock.
 std::mutex g_loaderLock;
 
+void* obtainOsChunk(size_t size) { return qvoMallocOS(size, 0); }
+constexpr qvoDlGrowth kOsChunks = {obtainOsChunk, qvoFreeOS};
+
 }  // namespace
 
 qvoDlState* qvoLoaderHeapState() { return qvoMemoryState().loaderHeap; }
@@ -28,7 +31,7 @@ int qvoLoaderHeapInit() {
     if (m.loaderHeap) return 0;
     if (void* block = qvoMallocOS(total, 0)) {
       auto* heap = static_cast<qvoDlState*>(block);
-      qvoDlInitState(heap, heap + 1, total - sizeof(qvoDlState), true);
+      qvoDlInitState(heap, heap + 1, total - sizeof(qvoDlState), &kOsChunks);
       m.loaderBlock = block;
       m.loaderHeap = heap;
       return 0;

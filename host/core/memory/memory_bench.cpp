@@ -1,11 +1,11 @@
-// Small-block churn: the bucket heap's fast bins against the C heap.
+// Small-block churn: the Doug Lea heap's fast bins against the C heap.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <new>
 
-#include "host/core/memory/bucket_heap.h"
+#include "common/dlheap/dl_heap.h"
 
 namespace {
 
@@ -14,14 +14,14 @@ constexpr int kBatch = 64;
 
 struct Heap {
   Heap() : region(static_cast<char*>(::operator new(kRegion, std::align_val_t{16}))) {
-    qvoDlInitState(&state, region, kRegion, false);
+    qvoDlInitState(&state, region, kRegion, nullptr);
   }
   ~Heap() { ::operator delete(region, std::align_val_t{16}); }
   char* region;
   qvoDlState state;
 };
 
-void BM_BucketHeapSmallBlocks(benchmark::State& bench) {
+void BM_DlHeapSmallBlocks(benchmark::State& bench) {
   auto heap = std::make_unique<Heap>();
   const size_t size = static_cast<size_t>(bench.range(0));
   void* blocks[kBatch];
@@ -44,7 +44,7 @@ void BM_CHeapSmallBlocks(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * kBatch);
 }
 
-BENCHMARK(BM_BucketHeapSmallBlocks)->Arg(16)->Arg(64)->Arg(200)->Arg(1000);
+BENCHMARK(BM_DlHeapSmallBlocks)->Arg(16)->Arg(64)->Arg(200)->Arg(1000);
 BENCHMARK(BM_CHeapSmallBlocks)->Arg(16)->Arg(64)->Arg(200)->Arg(1000);
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/core/memory/bucket_heap.h"
+#include "common/dlheap/dl_heap.h"
 #include "host/core/memory/memory.h"
 #include "host/core/memory/stack_allocator.h"
 
@@ -44,7 +44,7 @@ int qvoHeapMake(int32_t id, bool report);
 // marks it INACTIVE.
 void qvoHeapRelease(int id);
 size_t qvoHeapFreeBytes(int32_t id);
-size_t qvoHeapLargestFree(int32_t id);  // the bucket heap is consolidated first
+size_t qvoHeapLargestFree(int32_t id);  // a Doug Lea heap is consolidated first
 bool qvoHeapNoMessage(const qvoHeapDesc& h);
 bool qvoHeapIsOsDirect(const qvoHeapDesc& h);  // OS_DIRECT and not INACTIVE
 // The blocks an OS_DIRECT heap handed out: only these go back to the OS.

@@ -2,23 +2,10 @@
 // the host's own API record (thunks, API lock, callback registry, socket
 // device and its per-tick poll) and a peer of the test's own on 127.0.0.1.
 // The test body runs as the game's main on the engine thread.
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <string>
 #include <thread>
 
-#include "host/core/boot/api_record.h"
-#include "host/core/config/config.h"
-#include "host/core/thread/os_thread/os_thread.h"
-#include "host/core/window/main_window.h"
-#include "host/core/window/window_hooks.h"
-#include "host/devices/net/socket_test_support.h"
-#include "module/engine/api/api_bind.h"
-#include "module/engine/api/api_stubs.h"
-#include "module/engine/ext/ext_stubs.h"
-#include "module/engine/qkcrt/crt_internal.h"
-#include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/test/real_host_fixture.h"
 
 // The run-time layer calls the game's main; these tests never run it.
 int gameMain(int, char**) { return 0; }
@@ -44,47 +31,19 @@ int32_t onConnect(qvoSocket socket, void* systemData, void* userData) {
   return 0;
 }
 
-class CrtSocketHostTest : public callbacks_test::HostTest {
+class CrtSocketHostTest : public RealHostTest {
  protected:
   void SetUp() override {
-    // The OS thread and the main window, as the entry point makes them: the
-    // socket device's readiness notice reaches a waiting yield as a message
-    // of the main window.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(qvoOSThreadStart(), 0);
-    HostTest::SetUp();
-    ASSERT_EQ(callbacks_test::hostCall([] { return qvoWindowCreateAndShowMain(); }), 0);
-    qvoConfigSetString("qvo", "MemFlags0", "OS_DIRECT");
-    qvoConfigSetString("qvo", "MemFlags7", "OS_DIRECT");
-    ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_MEMORY | QVO_SUBSYSTEM_SOCKET), 0);
-    ASSERT_TRUE(qvoSubsystemIsActive(QVO_SUBSYSTEM_SOCKET));
-    // The game module of this system (4.36) keeps ports in network order.
-    qvoDeviceBlock().moduleVersionMajor = 4;
-    qvoDeviceBlock().moduleVersionMinor = 36;
-    ASSERT_EQ(qvoApiRecordBuildInto(&record_), 0);
-    ASSERT_EQ(QkBindAPI(&record_), nullptr);
-    QkExtResetAll();
-    qkcrt::detail::resetThreadsProbe();
-    ASSERT_EQ(QkCrtStartup(), 0);
-
+    RealHostTest::SetUp();
     listener_ = bindLoopback(SOCK_STREAM);
     ASSERT_GE(listener_, 0);
     ASSERT_EQ(listen(listener_, 4), 0);
   }
 
   void TearDown() override {
-    // The run time closes what it still holds while the binding works.
-    if (QkCrtStarted()) QkCrtShutdown(0);
-    QkExtResetAll();
-    qkcrt::detail::resetThreadsProbe();
     if (peer_ >= 0) close(peer_);
     if (listener_ >= 0) close(listener_);
-    qvoApiRecordFreeTables(&record_);
-    qvoDeviceBlock().moduleVersionMajor = 0;
-    qvoDeviceBlock().moduleVersionMinor = 0;
-    HostTest::TearDown();
-    qvoOSThreadStop();
-    qvoWindowHooksReset();
+    RealHostTest::TearDown();
   }
 
   static qvoInetAddress loopback(uint16_t port) {
@@ -92,17 +51,6 @@ class CrtSocketHostTest : public callbacks_test::HostTest {
     qkapi::qvoInetAton(&address.address, "127.0.0.1");
     address.port = qkapi::qvoInetHtons(port);
     return address;
-  }
-
-  // Yields as a game's frame loop does until `done` holds (five seconds at most).
-  template <typename Done>
-  static bool yieldUntil(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      qkapi::qvoDeviceYield(5);
-    }
-    return true;
   }
 
   // Starts a connect of the module's socket to `port` and waits for its
@@ -149,7 +97,6 @@ class CrtSocketHostTest : public callbacks_test::HostTest {
     ASSERT_EQ(qkcrt::ioctl(descriptor, qkcrt::QK_FIONBIO, &on), 0);
   }
 
-  qvoApiRecord record_{};
   int listener_ = -1;
   int peer_ = -1;
 };

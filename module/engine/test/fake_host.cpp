@@ -319,7 +319,8 @@ const qvoApiRecord* FakeHost::record(const std::set<std::string>& omit) {
     const std::string name = kSlotNames[slot];
     hashes_[slot] = qvoHashName(kSlotNames[slot]);
     if (omit.count(name)) hashes_[slot] = ~hashes_[slot];
-    void* fake = function(name);
+    auto own = replaced.find(name);
+    void* fake = own != replaced.end() ? own->second : function(name);
     functions_[slot] = fake ? fake : reinterpret_cast<void*>(answerZero);
   }
   record_ = qvoApiRecord{uint32_t(QVO_API_SLOT_COUNT), nullptr, hashes_.data(), functions_.data(), nullptr,
@@ -343,6 +344,7 @@ void FakeHost::reset() {
     qkcrt::detail::keysReset();
   }
   // Blocks still live are left to leak: module statics may point at them.
+  replaced.clear();
   settings.clear();
   settingReads.clear();
   output.clear();

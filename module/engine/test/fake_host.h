@@ -67,6 +67,9 @@ class FakeHost {
   const char* bind(const std::set<std::string>& omit = {});
   // The fake function of a slot name (null for names the fake answers 0).
   static void* function(const std::string& name);
+  // A test's own functions for slot names, in place of the fake's; they
+  // take effect at the next bind and go at reset.
+  std::map<std::string, void*> replaced;
 
   // ---- settings ----
   void setSetting(const std::string& section, const std::string& name, const std::string& value);

@@ -1,28 +1,40 @@
-#include "host/core/memory/bucket_heap.h"
+#include "common/dlheap/dl_heap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "host/core/memory/memory.h"
-
 namespace {
 
 using namespace qvoDl;
 
-// A bucket heap over a region of its own.
-class BucketHeap {
+// Extension chunks from the C heap, counted so that a test sees each one
+// come back.
+int g_chunksOut = 0;
+void* obtainChunk(size_t size) {
+  ++g_chunksOut;
+  return std::malloc(size);
+}
+void releaseChunk(void* chunk) {
+  --g_chunksOut;
+  std::free(chunk);
+}
+constexpr qvoDlGrowth kGrowth = {obtainChunk, releaseChunk};
+
+// A heap over a region of its own.
+class DlHeap {
  public:
-  explicit BucketHeap(size_t regionSize, bool extendable = false)
+  explicit DlHeap(size_t regionSize, bool extendable = false)
       : storage_(new (std::align_val_t{16}) char[regionSize]) {
-    qvoDlInitState(&state_, storage_.get(), regionSize, extendable);
+    qvoDlInitState(&state_, storage_.get(), regionSize, extendable ? &kGrowth : nullptr);
   }
-  ~BucketHeap() { qvoDlReleaseExtensions(&state_); }
+  ~DlHeap() { qvoDlReleaseExtensions(&state_); }
   qvoDlState* operator->() { return &state_; }
   qvoDlState* get() { return &state_; }
   void* malloc(size_t n) { return qvoDlMalloc(&state_, n); }
@@ -47,7 +59,7 @@ struct ChunkCase {
 
 // Requests map to (n + 8) rounded up to 16, at least 32: one 8-byte size
 // word of overhead and 16-byte alignment.
-TEST(BucketHeapFigures, ChunkSizeOfARequest) {
+TEST(DlHeapFigures, ChunkSizeOfARequest) {
   const ChunkCase cases[] = {
       {0, 32},   {1, 32},   {24, 32},  {25, 48},   {40, 48},          {41, 64},
       {72, 80},  {73, 96},  {248, 256}, {504, 512}, {29984 - 40, 29984 - 32},
@@ -58,7 +70,7 @@ TEST(BucketHeapFigures, ChunkSizeOfARequest) {
   for (const ChunkCase& c : cases) EXPECT_EQ(requestToChunkSize(c.request), c.chunk) << c.request;
 }
 
-TEST(BucketHeapFigures, Constants) {
+TEST(DlHeapFigures, Constants) {
   EXPECT_EQ(kSizeWord, 8u);
   EXPECT_EQ(kAlignment, 16u);
   EXPECT_EQ(kMinChunk, 32u);
@@ -76,7 +88,7 @@ struct BinCase {
   int bin;
 };
 
-TEST(BucketHeapFigures, BinOfAChunk) {
+TEST(DlHeapFigures, BinOfAChunk) {
   const BinCase cases[] = {
       {32, 2},        {48, 3},         {496, 31},                  // exact small bins, size / 16
       {512, 32},      {640, 33},       {768, 34},  {896, 35},      // four per power of two
@@ -92,16 +104,16 @@ TEST(BucketHeapFigures, BinOfAChunk) {
 // ---- allocation through a real heap ------------------------------------------------------
 
 // What a request costs is what the heap's statistics show in use.
-TEST(BucketHeapAllocation, RequestTakesItsChunkSize) {
+TEST(DlHeapAllocation, RequestTakesItsChunkSize) {
   for (size_t request : {size_t{0}, size_t{1}, size_t{24}, size_t{25}, size_t{100}, size_t{1000}, size_t{70000}}) {
-    BucketHeap heap(1 << 20);
+    DlHeap heap(1 << 20);
     ASSERT_NE(heap.malloc(request), nullptr);
     EXPECT_EQ(heap.stats().inUseBytes, requestToChunkSize(request)) << request;
   }
 }
 
-TEST(BucketHeapAllocation, EveryBlockIsSixteenByteAligned) {
-  BucketHeap heap(1 << 20);
+TEST(DlHeapAllocation, EveryBlockIsSixteenByteAligned) {
+  DlHeap heap(1 << 20);
   std::mt19937 random(7);
   for (int i = 0; i < 2000; ++i) {
     const size_t size = random() % 600;
@@ -112,8 +124,8 @@ TEST(BucketHeapAllocation, EveryBlockIsSixteenByteAligned) {
   }
 }
 
-TEST(BucketHeapAllocation, FreshHeapIsOneFreeChunk) {
-  BucketHeap heap(65536);
+TEST(DlHeapAllocation, FreshHeapIsOneFreeChunk) {
+  DlHeap heap(65536);
   const qvoDlStatistics st = heap.stats();
   EXPECT_EQ(st.morecoreBytes, 65536u);
   EXPECT_EQ(st.topSize, 65536u);
@@ -123,8 +135,8 @@ TEST(BucketHeapAllocation, FreshHeapIsOneFreeChunk) {
   EXPECT_EQ(st.largestFree, 65536u - kMinChunk - kSizeWord);
 }
 
-TEST(BucketHeapAllocation, LargestFreeIsTheLargestRequestThatSucceeds) {
-  BucketHeap heap(65536);
+TEST(DlHeapAllocation, LargestFreeIsTheLargestRequestThatSucceeds) {
+  DlHeap heap(65536);
   const size_t largest = heap.stats().largestFree;
   EXPECT_EQ(heap.malloc(largest + 1), nullptr);
   void* p = heap.malloc(largest);
@@ -133,8 +145,8 @@ TEST(BucketHeapAllocation, LargestFreeIsTheLargestRequestThatSucceeds) {
   EXPECT_EQ(heap.malloc(0), nullptr);  // nothing left that keeps a top
 }
 
-TEST(BucketHeapAllocation, HugeRequestsFailAndLeaveTheHeapUsable) {
-  BucketHeap heap(65536);
+TEST(DlHeapAllocation, HugeRequestsFailAndLeaveTheHeapUsable) {
+  DlHeap heap(65536);
   EXPECT_EQ(heap.malloc(0xFFFFFFE0u), nullptr);
   EXPECT_EQ(heap.malloc(kMaxRequest), nullptr);
   EXPECT_EQ(heap.malloc(~size_t{0}), nullptr);
@@ -142,8 +154,8 @@ TEST(BucketHeapAllocation, HugeRequestsFailAndLeaveTheHeapUsable) {
   EXPECT_NE(heap.malloc(1000), nullptr);
 }
 
-TEST(BucketHeapAllocation, ExhaustedHeapStillServesSmallerRequests) {
-  BucketHeap heap(65536);
+TEST(DlHeapAllocation, ExhaustedHeapStillServesSmallerRequests) {
+  DlHeap heap(65536);
   std::vector<void*> blocks;
   while (void* p = heap.malloc(1000)) blocks.push_back(p);
   EXPECT_GE(blocks.size(), 60u);
@@ -152,8 +164,8 @@ TEST(BucketHeapAllocation, ExhaustedHeapStillServesSmallerRequests) {
   EXPECT_NE(heap.malloc(30000), nullptr);  // merged again
 }
 
-TEST(BucketHeapAllocation, FreeingEverythingMergesBackIntoOneChunk) {
-  BucketHeap heap(1 << 20);
+TEST(DlHeapAllocation, FreeingEverythingMergesBackIntoOneChunk) {
+  DlHeap heap(1 << 20);
   const size_t fresh = heap.stats().largestFree;
   std::vector<void*> blocks;
   for (size_t size : {16, 40, 64, 72, 100, 300, 600, 5000, 70000, 24, 200000}) blocks.push_back(heap.malloc(size));
@@ -167,8 +179,8 @@ TEST(BucketHeapAllocation, FreeingEverythingMergesBackIntoOneChunk) {
   EXPECT_EQ(st.freeChunks, 0u);
 }
 
-TEST(BucketHeapAllocation, SmallFreedBlockIsReusedFirst) {
-  BucketHeap heap(65536);
+TEST(DlHeapAllocation, SmallFreedBlockIsReusedFirst) {
+  DlHeap heap(65536);
   void* a = heap.malloc(40);
   heap.malloc(40);
   heap.free(a);
@@ -179,8 +191,8 @@ TEST(BucketHeapAllocation, SmallFreedBlockIsReusedFirst) {
   EXPECT_EQ(heap.malloc(300), b);  // exact fit from the unsorted bin
 }
 
-TEST(BucketHeapAllocation, LargeRequestTakesTheBestFit) {
-  BucketHeap heap(1 << 20);
+TEST(DlHeapAllocation, LargeRequestTakesTheBestFit) {
+  DlHeap heap(1 << 20);
   void* big = heap.malloc(8000);
   heap.malloc(16);
   void* fit = heap.malloc(3000);
@@ -193,16 +205,16 @@ TEST(BucketHeapAllocation, LargeRequestTakesTheBestFit) {
 
 // ---- reallocation ----------------------------------------------------------------------
 
-TEST(BucketHeapRealloc, GrowsIntoTheTopInPlace) {
-  BucketHeap heap(65536);
+TEST(DlHeapRealloc, GrowsIntoTheTopInPlace) {
+  DlHeap heap(65536);
   char* p = static_cast<char*>(heap.malloc(100));
   std::memset(p, 0x5A, 100);
   EXPECT_EQ(heap.realloc(p, 5000), p);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i], 0x5A);
 }
 
-TEST(BucketHeapRealloc, GrowsIntoAFollowingFreeChunk) {
-  BucketHeap heap(65536);
+TEST(DlHeapRealloc, GrowsIntoAFollowingFreeChunk) {
+  DlHeap heap(65536);
   char* p = static_cast<char*>(heap.malloc(200));
   void* next = heap.malloc(400);
   heap.malloc(16);  // keeps the top away
@@ -210,8 +222,8 @@ TEST(BucketHeapRealloc, GrowsIntoAFollowingFreeChunk) {
   EXPECT_EQ(heap.realloc(p, 500), p);
 }
 
-TEST(BucketHeapRealloc, MovesWithItsContentsWhenBlocked) {
-  BucketHeap heap(65536);
+TEST(DlHeapRealloc, MovesWithItsContentsWhenBlocked) {
+  DlHeap heap(65536);
   char* p = static_cast<char*>(heap.malloc(200));
   for (int i = 0; i < 200; ++i) p[i] = static_cast<char>(i);
   heap.malloc(16);
@@ -222,16 +234,16 @@ TEST(BucketHeapRealloc, MovesWithItsContentsWhenBlocked) {
   EXPECT_FALSE(qvoDlIsHandedOut(heap.get(), p));
 }
 
-TEST(BucketHeapRealloc, ShrinkKeepsTheBlockAndFreesTheTail) {
-  BucketHeap heap(65536);
+TEST(DlHeapRealloc, ShrinkKeepsTheBlockAndFreesTheTail) {
+  DlHeap heap(65536);
   void* p = heap.malloc(4000);
   heap.malloc(16);
   EXPECT_EQ(heap.realloc(p, 100), p);
   EXPECT_EQ(heap.stats().inUseBytes, requestToChunkSize(100) + requestToChunkSize(16));
 }
 
-TEST(BucketHeapRealloc, FailureLeavesTheOldBlock) {
-  BucketHeap heap(65536);
+TEST(DlHeapRealloc, FailureLeavesTheOldBlock) {
+  DlHeap heap(65536);
   char* p = static_cast<char*>(heap.malloc(100));
   std::memset(p, 0x11, 100);
   EXPECT_EQ(heap.realloc(p, 1 << 20), nullptr);
@@ -241,8 +253,8 @@ TEST(BucketHeapRealloc, FailureLeavesTheOldBlock) {
 
 // ---- which pointers are blocks ------------------------------------------------------------
 
-TEST(BucketHeapOwnership, OnlyLiveBlockStartsAreHandedOut) {
-  BucketHeap heap(65536);
+TEST(DlHeapOwnership, OnlyLiveBlockStartsAreHandedOut) {
+  DlHeap heap(65536);
   char* p = static_cast<char*>(heap.malloc(100));
   char* small = static_cast<char*>(heap.malloc(20));
   heap.malloc(16);
@@ -262,8 +274,8 @@ TEST(BucketHeapOwnership, OnlyLiveBlockStartsAreHandedOut) {
 
 // ---- extension (the loader heap's way of growing) -------------------------------------------
 
-TEST(BucketHeapExtension, ExtendableHeapGrowsByOsChunks) {
-  BucketHeap heap(30000, true);
+TEST(DlHeapExtension, ExtendableHeapGrowsByOsChunks) {
+  DlHeap heap(30000, true);
   std::vector<char*> blocks;
   for (int i = 0; i < 200; ++i) {  // 40000 bytes of records
     char* p = static_cast<char*>(heap.malloc(200));
@@ -289,19 +301,32 @@ TEST(BucketHeapExtension, ExtendableHeapGrowsByOsChunks) {
   EXPECT_LE(heap.stats().inUseBytes, static_cast<size_t>(80 * extensions));
 }
 
-TEST(BucketHeapExtension, FixedHeapNeverGrows) {
-  BucketHeap heap(30000);
+TEST(DlHeapExtension, FixedHeapNeverGrows) {
+  DlHeap heap(30000);
   EXPECT_EQ(heap.malloc(40000), nullptr);
   EXPECT_EQ(qvoDlExtensionCount(heap.get()), 0);
+}
+
+// The chunks come from the growth's obtain and all go back through its
+// release; a heap without growth functions never calls anything.
+TEST(DlHeapExtension, ChunksComeFromAndReturnToTheGrowthFunctions) {
+  ASSERT_EQ(g_chunksOut, 0);
+  {
+    DlHeap heap(1000, true);
+    for (int i = 0; i < 4; ++i) ASSERT_NE(heap.malloc(40000), nullptr);
+    EXPECT_EQ(g_chunksOut, qvoDlExtensionCount(heap.get()));
+    EXPECT_GE(g_chunksOut, 4);
+  }
+  EXPECT_EQ(g_chunksOut, 0);
 }
 
 // ---- a long random run against a model --------------------------------------------------------
 
 // Every live block keeps its own fill pattern; overlapping blocks or lost
 // free-list links show up as a changed pattern, a crash or a leak.
-TEST(BucketHeapStress, RandomRunKeepsEveryBlockIntact) {
+TEST(DlHeapStress, RandomRunKeepsEveryBlockIntact) {
   for (bool extendable : {false, true}) {
-    BucketHeap heap(extendable ? 30000 : 1 << 20, extendable);
+    DlHeap heap(extendable ? 30000 : 1 << 20, extendable);
     std::mt19937 random(12345);
     std::map<char*, std::pair<size_t, unsigned char>> live;
     auto check = [&](char* p) {

@@ -1,10 +1,14 @@
-// The bucket heap: a boundary-tag allocator in the manner of Doug Lea's
-// malloc 2.7.0 (fast bins, an unsorted bin, exact small bins, sorted large
-// bins with a bin map, a top chunk and a last remainder) that lives over one
-// fixed region handed to it at creation. The region is consumed from its
-// start like a break pointer; a heap that may extend (the loader heap) takes
-// further chunks from the OS heap when the region is used up. Memory is
-// never given back.
+// The Doug Lea heap that the host and the game module share: a
+// boundary-tag allocator in the manner of Doug Lea's malloc 2.7.0 (fast
+// bins, an unsorted bin, exact small bins, sorted large bins with a bin map,
+// a top chunk and a last remainder) that lives over one fixed region handed
+// to it at creation. The region is consumed from its start like a break
+// pointer; a heap given growth functions takes further chunks from them
+// when the region is used up, and one without grows only inside its region.
+// Memory is never given back before qvoDlReleaseExtensions.
+//
+// The library depends on nothing but the C++ run time: whoever owns the
+// memory passes it in.
 //
 // On x86-64 a chunk carries 8-byte size words and user blocks are 16-byte
 // aligned (SSE, long double and operator new expect it), so the chunk
@@ -27,7 +31,7 @@ constexpr size_t kMinLargeSize = 512;       // chunks below this go to exact sma
 constexpr int kBinMapWords = 3;
 constexpr size_t kMaxRequest = ~size_t{0} - 2 * kMinChunk + 1;  // requests from here on fail
 constexpr size_t kConsolidateThreshold = 0x20000;  // a free building this much merges fast chunks
-constexpr size_t kExtensionMinimum = 32 * 1024;    // smallest extension chunk of an extendable heap
+constexpr size_t kExtensionMinimum = 32 * 1024;    // smallest extension chunk of a growing heap
 
 // Chunk size that serves a request, or 0 for a request of kMaxRequest or more.
 size_t requestToChunkSize(size_t request);
@@ -42,10 +46,17 @@ struct qvoDlChunk {
   qvoDlChunk* bk;
 };
 
-// Extension chunk of an extendable heap: these two words, then the memory.
+// Extension chunk of a growing heap: these two words, then the memory.
 struct qvoDlExtension {
   qvoDlExtension* next;
   char* end;
+};
+
+// Where a growing heap takes its extension chunks from and gives them back
+// to: `obtain` answers null when it has nothing.
+struct qvoDlGrowth {
+  void* (*obtain)(size_t size);
+  void (*release)(void* chunk);
 };
 
 struct qvoDlState {
@@ -63,7 +74,7 @@ struct qvoDlState {
   char* regionBase;
   size_t regionSize;
   size_t regionUsed;
-  bool extensionAllowed;
+  qvoDlGrowth growth;          // null functions: the heap never grows
   qvoDlExtension* extensions;  // oldest first
   char* newestEnd;             // end of the newest extension chunk
 };
@@ -81,9 +92,9 @@ struct qvoDlStatistics {
 };
 
 // Sets the heap up over [region, region + size) (trimmed to 16-byte
-// boundaries) and makes the whole region one free chunk. A heap that may
-// extend is marked not contiguous.
-void qvoDlInitState(qvoDlState* state, void* region, size_t size, bool extensionAllowed);
+// boundaries) and makes the whole region one free chunk. A heap with growth
+// functions (copied; null for none) is marked not contiguous.
+void qvoDlInitState(qvoDlState* state, void* region, size_t size, const qvoDlGrowth* growth);
 void* qvoDlMalloc(qvoDlState* state, size_t request);
 // `block` must be one qvoDlIsHandedOut accepts (null does nothing).
 void qvoDlFree(qvoDlState* state, void* block);
@@ -99,5 +110,6 @@ bool qvoDlIsHandedOut(const qvoDlState* state, const void* block);
 size_t qvoDlUsableSize(const void* block);
 
 int qvoDlExtensionCount(const qvoDlState* state);
-// Gives the extension chunks back to the OS heap (the heap is unusable after).
+// Gives the extension chunks back through the growth's release (the heap
+// is unusable after).
 void qvoDlReleaseExtensions(qvoDlState* state);

@@ -1,8 +1,6 @@
-#include "host/core/memory/bucket_heap.h"
+#include "common/dlheap/dl_heap.h"
 
 #include <cstring>
-
-#include "host/core/memory/memory.h"
 
 using namespace qvoDl;
 
@@ -84,9 +82,9 @@ char* alignDown(char* p) { return reinterpret_cast<char*>(reinterpret_cast<uintp
 
 char* currentBreak(qvoDlState* s) { return s->newestEnd ? s->newestEnd : s->regionBase + s->regionUsed; }
 
-// Hands out `increment` bytes from the region; an extendable heap whose
-// region is used up takes a new extension chunk and hands out all of it
-// (the caller learns its end from a request of 0). Null when nothing is left.
+// Hands out `increment` bytes from the region; a growing heap whose region
+// is used up takes a new extension chunk and hands out all of it (the
+// caller learns its end from a request of 0). Null when nothing is left.
 char* qvoDlMorecore(qvoDlState* s, size_t increment) {
   if (increment == 0) return currentBreak(s);
   if (!s->extensions && increment <= s->regionSize - s->regionUsed) {
@@ -98,11 +96,11 @@ char* qvoDlMorecore(qvoDlState* s, size_t increment) {
 }
 
 char* qvoDlExtend(qvoDlState* s, size_t increment) {
-  if (!s->extensionAllowed) return nullptr;
+  if (!s->growth.obtain) return nullptr;
   const size_t want = increment > kExtensionMinimum ? increment : kExtensionMinimum;
   if (want > kMaxRequest - sizeof(qvoDlExtension) - kAlignment) return nullptr;
   const size_t total = sizeof(qvoDlExtension) + want + kAlignMask;
-  auto* raw = static_cast<char*>(qvoMallocOS(total, 0));
+  auto* raw = static_cast<char*>(s->growth.obtain(total));
   if (!raw) return nullptr;
   auto* extension = reinterpret_cast<qvoDlExtension*>(raw);
   extension->next = nullptr;
@@ -227,10 +225,10 @@ int qvoDl::binIndex(size_t chunkSize) {
 
 // ---- life cycle ----------------------------------------------------------------------
 
-void qvoDlInitState(qvoDlState* s, void* region, size_t size, bool extensionAllowed) {
+void qvoDlInitState(qvoDlState* s, void* region, size_t size, const qvoDlGrowth* growth) {
   std::memset(static_cast<void*>(s), 0, sizeof *s);
   s->fastLimit = kFastLimit;
-  s->contiguous = !extensionAllowed;
+  s->contiguous = !growth || !growth->obtain;
   for (int i = 1; i < kBinCount; ++i) s->bins[i].fd = s->bins[i].bk = &s->bins[i];
   char* start = alignUp(static_cast<char*>(region));
   char* end = alignDown(static_cast<char*>(region) + size);
@@ -253,7 +251,7 @@ void qvoDlInitState(qvoDlState* s, void* region, size_t size, bool extensionAllo
     static qvoDlChunk empty{};
     s->top = &empty;
   }
-  s->extensionAllowed = extensionAllowed;
+  if (growth) s->growth = *growth;
 }
 
 int qvoDlExtensionCount(const qvoDlState* s) {
@@ -266,7 +264,7 @@ void qvoDlReleaseExtensions(qvoDlState* s) {
   qvoDlExtension* e = s->extensions;
   while (e) {
     qvoDlExtension* next = e->next;
-    qvoFreeOS(e);
+    s->growth.release(e);
     e = next;
   }
   s->extensions = nullptr;

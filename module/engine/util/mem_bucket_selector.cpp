@@ -1,0 +1,3 @@
+#include "module/engine/util/mem_bucket_selector.h"
+
+CQkMemBucketSelector::~CQkMemBucketSelector() = default;

@@ -1,0 +1,46 @@
+// The memory bucket layer: named heaps that every allocation of the module
+// can be routed to. It is down (allocations go straight to the host's base
+// heap) until QkUtilInit starts it, and the game never does.
+#pragma once
+
+#include <cstddef>
+
+#include "module/engine/util/mem_bucket.h"
+#include "module/engine/util/mem_bucket_selector.h"
+
+// Prepares "System", installs the routed allocator in the calling thread's
+// memory-manager record, then makes a QkMemorySelector of `bucketCount`
+// records the current selector.
+void QkMemInit(int bucketCount);
+// Takes the layer down: "System" current, every bucket destroyed, the
+// selector dropped, the base functions back in the record, "System" forgotten.
+void QkMemShutdown();
+void QkMemSetSelector(CQkMemBucketSelector* selector);
+CQkMemBucketSelector* QkMemGetSelector();
+void QkMemInstall();
+// "System" while the layer is installed, else null.
+CQkMemBucket* QkMemSystemBucket();
+
+// The table of the selector QkMemInit made; each answers 0, or 1 when
+// refused (reported) or when the layer is down.
+// Makes a heap bucket of `size` bytes from the current bucket; its object
+// takes the first QK_MEM_BUCKET_OBJECT_SIZE bytes of the block.
+int QkMemCreateBucket(int index, const char* name, size_t size);
+// Gives the bucket's block back to its parent; refused while buckets live
+// inside it.
+int QkMemDestroyBucket(int index);
+int QkMemSetBucket(int index);
+// A full stack first pops its top entry.
+int QkMemPushBucket(int index);
+void QkMemPopBucket();
+
+// The routed allocator.
+void* QkMemMalloc(size_t size);
+void* QkMemRealloc(void* pointer, size_t size);
+void QkMemFree(void* pointer);
+
+// The bucket's Realloc; a failure is reported with the bucket's figures.
+void* QkMemBucketAlloc(CQkMemBucket* bucket, void* pointer, size_t size);
+void QkMemBucketFree(CQkMemBucket* bucket, void* pointer);
+// Moves a block to `target` with its bytes (as many as the new size holds).
+void* QkMemBucketMove(CQkMemBucket* bucket, void* pointer, CQkMemBucket* target, size_t size);

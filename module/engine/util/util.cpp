@@ -1,0 +1,57 @@
+// The utility layer's counted start and end, and its class-factory table.
+#include "module/engine/util/util.h"
+
+#include "module/engine/api/api_stubs.h"
+#include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/util/mem_buckets.h"
+
+using namespace qkapi;
+
+namespace {
+
+constexpr int32_t kDefaultBuckets = 8;
+constexpr int32_t kDefaultFactories = 192;
+
+int g_initCount = 0;
+QkClassFactoryTable* g_factories = nullptr;
+
+QkClassFactoryTable* createFactoryTable(int capacity) {
+  if (capacity < 0) capacity = 0;
+  auto* table = static_cast<QkClassFactoryTable*>(QkCrtMalloc(sizeof(QkClassFactoryTable)));
+  if (!table) return nullptr;
+  *table = QkClassFactoryTable{};
+  if (capacity > 0) {
+    table->records = static_cast<QkClassFactory*>(QkCrtCalloc(size_t(capacity), sizeof(QkClassFactory)));
+    if (table->records) table->capacity = capacity;
+  }
+  return table;
+}
+
+void releaseFactoryTable(QkClassFactoryTable* table) {
+  if (!table) return;
+  QkCrtFree(table->records);
+  QkCrtFree(table);
+}
+
+}  // namespace
+
+void QkUtilInit() {
+  if (g_initCount++ > 0) return;
+  int32_t buckets = kDefaultBuckets;
+  int32_t factories = kDefaultFactories;
+  qvoConfigGetInt("Util", "NumMemBuckets", &buckets);
+  qvoConfigGetInt("Util", "NumClassFactories", &factories);
+  QkMemInit(buckets);
+  g_factories = createFactoryTable(factories);
+}
+
+void QkUtilTerminate() {
+  if (g_initCount == 0 || --g_initCount > 0) return;
+  releaseFactoryTable(g_factories);
+  g_factories = nullptr;
+  QkMemShutdown();
+}
+
+int QkUtilInitCount() { return g_initCount; }
+
+const QkClassFactoryTable* QkUtilClassFactories() { return g_factories; }

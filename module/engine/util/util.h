@@ -1,0 +1,58 @@
+// Small services of the engine layer: the case-folding name hash, the
+// counted start and end of the utility layer (memory buckets and the
+// class-factory table), the serialiser of raw values and its file rules.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "abi/qvo_abi.h"
+
+// djb2 with A-Z lowered: the rule of extension ids, precompiled shader
+// names, profile file numbers and the host's settings keys.
+inline uint32_t QkHashStringNoCase(const char* text) { return qvoHashNameFolded(text); }
+
+// ---- the utility layer ----------------------------------------------------------------
+// Counted: the first QkUtilInit starts the memory buckets and makes the
+// class-factory table; the QkUtilTerminate that brings the count back to 0
+// releases both. A terminate without an init does nothing.
+void QkUtilInit();
+void QkUtilTerminate();
+int QkUtilInitCount();
+
+// One record of the class-factory table. Nothing in the module registers a
+// factory, so the table stays empty until it is released.
+struct QkClassFactory {
+  uint32_t nameHash;
+  void* (*create)();
+  const char* name;
+};
+struct QkClassFactoryTable {
+  QkClassFactory* records;
+  int count;
+  int capacity;
+};
+// The table while the layer is up, else null.
+const QkClassFactoryTable* QkUtilClassFactories();
+
+// ---- the serialiser (one file at a time) -------------------------------------------------
+constexpr int QK_SERIALISE_READ = 1;
+// Opens `path` "rb" for QK_SERIALISE_READ, else "wb". A file that cannot be
+// opened is reported; the serialiser then holds no file and the reads and
+// writes that follow fail in the host's file API. Whether a file is open.
+bool QkSerialiseOpen(const char* path, int direction);
+// Moves `count` elements of (bits + 8) / 8 bytes, `stride` bytes apart in
+// `buffer`; 8 bits with a stride of 1 are `count` bytes in one call.
+void QkSerialiseItems(void* buffer, int count, int bits, int stride);
+void QkSerialiseClose();
+// Bytes moved since the last open.
+int64_t QkSerialiseTotal();
+
+// Opens a file for the serialiser: a reading mode needs the file to exist
+// before the host is asked to open it. The search-path lists are empty in
+// this program, so the path is opened as it is.
+qvoFile QkFileOpenSearched(const char* path, const char* mode);
+// Makes every folder along `path`: 0 when it is a folder or every missing
+// one was made, 1 at the first that cannot be made (and for a path longer
+// than QK_PATH_MAX - 1).
+int QkMakeDirs(const char* path);

@@ -1,10 +1,12 @@
 #include "module/engine/gl/gl_buffer_records.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/gl/gl_alloc.h"
 #include "module/engine/gl/gl_entries.h"
+#include "module/engine/gl/gl_error.h"
 #include "module/engine/gl/gl_object_map.h"
 #include "module/engine/gl/gl_settings.h"
 #include "module/engine/gl/gl_state.h"
@@ -116,7 +118,10 @@ void QkGLBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usa
 }
 
 void QkGLBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
-  if (QkGLSettingGet(QK_GL_CACHE_VBO_POINTERS) == 0 && data && offset >= 0 && size >= 0) {
+  // A range whose end cannot even be counted never reaches the driver
+  // (some drivers overflow on it and copy past the buffer).
+  if (offset < 0 || size < 0 || size > INTPTR_MAX - offset) return QkGLRaiseError(GL_INVALID_VALUE);
+  if (QkGLSettingGet(QK_GL_CACHE_VBO_POINTERS) == 0 && data) {
     QkGLKeptBuffer* record = boundRecord(target);
     // Only a range inside the kept copy, as the driver takes only that.
     if (record && record->data && !record->callersData && size_t(offset) <= record->size &&

@@ -46,6 +46,7 @@ constexpr GLbitfield GL_DEPTH_BUFFER_BIT = 0x0100;
 constexpr GLbitfield GL_STENCIL_BUFFER_BIT = 0x0400;
 constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x4000;
 
+constexpr GLenum GL_POINTS = 0x0000;
 constexpr GLenum GL_TRIANGLES = 0x0004;
 constexpr GLenum GL_TRIANGLE_STRIP = 0x0005;
 

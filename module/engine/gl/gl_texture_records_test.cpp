@@ -29,9 +29,10 @@ class GLTextureRecordsTest : public GLTest {
     ASSERT_TRUE(gl().start(qkfake::GLStart{es2, size, size, true}));
     ASSERT_TRUE(QkGLInit());
   }
-  // The context lost and a new one made; the built-in quad's program made
-  // again, as programs are not kept here.
+  // The context lost and a new one made. Programs are not kept here: none
+  // is current across the loss, and the built-in quad's is made again.
   void loseContext() {
+    glUseProgram(0);
     gl().loseContext();
     QkGLQuadProgram();
   }

@@ -63,6 +63,32 @@ GLuint newBuffer() {
   return b;
 }
 
+TEST(GLTypedValueTest, ValuesOfDifferentKindsAreNeverEqual) {
+  const GLfloat one = 1.0f, zero = 0.0f, negativeZero = -0.0f, nan = __builtin_nanf("");
+  struct Case {
+    const char* what;
+    QkGLTypedValue<1> a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"the same float", QkGLFloat(one), QkGLFloat(one), true},
+      {"floats compare as floats: 0 and -0", QkGLFloat(zero), QkGLFloat(negativeZero), true},
+      {"floats compare as floats: NaN", QkGLFloat(nan), QkGLFloat(nan), false},
+      {"1.0 and 0x10000", QkGLFloat(one), QkGLFixed(0x10000), false},
+      {"equal bits, other kinds", QkGLFloat(one), QkGLFixed(0x3F800000), false},
+      {"the same fixed point", QkGLFixed(0x10000), QkGLFixed(0x10000), true},
+      {"never set and set to zero", QkGLTypedValue<1>{}, QkGLFixed(0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.a == c.b, c.equal);
+    EXPECT_EQ(c.a != c.b, !c.equal);
+  }
+  const GLfloat v[4] = {1, 2, 3, 4}, w[4] = {1, 2, 3, 5};
+  EXPECT_TRUE(QkGLFloats<4>(v) == QkGLFloats<4>(v));
+  EXPECT_FALSE(QkGLFloats<4>(v) == QkGLFloats<4>(w));  // the last value counts too
+}
+
 TEST_F(GLShadowTest, EachCallReachesTheDriverOnlyWhenItChangesWhatTheShadowHolds) {
   struct Case {
     const char* what;
@@ -467,6 +493,25 @@ TEST_F(GLShadowTest, OnES11TheStateSentAgainGivesNoErrorAndTheCallersClientUnit)
   // Eight lights, each in ten calls; no separate-face stencil calls.
   EXPECT_EQ(gl().count("glLightfv") + gl().count("glLightf"), 8 * 10);
   EXPECT_EQ(gl().count("glStencilFuncSeparate"), 0);
+}
+
+TEST_F(GLShadowTest, OnTheIntelEmulatorTheStencilOperationsAreNotSentAgain) {
+  for (const char* renderer : {"llvmpipe", "PVRVFrame Intel GM45"}) {
+    SCOPED_TRACE(renderer);
+    static const char* s_renderer;
+    s_renderer = renderer;
+    ASSERT_TRUE(gl().start(qkfake::GLStart{ES11, 16, 16, true}));
+    gl().replace("glGetString", reinterpret_cast<void*>(+[](GLenum name) {
+                   if (name == GL_RENDERER) return reinterpret_cast<const GLubyte*>(s_renderer);
+                   return qkfake::FakeGL::get().driverAs<const GLubyte* (*)(GLenum)>("glGetString")(name);
+                 }));
+    ASSERT_TRUE(QkGLInit());
+    gl().calls.clear();
+    QkGLStateSendAll(g_qkGLState);
+    EXPECT_EQ(gl().count("glStencilOp"), std::string(renderer) == "llvmpipe" ? 1 : 0);
+    EXPECT_EQ(gl().count("glStencilFunc"), 1);
+    endLayer();
+  }
 }
 
 }  // namespace

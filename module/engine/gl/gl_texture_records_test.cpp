@@ -198,6 +198,44 @@ TEST_F(GLTextureRecordsTest, BuffersKeepACopyOrWithCacheVBOPointersTheCallersDat
   }
 }
 
+TEST_F(GLTextureRecordsTest, ADriverThatRaisesInvalidEnumOnCommonUploadsHasItSwallowed) {
+  start();
+  static int s_errorsAsked;
+  gl().replace("glGetError", reinterpret_cast<void*>(+[]() -> GLenum {
+                 ++s_errorsAsked;
+                 return GL_INVALID_ENUM;
+               }));
+  struct Case {
+    GLenum target, format, type;
+    bool swallowed;
+  };
+  const Case cases[] = {
+      {GL_TEXTURE_2D, GL_RGBA, GL_UNSIGNED_BYTE, true},
+      {GL_TEXTURE_2D, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, true},
+      {GL_TEXTURE_2D, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, true},
+      {GL_TEXTURE_2D, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, true},
+      {GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_ALPHA, GL_UNSIGNED_BYTE, true},
+      {GL_TEXTURE_2D, GL_RGBA, GL_FLOAT, false},
+      {GL_TEXTURE_2D, 0x80E1, GL_UNSIGNED_BYTE, false},  // GL_BGRA_EXT
+      {GL_TEXTURE_CUBE_MAP, GL_RGBA, GL_UNSIGNED_BYTE, false},
+  };
+  for (QkGLDriverKind kind : {QK_GL_DRIVER_OTHER, QK_GL_DRIVER_PVRVFRAME}) {
+    g_qkEGL.driverKind = kind;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(kind) + ": " + std::to_string(c.target) + " " + std::to_string(c.format) + " " +
+                   std::to_string(c.type));
+      s_errorsAsked = 0;
+      glTexImage2D(c.target, 0, GLint(c.format), 1, 1, 0, c.format, c.type, nullptr);
+      const bool swallowed = kind != QK_GL_DRIVER_OTHER && c.swallowed;
+      EXPECT_EQ(s_errorsAsked, swallowed ? 1 : 0);
+      // Swallowed: the next question goes to the driver again.
+      s_errorsAsked = 0;
+      EXPECT_EQ(GLenum(glGetError()), GL_INVALID_ENUM);
+      EXPECT_EQ(s_errorsAsked, 1);
+    }
+  }
+}
+
 TEST_F(GLTextureRecordsTest, BadInputKeepsNothingWronglyAndNeverCrashes) {
   start();
   GLuint texture = 0, buffer = 0;

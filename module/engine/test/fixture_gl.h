@@ -19,6 +19,7 @@ class GLTest : public ModuleTest {
     QkGLStandInLogClear();
     // As when the module is loaded: no extension found yet.
     std::memset(g_qkGLExtensionFlags, 0, sizeof g_qkGLExtensionFlags);
+    g_qkGLWindowFramebuffer = -1;
   }
   void TearDown() override {
     while (g_qkEGL.initCount > 0) QkGLTerminate();

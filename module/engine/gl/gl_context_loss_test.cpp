@@ -113,7 +113,8 @@ TEST_F(GLContextLossTest, OnES20AScenesTexturesBuffersAndStateComeBackUnderTheSa
   ASSERT_EQ(driverError(), GL_NO_ERROR);
   std::set<uint32_t> colours;
   for (size_t p = 0; p < before.size(); p += 4)
-    colours.insert(uint32_t(before[p]) << 24 | uint32_t(before[p + 1]) << 16 | uint32_t(before[p + 2]) << 8 | before[p + 3]);
+    colours.insert(uint32_t(before[p]) << 24 | uint32_t(before[p + 1]) << 16 | uint32_t(before[p + 2]) << 8 |
+                   before[p + 3]);
   ASSERT_GE(colours.size(), 40u);  // sixty-four texels over a cleared ground
   // Programs are not kept: the test lets go of its own and makes it again.
   glUseProgram(0);

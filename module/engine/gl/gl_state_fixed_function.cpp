@@ -295,8 +295,9 @@ void QkGLTexEnvx(GLenum target, GLenum pname, GLfixed param) {
 void QkGLTexEnvfv(GLenum target, GLenum pname, const GLfloat* params) {
   if (QkGLState* s = QkGLShadow(); s && params && target == GL_TEXTURE_ENV) {
     QkGLTextureUnitState& u = s->units[g_qkGLTextureCurrent.activeUnit];
-    const bool changed = pname == GL_TEXTURE_ENV_COLOR ? QkGLShadowStore(u.envColour, QkGLFloats<4>(params))
-                                                       : envChanged(target, pname, GLenum(params[0]), QkGLFloat(params[0]));
+    const bool changed = pname == GL_TEXTURE_ENV_COLOR
+                             ? QkGLShadowStore(u.envColour, QkGLFloats<4>(params))
+                             : envChanged(target, pname, GLenum(params[0]), QkGLFloat(params[0]));
     if (!changed) return;
   }
   qkapi::glTexEnvfv(target, pname, params);
@@ -305,8 +306,9 @@ void QkGLTexEnvfv(GLenum target, GLenum pname, const GLfloat* params) {
 void QkGLTexEnvxv(GLenum target, GLenum pname, const GLfixed* params) {
   if (QkGLState* s = QkGLShadow(); s && params && target == GL_TEXTURE_ENV) {
     QkGLTextureUnitState& u = s->units[g_qkGLTextureCurrent.activeUnit];
-    const bool changed = pname == GL_TEXTURE_ENV_COLOR ? QkGLShadowStore(u.envColour, QkGLFixeds<4>(params))
-                                                       : envChanged(target, pname, GLenum(params[0]), QkGLFixed(params[0]));
+    const bool changed = pname == GL_TEXTURE_ENV_COLOR
+                             ? QkGLShadowStore(u.envColour, QkGLFixeds<4>(params))
+                             : envChanged(target, pname, GLenum(params[0]), QkGLFixed(params[0]));
     if (!changed) return;
   }
   qkapi::glTexEnvxv(target, pname, params);

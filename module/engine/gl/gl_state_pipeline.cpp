@@ -118,7 +118,8 @@ void QkGLBlendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum
 }
 
 void QkGLStencilFunc(GLenum func, GLint ref, GLuint mask) {
-  if (stencilChanged(stencilFaces(GL_FRONT_AND_BACK), storeFunc(func, ref, mask))) qkapi::glStencilFunc(func, ref, mask);
+  if (stencilChanged(stencilFaces(GL_FRONT_AND_BACK), storeFunc(func, ref, mask)))
+    qkapi::glStencilFunc(func, ref, mask);
 }
 
 void QkGLStencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuint mask) {
@@ -135,7 +136,8 @@ void QkGLStencilMaskSeparate(GLenum face, GLuint mask) {
 }
 
 void QkGLStencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
-  if (stencilChanged(stencilFaces(GL_FRONT_AND_BACK), storeOp(fail, zfail, zpass))) qkapi::glStencilOp(fail, zfail, zpass);
+  if (stencilChanged(stencilFaces(GL_FRONT_AND_BACK), storeOp(fail, zfail, zpass)))
+    qkapi::glStencilOp(fail, zfail, zpass);
 }
 
 void QkGLStencilOpSeparate(GLenum face, GLenum sfail, GLenum dpfail, GLenum dppass) {
@@ -253,7 +255,9 @@ void QkGLHint(GLenum target, GLenum mode) {
 void QkGLPixelStorei(GLenum pname, GLint param) {
   if (pname == GL_UNPACK_ALIGNMENT) QkGLNoteUnpackAlignment(param);
   if (QkGLState* s = QkGLShadow()) {
-    GLint* item = pname == GL_PACK_ALIGNMENT ? &s->packAlignment : pname == GL_UNPACK_ALIGNMENT ? &s->unpackAlignment : nullptr;
+    GLint* item = pname == GL_PACK_ALIGNMENT     ? &s->packAlignment
+                  : pname == GL_UNPACK_ALIGNMENT ? &s->unpackAlignment
+                                                 : nullptr;
     if (item && !QkGLShadowStore(*item, param)) return;
   }
   qkapi::glPixelStorei(pname, param);

@@ -134,7 +134,8 @@ void restoreES2(const QkGLState* s) {
       QkGLDisableVertexAttribArray(GLuint(i));
   }
   static constexpr GLenum kFaces[2] = {GL_FRONT, GL_BACK};
-  for (int f = 0; f < 2; ++f) QkGLStencilFuncSeparate(kFaces[f], s->stencil[f].func, s->stencil[f].ref, s->stencil[f].valueMask);
+  for (int f = 0; f < 2; ++f)
+    QkGLStencilFuncSeparate(kFaces[f], s->stencil[f].func, s->stencil[f].ref, s->stencil[f].valueMask);
   for (int f = 0; f < 2; ++f) QkGLStencilMaskSeparate(kFaces[f], s->stencil[f].writeMask);
   for (int f = 0; f < 2; ++f)
     QkGLStencilOpSeparate(kFaces[f], s->stencil[f].fail, s->stencil[f].depthFail, s->stencil[f].depthPass);

@@ -206,7 +206,8 @@ void QkGLViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 
 void QkGLScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
   if (QkGLState* s = QkGLShadow(); s && !(QkGLShadowStore(s->scissor[0], x) | QkGLShadowStore(s->scissor[1], y) |
-                                          QkGLShadowStore(s->scissor[2], width) | QkGLShadowStore(s->scissor[3], height)))
+                                          QkGLShadowStore(s->scissor[2], width) |
+                                          QkGLShadowStore(s->scissor[3], height)))
     return;
   if (QkGLFramebufferIsBound()) return qkapi::glScissor(x, y, width, height);
   QkGLRect r = transformRect(x, y, width, height);

@@ -108,7 +108,8 @@ bool QkGLTextureReadBack(QkGLKeptTexture* record, GLuint name) {
       for (int32_t y = 0; y < validHeight; ++y) {
         const uint8_t* from = tile + size_t(th - 1 - y) * size_t(tw) * 4;
         uint8_t* to = level0.copy + size_t(r * th + y) * stride + size_t(c * tw) * size_t(conversion->bytes);
-        for (int32_t x = 0; x < validWidth; ++x) conversion->convert(from + size_t(x) * 4, to + size_t(x) * size_t(conversion->bytes));
+        for (int32_t x = 0; x < validWidth; ++x)
+          conversion->convert(from + size_t(x) * 4, to + size_t(x) * size_t(conversion->bytes));
       }
     }
   }

@@ -149,7 +149,8 @@ TEST_F(GLTextureRecordsTest, CopiesAreLaidOutAsTheDriverReadsThemAtTheirAlignmen
     images.push_back(pattern(kRGB888, 3, 2, c.uploadedAt, int(textures.size())));
     textures.push_back(makeTexture(kRGB888, 3, 2, c.uploadedAt, images.back().data()));
     glPixelStorei(GL_UNPACK_ALIGNMENT, c.laterAt);
-    const size_t rowBytes = 9, stride = (rowBytes + size_t(c.uploadedAt) - 1) / size_t(c.uploadedAt) * size_t(c.uploadedAt);
+    const size_t rowBytes = 9, alignment = size_t(c.uploadedAt);
+    const size_t stride = (rowBytes + alignment - 1) / alignment * alignment;
     const QkGLTextureLevel& level = record(textures.back()).levels[0];
     EXPECT_EQ(level.size, stride + rowBytes);  // the last row unpadded
     EXPECT_EQ(std::vector<uint8_t>(level.copy, level.copy + level.size), images.back());

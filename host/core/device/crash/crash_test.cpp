@@ -61,7 +61,11 @@ const char* badPointerMain(const void*) {
   return nullptr;
 }
 
-const char* divideByZeroMain(const void*) {
+// The divisions by zero below are the point: no undefined-behaviour check
+// may stop them before they trap.
+#define QVO_TRAPPING_DIVISION __attribute__((no_sanitize("integer-divide-by-zero")))
+
+QVO_TRAPPING_DIVISION const char* divideByZeroMain(const void*) {
   enterApiFunction();
   volatile int zero = 0;
   volatile int quotient = 7 / zero;
@@ -80,7 +84,7 @@ const char* illegalInstructionMain(const void*) {
 const char* quietMain(const void*) { return nullptr; }
 
 // Host functions the game calls through thunks; the first one crashes.
-int32_t hostDivide(int32_t divisor) {
+QVO_TRAPPING_DIVISION int32_t hostDivide(int32_t divisor) {
   volatile int32_t d = divisor;
   return 7 / d;
 }

@@ -21,7 +21,7 @@ run() {
   cp "$module" "$folder/probe.q86"
   printf '[QVO]\nSysStackSize = 0x40000\nSysStackSwitch = %s\n[qvo]\nSysErrorDontStop = 1\n' "$2" > "$folder/qvo.ycf"
   printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/app.ycf"
-  output=$(cd "$folder" && timeout 20 "$host" 2>&1)
+  output=$(cd "$folder" && timeout 10 "$host" 2>&1)
   status=$?
   [ "$status" -eq 2 ] || fail "$1 (switch $2): exit status $status, expected 2"
   grep -qF "PROBE: argument $1" <<<"$output" || fail "$1 (switch $2): the game did not run"

@@ -48,7 +48,7 @@ void qvoDeviceGuardsAbandon();
 // output, then, when exceptions are handled and no debugger is attached,
 // the crash log, the error report, the exit code and the end of the
 // thread's run (qvoThreadExit with the others cancelled) or, when the host
-// itself crashed, of the process. `accessed` is the address a memory
+// itself crashed, of the process (with the crash exit status, 2). `accessed` is the address a memory
 // exception touched, else null.
 void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accessed);
 

@@ -35,9 +35,7 @@ class EventListener {
   void assign(const EventListener& other) { *this = other; }
   // The same target and the same operation (two listeners without an
   // operation are equal when their targets are).
-  bool equals(const EventListener& other) const {
-    return target_ == other.target_ && callback_ == other.callback_;
-  }
+  bool equals(const EventListener& other) const { return target_ == other.target_ && callback_ == other.callback_; }
   // Listeners without a target or an operation stay subscribed but are
   // never called.
   bool callable() const { return target_ && callback_; }

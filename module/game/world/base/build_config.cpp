@@ -11,8 +11,9 @@ constexpr int kHighDetail = 2;
 
 // Images left out at low graphics detail, in the order the launch lists them.
 constexpr const char* kPreloadNames[] = {
-    "fog.png",        "office_urn.png", "office_socket.png", "v_barrel_1_1.png", "v_cone_1.png", "v_office_socket.png",
-    "cons_barrel.png", "cons_mixer.png", "vent_bar.png",      "vent_wire1.png",   "vent_wire2.png",
+    "fog.png",      "office_urn.png",      "office_socket.png", "v_barrel_1_1.png",
+    "v_cone_1.png", "v_office_socket.png", "cons_barrel.png",   "cons_mixer.png",
+    "vent_bar.png", "vent_wire1.png",      "vent_wire2.png",
 };
 constexpr int kPreloadNameCount = int(sizeof kPreloadNames / sizeof kPreloadNames[0]);
 

@@ -26,8 +26,7 @@ Point3D segmentNormal(const Point3D& a, const Point3D& b, bool unit) {
   return normal;
 }
 
-std::optional<Point3D> intersectSegments(const Point3D& p1, const Point3D& p2, const Point3D& p3,
-                                         const Point3D& p4) {
+std::optional<Point3D> intersectSegments(const Point3D& p1, const Point3D& p2, const Point3D& p3, const Point3D& p4) {
   const double d = (p3.x - p4.x) * (p2.y - p1.y) - (p3.y - p4.y) * (p2.x - p1.x);
   if (d == 0.0) return std::nullopt;
   const double u = ((p3.x - p1.x) * (p2.y - p1.y) - (p3.y - p1.y) * (p2.x - p1.x)) / d;

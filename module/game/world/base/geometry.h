@@ -17,8 +17,7 @@ Point3F& midpointF(const Point3F& a, const Point3F& b, Point3F& out);
 Point3D segmentNormal(const Point3D& a, const Point3D& b, bool unit);
 // The crossing of p1-p2 and p3-p4 in x and y (z = 0), strictly inside
 // both; none for parallel segments or segments that only touch at an end.
-std::optional<Point3D> intersectSegments(const Point3D& p1, const Point3D& p2, const Point3D& p3,
-                                         const Point3D& p4);
+std::optional<Point3D> intersectSegments(const Point3D& p1, const Point3D& p2, const Point3D& p3, const Point3D& p4);
 // |p - a| / |b - a| after setting z of all three points to 0; a and b
 // must differ.
 double edgeParameter(Point3D& p, Point3D& a, Point3D& b);

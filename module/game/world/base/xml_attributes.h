@@ -5,9 +5,8 @@
 // `absent` (0, false or "" unless the caller names another default).
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <cstdint>
+#include <pugixml.hpp>
 
 int32_t readInt(const pugi::xml_attribute& attribute, int32_t absent = 0);
 float readFloat(const pugi::xml_attribute& attribute, float absent = 0.0f);

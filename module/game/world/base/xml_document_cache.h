@@ -5,10 +5,9 @@
 // are dropped together by clear(); the others (texts, records) stay.
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -286,6 +286,7 @@ const std::map<std::string, void*>& functions() {
         {"qvoSocketGetError", reinterpret_cast<void*>(socketGetError)},
     };
     addFileFunctions(out);
+    addMemoryFileFunctions(out);
     addGLFunctions(out);
     return out;
   }();
@@ -359,6 +360,7 @@ void FakeHost::reset() {
   openErrors.clear();
   fileError = 0;
   fileFlushes = 0;
+  existenceChecks.clear();
   nowMs = utcMs = 0;
   deviceInts.clear();
   deviceExits.clear();

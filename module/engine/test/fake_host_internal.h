@@ -4,9 +4,16 @@
 #include <map>
 #include <string>
 
+#include "module/engine/test/fake_host.h"
+
 namespace qkfake {
 
 void addFileFunctions(std::map<std::string, void*>& functions);
+// qvoFileOpenFromMemory (fake_host_memory_files.cpp).
+void addMemoryFileFunctions(std::map<std::string, void*>& functions);
+// Puts an open file in the first free handle (1000-1031); 0 and error 1002
+// when all are taken.
+int32_t addOpenFile(const OpenFile& file);
 // The EGL and GL slots and the GL, surface-event and device-event services
 // of the GL mode (fake_host_gl.cpp).
 void addGLFunctions(std::map<std::string, void*>& functions);

@@ -121,14 +121,15 @@ FileData CCFileUtils::getFileData(const char* name, const char* mode) {
   if (!file) return {};
   const int32_t size = qkapi::qvoFileGetSize(file);
   // One byte at least, so that an empty file reads as empty, not as missing.
-  auto* bytes = size < 0 ? nullptr : static_cast<unsigned char*>(qkapi::qvoMallocBase(size_t(size) + (size == 0)));
+  const size_t capacity = size > 0 ? size_t(size) : 1;
+  auto* bytes = size < 0 ? nullptr : static_cast<unsigned char*>(qkapi::qvoMallocBase(capacity));
   if (!bytes) {
     qkapi::qvoFileClose(file);
     return {};
   }
   FileData data(bytes, uint32_t(size));
-  std::memset(bytes, 0, size_t(size));
-  const int32_t read = size ? qkapi::qvoFileRead(bytes, 1, size, file) : 0;
+  std::memset(bytes, 0, capacity);
+  const int32_t read = size > 0 ? qkapi::qvoFileRead(bytes, 1, size, file) : 0;
   qkapi::qvoFileClose(file);
   // A text read is short by every CR LF read as LF; a binary one only when
   // the file could not be read whole.

@@ -97,6 +97,22 @@ TEST_F(FileUtilsTest, ALookedUpNameIsFoundUnderItsReplacementAndCachedUnderTheNa
   EXPECT_EQ(text(files()->fullPathForFilename("Gone.ttf")), "Gone.ttf");
 }
 
+TEST_F(FileUtilsTest, TheCacheIsFreedWhenTheRunTimeLayerShutsDown) {
+  const std::string name = "textures/a-name-longer-than-any-short-string.png";
+  put(name, "png");
+  CCFileUtils* utils = files();
+  const size_t before = frameworkBlocks();
+  utils->fullPathForFilename(name.c_str());
+  const size_t cached = frameworkBlocks();
+  EXPECT_GT(cached, before);
+  QkCrtShutdown(0);
+  EXPECT_EQ(frameworkBlocks(), before);
+  QkCrtStartup();
+  // The cache is made again on the next insertion.
+  utils->fullPathForFilename(name.c_str());
+  EXPECT_EQ(existenceChecks(name), 2);
+}
+
 TEST_F(FileUtilsTest, PurgeAndSharedAgainGiveTheDefaultListsAndAnEmptyCache) {
   put("a.png", "png");
   auto* lookup = CCDictionary::create();

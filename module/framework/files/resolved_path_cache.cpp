@@ -48,6 +48,4 @@ void clear() {
   if (g_cache) g_cache->clear();
 }
 
-size_t count() { return g_cache ? g_cache->size() : 0; }
-
 }  // namespace scene2d::resolved_paths

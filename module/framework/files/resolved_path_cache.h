@@ -3,7 +3,6 @@
 // outlives the file-lookup singleton; the run-time layer's exit frees it.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "module/framework/base/cc_allocator.h"
@@ -15,6 +14,5 @@ const ccText* find(std::string_view name);
 // Keeps an existing entry as it is.
 void insert(std::string_view name, std::string_view path);
 void clear();
-size_t count();
 
 }  // namespace scene2d::resolved_paths

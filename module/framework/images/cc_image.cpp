@@ -3,12 +3,10 @@
 #include <cstring>
 
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/framework/images/image_pixels.h"
 
 namespace scene2d {
 namespace {
-
-constexpr unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr uint32_t kMaxSide = 65535;
 
 bool startsWith(const unsigned char* data, const char* prefix, size_t length) {
   return std::memcmp(data, prefix, length) == 0;
@@ -35,17 +33,10 @@ void CCImage::clear() {
   hasAlpha_ = premultiplied_ = 0;
 }
 
-bool CCImage::allocatePixels(uint32_t width, uint32_t height, uint32_t bytesPerPixel) {
-  qkcrt::free(data_);
-  data_ = nullptr;
-  if (width > kMaxSide || height > kMaxSide) return false;
-  // Never a zero-byte block: an image without pixels has none at all.
-  const size_t size = size_t(width) * height * bytesPerPixel;
-  data_ = size ? static_cast<unsigned char*>(qkcrt::malloc(size)) : nullptr;
-  if (!data_) return false;
+void CCImage::takePixels(unsigned char* pixels, uint32_t width, uint32_t height) {
+  data_ = pixels;
   width_ = uint16_t(width);
   height_ = uint16_t(height);
-  return true;
 }
 
 void CCImage::premultiply() {
@@ -60,6 +51,7 @@ void CCImage::premultiply() {
 
 bool CCImage::decode(const unsigned char* data, uint32_t length, ImageFormat format, int32_t width, int32_t height,
                      int32_t bitsPerComponent) {
+  clear();
   if (!data || length < 1) return false;
   if (format == kImageFormatUndetermined) format = formatOf(data, length);
   switch (format) {
@@ -75,8 +67,10 @@ bool CCImage::takeRawPixels(const unsigned char* data, uint32_t length, int32_t 
                             int32_t bitsPerComponent) {
   clear();
   if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) * 4 > length) return false;
-  if (!allocatePixels(uint32_t(width), uint32_t(height), 4)) return false;
-  std::memcpy(data_, data, size_t(width) * size_t(height) * 4);
+  unsigned char* pixels = allocateImagePixels(uint32_t(width), uint32_t(height), 4);
+  if (!pixels) return false;
+  std::memcpy(pixels, data, size_t(width) * size_t(height) * 4);
+  takePixels(pixels, uint32_t(width), uint32_t(height));
   bitsPerComponent_ = bitsPerComponent;
   hasAlpha_ = 1;
   return true;

@@ -47,9 +47,8 @@ class CCImage : public CCObject {
  private:
   // Frees the pixels and forgets size and flags.
   void clear();
-  // A fresh pixel buffer for a width x height image of that many bytes a
-  // pixel; false (and no pixels) for a side above 65535 or no memory.
-  bool allocatePixels(uint32_t width, uint32_t height, uint32_t bytesPerPixel);
+  // Takes a block of allocateImagePixels as the pixels.
+  void takePixels(unsigned char* pixels, uint32_t width, uint32_t height);
   // R, G and B scaled by alpha: value x (A + 1) >> 8, so that an opaque
   // pixel keeps its colour.
   void premultiply();

@@ -7,11 +7,11 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/images/image_pixels.h"
 
 namespace scene2d {
 namespace {
 
-constexpr uint32_t kMaxSide = 65535;
 constexpr int kRgbComponents = 3;
 
 // One decode's state, outside the frame that sets the error jump.
@@ -75,10 +75,9 @@ bool readJpeg(JpegRead& read, const unsigned char* data, uint32_t length) {
   if (read.info.output_components != kRgbComponents) return false;
   read.width = read.info.output_width;
   read.height = read.info.output_height;
-  if (read.width > kMaxSide || read.height > kMaxSide) return false;
-  const size_t rowBytes = size_t(read.width) * kRgbComponents;
-  read.pixels = static_cast<unsigned char*>(qkcrt::malloc(rowBytes * read.height));
+  read.pixels = allocateImagePixels(read.width, read.height, kRgbComponents);
   if (!read.pixels) return false;
+  const size_t rowBytes = size_t(read.width) * kRgbComponents;
   while (read.info.output_scanline < read.info.output_height) {
     JSAMPROW row = read.pixels + size_t(read.info.output_scanline) * rowBytes;
     if (jpeg_read_scanlines(&read.info, &row, 1) != 1) return false;
@@ -99,9 +98,7 @@ bool CCImage::decodeJpeg(const unsigned char* data, uint32_t length) {
     qkcrt::free(read.pixels);
     return false;
   }
-  data_ = read.pixels;
-  width_ = uint16_t(read.width);
-  height_ = uint16_t(read.height);
+  takePixels(read.pixels, read.width, read.height);
   bitsPerComponent_ = 8;
   return true;
 }

@@ -7,13 +7,11 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/images/image_pixels.h"
 #include "module/framework/platform/cc_log.h"
 
 namespace scene2d {
 namespace {
-
-constexpr unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr uint32_t kMaxSide = 65535;
 
 // One decode's state, outside the frame that sets the error jump, so that
 // nothing in it is lost when libpng jumps back.
@@ -80,10 +78,8 @@ bool readPng(PngRead& read) {
   read.channels = png_get_channels(read.png, read.info);
   read.bitDepth = png_get_bit_depth(read.png, read.info);
   const size_t rowBytes = size_t(read.width) * read.channels;
-  if (read.width > kMaxSide || read.height > kMaxSide || (read.channels != 3 && read.channels != 4) ||
-      png_get_rowbytes(read.png, read.info) != rowBytes)
-    return false;
-  read.pixels = static_cast<unsigned char*>(qkcrt::malloc(rowBytes * read.height));
+  if ((read.channels != 3 && read.channels != 4) || png_get_rowbytes(read.png, read.info) != rowBytes) return false;
+  read.pixels = allocateImagePixels(read.width, read.height, read.channels);
   read.rows = static_cast<png_bytepp>(qkcrt::malloc(sizeof(png_bytep) * read.height));
   if (!read.pixels || !read.rows) return false;
   for (uint32_t y = 0; y < read.height; ++y) read.rows[y] = read.pixels + y * rowBytes;
@@ -109,9 +105,7 @@ bool CCImage::decodePng(const unsigned char* data, uint32_t length) {
     if (read.libraryError) ccLog("ERROR: An error occured while reading the PNG file");
     return false;
   }
-  data_ = read.pixels;
-  width_ = uint16_t(read.width);
-  height_ = uint16_t(read.height);
+  takePixels(read.pixels, read.width, read.height);
   bitsPerComponent_ = read.bitDepth;
   hasAlpha_ = read.channels == 4;
   premultiplied_ = 1;

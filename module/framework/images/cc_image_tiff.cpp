@@ -6,11 +6,10 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/images/image_pixels.h"
 
 namespace scene2d {
 namespace {
-
-constexpr uint32_t kMaxSide = 65535;
 
 struct TiffSource {
   const unsigned char* data;
@@ -82,14 +81,15 @@ bool CCImage::decodeTiff(const unsigned char* data, uint32_t length) {
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
   // The RGBA reader fills the pixels in place: 32-bit ABGR words are
   // R, G, B, A bytes in memory on this little-endian machine.
-  bool decoded = allocatePixels(width, height, 4) &&
-                 TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(data_),
-                                           ORIENTATION_TOPLEFT, 0) == 1;
+  unsigned char* pixels = allocateImagePixels(width, height, 4);
+  const bool decoded = pixels && TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels),
+                                                           ORIENTATION_TOPLEFT, 0) == 1;
   TIFFClose(tiff);
   if (!decoded) {
-    clear();
+    qkcrt::free(pixels);
     return false;
   }
+  takePixels(pixels, width, height);
   bitsPerComponent_ = 8;
   hasAlpha_ = 1;
   premultiplied_ = 1;

@@ -287,6 +287,7 @@ const std::map<std::string, void*>& functions() {
     };
     addFileFunctions(out);
     addDeviceFunctions(out);
+    addMemoryFileFunctions(out);
     addGLFunctions(out);
     return out;
   }();
@@ -360,6 +361,7 @@ void FakeHost::reset() {
   openErrors.clear();
   fileError = 0;
   fileFlushes = 0;
+  existenceChecks.clear();
   nowMs = utcMs = 0;
   deviceInts.clear();
   resetDeviceStrings();

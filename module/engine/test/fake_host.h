@@ -30,6 +30,10 @@ struct OpenFile {
   bool canRead = false;
   bool canWrite = false;
   bool append = false;
+  // A read-only file over a caller's buffer (qvoFileOpenFromMemory), in
+  // place of a path's bytes.
+  const char* memory = nullptr;
+  size_t memoryLength = 0;
 };
 
 struct Socket {
@@ -92,6 +96,7 @@ class FakeHost {
   std::map<std::string, int32_t> openErrors;  // paths whose open fails with that error
   int32_t fileError = 0;
   int fileFlushes = 0;
+  std::map<std::string, int> existenceChecks;  // qvoFileCheckExists calls by path
 
   // ---- clock and device ----
   int64_t nowMs = 0;

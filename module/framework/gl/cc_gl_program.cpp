@@ -51,6 +51,8 @@ void logCompileFailure(GLuint shader, GLenum type) {
   char* text = static_cast<char*>(ccAllocate(size_t(length > 0 ? length : 0) + 1));
   text[0] = '\0';
   if (length > 0) glGetShaderInfoLog(shader, length, nullptr, text);
+  // The log's own last line break would end the debug line early.
+  for (size_t end = std::strlen(text); end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r');) text[--end] = '\0';
   ccLog("%s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
         text[0] ? text : "(the driver gives no log)");
   ccFree(text);

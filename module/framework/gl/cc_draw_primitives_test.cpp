@@ -36,7 +36,9 @@ void recordAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normal
 
 void recordDrawArrays(GLenum mode, GLint first, GLsizei count) {
   const auto* points = static_cast<const CCPoint*>(g_positions);
-  g_draws.push_back({mode, points ? std::vector<CCPoint>(points + first, points + first + count) : std::vector<CCPoint>{}});
+  Draw draw{mode, {}};
+  if (points) draw.vertices.assign(points + first, points + first + count);
+  g_draws.push_back(draw);
   qkfake::FakeGL::get().driverAs<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays")(mode, first, count);
 }
 

@@ -155,7 +155,8 @@ void CCGLProgram::setUniformFloat(GLint location, GLfloat value) {
 
 void CCGLProgram::setUniformFloat4Array(GLint location, const GLfloat* values, GLsizei count) {
   if (count < 0) return;
-  if (updateUniformCache(location, values, uint32_t(count) * 4 * sizeof(GLfloat))) glUniform4fv(location, count, values);
+  if (updateUniformCache(location, values, uint32_t(count) * 4 * sizeof(GLfloat)))
+    glUniform4fv(location, count, values);
 }
 
 void CCGLProgram::setUniformFloat4(GLint location, const GLfloat values[4]) {

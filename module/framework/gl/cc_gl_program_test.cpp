@@ -292,7 +292,9 @@ TEST_F(ProgramTest, TimeValuesAreSentOnlyByProgramsThatUseTime) {
 
 TEST_F(ProgramTest, TimeValuesFollowTheRunningTime) {
   const ccTimeUniforms at2 = ccTimeUniformsAt(2);
-  const float time[4] = {0.2f, 2, 4, 8}, sine[4] = {0.25f, 0.5f, 1, 0.9092974f}, cosine[4] = {0.25f, 0.5f, 1, -0.4161468f};
+  const float time[4] = {0.2f, 2, 4, 8};
+  const float sine[4] = {0.25f, 0.5f, 1, 0.9092974f};     // sin 2
+  const float cosine[4] = {0.25f, 0.5f, 1, -0.4161468f};  // cos 2
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(at2.time[i], time[i]) << i;
     EXPECT_FLOAT_EQ(at2.sinTime[i], sine[i]) << i;

@@ -23,7 +23,8 @@ enum : uint32_t {
   kCCVertexAttribFlagPosition = 1 << 0,
   kCCVertexAttribFlagColor = 1 << 1,
   kCCVertexAttribFlagTexCoords = 1 << 2,
-  kCCVertexAttribFlagPosColorTex = kCCVertexAttribFlagPosition | kCCVertexAttribFlagColor | kCCVertexAttribFlagTexCoords,
+  kCCVertexAttribFlagPosColorTex =
+      kCCVertexAttribFlagPosition | kCCVertexAttribFlagColor | kCCVertexAttribFlagTexCoords,
 };
 
 void ccGLUseProgram(qkgl::GLuint program);

@@ -96,12 +96,12 @@ TEST_F(StateCacheTest, AttributesChangeOneByOneAsTheirFlagsDo) {
     uint32_t flags;
     std::string driver;
   } steps[] = {
-      {kCCVertexAttribFlagPosition,
-       "glEnableVertexAttribArray(0)"},
+      {kCCVertexAttribFlagPosition, "glEnableVertexAttribArray(0)"},
       {kCCVertexAttribFlagPosColorTex, "glEnableVertexAttribArray(1) glEnableVertexAttribArray(2)"},
       {kCCVertexAttribFlagPosColorTex, ""},
       {kCCVertexAttribFlagPosition | kCCVertexAttribFlagTexCoords, "glDisableVertexAttribArray(1)"},
-      {kCCVertexAttribFlagColor, "glDisableVertexAttribArray(0) glEnableVertexAttribArray(1) glDisableVertexAttribArray(2)"},
+      {kCCVertexAttribFlagColor,
+       "glDisableVertexAttribArray(0) glEnableVertexAttribArray(1) glDisableVertexAttribArray(2)"},
       {kCCVertexAttribFlagNone, "glDisableVertexAttribArray(1)"},
   };
   forget();
@@ -143,9 +143,9 @@ TEST_F(StateCacheTest, AfterAResetEveryKindOfCallReachesTheDriverAgain) {
   ccGLBindTexture2D(texture);
   // The cache believes every attribute disabled.
   ccGLSetVertexAttribs(kCCVertexAttribFlagPosColorTex);
-  EXPECT_EQ(driverSaw(), "glUseProgram glEnable(" + std::to_string(GL_BLEND) +
-                             ") glBlendFunc(770,771) glActiveTexture(" + std::to_string(GL_TEXTURE0) +
-                             ") glBindTexture glEnableVertexAttribArray(0) glEnableVertexAttribArray(1) glEnableVertexAttribArray(2)");
+  EXPECT_EQ(driverSaw(), "glUseProgram glEnable(" + std::to_string(GL_BLEND) + ") glBlendFunc(770,771)" +
+                             " glActiveTexture(" + std::to_string(GL_TEXTURE0) + ") glBindTexture" +
+                             " glEnableVertexAttribArray(0) glEnableVertexAttribArray(1) glEnableVertexAttribArray(2)");
 }
 
 }  // namespace

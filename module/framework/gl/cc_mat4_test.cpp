@@ -69,9 +69,9 @@ TEST(Mat4Test, PerspectiveThatCannotBeMadeLeavesTheMatrixAlone) {
   const struct {
     float fov, aspect, nearZ, farZ;
   } cases[] = {
-      {60, 1.5f, 10, 10},     // near = far
-      {0, 1.5f, 0.1f, 100},   // sine of the half angle 0
-      {60, 0, 0.1f, 100},     // aspect 0
+      {60, 1.5f, 10, 10},    // near = far
+      {0, 1.5f, 0.1f, 100},  // sine of the half angle 0
+      {60, 0, 0.1f, 100},    // aspect 0
   };
   for (const auto& c : cases) {
     ccMat4 m = filled(7);

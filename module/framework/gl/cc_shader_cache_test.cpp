@@ -35,9 +35,9 @@ struct Case {
   const char* program;
   uint32_t attributes;
   Texture texture;
-  uint32_t colour;          // every vertex's colour
-  float texLow, texHigh;    // texture coordinates from the bottom left to the top right
-  const char* uniform;      // one set before the draw, or null
+  uint32_t colour;           // every vertex's colour
+  float texLow, texHigh;     // texture coordinates from the bottom left to the top right
+  const char* uniform;       // one set before the draw, or null
   std::vector<float> value;  // 1 or 4 floats
   std::vector<Probe> probes;
 };
@@ -103,7 +103,8 @@ class ShaderCacheTest : public FrameworkGLTest {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     ccGLBindTexture2D(texture);
-    for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, filter, GL_NEAREST);
+    for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+      glTexParameteri(GL_TEXTURE_2D, filter, GL_NEAREST);
     for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), 2, 2, 0, format, GL_UNSIGNED_BYTE, texels);

@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+UBSAN_BUILD ?= build-ubsan
+
+.PHONY: all deps configure build run test ubsan clean
 
 all: build
 
@@ -26,5 +28,13 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The host's tests once more with undefined-behaviour checks on (a build of
+# its own, not part of `make test`; it has no ThreadSanitizer tests, whose
+# run time does not mix with this one's).
+ubsan: deps
+	@cmake -S . -B $(UBSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVO_SANITIZE=undefined >/dev/null
+	@cmake --build $(UBSAN_BUILD) -j $(JOBS)
+	@cd $(UBSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^host-'
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(UBSAN_BUILD)

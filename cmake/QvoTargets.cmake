@@ -24,6 +24,10 @@ endfunction()
 # The same tests once more against a ThreadSanitizer build of the host
 # (qvo_host_tsan), for code whose correctness depends on its locking.
 function(qvo_add_tsan_test name)
+  # ThreadSanitizer's run time does not mix with another sanitizer's.
+  if(QVO_SANITIZE)
+    return()
+  endif()
   cmake_parse_arguments(T "" "LABEL" "SOURCES" ${ARGN})
   qvo_add_test(${name} LABEL "${T_LABEL};tsan" SOURCES ${T_SOURCES} LIBS qvo_host_tsan)
   target_compile_options(${name} PRIVATE -fsanitize=thread)

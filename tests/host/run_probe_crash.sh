@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game module crashes in its main (a bad pointer, an integer division by
 # zero, an illegal instruction): the host reports the crash, writes the
-# crash log and the dump, ends the game's run and still exits with status 0.
+# crash log and the dump, ends the game's run and exits with status 2.
 # A second crash in the same place keeps the first one's files.
 set -u
 host="$1"
@@ -20,7 +20,7 @@ crash() {
   printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/app.ycf"
   output=$(cd "$folder" && timeout 60 "$host" 2>&1)
   status=$?
-  [ "$status" -eq 0 ] || fail "mode $1: exit status $status, expected 0"
+  [ "$status" -eq 2 ] || fail "mode $1: exit status $status, expected 2"
 }
 
 header='QVO runtime Crashlog
@@ -74,4 +74,4 @@ crash segv "$root/segv/data"
 [ -f "$root/segv/MiniDump-1.dmp" ] || fail "the second crash did not get a dump of its own"
 logs=$(ls "$root"/segv/data/crashlog-*.txt | wc -l)
 [ "$logs" -eq 2 ] || fail "expected two crash logs, found $logs"
-echo "the host reported each crash, wrote its files and exited 0"
+echo "the host reported each crash, wrote its files and exited 2"

@@ -4,22 +4,28 @@
 #include "host/core/boot/loader.h"
 #include "host/core/boot/state_blocks.h"
 #include "host/core/boot/subsystems.h"
+#include "host/core/device/crash/crash.h"
 #include "host/core/device/device_core.h"
 #include "host/core/memory/memory.h"
 
 int qvoEngineRun() {
+  // The game's exit code only reaches the next queued executable; the
+  // status tells how the run as a whole ended.
+  const uint32_t crashesBefore = qvoCrashReportCount();
   qvoLoaderStateInit();
-  if (qvoLoaderHeapInit() != 0) return 1;
+  if (qvoLoaderHeapInit() != 0) return QVO_EXIT_NOT_STARTED;
   if (qvoLoaderFirstStart() != 0) {
     qvoLoaderShutdown();
     qvoLoaderHeapTerminate();
-    return 1;
+    return QVO_EXIT_NOT_STARTED;
   }
-  int result = qvoLoaderRunApp();
+  qvoLoaderRunApp();
+  const bool started = qvoLoaderEveryGameStarted();
   qvoLoaderStateRelease();
   qvoLoaderHeapTerminate();
   qvoStateBlockResetAll();
-  return result;
+  if (qvoCrashReportCount() != crashesBefore) return QVO_EXIT_CRASHED;
+  return started ? QVO_EXIT_NORMAL : QVO_EXIT_NOT_STARTED;
 }
 
 int qvoLoaderFirstStart() {

@@ -42,9 +42,9 @@ int WinMain(void* instance, void*, const char* commandLine, int) {
   qvoWindowSetStartup(instance, quoted);
 
   qvoOSThreadStart();
-  qvoEngineRun();  // the game's exit code only reaches the next queued executable
+  const int status = qvoEngineRun();
   qvoOSThreadStop();
-  return 0;
+  return status;
 }
 
 int Main(void* instance, void* previousInstance, const char* commandLine, int showMode) {

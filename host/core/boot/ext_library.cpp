@@ -6,6 +6,7 @@
 #include "host/core/boot/api_record.h"
 #include "host/core/boot/boot_steps.h"
 #include "host/core/boot/ext_registry.h"
+#include "host/core/boot/library_file_check.h"
 #include "host/core/device/debug.h"
 #include "host/core/device/error.h"
 #include "host/core/file/drives/drives.h"
@@ -25,6 +26,12 @@ void* openResolved(const char* path) {
     qvoStrLCopy(local, "./", sizeof local);
     qvoStrLCat(local, path, sizeof local);
     path = local;
+  }
+  // A file the dynamic loader would map and then fault on is a library
+  // that cannot be loaded, told the way the loader tells its own reasons.
+  if (const char* problem = qvoLibraryFileProblem(path)) {
+    qvoDebugTraceFormat("%s: %s", path, problem);
+    return nullptr;
   }
   void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (!library) {

@@ -85,8 +85,11 @@ int qvoLoaderRunApp() {
   // Without a module the loop finds an empty stack and still shuts the
   // subsystems of the first start down in order.
   if (qvoLoaderFindExecutable(path) != 0 || qvoExecPush(path, nullptr, nullptr, nullptr) != 0) {
+    g_loader.startFailed = 1;
     qvoLoaderExecLoop();
     return 1;
   }
   return qvoLoaderExecLoop();
 }
+
+bool qvoLoaderEveryGameStarted() { return !g_loader.startFailed; }

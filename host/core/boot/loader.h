@@ -30,6 +30,9 @@ void qvoLoaderStateRelease();
 // Finds the module, queues it and runs the exec loop: the last run's exit
 // code, or 1 when there was nothing to run.
 int qvoLoaderRunApp();
+// Whether every game the loader met since its state started was started
+// (found, booted, loaded and run).
+bool qvoLoaderEveryGameStarted();
 // 0 with the module's name in `out` (256 bytes), 1 when there is none.
 int qvoLoaderFindExecutable(char* out);
 void qvoLoaderReportNoMemory();
@@ -49,7 +52,8 @@ void qvoLoaderUnloadModule(qvoModuleRecord* module);
 int qvoLoaderCheckVersion(int patch);
 void* qvoLoaderFindEntry(qvoModuleRecord* module);
 int qvoLoaderRunModule(qvoModuleRecord* module);  // 0 run, 1 no entry
-// Bytes of the game's application stack: SysStackSize in whole pages.
+// Bytes of the game's application stack: SysStackSize in whole pages, at
+// least 8192 (a smaller setting is raised, and the trace says so).
 uint32_t qvoLoaderAppStackSize();
 qvoModuleRecord* qvoLoaderCurrentModule();
 // The engine thread leaves the game early (device exit, crash): control

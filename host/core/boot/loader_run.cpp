@@ -23,6 +23,10 @@
 namespace {
 
 constexpr uint32_t kDefaultStackSize = 0x8000;
+// The smallest stack the game's main gets: below it the host's own part
+// of the run (the crash guard, the first calls into the host) would not
+// fit, and a stack overflow could not be reported.
+constexpr uint32_t kMinimumStackSize = 8192;
 
 // Boots the host again for a further executable.
 bool reboot(const qvoExecEntry& entry) {
@@ -65,12 +69,17 @@ int qvoLoaderExecLoop() {
     return 0;
   }
   uint8_t previousExit = 0, previousCrash = 0;
+  uint8_t& startFailed = qvoLoaderStateBlock().startFailed;
   for (bool first = true; qvoExecCount() > 0; first = false) {
     const qvoExecEntry& entry = *qvoExecFront();
-    if (!first && !reboot(entry)) return int8_t(previousExit);
+    if (!first && !reboot(entry)) {
+      startFailed = 1;
+      return int8_t(previousExit);
+    }
 
     qvoModuleRecord* module = qvoLoaderLoadModule(entry.path);
     if (!module) {
+      startFailed = 1;
       qvoLoaderShutdown();
       qvoExecPop();
       continue;
@@ -79,13 +88,14 @@ int qvoLoaderExecLoop() {
     qvoExecPop();
 
     if (qvoSubsystemsInit(QVO_SUBSYSTEM_MEMORY) != 0) {
+      startFailed = 1;
       if (qvoMemoryIsOutOfMemory()) qvoLoaderReportNoMemory();
     } else {
       qvoLoaderStateBlock().module = module;
       qvoDeviceCoreBlock& device = qvoDeviceBlock();
       device.previousExitCode = previousExit;
       device.previousCrashCode = previousCrash;
-      qvoLoaderRunModule(module);
+      if (qvoLoaderRunModule(module) != 0) startFailed = 1;
       previousExit = device.exitCode;
       previousCrash = device.crashCode;
       qvoSoundStopOutput();
@@ -186,7 +196,12 @@ int qvoLoaderRunModule(qvoModuleRecord* module) {
 }
 
 uint32_t qvoLoaderAppStackSize() {
-  return (uint32_t(qvoSettingGetIntDefault("SysStackSize", kDefaultStackSize)) + 4095u) & ~4095u;
+  const int32_t setting = qvoSettingGetIntDefault("SysStackSize", kDefaultStackSize);
+  const uint32_t pages = (uint32_t(setting) + 4095u) & ~4095u;  // no wrap-around for a positive setting
+  if (setting > 0 && pages >= kMinimumStackSize) return pages;
+  qvoDebugTraceFormat("SysStackSize %d is too small to run the game: its stack gets %u bytes", setting,
+                      unsigned(kMinimumStackSize));
+  return kMinimumStackSize;
 }
 
 qvoModuleRecord* qvoLoaderCurrentModule() { return qvoLoaderStateBlock().module; }

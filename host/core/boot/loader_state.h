@@ -7,6 +7,7 @@ struct qvoLoaderState {
   qvoModuleRecord* module;  // the running module, null while none is loaded
   int execCount;
   qvoExecEntry exec[QVO_EXEC_STACK_DEPTH];
+  uint8_t startFailed;  // a game was missing or could not be loaded, booted or run
 };
 
 qvoLoaderState& qvoLoaderStateBlock();

@@ -149,11 +149,12 @@ TEST_F(ExecStack, RefusesWhatCannotBeQueued) {
   EXPECT_EQ(qvoExecCount(), 0);
 }
 
-TEST_F(ExecStack, StackSizeIsRoundedToWholePages) {
+TEST_F(ExecStack, StackSizeIsRoundedToWholePagesAndAtLeastTwo) {
   struct Case {
     const char* setting;
     uint32_t bytes;
-  } cases[] = {{nullptr, 0x8000}, {"10000", 12288}, {"4096", 4096}, {"0x40000", 0x40000}};
+  } cases[] = {{nullptr, 0x8000}, {"10000", 12288}, {"4096", 8192}, {"1", 8192},    {"0", 8192},
+               {"-4096", 8192},   {"8192", 8192},   {"8193", 12288}, {"0x40000", 0x40000}};
   for (const Case& c : cases) {
     if (c.setting) qvoConfigSetString("qvo", "SysStackSize", c.setting);
     EXPECT_EQ(qvoLoaderAppStackSize(), c.bytes) << (c.setting ? c.setting : "default");

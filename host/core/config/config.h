@@ -33,7 +33,7 @@ int qvoConfigLoadFiles();
 void qvoConfigSetExecTexts(const char* prepend, const char* append);
 
 // Parses an open file with the host's device values, then closes it. The
-// label only names the text.
+// label names the text in warnings.
 int qvoConfigParseNamedFile(qvoFile file, const char* label);
 
 // Parses an open file into the store: 0, or 1 for a null file. Every text

@@ -27,16 +27,18 @@ void qvoConfigParserSetDevice(qvoConfigParserState& state, const char* osName, c
                               int32_t deviceId);
 
 // A stream of characters: `next` gives 0-255, or -1 when nothing is left;
-// `atEnd` tells when the text is over.
+// `atEnd` tells when the text is over. `name` names the text in warnings.
 struct qvoConfigCharSource {
   int32_t (*next)(void* context);
   bool (*atEnd)(void* context);
   void* context;
+  const char* name;
 };
 
-// Splits a text into lines (CR dropped, at most 1023 characters each) and
-// parses them with a fresh parser state. 0, or 1 without a store or a line
-// buffer.
+// Splits a text into lines (CR dropped) and parses them with a fresh
+// parser state. A line longer than 1023 characters is cut there and the
+// rest of it dropped, with one warning naming the text and the line. 0, or
+// 1 without a store or a line buffer.
 int qvoConfigParseSource(const qvoConfigCharSource& source, const char* osName, const char* deviceClass,
                          int32_t deviceId);
 

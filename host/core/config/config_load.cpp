@@ -48,6 +48,16 @@ qvoFile openQuietly(const char* name) {
   return qvoFileOpen(name, "rb");
 }
 
+int parseFile(qvoFile file, const char* name, const char* osName, const char* deviceClass, int32_t deviceId) {
+  qvoConfigSetScreenSettings();
+  if (!file) {
+    qvoErrorSetDetail("Null pointer for Config file.");
+    qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+    return 1;
+  }
+  return qvoConfigParseSource({fileNext, fileAtEnd, &file, name}, osName, deviceClass, deviceId);
+}
+
 }  // namespace
 
 void qvoConfigSetExecTexts(const char* prepend, const char* append) { g_execTexts = {prepend, append}; }
@@ -90,8 +100,7 @@ int qvoConfigLoadFiles() {
 }
 
 int qvoConfigParseNamedFile(qvoFile file, const char* label) {
-  (void)label;  // names the text for a reader of this code only
-  int result = qvoConfigParseFile(file, QVO_IDENTITY_OS_NAME, QVO_IDENTITY_DEVICE_CLASS, QVO_IDENTITY_DEVICE_ID);
+  int result = parseFile(file, label, QVO_IDENTITY_OS_NAME, QVO_IDENTITY_DEVICE_CLASS, QVO_IDENTITY_DEVICE_ID);
   if (file) {
     qvoErrorSuspendScope quiet;
     qvoFileClose(file);
@@ -100,11 +109,5 @@ int qvoConfigParseNamedFile(qvoFile file, const char* label) {
 }
 
 int qvoConfigParseFile(qvoFile file, const char* osName, const char* deviceClass, int32_t deviceId) {
-  qvoConfigSetScreenSettings();
-  if (!file) {
-    qvoErrorSetDetail("Null pointer for Config file.");
-    qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
-    return 1;
-  }
-  return qvoConfigParseSource({fileNext, fileAtEnd, &file}, osName, deviceClass, deviceId);
+  return parseFile(file, "configuration file", osName, deviceClass, deviceId);
 }

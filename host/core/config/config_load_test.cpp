@@ -166,7 +166,8 @@ TEST_F(ConfigFiles, NothingIsReadOnceTheHeapsAreOutOfMemory) {
 }
 
 TEST_F(ConfigFiles, FilesSplitLinesAsTextsDo) {
-  // CRLF line ends, a line of 1500 characters read as 1023 + 477, and junk.
+  // CRLF line ends, a line of 1500 characters whose last 477 are dropped,
+  // and junk.
   const std::string junk("\x01\x02\xff\xfe garbage \0 more\x80", 19);
   std::string text = "[qvo]\r\nx = one\r\n#" + std::string(1022, '-') + "split = yes #" + std::string(464, '-') +
                      "\r\n" + junk + "\r\ny = two";
@@ -175,7 +176,7 @@ TEST_F(ConfigFiles, FilesSplitLinesAsTextsDo) {
   startFileAndConfig();
   EXPECT_EQ(load().first, 0);
   EXPECT_EQ(lookup("qvo", "x"), "one");
-  EXPECT_EQ(lookup("qvo", "split"), "yes");
+  EXPECT_EQ(lookup("qvo", "split"), std::nullopt);
   EXPECT_EQ(lookup("qvo", "y"), "two");
   EXPECT_EQ(lookup("qvo", "SCREENSIZE_NQ"), "2073600");
 }

@@ -6,6 +6,7 @@
 #include "host/core/config/config.h"
 #include "host/core/config/config_cursor.h"
 #include "host/core/config/config_internal.h"
+#include "host/core/debug/debug.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/qvo_string.h"
 
@@ -231,8 +232,9 @@ int qvoConfigParseSource(const qvoConfigCharSource& source, const char* osName, 
   char* line = static_cast<char*>(qvoLoaderAlloc(kLineSize));
   if (!line) return 1;
   bool more = true;
-  while (more && !source.atEnd(source.context)) {
+  for (int32_t number = 1; more && !source.atEnd(source.context); ++number) {
     size_t length = 0;
+    bool cut = false;
     for (;;) {
       int32_t c = source.next(source.context);
       if (c < 0) {
@@ -241,10 +243,18 @@ int qvoConfigParseSource(const qvoConfigCharSource& source, const char* osName, 
       }
       if (c == '\n') break;
       if (c == '\r') continue;
+      // The tail of an over-long line is dropped, never read as a line of
+      // its own: a long value must not turn into settings or sections.
+      if (length == kLineSize - 1) {
+        cut = true;
+        continue;
+      }
       line[length++] = char(c);
-      if (length == kLineSize - 1) break;  // the next character begins a new line
     }
     line[length] = '\0';
+    if (cut)
+      qvoDebugTraceFormat("%s, line %d: longer than %d characters; the rest of the line is ignored",
+                          source.name ? source.name : "configuration text", number, int(kLineSize - 1));
     qvoConfigParseLine(line);
   }
   qvoLoaderFree(line);
@@ -255,5 +265,5 @@ int qvoConfigParseText(const char* text, size_t length, const char* osName, cons
                        int32_t deviceId) {
   qvoConfigSetScreenSettings();
   TextSource source{text ? text : "", text ? length : 0};
-  return qvoConfigParseSource({textNext, textAtEnd, &source}, osName, deviceClass, deviceId);
+  return qvoConfigParseSource({textNext, textAtEnd, &source, "configuration text"}, osName, deviceClass, deviceId);
 }

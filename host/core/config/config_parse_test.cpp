@@ -321,10 +321,9 @@ TEST_F(ConfigText, TheLastAssignmentWinsAcrossTexts) {
   EXPECT_EQ(lookup("qvo", "y"), "only");
 }
 
-TEST_F(ConfigText, LinesEndAtLfOr1023CharactersAndDropCr) {
-  // 1023 characters of comment, then the rest of the same line is a line of its own.
-  parse("[qvo]\r\n#" + std::string(1022, '-') + "split = yes\r\nx = a\rb\r\n");
-  EXPECT_EQ(lookup("qvo", "split"), "yes");
+TEST_F(ConfigText, LinesEndAtLfAndDropCr) {
+  // 1023 characters and a CR make a whole line: the CR does not count.
+  parse("[qvo]\r\n#" + std::string(1022, '-') + "\r\nx = a\rb\r\n");
   EXPECT_EQ(lookup("qvo", "x"), "ab");
 }
 

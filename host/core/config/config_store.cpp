@@ -1,5 +1,7 @@
 // The store: a pair array (key, offset of the value text) in first-stored
 // order and a pool of NUL-terminated value texts, each text stored once.
+// Two hash indexes find a key's pair and a text's copy in the pool, so that
+// loading and every lookup cost the same however many settings there are.
 // The record also carries the state of the text parser that fills it.
 #include <cstring>
 
@@ -20,6 +22,15 @@ struct qvoConfigPair {
   uint32_t offset;
 };
 
+// Open addressing over a power-of-two table of entry numbers plus one (0:
+// empty), at most half full. An entry is a pair's index or a text's pool
+// offset.
+struct qvoConfigIndex {
+  uint32_t* slots;
+  uint32_t size;  // 0 or a power of two
+  uint32_t count;
+};
+
 struct qvoConfigStore {
   qvoConfigPair* pairs;
   uint32_t pairCount;
@@ -27,6 +38,8 @@ struct qvoConfigStore {
   char* pool;
   uint32_t poolLength;
   uint32_t poolCapacity;
+  qvoConfigIndex keys;   // pairs by key
+  qvoConfigIndex texts;  // pool offsets by text
   qvoConfigParserState parser;
 };
 
@@ -35,6 +48,8 @@ struct qvoConfigState {
 };
 
 qvoConfigState g_config;
+
+constexpr uint32_t kFirstIndexSize = 64;
 
 // Both arrays grow by 2 while small, then by an eighth.
 uint32_t grownCapacity(uint32_t needed, uint32_t capacity) {
@@ -52,28 +67,100 @@ bool reserve(T*& array, uint32_t& capacity, uint32_t needed) {
   return true;
 }
 
-// Offset of an identical text already in the pool, else of a new copy;
-// -1 when the pool cannot grow.
-int64_t internText(qvoConfigStore& store, const char* value) {
-  for (uint32_t at = 0; at < store.poolLength;) {
-    const char* text = store.pool + at;
-    if (std::strcmp(text, value) == 0) return at;
-    at += uint32_t(std::strlen(text)) + 1;
+// Keys are already hashes, but djb2's low bits, which pick the slot, are
+// weak for texts that differ only at their end: every bit is mixed into
+// them first. Texts get FNV-1a, mixed the same way.
+uint32_t mixed(uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  return h ^ (h >> 16);
+}
+
+uint32_t keySlotHash(uint32_t key) { return mixed(key); }
+
+uint32_t textHash(const char* text) {
+  uint32_t h = 2166136261u;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) h = (h ^ *p) * 16777619u;
+  return mixed(h);
+}
+
+// The slot holding an entry that `matches`, or else the empty slot where
+// one with this hash goes. The index must not be empty.
+template <typename Matches>
+uint32_t probe(const qvoConfigIndex& index, uint32_t hash, Matches matches) {
+  const uint32_t mask = index.size - 1;
+  for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint32_t stored = index.slots[slot];
+    if (stored == 0 || matches(stored - 1)) return slot;
   }
+}
+
+// Room for one more entry, growing (and refilling) the table when it
+// would be more than half full; `hashOf` gives a stored entry's hash.
+// False when the OS heap has no room.
+template <typename HashOf>
+bool indexReserve(qvoConfigIndex& index, HashOf hashOf) {
+  if (uint64_t(index.count + 1) * 2 <= index.size) return true;
+  const uint32_t size = index.size ? index.size * 2 : kFirstIndexSize;
+  auto* slots = static_cast<uint32_t*>(qvoMallocOS(size_t(size) * sizeof(uint32_t), 1));
+  if (!slots) return false;
+  std::memset(slots, 0, size_t(size) * sizeof(uint32_t));
+  qvoConfigIndex grown{slots, size, index.count};
+  for (uint32_t i = 0; i < index.size; ++i) {
+    if (const uint32_t stored = index.slots[i])
+      slots[probe(grown, hashOf(stored - 1), [](uint32_t) { return false; })] = stored;
+  }
+  qvoFreeOS(index.slots);
+  index = grown;
+  return true;
+}
+
+void indexRelease(qvoConfigIndex& index) {
+  qvoFreeOS(index.slots);
+  index = {};
+}
+
+bool reserveKey(qvoConfigStore& store) {
+  return indexReserve(store.keys, [&](uint32_t pair) { return keySlotHash(store.pairs[pair].key); });
+}
+
+bool reserveText(qvoConfigStore& store) {
+  return indexReserve(store.texts, [&](uint32_t at) { return textHash(store.pool + at); });
+}
+
+// The pair with `key`, or -1.
+int64_t findPair(const qvoConfigStore& store, uint32_t key) {
+  if (store.keys.count == 0) return -1;
+  const uint32_t slot =
+      probe(store.keys, keySlotHash(key), [&](uint32_t pair) { return store.pairs[pair].key == key; });
+  const uint32_t stored = store.keys.slots[slot];
+  return stored ? int64_t(stored - 1) : -1;
+}
+
+// Offset of an identical text already in the pool, else of a new copy;
+// -1 when the pool or its index cannot grow.
+int64_t internText(qvoConfigStore& store, const char* value) {
+  if (!reserveText(store)) return -1;
+  const uint32_t slot =
+      probe(store.texts, textHash(value), [&](uint32_t at) { return std::strcmp(store.pool + at, value) == 0; });
+  if (const uint32_t stored = store.texts.slots[slot]) return stored - 1;
   uint32_t length = uint32_t(std::strlen(value)) + 1;
   if (!reserve(store.pool, store.poolCapacity, store.poolLength + length)) return -1;
   std::memcpy(store.pool + store.poolLength, value, length);
   uint32_t offset = store.poolLength;
   store.poolLength += length;
+  store.texts.slots[slot] = offset + 1;
+  ++store.texts.count;
   return offset;
 }
 
 const char* findValue(uint32_t key) {
-  qvoConfigStore* store = g_config.store;
+  const qvoConfigStore* store = g_config.store;
   if (!store) return nullptr;
-  for (uint32_t i = 0; i < store->pairCount; ++i)
-    if (store->pairs[i].key == key) return store->pool + store->pairs[i].offset;
-  return nullptr;
+  const int64_t pair = findPair(*store, key);
+  return pair < 0 ? nullptr : store->pool + store->pairs[pair].offset;
 }
 
 bool configActive() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_CONFIG); }
@@ -105,6 +192,8 @@ int qvoConfigTerminate() {
   if (qvoConfigStore* store = g_config.store) {
     qvoFreeOS(store->pairs);
     qvoFreeOS(store->pool);
+    indexRelease(store->keys);
+    indexRelease(store->texts);
     qvoLoaderFree(store);
   }
   qvoStateBlockRelease(QVO_STATE_BLOCK_CONFIG, &g_config, sizeof g_config);
@@ -130,14 +219,17 @@ int qvoConfigSetStringHash(uint32_t key, const char* value) {
   if (!store || !value) return 1;
   int64_t offset = internText(*store, value);
   if (offset < 0) return 1;
-  for (uint32_t i = 0; i < store->pairCount; ++i) {
-    if (store->pairs[i].key == key) {
-      store->pairs[i].offset = uint32_t(offset);
-      return 0;
-    }
+  const int64_t existing = findPair(*store, key);
+  if (existing >= 0) {
+    store->pairs[existing].offset = uint32_t(offset);  // the pair keeps its place
+    return 0;
   }
-  if (!reserve(store->pairs, store->pairCapacity, store->pairCount + 1)) return 1;
-  store->pairs[store->pairCount++] = {key, uint32_t(offset)};
+  if (!reserveKey(*store) || !reserve(store->pairs, store->pairCapacity, store->pairCount + 1))
+    return 1;
+  const uint32_t pair = store->pairCount++;
+  store->pairs[pair] = {key, uint32_t(offset)};
+  store->keys.slots[probe(store->keys, keySlotHash(key), [](uint32_t) { return false; })] = pair + 1;
+  ++store->keys.count;
   return 0;
 }
 

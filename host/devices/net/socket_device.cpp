@@ -12,6 +12,7 @@
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
+#include "host/core/util/descriptor_index.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
 #include "host/devices/net/socket_internal.h"
@@ -227,8 +228,8 @@ bool qvoSocketCheckActive() {
 }
 
 qvoSocketSlot* qvoSocketFromDescriptor(qvoSocket socket) {
-  const int32_t slot = socket - QVO_SOCKET_BASE;
-  if (slot >= 0 && slot < QVO_SOCKET_COUNT && g_block.used[slot]) return &g_block.slots[slot];
+  const int slot = qvoDescriptorIndex(socket, QVO_SOCKET_BASE, QVO_SOCKET_COUNT);
+  if (slot >= 0 && g_block.used[slot]) return &g_block.slots[slot];
   qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoSocket descriptor %#x", unsigned(socket));
   return nullptr;
 }

@@ -89,10 +89,11 @@ inline int connectClient(uint16_t port) {
 }
 
 // A peer on a thread of its own: a TCP server that echoes, closes or
-// resets every connection, or a UDP socket that echoes every datagram.
+// resets every connection (after sending "abcd" in TcpSendThenReset), or a
+// UDP socket that echoes every datagram.
 class LoopbackPeer {
  public:
-  enum class Mode { TcpEcho, TcpClose, TcpReset, UdpEcho };
+  enum class Mode { TcpEcho, TcpClose, TcpReset, TcpSendThenReset, UdpEcho };
 
   explicit LoopbackPeer(Mode mode) : mode_(mode) {
     fd_ = bindLoopback(mode == Mode::UdpEcho ? SOCK_DGRAM : SOCK_STREAM);
@@ -114,6 +115,8 @@ class LoopbackPeer {
 
   uint16_t port() const { return port_; }
   int accepted() const { return accepted_.load(); }
+  // Connections the peer has closed or reset.
+  int finished() const { return finished_.load(); }
 
  private:
   void run() {
@@ -147,12 +150,17 @@ class LoopbackPeer {
     const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) return;
     ++accepted_;
-    if (mode_ == Mode::TcpReset) {
+    if (mode_ == Mode::TcpEcho) {
+      clients_.push_back(client);
+      return;
+    }
+    if (mode_ == Mode::TcpSendThenReset) send(client, "abcd", 4, MSG_NOSIGNAL);
+    if (mode_ == Mode::TcpReset || mode_ == Mode::TcpSendThenReset) {
       const linger hard{1, 0};  // close with a reset
       setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     }
-    if (mode_ == Mode::TcpEcho) clients_.push_back(client);
-    else close(client);
+    close(client);
+    ++finished_;
   }
 
   Mode mode_;
@@ -161,6 +169,7 @@ class LoopbackPeer {
   std::vector<int> clients_;
   std::atomic<bool> stop_{false};
   std::atomic<int> accepted_{0};
+  std::atomic<int> finished_{0};
   std::thread thread_;
 };
 

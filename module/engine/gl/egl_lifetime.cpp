@@ -6,6 +6,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/gl/egl_state.h"
 #include "module/engine/gl/gl_entries.h"
+#include "module/engine/gl/gl_extensions.h"
 #include "module/engine/gl/gl_settings.h"
 #include "module/engine/gl/gl_shaders.h"
 #include "module/engine/gl/gl_startup_flags.h"
@@ -136,6 +137,8 @@ void QkEGLTerminate(bool force) {
     qkapi::qvoSurfaceUnRegister(kSurfaceSizeChanged, recreateSurfaceCallback);
   if (g_registered & QK_GL_SURF_RECREATE_ON_RESUME) qkapi::qvoDeviceUnRegister(kDeviceResumed, recreateSurfaceCallback);
   g_registered = 0;
+  // Functions fetched through the display die with it.
+  QkGLForgetExtensionEntries();
   // An adopted context belongs to whoever made it; the layer only stops
   // using it.
   if (force || s.createdByLayer) {

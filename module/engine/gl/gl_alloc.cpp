@@ -26,6 +26,22 @@ void* QkGLAlloc(size_t size) {
   return block;
 }
 
+void* QkGLAllocZeroed(size_t count, size_t size) {
+  QkGLAllocScope scope;
+  QkGLAllocBegin(&scope);
+  void* block = qkcrt::calloc(count, size);
+  QkGLAllocEnd(&scope);
+  return block;
+}
+
+void* QkGLRealloc(void* block, size_t size) {
+  QkGLAllocScope scope;
+  QkGLAllocBegin(&scope);
+  void* moved = qkcrt::realloc(block, size);
+  QkGLAllocEnd(&scope);
+  return moved;
+}
+
 void QkGLFree(void* block) {
   if (!block) return;
   QkGLAllocScope scope;

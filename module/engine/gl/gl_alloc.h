@@ -24,4 +24,8 @@ void QkGLAllocEnd(const QkGLAllocScope* scope);
 
 // One allocation inside the bracket; null on failure (nothing is kept).
 void* QkGLAlloc(size_t size);
+// Zeroed; null on failure or when count x size overflows.
+void* QkGLAllocZeroed(size_t count, size_t size);
+// Null on failure, the block left as it was.
+void* QkGLRealloc(void* block, size_t size);
 void QkGLFree(void* block);

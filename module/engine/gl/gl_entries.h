@@ -16,6 +16,10 @@
 #undef QK_GL_ENTRY_PASS
 #undef QK_GL_ENTRY_HOST
 
+// A layer entry with no forwarded name: the current colour from bytes, as
+// 16.16 fixed point through QkGLColor4x.
+void QkGLColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha);
+
 // The object registries' private creators: driver objects made without
 // passing through the layer's own create entries.
 GLuint QkGLHostCreateShader(GLenum type);

@@ -26,6 +26,10 @@ void QkGLLatchError(GLenum expected) {
   g_qkGLErrorLatch = error == expected ? 1 : error;
 }
 
+void QkGLRaiseError(GLenum error) {
+  if (!latched()) g_qkGLErrorLatch = error;
+}
+
 GLenum QkGLPollError() {
   if (latched()) return 0;
   g_qkGLErrorLatch = qkapi::glGetError();

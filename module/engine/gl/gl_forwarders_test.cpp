@@ -35,15 +35,22 @@ TEST_F(GLForwardersTest, WithoutShadowingEachNameReachesTheHostFunctionItForward
   // The list and the names added to it: the glGetString forwarder.
   EXPECT_EQ(qkgl::kForwarderCount, 140);
   gl().answerZero();
-  QkGLSetInt(QK_GL_CACHE_STATE, 0);
+  // No shadow, no registry, nothing kept.
+  for (int row : {QK_GL_CACHE_STATE, QK_GL_CONSISTENT_HANDLES, QK_GL_CACHE_TEXTURES, QK_GL_CACHE_VBOS,
+                  QK_GL_CACHE_SURFACES, QK_GL_CACHE_SHADERS})
+    QkGLSetInt(row, 0);
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     const size_t mark = gl().calls.size();
     row.call();
     ASSERT_GT(gl().calls.size(), mark);
-    EXPECT_EQ(std::string(gl().calls[mark].name), row.name);
-    // The entries that only forward add nothing of their own.
-    if (std::string(row.kind) != "OWN") {
+    if (std::string(row.kind) == "OWN") {
+      // The layer's own entries may ask the driver first.
+      EXPECT_NE((" " + gl().names(mark) + " ").find(" " + std::string(row.name) + " "), std::string::npos)
+          << gl().names(mark);
+    } else {
+      // The entries that only forward add nothing of their own.
+      EXPECT_EQ(std::string(gl().calls[mark].name), row.name);
       EXPECT_EQ(gl().calls.size(), mark + 1);
     }
   }

@@ -1,5 +1,6 @@
 // Framebuffer and renderbuffer objects and their entry table. (Stand in
-// until they are built: no framebuffer object is ever bound.)
+// until they are built: no framebuffer object is ever bound, and handles
+// are the driver's names.)
 #pragma once
 
 void QkGLFramebuffersStart();

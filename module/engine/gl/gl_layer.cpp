@@ -2,6 +2,7 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/gl/egl_state.h"
+#include "module/engine/gl/gl_buffer_records.h"
 #include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_extensions.h"
 #include "module/engine/gl/gl_framebuffers.h"

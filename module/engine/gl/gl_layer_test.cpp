@@ -6,7 +6,9 @@
 
 #include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_forwarders.h"
+#include "module/engine/gl/gl_object_map.h"
 #include "module/engine/gl/gl_settings.h"
+#include "module/engine/gl/gl_state.h"
 #include "module/engine/test/fixture_gl.h"
 
 namespace {
@@ -36,7 +38,10 @@ TEST_F(GLLayerTest, ASecondStartTouchesNoEGLAndOnlyTheLastEndEndsTheLayer) {
   EXPECT_EQ(gl().names(mark), "");
   QkGLTerminate();
   EXPECT_FALSE(QkGLIsInitialised());
-  EXPECT_EQ(standIns(), "QkGLShadersRelease QkGLFramebuffersRelease QkGLTexturesRelease QkGLBuffersRelease QkGLStateDelete");
+  EXPECT_EQ(standIns(), "QkGLShadersRelease QkGLFramebuffersRelease");
+  EXPECT_FALSE(QkGLStateExists());
+  EXPECT_EQ(g_qkGLTextures.count, 0);
+  EXPECT_EQ(g_qkGLBuffers.count, 0);
   // A terminate too many changes nothing, and the next start starts.
   QkGLTerminate();
   EXPECT_EQ(g_qkEGL.initCount, 0);
@@ -70,11 +75,10 @@ TEST_F(GLLayerTest, StartRunsItsStepsInOrder) {
     int glEvents;
   };
   const Case cases[] = {
-      {true, 1,
-       "QkGLDetectExtensions QkGLTexturesStart QkGLBuffersStart QkGLShadersStart QkGLFramebuffersStart QkGLStateStart", 1},
-      {false, 1, "QkGLDetectExtensions QkGLTexturesStart QkGLBuffersStart QkGLStateStart", 1},
-      {true, 0,
-       "QkGLDetectExtensions QkGLTexturesStart QkGLBuffersStart QkGLShadersStart QkGLFramebuffersStart QkGLStateStart", 0},
+      {true, 1, "QkGLShadersStart QkGLFramebuffersStart", 1},
+      // Mesa's ES 1.1 offers framebuffer objects through its extension.
+      {false, 1, "QkGLFramebuffersStart", 1},
+      {true, 0, "QkGLShadersStart QkGLFramebuffersStart", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.es2 ? "ES 2.0" : "ES 1.1");
@@ -85,6 +89,9 @@ TEST_F(GLLayerTest, StartRunsItsStepsInOrder) {
     QkGLStandInLogClear();
     ASSERT_TRUE(QkGLInit());
     EXPECT_EQ(standIns(), c.standIns);
+    EXPECT_EQ(g_qkGLTextures.kindName, std::string("Texture"));
+    EXPECT_EQ(g_qkGLBuffers.kindName, std::string("VBO"));
+    EXPECT_TRUE(QkGLStateExists());
     EXPECT_EQ(gl().registrations(gl().glEvents, 0), c.glEvents);
     EXPECT_EQ(gl().registrations(gl().glEvents, 1), c.glEvents);
     EXPECT_EQ(gl().registrations(gl().surfaceEvents, 1), 1);
@@ -111,9 +118,7 @@ TEST_F(GLLayerTest, SuspendTwiceWorksOnceAndResumeWithoutSuspendDoesNothing) {
   EXPECT_EQ(gl().names(mark), "");
 
   gl().fireGL(0);
-  EXPECT_EQ(standIns(),
-            "QkGLStateReadBack QkGLStateSetShadowing(off) QkGLShadersSuspend QkGLFramebuffersSuspend "
-            "QkGLTexturesSuspend QkGLBuffersSuspend");
+  EXPECT_EQ(standIns(), "QkGLShadersSuspend QkGLFramebuffersSuspend");
   EXPECT_TRUE(g_qkEGL.suspended);
   EXPECT_FALSE(QkGLIsInitialised());
   // Forced: even an adopted context goes.
@@ -149,8 +154,10 @@ TEST_F(GLLayerTest, SuspendBlanksTheWindowAsTheDriverNeeds) {
     ASSERT_TRUE(QkGLInit());
     const size_t mark = gl().calls.size();
     gl().fireGL(0);
-    const std::string calls = gl().names(mark);
-    EXPECT_EQ(calls.substr(0, std::string(c.blank).size()), c.blank) << calls;
+    // The blank comes after the default state sent for the read-back.
+    const std::string all = gl().names(mark);
+    const std::string calls = all.substr(all.rfind(" glClear ") + 1);
+    EXPECT_EQ(calls.substr(0, std::string(c.blank).size()), c.blank) << all;
     const auto clears = gl().callsOf("glClear");
     ASSERT_FALSE(clears.empty());
     EXPECT_EQ(clears.back().args[0], std::string(c.renderer).find("ANGLE") == 0
@@ -183,13 +190,10 @@ TEST_F(GLLayerTest, AfterAContextLossTheLayerRunsOnTheNewContext) {
     EXPECT_EQ(g_qkEGL.context, gl().context);
     EXPECT_TRUE(QkGLIsInitialised());
     EXPECT_FALSE(g_qkEGL.suspended);
-    EXPECT_EQ(standIns(), es2 ? "QkGLStateReadBack QkGLStateSetShadowing(off) QkGLShadersSuspend QkGLFramebuffersSuspend "
-                                "QkGLTexturesSuspend QkGLBuffersSuspend QkGLDetectExtensions QkGLFramebufferTableFill "
-                                "QkGLShadersResume QkGLTexturesResume QkGLBuffersResume QkGLFramebuffersResume "
-                                "QkGLStateResume QkGLStateSetShadowing(on)"
-                              : "QkGLStateReadBack QkGLStateSetShadowing(off) QkGLTexturesSuspend QkGLBuffersSuspend "
-                                "QkGLDetectExtensions QkGLFramebufferTableFill QkGLTexturesResume QkGLBuffersResume "
-                                "QkGLStateResume QkGLStateSetShadowing(on)");
+    EXPECT_EQ(standIns(), es2 ? "QkGLShadersSuspend QkGLFramebuffersSuspend QkGLFramebufferTableFill QkGLShadersResume "
+                                "QkGLFramebuffersResume"
+                              : "QkGLFramebuffersSuspend QkGLFramebufferTableFill QkGLFramebuffersResume");
+    EXPECT_TRUE(g_qkGLShadowing);
     // The blank before the loss drew the quad over the whole surface.
     EXPECT_EQ(gl().count("glDrawElements"), 1);
     // The caller's viewport is given to the new context.

@@ -2,7 +2,9 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/gl/gl_entries.h"
+#include "module/engine/gl/gl_buffer_records.h"
 #include "module/engine/gl/gl_surface_transform.h"
+#include "module/engine/gl/gl_texture_records.h"
 
 using namespace qkgl;
 
@@ -21,6 +23,10 @@ bool answerViewport(GLint* values) {
 
 const QkGLLayerQuery kQueries[] = {
     {GL_VIEWPORT, 4, answerViewport},
+    {GL_TEXTURE_BINDING_2D, 1, QkGLAnswerTextureBinding2D},
+    {GL_TEXTURE_BINDING_CUBE_MAP, 1, QkGLAnswerTextureBindingCubeMap},
+    {GL_ARRAY_BUFFER_BINDING, 1, QkGLAnswerArrayBufferBinding},
+    {GL_ELEMENT_ARRAY_BUFFER_BINDING, 1, QkGLAnswerElementArrayBufferBinding},
 };
 
 constexpr int kMaxValues = 16;

@@ -1,12 +1,25 @@
 #include "module/engine/gl/gl_shaders.h"
 
 #include "module/engine/api/api_stubs.h"
+#include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_stand_ins.h"
+#include "module/engine/gl/gl_state.h"
 
 void QkGLShadersStart() { QkGLStandInCalled("QkGLShadersStart"); }
 void QkGLShadersSuspend() { QkGLStandInCalled("QkGLShadersSuspend"); }
 void QkGLShadersResume() { QkGLStandInCalled("QkGLShadersResume"); }
 void QkGLShadersRelease() { QkGLStandInCalled("QkGLShadersRelease"); }
+
+// Shadowed; without a program registry handles are the driver's names.
+void QkGLUseProgram(GLuint program) {
+  if (QkGLState* s = QkGLShadow(); s && !QkGLShadowStore(s->program, program)) return;
+  qkapi::glUseProgram(program);
+}
+
+void QkGLDeleteProgram(GLuint program) {
+  QkGLStateForgetProgram(program);
+  qkapi::glDeleteProgram(program);
+}
 
 // Both fetch the driver's function on every call: a pointer from an
 // earlier context may be gone.

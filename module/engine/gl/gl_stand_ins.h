@@ -1,5 +1,4 @@
-// The layer's parts that later work builds (state shadowing, extension
-// detection, object registries and records, shaders and programs,
+// The layer's parts that later work builds (shaders and programs,
 // framebuffer objects) stand in here with their final names: each answers
 // as absent and notes its call, so that the order of the layer's
 // sequences can be checked. This log goes with the last stand-in.

@@ -205,6 +205,10 @@ void QkGLViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
 }
 
 void QkGLScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  if (QkGLState* s = QkGLShadow(); s && !(QkGLShadowStore(s->scissor[0], x) | QkGLShadowStore(s->scissor[1], y) |
+                                          QkGLShadowStore(s->scissor[2], width) |
+                                          QkGLShadowStore(s->scissor[3], height)))
+    return;
   if (QkGLFramebufferIsBound()) return qkapi::glScissor(x, y, width, height);
   QkGLRect r = transformRect(x, y, width, height);
   if (QkGLBarsExist()) r = clampToDrawingArea(r);
@@ -258,17 +262,15 @@ void QkGLClearLetterbox() {
   qkapi::glClearColor(colour[0], colour[1], colour[2], colour[3]);
 }
 
-void QkGLDisable(GLenum cap) {
-  if (cap == GL_SCISSOR_TEST && virtualResolution() && QkGLBarsExist()) {
-    // Scissoring never reaches into the bars: "off" means the drawing area.
-    hostScissor(drawingArea());
-    return;
-  }
-  qkapi::glDisable(cap);
+bool QkGLScissorOffKeepsDrawingArea() {
+  if (!virtualResolution() || !QkGLBarsExist()) return false;
+  hostScissor(drawingArea());
+  return true;
 }
 
 void QkGLMatrixMode(GLenum mode) {
   g_matrixMode = mode;
+  if (QkGLState* s = QkGLShadow(); s && !QkGLShadowStore(s->matrixMode, mode)) return;
   qkapi::glMatrixMode(mode);
 }
 

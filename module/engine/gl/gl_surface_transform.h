@@ -58,6 +58,11 @@ bool QkGLCallerViewport(QkGLRect* out);
 // The matrix mode last given (kept for the projection's pre-rotation).
 GLenum QkGLCurrentMatrixMode();
 
+// Scissoring switched off while letterbox bars show: the host gets a
+// scissor on the drawing area instead (true), so that scissoring never
+// reaches into the bars; false when a plain disable is due.
+bool QkGLScissorOffKeepsDrawingArea();
+
 // Clears the letterbox bars to black, leaving the scissor on the drawing
 // area while bars exist.
 void QkGLClearLetterbox();

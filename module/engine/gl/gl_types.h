@@ -46,6 +46,7 @@ constexpr GLbitfield GL_DEPTH_BUFFER_BIT = 0x0100;
 constexpr GLbitfield GL_STENCIL_BUFFER_BIT = 0x0400;
 constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x4000;
 
+constexpr GLenum GL_POINTS = 0x0000;
 constexpr GLenum GL_TRIANGLES = 0x0004;
 constexpr GLenum GL_TRIANGLE_STRIP = 0x0005;
 
@@ -95,6 +96,155 @@ constexpr GLenum GL_VERTEX_SHADER = 0x8B31;
 constexpr GLenum GL_COMPILE_STATUS = 0x8B81;
 constexpr GLenum GL_LINK_STATUS = 0x8B82;
 constexpr GLenum GL_FRAMEBUFFER_BINDING = 0x8CA6;
+constexpr GLenum GL_RENDERBUFFER_BINDING = 0x8CA7;
+constexpr GLenum GL_FRAMEBUFFER = 0x8D40;
+constexpr GLenum GL_RENDERBUFFER = 0x8D41;
+
+// Comparisons, stencil operations, faces, blending.
+constexpr GLenum GL_ZERO = 0;
+constexpr GLenum GL_ONE = 1;
+constexpr GLenum GL_SRC_COLOR = 0x0300;
+constexpr GLenum GL_SRC_ALPHA = 0x0302;
+constexpr GLenum GL_ONE_MINUS_SRC_ALPHA = 0x0303;
+constexpr GLenum GL_LESS = 0x0201;
+constexpr GLenum GL_EQUAL = 0x0202;
+constexpr GLenum GL_LEQUAL = 0x0203;
+constexpr GLenum GL_ALWAYS = 0x0207;
+constexpr GLenum GL_FRONT = 0x0404;
+constexpr GLenum GL_BACK = 0x0405;
+constexpr GLenum GL_FRONT_AND_BACK = 0x0408;
+constexpr GLenum GL_CW = 0x0900;
+constexpr GLenum GL_CCW = 0x0901;
+constexpr GLenum GL_KEEP = 0x1E00;
+constexpr GLenum GL_REPLACE = 0x1E01;
+constexpr GLenum GL_INCR = 0x1E02;
+constexpr GLenum GL_FUNC_ADD = 0x8006;
+constexpr GLenum GL_FUNC_SUBTRACT = 0x800A;
+constexpr GLenum GL_COPY = 0x1503;
+constexpr GLenum GL_XOR = 0x1506;
+constexpr GLenum GL_FLAT = 0x1D00;
+constexpr GLenum GL_SMOOTH = 0x1D01;
+constexpr GLenum GL_DONT_CARE = 0x1100;
+constexpr GLenum GL_FASTEST = 0x1101;
+constexpr GLenum GL_NICEST = 0x1102;
+
+// Capabilities.
+constexpr GLenum GL_POINT_SMOOTH = 0x0B10;
+constexpr GLenum GL_LINE_SMOOTH = 0x0B20;
+constexpr GLenum GL_CULL_FACE = 0x0B44;
+constexpr GLenum GL_LIGHTING = 0x0B50;
+constexpr GLenum GL_COLOR_MATERIAL = 0x0B57;
+constexpr GLenum GL_FOG = 0x0B60;
+constexpr GLenum GL_STENCIL_TEST = 0x0B90;
+constexpr GLenum GL_NORMALIZE = 0x0BA1;
+constexpr GLenum GL_ALPHA_TEST = 0x0BC0;
+constexpr GLenum GL_DITHER = 0x0BD0;
+constexpr GLenum GL_COLOR_LOGIC_OP = 0x0BF2;
+constexpr GLenum GL_CLIP_PLANE0 = 0x3000;
+constexpr GLenum GL_LIGHT0 = 0x4000;
+constexpr GLenum GL_POLYGON_OFFSET_FILL = 0x8037;
+constexpr GLenum GL_RESCALE_NORMAL = 0x803A;
+constexpr GLenum GL_MULTISAMPLE = 0x809D;
+constexpr GLenum GL_SAMPLE_ALPHA_TO_COVERAGE = 0x809E;
+constexpr GLenum GL_SAMPLE_ALPHA_TO_ONE = 0x809F;
+constexpr GLenum GL_SAMPLE_COVERAGE = 0x80A0;
+constexpr GLenum GL_POINT_SPRITE_OES = 0x8861;
+
+// Client arrays.
+constexpr GLenum GL_NORMAL_ARRAY = 0x8075;
+constexpr GLenum GL_COLOR_ARRAY = 0x8076;
+constexpr GLenum GL_POINT_SIZE_ARRAY_OES = 0x8B9C;
+
+// Hints.
+constexpr GLenum GL_PERSPECTIVE_CORRECTION_HINT = 0x0C50;
+constexpr GLenum GL_POINT_SMOOTH_HINT = 0x0C51;
+constexpr GLenum GL_LINE_SMOOTH_HINT = 0x0C52;
+constexpr GLenum GL_FOG_HINT = 0x0C54;
+constexpr GLenum GL_GENERATE_MIPMAP_HINT = 0x8192;
+
+// Lights, material, fog.
+constexpr GLenum GL_LIGHT_MODEL_TWO_SIDE = 0x0B52;
+constexpr GLenum GL_LIGHT_MODEL_AMBIENT = 0x0B53;
+constexpr GLenum GL_AMBIENT = 0x1200;
+constexpr GLenum GL_DIFFUSE = 0x1201;
+constexpr GLenum GL_SPECULAR = 0x1202;
+constexpr GLenum GL_POSITION = 0x1203;
+constexpr GLenum GL_SPOT_DIRECTION = 0x1204;
+constexpr GLenum GL_SPOT_EXPONENT = 0x1205;
+constexpr GLenum GL_SPOT_CUTOFF = 0x1206;
+constexpr GLenum GL_CONSTANT_ATTENUATION = 0x1207;
+constexpr GLenum GL_LINEAR_ATTENUATION = 0x1208;
+constexpr GLenum GL_QUADRATIC_ATTENUATION = 0x1209;
+constexpr GLenum GL_EMISSION = 0x1600;
+constexpr GLenum GL_SHININESS = 0x1601;
+constexpr GLenum GL_AMBIENT_AND_DIFFUSE = 0x1602;
+constexpr GLenum GL_FOG_DENSITY = 0x0B62;
+constexpr GLenum GL_FOG_START = 0x0B63;
+constexpr GLenum GL_FOG_END = 0x0B64;
+constexpr GLenum GL_FOG_MODE = 0x0B65;
+constexpr GLenum GL_FOG_COLOR = 0x0B66;
+constexpr GLenum GL_EXP = 0x0800;
+
+// Texture environment.
+constexpr GLenum GL_TEXTURE_ENV_MODE = 0x2200;
+constexpr GLenum GL_TEXTURE_ENV_COLOR = 0x2201;
+constexpr GLenum GL_TEXTURE_ENV = 0x2300;
+constexpr GLenum GL_ADD = 0x0104;
+constexpr GLenum GL_MODULATE = 0x2100;
+constexpr GLenum GL_DECAL = 0x2101;
+constexpr GLenum GL_COMBINE = 0x8570;
+constexpr GLenum GL_COMBINE_RGB = 0x8571;
+constexpr GLenum GL_COMBINE_ALPHA = 0x8572;
+constexpr GLenum GL_RGB_SCALE = 0x8573;
+constexpr GLenum GL_ALPHA_SCALE = 0x0D1C;
+constexpr GLenum GL_CONSTANT = 0x8576;
+constexpr GLenum GL_PREVIOUS = 0x8578;
+constexpr GLenum GL_SRC0_RGB = 0x8580;
+constexpr GLenum GL_SRC1_RGB = 0x8581;
+constexpr GLenum GL_SRC2_RGB = 0x8582;
+constexpr GLenum GL_SRC0_ALPHA = 0x8588;
+constexpr GLenum GL_SRC1_ALPHA = 0x8589;
+constexpr GLenum GL_SRC2_ALPHA = 0x858A;
+constexpr GLenum GL_OPERAND0_RGB = 0x8590;
+constexpr GLenum GL_OPERAND1_RGB = 0x8591;
+constexpr GLenum GL_OPERAND2_RGB = 0x8592;
+constexpr GLenum GL_OPERAND0_ALPHA = 0x8598;
+constexpr GLenum GL_OPERAND1_ALPHA = 0x8599;
+constexpr GLenum GL_OPERAND2_ALPHA = 0x859A;
+
+// Textures.
+constexpr GLenum GL_TEXTURE_BINDING_2D = 0x8069;
+constexpr GLenum GL_TEXTURE_CUBE_MAP = 0x8513;
+constexpr GLenum GL_TEXTURE_BINDING_CUBE_MAP = 0x8514;
+constexpr GLenum GL_TEXTURE_CUBE_MAP_POSITIVE_X = 0x8515;
+constexpr GLenum GL_TEXTURE_CUBE_MAP_NEGATIVE_Z = 0x851A;
+constexpr GLenum GL_GENERATE_MIPMAP = 0x8191;
+constexpr GLenum GL_NEAREST_MIPMAP_LINEAR = 0x2702;
+constexpr GLenum GL_REPEAT = 0x2901;
+constexpr GLenum GL_ALPHA = 0x1906;
+constexpr GLenum GL_LUMINANCE = 0x1909;
+constexpr GLenum GL_LUMINANCE_ALPHA = 0x190A;
+constexpr GLenum GL_UNSIGNED_SHORT_4_4_4_4 = 0x8033;
+constexpr GLenum GL_UNSIGNED_SHORT_5_5_5_1 = 0x8034;
+constexpr GLenum GL_UNSIGNED_SHORT_5_6_5 = 0x8363;
+
+// Queries.
+constexpr GLenum GL_CURRENT_COLOR = 0x0B00;
+constexpr GLenum GL_CURRENT_NORMAL = 0x0B02;
+constexpr GLenum GL_TEXTURE_MATRIX = 0x0BA8;
+constexpr GLenum GL_MAX_CLIP_PLANES = 0x0D32;
+constexpr GLenum GL_ACTIVE_TEXTURE = 0x84E0;
+constexpr GLenum GL_CLIENT_ACTIVE_TEXTURE = 0x84E1;
+constexpr GLenum GL_MAX_TEXTURE_UNITS = 0x84E2;
+constexpr GLenum GL_ARRAY_BUFFER_BINDING = 0x8894;
+constexpr GLenum GL_ELEMENT_ARRAY_BUFFER_BINDING = 0x8895;
+constexpr GLenum GL_MAX_VERTEX_ATTRIBS = 0x8869;
+constexpr GLenum GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS = 0x8B4D;
+constexpr GLenum GL_CURRENT_PROGRAM = 0x8B8D;
+
+constexpr GLenum GL_STATIC_DRAW = 0x88E4;
+constexpr GLenum GL_DYNAMIC_DRAW = 0x88E8;
+constexpr GLenum GL_FIXED = 0x140C;
 
 // ---- EGL -------------------------------------------------------------------------------
 constexpr EGLBoolean EGL_FALSE = 0;

@@ -23,6 +23,9 @@ struct SocketRecord {
   uint8_t lookAhead;
   uint8_t hasLookAhead;
   uint8_t notificationArmed;
+  // The host's error from a look-ahead read that failed (a reset found
+  // while peeking), owed to the next read; 0 when none.
+  int32_t pendingError;
 };
 
 SocketRecord g_sockets[kSocketCount];
@@ -164,6 +167,11 @@ int recv(int descriptor, void* buffer, int length, int flags) {
   if (length <= 0) return 0;
   auto* out = static_cast<unsigned char*>(buffer);
   int delivered = 0;
+  if (record->pendingError) {
+    errnoRef() = QkSocketErrno(record->pendingError);
+    record->pendingError = 0;
+    return -1;
+  }
   if (record->hasLookAhead) {
     out[delivered++] = record->lookAhead;
     record->hasLookAhead = 0;
@@ -190,9 +198,16 @@ int recv(int descriptor, void* buffer, int length, int flags) {
     errnoRef() = QkSocketErrno(error);
     return -1;
   }
-  // The buffer was filled: one more byte tells whether more is waiting.
-  if (qvoSocketRecv(record->handle, &record->lookAhead, 1, flags) == 1) {
+  // The buffer was filled: one more byte tells whether more is waiting. A
+  // failure other than "nothing yet" (the peer reset the connection) is
+  // the socket's news for the next read: the host reports it only once.
+  const int32_t peeked = qvoSocketRecv(record->handle, &record->lookAhead, 1, flags);
+  const int32_t peekError = peeked < 0 ? qvoSocketGetError() : 0;
+  if (peeked == 1) {
     record->hasLookAhead = 1;
+    record->readable = 1;
+  } else if (peekError != 0 && peekError != kWouldBlock) {
+    record->pendingError = peekError;
     record->readable = 1;
   } else {
     armReadable(*record);

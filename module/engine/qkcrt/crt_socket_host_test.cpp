@@ -205,6 +205,29 @@ TEST_F(CrtSocketHostTest, APeerThatClosesGivesZeroAndOneThatResetsGivesEconnrese
   EXPECT_EQ(qkcrt::errnoRef(), qkcrt::QK_ECONNRESET);
 }
 
+// A read that fills its buffer peeks one byte more; when that peek finds
+// the reset, the next read still reports it, and only then the end.
+TEST_F(CrtSocketHostTest, AResetFoundWhilePeekingIsReportedByTheNextRead) {
+  const int descriptor = connectedSocket();
+  setNonBlocking(descriptor);
+  char buffer[4];
+  ASSERT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), -1);  // arms the notification
+  peerSends("abcd");
+  const linger hard{1, 0};
+  ASSERT_EQ(setsockopt(peer_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard), 0);
+  close(peer_);
+  peer_ = -1;
+  ASSERT_TRUE(yieldUntil([&] { return readableFlag(descriptor) == 1; }));
+
+  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), 4);
+  EXPECT_EQ(std::string(buffer, 4), "abcd");
+  EXPECT_EQ(readableFlag(descriptor), 1) << "the reset is news for the next read";
+  qkcrt::errnoRef() = 0;
+  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), -1);
+  EXPECT_EQ(qkcrt::errnoRef(), qkcrt::QK_ECONNRESET);
+  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), 0);
+}
+
 TEST_F(CrtSocketHostTest, AConnectToAPortWithoutListenerFails) {
   const int descriptor = qkcrt::socket(qkcrt::QK_AF_INET, qkcrt::QK_SOCK_STREAM, 0);
   ASSERT_GE(descriptor, 100);

@@ -286,6 +286,7 @@ const std::map<std::string, void*>& functions() {
         {"qvoSocketGetError", reinterpret_cast<void*>(socketGetError)},
     };
     addFileFunctions(out);
+    addDeviceFunctions(out);
     addGLFunctions(out);
     return out;
   }();
@@ -361,6 +362,7 @@ void FakeHost::reset() {
   fileFlushes = 0;
   nowMs = utcMs = 0;
   deviceInts.clear();
+  resetDeviceStrings();
   deviceExits.clear();
   yieldsUntilEvent = 0;
   onYieldUntilEvent = nullptr;

@@ -97,6 +97,8 @@ class FakeHost {
   int64_t nowMs = 0;
   int64_t utcMs = 0;
   std::map<int32_t, int32_t> deviceInts;  // qvoDeviceSetInt
+  // qvoDeviceGetString answers; "" for the others, as the host (fake_host_device.cpp).
+  std::map<int32_t, std::string> deviceStrings;
   std::vector<int32_t> deviceExits;
   int yieldsUntilEvent = 0;
   std::function<void()> onYieldUntilEvent;

@@ -3,7 +3,10 @@
 // each test, whatever the test left.
 #pragma once
 
+#include <cstring>
+
 #include "module/engine/gl/egl_state.h"
+#include "module/engine/gl/gl_extensions.h"
 #include "module/engine/gl/gl_layer.h"
 #include "module/engine/gl/gl_stand_ins.h"
 #include "module/engine/test/fake_host_gl.h"
@@ -14,6 +17,9 @@ class GLTest : public ModuleTest {
   void SetUp() override {
     ModuleTest::SetUp();
     QkGLStandInLogClear();
+    // As when the module is loaded: no extension found yet.
+    std::memset(g_qkGLExtensionFlags, 0, sizeof g_qkGLExtensionFlags);
+    g_qkGLWindowFramebuffer = -1;
   }
   void TearDown() override {
     while (g_qkEGL.initCount > 0) QkGLTerminate();

@@ -1,14 +1,17 @@
 // Crash reports: a processor exception raised while application code runs
 // (an invalid memory access, an integer division by zero, an illegal
-// instruction) is classified, written to a dump file and a crash log, told
-// to the debugger output and the user, and ends the crashing thread's part
-// of the run; a crash of the host's own code ends the process.
+// instruction) or an abort (abort(), a failed assert, an exception nobody
+// catches, which ends in std::terminate) is classified, written to a dump
+// file and a crash log, told to the debugger output and the user, and ends
+// the crashing thread's part of the run; a crash of the host's own code
+// ends the process.
 //
 // Application code runs inside guarded frames: the game's main
 // (qvoDeviceCallGuarded, boot_steps.h) and every application thread's body
 // (qvoDeviceCallGuardedThread). A fault inside one is caught by the
-// process's handlers for SIGSEGV, SIGBUS, SIGFPE and SIGILL, which run on
-// the thread's alternate signal stack, write the dump, and jump back to the
+// process's handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (the
+// last one only when the process raised it itself), which run on the
+// thread's alternate signal stack, write the dump, and jump back to the
 // frame; the report proper runs there, outside the signal handler. A fault
 // outside every frame, or on a thread that runs none, is passed on: the
 // process dies by its signal as it would without the host.
@@ -18,7 +21,7 @@
 
 // Exception kinds; also the run's exit code after a crash.
 enum qvoCrashKind : int32_t {
-  QVO_CRASH_OTHER = 0,
+  QVO_CRASH_OTHER = 0,    // SIGABRT; the crash text names the signal
   QVO_CRASH_MEMORY = 1,   // SIGSEGV, SIGBUS
   QVO_CRASH_FLOAT = 2,    // SIGFPE, integer division by zero included
   QVO_CRASH_ILLEGAL = 3,  // SIGILL
@@ -45,12 +48,16 @@ void qvoDeviceGuardsAbandon();
 // output, then, when exceptions are handled and no debugger is attached,
 // the crash log, the error report, the exit code and the end of the
 // thread's run (qvoThreadExit with the others cancelled) or, when the host
-// itself crashed, of the process. `accessed` is the address a memory
+// itself crashed, of the process (with the crash exit status, 2). `accessed` is the address a memory
 // exception touched, else null.
 void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accessed);
 
 // Ends the process through the run time's exit, exit handlers included.
 [[noreturn]] void qvoDeviceExitProcess(int32_t status);
+
+// Crashes the report has handled (crash log written or tried) since the
+// process started.
+uint32_t qvoCrashReportCount();
 
 // A debugger traces the process.
 bool qvoCrashDebuggerAttached();

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAltStackSize = 64 * 1024;
 
 struct Guard {
@@ -177,6 +177,11 @@ int32_t recoverAndReport(Guard* guard) {
 
 using GuardedBody = int32_t (*)(void* argument);
 
+// An exception that application code lets escape stops here, inside the
+// frame: std::terminate, whose abort is then reported like any crash. It
+// must never unwind past the frame, whose recovery point would be gone.
+int32_t callBody(GuardedBody body, void* argument) noexcept { return body(argument); }
+
 // body(argument) inside a guarded frame: its result, or the kind of a
 // crash whose report came back.
 int32_t runGuarded(GuardedBody body, void* argument) {
@@ -185,24 +190,34 @@ int32_t runGuarded(GuardedBody body, void* argument) {
   if (sigsetjmp(guard.recovery, 1) != 0) return recoverAndReport(&guard);
   t_guards.innermost = &guard;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  const int32_t result = body(argument);
+  const int32_t result = callBody(body, argument);
   leaveGuard(&guard);
   return result;
 }
 
 // Hands the fault on to the action that was there before ours: a fault of
 // an instruction happens again as soon as the handler returns, a signal
-// sent by another process is raised again. By default the process dies by
-// the signal, as it would without the host.
+// sent or raised is raised again (it waits, blocked, until the handler
+// returns). By default the process dies by the signal, as it would without
+// the host.
 void passOn(int signal, const siginfo_t* info) {
   sigaction(signal, &g_previous[signal], nullptr);
   if (!info || info->si_code <= 0) raise(signal);
 }
 
+// A fault of an instruction, or an abort the process raised itself
+// (abort(), a failed assert, std::terminate): not a signal another process
+// sent.
+bool raisedHere(int signal, const siginfo_t* info) {
+  if (!info) return false;
+  if (signal == SIGABRT) return info->si_code > 0 || info->si_pid == getpid();
+  return info->si_code > 0;
+}
+
 void onFault(int signal, siginfo_t* info, void* raw) {
   const int savedErrno = errno;
   Guard* guard = t_guards.innermost;
-  if (!guard || guard->reporting || !info || info->si_code <= 0) {
+  if (!guard || guard->reporting || !raisedHere(signal, info)) {
     passOn(signal, info);
     errno = savedErrno;
     return;
@@ -214,6 +229,7 @@ void onFault(int signal, siginfo_t* info, void* raw) {
   facts.address = context ? reinterpret_cast<const void*>(context->uc_mcontext.gregs[REG_RIP]) : nullptr;
   facts.accessed = facts.kind == QVO_CRASH_MEMORY ? info->si_addr : nullptr;
   facts.apiFunction = state ? state->currentApiFunction : nullptr;
+  facts.signal = signal;
 
   if (qvoCrashDebuggerAttached() || !qvoDeviceBlock().exceptionHandling) {
     // Not handled: named on the debugger output, then on to the debugger

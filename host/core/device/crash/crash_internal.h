@@ -16,6 +16,7 @@ struct qvoCrashFacts {
   const void* address;      // the faulting instruction
   const void* accessed;     // memory exceptions: the address touched; else null
   const void* apiFunction;  // the system-layer function being executed, or null
+  int32_t signal;           // named in the text of kind "any other"; 0 when none
 };
 
 // The crash text. `region` names the guarded region that holds the accessed

@@ -1,10 +1,13 @@
 // The crash report proper: the crash text, the crash log, the user's
 // message, and the end of the crashed thread's run or of the process.
 #include <signal.h>
+#include <string.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 
+#include "host/core/boot/engine.h"
 #include "host/core/boot/loader.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash.h"
@@ -24,6 +27,8 @@ namespace {
 
 constexpr int kLogLineSize = 128;  // each formatted line: at most 127 characters
 constexpr int kMaxLogSuffix = 999;
+
+std::atomic<uint32_t> g_reportCount{0};
 
 const char* kindText(int32_t kind) {
   switch (kind) {
@@ -147,7 +152,11 @@ void qvoCrashFormatText(char* out, size_t size, const qvoCrashFacts& facts, cons
     length = qvoStrFormat(out, size, "Runtime caused %s (%d)", kindText(facts.kind), code);
   }
   if (facts.address && length >= 0 && size_t(length) + 1 < size)
-    qvoStrFormat(out + length, size - size_t(length), " [ip=%p]", facts.address);
+    length += qvoStrFormat(out + length, size - size_t(length), " [ip=%p]", facts.address);
+  // "An exception" says little: the signal tells an abort from the rest.
+  const char* signalName = facts.signal > 0 ? sigabbrev_np(facts.signal) : nullptr;
+  if (facts.kind == QVO_CRASH_OTHER && signalName && length >= 0 && size_t(length) + 1 < size)
+    qvoStrFormat(out + length, size - size_t(length), " [signal=SIG%s]", signalName);
 }
 
 void qvoCrashReport(const qvoCrashFacts& facts, bool debuggerAttached) {
@@ -166,6 +175,7 @@ void qvoCrashReport(const qvoCrashFacts& facts, bool debuggerAttached) {
     return;
   }
 
+  g_reportCount.fetch_add(1);
   writeCrashLog(text);
   if (!debuggerAttached && !quitAfterConfigured()) qvoErrorReport("%s", text);
   if (applicationRunning) {
@@ -173,14 +183,16 @@ void qvoCrashReport(const qvoCrashFacts& facts, bool debuggerAttached) {
     qvoThreadExit(1, facts.kind);
     return;  // a thread without a record, or an engine thread nobody takes out of the run
   }
-  qvoDeviceExitProcess(facts.kind);
+  qvoDeviceExitProcess(QVO_EXIT_CRASHED);
 }
 
 void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accessed) {
   const qvoThreadDeviceState* state = qvoDeviceThreadState();
   const qvoCrashFacts facts = {kind, address, kind == QVO_CRASH_MEMORY ? accessed : nullptr,
-                               state ? state->currentApiFunction : nullptr};
+                               state ? state->currentApiFunction : nullptr, 0};
   qvoCrashReport(facts, qvoCrashDebuggerAttached());
 }
 
 void qvoDeviceExitProcess(int32_t status) { std::exit(status); }
+
+uint32_t qvoCrashReportCount() { return g_reportCount.load(); }

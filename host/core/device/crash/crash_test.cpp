@@ -23,6 +23,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,11 @@ const char* badPointerMain(const void*) {
   return nullptr;
 }
 
-const char* divideByZeroMain(const void*) {
+// The divisions by zero below are the point: no undefined-behaviour check
+// may stop them before they trap.
+#define QVO_TRAPPING_DIVISION __attribute__((no_sanitize("integer-divide-by-zero")))
+
+QVO_TRAPPING_DIVISION const char* divideByZeroMain(const void*) {
   enterApiFunction();
   volatile int zero = 0;
   volatile int quotient = 7 / zero;
@@ -79,7 +84,7 @@ const char* illegalInstructionMain(const void*) {
 const char* quietMain(const void*) { return nullptr; }
 
 // Host functions the game calls through thunks; the first one crashes.
-int32_t hostDivide(int32_t divisor) {
+QVO_TRAPPING_DIVISION int32_t hostDivide(int32_t divisor) {
   volatile int32_t d = divisor;
   return 7 / d;
 }
@@ -485,15 +490,15 @@ TEST_F(CrashReport, AnOverflowedApplicationStackIsNamedAsItsGuardedRegion) {
   EXPECT_TRUE(readDump(dumps()[0]).wellFormed);
 }
 
-TEST_F(CrashReport, AHostCrashEndsTheProcessWithTheKind) {
+TEST_F(CrashReport, AHostCrashEndsTheProcessWithTheCrashStatus) {
   const ChildRun run = runChild([] {
     bootHost();
     qvoLoaderSetApplicationRunning(false);
-    runMain(divideByZeroMain);
+    runMain(illegalInstructionMain);
   });
-  EXPECT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
+  EXPECT_TRUE(run.exitedWith(2)) << "not the kind (3): " << run.waitStatus << run.output;
   EXPECT_EQ(run.fact("finished"), -999);
-  EXPECT_TRUE(std::regex_search(run.output, std::regex(R"(Runtime caused a floating point exception \(8\) \[ip=0x)")))
+  EXPECT_TRUE(std::regex_search(run.output, std::regex(R"(Runtime caused an llegal instruction exception \(4\) \[ip=0x)")))
       << run.output;
   EXPECT_EQ(crashLogs().size(), 1u);
   EXPECT_EQ(dumps().size(), 1u);
@@ -552,6 +557,58 @@ TEST_F(CrashReport, ACrashInsideAHostCallLeavesTheGameAbleToCallTheHostAgain) {
   EXPECT_GE(ip, host);
   EXPECT_LT(ip, host + 64);
   EXPECT_EQ(crashLogs().size(), 1u);
+}
+
+// ---- aborts ---------------------------------------------------------------------------------
+
+const char* abortMain(const void*) {
+  enterApiFunction();
+  std::abort();
+}
+
+const char* throwingMain(const void*) { throw std::runtime_error("out of the game's main"); }
+
+TEST_F(CrashReport, AnAbortOrAnEscapingExceptionIsACrashOfKindAnyOtherNamingItsSignal) {
+  for (const auto main : {abortMain, throwingMain}) {
+    const ChildRun run = runChild([main] {
+      bootHost();
+      runMain(main);
+    });
+    ASSERT_TRUE(run.exitedWith(0)) << run.waitStatus << run.output;
+    EXPECT_EQ(run.fact("result"), 0);
+    EXPECT_EQ(run.fact("exitCode"), 0);
+    EXPECT_EQ(run.fact("crashCode"), 0) << "kind 0 leaves the crash code as it was";
+    EXPECT_EQ(run.fact("engineExit"), 0);
+    const std::regex text(R"(App caused an exception \(0\) at 0x[0-9a-f]{8,} which is .* \[ip=0x[0-9a-f]{8,}\] )"
+                          R"(\[signal=SIGABRT\])");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.output, match, text)) << run.output;
+    EXPECT_EQ(countOf(run.output, match[0].str() + "\n"), 2u) << run.output;
+    const auto logs = crashLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(readFile(logs[0]), crashLogText(match[0]));
+    ASSERT_EQ(dumps().size(), 1u);
+    EXPECT_EQ(readDump(dumps()[0]).header.signal, SIGABRT);
+    for (const fs::path& file : logs) fs::remove(file);
+    for (const fs::path& file : dumps()) fs::remove(file);
+  }
+}
+
+TEST_F(CrashReport, AnAbortSentByAnotherProcessIsPassedOn) {
+  const ChildRun run = runChild([] {
+    bootHost();
+    runMain([](const void*) -> const char* {
+      // As `kill -ABRT` from outside: sent, not raised by the game.
+      if (fork() == 0) {
+        kill(getppid(), SIGABRT);
+        _exit(0);
+      }
+      for (;;) pause();
+    });
+  });
+  EXPECT_TRUE(run.killedBy(SIGABRT)) << run.waitStatus << run.output;
+  EXPECT_TRUE(crashLogs().empty());
+  EXPECT_TRUE(dumps().empty());
 }
 
 // ---- crashes on threads the game created ------------------------------------------------

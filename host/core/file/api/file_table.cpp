@@ -6,6 +6,7 @@
 #include "host/core/file/file_api.h"
 #include "host/core/file/file_errors.h"
 #include "host/core/memory/memory.h"
+#include "host/core/util/descriptor_index.h"
 #include "host/core/util/qvo_string.h"
 
 qvoFileApiState g_fileApi;
@@ -50,8 +51,8 @@ void qvoFileApiReset() { std::memset(&g_fileApi, 0, sizeof g_fileApi); }
 
 qvoFileRecord* qvoFileRecordOf(qvoFile file) {
   if (file == QVO_FILE_RESERVED && g_fileApi.reservedInUse) return &g_fileApi.reserved;
-  const int index = file - QVO_FILE_FIRST;
-  if (index >= 0 && index < QVO_FILE_RECORD_COUNT && g_fileApi.recordInUse[index]) return &g_fileApi.records[index];
+  const int index = qvoDescriptorIndex(file, QVO_FILE_FIRST, QVO_FILE_RECORD_COUNT);
+  if (index >= 0 && g_fileApi.recordInUse[index]) return &g_fileApi.records[index];
   qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoFile descriptor %#x", file);
   return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "host/core/boot/api_lock.h"
 #include "host/core/device/error.h"
+#include "host/core/util/descriptor_index.h"
 
 int qvoSlotAllocate(uint8_t* states, int count, uint32_t* counter) {
   const int start = int(*counter % uint32_t(count));
@@ -16,9 +17,9 @@ int qvoSlotAllocate(uint8_t* states, int count, uint32_t* counter) {
 }
 
 int qvoSlotOfDescriptor(int32_t descriptor, int32_t base, const uint8_t* states, int count) {
-  const int64_t slot = int64_t(descriptor) - base;
-  if (slot < 0 || slot >= count || states[slot] != QVO_SLOT_IN_USE) return -1;
-  return int(slot);
+  const int slot = qvoDescriptorIndex(descriptor, base, count);
+  if (slot < 0 || states[slot] != QVO_SLOT_IN_USE) return -1;
+  return slot;
 }
 
 void qvoDescriptorReportInvalid(int32_t errorId, const char* typeName, int32_t descriptor) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 #include "host/core/device/error_report.h"
 #include "host/core/thread/locks/semaphore.h"
@@ -58,6 +59,13 @@ void* osThreadMain(void*) {
   return nullptr;
 }
 
+// A thread left behind by the stop still tears its window system down; the
+// process's own exit handlers (the window system's among them) must not run
+// beside that, so the exit waits for it within the same limit a restart does.
+void waitForAbandonedThread() {
+  if (g_abandoned) qvoSemWait(g_ended, kAbandonedLimitMs);
+}
+
 }  // namespace
 
 bool qvoOSThreadServing() { return g_serving.load(); }
@@ -101,6 +109,8 @@ void qvoOSThreadStop() {
     // the window system until it ends by itself.
     pthread_detach(g_thread);
     g_abandoned = true;
+    static const bool exitWaits = std::atexit(waitForAbandonedThread) == 0;
+    (void)exitWaits;
   }
 }
 

@@ -252,26 +252,26 @@ int32_t qvoCompressionDecompFinal(qvoDecompressionHandle handle) {
 
 int32_t qvoCompressionDecomp(const void* input, int32_t inputLength, void** output, int32_t* outputLength,
                              int32_t type) {
-  if (!input || !output) {
-    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, "Null ptr bufferIn or bufferOut");
+  // Every failure leaves the caller the same answer: no output pointer and
+  // a length of 0 (a caller's buffer is never freed, only forgotten).
+  const auto failed = [&](void* allocated) {
+    if (allocated) compressionAppFree(allocated);
+    if (output) *output = nullptr;
+    if (outputLength) *outputLength = 0;
     return 1;
-  }
-  if (type < QVO_COMPRESSION_AUTO || type > QVO_COMPRESSION_LZMA) {
-    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, "Invalid compresion algorithm");
-    return 1;
-  }
-  if (!outputLength || (*output && *outputLength <= 0)) {
-    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, "valid lenOut required");
-    return 1;
-  }
-  if (inputLength <= 0) {
-    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, "zero input length supplied");
-    return 1;
-  }
+  };
+  const auto refused = [&](const char* detail) {
+    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, detail);
+    return failed(nullptr);
+  };
+  if (!input || !output) return refused("Null ptr bufferIn or bufferOut");
+  if (type < QVO_COMPRESSION_AUTO || type > QVO_COMPRESSION_LZMA) return refused("Invalid compresion algorithm");
+  if (!outputLength || (*output && *outputLength <= 0)) return refused("valid lenOut required");
+  if (inputLength <= 0) return refused("zero input length supplied");
 
   OneShotSource source{static_cast<const uint8_t*>(input), inputLength};
   const qvoDecompressionHandle handle = openStream(type, oneShotRead, &source, true);
-  if (!handle) return 1;
+  if (!handle) return failed(nullptr);
   qvoDecompressionStruct* stream = findStream(handle);
 
   int32_t result = 0;
@@ -329,12 +329,7 @@ int32_t qvoCompressionDecomp(const void* input, int32_t inputLength, void** outp
   // A stream cut short or damaged fails as a whole: partial output is not
   // handed out as if it were the data.
   qvoCompressionDecompFinal(handle);
-  if (result) {
-    if (allocated) compressionAppFree(allocated);
-    *output = nullptr;
-    *outputLength = 0;
-    return 1;
-  }
+  if (result) return failed(allocated);
   if (allocated) *output = allocated;
   *outputLength = produced;
   return 0;

@@ -614,6 +614,8 @@ TEST_F(CompressionTest, OneShotChecksItsArgumentsInOrder) {
       {input.data(), 0, &none, &zero, 0, "zero input length supplied"},
   };
   for (const Case& c : cases) {
+    callers = buffer;  // a refusal forgets the caller's buffer
+    sixteen = 16;
     EXPECT_EQ(qvoCompressionDecomp(c.input, c.inputLength, c.output, c.outputLength, c.type), 1) << c.detail;
     EXPECT_EQ(qvoCompressionGetError(), QVO_COMPRESSION_ERR_PARAM) << c.detail;
     EXPECT_THAT(lastText(), EndsWith(c.detail));

@@ -20,9 +20,6 @@ constexpr int kDigitBits = 31;
 constexpr int64_t kBase = int64_t{1} << kDigitBits;
 constexpr int64_t kDigitMask = kBase - 1;
 constexpr int32_t kKaratsubaThreshold = 12;
-// A top divisor digit at least this large keeps the quotient estimate
-// within a factor 1 + 1/46340 of the truth; 46340^2 < 2^31.
-constexpr int64_t kDivisorScale = 46340;
 
 struct Library {
   int32_t checkLevel;
@@ -340,45 +337,75 @@ bigint* karatsuba(bigint* a, bigint* b) {
   return r;
 }
 
-// a / B^k, dropping the lowest k digits of the magnitude.
-bigint* shiftDown(bigint* a, int32_t k) {
-  if (k <= 0) return a;
-  a = unshare(a);
-  if (!a) return constant(kZero);
-  if (a->size <= k) {
-    a->size = 1;
-    a->digits[0] = 0;
-  } else {
-    std::memmove(a->digits, a->digits + k, size_t(a->size - k) * sizeof(int64_t));
-    a->size -= k;
-  }
-  normalize(a);
-  return a;
-}
-
-bigint* scaled(bigint* a, int64_t factor) {
-  a = unshare(a);
-  if (!a) return constant(kZero);
-  for (int32_t i = 0; i < a->size; ++i) a->digits[i] *= factor;
-  normalize(a);
-  return a;
-}
-
-// floor or ceiling of a / b for a >= b > 0 with b of two digits or more
-// and its top digit at least kDivisorScale. Borrows both.
-bigint* estimateQuotient(bigint* a, bigint* b) {
+// Long division of magnitudes (Knuth, TAOCP 4.3.1, algorithm D):
+// floor(|a| / |b|) for |a| > |b| and b of two digits or more. Both are
+// scaled by a power of two that sets the divisor's top bit, so that each
+// quotient digit guessed from the top digits is at most two too large.
+// Borrows both.
+bigint* divideMagnitudes(const bigint* a, const bigint* b) {
   const int32_t n = b->size;
-  bigint* q = shiftDown(bint_int_divide(bint_copy(a), topDigit(b)), n - 1);
-  bigint* r = bint_subtract(bint_multiply(bint_copy(q), bint_copy(b)), bint_copy(a));
-  if (compareValues(r, b) < 0) {
-    bint_free(r);
-    return q;
+  const int32_t m = a->size - n;
+  int shift = 0;
+  while ((topDigit(b) << shift) < kBase / 2) ++shift;
+  bigint* u = alloc(a->size + 1);
+  bigint* v = alloc(n);
+  bigint* q = alloc(m + 1);
+  if (!u || !v || !q) return failed(u, v, q);
+  int64_t carry = 0;
+  for (int32_t i = 0; i < a->size; ++i) {
+    const int64_t shifted = (a->digits[i] << shift) | carry;
+    u->digits[i] = shifted & kDigitMask;
+    carry = shifted >> kDigitBits;
   }
-  // q overshot by r / b: take off the estimate of that, which shrinks by the
-  // top digit's size each round.
-  bigint* over = estimateQuotient(r, b);
-  bint_free(r);
-  return bint_subtract(q, over);
+  u->digits[a->size] = carry;
+  carry = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int64_t shifted = (b->digits[i] << shift) | carry;
+    v->digits[i] = shifted & kDigitMask;
+    carry = shifted >> kDigitBits;
+  }
+
+  int64_t* ud = u->digits;
+  const int64_t* vd = v->digits;
+  const uint64_t vTop = uint64_t(vd[n - 1]), vNext = uint64_t(vd[n - 2]);
+  for (int32_t j = m; j >= 0; --j) {
+    const uint64_t top = (uint64_t(ud[j + n]) << kDigitBits) | uint64_t(ud[j + n - 1]);
+    uint64_t guess = top / vTop;
+    uint64_t rest = top % vTop;
+    while (guess >= uint64_t(kBase) || guess * vNext > ((rest << kDigitBits) | uint64_t(ud[j + n - 2]))) {
+      --guess;
+      rest += vTop;
+      if (rest >= uint64_t(kBase)) break;
+    }
+    // u[j .. j+n] -= guess * v, digit by digit with a borrow of 0 or -1.
+    uint64_t productCarry = 0;
+    int64_t borrow = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const uint64_t product = guess * uint64_t(vd[i]) + productCarry;
+      productCarry = product >> kDigitBits;
+      const int64_t t = ud[i + j] - int64_t(product & uint64_t(kDigitMask)) + borrow;
+      ud[i + j] = t & kDigitMask;
+      borrow = t >> kDigitBits;
+    }
+    const int64_t t = ud[j + n] - int64_t(productCarry) + borrow;
+    ud[j + n] = t & kDigitMask;
+    if (t < 0) {
+      // One too large (rare): add v back, dropping the carry out of the top.
+      --guess;
+      int64_t sumCarry = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        const int64_t sum = ud[i + j] + vd[i] + sumCarry;
+        ud[i + j] = sum & kDigitMask;
+        sumCarry = sum >> kDigitBits;
+      }
+      ud[j + n] = (ud[j + n] + sumCarry) & kDigitMask;
+    }
+    q->digits[j] = int64_t(guess);
+  }
+  bint_free(u);
+  bint_free(v);
+  normalize(q);
+  return q;
 }
 
 }  // namespace
@@ -560,20 +587,11 @@ bigint* bint_divide(bigint* a, bigint* b) {
   bigint* q;
   if (b->size == 1) {
     q = bint_int_divide(a, b->digits[0]);
-    bint_free(b);
   } else {
-    if (topDigit(b) < kDivisorScale) {  // scaling both leaves the quotient alone
-      a = scaled(a, kDivisorScale);
-      b = scaled(b, kDivisorScale);
-    }
-    q = estimateQuotient(a, b);
-    // The estimate may be the ceiling; the quotient is the floor.
-    bigint* r = bint_subtract(bint_copy(a), bint_multiply(bint_copy(q), bint_copy(b)));
-    if (r->sign < 0) q = bint_subtract(q, constant(kOne));
-    bint_free(r);
+    q = divideMagnitudes(a, b);
     bint_free(a);
-    bint_free(b);
   }
+  bint_free(b);
   return sign < 0 ? negate(q) : q;
 }
 

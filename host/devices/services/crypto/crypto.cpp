@@ -216,6 +216,16 @@ bigint* encodingWithBareDigest(int32_t k, bigint* digest, int32_t digestLength) 
   return bint_add(padding, bint_copy(digest));
 }
 
+// Bits of a big-endian unsigned integer without its leading zeros.
+int64_t significantBits(const uint8_t* bytes, int32_t length) {
+  int32_t first = 0;
+  while (first < length && bytes[first] == 0) ++first;
+  if (first == length) return 0;
+  int64_t bits = int64_t(length - first) * 8;
+  for (uint8_t top = bytes[first]; !(top & 0x80); top = uint8_t(top << 1)) --bits;
+  return bits;
+}
+
 bool matches(bigint* x, bigint* expected) { return expected && bint_compare(bint_copy(x), expected) == 0; }
 
 }  // namespace
@@ -294,6 +304,12 @@ int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, co
   }
   if (modulusLength == 0) {
     fail(QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, "zero modulus");
+    return 1;
+  }
+  if (significantBits(modulus, modulusLength) > QVO_RSA_MAX_BITS ||
+      significantBits(exponent, exponentLength) > QVO_RSA_MAX_BITS) {
+    qvoErrorSetDetail("RSA modulus or exponent above %d bits", QVO_RSA_MAX_BITS);
+    qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE);
     return 1;
   }
   const int32_t k = modulusLength;

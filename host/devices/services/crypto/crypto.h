@@ -15,6 +15,9 @@ enum qvoCryptoError : int32_t {
 
 constexpr int QVO_SHA1_CONTEXTS = 4;
 constexpr int QVO_SHA1_DIGEST_SIZE = 20;
+// The largest RSA modulus and exponent checked, in bits: a larger one
+// would hold the API lock for seconds to minutes.
+constexpr int QVO_RSA_MAX_BITS = 4096;
 
 // An incremental SHA-1: the address of one of the pool's contexts, valid
 // from qvoCryptoSha1Init until qvoCryptoSha1Final.
@@ -34,7 +37,8 @@ int32_t qvoCryptoSha1(const void* data, uint32_t length, uint8_t* digest);
 
 // Signature, modulus and exponent are unsigned big-endian integers; the
 // digest is the SHA-1 digest of the signed message. 0 for a good
-// signature, 1 otherwise (a bad signature records no error).
+// signature, 1 otherwise (a bad signature records no error; a modulus or
+// exponent of more than QVO_RSA_MAX_BITS is refused as PARAM).
 int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, const uint8_t* digest,
                            int32_t digestLength, const uint8_t* modulus, int32_t modulusLength,
                            const uint8_t* exponent, int32_t exponentLength);

@@ -11,7 +11,7 @@
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
 #include "host/devices/services/crypto/crypto_internal.h"
-#include "host/devices/services/services_test_support.h"
+#include "host/devices/services/crypto/rsa_test_support.h"
 
 namespace {
 
@@ -159,41 +159,6 @@ TEST_F(CryptoTest, WithoutAnOsSourceRandomValuesAreFlaggedAndStillVary) {
 
 // ---- RSA ------------------------------------------------------------------------------------
 
-// A key pair and signatures made by the openssl tool in the test's folder.
-struct RsaFixture {
-  Bytes modulus;
-  Bytes exponent{0x01, 0x00, 0x01};
-  Bytes message;
-  Bytes digest;
-  Bytes signature;      // PKCS #1 v1.5 with the SHA-1 DigestInfo
-  Bytes bareSignature;  // the same padding around the bare digest
-};
-
-RsaFixture makeRsaFixture(int bits) {
-  RsaFixture f;
-  f.message = sampleText(3000, uint32_t(bits));
-  writeFileBytes("message.txt", f.message);
-  const std::string key = "key" + std::to_string(bits) + ".pem";
-  runTool("openssl genrsa -out " + key + " " + std::to_string(bits) + " 2>/dev/null");
-  runTool("openssl rsa -in " + key + " -noout -modulus > modulus.txt");
-  runTool("openssl dgst -sha1 -binary -out digest.bin message.txt");
-  runTool("openssl dgst -sha1 -sign " + key + " -out signature.bin message.txt");
-  runTool("openssl pkeyutl -sign -inkey " + key + " -in digest.bin -out bare.bin");
-  std::string modulusText(reinterpret_cast<const char*>(readFileBytes("modulus.txt").data()));
-  modulusText = modulusText.substr(modulusText.find('=') + 1);
-  modulusText = modulusText.substr(0, modulusText.find_first_of("\r\n"));
-  f.modulus = bytesOfHex(modulusText);
-  f.digest = readFileBytes("digest.bin");
-  f.signature = readFileBytes("signature.bin");
-  f.bareSignature = readFileBytes("bare.bin");
-  return f;
-}
-
-int32_t verify(const Bytes& signature, const Bytes& digest, const Bytes& modulus, const Bytes& exponent) {
-  return qvoCryptoVerifyRsa(signature.data(), int32_t(signature.size()), digest.data(), int32_t(digest.size()),
-                            modulus.data(), int32_t(modulus.size()), exponent.data(), int32_t(exponent.size()));
-}
-
 class CryptoRsaTest : public CryptoTest, public ::testing::WithParamInterface<int> {
  protected:
   TempFolder folder_;
@@ -207,11 +172,11 @@ TEST_P(CryptoRsaTest, SignaturesOfBothEncodingsVerify) {
   ASSERT_EQ(qvoCryptoSha1(f.message.data(), uint32_t(f.message.size()), ours), 0);
   EXPECT_EQ(Bytes(ours, ours + 20), f.digest);
 
-  EXPECT_EQ(verify(f.signature, f.digest, f.modulus, f.exponent), 0);
-  EXPECT_EQ(verify(f.bareSignature, f.digest, f.modulus, f.exponent), 0);
+  EXPECT_EQ(verifyRsa(f.signature, f.digest, f.modulus, f.exponent), 0);
+  EXPECT_EQ(verifyRsa(f.bareSignature, f.digest, f.modulus, f.exponent), 0);
   Bytes derModulus = f.modulus;  // with a sign byte in front, as DER writes it
   derModulus.insert(derModulus.begin(), 0);
-  EXPECT_EQ(verify(f.signature, f.digest, derModulus, f.exponent), 0);
+  EXPECT_EQ(verifyRsa(f.signature, f.digest, derModulus, f.exponent), 0);
   EXPECT_EQ(qvoCryptoGetError(), 0);
 }
 
@@ -220,15 +185,15 @@ TEST_P(CryptoRsaTest, AnyChangedBitIsRefusedWithoutAnError) {
   for (size_t bit : {size_t(0), size_t(7), f.signature.size() * 4 + 3, f.signature.size() * 8 - 1}) {
     Bytes signature = f.signature;
     signature[bit / 8] ^= uint8_t(1 << (bit % 8));
-    EXPECT_EQ(verify(signature, f.digest, f.modulus, f.exponent), 1) << "signature bit " << bit;
+    EXPECT_EQ(verifyRsa(signature, f.digest, f.modulus, f.exponent), 1) << "signature bit " << bit;
   }
   for (size_t at : {size_t(0), size_t(19)}) {
     Bytes digest = f.digest;
     digest[at] ^= 0x01;
-    EXPECT_EQ(verify(f.signature, digest, f.modulus, f.exponent), 1) << "digest byte " << at;
-    EXPECT_EQ(verify(f.bareSignature, digest, f.modulus, f.exponent), 1) << "digest byte " << at;
+    EXPECT_EQ(verifyRsa(f.signature, digest, f.modulus, f.exponent), 1) << "digest byte " << at;
+    EXPECT_EQ(verifyRsa(f.bareSignature, digest, f.modulus, f.exponent), 1) << "digest byte " << at;
   }
-  EXPECT_EQ(verify(f.signature, f.digest, f.modulus, Bytes{0x03}), 1);
+  EXPECT_EQ(verifyRsa(f.signature, f.digest, f.modulus, Bytes{0x03}), 1);
   EXPECT_EQ(qvoCryptoGetError(), 0) << "a bad signature is no error";
 }
 
@@ -244,11 +209,11 @@ TEST_P(CryptoRsaTest, SignaturesNotBelowTheModulusAreRefused) {
     carry = total >> 8;
   }
   sum[0] = uint8_t(carry);
-  EXPECT_EQ(verify(sum, f.digest, f.modulus, f.exponent), 1);
-  EXPECT_EQ(verify(f.modulus, f.digest, f.modulus, f.exponent), 1);
+  EXPECT_EQ(verifyRsa(sum, f.digest, f.modulus, f.exponent), 1);
+  EXPECT_EQ(verifyRsa(f.modulus, f.digest, f.modulus, f.exponent), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeySizes, CryptoRsaTest, ::testing::Values(1024, 2048));
+INSTANTIATE_TEST_SUITE_P(KeySizes, CryptoRsaTest, ::testing::Values(1024, 2048, 4096));
 
 TEST_F(CryptoTest, VerificationRefusesAnyNullOrZeroArgument) {
   const Bytes one(16, 0x11);
@@ -267,7 +232,7 @@ TEST_F(CryptoTest, VerificationRefusesAnyNullOrZeroArgument) {
     EXPECT_EQ(qvoCryptoGetError(), QVO_CRYPTO_ERR_PARAM) << "argument " << argument;
   }
   const Bytes zeros(16, 0);
-  EXPECT_EQ(verify(one, one, zeros, one), 1);
+  EXPECT_EQ(verifyRsa(one, one, zeros, one), 1);
   EXPECT_EQ(qvoCryptoGetError(), QVO_CRYPTO_ERR_PARAM) << "a zero modulus";
 }
 
@@ -279,7 +244,7 @@ TEST_F(CryptoTest, ShortModuliNeitherFaultNorLeak) {
     modulus.back() |= 1;
     const Bytes signature = {0x02};
     for (const Bytes& d : {digest, Bytes{0x01}, noiseBytes(60, 1)}) {
-      EXPECT_EQ(verify(signature, d, modulus, Bytes{0x03}), 1) << "k = " << k;
+      EXPECT_EQ(verifyRsa(signature, d, modulus, Bytes{0x03}), 1) << "k = " << k;
     }
   }
   EXPECT_EQ(qvoCryptoGetError(), 0) << "the big-integer library found nothing left over: " << lastText();

@@ -1,0 +1,99 @@
+// The socket device against a hostile caller and a hostile peer:
+// descriptors at the edges of the integer range on every function that
+// takes one, and a peer that resets its connection instead of closing it.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+
+#include "host/devices/net/socket_test_support.h"
+
+namespace socket_test {
+namespace {
+
+using SocketHostile = SocketTest;
+
+TEST_F(SocketHostile, DescriptorsAtTheEdgesOfTheIntegerRangeAreRefusedEverywhere) {
+  char buffer[8] = {};
+  qvoInetAddress address = loopback(9);
+  int32_t option = 1, optionLength = sizeof option;
+  Recorder recorder;
+  struct Call {
+    const char* name;
+    std::function<int64_t(qvoSocket)> call;
+    int64_t failure;
+  };
+  const Call calls[] = {
+      {"Close", [](qvoSocket s) { return qvoSocketClose(s); }, 1},
+      {"Bind", [&](qvoSocket s) { return qvoSocketBind(s, &address, 0); }, 1},
+      {"Listen", [](qvoSocket s) { return qvoSocketListen(s, 4); }, 1},
+      {"Accept", [&](qvoSocket s) { return qvoSocketAccept(s, nullptr, kOnAccept, &recorder); }, 0},
+      {"Connect", [&](qvoSocket s) { return qvoSocketConnect(s, &address, kOnConnect, &recorder); }, 1},
+      {"Send", [&](qvoSocket s) { return qvoSocketSend(s, buffer, 4, 0); }, -1},
+      {"Recv", [&](qvoSocket s) { return qvoSocketRecv(s, buffer, 4, 0); }, -1},
+      {"SendTo", [&](qvoSocket s) { return qvoSocketSendTo(s, buffer, 4, 0, &address); }, -1},
+      {"RecvFrom", [&](qvoSocket s) { return qvoSocketRecvFrom(s, buffer, 4, 0, &address); }, -1},
+      {"GetPeerName", [&](qvoSocket s) { return qvoSocketGetPeerName(s, &address); }, 1},
+      {"GetLocalName", [&](qvoSocket s) { return qvoSocketGetLocalName(s, &address); }, 1},
+      {"Readable", [&](qvoSocket s) { return qvoSocketReadable(s, kOnReadable, &recorder); }, 1},
+      {"Writable", [&](qvoSocket s) { return qvoSocketWritable(s, kOnWritable, &recorder); }, 1},
+      {"OptSet", [&](qvoSocket s) { return qvoSocketOptSet(s, 1, &option, sizeof option); }, 1},
+      {"OptGet", [&](qvoSocket s) { return qvoSocketOptGet(s, 1, &option, &optionLength); }, 1},
+  };
+  const qvoSocket hostile[] = {INT_MIN, INT_MIN + 1, INT_MIN + 2999, -3000, INT_MAX, INT_MAX - 2999, 0, 3032};
+  for (const Call& call : calls) {
+    for (qvoSocket bad : hostile) {
+      EXPECT_EQ(hostCall([&] { return call.call(bad); }), call.failure) << call.name << " " << bad;
+      char detail[64];
+      qvoStrFormat(detail, sizeof detail, "Invalid qvoSocket descriptor %#x", unsigned(bad));
+      const DeviceError error = socketError();
+      EXPECT_EQ(error.code, QVO_SOCKET_ERR_PARAM) << call.name << " " << bad;
+      EXPECT_EQ(error.detail, detail) << call.name << " " << bad;
+    }
+  }
+  EXPECT_TRUE(recorder.events.empty());
+  EXPECT_EQ(qvoSocketCreate(QVO_SOCKET_TCP, 0), 3000) << "the table is untouched";
+}
+
+// A peer ends the connection in one of three ways; the device tells them
+// apart on the receives that follow, after its readiness poll has seen
+// the socket become readable.
+TEST_F(SocketHostile, AResetIsReportedOnceAndAnOrderlyCloseReadsAsZero) {
+  using Mode = LoopbackPeer::Mode;
+  struct Receive {
+    int32_t result;
+    int32_t error;
+  };
+  const struct Case {
+    const char* name;
+    Mode mode;
+    std::vector<Receive> receives;
+  } cases[] = {
+      {"orderly close", Mode::TcpClose, {{0, QVO_SOCKET_ERR_NONE}, {0, QVO_SOCKET_ERR_NONE}}},
+      {"reset", Mode::TcpReset, {{-1, QVO_SOCKET_ERR_CONNRESET}, {0, QVO_SOCKET_ERR_NONE}}},
+      {"data, then reset",
+       Mode::TcpSendThenReset,
+       {{4, QVO_SOCKET_ERR_NONE}, {-1, QVO_SOCKET_ERR_CONNRESET}, {0, QVO_SOCKET_ERR_NONE}}},
+  };
+  for (const Case& c : cases) {
+    LoopbackPeer peer(c.mode);
+    const qvoSocket socket = connectedSocket(peer.port());
+    ASSERT_TRUE(tickUntil([&] { return peer.accepted() == 1; })) << c.name;
+    ASSERT_TRUE(tickUntil([&] { return peer.finished() == 1; })) << c.name;
+    Recorder recorder;
+    ASSERT_EQ(hostCall([&] { return qvoSocketReadable(socket, kOnReadable, &recorder); }), 0);
+    ASSERT_TRUE(tickUntil([&] { return !recorder.events.empty(); })) << c.name;
+    // More polls while nobody reads: the socket stays as it was.
+    tickFor(std::chrono::milliseconds(20));
+    for (size_t i = 0; i < c.receives.size(); ++i) {
+      char buffer[4];
+      EXPECT_EQ(qvoSocketRecv(socket, buffer, sizeof buffer, 0), c.receives[i].result) << c.name << " #" << i;
+      EXPECT_EQ(socketError().code, c.receives[i].error) << c.name << " #" << i;
+    }
+    EXPECT_EQ(qvoSocketClose(socket), 0);
+  }
+}
+
+}  // namespace
+}  // namespace socket_test

@@ -1,0 +1,23 @@
+// The fixture of the game's tests: the framework's (the module bound to a
+// fresh fake host, the run-time layer started, no framework block left
+// over afterwards), and the game's process-wide state put back after each
+// test, so that no test sees another's documents, listeners or constants.
+#pragma once
+
+#include "module/framework/test/framework_fixture.h"
+#include "module/game/world/base/build_config.h"
+#include "module/game/world/base/game_settings.h"
+#include "module/game/world/base/xml_document_cache.h"
+
+class GameTest : public FrameworkTest {
+ protected:
+  void TearDown() override {
+    XmlDocumentCache::destroy();
+    GameSettings* settings = GameSettings::instance();
+    settings->destroy();
+    settings->setTrackName("");
+    settings->setTimeFactor(false);
+    resetBuildConfig();
+    FrameworkTest::TearDown();
+  }
+};

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SysStackSize too small to run on (1, 4096): the host raises it to its
+# minimum, says so, and runs the game; a stack overflow on that minimum is
+# still reported with a crash log. With stack switching on and off.
+set -u
+host="$1"
+module="$2"
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
+
+# run <mode> <SysStackSize> <SysStackSwitch> <status expected>
+run() {
+  local folder="$root/$1-$2-$3"
+  mkdir -p "$folder"
+  cp "$module" "$folder/probe.q86"
+  printf '[QVO]\nSysStackSize = %s\nSysStackSwitch = %s\n[qvo]\nSysErrorDontStop = 1\n' "$2" "$3" > "$folder/qvo.ycf"
+  printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/app.ycf"
+  output=$(cd "$folder" && timeout 20 "$host" 2>&1)
+  status=$?
+  [ "$status" -eq "$4" ] || fail "$1 on SysStackSize $2 (switch $3): exit status $status, expected $4"
+  grep -qF "SysStackSize $2 is too small to run the game: its stack gets 8192 bytes" <<<"$output" ||
+    fail "$1 on SysStackSize $2 (switch $3): the raised size is not traced"
+  grep -qF "PROBE: argument $1" <<<"$output" || fail "$1 on SysStackSize $2 (switch $3): the game did not run"
+}
+
+for switch in 1 0; do
+  for size in 1 4096; do
+    run smoke "$size" "$switch" 0
+  done
+  run overflow 1 "$switch" 2
+  grep -qE "^Memory exception \(11\) attempting to access 0x[0-9a-f]+ which in or around guarded region 'Stack'" \
+    <<<"$output" || fail "overflow (switch $switch): not reported as an overflow of the stack"
+  ls "$root/overflow-1-$switch"/crashlog-*.txt >/dev/null 2>&1 || fail "overflow (switch $switch): no crash log"
+done
+echo "too small stacks were raised and ran; an overflow on them was reported"

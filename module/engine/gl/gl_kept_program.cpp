@@ -68,7 +68,9 @@ QkGLKeptProgram* QkGLKeptProgramOf(GLuint program, bool create) {
 
 void QkGLKeptProgramAttach(QkGLKeptProgram* record, GLuint shader) {
   if (shader == 0 || record->shaders[0] == shader || record->shaders[1] == shader) return;
-  GLuint* slot = record->shaders[0] == 0 ? &record->shaders[0] : record->shaders[1] == 0 ? &record->shaders[1] : nullptr;
+  GLuint* slot = record->shaders[0] == 0   ? &record->shaders[0]
+                : record->shaders[1] == 0 ? &record->shaders[1]
+                                          : nullptr;
   QkGLKeptShader* kept = slot ? QkGLKeptShaderOf(shader, true) : nullptr;
   if (!kept) return;
   *slot = shader;

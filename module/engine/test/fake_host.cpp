@@ -286,6 +286,7 @@ const std::map<std::string, void*>& functions() {
         {"qvoSocketGetError", reinterpret_cast<void*>(socketGetError)},
     };
     addFileFunctions(out);
+    addFileOpFunctions(out);
     addGLFunctions(out);
     return out;
   }();

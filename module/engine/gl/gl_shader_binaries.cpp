@@ -21,7 +21,6 @@ constexpr int32_t kPropSize = 4;
 constexpr int32_t kPropHostPath = 9;
 constexpr size_t kFormatBytes = 4;       // the binary format before the driver's bytes
 constexpr size_t kTextSize = 256;        // settings and host paths
-constexpr size_t kCommandSize = 1024;
 
 bool loadsBinaries() { return QkGLConfigInt("LoadPreCompiledShaderBinaries", 0) != 0; }
 
@@ -68,34 +67,6 @@ struct Text {
     add("\"");
   }
 };
-
-// `"<tool>" <arguments>`, the first "<sourceFile>" and the first
-// "<outputFile>" of the arguments replaced by the quoted host paths.
-bool buildCommandLine(char (&line)[kCommandSize], const char* tool, const char* arguments, const char* source,
-                      const char* output) {
-  line[0] = '\0';
-  Text text{line, sizeof line};
-  text.quoted(tool);
-  text.add(" ");
-  struct Token {
-    const char* name;
-    const char* path;
-    const char* at;
-  };
-  Token tokens[2] = {{"<sourceFile>", source, nullptr}, {"<outputFile>", output, nullptr}};
-  for (Token& token : tokens) token.at = std::strstr(arguments, token.name);
-  // Both are found in the caller's text, so neither path is searched.
-  if (tokens[1].at && (!tokens[0].at || tokens[1].at < tokens[0].at)) std::swap(tokens[0], tokens[1]);
-  const char* rest = arguments;
-  for (const Token& token : tokens) {
-    if (!token.at) continue;
-    text.add(rest, size_t(token.at - rest));
-    text.quoted(token.path);
-    rest = token.at + std::strlen(token.name);
-  }
-  text.add(rest);
-  return text.fits;
-}
 
 // The tool's output as the binary file of the source: the format, then
 // the bytes. Nothing is written when the tool left no output.
@@ -155,10 +126,10 @@ void precompile(const char* source, GLuint shader) {
   qkcrt::snprintf(outputName, sizeof outputName, "binary_%d", n);
   qkcrt::snprintf(outputFile, sizeof outputFile, "ram://%s", outputName);
 
-  char sourceHost[kTextSize], outputHost[kTextSize], line[kCommandSize];
+  char sourceHost[kTextSize], outputHost[kTextSize], line[QK_GL_COMMAND_LINE_SIZE];
   if (writeText(sourceFile, source) && qkapi::qvoFileGetFileString(sourceFile, kPropHostPath, sourceHost, kTextSize) &&
       outputHostPath(outputHost, sourceHost, outputName) &&
-      buildCommandLine(line, tool, arguments, sourceHost, outputHost)) {
+      QkGLPrecompileCommandLine(line, tool, arguments, sourceHost, outputHost)) {
     // A tool that is missing or fails leaves nothing to keep.
     if (QkGLRunCommandLine(line) == 0) writeBinaryFile(source, format, outputFile);
   }
@@ -167,6 +138,32 @@ void precompile(const char* source, GLuint shader) {
 }
 
 }  // namespace
+
+bool QkGLPrecompileCommandLine(char (&line)[QK_GL_COMMAND_LINE_SIZE], const char* tool, const char* arguments,
+                               const char* sourcePath, const char* outputPath) {
+  line[0] = '\0';
+  Text text{line, sizeof line};
+  text.quoted(tool);
+  text.add(" ");
+  struct Token {
+    const char* name;
+    const char* path;
+    const char* at;
+  };
+  Token tokens[2] = {{"<sourceFile>", sourcePath, nullptr}, {"<outputFile>", outputPath, nullptr}};
+  for (Token& token : tokens) token.at = std::strstr(arguments, token.name);
+  // Both are found in the caller's text, so neither path is searched.
+  if (tokens[1].at && (!tokens[0].at || tokens[1].at < tokens[0].at)) std::swap(tokens[0], tokens[1]);
+  const char* rest = arguments;
+  for (const Token& token : tokens) {
+    if (!token.at) continue;
+    text.add(rest, size_t(token.at - rest));
+    text.quoted(token.path);
+    rest = token.at + std::strlen(token.name);
+  }
+  text.add(rest);
+  return text.fits;
+}
 
 bool QkGLShaderBinaryPath(const char* source, char (&out)[QK_GL_BINARY_PATH_SIZE]) {
   char folder[kTextSize];

@@ -26,6 +26,13 @@ bool QkGLTryShaderBinary(GLuint shader);
 // settings "PreCompileShaderBinaries*".
 void QkGLPrecompileShader(GLuint shader);
 
+constexpr int QK_GL_COMMAND_LINE_SIZE = 1024;
+// The precompiler's command line: the tool in double quotes, a blank and
+// the arguments, whose first "<sourceFile>" and first "<outputFile>" are
+// replaced by the paths in double quotes. False when it does not fit.
+bool QkGLPrecompileCommandLine(char (&line)[QK_GL_COMMAND_LINE_SIZE], const char* tool, const char* arguments,
+                               const char* sourcePath, const char* outputPath);
+
 // The same for a record and the driver shader that stands for it now (the
 // rebuild at resume, before the handle names the new shader).
 void QkGLLoadShaderBinaryInto(const QkGLKeptShader* record, GLuint name);

@@ -186,7 +186,9 @@ TEST_F(GLFramebuffersTest, WhileAnObjectIsBoundNothingIsTransformedForTheSurface
     EXPECT_EQ(gl().names(mark), "glViewport glScissor glClear glDisable");
     EXPECT_EQ(gl().callsOf("glViewport").back().args, (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(gl().callsOf("glScissor").back().args, (std::vector<double>{5, 6, 7, 8}));
-    EXPECT_EQ(layerInt(GL_VIEWPORT), 1);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{1, 2, 3, 4}));
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EXPECT_EQ(QkGLGetInt(QK_GL_ROTATE), c.rotation);

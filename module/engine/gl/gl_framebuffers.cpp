@@ -39,8 +39,37 @@ void destroyFramebuffer(GLuint name) { table().deleteFramebuffers(1, &name); }
 
 void* makeFramebuffer() { return QkGLAllocZeroed(1, sizeof(QkGLKeptFramebuffer)); }
 
-GLuint rebuildFramebuffer(void* block) {
-  const auto* record = static_cast<const QkGLKeptFramebuffer*>(block);
+GLuint rebuildFramebuffer(void* record) {
+  return QkGLKeptFramebufferRebuild(static_cast<const QkGLKeptFramebuffer*>(record));
+}
+
+const QkGLObjectKind kFramebufferKind = {QK_GL_CACHE_SURFACES, destroyFramebuffer, makeFramebuffer, freeRecord,
+                                         rebuildFramebuffer};
+
+void destroyRenderbuffer(GLuint name) { table().deleteRenderbuffers(1, &name); }
+
+void* makeRenderbuffer() { return QkGLAllocZeroed(1, sizeof(QkGLKeptRenderbuffer)); }
+
+GLuint rebuildRenderbuffer(void* record) {
+  return QkGLKeptRenderbufferRebuild(static_cast<const QkGLKeptRenderbuffer*>(record));
+}
+
+const QkGLObjectKind kRenderbufferKind = {QK_GL_CACHE_SURFACES, destroyRenderbuffer, makeRenderbuffer, freeRecord,
+                                          rebuildRenderbuffer};
+
+}  // namespace
+
+GLuint QkGLKeptRenderbufferRebuild(const QkGLKeptRenderbuffer* record) {
+  GLuint name = 0;
+  table().genRenderbuffers(1, &name);
+  table().bindRenderbuffer(GL_RENDERBUFFER, name);
+  // One never given storage has no format the driver would take.
+  if (record->format != 0) table().renderbufferStorage(GL_RENDERBUFFER, record->format, record->width, record->height);
+  table().bindRenderbuffer(GL_RENDERBUFFER, 0);
+  return name;
+}
+
+GLuint QkGLKeptFramebufferRebuild(const QkGLKeptFramebuffer* record) {
   GLuint name = 0;
   table().genFramebuffers(1, &name);
   table().bindFramebuffer(GL_FRAMEBUFFER, name);
@@ -57,29 +86,6 @@ GLuint rebuildFramebuffer(void* block) {
   }
   return name;
 }
-
-const QkGLObjectKind kFramebufferKind = {QK_GL_CACHE_SURFACES, destroyFramebuffer, makeFramebuffer, freeRecord,
-                                         rebuildFramebuffer};
-
-void destroyRenderbuffer(GLuint name) { table().deleteRenderbuffers(1, &name); }
-
-void* makeRenderbuffer() { return QkGLAllocZeroed(1, sizeof(QkGLKeptRenderbuffer)); }
-
-GLuint rebuildRenderbuffer(void* block) {
-  const auto* record = static_cast<const QkGLKeptRenderbuffer*>(block);
-  GLuint name = 0;
-  table().genRenderbuffers(1, &name);
-  table().bindRenderbuffer(GL_RENDERBUFFER, name);
-  // One never given storage has no format the driver would take.
-  if (record->format != 0) table().renderbufferStorage(GL_RENDERBUFFER, record->format, record->width, record->height);
-  table().bindRenderbuffer(GL_RENDERBUFFER, 0);
-  return name;
-}
-
-const QkGLObjectKind kRenderbufferKind = {QK_GL_CACHE_SURFACES, destroyRenderbuffer, makeRenderbuffer, freeRecord,
-                                          rebuildRenderbuffer};
-
-}  // namespace
 
 void QkGLFramebuffersStart() {
   g_qkGLFramebufferCurrent = {};

@@ -65,6 +65,12 @@ struct QkGLKeptRenderbuffer {
   GLsizei width, height;
 };
 
+// New driver objects from records: a renderbuffer with the kept storage;
+// a framebuffer with the kept attachments, given the new names of the
+// renderbuffers and textures (which are therefore rebuilt first).
+GLuint QkGLKeptRenderbufferRebuild(const QkGLKeptRenderbuffer* record);
+GLuint QkGLKeptFramebufferRebuild(const QkGLKeptFramebuffer* record);
+
 // Layer start (the registries and the window's framebuffer; the table is
 // filled just before, as at every resume), suspend,
 // resume (renderbuffers, then framebuffers, then the bindings) and end.

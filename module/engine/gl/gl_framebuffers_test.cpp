@@ -305,8 +305,9 @@ TEST_F(GLFramebuffersTest, OnES11TheExtensionsFunctionsDrawIntoATexture) {
   constexpr int32_t kSize = 8;
   start({}, false, kSize);
   using Bind = decltype(g_qkGLFramebufferTable.bindFramebuffer);
-  ASSERT_NE(g_qkGLExtensionEntries.glBindFramebufferOES, nullptr);
-  EXPECT_EQ(g_qkGLFramebufferTable.bindFramebuffer, reinterpret_cast<Bind>(g_qkGLExtensionEntries.glBindFramebufferOES));
+  const auto extensionBind = [] { return reinterpret_cast<Bind>(g_qkGLExtensionEntries.glBindFramebufferOES); };
+  ASSERT_NE(extensionBind(), nullptr);
+  EXPECT_EQ(g_qkGLFramebufferTable.bindFramebuffer, extensionBind());
   const GLuint texture = makeTexture(kRGBA8888, kSize, kSize, 4, nullptr);
   framebufferWith(texture);
   ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GL_FRAMEBUFFER_COMPLETE);
@@ -318,7 +319,7 @@ TEST_F(GLFramebuffersTest, OnES11TheExtensionsFunctionsDrawIntoATexture) {
   EXPECT_EQ(drawn(texture, kSize, kSize), red);
   // And after a loss, from the pixels read back.
   gl().loseContext();
-  EXPECT_EQ(g_qkGLFramebufferTable.bindFramebuffer, reinterpret_cast<Bind>(g_qkGLExtensionEntries.glBindFramebufferOES));
+  EXPECT_EQ(g_qkGLFramebufferTable.bindFramebuffer, extensionBind());
   EXPECT_EQ(drawn(texture, kSize, kSize), red);
   EXPECT_EQ(GLenum(glGetError()), GL_NO_ERROR);
 }

@@ -21,5 +21,7 @@ int32_t addOpenFile(const OpenFile& file);
 // of the GL mode (fake_host_gl.cpp).
 void addGLFunctions(std::map<std::string, void*>& functions);
 void resetGL();
+// The application loop's and the view's services (fake_host_app.cpp).
+void addAppFunctions(std::map<std::string, void*>& functions);
 
 }  // namespace qkfake

@@ -115,6 +115,8 @@ class CCDirector : public CCObject, public TypeInfo {
   void setWinSize(const CCSize& size) { winSize_ = size; }
   CCSize getWinSizeInPixels() const;
   float getContentScaleFactor() const { return contentScaleFactor_; }
+  // Tests only: nothing in the system changes the factor from 1.
+  void setContentScaleFactorForTesting(float factor) { contentScaleFactor_ = factor; }
   void setDepthTest(bool on);
   // Blending for premultiplied alpha, the depth test, the projection again
   // and a black clear colour.

@@ -6,13 +6,15 @@
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/input/cc_notification_center.h"
+#include "module/framework/textures/cc_texture_cache.h"
 
 namespace scene2d {
 namespace {
 
-// Bitmap-font configurations, animations, sprite frames and textures come
-// first, once they exist; the GL state cache goes last.
+// Bitmap-font configurations, animations and sprite frames come first,
+// once they exist; the GL state cache goes last.
 constexpr ccDirectorPurgeRow kRows[] = {
+    {"CCTextureCache", CCTextureCache::purgeShared},
     {"CCShaderCache", CCShaderCache::purgeShared},
     {"CCFileUtils", CCFileUtils::purgeShared},
     {"CCConfiguration", CCConfiguration::purgeShared},

@@ -23,6 +23,8 @@ class CCConfiguration : public CCObject {
   bool supportsPVRTC() const { return supportsPVRTC_; }
   bool supportsNPOT() const { return supportsNPOT_; }
   bool supportsBGRA8888() const { return supportsBGRA8888_; }
+  // Tests only: Mesa lacks the extension name this system tests for.
+  void setSupportsBGRA8888ForTesting(bool supported) { supportsBGRA8888_ = supported; }
   bool supportsDiscardFramebuffer() const { return supportsDiscardFramebuffer_; }
   bool supportsShareableVAO() const { return supportsShareableVAO_; }
   // The extension string as the driver gave it; null when it gave none.

@@ -6,14 +6,16 @@
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/input/cc_notification_center.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
 
 namespace scene2d {
 namespace {
 
-// Bitmap-font configurations, animations and sprite frames come first,
-// once they exist; the GL state cache goes last.
+// Bitmap-font configurations and animations come first, once they exist;
+// the GL state cache goes last.
 constexpr ccDirectorPurgeRow kRows[] = {
+    {"CCSpriteFrameCache", CCSpriteFrameCache::purgeShared},
     {"CCTextureCache", CCTextureCache::purgeShared},
     {"CCShaderCache", CCShaderCache::purgeShared},
     {"CCFileUtils", CCFileUtils::purgeShared},

@@ -1,5 +1,7 @@
 #include "module/framework/actions/cc_action.h"
 
+#include "module/framework/nodes/cc_node.h"
+
 namespace scene2d {
 
 CCObject* CCAction::duplicate() const {
@@ -17,5 +19,7 @@ void CCAction::startWithTarget(CCObject* target) { firstTarget_ = target_ = targ
 void CCAction::stop() { target_ = nullptr; }
 
 void CCAction::step(float) {}
+
+CCNode* CCAction::getTargetNode() const { return static_cast<CCNode*>(target_); }
 
 }  // namespace scene2d

@@ -4,11 +4,7 @@
 
 namespace scene2d {
 
-CCObject* CCAction::duplicate() const {
-  auto* copy = new CCAction;
-  copy->setTag(tag_);
-  return copy;
-}
+CCObject* CCAction::duplicate() const { return tagged(new CCAction); }
 
 void CCAction::update(float) {}
 

@@ -41,6 +41,14 @@ class CCAction : public CCObject {
   int32_t getTag() const { return tag_; }
   void setTag(int32_t tag) { tag_ = tag; }
 
+ protected:
+  // A copy made by duplicate, given this action's tag.
+  template <class Action>
+  Action* tagged(Action* copy) const {
+    copy->setTag(tag_);
+    return copy;
+  }
+
  private:
   CCObject* firstTarget_ = nullptr;
   CCObject* target_ = nullptr;

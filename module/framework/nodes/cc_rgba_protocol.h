@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "module/framework/base/cc_color.h"
+#include "module/framework/base/cc_object.h"
 
 namespace scene2d {
 
@@ -20,5 +21,8 @@ class CCRGBAProtocol {
  protected:
   ~CCRGBAProtocol() = default;
 };
+
+// The object's colour part; null when it has none.
+inline CCRGBAProtocol* ccRGBAOf(CCObject* object) { return dynamic_cast<CCRGBAProtocol*>(object); }
 
 }  // namespace scene2d

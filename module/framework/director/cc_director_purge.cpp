@@ -1,5 +1,6 @@
 #include "module/framework/director/cc_director_purge.h"
 
+#include "module/framework/actions/cc_animation_cache.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/files/cc_user_default.h"
 #include "module/framework/gl/cc_configuration.h"
@@ -12,16 +13,13 @@
 namespace scene2d {
 namespace {
 
-// Bitmap-font configurations and animations come first, once they exist;
-// the GL state cache goes last.
+// Bitmap-font configurations come first, once they exist; the GL state
+// cache goes last.
 constexpr ccDirectorPurgeRow kRows[] = {
-    {"CCSpriteFrameCache", CCSpriteFrameCache::purgeShared},
-    {"CCTextureCache", CCTextureCache::purgeShared},
-    {"CCShaderCache", CCShaderCache::purgeShared},
-    {"CCFileUtils", CCFileUtils::purgeShared},
-    {"CCConfiguration", CCConfiguration::purgeShared},
-    {"CCUserDefault", CCUserDefault::purgeShared},
-    {"CCNotificationCenter", CCNotificationCenter::purgeShared},
+    {"CCAnimationCache", CCAnimationCache::purgeShared}, {"CCSpriteFrameCache", CCSpriteFrameCache::purgeShared},
+    {"CCTextureCache", CCTextureCache::purgeShared},     {"CCShaderCache", CCShaderCache::purgeShared},
+    {"CCFileUtils", CCFileUtils::purgeShared},           {"CCConfiguration", CCConfiguration::purgeShared},
+    {"CCUserDefault", CCUserDefault::purgeShared},       {"CCNotificationCenter", CCNotificationCenter::purgeShared},
     {"ccGLResetStateCache", ccGLResetStateCache},
 };
 

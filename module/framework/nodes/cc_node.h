@@ -239,6 +239,11 @@ class CCNode : public CCObject {
   // The transforms of the node's ancestors, root first; not its own.
   void applyAncestorTransforms();
 
+ protected:
+  // Children were added or reordered since the last sort.
+  bool areChildrenUnsorted() const { return childrenUnsorted_; }
+  void setChildrenUnsorted(bool unsorted) { childrenUnsorted_ = unsorted; }
+
  private:
   void markInverseStale() { inverseStale_ = true; }
   void updateAnchorInPoints();

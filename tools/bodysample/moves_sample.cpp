@@ -143,7 +143,8 @@ constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
     </Landing>
   </ReactionGroups>
   <Moves>
-    <Run ID="0" FileName="run.bin" MidFrames="2" PivotNode="NPivot" AutoPositionDetectorH="0" DeltaDetectorH="6" AutoPositionDetectorV="30" DeltaDetectorV="40">
+    <Run ID="0" FileName="run.bin" MidFrames="2" PivotNode="NPivot"
+         AutoPositionDetectorH="0" DeltaDetectorH="6" AutoPositionDetectorV="30" DeltaDetectorV="40">
       <Interval Start="0" End="6" LT="-40|-150" RB="40|0">
         <Keys Key1="1" PressType="1">
           <Reactions>
@@ -162,7 +163,8 @@ constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
         </OnEnd>
       </Interval>
     </Run>
-    <Jump ID="0" FileName="jump.bin" Binding="1" Type="2" SubType="1" VelocityX="6" VelocityY="-9" Gravity="0.6" MidFrames="2" PivotNode="NPivot" DeltaDetectorH="6">
+    <Jump ID="0" FileName="jump.bin" Binding="1" Type="2" SubType="1" VelocityX="6" VelocityY="-9" Gravity="0.6"
+          MidFrames="2" PivotNode="NPivot" DeltaDetectorH="6">
       <Interval Start="0" End="4" Groups="Airborne">
         <OnEnd>
           <Reactions>
@@ -171,7 +173,8 @@ constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
         </OnEnd>
       </Interval>
     </Jump>
-    <Fall ID="0" FileName="fall.bin" Binding="1" Type="2" Gravity="0.6" MidFrames="2" PivotNode="NPivot" DeltaDetectorH="6">
+    <Fall ID="0" FileName="fall.bin" Binding="1" Type="2" Gravity="0.6" MidFrames="2" PivotNode="NPivot"
+          DeltaDetectorH="6">
       <Interval Start="0" End="2" Groups="Airborne">
         <OnEnd>
           <Reactions>

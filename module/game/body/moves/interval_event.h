@@ -79,7 +79,8 @@ class CollisionEvent : public IntervalEvent {
 // playing frame reaches.
 class FrameEvent : public IntervalEvent {
  public:
-  FrameEvent(std::unique_ptr<MoveReaction> reaction, uint16_t frame) : IntervalEvent(std::move(reaction)), frame_(frame) {}
+  FrameEvent(std::unique_ptr<MoveReaction> reaction, uint16_t frame)
+      : IntervalEvent(std::move(reaction)), frame_(frame) {}
 
   uint16_t frame() const { return frame_; }
 

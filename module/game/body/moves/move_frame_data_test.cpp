@@ -14,6 +14,9 @@ using Bytes = std::vector<uint8_t>;
 using bodysample::encodeMoveFrames;
 using bodysample::FramePoints;
 
+const std::string kDamaged = "Move frame file ";
+const std::string kRefused = " is cut short or damaged; the move keeps no frames";
+
 class MoveFrameDataTest : public MovesTest {
  protected:
   static Bytes int32Bytes(int32_t value) {
@@ -52,7 +55,8 @@ TEST_F(MoveFrameDataTest, FramesAreReadInFileOrderWithYTurnedRound) {
       for (size_t p = 0; p < c.frames[f].size(); ++p) {
         const Point3F& got = move.frames()[f][p];
         const Point3F& want = c.frames[f][p];
-        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z) << c.what << " frame " << f << " point " << p;
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z)
+            << c.what << " frame " << f << " point " << p;
       }
     }
   }
@@ -102,8 +106,7 @@ TEST_F(MoveFrameDataTest, ADamagedFileIsRefusedWholeWithALogLine) {
     putFile("bad.bin", c.file);
     move.loadFrames("bad.bin");
     EXPECT_EQ(move.frameCount(), 0) << c.what;
-    EXPECT_EQ(logLines(), std::vector<std::string>{"Move frame file bad.bin is cut short or damaged; the move keeps no frames"})
-        << c.what;
+    EXPECT_EQ(logLines(), std::vector<std::string>{kDamaged + "bad.bin" + kRefused}) << c.what;
   }
   EXPECT_TRUE(host().openFiles.empty());
 }
@@ -117,7 +120,7 @@ TEST_F(MoveFrameDataTest, AShortReadIsRefusedToo) {
   Move move("Run");
   move.loadFrames("run.bin");
   EXPECT_EQ(move.frameCount(), 0);
-  EXPECT_EQ(logLines(), std::vector<std::string>{"Move frame file run.bin is cut short or damaged; the move keeps no frames"});
+  EXPECT_EQ(logLines(), std::vector<std::string>{kDamaged + "run.bin" + kRefused});
 }
 
 }  // namespace

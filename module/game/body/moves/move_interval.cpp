@@ -121,4 +121,6 @@ void MoveInterval::addFrame(const pugi::xml_node& event) {
   onFrame_.emplace_back(MoveReaction::fromElement(event), frame);
 }
 
-void MoveInterval::addTrigger(const pugi::xml_node& event) { onTrigger_.emplace_back(MoveReaction::fromElement(event)); }
+void MoveInterval::addTrigger(const pugi::xml_node& event) {
+  onTrigger_.emplace_back(MoveReaction::fromElement(event));
+}

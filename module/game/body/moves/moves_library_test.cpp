@@ -43,7 +43,8 @@ class MovesLibraryTest : public MovesTest {
   // catalogue lists the trick "Spin" only.
   void loadFixture() {
     putFile("Moves_new.xml", fixtureText());
-    putFile("run.bin", bodysample::encodeMoveFrames({{{0, 0, 0}, {1, 1, 0}}, {{2, 2, 0}, {3, 3, 0}}, {{4, 4, 0}, {5, 5, 0}}}));
+    putFile("run.bin",
+            bodysample::encodeMoveFrames({{{0, 0, 0}, {1, 1, 0}}, {{2, 2, 0}, {3, 3, 0}}, {{4, 4, 0}, {5, 5, 0}}}));
     GameCatalogue::instance()->setTricks({"Spin"});
     library_ = MovesLibrary::load();
   }
@@ -91,7 +92,8 @@ TEST_F(MovesLibraryTest, AnIntervalTakesItsOwnEventsThenThoseOfEachGroupItNames)
       << "a Keys Groups present but empty names the group without a name";
 
   const MoveInterval& emptyGroups = intervalOf("Run", 1);
-  EXPECT_EQ(eventTargets(emptyGroups.endEvents()), (std::vector<Names>{{}})) << "an empty Interval Groups names nothing";
+  EXPECT_EQ(eventTargets(emptyGroups.endEvents()), (std::vector<Names>{{}}))
+      << "an empty Interval Groups names nothing";
   EXPECT_TRUE(emptyGroups.keysEvents().empty());
 
   const MoveInterval& missingGroup = intervalOf("Run", 2);

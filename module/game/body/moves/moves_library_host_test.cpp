@@ -49,7 +49,6 @@ class MovesLibraryHostTest : public DzTest {
   void TearDown() override {
     MovesLibrary::free(library_);
     XmlDocumentCache::destroy();
-    SoundManager::getPreloadList().clear();
     SoundManager::shutdown();
     GameCatalogue::destroy();
     QkCrtShutdown(0);

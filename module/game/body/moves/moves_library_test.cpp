@@ -78,7 +78,7 @@ TEST_F(MovesLibraryTest, TheFixtureGivesTheseMovesTransitionsAndLogLines) {
   }
   EXPECT_EQ(created, (Names{"R1a", "R1b", "Unnamed", "Own", "Inline", "Inline2", "Inline3", "FromA", "KeysA", "FromB",
                             "FromA", "KeysA", "Land", "Death", "Enter", "Climb", "Plain"}));
-  EXPECT_EQ(SoundManager::getPreloadList(), (Names{"thud.wav", "bump.wav"}));
+  EXPECT_EQ(SoundManager::instance()->getPreloadList(), (Names{"thud.wav", "bump.wav"}));
   EXPECT_EQ(XmlDocumentCache::instance()->documentCount(), 0u);
 }
 
@@ -111,7 +111,7 @@ TEST_F(MovesLibraryTest, ReactionGroupTransitionsAreTheSameObjectsInEveryEvent) 
   const std::vector<MoveTransition*>& keys = intervalOf("Run", 0).keysEvents()[0].transitions();
   const std::vector<MoveTransition*>& detector = intervalOf("Jump", 0).detectorHEvents()[0].transitions();
   ASSERT_EQ(keys.size(), 3u);
-  ASSERT_EQ(detector.size(), 3u);
+  ASSERT_EQ(detector.size(), 3u) << "a reaction group name nobody defined adds nothing";
   EXPECT_EQ(keys[1], r1->transitions[0]);
   EXPECT_EQ(keys[2], r1->transitions[1]);
   EXPECT_EQ(detector[1], r1->transitions[0]);

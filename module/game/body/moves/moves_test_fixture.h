@@ -17,7 +17,6 @@ class MovesTest : public GameTest {
   void TearDown() override {
     MovesLibrary::free(nullptr);
     taserSettings() = TaserSettings{};
-    SoundManager::getPreloadList().clear();
     SoundManager::shutdown();
     GameCatalogue::destroy();
     GameTest::TearDown();

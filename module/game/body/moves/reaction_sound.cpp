@@ -7,7 +7,8 @@
 ReactionSound::ReactionSound(const std::string& names, int16_t type) : type_(type) {
   splitString(names, "|", names_);
   if (type_ != 0 && type_ != 1) return;
-  for (const std::string& name : names_) stringListAppend(SoundManager::getPreloadList(), name + ".wav");
+  std::vector<std::string>& preloadList = SoundManager::instance()->getPreloadList();
+  for (const std::string& name : names_) stringListAppend(preloadList, name + ".wav");
 }
 
 void ReactionSound::playReactionSound(float volume) const {

@@ -11,7 +11,7 @@ namespace {
 
 class ReactionSoundTest : public MovesTest {
  protected:
-  static const std::vector<std::string>& preloaded() { return SoundManager::getPreloadList(); }
+  static std::vector<std::string>& preloaded() { return SoundManager::instance()->getPreloadList(); }
   static const std::vector<SoundManager::PlayedSound>& played() { return SoundManager::instance()->playedSounds(); }
 };
 
@@ -30,7 +30,7 @@ TEST_F(ReactionSoundTest, SoundsOfType0And1ArePreloadedByTheirFileNames) {
       {"step|", 0, {"step", ""}, {"step.wav", ".wav"}},
   };
   for (const auto& c : cases) {
-    SoundManager::getPreloadList().clear();
+    preloaded().clear();
     const ReactionSound sound(c.names, c.type);
     EXPECT_EQ(sound.names(), c.kept) << c.names;
     EXPECT_EQ(sound.type(), c.type);

@@ -18,6 +18,6 @@ void GameCatalogue::destroy() {
   g_catalogue = nullptr;
 }
 
-bool GameCatalogue::hasTrick(const std::string& name) const {
+bool GameCatalogue::hasTrick(std::string_view name) const {
   return std::find(tricks_.begin(), tricks_.end(), name) != tricks_.end();
 }

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GameCatalogue {
  public:
   // Made on first use.
   static GameCatalogue* instance();
-  // Forgets the catalogue (stand-in only: tests start from an empty one).
+  // Forgets the catalogue; the next instance() makes a new one.
   static void destroy();
 
   // Whether the catalogue's trick category holds an item of that name.
-  bool hasTrick(const std::string& name) const;
+  bool hasTrick(std::string_view name) const;
 
   // The trick items hasTrick finds (stand-in only).
   void setTricks(std::vector<std::string> names) { tricks_ = std::move(names); }

@@ -3,7 +3,6 @@
 namespace {
 
 SoundManager* g_manager = nullptr;
-std::vector<std::string>* g_preloadList = nullptr;
 
 }  // namespace
 
@@ -15,13 +14,6 @@ SoundManager* SoundManager::instance() {
 void SoundManager::shutdown() {
   delete g_manager;
   g_manager = nullptr;
-  delete g_preloadList;
-  g_preloadList = nullptr;
-}
-
-std::vector<std::string>& SoundManager::getPreloadList() {
-  if (!g_preloadList) g_preloadList = new std::vector<std::string>;
-  return *g_preloadList;
 }
 
 int32_t SoundManager::playSoundWithVolume(const std::string& name, float volume) {

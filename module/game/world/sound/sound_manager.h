@@ -12,11 +12,11 @@ class SoundManager {
  public:
   // Made on first use.
   static SoundManager* instance();
-  // Forgets the manager, its recorded plays and the preload list.
+  // Forgets the manager with its recorded plays and preload list.
   static void shutdown();
 
-  // The run's list of sound names to load before it starts.
-  static std::vector<std::string>& getPreloadList();
+  // The names the next run preloads; the moves library adds reaction sounds.
+  std::vector<std::string>& getPreloadList() { return preloadList_; }
 
   // Plays the named sample once at a volume of 0..1; the channel, -1 for none.
   int32_t playSoundWithVolume(const std::string& name, float volume);
@@ -30,6 +30,7 @@ class SoundManager {
 
  private:
   SoundManager() = default;
+  std::vector<std::string> preloadList_;
   std::vector<PlayedSound> played_;
 };
 

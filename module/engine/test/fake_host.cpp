@@ -288,6 +288,7 @@ const std::map<std::string, void*>& functions() {
     addFileFunctions(out);
     addDeviceFunctions(out);
     addMemoryFileFunctions(out);
+    addFileOpFunctions(out);
     addGLFunctions(out);
     return out;
   }();

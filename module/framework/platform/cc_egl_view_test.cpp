@@ -327,6 +327,7 @@ TEST_F(ViewTest, CharactersAreWindows1251BytesMadeUtf8) {
       {0x00E6, "\xD0\xB6"},      // U+0436, as the host sends it
       {0x0088, "\xE2\x82\xAC"},  // the euro sign
       {0x0098, nullptr},         // undefined in the page
+      {0x0400, nullptr},         // a low byte of 0 is no text
   };
   CCIMEDispatcher* ime = CCIMEDispatcher::shared();
   for (const auto& c : cases) {
@@ -344,6 +345,7 @@ TEST_F(ViewTest, EveryCharacterWritesThreeLogLines) {
   host().output.clear();
   app().character(65);
   app().character(0x0410);
+  app().character(0x0400);  // its low byte ends the text at once
   app().character(13);
   EXPECT_EQ(host().output, (std::vector<std::string>{
                                "scene2d debug info [ - size(qvoWChar)=2- - - - 65 - 1 A 1]",
@@ -352,6 +354,9 @@ TEST_F(ViewTest, EveryCharacterWritesThreeLogLines) {
                                "scene2d debug info [ - size(qvoWChar)=2- - - - 1040 - 2 \x10 1]",
                                "scene2d debug info [ \x10]",
                                "scene2d debug info [ 1056 1040]",
+                               "scene2d debug info [ - size(qvoWChar)=2- - - - 1024 - 0  0]",
+                               "scene2d debug info [ ]",
+                               "scene2d debug info [ 1056 1024]",
                            }));
 }
 

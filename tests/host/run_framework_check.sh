@@ -11,7 +11,7 @@ source "$(dirname "$0")/gl_check_common.sh"
 # The quit timer starts with the module; the view's start and the first
 # frame's programs take a second or more on a software GL, several on a
 # busy machine.
-run framework "AutoStop = 8000"
+run framework "" "AutoStop = 8000"
 [ "$status" -eq 0 ] || fail "framework: exit status $status, expected 0"
 expect "GLCHECK: framework: run returned -1" "wrong, 0 after the quit" \
   "GLCHECK: framework: the scene left 1 time(s), at the quit 1" \

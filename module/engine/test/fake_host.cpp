@@ -284,6 +284,7 @@ const std::map<std::string, void*>& functions() {
     addFileFunctions(out);
     addDeviceFunctions(out);
     addMemoryFileFunctions(out);
+    addFileOpFunctions(out);
     addGLFunctions(out);
     addAppFunctions(out);
     return out;

@@ -17,6 +17,8 @@ void addMemoryFileFunctions(std::map<std::string, void*>& functions);
 // Puts an open file in the first free handle (1000-1031); 0 and error 1002
 // when all are taken.
 int32_t addOpenFile(const OpenFile& file);
+// Deleting files, making folders, host paths (fake_host_file_ops.cpp).
+void addFileOpFunctions(std::map<std::string, void*>& functions);
 // The EGL and GL slots and the GL, surface-event and device-event services
 // of the GL mode (fake_host_gl.cpp).
 void addGLFunctions(std::map<std::string, void*>& functions);

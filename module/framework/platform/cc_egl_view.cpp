@@ -180,7 +180,8 @@ int32_t CCEGLView::onCharEvent(void* record, void* userData) {
   // The character's own bytes as a C string, read no further than its two.
   const uint8_t low = uint8_t(character & 0xFF), high = uint8_t(character >> 8);
   const int32_t ownLength = low == 0 ? 0 : high == 0 ? 1 : 2;
-  ccLog(" - size(qvoWChar)=%i- - - - %i - %i %s %i", 2, int32_t(character), ownLength, view->characterBytes_, 1);
+  ccLog(" - size(qvoWChar)=%i- - - - %i - %i %s %i", 2, int32_t(character), ownLength, view->characterBytes_,
+        int32_t(std::strlen(view->characterBytes_)));
   char text[10] = {};
   const size_t length = ccCp1251ToUtf8(view->characterBytes_, text, sizeof text);
   ccLog(" %s", text);

@@ -1,9 +1,13 @@
 // Colour layers on Mesa: probes at pixels worked out from the layers'
 // rectangles and their parents' transforms.
+#include "module/engine/gl/gl_forwarders.h"
 #include "module/framework/gl/cc_builtin_shaders.h"
 #include "module/framework/gl/cc_draw_call_counter.h"
 #include "module/framework/gl/cc_gl_enums.h"
+#include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
+#include "module/framework/nodes/grabber.h"
+#include "module/framework/nodes/grid_base.h"
 #include "module/framework/test/scene_gl_fixture.h"
 
 namespace scene2d {
@@ -81,6 +85,60 @@ TEST_F(ColourLayerOnGL, AChildBelowZeroIsHiddenUnderAnOpaqueParentAndShownAboveI
   expectRGB(20, 20, 0x00FF00);
   expectRGB(12, 12, 0x0000FF);  // the parent outside the child
   expectRGB(5, 5, 0x000000);
+}
+
+// A grid over a texture of the window's size; its blit only counts.
+class TextureGrid : public GridBase {
+ public:
+  explicit TextureGrid(qkgl::GLuint texture) {
+    auto* grabber = new Grabber;
+    grabbed = grabber->grab(texture);
+    setTarget(texture, grabber);
+    grabber->release();
+  }
+  void blit() override { ++blits; }
+  bool grabbed = false;
+  int blits = 0;
+};
+
+TEST_F(ColourLayerOnGL, AnActiveGridTakesTheDrawingIntoItsTextureAndPutsTheFramebufferBack) {
+  using namespace qkgl;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  ccGLBindTexture2D(texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(GL_RGBA), kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  auto* grid = new TextureGrid(texture);
+  ASSERT_TRUE(grid->grabbed);
+  CCScene* scene = CCScene::create();
+  CCLayerColor* layer = colourLayer({255, 0, 0, 255}, 0, 0, 16, 16);
+  layer->setGrid(grid);
+  grid->release();
+  grid->setActive(true);
+  scene->addChild(layer);
+  director->runWithScene(scene);
+  frameAt(0);
+
+  EXPECT_EQ(grid->blits, 1);
+  expectRGB(8, 8, 0x000000);  // the screen: the blit drew nothing
+  GLint bound = -1;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  EXPECT_EQ(bound, 0);
+  GLfloat clear[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_EQ(clear[3], 1.0f) << "the director's clear colour is back";
+  EXPECT_EQ(director->getProjection(), kCCDirectorProjection2D);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, grid->getGrabber()->getFramebuffer());
+  expectRGB(8, 8, 0xFF0000);
+  expectRGB(20, 20, 0x000000);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  grid->setActive(false);
+  frameAt(20);
+  EXPECT_EQ(grid->blits, 1);
+  expectRGB(8, 8, 0xFF0000);
+  layer->setGrid(nullptr);
+  ccGLDeleteTexture(texture);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace scene2d {
 namespace {
 
 void resetScene(CCScene* scene, bool visible) {
+  if (!scene) return;
   scene->setVisible(visible);
   scene->setPosition(CCPointZero);
   scene->setScale(1.0f);
@@ -72,6 +73,7 @@ void CCTransitionScene::finish() {
 
 void CCTransitionScene::setNewScene(float) {
   unschedule(&CCTransitionScene::setNewScene);
+  if (!inScene_) return;  // never initialised: nothing to switch to
   CCDirector* director = CCDirector::shared();
   isSendCleanupToScene_ = director->isSendCleanupToScene();
   director->replaceScene(inScene_);
@@ -80,8 +82,8 @@ void CCTransitionScene::setNewScene(float) {
 }
 
 void CCTransitionScene::hideOutShowIn() {
-  inScene_->setVisible(true);
-  outScene_->setVisible(false);
+  if (inScene_) inScene_->setVisible(true);
+  if (outScene_) outScene_->setVisible(false);
 }
 
 }  // namespace scene2d

@@ -249,6 +249,7 @@ constexpr GLenum GL_REPEAT = 0x2901;
 constexpr GLenum GL_ALPHA = 0x1906;
 constexpr GLenum GL_LUMINANCE = 0x1909;
 constexpr GLenum GL_LUMINANCE_ALPHA = 0x190A;
+constexpr GLenum GL_BGRA_EXT = 0x80E1;
 constexpr GLenum GL_UNSIGNED_SHORT_4_4_4_4 = 0x8033;
 constexpr GLenum GL_UNSIGNED_SHORT_5_5_5_1 = 0x8034;
 constexpr GLenum GL_UNSIGNED_SHORT_5_6_5 = 0x8363;

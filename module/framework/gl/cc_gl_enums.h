@@ -19,7 +19,6 @@ constexpr qkgl::GLenum GL_LINE_STRIP = 0x0003;
 constexpr qkgl::GLenum GL_TRIANGLE_FAN = 0x0006;
 
 constexpr qkgl::GLenum GL_ALPHA = 0x1906;
-constexpr qkgl::GLenum GL_BGRA_EXT = 0x80E1;
 constexpr qkgl::GLenum GL_LINEAR_MIPMAP_NEAREST = 0x2701;
 constexpr qkgl::GLenum GL_MAX_TEXTURE_SIZE = 0x0D33;
 constexpr qkgl::GLenum GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS = 0x8B4D;

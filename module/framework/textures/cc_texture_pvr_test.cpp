@@ -230,15 +230,22 @@ TEST_F(TexturePVRTest, BGRAWantsTheConfigurationsSupport) {
   EXPECT_EQ(gl().count("glTexImage2D"), 0);
 
   CCConfiguration::shared()->setSupportsBGRA8888ForTesting(true);
-  for (const Bytes& file : {test_pvr::v2(0x1A, 2, 2, solid(4)), test_pvr::v3(kBGRA, 2, 2, 1, solid(4))}) {
+  Bytes data;
+  for (const Texel& t : kTexels) data.insert(data.end(), {t.b, t.g, t.r, t.a});
+  for (const Bytes& file : {test_pvr::v2(0x1A, 2, 2, data), test_pvr::v3(kBGRA, 2, 2, 1, data)}) {
     const size_t before = gl().calls.size();
-    load("bgra.pvr", file);
+    CCTexture2D* texture = load("bgra.pvr", file);
     ASSERT_EQ(countSince(before, "glTexImage2D"), 1);
     const std::vector<double> upload = lastCall("glTexImage2D");
     EXPECT_EQ(upload[2], GL_RGBA) << "internal format";
     EXPECT_EQ(upload[6], GL_BGRA_EXT);
     EXPECT_EQ(upload[7], GL_UNSIGNED_BYTE);
-    glGetError();  // whatever the driver made of it
+    // Mesa takes the pair; the texels come back whole after a lost context.
+    ASSERT_NE(texture, nullptr);
+    gl().loseContext();
+    clear();
+    drawTexture(texture);
+    for (int i = 0; i < 4; ++i) expectPixel(i % 2, i / 2, rgba(kTexels[i].r, kTexels[i].g, kTexels[i].b, kTexels[i].a), 0);
   }
 }
 

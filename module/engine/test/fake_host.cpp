@@ -289,6 +289,8 @@ const std::map<std::string, void*>& functions() {
     addDeviceFunctions(out);
     addMemoryFileFunctions(out);
     addGLFunctions(out);
+    addSoundFunctions(out);
+    addFileDeleteFunctions(out);
     return out;
   }();
   return table;
@@ -387,6 +389,8 @@ void FakeHost::reset() {
   socketError = 0;
   fakeThreadResetIds();
   resetGL();
+  resetSound();
+  resetFileDeletes();
 
   QkExtResetAll();
   QkApiResetUnboundReports();

@@ -21,5 +21,11 @@ int32_t addOpenFile(const OpenFile& file);
 // of the GL mode (fake_host_gl.cpp).
 void addGLFunctions(std::map<std::string, void*>& functions);
 void resetGL();
+// The recording mixer and audio player (fake_host_sound.cpp).
+void addSoundFunctions(std::map<std::string, void*>& functions);
+void resetSound();
+// qvoFileDelete (fake_host_file_delete.cpp).
+void addFileDeleteFunctions(std::map<std::string, void*>& functions);
+void resetFileDeletes();
 
 }  // namespace qkfake

@@ -1,6 +1,8 @@
 #include "module/game/world/participants/participant_descriptor.h"
 
 #include "module/framework/platform/cc_log.h"
+#include "module/game/body/moves/move.h"
+#include "module/game/body/moves/move_registry.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/xml_attributes.h"
 
@@ -62,7 +64,10 @@ void ParticipantDescriptor::setSkins(std::vector<std::string> names) {
     skins = std::move(names);
 }
 
-void ParticipantDescriptor::load() { buildSkinFiles(); }
+void ParticipantDescriptor::load() {
+  buildSkinFiles();
+  collectMoves();
+}
 
 void ParticipantDescriptor::buildSkinFiles() {
   std::vector<std::string> files{"0"};
@@ -76,4 +81,17 @@ void ParticipantDescriptor::buildSkinFiles() {
   }
   for (std::string& file : files) file += ".xml";
   skins = std::move(files);
+}
+
+void ParticipantDescriptor::collectMoves() {
+  availableMoves.clear();
+  UserRecord* user = UserRecord::current();
+  for (Move* move : listRegisteredMoves())
+    if (move->id() == 0 || (user && user->hasTrick(move->itemName()))) availableMoves.push_back(move);
+}
+
+Move* ParticipantDescriptor::findByName(std::string_view moveName) const {
+  for (Move* move : availableMoves)
+    if (move->name() == moveName) return move;
+  return nullptr;
 }

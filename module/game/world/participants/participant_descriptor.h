@@ -8,9 +8,12 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "module/game/world/base/text_utils.h"
+
+class Move;
 
 class ParticipantDescriptor {
  public:
@@ -24,14 +27,21 @@ class ParticipantDescriptor {
   // A list of one empty name becomes the single skin "1".
   void setSkins(std::vector<std::string> names);
   void setStocks(std::vector<std::string> names) { stocks = std::move(names); }
-  // Builds the skin file list. The move list joins it with the moves
-  // library.
+  // Builds the skin file list and the move list.
   void load();
   // "0", the stocks, the skins and, for the player only, the profile's
   // clothes, each followed by ".xml".
   void buildSkinFiles();
+  // Every registered move of ID 0, and the trick moves whose shop item the
+  // active profile owns, in the library's name order. Run again when the
+  // player's tricks may have changed.
+  void collectMoves();
+  // The first available move of exactly that name, or null.
+  Move* findByName(std::string_view moveName) const;
 
   ColorBytes color;
+  // Moves of the moves library, not owned.
+  std::vector<Move*> availableMoves;
   std::string name;
   // The Skins names after reading, the skin files after load.
   std::vector<std::string> skins;

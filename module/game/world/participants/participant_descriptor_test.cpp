@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "module/game/body/moves/move.h"
+#include "module/game/body/moves/move_registry.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"
 
@@ -15,7 +17,21 @@ class ParticipantTest : public GameTest {
  protected:
   void TearDown() override {
     UserRecord::setCurrent(nullptr);
+    freeMoveRegistry();
     GameTest::TearDown();
+  }
+
+  static Move* addMove(const char* name, int16_t id, const char* itemName) {
+    auto move = std::make_unique<Move>(name);
+    move->setId(id);
+    move->setItemName(itemName);
+    return registerMove(std::move(move));
+  }
+
+  static Names moveNames(const ParticipantDescriptor& d) {
+    Names names;
+    for (const Move* move : d.availableMoves) names.push_back(move->name());
+    return names;
   }
 
   std::unique_ptr<ParticipantDescriptor> read(const std::string& attributes) {
@@ -146,6 +162,42 @@ TEST_F(ParticipantTest, ShortOrMissingColoursAreBlackAndSaySo) {
     }
     EXPECT_EQ(colourLines(), c.lines) << c.attributes;
   }
+}
+
+TEST_F(ParticipantTest, TrickMovesJoinOnceTheProfileOwnsTheirTrick) {
+  addMove("run", 0, "");
+  addMove("jump", 0, "flip");
+  addMove("flip_a", 4, "flip");
+  addMove("flip_b", 5, "flip");
+  addMove("roll", 6, "roll");
+  addMove("Zed", 7, "");
+  const auto player = read(R"(Type="1" Color="0x000000")");
+  EXPECT_EQ(moveNames(*player), (Names{"jump", "run"})) << "no profile: only the moves of ID 0";
+
+  UserRecord user;
+  UserRecord::setCurrent(&user);
+  player->collectMoves();
+  EXPECT_EQ(moveNames(*player), (Names{"jump", "run"})) << "nothing bought yet";
+  user.shopItems["TRICK"] = {"flip"};
+  player->collectMoves();
+  EXPECT_EQ(moveNames(*player), (Names{"flip_a", "flip_b", "jump", "run"})) << "in name order, rebuilt not added to";
+  user.shopItems["CLOTHING"] = {"roll"};
+  user.shopItems["TRICK"] = {"roll"};
+  player->collectMoves();
+  EXPECT_EQ(moveNames(*player), (Names{"jump", "roll", "run"}));
+  EXPECT_EQ(moveNames(*read(R"(Color="0x000000")")), (Names{"jump", "roll", "run"}))
+      << "a bot's moves follow the profile too";
+}
+
+TEST_F(ParticipantTest, FindByNameLooksOnlyAmongTheAvailableMoves) {
+  Move* run = addMove("run", 0, "");
+  addMove("flip", 3, "flip");
+  const auto d = read(R"(Color="0x000000")");
+  EXPECT_EQ(d->findByName("run"), run);
+  EXPECT_EQ(d->findByName("flip"), nullptr) << "registered, but not bought";
+  EXPECT_EQ(d->findByName("Run"), nullptr);
+  EXPECT_EQ(d->findByName("run "), nullptr);
+  EXPECT_EQ(d->findByName(""), nullptr);
 }
 
 TEST_F(ParticipantTest, OneEmptySkinNameBecomesSkinOne) {

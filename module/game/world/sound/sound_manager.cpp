@@ -18,6 +18,7 @@ constexpr int32_t kRepeatForever = 0;
 constexpr int32_t kRepeatOnce = 1;
 
 SoundManager* manager = nullptr;
+std::vector<std::string>* preloadList = nullptr;
 
 // 0..1 to the host's 0..256, truncated toward zero.
 int32_t hostVolume(float volume) { return int32_t(volume * 256.0f); }
@@ -56,6 +57,11 @@ void SoundManager::unloadSound(const std::string& name) {
   if (cached == sampleCache_.end()) return;
   qkcrt::free(cached->second.samples);
   sampleCache_.erase(cached);
+}
+
+std::vector<std::string>& SoundManager::getPreloadList() {
+  if (!preloadList) preloadList = new std::vector<std::string>;
+  return *preloadList;
 }
 
 void SoundManager::preloadSounds(const std::vector<std::string>& names) {

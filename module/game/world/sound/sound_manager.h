@@ -26,8 +26,10 @@ class SoundManager {
   void unloadSound(const std::string& name);
   void preloadSounds(const std::vector<std::string>& names);
   void unloadSounds(const std::vector<std::string>& names);
-  // The names the next run preloads; the moves library adds reaction sounds.
-  std::vector<std::string>& getPreloadList() { return preloadList_; }
+  // The names a run preloads, made empty on first use; the moves library
+  // adds its reaction sounds while it loads. Process-wide like the cache,
+  // and left alone by shutdown.
+  static std::vector<std::string>& getPreloadList();
 
   // Plays the effect (loading it first when needed) on the first free
   // channel at the master volume, without end when looping, else once.
@@ -71,7 +73,6 @@ class SoundManager {
   std::map<std::string, SoundSample> sampleCache_;
   bool musicMuted_ = false;
   bool effectsMuted_ = false;
-  std::vector<std::string> preloadList_;
 };
 
 // Appends a name to a list of sound names.

@@ -21,6 +21,7 @@ class SoundManagerTest : public GameTest {
     host().files["hit.wav"].bytes = wavFile(wavFormat() + wavChunk("data", wavSamples(kSamples)));
   }
   void TearDown() override {
+    SoundManager::getPreloadList().clear();
     SoundManager::shutdown();
     GameTest::TearDown();
   }
@@ -163,11 +164,11 @@ TEST_F(SoundManagerTest, PauseResumeAndStopReachTheHost) {
 
 TEST_F(SoundManagerTest, PreloadAndUnloadFollowTheList) {
   host().files["a.wav"].bytes = wavFile(wavChunk("data", "ab"));
-  std::vector<std::string>& list = sound()->getPreloadList();
+  std::vector<std::string>& list = SoundManager::getPreloadList();
   EXPECT_TRUE(list.empty());
   stringListAppend(list, "a.wav");
   stringListAppend(list, "hit.wav");
-  EXPECT_EQ(&sound()->getPreloadList(), &list);
+  EXPECT_EQ(&SoundManager::getPreloadList(), &list);
   sound()->preloadSounds(list);
   EXPECT_EQ(sound()->sampleCache().size(), 2u);
   sound()->preloadSounds(list);
@@ -176,6 +177,9 @@ TEST_F(SoundManagerTest, PreloadAndUnloadFollowTheList) {
   EXPECT_EQ(sound()->sampleCache().size(), 1u);
   sound()->playSound("a.wav", false);
   EXPECT_EQ(opens("a.wav"), 2) << "an unloaded name is read again";
+  SoundManager::shutdown();
+  EXPECT_EQ(SoundManager::getPreloadList(), (std::vector<std::string>{"a.wav", "hit.wav"}))
+      << "the list is process-wide, not the manager's";
 }
 
 TEST_F(SoundManagerTest, ShutdownStopsEverythingAndFreesEverySample) {

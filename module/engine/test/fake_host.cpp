@@ -288,9 +288,9 @@ const std::map<std::string, void*>& functions() {
     addFileFunctions(out);
     addDeviceFunctions(out);
     addMemoryFileFunctions(out);
+    addFileOpFunctions(out);
     addGLFunctions(out);
     addSoundFunctions(out);
-    addFileDeleteFunctions(out);
     return out;
   }();
   return table;
@@ -390,7 +390,6 @@ void FakeHost::reset() {
   fakeThreadResetIds();
   resetGL();
   resetSound();
-  resetFileDeletes();
 
   QkExtResetAll();
   QkApiResetUnboundReports();

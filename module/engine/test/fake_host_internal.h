@@ -17,6 +17,8 @@ void addMemoryFileFunctions(std::map<std::string, void*>& functions);
 // Puts an open file in the first free handle (1000-1031); 0 and error 1002
 // when all are taken.
 int32_t addOpenFile(const OpenFile& file);
+// Deleting files, making folders, host paths (fake_host_file_ops.cpp).
+void addFileOpFunctions(std::map<std::string, void*>& functions);
 // The EGL and GL slots and the GL, surface-event and device-event services
 // of the GL mode (fake_host_gl.cpp).
 void addGLFunctions(std::map<std::string, void*>& functions);
@@ -24,8 +26,5 @@ void resetGL();
 // The recording mixer and audio player (fake_host_sound.cpp).
 void addSoundFunctions(std::map<std::string, void*>& functions);
 void resetSound();
-// qvoFileDelete (fake_host_file_delete.cpp).
-void addFileDeleteFunctions(std::map<std::string, void*>& functions);
-void resetFileDeletes();
 
 }  // namespace qkfake

@@ -2,6 +2,7 @@
 // the uniform cache and the failure of a shader that does not compile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +87,11 @@ class ProgramTest : public FrameworkGLTest {
     return program;
   }
 
+  void releaseProgram(CCGLProgram* program) {
+    programs_.erase(std::find(programs_.begin(), programs_.end(), program));
+    program->release();
+  }
+
   // The recorded calls of that name from `from` on.
   std::vector<qkfake::GLCall> callsSince(size_t from, const std::string& name) const {
     std::vector<qkfake::GLCall> out;
@@ -103,15 +109,18 @@ TEST_F(ProgramTest, EachShaderReachesTheDriverBehindThePrefixOfItsStage) {
   gl().replace("glShaderSource", reinterpret_cast<void*>(recordShaderSource));
   const char* vertex = "attribute vec4 a_position;\nvoid main() { gl_Position = CC_MVPMatrix * a_position; }\n";
   const size_t from = gl().calls.size();
-  make(vertex);
+  CCGLProgram* program = make(vertex);
   ASSERT_EQ(g_shaderTexts.size(), 2u);
   EXPECT_EQ(g_shaderTexts[0].type, GL_VERTEX_SHADER);
   EXPECT_EQ(g_shaderTexts[0].text, std::string("precision highp float;\n") + kUniformBlock + vertex);
   EXPECT_EQ(g_shaderTexts[1].type, GL_FRAGMENT_SHADER);
   EXPECT_EQ(g_shaderTexts[1].text, std::string("precision mediump float;\n") + kUniformBlock + kWhite);
-  // Linked, the shaders are let go.
-  EXPECT_EQ(countSince(from, "glDeleteShader"), 2);
   EXPECT_EQ(countSince(from, "glAttachShader"), 2);
+  // Linked, the shaders are let go; the GL layer keeps attached shaders until
+  // their program goes, so the driver sees the deletes only then.
+  EXPECT_EQ(countSince(from, "glDeleteShader"), 0);
+  releaseProgram(program);
+  EXPECT_EQ(countSince(from, "glDeleteShader"), 2);
 }
 
 TEST_F(ProgramTest, ANullSourceCompilesNothing) {

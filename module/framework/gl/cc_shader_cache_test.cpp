@@ -222,8 +222,7 @@ TEST_F(ShaderCacheTest, APurgeDeletesThePrograms_TheNextSharedBuildsThemAgain) {
   (void)second;
 }
 
-// Waits for the layer's program rebuild after a lost context.
-TEST_F(ShaderCacheTest, DISABLED_AfterALostContextTheSameDrawsGiveTheSamePixels) {
+TEST_F(ShaderCacheTest, AfterALostContextTheSameDrawsGiveTheSamePixels) {
   makeTextures();
   std::vector<std::vector<uint8_t>> before;
   for (const Case& c : kCases) {

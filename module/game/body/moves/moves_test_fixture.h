@@ -1,6 +1,7 @@
 // The fixture of the moves library's tests: the game's, with the library's
-// registries freed, the taser values, sound manager and catalogue put back
-// after each test; and helpers for files and log lines on the fake host.
+// registries freed, the taser values, the sound manager with its preload
+// list and the catalogue put back after each test; and helpers for files
+// and log lines on the fake host.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ class MovesTest : public GameTest {
   void TearDown() override {
     MovesLibrary::free(nullptr);
     taserSettings() = TaserSettings{};
+    SoundManager::getPreloadList().clear();
     SoundManager::shutdown();
     GameCatalogue::destroy();
     GameTest::TearDown();

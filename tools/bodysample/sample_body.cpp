@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace bodysample {
 namespace {
@@ -23,57 +22,43 @@ std::string number(float value) {
   return text;
 }
 
-const SampleNode& node(const char* name) {
-  for (const SampleNode& n : sampleNodes())
-    if (std::string(n.name) == name) return n;
-  throw std::logic_error(std::string("no sample node ") + name);
-}
-
 }  // namespace
-
-const std::vector<SampleNode>& sampleNodes() {
-  // Side 1 is the leading (right-hand) limb. A centre of mass reads no
-  // Collisible and would carry the one of the element before it, so the
-  // node before COM is not collisible.
-  static const std::vector<SampleNode> kNodes = {
-      {"NPivot", "Node", 0, 0, false},        {"NNeck", "Node", 4, -52, false},
-      {"NHead", "Node", 7, -72, true},        {"NKnee_1", "Node", 10, 34, false},
-      {"NKnee_2", "Node", -6, 36, false},     {"NHeel_1", "Node", 4, 70, true},
-      {"NHeel_2", "Node", -14, 70, true},     {"NToe_1", "Node", 20, 72, true},
-      {"NToe_2", "Node", 2, 72, true},        {"NKnuckles_1", "Node", 28, -8, true},
-      {"NKnuckles_2", "Node", -2, -6, true},  {"NElbow_1", "Node", 16, -28, false},
-      {"NElbow_2", "Node", -10, -28, false},  {"COM", "CenterOfMass", 2, -20, false},
-      {"DetectorH", "Node", 20, 74, false},   {"DetectorV", "Node", 32, -20, false},
-      {"Camera", "Node", 0, -20, false},
-  };
-  return kNodes;
-}
 
 const std::vector<SampleEdge>& sampleEdges() {
   static const std::vector<SampleEdge> kEdges = {
-      {"Torso", "NPivot", "NNeck", true, 12},          {"Neck", "NNeck", "NHead", true, 9},
-      {"Thigh_1", "NPivot", "NKnee_1", false, 10},     {"Shin_1", "NKnee_1", "NHeel_1", false, 9},
-      {"Foot_1", "NHeel_1", "NToe_1", false, 8},       {"Thigh_2", "NPivot", "NKnee_2", false, 10},
-      {"Shin_2", "NKnee_2", "NHeel_2", false, 9},      {"Foot_2", "NHeel_2", "NToe_2", false, 8},
-      {"UpperArm_1", "NNeck", "NElbow_1", false, 9},   {"ForeArm_1", "NElbow_1", "NKnuckles_1", false, 8},
-      {"UpperArm_2", "NNeck", "NElbow_2", false, 9},   {"ForeArm_2", "NElbow_2", "NKnuckles_2", false, 8},
+      {"Torso", kPivot, kNeck, true, 12},           {"Neck", kNeck, kHead, true, 9},
+      {"Thigh_1", kPivot, kKnee1, false, 10},       {"Shin_1", kKnee1, kHeel1, false, 9},
+      {"Foot_1", kHeel1, kToe1, false, 8},          {"Thigh_2", kPivot, kKnee2, false, 10},
+      {"Shin_2", kKnee2, kHeel2, false, 9},         {"Foot_2", kHeel2, kToe2, false, 8},
+      {"UpperArm_1", kNeck, kElbow1, false, 9},     {"ForeArm_1", kElbow1, kKnuckles1, false, 8},
+      {"UpperArm_2", kNeck, kElbow2, false, 9},     {"ForeArm_2", kElbow2, kKnuckles2, false, 8},
   };
   return kEdges;
 }
 
+FramePoints sampleStandingPoints() {
+  Pose pose;
+  pose.legs[0] = {0.15f, 0.1f};
+  pose.legs[1] = {-0.15f, 0.1f};
+  pose.arms[0] = {0.3f, 0.4f};
+  pose.arms[1] = {-0.3f, 0.4f};
+  return posed(pose);
+}
+
 float sampleEdgeLength(const SampleEdge& edge) {
-  const SampleNode& a = node(edge.end1);
-  const SampleNode& b = node(edge.end2);
-  const double dx = double(b.x) - double(a.x);
-  const double dy = double(b.y) - double(a.y);
+  const FramePoints points = sampleStandingPoints();
+  const double dx = double(points[edge.end2].x) - double(points[edge.end1].x);
+  const double dy = double(points[edge.end2].y) - double(points[edge.end1].y);
   return float(std::sqrt(dx * dx + dy * dy));
 }
 
 std::string sampleBodyXml() {
+  const FramePoints points = sampleStandingPoints();
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Scene>\n  <Nodes>\n";
-  for (const SampleNode& n : sampleNodes()) {
-    xml += "    <" + std::string(n.name) + " Type=\"" + n.type + "\" X=\"" + number(n.x) + "\" Y=\"" + number(-n.y) +
-           "\" Z=\"0\" Mass=\"1\" Fixed=\"0\" Visible=\"1\"";
+  for (size_t i = 0; i < sampleNodes().size(); ++i) {
+    const SampleNode& n = sampleNodes()[i];
+    xml += "    <" + std::string(n.name) + " Type=\"" + n.type + "\" X=\"" + number(points[i].x) + "\" Y=\"" +
+           number(points[i].y) + "\" Z=\"0\" Mass=\"1\" Fixed=\"0\" Visible=\"1\"";
     if (std::string(n.type) == "Node")
       xml += std::string(" Collisible=\"") + (n.collisible ? "1" : "0") + "\" Passive=\"0\" Cloth=\"0\"";
     else
@@ -84,7 +69,8 @@ std::string sampleBodyXml() {
   for (const SampleEdge& e : sampleEdges())
     xml += "    <" + std::string(e.name) + " Type=\"Edge\" Length=\"" + number(sampleEdgeLength(e)) +
            "\" WithSign=\"0\" Fixed=\"0\" Visible=\"1\" Collisible=\"" + (e.collisible ? "1" : "0") +
-           "\" SubNodesCount=\"0\" End1=\"" + e.end1 + "\" End2=\"" + e.end2 + "\"/>\n";
+           "\" SubNodesCount=\"0\" End1=\"" + sampleNodes()[e.end1].name + "\" End2=\"" +
+           sampleNodes()[e.end2].name + "\"/>\n";
   xml += "  </Edges>\n  <Figures>\n";
   for (const SampleEdge& e : sampleEdges())
     xml += "    <Capsule Type=\"Capsule\" Edge=\"" + std::string(e.name) + "\" Radius1=\"" + number(e.radius) +

@@ -1,37 +1,31 @@
-// The sample body "0.xml": a 17-node human standing facing right, with
-// the hip ("NPivot") at the origin of its own space (y downwards), every
-// node the game looks up by name, an edge between the joints of each
-// limb, a capsule on every edge and one triangle. The node order is the
-// order of every move frame's points.
+// The sample body "0.xml": the 17-node skeleton standing, every node the
+// game looks up by name, an edge between the joints of each limb with its
+// rest length taken from the pose, a capsule on every edge and one
+// triangle.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace bodysample {
+#include "tools/bodysample/sample_skeleton.h"
 
-struct SampleNode {
-  const char* name;
-  const char* type;
-  // Body space: y grows downwards (the file stores -y).
-  float x;
-  float y;
-  bool collisible;
-};
+namespace bodysample {
 
 struct SampleEdge {
   const char* name;
-  const char* end1;
-  const char* end2;
+  SampleNodeIndex end1;
+  SampleNodeIndex end2;
   bool collisible;
   // Of its capsule.
   float radius;
 };
-
-const std::vector<SampleNode>& sampleNodes();
 const std::vector<SampleEdge>& sampleEdges();
-// The rest length of an edge: the distance of its ends as placed, as a
-// float, so that the body is at rest as described.
+
+// The pose the description places the nodes in: upright, arms and legs
+// slightly apart.
+FramePoints sampleStandingPoints();
+// The distance of the edge's ends as they stand, as a float: the body is
+// at rest as described.
 float sampleEdgeLength(const SampleEdge& edge);
 // The description file.
 std::string sampleBodyXml();

@@ -188,8 +188,10 @@ TEST_F(ModelObjectTest, TheSampleBodyHasItsListsAndNamedNodes) {
   EXPECT_EQ(body.plainNodes().size(), 16u);
   EXPECT_EQ(names(body.comNodes()), Names{"COM"});
   EXPECT_TRUE(body.macroNodes().empty());
+  // COM reads no Collisible of its own and carries that of NKnuckles_2.
   EXPECT_EQ(names(body.collisibleNodes()),
-            (Names{"NHead", "NHeel_1", "NHeel_2", "NToe_1", "NToe_2", "NKnuckles_1", "NKnuckles_2"}));
+            (Names{"NHead", "NHeel_1", "NHeel_2", "NToe_1", "NToe_2", "NKnuckles_1", "NKnuckles_2", "COM"}));
+  EXPECT_EQ(names(body.nodes()), bodysample::sampleNodeNames()) << "the order of every move frame";
   EXPECT_EQ(body.constraints().size(), 12u);
   EXPECT_EQ(names(body.collisibleEdges()), (Names{"Torso", "Neck"}));
   EXPECT_EQ(names(body.capsules()), names(body.constraints()));
@@ -213,7 +215,9 @@ TEST_F(ModelObjectTest, TheSampleBodyHasItsListsAndNamedNodes) {
   EXPECT_FALSE(body.cameraTarget()->isOwned());
   EXPECT_EQ(rig.node("Camera").kind(), kNodeKindCameraTarget);
   EXPECT_EQ(rig.node("NPivot").kind(), kNodeKindBody);
-  expectPoint(rig.node("NHead").position(), 7, -72, "file Y upwards, body y downwards");
+  const bodysample::FramePoints standing = bodysample::sampleStandingPoints();
+  expectPoint(rig.node("NHead").position(), double(standing[bodysample::kHead].x),
+              -double(standing[bodysample::kHead].y), "file Y upwards, body y downwards");
   for (const char* name : {"NNeck", "NKnee_1", "NKnee_2", "NElbow_1", "NElbow_2", "NHeel_1", "NHeel_2"})
     EXPECT_NE(body.findNode(name), nullptr) << name;
 }

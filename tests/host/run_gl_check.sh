@@ -14,33 +14,10 @@
 #  - precompile-missing: with no tool at the setting's path nothing is
 #    written and the shader still compiles.
 set -u
-host="$1"
-module="$2"
+source "$(dirname "$0")/gl_check_common.sh"
 group="$3"
 tool="${4:-}"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-mkdir -p "$folder/bin/GL" "$folder/data"
-cp "$host" "$folder/bin/qvo_release"
-for library in libGLESv2.so.2 libEGL.so.1 libGLESv1_CM.so.1; do
-  found=$(ldconfig -p | sed -n "s/^\t$library (libc6,x86-64) => \(.*\)/\1/p" | head -n 1)
-  [ -n "$found" ] && ln -s "$found" "$folder/bin/GL/$library"
-done
-cp "$module" "$folder/data/gl_check.q86"
-# The layer's kept objects live on heap 6.
-printf '[QVO]\nSysStackSize = 0x40000\nWinWidth = 320\nWinHeight = 240\nMemFlags6 = OS_DIRECT\n' > "$folder/data/qvo.ycf"
 
-output=""
-fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
-# run <mode> [settings of section GL, one a line]
-run() {
-  printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/data/app.ycf"
-  [ -n "${2:-}" ] && printf '[GL]\n%s\n' "$2" >> "$folder/data/app.ycf"
-  output=$(cd "$folder/data" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$folder/bin/qvo_release" 2>&1)
-  status=$?
-}
-expect() { for line in "$@"; do grep -qF "$line" <<<"$output" || fail "missing '$line'"; done; }
 # Temporary files of the precompile step would be left in ram://, the data
 # folder.
 no_leftovers() {

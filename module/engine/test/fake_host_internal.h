@@ -23,5 +23,7 @@ void addFileOpFunctions(std::map<std::string, void*>& functions);
 // of the GL mode (fake_host_gl.cpp).
 void addGLFunctions(std::map<std::string, void*>& functions);
 void resetGL();
+// The application loop's and the view's services (fake_host_app.cpp).
+void addAppFunctions(std::map<std::string, void*>& functions);
 
 }  // namespace qkfake

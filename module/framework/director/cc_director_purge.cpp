@@ -1,0 +1,28 @@
+#include "module/framework/director/cc_director_purge.h"
+
+#include "module/framework/files/cc_file_utils.h"
+#include "module/framework/files/cc_user_default.h"
+#include "module/framework/gl/cc_configuration.h"
+#include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/gl/cc_shader_cache.h"
+#include "module/framework/input/cc_notification_center.h"
+
+namespace scene2d {
+namespace {
+
+// Bitmap-font configurations, animations, sprite frames and textures come
+// first, once they exist; the GL state cache goes last.
+constexpr ccDirectorPurgeRow kRows[] = {
+    {"CCShaderCache", CCShaderCache::purgeShared},
+    {"CCFileUtils", CCFileUtils::purgeShared},
+    {"CCConfiguration", CCConfiguration::purgeShared},
+    {"CCUserDefault", CCUserDefault::purgeShared},
+    {"CCNotificationCenter", CCNotificationCenter::purgeShared},
+    {"ccGLResetStateCache", ccGLResetStateCache},
+};
+
+}  // namespace
+
+std::span<const ccDirectorPurgeRow> ccDirectorPurgeRows() { return kRows; }
+
+}  // namespace scene2d

@@ -11,6 +11,8 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/fake_host.h"
+#include "module/framework/base/cc_autorelease_stack.h"
+#include "module/framework/director/cc_director.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/model_node.h"
 #include "module/game/world/base/xml_document_cache.h"
@@ -40,8 +42,11 @@ void startModule() {
 }
 
 // The cache is process-wide: each body reads its own description afresh.
+// The director goes with the module it was made in.
 void stopModule() {
   XmlDocumentCache::destroy();
+  scene2d::CCAutoreleaseStack::purge();
+  delete scene2d::CCDirector::sharedIfAny();
   QkCrtShutdown(0);
 }
 

@@ -92,7 +92,7 @@ std::vector<Scenario> readVectors(const std::string& text) {
   return scenarios;
 }
 
-class BodyPhysicsVectorsTest : public GameTest {};
+class BodyPhysicsVectorsTest : public BodyTest {};
 
 TEST_F(BodyPhysicsVectorsTest, EveryNodeAfterEveryStepAgreesWithTheModel) {
   const std::vector<Scenario> scenarios = readVectors(testData("vectors.txt"));

@@ -8,10 +8,22 @@
 #include <vector>
 
 #include "module/engine/test/fake_host.h"
+#include "module/framework/director/cc_director.h"
 #include "module/game/body/model.h"
 #include "module/game/body/model_impulse.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/model_solver.h"
+#include "module/game/test/game_fixture.h"
+
+// The game's fixture, with the director that the body's layers made let
+// go of afterwards.
+class BodyTest : public GameTest {
+ protected:
+  void TearDown() override {
+    delete scene2d::CCDirector::sharedIfAny();
+    GameTest::TearDown();
+  }
+};
 
 inline std::string bodyScene(const std::string& nodes, const std::string& edges = "",
                              const std::string& figures = "") {
@@ -38,14 +50,14 @@ class BodyRig : public Model {
   // Each (path, text) is put on the fake host, then the body is read from
   // the paths in order.
   explicit BodyRig(const std::vector<std::pair<std::string, std::string>>& files, int32_t kind = kModelPrimitive,
-                   BodyColour colour = {255, 0, 0}) {
+                   scene2d::ccColor3B colour = {255, 0, 0}, scene2d::CCNode* parent = nullptr) {
     std::vector<std::string> paths;
     for (const auto& [path, text] : files) {
       qkfake::FakeHost::get().files[path].bytes = text;
       paths.push_back(path);
     }
     kind_ = kind;
-    body_ = new ModelObject(this, paths, colour, nullptr, 0, 350.0);
+    body_ = new ModelObject(this, paths, colour, parent, 0, 350.0);
     solver_ = new ModelSolver;
     solver_->init(body_);
     impulse_ = new ModelImpulse(this);

@@ -7,7 +7,7 @@
 
 namespace {
 
-using DetectorTest = GameTest;
+using DetectorTest = BodyTest;
 
 void expectSegment(const Segment3D& segment, Point3D start, Point3D end, const char* what) {
   EXPECT_EQ(segment.start.x, start.x) << what;

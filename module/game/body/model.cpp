@@ -5,7 +5,7 @@
 #include "module/game/body/model_solver.h"
 
 Model::~Model() {
-  delete body_;
+  if (body_) body_->dispose();
   delete solver_;
   delete impulse_;
 }

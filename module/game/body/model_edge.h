@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "module/game/body/body_colour.h"
+#include "module/framework/base/cc_color.h"
 #include "module/game/world/base/point3d.h"
 #include "module/game/world/base/segment3d.h"
 
@@ -43,8 +43,8 @@ class ModelEdge {
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& type() const { return type_; }
   void setType(std::string type) { type_ = std::move(type); }
-  const BodyColour& colour() const { return colour_; }
-  void setColour(const BodyColour& colour) { colour_ = colour; }
+  const scene2d::ccColor3B& colour() const { return colour_; }
+  void setColour(const scene2d::ccColor3B& colour) { colour_ = colour; }
   double restLength() const { return restLength_; }
   void setRestLength(double length) { restLength_ = length; }
   double inverseMass() const { return inverseMass_; }
@@ -63,7 +63,7 @@ class ModelEdge {
   Segment3D positions_;
   Segment3D previousPositions_;
   std::string name_;
-  BodyColour colour_;
+  scene2d::ccColor3B colour_{};
   double restLength_ = 0.0;
   std::string type_;
   double inverseMass_ = 0.0;

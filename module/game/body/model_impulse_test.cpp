@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kExact = 1e-9;
 
-class ModelImpulseTest : public GameTest {
+class ModelImpulseTest : public BodyTest {
  protected:
   static void hit(BodyRig& rig, const std::string& edge, Point3D at, Point3D force) {
     rig.impulse()->apply(ModelHit{&rig.edge(edge), at, force});

@@ -2,18 +2,24 @@
 
 #include "module/framework/platform/cc_log.h"
 #include "module/game/body/detector.h"
+#include "module/game/body/draw_triangle_layer.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
 #include "module/game/world/camera/camera_target.h"
 
 using scene2d::ccLog;
 
-ModelObject::ModelObject(Model* owner, const std::vector<std::string>& paths, BodyColour colour,
+ModelObject::ModelObject(Model* owner, const std::vector<std::string>& paths, scene2d::ccColor3B colour,
                          scene2d::CCNode* parent, uint8_t flag, double number)
     : colour_(colour), owner_(owner) {
   for (const std::string& path : paths) description_.load(path);
   halfSize_ = 200.0;
   bindNamedNodes();
+  triangleLayer_ = new drawTriangleLayer(&triangles_, &capsules_, colour_);
+  triangleLayer_->init();
+  triangleLayer_->autorelease();
+  addChildZ(triangleLayer_, 200);
+  setupSkin(parent);
 }
 
 ModelObject::~ModelObject() {
@@ -24,6 +30,19 @@ ModelObject::~ModelObject() {
   cameraTarget_.reset();
   horizontalDetector_.reset();
   verticalDetector_.reset();
+}
+
+void ModelObject::dispose() {
+  removeFromParentCleanup(true);
+  release();
+}
+
+bool ModelObject::isVisible() const { return CCLayer::isVisible(); }
+
+void ModelObject::draw() {}
+
+void ModelObject::setupSkin(scene2d::CCNode* parent) {
+  if (parent) parent->addChildZ(this, 200);
 }
 
 void ModelObject::bindNamedNodes() {
@@ -88,7 +107,7 @@ void ModelObject::loadEdges() {
     auto* edge = new ModelEdge(first, second);
     edge->setName(record.name);
     edge->setType(record.type);
-    edge->setColour(BodyColour{255, 255, 0});
+    edge->setColour(scene2d::ccColor3B{255, 255, 0});
     edge->setCollisible(record.collisible != 0);
     edge->setRestLength(record.length);
     if (record.type == "Edge") edges_.push_back(edge);

@@ -2,6 +2,7 @@
 // (ModelEdge) built from the body's description files, sorted into the
 // lists that the physics, the contact tests, the move controller and the
 // skin walk, with the named nodes the game hangs its probes and camera on.
+// It is also the scene layer that carries the body's skin.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +11,15 @@
 #include <vector>
 
 #include "module/framework/base/cc_rect.h"
-#include "module/game/body/body_colour.h"
+#include "module/framework/nodes/cc_layer.h"
+#include "module/framework/base/cc_color.h"
 #include "module/game/body/body_description.h"
 #include "module/game/body/body_triangle.h"
 #include "module/game/world/base/point3d.h"
 
-namespace scene2d {
-class CCNode;
-}
-
 class CameraTarget;
 class Detector;
+class drawTriangleLayer;
 class Model;
 class ModelEdge;
 class ModelNode;
@@ -28,17 +27,27 @@ class ModelNode;
 using NodeList = std::vector<ModelNode*>;
 using EdgeList = std::vector<ModelEdge*>;
 
-class ModelObject {
+class ModelObject : public scene2d::CCLayer {
  public:
   // Reads every path's description, in order, then builds the nodes,
-  // edges and figures and finds the named nodes. The flag and the number
-  // are not used. Names that match nothing leave their element unbuilt,
-  // with a line in the log.
-  ModelObject(Model* owner, const std::vector<std::string>& paths, BodyColour colour, scene2d::CCNode* parent,
+  // edges and figures and finds the named nodes; then the triangle layer
+  // and the skin, and joins the parent (when there is one) at z order 200.
+  // The flag and the number are not used. Names that match nothing leave
+  // their element unbuilt, with a line in the log.
+  ModelObject(Model* owner, const std::vector<std::string>& paths, scene2d::ccColor3B colour, scene2d::CCNode* parent,
               uint8_t flag, double number);
-  virtual ~ModelObject();
-  ModelObject(const ModelObject&) = delete;
-  ModelObject& operator=(const ModelObject&) = delete;
+  // Deletes the nodes, constraints, capsules, triangles, camera target and
+  // detectors, in that order; the layer part goes last.
+  ~ModelObject() override;
+
+  // How the owner lets its body go: the body leaves its parent with
+  // clean-up, then the owner's reference is released.
+  void dispose();
+
+  // Slot 27: the skin's visibility (that of the cap batch).
+  bool isVisible() const override;
+  // Slot 75: nothing of its own; its children draw.
+  void draw() override;
 
   // ---- look-ups (linear; never in the frame's hot paths) ----
   // The first node of that name in description order.
@@ -73,7 +82,7 @@ class ModelObject {
   Detector* verticalDetector() const { return verticalDetector_.get(); }
   Detector* horizontalDetector() const { return horizontalDetector_.get(); }
   CameraTarget* cameraTarget() const { return cameraTarget_.get(); }
-  const BodyColour& colour() const { return colour_; }
+  const scene2d::ccColor3B& colour() const { return colour_; }
   Model* owner() const { return owner_; }
 
   // (-200, -200, 400, 400) for every body: a square about the origin.
@@ -94,6 +103,10 @@ class ModelObject {
   void updateMacroNodes();
   // The vertical detector, then the horizontal one; a missing one skipped.
   void updateDetectors();
+
+  // ---- the skin ----
+  // Joins the parent at z order 200 and builds the skin.
+  void setupSkin(scene2d::CCNode* parent);
 
  private:
   void bindNamedNodes();
@@ -127,6 +140,7 @@ class ModelObject {
   ModelNode* toe1_ = nullptr;
   ModelNode* toe2_ = nullptr;
   std::unique_ptr<CameraTarget> cameraTarget_;
-  BodyColour colour_;
+  scene2d::ccColor3B colour_;
+  drawTriangleLayer* triangleLayer_ = nullptr;
   Model* owner_;
 };

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "module/framework/base/cc_array.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/detector.h"
+#include "module/game/body/draw_triangle_layer.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/game_fixture.h"
@@ -137,8 +139,8 @@ const Case kCases[] = {
        EXPECT_EQ(names(rig.body()->constraints()), (Names{"E", "M"}));
        ASSERT_EQ(rig.body()->capsules().size(), 1u);
        EXPECT_FALSE(rig.body()->capsules()[0]->isCollisible());
-       EXPECT_EQ(rig.edge("E").colour().blue, 0);
-       EXPECT_EQ(rig.edge("E").colour().red, 255);
+       EXPECT_EQ(rig.edge("E").colour().b, 0);
+       EXPECT_EQ(rig.edge("E").colour().r, 255);
        EXPECT_EQ(rig.edge("E").inverseMass(), 0.5);
      }},
     {"look-ups by index, name and point; the velocity of COM",
@@ -170,7 +172,7 @@ const Case kCases[] = {
      }},
 };
 
-class ModelObjectTest : public GameTest {};
+class ModelObjectTest : public BodyTest {};
 
 TEST_F(ModelObjectTest, Cases) {
   for (const Case& c : kCases) {
@@ -268,6 +270,35 @@ TEST_F(ModelObjectTest, SetterRoundingAndExactForms) {
   node.setKind(8.9);
   EXPECT_EQ(node.kind(), 8);
   EXPECT_FALSE(node.isNode()) << "a lone node has no type";
+}
+
+}  // namespace
+
+namespace {
+
+// The body is a layer of its parent at z order 200 with its triangle layer
+// over its skin at z order 200; letting it go takes it out of the parent.
+TEST_F(ModelObjectTest, TheBodyJoinsItsParentAndLeavesItWhenLetGo) {
+  scene2d::CCLayer* parent = scene2d::CCLayer::create();
+  parent->retain();
+  {
+    BodyRig rig({{"a.xml", bodyScene(bodyNode("A", 0, 0))}}, kModelPrimitive, {1, 2, 3}, parent);
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_EQ(parent->getChildren()->objectAtIndex(0), rig.body());
+    EXPECT_EQ(rig.body()->getZOrder(), 200);
+    EXPECT_EQ(rig.body()->getParent(), parent);
+    bool triangleLayer = false;
+    for (uint32_t i = 0; i < rig.body()->getChildrenCount(); ++i) {
+      auto* child = static_cast<scene2d::CCNode*>(rig.body()->getChildren()->objectAtIndex(i));
+      if (dynamic_cast<drawTriangleLayer*>(child)) {
+        triangleLayer = true;
+        EXPECT_EQ(child->getZOrder(), 200);
+      }
+    }
+    EXPECT_TRUE(triangleLayer);
+  }
+  EXPECT_EQ(parent->getChildrenCount(), 0u);
+  parent->release();
 }
 
 }  // namespace

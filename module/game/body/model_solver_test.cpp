@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kExact = 1e-9;
 
-class ModelSolverTest : public GameTest {
+class ModelSolverTest : public BodyTest {
  protected:
   static void steps(BodyRig& rig, int count) {
     for (int i = 0; i < count; ++i) rig.solver()->step();

@@ -4,15 +4,27 @@
 
 namespace scene2d {
 
+CCScene::CCScene() {
+  setIgnoreAnchorForPosition(true);
+  setAnchorPoint(CCPoint(0.5f, 0.5f));
+}
+
+CCScene::~CCScene() = default;
+
 CCScene* CCScene::create() {
   auto* scene = new CCScene;
-  scene->init();
+  if (!scene->init()) {
+    delete scene;
+    return nullptr;
+  }
   scene->autorelease();
   return scene;
 }
 
 bool CCScene::init() {
-  setContentSize(CCDirector::shared()->getWinSize());
+  CCDirector* director = CCDirector::sharedIfAny();
+  if (!director) return false;
+  setContentSize(director->getWinSize());
   return true;
 }
 

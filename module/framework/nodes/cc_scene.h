@@ -1,4 +1,5 @@
-// The root node that the director runs: as large as the window.
+// The root node that the director runs: as large as the window, anchored
+// at its centre, positioned by its lower-left corner.
 #pragma once
 
 #include "module/framework/nodes/cc_node.h"
@@ -7,11 +8,13 @@ namespace scene2d {
 
 class CCScene : public CCNode {
  public:
-  CCScene() = default;
+  CCScene();
+  ~CCScene() override;
 
-  // A new initialised scene, autoreleased.
+  // A new initialised scene, autoreleased; null when it cannot be
+  // initialised.
   static CCScene* create();
-  // Content size = the director's window size. True.
+  // Content size = the director's window size; false without a director.
   bool init();
 };
 

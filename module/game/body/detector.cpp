@@ -33,3 +33,19 @@ void Detector::rebuild() {
   projectOnLine(second, probe_.end, to, backward);
   sweep_.set(first, second);
 }
+
+void Detector::setDelta(double value) {
+  if (name_ == "horizontal")
+    delta_.setXRounded(value);
+  else if (name_ == "vertical")
+    delta_.setYRounded(value);
+}
+
+const Point3D& Detector::nodePosition() const { return node_->position(); }
+
+void Detector::moveBy(const Point3D& displacement) {
+  Point3D moved;
+  node_->position().add(moved, displacement);
+  node_->setPosition(moved);
+  node_->stop();
+}

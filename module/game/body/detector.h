@@ -21,6 +21,18 @@ class Detector {
   // frame's probe through the matching end (the sweep).
   void rebuild();
 
+  // The half-extent a move gives the probe: x on the horizontal probe, y on
+  // the vertical one, rounded to 1e-7; a probe of another name keeps its.
+  void setDelta(double value);
+  bool isVertical() const { return name_ == "vertical"; }
+  std::string directionName() const { return name_; }
+  // Set from the SafeH / SafeV flag of the last transition taken: a hit by
+  // the platform this probe stands on is then absorbed.
+  void setSafe(bool safe) { safe_ = safe; }
+  const Point3D& nodePosition() const;
+  // Moves the node by the displacement without giving it velocity.
+  void moveBy(const Point3D& displacement);
+
   ModelNode* node() const { return node_; }
   const std::string& name() const { return name_; }
   const Point3D& delta() const { return delta_; }

@@ -6,70 +6,12 @@
 #include <fstream>
 
 #include "tools/bodysample/move_frame_file.h"
+#include "tools/bodysample/sample_skeleton.h"
 
 namespace bodysample {
 namespace {
 
-enum Node {
-  kPivot, kNeck, kHead, kKnee1, kKnee2, kHeel1, kHeel2, kToe1, kToe2,
-  kElbow1, kElbow2, kKnuckles1, kKnuckles2, kCom, kDetectorH, kDetectorV, kCamera, kNodeCount
-};
-
 constexpr float kPi = 3.14159265f;
-constexpr float kThigh = 38.0f;
-constexpr float kShin = 38.0f;
-constexpr float kTorso = 52.0f;
-constexpr float kNeckToHead = 18.0f;
-constexpr float kUpperArm = 28.0f;
-constexpr float kForearm = 26.0f;
-// The hip's height above the ground (y = 0) while running.
-constexpr float kRunHipHeight = 76.0f;
-// The ground probe sits this far inside the ground while the body stands on it.
-constexpr float kProbeDepth = 1.5f;
-
-struct Limb {
-  float swing;  // radians from hanging straight down, positive forward
-  float bend;   // radians the lower part folds back
-};
-
-struct Pose {
-  float hipX = 0.0f;
-  float hipY = kRunHipHeight;
-  float lean = 0.1f;  // torso, radians forward of upright
-  Limb legs[2];
-  Limb arms[2];
-  bool probeOnGround = true;  // else just below the front toe
-};
-
-FramePoint at(float x, float y) { return {x, y, 0.0f}; }
-
-FramePoint along(const FramePoint& from, float length, float angle) {
-  return at(from.x + length * std::sin(angle), from.y - length * std::cos(angle));
-}
-
-FramePoints posed(const Pose& pose) {
-  FramePoints p(kNodeCount);
-  p[kPivot] = at(pose.hipX, pose.hipY);
-  p[kNeck] = at(pose.hipX + kTorso * std::sin(pose.lean), pose.hipY + kTorso * std::cos(pose.lean));
-  p[kHead] = at(p[kNeck].x + kNeckToHead * std::sin(pose.lean), p[kNeck].y + kNeckToHead * std::cos(pose.lean));
-  for (int side = 0; side < 2; ++side) {
-    const Limb& leg = pose.legs[side];
-    p[kKnee1 + side] = along(p[kPivot], kThigh, leg.swing);
-    const FramePoint ankle = along(p[kKnee1 + side], kShin, leg.swing - leg.bend);
-    p[kHeel1 + side] = at(ankle.x - 4.0f, ankle.y - 4.0f);
-    p[kToe1 + side] = at(ankle.x + 12.0f, ankle.y - 4.0f);
-    const Limb& arm = pose.arms[side];
-    p[kElbow1 + side] = along(p[kNeck], kUpperArm, arm.swing);
-    p[kKnuckles1 + side] = along(p[kElbow1 + side], kForearm, arm.swing + arm.bend);
-  }
-  p[kCom] = at(pose.hipX, pose.hipY + 12.0f);
-  const float frontToe = std::max(p[kToe1].x, p[kToe2].x);
-  const float lowToe = std::min(p[kToe1].y, p[kToe2].y);
-  p[kDetectorH] = at(frontToe, pose.probeOnGround ? -kProbeDepth : lowToe - kProbeDepth);
-  p[kDetectorV] = at(p[kCom].x + 30.0f, p[kCom].y);
-  p[kCamera] = p[kPivot];
-  return p;
-}
 
 // A stride cycle of 7 key frames (frame 7 equals frame 0 again); the hip
 // advances evenly at a constant height.
@@ -197,13 +139,6 @@ constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
 )";
 
 }  // namespace
-
-const std::vector<std::string>& sampleNodeNames() {
-  static const std::vector<std::string> kNames = {
-      "NPivot",   "NNeck",    "NHead",       "NKnee_1",     "NKnee_2", "NHeel_1",   "NHeel_2",   "NToe_1", "NToe_2",
-      "NElbow_1", "NElbow_2", "NKnuckles_1", "NKnuckles_2", "COM",     "DetectorH", "DetectorV", "Camera"};
-  return kNames;
-}
 
 const std::vector<SampleMove>& sampleMoves() {
   static const std::vector<SampleMove> kMoves = {

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace bodysample {
+#include "tools/bodysample/sample_skeleton.h"
 
-// The sample body's nodes in node order: the layout of every frame.
-const std::vector<std::string>& sampleNodeNames();
+namespace bodysample {
 
 struct SampleMove {
   const char* name;

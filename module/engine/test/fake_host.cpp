@@ -287,6 +287,7 @@ const std::map<std::string, void*>& functions() {
     addFileOpFunctions(out);
     addGLFunctions(out);
     addAppFunctions(out);
+    addSoundFunctions(out);
     return out;
   }();
   return table;
@@ -386,6 +387,7 @@ void FakeHost::reset() {
   fakeThreadResetIds();
   resetGL();
   FakeApp::get().reset();
+  resetSound();
 
   QkExtResetAll();
   QkApiResetUnboundReports();

@@ -25,5 +25,8 @@ void addGLFunctions(std::map<std::string, void*>& functions);
 void resetGL();
 // The application loop's and the view's services (fake_host_app.cpp).
 void addAppFunctions(std::map<std::string, void*>& functions);
+// The recording mixer and audio player (fake_host_sound.cpp).
+void addSoundFunctions(std::map<std::string, void*>& functions);
+void resetSound();
 
 }  // namespace qkfake

@@ -282,14 +282,14 @@ void CCNode::removeAllChildrenCleanup(bool cleanup) {
 }
 
 void CCNode::reorderChild(CCNode* child, int32_t zOrder) {
-  if (!child) return;
+  if (!child || child->getParent() != this) return;  // not a child: nothing to reorder
   childrenUnsorted_ = true;
   child->setArrivalOrder(g_arrivalCounter++);
   child->storeZOrder(zOrder);
 }
 
 void CCNode::sortChildren() {
-  if (!childrenUnsorted_) return;
+  if (!childrenUnsorted_ || !children_) return;
   // A stable insertion sort by z order, then arrival: linear on the almost
   // sorted arrays a frame leaves behind.
   CCObject** items = children_->data()->items;

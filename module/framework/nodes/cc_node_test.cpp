@@ -139,6 +139,10 @@ TEST_F(NodeTest, RemovalsThatFindNothingDoNothing) {
   parent->addChild(node("a"));
   parent->removeChild(stranger);
   parent->removeChild(nullptr);
+  const uint32_t arrival = stranger->getArrivalOrder();
+  parent->reorderChild(stranger, 5);
+  EXPECT_EQ(stranger->getZOrder(), 0);
+  EXPECT_EQ(stranger->getArrivalOrder(), arrival);
   EXPECT_EQ(parent->getChildrenCount(), 1u);
   EXPECT_EQ(log, Log{});
 }

@@ -1,8 +1,12 @@
 // The fixture of the game's tests: the framework's (the module bound to a
 // fresh fake host, the run-time layer started, no framework block left
 // over afterwards), and the game's process-wide state put back after each
-// test, so that no test sees another's documents, listeners or constants.
+// test, so that no test sees another's documents, listeners or constants;
+// and the game's log lines.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "module/framework/test/framework_fixture.h"
 #include "module/game/world/base/build_config.h"
@@ -19,5 +23,15 @@ class GameTest : public FrameworkTest {
     settings->setTimeFactor(false);
     resetBuildConfig();
     FrameworkTest::TearDown();
+  }
+
+  // The texts the game logged, without the log's frame.
+  std::vector<std::string> logLines() {
+    static const std::string kHead = "scene2d debug info [";
+    std::vector<std::string> lines;
+    for (const std::string& line : host().output)
+      if (line.rfind(kHead, 0) == 0 && line.back() == ']')
+        lines.push_back(line.substr(kHead.size(), line.size() - kHead.size() - 1));
+    return lines;
   }
 };

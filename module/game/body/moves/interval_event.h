@@ -11,6 +11,8 @@
 #include "module/game/body/moves/move_reaction.h"
 #include "module/game/world/base/point3d.h"
 
+class KeyCombination;
+
 class IntervalEvent {
  public:
   explicit IntervalEvent(std::unique_ptr<MoveReaction> reaction) : reaction_(std::move(reaction)) {}
@@ -33,6 +35,14 @@ class KeysEvent : public IntervalEvent {
   // (Key1, Key2, 0) and (AddKey1, AddKey2, 0); a value of 0 or below is no key.
   const Point3D& keys() const { return keys_; }
   const Point3D& addKeys() const { return addKeys_; }
+
+  // The combination holds this event's keys and additional keys, each
+  // list in any order (duplicates count), with the same press type, for a
+  // body facing `direction` (1 right, -1 left).
+  bool matches(const KeyCombination& combination, int32_t direction) const;
+  // The codes of a key pair, x then y, each above 0 truncated toward
+  // zero; facing left, forward (2) and back (4) trade places.
+  static std::vector<int32_t> keyCodes(const Point3D& pair, int32_t direction);
 
  private:
   bool pressType_;

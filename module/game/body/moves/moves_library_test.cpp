@@ -6,13 +6,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "module/engine/test/fake_host_sound.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/moves_test_fixture.h"
 #include "module/game/body/moves/reaction_group.h"
+#include "module/game/world/base/build_config.h"
 #include "module/game/world/base/unset_value.h"
 #include "module/game/world/base/xml_document_cache.h"
+#include "module/game/world/sound/wav_test_files.h"
 #include "tools/bodysample/move_frame_file.h"
 
 namespace {
@@ -23,6 +26,13 @@ std::string fixtureText() {
   std::ifstream in(QVO_MOVES_TEST_DATA "/moves_fixture.xml", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The catalogue's shop file: the trick "Spin", and "Flip" only as
+// clothing, which makes it no trick.
+constexpr char kShopFile[] = R"(<Shop>
+  <Category Name="TRICK"><Item Name="Spin" Price="10"/></Category>
+  <Category Name="CLOTHING"><Item Name="Flip" Price="5"/></Category>
+</Shop>)";
 
 Names targets(const std::vector<MoveTransition*>& transitions) {
   Names names;
@@ -45,7 +55,7 @@ class MovesLibraryTest : public MovesTest {
     putFile("Moves_new.xml", fixtureText());
     putFile("run.bin",
             bodysample::encodeMoveFrames({{{0, 0, 0}, {1, 1, 0}}, {{2, 2, 0}, {3, 3, 0}}, {{4, 4, 0}, {5, 5, 0}}}));
-    GameCatalogue::instance()->setTricks({"Spin"});
+    putFile(getShopFile(), std::string(kShopFile));
     library_ = MovesLibrary::load();
   }
   void TearDown() override {
@@ -64,10 +74,12 @@ class MovesLibraryTest : public MovesTest {
 
 TEST_F(MovesLibraryTest, TheFixtureGivesTheseMovesTransitionsAndLogLines) {
   loadFixture();
-  EXPECT_EQ(logLines(), (Names{"Moves_new.xml", "AN = Run", "AN = Trick8", "AN = Jump"}));
+  // The catalogue is asked for every move, and traces each comparison.
+  EXPECT_EQ(logLines(), (Names{"Moves_new.xml", "-> Spin NotATrick", "AN = Run", "-> Spin Flip", "-> Spin Spin",
+                               "AN = Trick8", "-> Spin ", "AN = Jump"}));
   Names moves;
   for (const Move* move : listRegisteredMoves()) moves.push_back(move->name());
-  EXPECT_EQ(moves, (Names{"Jump", "Run", "Trick8"})) << "the unlisted trick is left out";
+  EXPECT_EQ(moves, (Names{"Jump", "Run", "Trick8"})) << "the trick the catalogue does not list is left out";
 
   // Creation order: the reaction groups, then each move's intervals, each
   // interval's own events before its event groups'.
@@ -78,8 +90,26 @@ TEST_F(MovesLibraryTest, TheFixtureGivesTheseMovesTransitionsAndLogLines) {
   }
   EXPECT_EQ(created, (Names{"R1a", "R1b", "Unnamed", "Own", "Inline", "Inline2", "Inline3", "FromA", "KeysA", "FromB",
                             "FromA", "KeysA", "Land", "Death", "Enter", "Climb", "Plain"}));
-  EXPECT_EQ(SoundManager::instance()->getPreloadList(), (Names{"thud.wav", "bump.wav"}));
+  EXPECT_EQ(SoundManager::getPreloadList(), (Names{"thud.wav", "bump.wav"}));
   EXPECT_EQ(XmlDocumentCache::instance()->documentCount(), 0u);
+}
+
+TEST_F(MovesLibraryTest, ThePreloadedReactionSoundsLoadIntoTheSoundManager) {
+  putFile("thud.wav", wavFile(wavFormat() + wavChunk("data", wavSamples({1, 2, 3}))));
+  putFile("bump.wav", wavFile(wavFormat() + wavChunk("data", wavSamples({4}))));
+  putFile("whoosh.wav", wavFile(wavFormat() + wavChunk("data", wavSamples({5}))));
+  loadFixture();
+  EXPECT_TRUE(qkfake::mixer().calls.empty()) << "loading the moves starts no sound manager";
+
+  SoundManager* sound = SoundManager::instance();
+  sound->preloadSounds(SoundManager::getPreloadList());
+  Names cached;
+  for (const auto& [name, sample] : sound->sampleCache()) {
+    cached.push_back(name);
+    EXPECT_NE(sample.samples, nullptr) << name;
+  }
+  EXPECT_EQ(cached, (Names{"bump.wav", "thud.wav"})) << "the sound of Type 2 loads when first played";
+  EXPECT_EQ(sound->sampleCache().at("thud.wav").sizeBytes, 6);
 }
 
 TEST_F(MovesLibraryTest, AnIntervalTakesItsOwnEventsThenThoseOfEachGroupItNames) {

@@ -1,6 +1,7 @@
 // The fixture of the moves library's tests: the game's, with the library's
-// registries freed, the taser values, sound manager and catalogue put back
-// after each test; and helpers for files and log lines on the fake host.
+// registries freed, the taser values, the sound manager with its preload
+// list and the catalogue put back after each test; and helpers for files
+// on the fake host.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ class MovesTest : public GameTest {
   void TearDown() override {
     MovesLibrary::free(nullptr);
     taserSettings() = TaserSettings{};
+    SoundManager::getPreloadList().clear();
     SoundManager::shutdown();
     GameCatalogue::destroy();
     GameTest::TearDown();
@@ -25,15 +27,5 @@ class MovesTest : public GameTest {
   void putFile(const std::string& name, const std::string& text) { host().files[name].bytes = text; }
   void putFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     host().files[name].bytes.assign(bytes.begin(), bytes.end());
-  }
-
-  // The texts the game logged, without the log's frame.
-  std::vector<std::string> logLines() {
-    static const std::string kHead = "scene2d debug info [";
-    std::vector<std::string> lines;
-    for (const std::string& line : host().output)
-      if (line.rfind(kHead, 0) == 0 && line.back() == ']')
-        lines.push_back(line.substr(kHead.size(), line.size() - kHead.size() - 1));
-    return lines;
   }
 };

@@ -7,7 +7,8 @@
 ReactionSound::ReactionSound(const std::string& names, int16_t type) : type_(type) {
   splitString(names, "|", names_);
   if (type_ != 0 && type_ != 1) return;
-  std::vector<std::string>& preloadList = SoundManager::instance()->getPreloadList();
+  // The list is process-wide: loading the moves starts no sound manager.
+  std::vector<std::string>& preloadList = SoundManager::getPreloadList();
   for (const std::string& name : names_) stringListAppend(preloadList, name + ".wav");
 }
 

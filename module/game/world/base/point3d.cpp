@@ -52,6 +52,21 @@ void Point3D::addInPlace(const Point3D& other) { add(*this, other); }
 
 void Point3D::subtractInPlace(const Point3D& other) { subtract(*this, other); }
 
+void Point3D::addXY(const Point3D& other) {
+  x += other.x;
+  y += other.y;
+}
+
+void Point3D::subtractXY(const Point3D& other) {
+  x -= other.x;
+  y -= other.y;
+}
+
+void Point3D::differenceXYF(Point3D& out, const Point3D& other) const {
+  out.x = narrowToFloat(x - other.x);
+  out.y = narrowToFloat(y - other.y);
+}
+
 void Point3D::scale(double factor) {
   x *= factor;
   y *= factor;

@@ -34,6 +34,12 @@ struct Point3D {
   Point3D& add(Point3D& out, const Point3D& other) const;
   void addInPlace(const Point3D& other);
   void subtractInPlace(const Point3D& other);
+  // The same in x and y only; z is left as it is.
+  void addXY(const Point3D& other);
+  void subtractXY(const Point3D& other);
+  // out.x = x - other.x, out.y = y - other.y, each narrowed to float; z of
+  // out is left as it is.
+  void differenceXYF(Point3D& out, const Point3D& other) const;
   void scale(double factor);
   double dot(const Point3D& other) const;
   // out = this x other; `out` may be this.

@@ -56,3 +56,9 @@ std::string intToText(int32_t value) {
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   return error == std::errc() ? std::string(digits, end) : std::string();
 }
+
+std::string doubleToText(double value) {
+  char digits[32];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+  return error == std::errc() ? std::string(digits, end) : std::string();
+}

@@ -24,3 +24,6 @@ struct ColorBytes {
 ColorBytes parseColorHex(const std::string& text);
 // The decimal text of a number.
 std::string intToText(int32_t value);
+// A double as a text stream writes it by default (up to six significant
+// digits, "%g"), whatever the process locale.
+std::string doubleToText(double value);

@@ -76,6 +76,17 @@ TEST(TextUtilsTest, IntegersAsText) {
   EXPECT_EQ(intToText(INT32_MIN), "-2147483648");
 }
 
+TEST(TextUtilsTest, DoublesAsATextStreamWritesThem) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {100, "100"},          {0.5, "0.5"},       {-2.25, "-2.25"},   {1234567, "1.23457e+06"}, {123456, "123456"},
+      {0.0001, "0.0001"},    {0.00001, "1e-05"}, {1.0 / 3, "0.333333"}, {double(0.1f), "0.1"},   {0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(doubleToText(c.value), c.text) << c.text;
+}
+
 TEST(TextUtilsTest, LeadingNumbersAsTheCConversionsReadThem) {
   struct IntCase {
     const char* text;

@@ -1,5 +1,6 @@
 // The element children of an XML node, in document order, without the
-// text and CDATA nodes between them:
+// text, CDATA and other nodes between them, so readers whose children are
+// "any element" never take a stray text for one:
 //   for (const pugi::xml_node& element : elementChildren(node)) ...
 #pragma once
 

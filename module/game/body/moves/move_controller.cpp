@@ -72,7 +72,10 @@ std::vector<const MoveInterval*> MoveController::currentIntervals() const {
 }
 
 void MoveController::beginMove(const PlayRecord* record) {
-  if (!record || !record->move) return;
+  if (!record || !record->move) {
+    scene2d::ccLog("no move to begin: nothing starts");
+    return;
+  }
   if (human_ && human_->isPlayer()) Achievements::onTrick(record->move->name());
   startMove(record->move, record->reverse, record->firstFrame);
 }
@@ -119,7 +122,9 @@ void MoveController::startMove(Move* move, bool reverse, int32_t firstFrame) {
 
   // Without key frames there is nothing to fit: the two seed frames alone
   // make the first tick end the move where the body is.
-  if (!keyFrames_.empty()) {
+  if (keyFrames_.empty()) {
+    scene2d::ccLog("move %s: no key frames from %d to %d; it ends at once", moveName_.c_str(), firstFrame_, endFrame_);
+  } else {
     if (!hasPoint(keyFrames_.front(), pivotIndex_)) return refuseStart();
     for (MoveFrame& frame : keyFrames_)
       for (Point3F& point : frame) point.x *= float(direction_);

@@ -72,11 +72,8 @@ std::vector<const MoveInterval*> MoveController::currentIntervals() const {
 }
 
 void MoveController::beginMove(const PlayRecord* record) {
-  if (!record || !record->move) {
-    scene2d::ccLog("no move to begin: nothing starts");
-    return;
-  }
-  if (human_ && human_->isPlayer()) Achievements::onTrick(record->move->name());
+  if (!record) return startMove(nullptr, false, -1);
+  if (record->move && human_ && human_->isPlayer()) Achievements::onTrick(record->move->name());
   startMove(record->move, record->reverse, record->firstFrame);
 }
 
@@ -103,6 +100,10 @@ float MoveController::autoPositionDetectorV() const {
 }
 
 void MoveController::startMove(Move* move, bool reverse, int32_t firstFrame) {
+  if (!move) {
+    scene2d::ccLog("no move to begin: nothing starts");
+    return;
+  }
   seedFrames_.clear();
   nodeQueues_.clear();
   currentMove_ = move;
@@ -153,7 +154,7 @@ void MoveController::startMove(Move* move, bool reverse, int32_t firstFrame) {
 
 void MoveController::refuseStart() {
   scene2d::ccLog("move %s: its pivot \"%s\" is no point of its frames; it does not start", moveName_.c_str(),
-        pivotName_.c_str());
+                 pivotName_.c_str());
   stop();
   listening_ = false;
   bindings_ = nullptr;

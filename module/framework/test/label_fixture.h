@@ -35,6 +35,7 @@ class LabelOnGL : public DirectorTest {
     host().utcMs = 0;
     addBlockFont(kBlocks, "fonts/blocks.png");
     addFont(kMono, "DejaVuSansMono.ttf");
+    addFont("fonts/DejaVuSans.ttf", "DejaVuSans.ttf");  // "fonts/Arial.ttf" as the lookup has it
   }
 
   void TearDown() override {

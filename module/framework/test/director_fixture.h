@@ -1,8 +1,8 @@
 // The fixture of the director's, the application's and the view's tests:
 // the framework's GL fixture, with whatever a test left of the director,
 // the view, the notification centre and what the statistics labels load
-// let go of afterwards, the label makers and the text-input record put
-// back. Scenes and labels that write what happens to them into a shared
+// let go of afterwards, the label makers put back and no text receiver
+// left active. Scenes and labels that write what happens to them into a shared
 // log.
 #pragma once
 
@@ -111,7 +111,7 @@ class DirectorTest : public FrameworkGLTest {
   void SetUp() override {
     FrameworkGLTest::SetUp();
     savedMakers_ = scene2d::ccStatsLabelMakers();
-    scene2d::CCIMEDispatcher::shared()->forgetInserted();
+    scene2d::CCIMEDispatcher::shared()->clearActiveDelegate();
   }
 
   void TearDown() override {
@@ -124,7 +124,7 @@ class DirectorTest : public FrameworkGLTest {
     scene2d::TextBitmapRenderer::destroyShared();
     scene2d::CCFileUtils::purgeShared();
     scene2d::ccStatsLabelMakers() = savedMakers_;
-    scene2d::CCIMEDispatcher::shared()->forgetInserted();
+    scene2d::CCIMEDispatcher::shared()->clearActiveDelegate();
     FrameworkGLTest::TearDown();
   }
 

@@ -1,8 +1,8 @@
 # Sourced by the scripts that run the GL check module on the host, with the
 # host and the module as their first two arguments: a folder with the host,
 # its GL libraries in the "GL" folder next to it and the module in the data
-# folder. `run <mode> [section GL lines] [section QVO lines]` runs one mode
-# under a virtual X server with the window at 320 x 240, leaving `output`
+# folder. `run <mode> [section GL lines] [section QVO lines] [more app.ycf
+# sections]` runs one mode under a virtual X server with the window at 320 x 240, leaving `output`
 # and `status`; `expect` and `fail` check the output.
 host="$1"
 module="$2"
@@ -26,6 +26,7 @@ run() {
   [ -n "${3:-}" ] && printf '%s\n' "$3" >> "$folder/data/qvo.ycf"
   printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/data/app.ycf"
   [ -n "${2:-}" ] && printf '[GL]\n%s\n' "$2" >> "$folder/data/app.ycf"
+  [ -n "${4:-}" ] && printf '%s\n' "$4" >> "$folder/data/app.ycf"
   output=$(cd "$folder/data" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 \
     xvfb-run -a -s "-screen 0 1024x768x24" "$folder/bin/qvo_release" 2>&1)
   status=$?

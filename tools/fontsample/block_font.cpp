@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/bodysample/png_writer.h"
+#include "tools/fontsample/block_colours.h"
 
 namespace fontsample {
 namespace {
@@ -10,7 +11,6 @@ namespace {
 constexpr int kCell = 12;      // page cell width; blocks are at most 8 wide
 constexpr int kCellHigh = 20;  // and at most 16 high
 constexpr int kColumns = 10;
-constexpr uint8_t kLevels[4] = {0x40, 0x80, 0xC0, 0xFF};
 
 }  // namespace
 
@@ -42,10 +42,10 @@ BlockFont blockFont(const std::string& characters) {
       glyph.yoffset = 2;
       glyph.xadvance = 10;
     }
-    // 64 distinct colours, none of them black.
-    glyph.r = kLevels[index % 4];
-    glyph.g = kLevels[index / 4 % 4];
-    glyph.b = kLevels[index / 16 % 4];
+    const BlockColour colour = blockColour(index);
+    glyph.r = colour.r;
+    glyph.g = colour.g;
+    glyph.b = colour.b;
     font.glyphs.push_back(glyph);
     ++index;
   }

@@ -149,13 +149,16 @@ class DirectorTest : public FrameworkGLTest {
   qkfake::FakeApp& app() { return qkfake::FakeApp::get(); }
 
   // Mesa on a pbuffer of that size for the view to start the GL layer on;
-  // every state call reaches the driver.
+  // every state call reaches the driver unless `shadowGLState` (as the
+  // game runs, and as a context loss needs it).
   bool startMesa(int32_t width, int32_t height) {
-    host().setSetting("GL", "CacheState", "0");
+    if (!shadowGLState) host().setSetting("GL", "CacheState", "0");
     return gl().start(qkfake::GLStart{true, width, height, true});
   }
   // No GL at all: every GL slot answers 0 (for tests of logic alone).
   void noGL() { gl().answerZero(); }
+
+  bool shadowGLState = false;
 
  private:
   static Log*& labelLog() {

@@ -8,20 +8,41 @@
 #include <vector>
 
 #include "module/engine/test/fake_host.h"
+#include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/director/cc_director.h"
+#include "module/framework/files/cc_file_utils.h"
+#include "module/framework/input/cc_notification_center.h"
+#include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/body/model.h"
 #include "module/game/body/model_impulse.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/model_solver.h"
 #include "module/game/test/game_fixture.h"
 
-// The game's fixture, with the director that the body's layers made let
-// go of afterwards.
+// What a body's layers and skin made of the framework, let go of after a
+// test: the director, the texture cache and the file lookup.
+inline void releaseBodyFramework() {
+  scene2d::CCAutoreleaseStack::purge();
+  delete scene2d::CCDirector::sharedIfAny();
+  scene2d::CCTextureCache::purgeShared();
+  scene2d::CCNotificationCenter::purgeShared();
+  scene2d::CCFileUtils::purgeShared();
+}
+
+// The game's fixture for bodies without GL: they have no skin, since its
+// images cannot be made into textures.
 class BodyTest : public GameTest {
  protected:
   void TearDown() override {
-    delete scene2d::CCDirector::sharedIfAny();
+    releaseBodyFramework();
     GameTest::TearDown();
+  }
+  // The log without the lines about the missing skin.
+  std::vector<std::string> logWithoutSkin() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : qkfake::FakeHost::get().output)
+      if (line.find("skin images") == std::string::npos) lines.push_back(line);
+    return lines;
   }
 };
 
@@ -45,25 +66,27 @@ inline std::string bodyEdge(const std::string& name, const std::string& a, const
          "\" " + extra + "/>";
 }
 
-class BodyRig : public Model {
+template <class Base>
+class BodyRigOf : public Base {
  public:
   // Each (path, text) is put on the fake host, then the body is read from
   // the paths in order.
-  explicit BodyRig(const std::vector<std::pair<std::string, std::string>>& files, int32_t kind = kModelPrimitive,
-                   scene2d::ccColor3B colour = {255, 0, 0}, scene2d::CCNode* parent = nullptr) {
+  explicit BodyRigOf(const std::vector<std::pair<std::string, std::string>>& files, int32_t kind = kModelPrimitive,
+                     scene2d::ccColor3B colour = {255, 0, 0}, scene2d::CCNode* parent = nullptr) {
     std::vector<std::string> paths;
     for (const auto& [path, text] : files) {
       qkfake::FakeHost::get().files[path].bytes = text;
       paths.push_back(path);
     }
-    kind_ = kind;
-    body_ = new ModelObject(this, paths, colour, parent, 0, 350.0);
-    solver_ = new ModelSolver;
-    solver_->init(body_);
-    impulse_ = new ModelImpulse(this);
+    this->kind_ = kind;
+    this->body_ = new ModelObject(this, paths, colour, parent, 0, 350.0);
+    this->solver_ = new ModelSolver;
+    this->solver_->init(this->body_);
+    this->impulse_ = new ModelImpulse(this);
   }
-  explicit BodyRig(const std::string& text) : BodyRig({{"body.xml", text}}) {}
+  explicit BodyRigOf(const std::string& text) : BodyRigOf({{"body.xml", text}}) {}
 
-  ModelNode& node(const std::string& name) const { return *body_->findNode(name); }
-  ModelEdge& edge(const std::string& name) const { return *body_->findEdge(name); }
+  ModelNode& node(const std::string& name) const { return *this->body_->findNode(name); }
+  ModelEdge& edge(const std::string& name) const { return *this->body_->findEdge(name); }
 };
+using BodyRig = BodyRigOf<Model>;

@@ -37,13 +37,7 @@ void ModelObject::dispose() {
   release();
 }
 
-bool ModelObject::isVisible() const { return CCLayer::isVisible(); }
-
 void ModelObject::draw() {}
-
-void ModelObject::setupSkin(scene2d::CCNode* parent) {
-  if (parent) parent->addChildZ(this, 200);
-}
 
 void ModelObject::bindNamedNodes() {
   loadNodes();

@@ -5,6 +5,7 @@
 // It is also the scene layer that carries the body's skin.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,11 @@
 #include "module/game/body/body_triangle.h"
 #include "module/game/world/base/point3d.h"
 
+namespace scene2d {
+class CCSprite;
+class CCSpriteBatchNode;
+}  // namespace scene2d
+
 class CameraTarget;
 class Detector;
 class drawTriangleLayer;
@@ -26,6 +32,9 @@ class ModelNode;
 
 using NodeList = std::vector<ModelNode*>;
 using EdgeList = std::vector<ModelEdge*>;
+
+// The skin's table holds this many capsules; those past it get no sprites.
+constexpr size_t kMaxSkinCapsules = 200;
 
 class ModelObject : public scene2d::CCLayer {
  public:
@@ -105,14 +114,31 @@ class ModelObject : public scene2d::CCLayer {
   void updateDetectors();
 
   // ---- the skin ----
-  // Joins the parent at z order 200 and builds the skin.
+  // Joins the parent at z order 200 and builds the skin: per capsule a cap
+  // sprite at each end ("circle.png") and a bar between them ("rect.png"),
+  // each image in one batch, in the body's colour. A skin that is not to
+  // be shown yet (a human not in play) starts hidden. Without either image
+  // the body stays unskinned.
   void setupSkin(scene2d::CCNode* parent);
+  // Shows or hides the skin as its owner says, and while shown lays the
+  // sprites along the capsules as the nodes are now.
+  void updateSkin();
+
+  // The sprites of capsule i: start cap, bar, end cap (null past the table
+  // or without a skin).
+  const std::array<scene2d::CCSprite*, 3>& skinSprites(size_t i) const { return skin_[i]; }
+  scene2d::CCSpriteBatchNode* circleBatch() const { return circleBatch_; }
+  scene2d::CCSpriteBatchNode* rectangleBatch() const { return rectangleBatch_; }
+  drawTriangleLayer* triangleLayer() const { return triangleLayer_; }
 
  private:
   void bindNamedNodes();
   void loadNodes();
   void loadEdges();
   void loadFigures();
+  // The skin's visibility, as its owner says.
+  bool skinShown() const;
+  void showSkin(bool shown);
 
   BodyDescription description_;
   NodeList comNodes_;
@@ -140,7 +166,12 @@ class ModelObject : public scene2d::CCLayer {
   ModelNode* toe1_ = nullptr;
   ModelNode* toe2_ = nullptr;
   std::unique_ptr<CameraTarget> cameraTarget_;
+  // Children of their batches.
+  std::array<std::array<scene2d::CCSprite*, 3>, kMaxSkinCapsules> skin_{};
   scene2d::ccColor3B colour_;
+  // Children of this layer.
+  scene2d::CCSpriteBatchNode* circleBatch_ = nullptr;
+  scene2d::CCSpriteBatchNode* rectangleBatch_ = nullptr;
   drawTriangleLayer* triangleLayer_ = nullptr;
   Model* owner_;
 };

@@ -239,7 +239,7 @@ TEST_F(ModelObjectTest, ADescriptionNamingMissingNodesBuildsAndSteps) {
   ASSERT_EQ(rig.body()->triangles().size(), 1u);
   EXPECT_EQ(rig.body()->triangles()[0].node3, &rig.node("M"));
   EXPECT_EQ(rig.node("M").macroData()->children, (std::vector<ModelNode*>{&rig.node("A"), nullptr}));
-  EXPECT_EQ(host().output,
+  EXPECT_EQ(logWithoutSkin(),
             (Names{"scene2d debug info [body: macro node M names no node \"Ghost\"; it adds nothing]",
                    "scene2d debug info [body: edge Loose joins \"A\" and \"Ghost\", which name no node; not built]",
                    "scene2d debug info [body: edge Odd joins \"\" and \"\", which name no node; not built]",

@@ -13,15 +13,21 @@
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/base/xml_document_cache.h"
 
+// The game's process-wide state as at start; fixtures on other bases
+// (the framework's GL fixtures) call it too.
+inline void resetGameState() {
+  XmlDocumentCache::destroy();
+  GameSettings* settings = GameSettings::instance();
+  settings->destroy();
+  settings->setTrackName("");
+  settings->setTimeFactor(false);
+  resetBuildConfig();
+}
+
 class GameTest : public FrameworkTest {
  protected:
   void TearDown() override {
-    XmlDocumentCache::destroy();
-    GameSettings* settings = GameSettings::instance();
-    settings->destroy();
-    settings->setTrackName("");
-    settings->setTimeFactor(false);
-    resetBuildConfig();
+    resetGameState();
     FrameworkTest::TearDown();
   }
 

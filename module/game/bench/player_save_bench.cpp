@@ -20,6 +20,7 @@ namespace {
 struct Session {
   Session() {
     qkfake::FakeHost::get().reset();
+    testGameMain() = TestGameMain{};  // the fake host's own game main
     qkfake::FakeHost::get().registerThreadExtension();
     QkExtResetAll();
     QkCrtStartup();

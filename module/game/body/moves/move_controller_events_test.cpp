@@ -58,10 +58,6 @@ ContactRecord contactOn(const std::string& edgeName, QuadRunner* runner, Model* 
 
 class MoveControllerEventsTest : public MoveRigTest {
  protected:
-  void TearDown() override {
-    UserRecord::setCurrent(nullptr);
-    MoveRigTest::TearDown();
-  }
   // The moves, and every other move these tests go to.
   void load(const std::string& moves) {
     loadMoves(moves + moveXml("Land") + moveXml("Next") + moveXml("Other") + moveXml("Hit") + moveXml("Spin") + moveXml("Catch", R"(Type="5")"),
@@ -363,9 +359,7 @@ TEST_F(MoveControllerEventsTest, ReactionSoundsAreAsLoudAsTheBodyIsNearTheCamera
   putSound("b.wav", 2);
   load(moveXml("Run"));
   scene2d::CCDirector::shared()->setWinSize({1000, 800});
-  UserRecord profile;
-  profile.soundVolume = 0.5f;
-  UserRecord::setCurrent(&profile);
+  UserRecord::current()->setSoundVolume(0.5f);
   ModelNode watched(Point3D{100, 40, 0});
   CameraTarget target;
   target.init(&watched, false);
@@ -387,7 +381,7 @@ TEST_F(MoveControllerEventsTest, ReactionSoundsAreAsLoudAsTheBodyIsNearTheCamera
   // 1100 away at zoom 1 in a window 1000 wide: 0.4; a bot hears 0.6 of it.
   watched.setPositionXYZ(1200, 40, 0);
   human.player = false;
-  profile.soundVolume = 0.625f;
+  UserRecord::current()->setSoundVolume(0.625f);
   EXPECT_EQ(volumes()[0], 96) << "0.6 x 0.625 x 256";
   human.player = true;
   EXPECT_EQ(volumes()[0], 64) << "0.4 x 0.625 x 256";

@@ -1,7 +1,10 @@
-// Decides when the player earns an achievement. Stand-in until the
-// achievements are built: its hooks only record what they were told.
+// Stand-in of the achievement tracker until it is built: its hooks only
+// record that they were called ("onCoinsSpent 150", in order), and a test
+// may watch each call as it happens.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,12 @@ class Achievements {
   static void resetTrickChain();
   // The player's body started the move.
   static void onTrick(const std::string& moveName);
+  static void onCoinsSpent(int32_t amount);
+  static void onDistanceChanged(int32_t oldDistance, int32_t newDistance);
+  static void onItemBought(std::string group);
+  static void onLocationUnlocked(std::string locationName);
 
   // ---- stand-in only ----
-  // Each hook called, as "operation argument", in order.
   static std::vector<std::string>& calls();
+  static std::function<void(const std::string&)>& onCall();
 };

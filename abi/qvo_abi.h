@@ -115,6 +115,18 @@ typedef struct qvoUserMemMgr {
 
 /* A callback of the callback registry: (system data, user data) -> result. */
 typedef int32_t (*qvoCallback)(void* systemData, void* userData);
+/* A callback bound to an instance, called with it first: a socket's events
+ * (connect, accept, readable, writable) come with their socket. */
+typedef int32_t (*qvoCallbackSpecific)(int32_t instance, void* systemData, void* userData);
+/* Runs once after the callbacks of an event that extension code queued;
+ * `result` is the last callback's result (0 when none ran). */
+typedef int32_t (*qvoCallbackCompletion)(int32_t device, int32_t id, void* systemData, int32_t instance,
+                                         int32_t result, void* userData);
+
+/* A directory listing of the file API, and an incremental SHA-1 of the
+ * crypto API: opaque handles. */
+typedef struct qvoFileList qvoFileList;
+typedef struct qvoSHA1Context* qvoSHA1;
 
 /* Streaming decompression: a handle 1-4 (0 is never valid), and the
  * caller's source of compressed bytes. The callback writes at most `length`

@@ -76,7 +76,7 @@ int32_t qvoExtGetHash(uint32_t nameHash, void* out, uint32_t size) {
   return getByHash(nullptr, nameHash, out, size);
 }
 
-bool qvoEdkIsInitialised(uint32_t nameHash) {
+uint8_t qvoEdkIsInitialised(uint32_t nameHash) {
   const qvoExtRecord* record = qvoExtFindRecord(nameHash);
   return record && record->initialised;
 }

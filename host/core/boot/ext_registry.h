@@ -42,7 +42,7 @@ int qvoExtRecordCount();
 // host executable, so that a library can reach it before it has the record.
 extern "C" __attribute__((visibility("default"))) int32_t qvoExtGet(const char* name, void* out, uint32_t size);
 int32_t qvoExtGetHash(uint32_t nameHash, void* out, uint32_t size);
-bool qvoEdkIsInitialised(uint32_t nameHash);
+uint8_t qvoEdkIsInitialised(uint32_t nameHash);
 void* qvoEdkGlobalsGet(uint32_t nameHash);
 int32_t qvoEdkRegister(const char* name, const void* table, uint32_t size, const uint32_t* flags,
                        qvoExtInitFn init, qvoExtTerminateFn terminate, uint32_t globalsSize);

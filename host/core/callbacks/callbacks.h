@@ -14,13 +14,6 @@ constexpr int QVO_CALLBACK_BUCKET_COUNT = 128;
 // Registrations copied without allocation when an event runs.
 constexpr int QVO_CALLBACK_LOCAL_MATCHES = 10;
 
-// The callback forms besides qvoCallback (system data, user data).
-using qvoCallbackSpecific = int32_t (*)(int32_t instance, void* systemData, void* userData);
-// Runs once after the callbacks of an event; `result` is the last
-// callback's result (0 when none ran).
-using qvoCallbackCompletion = int32_t (*)(int32_t device, int32_t id, void* systemData, int32_t instance,
-                                          int32_t result, void* userData);
-
 template <typename Function>
 const void* qvoCallbackAddress(Function function) {
   return reinterpret_cast<const void*>(function);

@@ -32,7 +32,7 @@ void qvoDeviceRequestQuit() {
     if (qvoThreadRecord* self = qvoThreadGetCurrent()) qvoThreadWake(self);
 }
 
-bool qvoDeviceCheckQuitRequest() {
+uint8_t qvoDeviceCheckQuitRequest() {
   return qvoDeviceCoreRunning() && qvoDeviceShared(qvoDeviceBlock().quitRequested) != 0;
 }
 
@@ -81,8 +81,8 @@ int32_t qvoDeviceUnRegister(int32_t id, qvoCallback function) {
 // ---- without effect on this host ----------------------------------------------------------------------
 
 void qvoDeviceBacklightOn() {}
-bool qvoDeviceNetworkCheckStart() { return true; }
-bool qvoDeviceNetworkCheckStop() { return true; }
+uint8_t qvoDeviceNetworkCheckStart() { return 1; }
+uint8_t qvoDeviceNetworkCheckStop() { return 1; }
 
 // ---- the running application ----------------------------------------------------------------------------
 

@@ -165,6 +165,6 @@ void qvoDeviceResumeMediaDevices() {
   qvoDeviceShare(qvoDeviceBlock().mediaPaused, uint8_t{0});
 }
 
-bool qvoDeviceCheckPauseRequest() {
+uint8_t qvoDeviceCheckPauseRequest() {
   return std::atomic_ref<uint8_t>(qvoDeviceBlock().pauseRequested).exchange(0) != 0;
 }

@@ -24,8 +24,7 @@ inline void* functionAddress(void* address) { return address; }
 // as a device that is not running: its UNAVAIL error, and 0.
 template <int32_t Device>
 uintptr_t unavailable() {
-  qvoErrorSetDetail(nullptr);
-  qvoErrorSet(Device, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(Device, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
   return 0;
 }
 

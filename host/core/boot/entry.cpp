@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "host/core/boot/boot_hooks.h"
 #include "host/core/boot/engine.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
@@ -34,6 +35,7 @@ void qvoJoinArguments(char* out, size_t size, int argc, const char* const* argv)
 }
 
 int WinMain(void* instance, void*, const char* commandLine, int) {
+  qvoBootInstallHooks();
   // The error dialog's text control needs no library of its own here.
   char exePath[QVO_COMMAND_LINE_SIZE];
   qvoModulePath(exePath, sizeof exePath);

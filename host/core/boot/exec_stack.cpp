@@ -58,8 +58,7 @@ int qvoExecPush(const char* name, const char* folder, const char* append, const 
   }
 
   if (loader.execCount >= QVO_EXEC_STACK_DEPTH || qvoStrLen(resolved) >= sizeof(qvoExecEntry::path)) {
-    qvoErrorSetDetail("Exec Stack is Full.");
-    qvoErrorSet(QVO_DEVICE_DEVICE, QVO_ERR_TOO_MANY, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_DEVICE, QVO_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "Exec Stack is Full.");
     return 1;
   }
   std::memmove(&loader.exec[1], &loader.exec[0], sizeof(qvoExecEntry) * loader.execCount);

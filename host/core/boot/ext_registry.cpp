@@ -42,6 +42,8 @@ void qvoExtRegister(const char* name, const void* table, uint32_t size, const ui
                     qvoExtInitFn init, qvoExtTerminateFn terminate, uint32_t globalsSize) {
   qvoStateBlockInit(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
   if (!name || g_registry.count >= QVO_EXT_MAX_RECORDS) return;
+  // A fresh registry starts the extensions' error slots afresh.
+  if (g_registry.count == 0) qvoErrorDropExtensions();
   qvoExtRecord& record = g_registry.records[g_registry.count];
   std::memset(&record, 0, sizeof record);
   record.nameHash = qvoHashNameFolded(name);
@@ -54,6 +56,7 @@ void qvoExtRegister(const char* name, const void* table, uint32_t size, const ui
   record.flags = flags ? static_cast<uint32_t*>(loaderCopy(flags, flagBytes)) : nullptr;
   record.tableSize = size;
   record.globalsSize = globalsSize;
+  qvoErrorAddExtension(int32_t(record.nameHash));
   ++g_registry.count;
 }
 
@@ -98,6 +101,7 @@ int qvoExtTerminateAll() {
     }
     if (record.globals) qvoFreeOS(record.globals);
   }
+  qvoErrorDropExtensions();
   qvoStateBlockRelease(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
   return 0;
 }

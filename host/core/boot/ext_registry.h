@@ -20,7 +20,6 @@ struct qvoExtRecord {
   uint32_t* flags;     // loader-heap copy of the flag words, or null
   uint32_t tableSize;  // bytes
   uint8_t wrapped;
-  qvoErrorSlot error;  // shared by all threads
   void* globals;
   uint32_t globalsSize;
   void* library;       // the shared library it came from, null for the host's own

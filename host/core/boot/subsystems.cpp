@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "host/core/boot/boot_hooks.h"
 #include "host/core/boot/subsystem_functions.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
@@ -90,6 +91,7 @@ uint32_t qvoSubsystemMask() { return g_subsystemMask; }
 bool qvoSubsystemIsActive(uint32_t bits) { return (g_subsystemMask & bits) != 0; }
 
 int qvoSubsystemsInit(uint32_t mask) {
+  qvoBootInstallHooks();
   qvoDeviceBlockInit();
   if (g_subsystemMask == 0) {
     if (qvoDeviceCoreInit() != 0) return 1;

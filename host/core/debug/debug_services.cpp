@@ -45,10 +45,7 @@ DebugState g_debug;
 // Before the Debug bit starts the font still has its start values.
 int32_t scale() { return g_debug.fontScale ? g_debug.fontScale : 1; }
 
-void paramError() {
-  qvoErrorSetDetail(nullptr);
-  qvoErrorSet(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE);
-}
+void paramError() { qvoErrorRecord(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 std::atomic_ref<uint8_t> displayGuard() { return std::atomic_ref<uint8_t>(g_debug.displayGuard); }
 

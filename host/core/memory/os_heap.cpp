@@ -70,15 +70,3 @@ void qvoMemoryReportFailure(const char* format, ...) {
   qvoErrorReport("%s", text);
   if (debuggerAttached()) std::raise(SIGTRAP);
 }
-
-void qvoMemoryRecordError(int32_t code, int32_t severity, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  qvoErrorRecordV(QVO_DEVICE_MEMORY, code, severity, format, args);
-  va_end(args);
-}
-
-void qvoMemoryRecordErrorPlain(int32_t code, int32_t severity) {
-  qvoErrorSetDetailText(nullptr);
-  qvoErrorSet(QVO_DEVICE_MEMORY, code, severity);
-}

@@ -10,8 +10,7 @@
 namespace {
 
 int32_t refuse(const char* detail) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(qvoWindowExtId(), QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+  qvoErrorRecord(qvoWindowExtId(), QVO_ERR_PARAM, QVO_SEVERITY_CALLER, detail ? "%s" : nullptr, detail);
   return 1;
 }
 

@@ -80,8 +80,7 @@ int32_t qvoGLGetInt(int32_t property) {
     default:
       break;
   }
-  qvoErrorSetDetail(nullptr);
-  qvoErrorSet(QVO_DEVICE_GL, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_GL, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   return -1;
 }
 

@@ -104,8 +104,7 @@ uintptr_t qvoGLGetNativeWindow() {
   // Without the subsystem nothing may bind the library: a device that is
   // not running.
   if (!qvoGLIsAvailable()) {
-    qvoErrorSetDetail(nullptr);
-    qvoErrorSet(QVO_DEVICE_GL, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_GL, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 0;
   }
   qvoGLWindowState& w = qvoGLWindowStateGet();

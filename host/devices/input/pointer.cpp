@@ -16,7 +16,6 @@
 #include "host/core/device/error.h"
 #include "host/core/surface/surface.h"
 #include "host/core/window/main_window.h"
-#include "host/devices/input/input_errors.h"
 #include "host/devices/input/keyboard.h"
 
 namespace {
@@ -43,8 +42,8 @@ std::atomic<int32_t> g_cursorCount{0};
 
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_POINTER); }
 
-void failUnavailable() { qvoInputFail(QVO_DEVICE_POINTER, QVO_POINTER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE); }
-void failParam() { qvoInputFail(QVO_DEVICE_POINTER, QVO_POINTER_ERR_PARAM, QVO_SEVERITY_FAILURE); }
+void failUnavailable() { qvoErrorRecord(QVO_DEVICE_POINTER, QVO_POINTER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr); }
+void failParam() { qvoErrorRecord(QVO_DEVICE_POINTER, QVO_POINTER_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 // Events made while the lock is held, queued once it is let go. A release
 // of every button makes the most: a move and a button event for each.

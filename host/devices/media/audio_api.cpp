@@ -34,8 +34,7 @@ AudioState g_audio;
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_AUDIO); }
 
 int32_t fail(int32_t code, const char* detail = nullptr) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(QVO_DEVICE_AUDIO, code, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_AUDIO, code, QVO_SEVERITY_FAILURE, detail ? "%s" : nullptr, detail);
   return 1;
 }
 
@@ -171,8 +170,8 @@ int32_t checkFormat(int32_t format) {
     supported = qvoAudioIsCodecSupported(format);
   }
   if (!supported) {
-    qvoErrorSetDetail("file format %d is not supported", format);
-    qvoErrorSet(QVO_DEVICE_AUDIO, QVO_AUDIO_ERR_FILEFORMAT, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_AUDIO, QVO_AUDIO_ERR_FILEFORMAT, QVO_SEVERITY_FAILURE, "file format %d is not supported",
+                   format);
     return 1;
   }
   return 0;
@@ -443,8 +442,8 @@ int32_t qvoAudioSetInt(int32_t property, int32_t value) {
     }
     case QVO_AUDIO_CHANNEL:
       if (value < 0 || value >= g_audio.channelCount) {
-        qvoErrorSetDetail("Can't set channel to %d, max number of channels is %d", value, g_audio.channelCount);
-        qvoErrorSet(QVO_DEVICE_AUDIO, QVO_AUDIO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+        qvoErrorRecord(QVO_DEVICE_AUDIO, QVO_AUDIO_ERR_PARAM, QVO_SEVERITY_FAILURE,
+                       "Can't set channel to %d, max number of channels is %d", value, g_audio.channelCount);
         return 1;
       }
       g_audio.currentChannel = value;

@@ -35,8 +35,7 @@ VideoState g_video;
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIDEO); }
 
 int32_t fail(int32_t code, const char* detail = nullptr) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(QVO_DEVICE_VIDEO, code, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_VIDEO, code, QVO_SEVERITY_FAILURE, detail ? "%s" : nullptr, detail);
   return 1;
 }
 

@@ -33,12 +33,12 @@ bool findOption(int32_t option, qvoSocketOsOption* os) {
     *os = mapping.os;
     return true;
   }
-  qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, "Unhandled socket option: %d", option);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, "Unhandled socket option: %d", option);
   return false;
 }
 
 int32_t badArgument() {
-  qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   return 1;
 }
 

@@ -58,7 +58,7 @@ struct qvoFileMemoryFile {
 
 struct qvoFileApiState {
   qvoFileRecord records[QVO_FILE_RECORD_COUNT];
-  uint8_t recordInUse[QVO_FILE_RECORD_COUNT];
+  uint8_t recordInUse[QVO_FILE_RECORD_COUNT];  // qvoSlotState
   uint32_t nextRecord;
   qvoFileRecord reserved;
   uint8_t reservedInUse;

@@ -75,11 +75,11 @@ qvoFileDrive* qvoFileFindDrive(const char* path, uint32_t request, int32_t devic
   const bool quiet = (request & QVO_FILE_REQ_QUIET) != 0;
   if (found && found->readOnly && write) {
     if (!quiet)
-      qvoFileFail(device, QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "Attempt to open read-only file %s for writing",
-                  path);
+      qvoErrorRecord(device, QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "Attempt to open read-only file %s for writing",
+                     path);
     return nullptr;
   }
-  if (!found && !quiet) qvoFileFail(device, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, "Path %s not found", path);
+  if (!found && !quiet) qvoErrorRecord(device, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, "Path %s not found", path);
   return found;
 }
 

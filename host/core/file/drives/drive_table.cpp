@@ -41,13 +41,6 @@ bool fitsFolder(const char* folder) { return qvoStrNLen(folder, QVO_FILE_FOLDER_
 
 }  // namespace
 
-void qvoFileFail(int32_t device, int32_t code, int32_t severity, const char* detailFormat, ...) {
-  va_list args;
-  va_start(args, detailFormat);
-  qvoErrorRecordV(device, code, severity, detailFormat, args);
-  va_end(args);
-}
-
 const char* qvoFileModeText(int32_t modeCode) {
   switch (modeCode) {
     case QVO_FILE_MODE_READ: return "rb";
@@ -76,7 +69,7 @@ const char* qvoFileDataSubfolder() { return g_fileDrives.dataSubfolder; }
 int qvoFileDriveInstall(const qvoFileDrive& record, int slot) {
   qvoFileDrive& drive = g_fileDrives.drives[slot];
   if (drive.active) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
     return 1;
   }
   const uint32_t generation = drive.generation + 1;
@@ -110,7 +103,7 @@ int qvoFileDriveSetFolder(const char* prefix, const char* folder) {
   drive.ops = qvoFileHostOps();
   drive.readOnly = slot == QVO_FILE_DRIVE_ROM ? 1 : 0;
   if (drive.active) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
     return 1;
   }
   qvoFileDrive record;
@@ -178,8 +171,8 @@ const char* qvoFileDriveFolder(int slot) {
 }
 
 void qvoFileReportDeletedDrive() {
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_GENERIC, QVO_SEVERITY_CALLER,
-              "File system function invoked on deleted file system");
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_GENERIC, QVO_SEVERITY_CALLER,
+                 "File system function invoked on deleted file system");
 }
 
 int64_t qvoFileOpsCall(qvoFileDrive* drive, int op, uintptr_t a1, uintptr_t a2, uintptr_t a3, uintptr_t a4,

@@ -54,7 +54,7 @@ bool hostPathOf(const qvoFileDrive* drive, uintptr_t path, char (&resolved)[kRes
 }
 
 void fail(int32_t code, int32_t severity, const char* detail = nullptr) {
-  qvoFileFail(QVO_DEVICE_FILE, code, severity, detail ? "%s" : nullptr, detail);
+  qvoErrorRecord(QVO_DEVICE_FILE, code, severity, detail ? "%s" : nullptr, detail);
 }
 
 int openFlags(int32_t modeCode) {
@@ -206,7 +206,7 @@ int64_t hostRemoveDir(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t,
   else if (error == EBUSY)
     fail(QVO_FILE_ERR_NOT_EMPTY, QVO_SEVERITY_FAILURE, "Sharing violation attempting to remove directory");
   else
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, "GetLastError returned %d", error);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, "GetLastError returned %d", error);
   return 1;
 }
 
@@ -230,11 +230,11 @@ int64_t hostTruncate(qvoFileDrive* drive, uintptr_t path, uintptr_t length, uint
   const auto newLength = static_cast<off_t>(static_cast<intptr_t>(length));
   int result = 0;
   if (newLength < 0) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_CALLER, "Can't seek %s", resolved);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_CALLER, "Can't seek %s", resolved);
     result = 1;
   } else if (ftruncate(descriptor, newLength) != 0) {
     // Reported as the failure it is, not as success.
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_CALLER, "Couldn't set length of %s", resolved);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_CALLER, "Couldn't set length of %s", resolved);
     result = 1;
   }
   close(descriptor);

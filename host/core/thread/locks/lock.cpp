@@ -35,8 +35,8 @@ int qvoLockAcquire(qvoLock* lock, int32_t timeoutMs) {
                   : timeoutMs == 0 ? lock->section.tryEnter()
                                    : lock->section.enterTimed(timeoutMs);
   if (acquired) return 0;
-  if (qvoThreadGetCurrent()) qvoThreadExtRecordError(QVO_THREAD_ERR_TIMEOUT, QVO_SEVERITY_EXPECTED,
-                                                     "QVO_THREAD_ERR_TIMEOUT");
+  if (qvoThreadGetCurrent())
+    qvoErrorRecord(qvoThreadExtId(), QVO_THREAD_ERR_TIMEOUT, QVO_SEVERITY_EXPECTED, "QVO_THREAD_ERR_TIMEOUT");
   return 1;
 }
 

@@ -11,11 +11,11 @@
 #include "host/core/boot/subsystems.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
-#include "host/core/thread/locks/descriptor_slots.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_hooks.h"
+#include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -56,18 +56,6 @@ int32_t qvoThreadExtId() {
   return id;
 }
 
-void qvoThreadExtRecordError(int32_t code, int32_t severity, const char* detailFormat, ...) {
-  va_list args;
-  va_start(args, detailFormat);
-  qvoErrorSetDetailV(detailFormat, args);
-  va_end(args);
-  // The extension's error slot is shared by all threads; slots that come in
-  // without the API lock still record under it.
-  qvoApiLock();
-  qvoErrorSet(qvoThreadExtId(), code, severity);
-  qvoApiUnlock();
-}
-
 void qvoThreadExtRegister() {
   qvoExtRegister(QVO_THREAD_EXT_NAME, qvoThreadExtFunctions, sizeof qvoThreadExtFunctions, qvoThreadExtFlags,
                  qvoThreadExtInit, qvoThreadExtTerminate, 0);
@@ -93,7 +81,7 @@ int32_t qvoThreadExtQueueCall(int32_t thread, qvoCallback function, void* userDa
   qvoThreadRecord* target = qvoThreadRecordOfDescriptor(thread);
   if (!target) return 1;
   if (!function) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
+    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
     return 1;
   }
   // A one-shot callback of the extension's own device under a fresh id,
@@ -107,6 +95,6 @@ int32_t qvoThreadExtQueueCall(int32_t thread, qvoCallback function, void* userDa
   if (qvoCallbacksQueue(qvoThreadExtId(), id, nullptr, 0, 0, 1, nullptr, nullptr) == 0) return 0;
   // Not queued (no application runs): the registration would wait for ever.
   qvoCallbacksRemove(qvoThreadExtId(), id, qvoCallbackAddress(function), 0, target);
-  qvoThreadExtRecordError(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "no application is running");
+  qvoErrorRecord(qvoThreadExtId(), QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "no application is running");
   return 1;
 }

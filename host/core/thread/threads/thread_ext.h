@@ -20,10 +20,6 @@ constexpr int32_t QVO_THREAD_ERR_LOCK = 1001;  // acquire or release refused
 
 // The extension's id: the folded hash of its name.
 int32_t qvoThreadExtId();
-// Records an error of the extension with a detail text.
-void qvoThreadExtRecordError(int32_t code, int32_t severity, const char* detailFormat, ...)
-    __attribute__((format(printf, 3, 4)));
-
 // Registers the table under its name (the Ext start's built-in list).
 void qvoThreadExtRegister();
 // The extension is unavailable (1) when the host runs single-threaded,

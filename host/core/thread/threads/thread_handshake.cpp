@@ -4,10 +4,10 @@
 #include "host/core/boot/api_lock.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
-#include "host/core/thread/locks/descriptor_slots.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/timers/timer_clock.h"
+#include "host/core/util/descriptor_table.h"
 
 namespace {
 

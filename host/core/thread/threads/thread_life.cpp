@@ -13,13 +13,13 @@
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
-#include "host/core/thread/locks/descriptor_slots.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/core/thread/threads/thread_hooks.h"
+#include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -130,7 +130,9 @@ uint32_t startOsThread(qvoThreadRecord* record, qvoThreadFunction function, void
   return osThreadId;
 }
 
-void reportJoinFailed() { qvoThreadExtRecordError(QVO_ERR_GENERIC, QVO_SEVERITY_FAILURE, "Join_platform failed"); }
+void reportJoinFailed() {
+  qvoErrorRecord(qvoThreadExtId(), QVO_ERR_GENERIC, QVO_SEVERITY_FAILURE, "Join_platform failed");
+}
 
 // Joins every other thread that is detached and finished. API lock held.
 void reapFinishedDetached(const qvoThreadRecord* caller) {
@@ -154,7 +156,7 @@ qvoThreadRecord* qvoThreadRecordOfDescriptor(int32_t thread) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();
   const int slot = qvoSlotOfDescriptor(thread, QVO_THREAD_DESCRIPTOR_BASE, core.threadStates, QVO_THREAD_TABLE_SIZE);
   if (slot >= 0) return &core.threads[slot];
-  qvoDescriptorReportInvalid(qvoThreadExtId(), "qvoThread", thread);
+  qvoErrorRecordInvalidDescriptor(qvoThreadExtId(), "qvoThread", thread);
   return nullptr;
 }
 
@@ -312,7 +314,7 @@ void qvoThreadWaitAll() {
 int32_t qvoThreadExtCreate(qvoThreadFunction function, void* userData, qvoThreadExitCallback exitCallback,
                            uint32_t stackSize, void* stackMemory) {
   if (!function) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
+    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
     return 0;
   }
   qvoThreadCoreBlock& core = qvoThreadCoreState();
@@ -350,7 +352,7 @@ int32_t qvoThreadExtDetach(int32_t thread) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record->detached) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "thread already detached");
+    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "thread already detached");
     return 1;
   }
   if (record->finished) {
@@ -366,7 +368,7 @@ int32_t qvoThreadExtJoin(int32_t thread, int32_t* exitValue) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record->detached) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to join with detached thread");
+    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to join with detached thread");
     return 1;
   }
   // An OS thread is joined once: a second joiner while the first waits fails.
@@ -381,11 +383,11 @@ int32_t qvoThreadExtCancel(int32_t thread) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record == qvoThreadGetCurrent()) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to cancel self");
+    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to cancel self");
     return 1;
   }
   if (record->cancelled) {
-    qvoThreadExtRecordError(QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE, "thread already cancelled");
+    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE, "thread already cancelled");
     return 1;
   }
   record->cancelled = 1;

@@ -79,7 +79,7 @@ struct ExtError {
 };
 inline ExtError takeError() {
   const std::string text = errorString();
-  const int32_t severity = extRecord()->error.severity;
+  const int32_t severity = qvoErrorSlotOf(qvoThreadExtId())->severity;
   const size_t dash = text.find(" - ");
   return {error(), severity, dash == std::string::npos ? "" : text.substr(dash + 3)};
 }

@@ -34,11 +34,6 @@ struct CryptoBlock {
 };
 CryptoBlock g_block;
 
-void fail(int32_t code, int32_t severity, const char* detail) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(QVO_DEVICE_CRYPTO, code, severity);
-}
-
 // ---- random numbers -------------------------------------------------------------------
 
 bool readFully(int fd, uint8_t* out, size_t size) {
@@ -176,8 +171,8 @@ void releaseContext(int slot) {
 
 bool invalidHandle(qvoSHA1 handle) {
   if (findContext(handle) >= 0) return false;
-  qvoErrorSetDetail("Invalid qvoSHA1 handle %p", static_cast<const void*>(handle));
-  qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_CALLER);
+  qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoSHA1 handle %p",
+                 static_cast<const void*>(handle));
   return true;
 }
 
@@ -242,7 +237,7 @@ uint32_t qvoCryptoRand() {
     told = true;
     qvoDebugOutputString("qvoCryptoRand: the OS random source failed; values are not cryptographic\n");
   }
-  fail(QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, "OS random source unavailable");
+  qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, "OS random source unavailable");
   return fallbackRandom();
 }
 
@@ -256,7 +251,7 @@ qvoSHA1 qvoCryptoSha1Init() {
     sha1Start(&g_block.contexts[slot]);
     return &g_block.contexts[slot];
   }
-  fail(QVO_CRYPTO_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Too many qvoSHA1 handles");
+  qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Too many qvoSHA1 handles");
   return nullptr;
 }
 
@@ -275,13 +270,13 @@ int32_t qvoCryptoSha1Final(qvoSHA1 handle, uint8_t* digest) {
 
 int32_t qvoCryptoSha1(const void* data, uint32_t length, uint8_t* digest) {
   if (!digest) {
-    qvoErrorSetDetail("qvoCryptoSha1 hash%i", static_cast<int>(reinterpret_cast<uintptr_t>(digest)));
-    qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, "qvoCryptoSha1 hash%i",
+                   static_cast<int>(reinterpret_cast<uintptr_t>(digest)));
     return 1;
   }
   qvoSHA1 context = qvoCryptoSha1Init();
   if (!context) {
-    fail(QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, "qvoCryptoSha1Init failure");
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, "qvoCryptoSha1Init failure");
     return 1;
   }
   qvoCryptoSha1Update(context, data, length);
@@ -293,7 +288,7 @@ int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, co
                            const uint8_t* exponent, int32_t exponentLength) {
   if (!signature || signatureLength <= 0 || !digest || digestLength <= 0 || !modulus || modulusLength <= 0 ||
       !exponent || exponentLength <= 0) {
-    fail(QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   // The block is as long as the modulus itself: zero bytes in front of it
@@ -303,13 +298,13 @@ int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, co
     --modulusLength;
   }
   if (modulusLength == 0) {
-    fail(QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, "zero modulus");
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, "zero modulus");
     return 1;
   }
   if (significantBits(modulus, modulusLength) > QVO_RSA_MAX_BITS ||
       significantBits(exponent, exponentLength) > QVO_RSA_MAX_BITS) {
-    qvoErrorSetDetail("RSA modulus or exponent above %d bits", QVO_RSA_MAX_BITS);
-    qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE,
+                   "RSA modulus or exponent above %d bits", QVO_RSA_MAX_BITS);
     return 1;
   }
   const int32_t k = modulusLength;

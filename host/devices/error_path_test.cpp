@@ -37,7 +37,7 @@ int32_t noCallback(void*, void*) { return 0; }
 class ErrorPathTest : public DeviceStateTest {};
 
 TEST_F(ErrorPathTest, EachAreaRecordsItsCodeAndTextInTheSameForm) {
-  qvoErrorAddExtension(qvoThreadExtId());
+  qvoErrorAddExtension(QVO_THREAD_EXT_ID);
   const Case cases[] = {
       {"file", QVO_DEVICE_FILE, [] { qvoFileGetFileString(nullptr, 9, nullptr, 0); }, QVO_ERR_PARAM,
        QVO_SEVERITY_CALLER, "QVO_FILE_ERR_PARAM in 0x1234abcd - NULL ptr"},
@@ -59,7 +59,7 @@ TEST_F(ErrorPathTest, EachAreaRecordsItsCodeAndTextInTheSameForm) {
        "QVO_CRYPTO_ERR_PARAM in 0x1234abcd - qvoCryptoSha1 hash0"},
       {"memory", QVO_DEVICE_MEMORY, [] { qvoMemorySetInt(0, 99); }, QVO_ERR_PARAM, QVO_SEVERITY_CALLER,
        "QVO_MEMORY_ERR_PARAM in 0x1234abcd - Invalid heapID 99"},
-      {"thread extension", qvoThreadExtId(), [] { qvoThreadExtJoin(0x7777, nullptr); }, QVO_ERR_PARAM,
+      {"thread extension", QVO_THREAD_EXT_ID, [] { qvoThreadExtJoin(0x7777, nullptr); }, QVO_ERR_PARAM,
        QVO_SEVERITY_CALLER, " in 0x1234abcd - Invalid qvoThread descriptor 0x7777"},
   };
   for (const Case& c : cases) {

@@ -2,11 +2,11 @@
 // register and unregister rules, and the purge when a thread ends.
 #include <cstdarg>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
+#include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/callbacks_internal.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/threads/thread_core.h"
 

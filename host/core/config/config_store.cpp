@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/config/config_internal.h"
 #include "host/core/device/error.h"
 #include "host/core/device/identity.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -7,10 +7,6 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "host/core/boot/ext_registry.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/boot_steps.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
@@ -18,7 +14,9 @@
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/util/qvo_string.h"
@@ -311,7 +309,5 @@ const void* const kDebugHeapTable[] = {reinterpret_cast<const void*>(debugHeapBl
 
 }  // namespace
 
-void qvoDebugHeapRegister() {
-  qvoEdkRegister("qvoDebugHeap", kDebugHeapTable, sizeof kDebugHeapTable, nullptr, nullptr, nullptr, 0);
-  qvoEdkRegister("qvoExtDebugHeap", kDebugHeapTable, sizeof kDebugHeapTable, nullptr, nullptr, nullptr, 0);
-}
+const qvoExtBuiltin qvoDebugHeapExtension = {"qvoDebugHeap", "qvoExtDebugHeap", kDebugHeapTable, sizeof kDebugHeapTable,
+                                             nullptr,        nullptr,           nullptr,         0};

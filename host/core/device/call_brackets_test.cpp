@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "host/core/boot/api_lock.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/device/error.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_switch.h"
 
 namespace {

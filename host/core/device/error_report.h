@@ -8,8 +8,7 @@
 void qvoErrorReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // What shows a report: the type of the error shown (0: Continue only) and
-// its text. The start-up layer sets the debug services' display before
-// anything can report; until a display is set, a report's text goes to the
-// debugger output with a line end.
+// its text. The start-up layer (host/boot) binds it when the program is
+// linked, so it is there before anything can report.
 using qvoErrorDisplay = int32_t (*)(int32_t type, const char* text);
-void qvoErrorSetDisplay(qvoErrorDisplay display);
+extern const qvoErrorDisplay qvoErrorDisplayHook;

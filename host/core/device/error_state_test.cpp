@@ -6,9 +6,9 @@
 #include <string>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <new>
 #include <unordered_set>
 
-#include "host/core/boot/state_blocks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/memory/memory_internal.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/util/qvo_string.h"
 
 struct qvoOsDirectBlocks {

@@ -9,9 +9,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
@@ -19,6 +16,7 @@
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface_internal.h"
 #include "host/core/surface/surface_platform.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"

@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/surface/surface.h"
 #include "host/core/surface/surface_platform.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"

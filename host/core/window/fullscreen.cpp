@@ -89,7 +89,7 @@ int qvoWindowSetFullscreen(const qvoDisplayMode* mode, int32_t notify) {
       if (const int left = qvoWindowApplyFullscreen(); left != 0) return left;
     }
     if (!qvoWindowIsDisplayModeValid(*mode)) {
-      qvoErrorRecord(qvoWindowExtId(), QVO_ERR_PARAM, QVO_SEVERITY_CALLER,
+      qvoErrorRecord(QVO_WINDOW_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_CALLER,
                      "qvoWindowSetFullscreen was passed an invalid display mode (%d x %d, %d Hz, %d bpp)", mode->width,
                      mode->height, mode->refreshRate, mode->bitsPerPixel);
       return 1;

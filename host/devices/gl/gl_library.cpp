@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/file/path_helpers.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/devices/gl/gl_call.h"

@@ -2,11 +2,10 @@
 // host finds no sensor.
 #include "host/devices/input/accelerometer.h"
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 

@@ -10,13 +10,12 @@
 #include <cstring>
 #include <mutex>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/util/qvo_string.h"
 #include "host/devices/input/keyboard_internal.h"
 

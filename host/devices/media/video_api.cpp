@@ -6,14 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/file/file_api.h"
 #include "host/core/surface/surface.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_device.h"
 #include "host/devices/media/media_internal.h"

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
+#include "host/devices/net/socket.h"
 #include "host/devices/net/socket_internal.h"
 
 namespace {

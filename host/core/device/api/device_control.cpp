@@ -1,12 +1,12 @@
 // Quit, exit and the quit timer; the device callbacks; the device calls
 // that have nothing to do on this host.
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/error.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
 
 bool qvoDeviceCoreRunning() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_DEVICE_CORE); }

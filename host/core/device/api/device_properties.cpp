@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "host/core/boot/loader.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_hooks.h"
 #include "host/core/device/api/device_platform.h"

@@ -7,7 +7,7 @@
 // ends the process.
 //
 // Application code runs inside guarded frames: the game's main
-// (qvoDeviceCallGuarded, boot_steps.h) and every application thread's body
+// (qvoDeviceCallGuarded) and every application thread's body
 // (qvoDeviceCallGuardedThread). A fault inside one is caught by the
 // process's handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (the
 // last one only when the process raised it itself), which run on the
@@ -53,6 +53,15 @@ void qvoDeviceGuardsAbandon();
 void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accessed);
 
 // Ends the process through the run time's exit, exit handlers included.
+// The process's exit status, as the engine run ends: scripts tell a run
+// that ended as the game wanted from one that never started a game and
+// from one that crashed.
+enum qvoExitStatus : int {
+  QVO_EXIT_NORMAL = 0,       // every queued game ran and ended (by its own exit too)
+  QVO_EXIT_NOT_STARTED = 1,  // no game found, or one that could not be loaded or run, or a failed boot
+  QVO_EXIT_CRASHED = 2,      // a crash was reported (its crash log written)
+};
+
 [[noreturn]] void qvoDeviceExitProcess(int32_t status);
 
 // Crashes the report has handled (crash log written or tried) since the
@@ -66,3 +75,6 @@ bool qvoCrashDebuggerAttached();
 // to the current folder; a further crash that finds it takes the first free
 // of "../MiniDump-1.dmp", "../MiniDump-2.dmp", ...
 constexpr const char* QVO_CRASH_DUMP_NAME = "../MiniDump.dmp";
+
+// The game's main under the crash guard: entry(null).
+int qvoDeviceCallGuarded(const void* entry);

@@ -14,14 +14,13 @@
 #include <cerrno>
 #include <mutex>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/boot_steps.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/stack/stack_switch_internal.h"

@@ -7,8 +7,6 @@
 #include <cstdarg>
 #include <cstdlib>
 
-#include "host/core/boot/engine.h"
-#include "host/core/boot/loader.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/crash/crash_internal.h"

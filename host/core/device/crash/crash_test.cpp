@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash_dump_format.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
+#include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_test_fixture.h"

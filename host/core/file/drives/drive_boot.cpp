@@ -3,8 +3,6 @@
 // extra drives and the folder settings.
 #include <cstring>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/config/config.h"
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/drives/drive_state.h"

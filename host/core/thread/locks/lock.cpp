@@ -36,7 +36,7 @@ int qvoLockAcquire(qvoLock* lock, int32_t timeoutMs) {
                                    : lock->section.enterTimed(timeoutMs);
   if (acquired) return 0;
   if (qvoThreadGetCurrent())
-    qvoErrorRecord(qvoThreadExtId(), QVO_THREAD_ERR_TIMEOUT, QVO_SEVERITY_EXPECTED, "QVO_THREAD_ERR_TIMEOUT");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_THREAD_ERR_TIMEOUT, QVO_SEVERITY_EXPECTED, "QVO_THREAD_ERR_TIMEOUT");
   return 1;
 }
 

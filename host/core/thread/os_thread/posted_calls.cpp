@@ -7,10 +7,10 @@
 #include <atomic>
 #include <cstdarg>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
@@ -289,7 +289,7 @@ int32_t qvoOSThreadWaitSem(int32_t descriptor, int32_t timeoutMs) {
   qvoSemaphore* semaphore = qvoThreadExtSemPin(descriptor, &pinned);
   if (!semaphore) {
     // On the OS thread the error is handed to the next poster.
-    qvoErrorRecordInvalidDescriptor(qvoThreadExtId(), "qvoThreadSem", descriptor);
+    qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, "qvoThreadSem", descriptor);
     return 1;
   }
   qvoOSThreadWaitServing(semaphore, timeoutMs);

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/core/boot/state_blocks.h"
 #include "host/core/device/debug.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/stack/stack_switch_internal.h"
 #include "host/core/util/qvo_string.h"

@@ -5,12 +5,11 @@
 
 #include <atomic>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"

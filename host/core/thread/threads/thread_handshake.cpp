@@ -1,9 +1,9 @@
 // The suspend handshake: while the application is paused, the thread that
 // handles the pause waits until every other application thread is parked
 // at one of its own waits or yields, and lets them go again afterwards.
-#include "host/core/boot/api_lock.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/timers/timer_clock.h"

@@ -7,12 +7,12 @@
 #include <climits>
 #include <csetjmp>
 
-#include "host/core/boot/api_lock.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"
@@ -131,7 +131,7 @@ uint32_t startOsThread(qvoThreadRecord* record, qvoThreadFunction function, void
 }
 
 void reportJoinFailed() {
-  qvoErrorRecord(qvoThreadExtId(), QVO_ERR_GENERIC, QVO_SEVERITY_FAILURE, "Join_platform failed");
+  qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_GENERIC, QVO_SEVERITY_FAILURE, "Join_platform failed");
 }
 
 // Joins every other thread that is detached and finished. API lock held.
@@ -156,7 +156,7 @@ qvoThreadRecord* qvoThreadRecordOfDescriptor(int32_t thread) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();
   const int slot = qvoSlotOfDescriptor(thread, QVO_THREAD_DESCRIPTOR_BASE, core.threadStates, QVO_THREAD_TABLE_SIZE);
   if (slot >= 0) return &core.threads[slot];
-  qvoErrorRecordInvalidDescriptor(qvoThreadExtId(), "qvoThread", thread);
+  qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, "qvoThread", thread);
   return nullptr;
 }
 
@@ -314,7 +314,7 @@ void qvoThreadWaitAll() {
 int32_t qvoThreadExtCreate(qvoThreadFunction function, void* userData, qvoThreadExitCallback exitCallback,
                            uint32_t stackSize, void* stackMemory) {
   if (!function) {
-    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
     return 0;
   }
   qvoThreadCoreBlock& core = qvoThreadCoreState();
@@ -352,7 +352,7 @@ int32_t qvoThreadExtDetach(int32_t thread) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record->detached) {
-    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "thread already detached");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "thread already detached");
     return 1;
   }
   if (record->finished) {
@@ -368,7 +368,7 @@ int32_t qvoThreadExtJoin(int32_t thread, int32_t* exitValue) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record->detached) {
-    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to join with detached thread");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to join with detached thread");
     return 1;
   }
   // An OS thread is joined once: a second joiner while the first waits fails.
@@ -383,11 +383,11 @@ int32_t qvoThreadExtCancel(int32_t thread) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record == qvoThreadGetCurrent()) {
-    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to cancel self");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to cancel self");
     return 1;
   }
   if (record->cancelled) {
-    qvoErrorRecord(qvoThreadExtId(), QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE, "thread already cancelled");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE, "thread already cancelled");
     return 1;
   }
   record->cancelled = 1;

@@ -7,11 +7,10 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
 #include "host/devices/services/compression/compression_internal.h"
 
 namespace {

@@ -11,11 +11,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/device/debug.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/state_blocks.h"
 #include "host/devices/services/crypto/bigint.h"
 #include "host/devices/services/crypto/crypto_internal.h"
 

@@ -42,3 +42,7 @@ int32_t qvoCryptoSha1(const void* data, uint32_t length, uint8_t* digest);
 int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, const uint8_t* digest,
                            int32_t digestLength, const uint8_t* modulus, int32_t modulusLength,
                            const uint8_t* exponent, int32_t exponentLength);
+
+// The Crypto subsystem's start (0 or 1) and stop.
+int qvoCryptoInit();
+int qvoCryptoTerminate();

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/window/main_window.h"
 

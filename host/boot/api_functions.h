@@ -6,7 +6,7 @@
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
-#include "host/core/device/debug.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/error.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"

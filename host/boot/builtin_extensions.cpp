@@ -1,5 +1,7 @@
 // The host's own extensions, in the fixed order the Ext subsystem's start
 // registers them.
+#include <iterator>
+
 #include "host/boot/win32_extensions.h"
 #include "host/core/debug/debug.h"
 #include "host/core/ext/ext_library.h"
@@ -17,7 +19,7 @@
 #include "host/devices/services/sensors/sensors.h"
 #include "host/devices/sound/sound_record.h"
 
-const qvoExtBuiltin* const qvoExtBuiltins[QVO_EXT_BUILTIN_COUNT] = {
+const qvoExtBuiltin* const qvoExtBuiltins[] = {
     &qvoLibraryExtension,       &qvoCameraExtension,
     &qvoWindowExtension,        &qvoVFSExtension,
     &qvoContactsExtension,      &qvoDebugHeapExtension,
@@ -30,3 +32,4 @@ const qvoExtBuiltin* const qvoExtBuiltins[QVO_EXT_BUILTIN_COUNT] = {
     &qvoWin32SurfaceExtension,  &qvoWin32UIProcessMessageExtension,
     &qvoWin32DataDirExtension,
 };
+const int qvoExtBuiltinCount = int(std::size(qvoExtBuiltins));

@@ -6,7 +6,7 @@
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
-#include "host/stand_in/win32/module_path.h"
+#include "host/core/device/api/device_platform.h"
 
 void qvoBuildQuotedCommandLine(char* out, const char* exePath, const char* commandLine) {
   // Quote, path, quote and blank must fit the 1023 characters of the line.
@@ -36,7 +36,7 @@ void qvoJoinArguments(char* out, size_t size, int argc, const char* const* argv)
 int WinMain(void* instance, void*, const char* commandLine, int) {
   // The error dialog's text control needs no library of its own here.
   char exePath[QVO_COMMAND_LINE_SIZE];
-  qvoModulePath(exePath, sizeof exePath);
+  qvoModulePath_platform(exePath, sizeof exePath);
   char quoted[QVO_COMMAND_LINE_SIZE];
   qvoBuildQuotedCommandLine(quoted, exePath, commandLine);
   qvoWindowSetStartup(instance, quoted);

@@ -9,7 +9,7 @@
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/file_api.h"
 #include "host/core/util/qvo_string.h"
-#include "host/stand_in/win32/module_path.h"
+#include "host/core/device/api/device_platform.h"
 
 namespace {
 constexpr int kPathSize = 256;
@@ -20,7 +20,7 @@ constexpr int kPathSize = 256;
 int qvoExtLoadDlls() {
   char folder[kPathSize] = "raw://";
   char exePath[kPathSize];
-  qvoModulePath(exePath, sizeof exePath);
+  qvoModulePath_platform(exePath, sizeof exePath);
   if (char* slash = qvoStrRChr(exePath, '/')) *slash = '\0';
   qvoStrLCat(folder, exePath, sizeof folder);
   qvoStrLCat(folder, "/extensions", sizeof folder);

@@ -54,7 +54,6 @@ int qvoLoaderRunModule(qvoModuleRecord* module);  // 0 run, 1 no entry
 // Bytes of the game's application stack: SysStackSize in whole pages, at
 // least 8192 (a smaller setting is raised, and the trace says so).
 uint32_t qvoLoaderAppStackSize();
-qvoModuleRecord* qvoLoaderCurrentModule();
 // The engine thread leaves the game early (device exit, crash): control
 // returns to the loader as if the game's main had returned.
 void qvoLoaderLeaveAppStack(int32_t exitCode);

@@ -7,7 +7,7 @@
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/crash/crash.h"
-#include "host/core/device/debug.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
@@ -208,7 +208,5 @@ uint32_t qvoLoaderAppStackSize() {
                       unsigned(kMinimumStackSize));
   return kMinimumStackSize;
 }
-
-qvoModuleRecord* qvoLoaderCurrentModule() { return qvoLoaderStateBlock().module; }
 
 void qvoLoaderLeaveAppStack(int32_t exitCode) { qvoFibreExit(nullptr, exitCode); }

@@ -259,13 +259,6 @@ int32_t qvoCallbacksRegisterSpecific(int32_t device, int32_t idCount, int32_t id
                         qvoCallbacksCallerOwner());
 }
 
-int32_t qvoCallbacksRegisterSpecificForThread(int32_t device, int32_t idCount, int32_t id,
-                                              qvoCallbackSpecific function, void* userData, int32_t onlyOne,
-                                              int32_t instance, qvoThreadRecord* owner) {
-  return registerRecord(device, idCount, id, qvoCallbackAddress(function), userData, onlyOne, instance, false,
-                        owner);
-}
-
 int32_t qvoCallbacksRegisterInternal(int32_t device, int32_t idCount, int32_t id, qvoCallback function,
                                      void* userData, int32_t onlyOne) {
   return registerRecord(device, idCount, id, qvoCallbackAddress(function), userData, onlyOne, 0, true, nullptr);

@@ -66,9 +66,6 @@ int32_t qvoCallbacksRegisterForThread(int32_t device, int32_t idCount, int32_t i
                                       void* userData, int32_t onlyOne, qvoThreadRecord* owner);
 int32_t qvoCallbacksRegisterSpecific(int32_t device, int32_t idCount, int32_t id, qvoCallbackSpecific function,
                                      void* userData, int32_t onlyOne, int32_t instance);
-int32_t qvoCallbacksRegisterSpecificForThread(int32_t device, int32_t idCount, int32_t id,
-                                              qvoCallbackSpecific function, void* userData, int32_t onlyOne,
-                                              int32_t instance, qvoThreadRecord* owner);
 // Ownerless: runs only when its event is invoked on a thread that is no
 // application thread, directly on that thread's stack.
 int32_t qvoCallbacksRegisterInternal(int32_t device, int32_t idCount, int32_t id, qvoCallback function,

@@ -1,7 +1,6 @@
 // The DEBUG device: its state and settings, its properties, the error
 // display with its error modes, the error dialog's content, the branding
 // filter and the debug heap extension.
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdarg>
@@ -49,9 +48,9 @@ std::atomic_ref<uint8_t> displayGuard() { return std::atomic_ref<uint8_t>(g_debu
 
 // Writes a whole text to the debugger output with a line end.
 void writeLine(const char* text) {
-  qvoDebugWriteRaw(text);
+  qvoDebugWriteRaw_platform(text);
   const size_t length = std::strlen(text);
-  if (length == 0 || text[length - 1] != '\n') qvoDebugWriteRaw("\n");
+  if (length == 0 || text[length - 1] != '\n') qvoDebugWriteRaw_platform("\n");
 }
 
 // ---- the error dialog ---------------------------------------------------------------------

@@ -119,9 +119,9 @@ TEST_F(CallBracketTest, CallbackBracketsLeaveAndRetakeTheLock) {
 
 TEST(DebugWriteRaw, WritesTheTextUnchangedToStandardError) {
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(qvoDebugWriteRaw("100% %s done\n"), 0);
-  EXPECT_EQ(qvoDebugWriteRaw(nullptr), 0);
-  EXPECT_EQ(qvoDebugWriteRaw(""), 0);
+  EXPECT_EQ(qvoDebugWriteRaw_platform("100% %s done\n"), 0);
+  EXPECT_EQ(qvoDebugWriteRaw_platform(nullptr), 0);
+  EXPECT_EQ(qvoDebugWriteRaw_platform(""), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "100% %s done\n");
 }
 

@@ -192,5 +192,6 @@ void qvoDeviceLoaderCallDone(int32_t lock);
 void qvoCallbackLeaveApi();
 void qvoCallbackEnterApi();
 
-// Hands a text unchanged to the debugger output.
-int qvoDebugWriteRaw(const char* text);
+// Hands a text unchanged to the debugger output (standard error here), at
+// once and async-signal-safe: the platform's.
+int qvoDebugWriteRaw_platform(const char* text);

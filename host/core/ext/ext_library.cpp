@@ -1,12 +1,10 @@
 #include "host/core/ext/ext_library.h"
 
-#include <dlfcn.h>
-
 #include "abi/qvo_abi.h"
-#include "host/core/device/debug.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/error.h"
 #include "host/core/ext/ext_registry.h"
-#include "host/core/ext/library_file_check.h"
+#include "host/core/ext/library_platform.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
 #include "host/core/util/qvo_string.h"
@@ -24,18 +22,7 @@ void* openResolved(const char* path) {
     qvoStrLCat(local, path, sizeof local);
     path = local;
   }
-  // A file the dynamic loader would map and then fault on is a library
-  // that cannot be loaded, told the way the loader tells its own reasons.
-  if (const char* problem = qvoLibraryFileProblem(path)) {
-    qvoDebugTraceFormat("%s: %s", path, problem);
-    return nullptr;
-  }
-  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    qvoDebugOutputString(dlerror());
-    qvoDebugOutputString("\n");
-  }
-  return library;
+  return qvoLibraryOpenFile_platform(path);
 }
 
 }  // namespace
@@ -54,9 +41,11 @@ void* qvoLibraryOpen(const char* path) {
   return openResolved(path);
 }
 
-void* qvoLibraryGetSymbol(void* library, const char* name) { return library && name ? dlsym(library, name) : nullptr; }
+void* qvoLibraryGetSymbol(void* library, const char* name) {
+  return library && name ? qvoLibrarySymbol_platform(library, name) : nullptr;
+}
 
-int32_t qvoLibraryClose(void* library) { return library && dlclose(library) == 0 ? 0 : 1; }
+int32_t qvoLibraryClose(void* library) { return library ? qvoLibraryClose_platform(library) : 1; }
 
 const char* qvoLibraryError() { return ""; }
 

@@ -54,7 +54,7 @@ int qvoExtRegisterBuiltins() {
   qvoLoaderHeapInit();
   qvoStateBlockInit(QVO_STATE_BLOCK_EXT_REGISTRY, &g_registry, sizeof g_registry);
   if (g_registry.count > 0) return 0;
-  for (const qvoExtBuiltin* extension : qvoExtBuiltins) qvoExtRegisterBuiltin(*extension);
+  for (int i = 0; i < qvoExtBuiltinCount; ++i) qvoExtRegisterBuiltin(*qvoExtBuiltins[i]);
   return 0;
 }
 

@@ -41,8 +41,8 @@ struct qvoExtBuiltin {
 
 // The built-in extensions in their fixed order: the start-up layer's list
 // (host/boot), bound when the program is linked.
-constexpr int QVO_EXT_BUILTIN_COUNT = 21;
-extern const qvoExtBuiltin* const qvoExtBuiltins[QVO_EXT_BUILTIN_COUNT];
+extern const qvoExtBuiltin* const qvoExtBuiltins[];
+extern const int qvoExtBuiltinCount;
 
 // Registers one under its name, then under its second name.
 void qvoExtRegisterBuiltin(const qvoExtBuiltin& extension);

@@ -27,10 +27,6 @@ inline uint32_t rgbOf565(uint16_t pixel) {
   return out & 0xFFFFFF;
 }
 
-inline bool qvoWindowIsLiveOnOSThread(qvoWindow window) {
-  return qvoOSThreadInvoke([=] { return qvoWindowIsLive_platform(window) ? 1 : 0; }) != 0;
-}
-
 class SurfaceTest : public os_thread_test::OSThreadTest {
  protected:
   void SetUp() override {

@@ -1,6 +1,6 @@
 #include "host/core/system/api_lock.h"
 
-#include "host/stand_in/win32/critical_section.h"
+#include "host/core/thread/locks/critical_section.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "host/core/device/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
+#include "host/core/thread/threads/thread_core.h"
 #include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
@@ -184,7 +185,10 @@ void registerAcceptCallback(qvoSocket socket, qvoCallbackSpecific callback, void
 void qvoSocketWakeYields() {
   if (g_wakePosted.exchange(true)) return;
   const qvoWindow main = qvoWindowGetMain();
-  if (!main || !qvoWindowPostMessage(main, QVO_WM_SOCKET_NOTIFY, 0, 0)) g_wakePosted.store(false);
+  if (main && qvoWindowPostMessage(main, QVO_WM_SOCKET_NOTIFY, 0, 0)) return;
+  // No main window to carry the notice: the yields are woken from here.
+  g_wakePosted.store(false);
+  qvoThreadWake(nullptr);
 }
 
 qvoSocketBlock& qvoSocketState() { return g_block; }

@@ -62,8 +62,9 @@ void qvoSocketAddrFromOS(const qvoSocketOsAddress& os, qvoInetAddress* address);
 int32_t qvoSocketIssueConnect(int32_t slot, bool report);
 // Queues a one-shot socket event for the slot's descriptor.
 void qvoSocketQueueEvent(int32_t event, int32_t slot, void* data, uint32_t dataSize);
-// Something became ready (any thread): the main window ends the yields so
-// that the next device tick polls at once. At most one wake-up waits.
+// Something became ready (any thread): the yields end, through the main
+// window or, without one, directly, so that the next device tick polls at
+// once. At most one wake-up through the window waits.
 void qvoSocketWakeYields();
 // The poll has run: the next readiness may post a wake-up again.
 void qvoSocketWakeConsumed();

@@ -39,8 +39,6 @@ void applyVolDefault(qvoSoundMixer& mixer) {
 
 }  // namespace
 
-qvoSoundDeviceBlock& qvoSoundDevice() { return g_sound; }
-
 qvoSoundMixer* qvoSoundGetMixer() { return g_sound.mixer; }
 
 uint64_t qvoSoundNow() {

@@ -104,17 +104,12 @@ void qvoDeviceResumeMediaDevices();
 bool qvoDevicePausePending();
 bool qvoDeviceMediaPaused();
 
-// An event was delivered for `thread`: ends its wait (and its yield when it
-// waits for an event).
-void qvoDeviceNotifyEvent(qvoThreadRecord* thread);
-
 // The keyboard's volume keys.
 void qvoDeviceVolumeKey(bool up);
 int32_t qvoDeviceVolumeStep(int32_t device, int32_t id, void* systemData, int32_t instance, int32_t result,
                             void* userData);
 
 bool qvoDeviceAppRunning();
-bool qvoDeviceAppVersionAtLeast(int32_t major, int32_t minor);
 int32_t qvoDeviceGetScreenRotation();  // 0-3
 const char* qvoDeviceSdkVersionText();
 

@@ -88,7 +88,3 @@ uint8_t qvoDeviceNetworkCheckStop() { return 1; }
 
 bool qvoDeviceAppRunning() { return qvoLoaderApplicationRunning(); }
 
-bool qvoDeviceAppVersionAtLeast(int32_t major, int32_t minor) {
-  const qvoDeviceCoreBlock& block = qvoDeviceBlock();
-  return block.moduleVersionMajor > major || (block.moduleVersionMajor == major && block.moduleVersionMinor >= minor);
-}

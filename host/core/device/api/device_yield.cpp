@@ -243,10 +243,3 @@ void qvoDeviceTick(uint64_t now) {
   hooks.soundRecordTick();
 }
 
-void qvoDeviceNotifyEvent(qvoThreadRecord* thread) {
-  if (!qvoDeviceAppRunning()) return;
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
-  if (state && qvoDeviceShared(state->waitForEventNesting) > 0) setUnyield(state);
-  // Null would wake every thread; the notice is for one.
-  if (thread) qvoThreadWake(thread);
-}

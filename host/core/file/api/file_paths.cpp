@@ -6,7 +6,7 @@
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/file_api.h"
 #include "host/core/file/file_errors.h"
-#include "host/core/file/host_posix/host_backend.h"
+#include "host/core/file/file_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -198,7 +198,7 @@ char* qvoFileGetFileString(const char* path, int32_t property, char* out, int32_
   char resolved[2 * QVO_FILE_HOST_PATH_SIZE];
   if (!drive || !drive->ops || drive->ops->kind != QVO_FILE_SYS_HOST ||
       qvoFileHostPathOfDrive(drive, working, hostPath) != 0 ||
-      qvoFileHostResolveCase(hostPath, resolved, sizeof resolved) != 0 ||
+      qvoFileHostResolveCase_platform(hostPath, resolved, sizeof resolved) != 0 ||
       qvoStrLen(resolved) >= size_t(size)) {  // a host path cut to fit would name another file
     qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return nullptr;

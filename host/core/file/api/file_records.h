@@ -77,7 +77,6 @@ void qvoFileApiReset();
 void qvoFileCloseAll();
 // Writes back, closes and frees every file open on the drive.
 void qvoFileCloseFilesOnDrive(const qvoFileDrive* drive);
-const qvoFileSysOps* qvoFileUserOps();
 const qvoFileSysOps* qvoFileMemoryOps();
 
 // ---- records ---------------------------------------------------------------------------

@@ -112,8 +112,6 @@ bool hasRequiredCallbacks(const qvoFileUserFileSys* fs) {
 
 }  // namespace
 
-const qvoFileSysOps* qvoFileUserOps() { return &kUserOps; }
-
 int32_t qvoFileAddUserFileSys(const qvoFileUserFileSys* fileSystem) {
   if (!hasRequiredCallbacks(fileSystem)) {
     qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);

@@ -3,7 +3,7 @@
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/api/vfs_extension.h"
 #include "host/core/file/file_test_fixture.h"
-#include "host/core/file/host_posix/host_backend.h"
+#include "host/core/file/file_platform.h"
 
 namespace {
 

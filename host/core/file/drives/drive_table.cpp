@@ -6,7 +6,7 @@
 #include "host/core/file/drives/drive_state.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/file_errors.h"
-#include "host/core/file/host_posix/host_backend.h"
+#include "host/core/file/file_platform.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/util/qvo_string.h"
 
@@ -83,7 +83,7 @@ int qvoFileDriveInstall(const qvoFileDrive& record, int slot) {
 void qvoFileDriveActivate(int slot, bool writable) {
   qvoFileDrive record;
   std::memcpy(&record, &g_fileDrives.drives[slot], sizeof record);
-  record.ops = qvoFileHostOps();
+  record.ops = qvoFileHostOps_platform();
   record.readOnly = writable ? 0 : 1;
   qvoFileDriveInstall(record, slot);
 }
@@ -100,7 +100,7 @@ int qvoFileDriveSetFolder(const char* prefix, const char* folder) {
   char copy[QVO_FILE_FOLDER_SIZE];
   qvoStrLCopy(copy, folder, sizeof copy);
   qvoStrLCopy(drive.hostFolder, copy, sizeof drive.hostFolder);
-  drive.ops = qvoFileHostOps();
+  drive.ops = qvoFileHostOps_platform();
   drive.readOnly = slot == QVO_FILE_DRIVE_ROM ? 1 : 0;
   if (drive.active) {
     qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
@@ -125,7 +125,7 @@ int qvoFileMountFolder(const char* folder, const char* prefix) {
     if (drive.active) continue;
     qvoStrLCopy(drive.prefix, prefix, sizeof drive.prefix);
     qvoStrLCopy(drive.hostFolder, folder, sizeof drive.hostFolder);
-    if (!qvoFileHostIsDirectory(folder)) return 1;
+    if (!qvoFileHostIsDirectory_platform(folder)) return 1;
     qvoFileDriveActivate(slot, true);
     return 0;
   }

@@ -248,8 +248,6 @@ bool qvoOSThreadRunPending() {
   return true;
 }
 
-qvoThreadRecord* qvoOSThreadCurrentPoster() { return g_currentPoster; }
-
 void qvoOSThreadWaitServing(qvoSemaphore* semaphore, int32_t timeoutMs) {
   qvoPostedCallSlot& s = slot();
   qvoOSThreadRunPending();

@@ -1,9 +1,5 @@
 // Creating, ending, joining, detaching and cancelling application threads,
 // and the loader's wait for all of them.
-#include <pthread.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <csetjmp>
 
@@ -69,7 +65,7 @@ void* threadEntry(void* raw) {
   Body body = {params->function, params->userData};
   const uint32_t stackSize = params->stackSize;
   void* const stackMemory = params->stackMemory;
-  params->osThreadId = uint32_t(gettid());
+  params->osThreadId = qvoNativeThreadId_platform();
   qvoSemPost(params->started);  // from here on the parameters are the creator's to free
 
   // The creator holds the API lock until its record holds our OS id.
@@ -96,12 +92,6 @@ void* threadEntry(void* raw) {
 
 uint32_t appStackSize(uint32_t requested) { return (requested + 4095u) & ~4095u; }
 
-size_t osStackSize(uint32_t requested) {
-  const size_t page = size_t(sysconf(_SC_PAGESIZE));
-  size_t size = (size_t(requested) + page - 1) / page * page;
-  return size < size_t(PTHREAD_STACK_MIN) ? size_t(PTHREAD_STACK_MIN) : size;
-}
-
 // Starts the OS thread of `record`; its OS id, or 0 on failure.
 // With stack switching the OS thread keeps the default stack and the body
 // gets an application stack of stackSize (stackMemory when given); without
@@ -112,13 +102,9 @@ uint32_t startOsThread(qvoThreadRecord* record, qvoThreadFunction function, void
   if (!params) return 0;
   const bool appStack = qvoStackSwitchEnabled();
   *params = {record, function, userData, appStackSize(stackSize), stackMemory, qvoSemCreate(0), 0};
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_t handle;
-  bool started = params->started &&
-                 (appStack || pthread_attr_setstacksize(&attributes, osStackSize(stackSize)) == 0) &&
-                 pthread_create(&handle, &attributes, threadEntry, params) == 0;
-  pthread_attr_destroy(&attributes);
+  qvoNativeThread handle = 0;
+  const bool started =
+      params->started && qvoNativeThreadStart_platform(&handle, threadEntry, params, appStack ? 0 : stackSize) == 0;
   uint32_t osThreadId = 0;
   if (started) {
     qvoSemWait(params->started, -1);
@@ -172,7 +158,7 @@ void qvoThreadEnd(qvoThreadRecord* record, int32_t value, bool lockHeld) {
     qvoStackCallApp(reinterpret_cast<const void*>(callback));
   }
   record->exitValue = value;
-  record->finished = 1;
+  qvoSharedStore(record->finished, uint8_t{1});  // the wake reads it from any thread
   qvoThreadHookPauseHandOff();
   qvoThreadDetach();
   if (record->detached) qvoThreadCountAdd(-1);
@@ -235,13 +221,13 @@ void qvoThreadCancellationPoint() {
 // ---- joining and reaping -------------------------------------------------------------
 
 int qvoThreadJoinRecord(qvoThreadRecord* record, int32_t* exitValue) {
-  pthread_t handle;
+  qvoNativeThread handle = 0;
   const bool known = qvoThreadIdMapFind(record->osThreadId, &handle);
   record->joining = 1;
   qvoThreadRecord* caller = qvoThreadGetCurrent();
   const int depth = qvoApiLockReleaseAll();
   qvoThreadMarkSuspended();
-  const int result = known ? pthread_join(handle, nullptr) : ESRCH;
+  const int result = known ? qvoNativeThreadJoin_platform(handle) : 1;
   qvoThreadParkIfRequested(false);
   setSuspended(caller, 0);
   qvoApiLockRestore(depth);

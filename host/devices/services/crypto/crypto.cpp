@@ -2,21 +2,17 @@
 // signature check over the big-integer library.
 #include "host/devices/services/crypto/crypto.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
 
-#include "host/core/device/debug.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/state_blocks.h"
 #include "host/devices/services/crypto/bigint.h"
 #include "host/devices/services/crypto/crypto_internal.h"
+#include "host/devices/services/crypto/crypto_platform.h"
 
 struct qvoSHA1Context {
   uint32_t state[5];
@@ -35,45 +31,14 @@ CryptoBlock g_block;
 
 // ---- random numbers -------------------------------------------------------------------
 
-bool readFully(int fd, uint8_t* out, size_t size) {
-  while (size > 0) {
-    const ssize_t got = read(fd, out, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    size -= size_t(got);
-  }
-  return true;
-}
-
-bool osRandom(void* out, size_t size) {
-  auto* bytes = static_cast<uint8_t*>(out);
-  size_t left = size;
-  while (left > 0) {
-    const ssize_t got = getrandom(bytes, left, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes += got;
-    left -= size_t(got);
-  }
-  if (left == 0) return true;
-  // Kernels without getrandom still have the device.
-  const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = readFully(fd, bytes, left);
-  close(fd);
-  return ok;
-}
-
-cryptoRandomSourceFn g_randomSource = osRandom;
+cryptoRandomSourceFn g_randomSource = qvoCryptoRandom_platform;
 
 // Only for when the OS gives nothing: varies from call to call, and the
 // caller is told it is not cryptographic.
 uint32_t fallbackRandom() {
   static uint64_t counter = 0;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  uint64_t z = uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 30) ^ (++counter * 0x9E3779B97F4A7C15ull);
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  uint64_t z = uint64_t(std::chrono::nanoseconds(now).count()) ^ (++counter * 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return uint32_t(z ^ (z >> 31));
@@ -226,7 +191,7 @@ bool matches(bigint* x, bigint* expected) { return expected && bint_compare(bint
 
 // ---- API ----------------------------------------------------------------------------------
 
-void cryptoSetRandomSource(cryptoRandomSourceFn source) { g_randomSource = source ? source : osRandom; }
+void cryptoSetRandomSource(cryptoRandomSourceFn source) { g_randomSource = source ? source : qvoCryptoRandom_platform; }
 
 uint32_t qvoCryptoRand() {
   uint32_t value = 0;

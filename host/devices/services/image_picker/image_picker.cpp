@@ -1,6 +1,6 @@
 #include "host/devices/services/image_picker/image_picker.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "host/core/debug/debug.h"
 #include "host/core/device/error.h"
@@ -95,8 +95,8 @@ bool addResult(PickerGlobals* g, const std::string& path) {
 }
 
 bool isFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
 }
 
 int32_t pickerInit() {

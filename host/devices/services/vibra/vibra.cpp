@@ -137,9 +137,6 @@ void qvoVibraTick(uint64_t) {
   }
 }
 
-int32_t qvoVibraShakeOffsetX(int step) { return step >= 0 && step < QVO_VIBRA_SHAKE_STEPS ? kOffsetX[step] : 0; }
-int32_t qvoVibraShakeOffsetY(int step) { return step >= 0 && step < QVO_VIBRA_SHAKE_STEPS ? kOffsetY[step] : 0; }
-
 void qvoVibraSetPlatformForTest(const qvoVibraPlatform* platform) {
   g_platform = kHostPlatform;
   if (!platform) return;

@@ -34,10 +34,6 @@ void qvoVibraStop();
 // The device tick's part: steps the window shake while a vibration lasts.
 void qvoVibraTick(uint64_t unusedNowMs);
 
-// Offsets of one shake step.
-int32_t qvoVibraShakeOffsetX(int step);
-int32_t qvoVibraShakeOffsetY(int step);
-
 // ---- tests ---------------------------------------------------------------------------------------
 // What the device reaches outside itself; null members keep the host's own.
 struct qvoVibraPlatform {

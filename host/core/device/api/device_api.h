@@ -109,7 +109,6 @@ void qvoDeviceVolumeKey(bool up);
 int32_t qvoDeviceVolumeStep(int32_t device, int32_t id, void* systemData, int32_t instance, int32_t result,
                             void* userData);
 
-bool qvoDeviceAppRunning();
 int32_t qvoDeviceGetScreenRotation();  // 0-3
 const char* qvoDeviceSdkVersionText();
 

@@ -83,8 +83,3 @@ int32_t qvoDeviceUnRegister(int32_t id, qvoCallback function) {
 void qvoDeviceBacklightOn() {}
 uint8_t qvoDeviceNetworkCheckStart() { return 1; }
 uint8_t qvoDeviceNetworkCheckStop() { return 1; }
-
-// ---- the running application ----------------------------------------------------------------------------
-
-bool qvoDeviceAppRunning() { return qvoLoaderApplicationRunning(); }
-

@@ -9,6 +9,7 @@ fixture="$(dirname "$0")/fixtures/crossing"
 
 output=$("$check" "$fixture") && { echo "the planted crossings passed the check:"; echo "$output"; exit 1; }
 expected=(
+  "host/core/surface/uses_a_device.h:2:#include \"host/devices/gl/gl_api.h\""
   "host/core/thread/reaches_up.cpp:2:#include <pthread.h>"
   "host/core/thread/reaches_up.cpp:4:#include \"host/boot/engine.h\""
   "host/devices/sound/names_a_stand_in.h:2:#include <SDL2/SDL.h>"

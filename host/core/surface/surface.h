@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "host/core/window/window_messages.h"
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 enum qvoSurfaceErrorCode : int32_t {
   QVO_SURFACE_ERR_PARAM = 1,

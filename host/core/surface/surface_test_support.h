@@ -14,7 +14,7 @@
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 namespace surface_test {
 

@@ -19,7 +19,7 @@
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 #include "host/devices/services/camera/camera.h"
 #include "host/devices/services/camera/camera_source.h"
 

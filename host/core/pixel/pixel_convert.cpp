@@ -3,8 +3,8 @@
 // every frame.
 #include <cstring>
 
-#include "host/devices/pixel/pixel.h"
-#include "host/devices/pixel/pixel_walk.h"
+#include "host/core/pixel/pixel.h"
+#include "host/core/pixel/pixel_walk.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Packing one colour into a pixel value and back, by the layout table.
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 namespace {
 

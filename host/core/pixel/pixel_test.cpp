@@ -1,4 +1,4 @@
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 namespace qvo_pixel {
 

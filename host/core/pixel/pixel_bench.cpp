@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 namespace {
 

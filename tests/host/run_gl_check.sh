@@ -1,43 +1,72 @@
 #!/usr/bin/env bash
 # The GL check module on the host under a virtual X server, with the
-# host's libraries in the "GL" folder next to the executable:
+# host's libraries in the "GL" folder next to the executable.
+#   run_gl_check.sh <host> <module> core
 #  - quad: the layer makes its own EGL objects on the host's GL window and
 #    reads back a textured quad where computed;
 #  - fullscreen: full screen through the window extension brings GL events
-#    0 and 1; after a yield the layer's size is the new one and a clear
-#    reads back there.
+#    0 and 1; after a yield the layer's size is the new one, a clear reads
+#    back there and the textured quad made before draws the same picture.
+#   run_gl_check.sh <host> <module> precompile <tool>
+#  - precompile: compiling a shader runs the tool (which copies its input
+#    to its output) on temporary files and writes "<folder>/<hash>.bin";
+#    the temporary files are gone;
+#  - precompile-missing: with no tool at the setting's path nothing is
+#    written and the shader still compiles.
 set -u
-host="$1"
-module="$2"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-mkdir -p "$folder/bin/GL" "$folder/data"
-cp "$host" "$folder/bin/qvo_release"
-for library in libGLESv2.so.2 libEGL.so.1 libGLESv1_CM.so.1; do
-  found=$(ldconfig -p | sed -n "s/^\t$library (libc6,x86-64) => \(.*\)/\1/p" | head -n 1)
-  [ -n "$found" ] && ln -s "$found" "$folder/bin/GL/$library"
-done
-cp "$module" "$folder/data/gl_check.q86"
-# The layer's kept objects live on heap 6.
-printf '[QVO]\nSysStackSize = 0x40000\nWinWidth = 320\nWinHeight = 240\nMemFlags6 = OS_DIRECT\n' > "$folder/data/qvo.ycf"
+source "$(dirname "$0")/gl_check_common.sh"
+group="$3"
+tool="${4:-}"
 
-output=""
-fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
-run() {
-  printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/data/app.ycf"
-  output=$(cd "$folder/data" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$folder/bin/qvo_release" 2>&1)
-  status=$?
+# Temporary files of the precompile step would be left in ram://, the data
+# folder.
+no_leftovers() {
+  local left
+  left=$(cd "$folder/data" && ls -d source_* binary_* 2>/dev/null)
+  [ -z "$left" ] || fail "$1: temporary files left: $left"
 }
-expect() { for line in "$@"; do grep -qF "$line" <<<"$output" || fail "missing '$line'"; done; }
 
-run quad
-[ "$status" -eq 0 ] || fail "quad: exit status $status, expected 0"
-expect "GLCHECK: quad: layer made its own context 1" "GLCHECK: quad 320x240 picture right" \
-  "GLCHECK: quad: layer ended, initialised 0" "GLCHECK: quad done"
+case "$group" in
+  core)
+    run quad
+    [ "$status" -eq 0 ] || fail "quad: exit status $status, expected 0"
+    expect "GLCHECK: quad: layer made its own context 1" "GLCHECK: quad 320x240 picture right" \
+      "GLCHECK: quad: layer ended, initialised 0" "GLCHECK: quad done"
 
-run fullscreen
-[ "$status" -eq 0 ] || fail "fullscreen: exit status $status, expected 0"
-expect "GLCHECK: windowed 320x240 clear right" "GLCHECK: fullscreen events 1/1" \
-  "GLCHECK: fullscreen 1024x768 clear right" "GLCHECK: fullscreen done"
-echo "the module's GL layer drew on the host's GL window, windowed and in full screen"
+    run fullscreen
+    [ "$status" -eq 0 ] || fail "fullscreen: exit status $status, expected 0"
+    expect "GLCHECK: windowed 320x240 clear right" "GLCHECK: windowed picture right" \
+      "GLCHECK: fullscreen events 1/1" "GLCHECK: fullscreen 1024x768 clear right" \
+      "GLCHECK: fullscreen picture right" "GLCHECK: fullscreen done"
+    echo "the module's GL layer drew on the host's GL window, windowed and in full screen"
+    ;;
+  precompile)
+    cp "$tool" "$folder/bin/shader_copy_tool"
+    settings() {
+      printf 'PreCompileShaderBinaries = 1\nPreCompileShaderBinariesToolPath = %s\n' "$1"
+      printf 'PreCompileShaderBinariesVertexArgs = -o <outputFile> <sourceFile>\n'
+      printf 'PreCompileShaderBinariesPixelArgs = -o <outputFile> <sourceFile>\n'
+      printf 'PreCompileShaderBinariesOutputDir = shaders\nPreCompileShaderBinariesFormat = 305441741\n'
+    }
+    run precompile "$(settings "$folder/bin/shader_copy_tool")"
+    [ "$status" -eq 0 ] || fail "precompile: exit status $status, expected 0"
+    expect "GLCHECK: precompile: shader compiled 1" "format and tool output" "GLCHECK: precompile done"
+    no_leftovers precompile
+    # The built-in quad's two shaders and the mode's own.
+    count=$(ls "$folder/data/shaders"/*.bin 2>/dev/null | wc -l)
+    [ "$count" -eq 3 ] || fail "precompile: $count binary files in shaders/, expected 3"
+
+    rm -rf "$folder/data/shaders"
+    run precompile-missing "$(settings "$folder/bin/no_such_tool")"
+    [ "$status" -eq 0 ] || fail "precompile-missing: exit status $status, expected 0"
+    expect "GLCHECK: precompile: shader compiled 1" "GLCHECK: precompile without its tool wrote nothing" \
+      "GLCHECK: precompile-missing done"
+    no_leftovers precompile-missing
+    [ ! -e "$folder/data/shaders" ] || fail "precompile-missing: the binary folder was made"
+    echo "the precompile step wrote binary files with its tool, and nothing without it"
+    ;;
+  *)
+    echo "no group $group"
+    exit 2
+    ;;
+esac

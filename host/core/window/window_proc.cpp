@@ -1,6 +1,7 @@
 // The main window's procedure, on the OS thread: input to the keyboard and
 // pointer devices, closing to a quit request, activation, sizing, the
 // fullscreen toggle, and the host's own messages.
+#include "common/cp1251/cp1251.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
@@ -128,9 +129,15 @@ intptr_t qvoMainWndProc(qvoWindow window, uint32_t message, uintptr_t wParam, in
     case QVO_WM_SYSKEYUP:
       onKey(wParam, lParam, false);
       break;
-    case QVO_WM_CHAR:
-      for (intptr_t repeat = lParam & 0xFF; repeat > 0; --repeat) hooks.keyboardOnChar(uint32_t(wParam));
+    case QVO_WM_CHAR: {
+      // The main window is an ANSI window of the Windows-1251 page: the
+      // window system's UTF-16 units reach the keyboard as that page's
+      // bytes, and a character the page lacks is not sent.
+      const int32_t character = qvoCp1251FromUnicode(uint32_t(wParam));
+      if (character < 0) return 0;
+      for (intptr_t repeat = lParam & 0xFF; repeat > 0; --repeat) hooks.keyboardOnChar(uint32_t(character));
       return 0;
+    }
     case QVO_WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == QVO_SC_KEYMENU && lParam == 13 && qvoWindowStateGet().allowAltEnter.load())
         qvoWindowToggleFullscreen();

@@ -15,9 +15,11 @@
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
+#include "host/core/window/read_string_dialog.h"
 #include "host/core/window/window_ext.h"
 #include "host/core/window/window_state.h"
 #include "host/core/window/window_test_hooks.h"
+#include "host/stand_in/sdl_window/sdl_translate.h"
 
 namespace {
 
@@ -126,6 +128,40 @@ TEST_F(WindowProcedure, TheCameraFilterSeesEveryMessageFirst) {
   EXPECT_EQ(send(QVO_WM_CLOSE), 0);
   EXPECT_EQ(send(QVO_WM_MOUSEWHEEL, uintptr_t(120) << 16), 0);
   EXPECT_EQ(takeCalls(), (Calls{"camera 0x10", "camera 0x20a"}));
+}
+
+// Typed text as the window system delivers it: one character message per
+// UTF-16 unit. The main window hands the keyboard Windows-1251 bytes; the
+// text dialog keeps the units.
+TEST_F(WindowProcedure, TypedTextReachesTheKeyboardInTheWindows1251Page) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  event.text.windowID = 1;
+  SDL_strlcpy(event.text.text, "A\xD0\xB6\xE2\x82\xAC\xC3\xA9\xF0\x9F\x98\x80", sizeof event.text.text);  // "Aж€é😀"
+  const qvoSdlTranslateContext context{[](uint32_t) { return kWindow; }, nullptr, nullptr};
+  qvoOSMessage messages[QVO_SDL_MESSAGES_PER_EVENT];
+  const int count = qvoSdlTranslateEvent(event, context, messages, QVO_SDL_MESSAGES_PER_EVENT);
+  ASSERT_EQ(count, 6);
+
+  takeCalls();
+  for (int i = 0; i < count; ++i) send(messages[i].message, messages[i].wParam, messages[i].lParam);
+  EXPECT_EQ(takeCalls(), (Calls{"char 65", "char 230", "char 136"}));
+
+  qvoReadStringDialog dialog;
+  char result[32];
+  qvoReadStringDialogOpen(&dialog, "", 0, nullptr, result, sizeof result);
+  for (int i = 0; i < count; ++i)
+    qvoReadStringDialogHandle(&dialog, nullptr, messages[i].message, messages[i].wParam, messages[i].lParam);
+  qvoReadStringDialogHandle(&dialog, nullptr, QVO_WM_CHAR, 13, 1);
+  EXPECT_EQ(std::string(result), "A\xD0\xB6\xE2\x82\xAC\xC3\xA9\xF0\x9F\x98\x80");
+}
+
+TEST_F(WindowProcedure, ControlCharactersPassUnchanged) {
+  for (uintptr_t character : {8, 9, 13, 27}) {
+    takeCalls();
+    send(QVO_WM_CHAR, character, 1);
+    EXPECT_EQ(takeCalls(), Calls{"char " + std::to_string(character)});
+  }
 }
 
 TEST_F(WindowProcedure, ActivationResumesAPausedApplicationFirst) {

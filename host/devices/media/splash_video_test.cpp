@@ -182,11 +182,12 @@ TEST_F(SplashTest, KeysPressedDuringTheWaitAreLatchedAway) {
   ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_KEYBOARD), 0);
   ASSERT_EQ(qvoConfigSetString("qvo", "SplashScreenBkR", "10"), 0);
   ASSERT_EQ(qvoConfigSetString("qvo", "SplashScreenMinTime", "100"), 0);
+  // The minimum time runs from the screen's making, inside the start.
+  const auto started = std::chrono::steady_clock::now();
   hostCall([] { return qvoSplashStart(); });
   qvoKeyboardOnVirtualKey('A', 1);
-  const auto started = std::chrono::steady_clock::now();
   hostCall([] { return qvoSplashRunAll(); });
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(90));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
   EXPECT_EQ(hostCall([] { return qvoKeyboardGetState(qvoKeyA); }), QVO_INPUT_DOWN) << "held, no longer new";
 }
 

@@ -116,9 +116,6 @@ TEST_F(GLContextLossTest, OnES20AScenesTexturesBuffersAndStateComeBackUnderTheSa
     colours.insert(uint32_t(before[p]) << 24 | uint32_t(before[p + 1]) << 16 | uint32_t(before[p + 2]) << 8 |
                    before[p + 3]);
   ASSERT_GE(colours.size(), 40u);  // sixty-four texels over a cleared ground
-  // Programs are not kept: the test lets go of its own and makes it again.
-  glUseProgram(0);
-  glDeleteProgram(program);
 
   std::vector<GLuint> oldNames;
   for (GLuint t : textures) oldNames.push_back(QkGLObjectMapName(&g_qkGLTextures, t));
@@ -133,7 +130,8 @@ TEST_F(GLContextLossTest, OnES20AScenesTexturesBuffersAndStateComeBackUnderTheSa
   EXPECT_EQ(driverInts(GL_SCISSOR_BOX, 4), (std::vector<GLint>{4, 4, 56, 56}));
   EXPECT_EQ(driverInts(GL_VIEWPORT, 4), (std::vector<GLint>{8, 8, 48, 48}));
 
-  const std::vector<uint8_t> after = frame(makeProgram());
+  // The same program, current across the loss.
+  const std::vector<uint8_t> after = frame(program);
   EXPECT_TRUE(after == before) << "the scene draws differently after the loss";
   EXPECT_EQ(GLenum(glGetError()), GL_NO_ERROR);
 

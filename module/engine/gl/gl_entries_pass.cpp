@@ -1,6 +1,5 @@
-// The entries that still call the host's function unchanged, made from the
-// list; an entry the layer takes over becomes OWN there and is written
-// where its behaviour lives.
+// The entries that call the host's function unchanged, made from the list;
+// the entries with behaviour of their own are written where it lives.
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/gl/gl_entries.h"
 

@@ -9,6 +9,8 @@
 #include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_extensions.h"
 #include "module/engine/gl/gl_forwarders.h"
+#include "module/engine/gl/gl_framebuffers.h"
+#include "module/engine/gl/gl_object_map.h"
 #include "module/engine/gl/gl_shaders.h"
 #include "module/engine/test/fixture_gl.h"
 
@@ -109,7 +111,11 @@ TEST_F(GLExtensionsTest, MesaES20OffersProgramBinariesAndNoFramebufferExtension)
   EXPECT_EQ(g_qkGLExtensionEntries.glProgramBinaryOES, reinterpret_cast<Proc>(QkGLProgramBinaryOES));
   EXPECT_EQ(g_qkGLExtensionEntries.glGetProgramBinaryOES, reinterpret_cast<Proc>(QkGLGetProgramBinaryOES));
   EXPECT_EQ(g_qkGLExtensionEntries.glIsRenderbufferOES, nullptr);
-  EXPECT_EQ(g_qkGLWindowFramebuffer, -1);  // not asked on ES 2.0
+  // Detection does not ask on ES 2.0; the framebuffer start does, once.
+  int asked = 0;
+  for (const auto& call : gl().callsOf("glGetIntegerv")) asked += call.args[0] == GL_FRAMEBUFFER_BINDING;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(g_qkGLWindowFramebuffer, 0);
 }
 
 TEST_F(GLExtensionsTest, MesaES11OffersFramebufferObjectsWithAllTheirFunctions) {
@@ -177,8 +183,10 @@ TEST_F(GLExtensionsTest, TheFirstMissingFunctionTakesItsExtensionAway) {
   EXPECT_NE(g_qkGLExtensionEntries.glBindRenderbufferOES, nullptr);
   EXPECT_EQ(g_qkGLExtensionEntries.glGenRenderbuffersOES, nullptr);
   EXPECT_EQ(std::count(g_script.asked.begin(), g_script.asked.end(), "glGenRenderbuffersOES"), 0);
-  // So there are no framebuffer objects on this ES 1.1 driver.
-  EXPECT_EQ(standIns(), "");
+  // So there are no framebuffer objects on this ES 1.1 driver: the table
+  // holds the host's functions, which do nothing there.
+  EXPECT_EQ(g_qkGLFramebuffers.count, 0);
+  EXPECT_EQ(g_qkGLFramebufferTable.genFramebuffers, qkapi::glGenFramebuffers);
 }
 
 TEST_F(GLExtensionsTest, WithoutGlIsRenderbufferOESThereAreNoFramebufferObjects) {
@@ -187,7 +195,8 @@ TEST_F(GLExtensionsTest, WithoutGlIsRenderbufferOESThereAreNoFramebufferObjects)
   g_script.missing = {"glIsRenderbufferOES"};
   ASSERT_TRUE(QkGLInit());
   EXPECT_FALSE(QkGLHasExtension(QK_GL_EXT_OES_FRAMEBUFFER_OBJECT));
-  EXPECT_EQ(standIns().find("QkGLFramebuffersStart"), std::string::npos);
+  EXPECT_EQ(g_qkGLFramebuffers.count, 0);
+  EXPECT_EQ(g_qkGLFramebufferTable.isRenderbuffer, qkapi::glIsRenderbuffer);
 }
 
 TEST_F(GLExtensionsTest, AFlagStaysAfterAResumeWithAShorterString) {

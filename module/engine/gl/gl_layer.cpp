@@ -59,6 +59,7 @@ bool QkGLInit() {
   }
   QkGLSettingsLoad(canLose);
   QkGLDetectExtensions();
+  QkGLFramebufferTableFill();
   QkGLSurfaceSetup();
   QkGLTexturesStart();
   QkGLBuffersStart();

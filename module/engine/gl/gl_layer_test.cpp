@@ -6,6 +6,7 @@
 
 #include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_forwarders.h"
+#include "module/engine/gl/gl_framebuffers.h"
 #include "module/engine/gl/gl_object_map.h"
 #include "module/engine/gl/gl_settings.h"
 #include "module/engine/gl/gl_state.h"
@@ -31,17 +32,18 @@ TEST_F(GLLayerTest, ASecondStartTouchesNoEGLAndOnlyTheLastEndEndsTheLayer) {
   const size_t mark = gl().calls.size();
   EXPECT_TRUE(QkGLInit());
   EXPECT_EQ(gl().names(mark), "");
-  QkGLStandInLogClear();
   QkGLTerminate();
   EXPECT_TRUE(QkGLIsInitialised());
-  EXPECT_EQ(standIns(), "");
   EXPECT_EQ(gl().names(mark), "");
+  EXPECT_GT(g_qkGLPrograms.count, 1);  // the quad's program
   QkGLTerminate();
   EXPECT_FALSE(QkGLIsInitialised());
-  EXPECT_EQ(standIns(), "QkGLShadersRelease QkGLFramebuffersRelease");
   EXPECT_FALSE(QkGLStateExists());
-  EXPECT_EQ(g_qkGLTextures.count, 0);
-  EXPECT_EQ(g_qkGLBuffers.count, 0);
+  for (const QkGLObjectMap* map : {&g_qkGLShaders, &g_qkGLPrograms, &g_qkGLTextures, &g_qkGLBuffers,
+                                   &g_qkGLFramebuffers, &g_qkGLRenderbuffers})
+    EXPECT_EQ(map->count, 0) << map->kindName;
+  EXPECT_EQ(gl().count("glDeleteShader"), 2);
+  EXPECT_EQ(gl().count("glDeleteProgram"), 1);
   // A terminate too many changes nothing, and the next start starts.
   QkGLTerminate();
   EXPECT_EQ(g_qkEGL.initCount, 0);
@@ -71,26 +73,30 @@ TEST_F(GLLayerTest, StartRunsItsStepsInOrder) {
   struct Case {
     bool es2;
     int32_t canLose;
-    const char* standIns;
+    bool shaders;  // the shader and program registries started
     int glEvents;
   };
-  const Case cases[] = {
-      {true, 1, "QkGLShadersStart QkGLFramebuffersStart", 1},
-      // Mesa's ES 1.1 offers framebuffer objects through its extension.
-      {false, 1, "QkGLFramebuffersStart", 1},
-      {true, 0, "QkGLShadersStart QkGLFramebuffersStart", 0},
-  };
+  // Mesa's ES 1.1 offers framebuffer objects through its extension, so the
+  // framebuffer registries start in every case.
+  const Case cases[] = {{true, 1, true, 1}, {false, 1, false, 1}, {true, 0, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.es2 ? "ES 2.0" : "ES 1.1");
     GLStart how;
     how.es2 = c.es2;
     ASSERT_TRUE(gl().start(how));
     gl().canLoseContext = c.canLose;
-    QkGLStandInLogClear();
     ASSERT_TRUE(QkGLInit());
-    EXPECT_EQ(standIns(), c.standIns);
-    EXPECT_EQ(g_qkGLTextures.kindName, std::string("Texture"));
-    EXPECT_EQ(g_qkGLBuffers.kindName, std::string("VBO"));
+    const std::pair<const QkGLObjectMap*, const char*> maps[] = {
+        {&g_qkGLShaders, "Shader"},   {&g_qkGLPrograms, "Program"},
+        {&g_qkGLTextures, "Texture"}, {&g_qkGLBuffers, "VBO"},
+        {&g_qkGLFramebuffers, "FrameBufferObject"}, {&g_qkGLRenderbuffers, "RenderBufferObject"}};
+    for (const auto& [map, name] : maps) {
+      const bool started = (map != &g_qkGLShaders && map != &g_qkGLPrograms) || c.shaders;
+      EXPECT_EQ(map->count > 0, started) << name;
+      if (started) {
+        EXPECT_EQ(map->kindName, std::string(name));
+      }
+    }
     EXPECT_TRUE(QkGLStateExists());
     EXPECT_EQ(gl().registrations(gl().glEvents, 0), c.glEvents);
     EXPECT_EQ(gl().registrations(gl().glEvents, 1), c.glEvents);
@@ -111,14 +117,11 @@ TEST_F(GLLayerTest, StartRunsItsStepsInOrder) {
 TEST_F(GLLayerTest, SuspendTwiceWorksOnceAndResumeWithoutSuspendDoesNothing) {
   ASSERT_TRUE(gl().start());
   ASSERT_TRUE(QkGLInit());
-  QkGLStandInLogClear();
   size_t mark = gl().calls.size();
   QkGLResume();
-  EXPECT_EQ(standIns(), "");
   EXPECT_EQ(gl().names(mark), "");
 
   gl().fireGL(0);
-  EXPECT_EQ(standIns(), "QkGLShadersSuspend QkGLFramebuffersSuspend");
   EXPECT_TRUE(g_qkEGL.suspended);
   EXPECT_FALSE(QkGLIsInitialised());
   // Forced: even an adopted context goes.
@@ -126,10 +129,8 @@ TEST_F(GLLayerTest, SuspendTwiceWorksOnceAndResumeWithoutSuspendDoesNothing) {
   EXPECT_EQ(gl().count("eglTerminate"), 1);
   EXPECT_EQ(g_qkEGL.display, nullptr);
 
-  QkGLStandInLogClear();
   mark = gl().calls.size();
   gl().fireGL(0);
-  EXPECT_EQ(standIns(), "");
   EXPECT_EQ(gl().names(mark), "");
 }
 
@@ -184,15 +185,24 @@ TEST_F(GLLayerTest, AfterAContextLossTheLayerRunsOnTheNewContext) {
     ASSERT_TRUE(QkGLInit());
     void* const old = gl().context;
     glViewport(2, 3, 40, 50);
-    QkGLStandInLogClear();
+    const size_t mark = gl().calls.size();
     gl().loseContext();
     EXPECT_NE(gl().context, old);
     EXPECT_EQ(g_qkEGL.context, gl().context);
     EXPECT_TRUE(QkGLIsInitialised());
     EXPECT_FALSE(g_qkEGL.suspended);
-    EXPECT_EQ(standIns(), es2 ? "QkGLShadersSuspend QkGLFramebuffersSuspend QkGLFramebufferTableFill QkGLShadersResume "
-                                "QkGLFramebuffersResume"
-                              : "QkGLFramebuffersSuspend QkGLFramebufferTableFill QkGLFramebuffersResume");
+    // ES 2.0: the quad's shaders and program made again; ES 1.1: the
+    // framebuffer table holds the extension's functions of the new context.
+    const auto since = [&](const char* name) {
+      int n = 0;
+      for (size_t i = mark; i < gl().calls.size(); ++i) n += std::string(gl().calls[i].name) == name;
+      return n;
+    };
+    EXPECT_EQ(since("glCreateShader"), es2 ? 2 : 0) << gl().names(mark);
+    EXPECT_EQ(since("glCreateProgram"), es2 ? 1 : 0);
+    using Bind = decltype(g_qkGLFramebufferTable.bindFramebuffer);
+    EXPECT_EQ(g_qkGLFramebufferTable.bindFramebuffer,
+              es2 ? qkapi::glBindFramebuffer : reinterpret_cast<Bind>(g_qkGLExtensionEntries.glBindFramebufferOES));
     EXPECT_TRUE(g_qkGLShadowing);
     // The blank before the loss drew the quad over the whole surface.
     EXPECT_EQ(gl().count("glDrawElements"), 1);

@@ -91,6 +91,7 @@ TEST_F(GLQuadProgramTest, TheProgramIsMadeFromTheSourcesWithItsAttributesBound) 
 
 TEST_F(GLQuadProgramTest, ASourceThatDoesNotCompileGivesNoShader) {
   ASSERT_TRUE(gl().start());
+  ASSERT_TRUE(QkGLInit());
   EXPECT_EQ(QkGLCompileBuiltinShader(GL_VERTEX_SHADER, "void main(void) { not glsl }"), 0u);
   EXPECT_NE(QkGLCompileBuiltinShader(GL_VERTEX_SHADER, kQkGLQuadVertexSource), 0u);
   EXPECT_NE(QkGLCompileBuiltinShader(GL_FRAGMENT_SHADER, kQkGLQuadFragmentSource), 0u);

@@ -3,6 +3,8 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_buffer_records.h"
+#include "module/engine/gl/gl_framebuffers.h"
+#include "module/engine/gl/gl_shaders.h"
 #include "module/engine/gl/gl_surface_transform.h"
 #include "module/engine/gl/gl_texture_records.h"
 
@@ -27,6 +29,10 @@ const QkGLLayerQuery kQueries[] = {
     {GL_TEXTURE_BINDING_CUBE_MAP, 1, QkGLAnswerTextureBindingCubeMap},
     {GL_ARRAY_BUFFER_BINDING, 1, QkGLAnswerArrayBufferBinding},
     {GL_ELEMENT_ARRAY_BUFFER_BINDING, 1, QkGLAnswerElementArrayBufferBinding},
+    {GL_CURRENT_PROGRAM, 1, QkGLAnswerCurrentProgram},
+    {GL_SHADER_COMPILER, 1, QkGLAnswerShaderCompiler},
+    {GL_FRAMEBUFFER_BINDING, 1, QkGLAnswerFramebufferBinding},
+    {GL_RENDERBUFFER_BINDING, 1, QkGLAnswerRenderbufferBinding},
 };
 
 constexpr int kMaxValues = 16;

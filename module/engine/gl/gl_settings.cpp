@@ -32,6 +32,17 @@ bool inTable(int index) { return index >= 0 && index < QK_GL_SETTING_COUNT; }
 
 }  // namespace
 
+int32_t QkGLConfigInt(const char* key, int32_t fallback) {
+  int32_t value = fallback;
+  qkapi::qvoConfigGetInt(QK_GL_SECTION, key, &value);  // a missing key keeps it
+  return value;
+}
+
+void QkGLConfigString(const char* key, char (&out)[256]) {
+  out[0] = '\0';
+  qkapi::qvoConfigGetString(QK_GL_SECTION, key, out);
+}
+
 void QkGLSettingsLoad(bool suspendable) {
   for (int row = 0; row < QK_GL_SETTING_COUNT; ++row) {
     const int32_t fallback = kQkGLSettingDefs[row].fallback;

@@ -39,6 +39,13 @@ extern const QkGLSettingDef kQkGLSettingDefs[QK_GL_SETTING_COUNT];
 // The section of the layer's settings (the host ignores letter case).
 constexpr const char* QK_GL_SECTION = "GL";
 
+// A setting of the section outside the table, read when it is needed:
+// the value, or `fallback` when the key is missing.
+int32_t QkGLConfigInt(const char* key, int32_t fallback);
+// Its text (at most 255 characters) into a 256-byte buffer, empty when the
+// key is missing.
+void QkGLConfigString(const char* key, char (&out)[256]);
+
 // Reads every row in order 0..14 from the section, then forces
 // "ConsistentHandles" on when any of the Cache rows 10-13 is on.
 void QkGLSettingsLoad(bool suspendable);

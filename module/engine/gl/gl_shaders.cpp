@@ -1,35 +1,38 @@
 #include "module/engine/gl/gl_shaders.h"
 
-#include "module/engine/api/api_stubs.h"
-#include "module/engine/gl/gl_entries.h"
-#include "module/engine/gl/gl_stand_ins.h"
-#include "module/engine/gl/gl_state.h"
+#include "module/engine/gl/gl_kept_program.h"
+#include "module/engine/gl/gl_kept_shader.h"
+#include "module/engine/gl/gl_object_map.h"
 
-void QkGLShadersStart() { QkGLStandInCalled("QkGLShadersStart"); }
-void QkGLShadersSuspend() { QkGLStandInCalled("QkGLShadersSuspend"); }
-void QkGLShadersResume() { QkGLStandInCalled("QkGLShadersResume"); }
-void QkGLShadersRelease() { QkGLStandInCalled("QkGLShadersRelease"); }
+namespace {
 
-// Shadowed; without a program registry handles are the driver's names.
-void QkGLUseProgram(GLuint program) {
-  if (QkGLState* s = QkGLShadow(); s && !QkGLShadowStore(s->program, program)) return;
-  qkapi::glUseProgram(program);
+void forgetCurrent() {
+  g_qkGLCurrentProgram = 0;
+  g_qkGLUniformReceiver = nullptr;
 }
 
-void QkGLDeleteProgram(GLuint program) {
-  QkGLStateForgetProgram(program);
-  qkapi::glDeleteProgram(program);
+}  // namespace
+
+void QkGLShadersStart() {
+  forgetCurrent();
+  QkGLObjectMapInit(&g_qkGLShaders, "Shader", &kQkGLShaderKind);
+  QkGLObjectMapInit(&g_qkGLPrograms, "Program", &kQkGLProgramKind);
 }
 
-// Both fetch the driver's function on every call: a pointer from an
-// earlier context may be gone.
-void QkGLGetProgramBinaryOES(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary) {
-  using Fn = void (*)(GLuint, GLsizei, GLsizei*, GLenum*, void*);
-  if (auto fn = reinterpret_cast<Fn>(qkapi::eglGetProcAddress("glGetProgramBinaryOES")))
-    fn(program, size, length, format, binary);
+void QkGLShadersSuspend() {
+  QkGLObjectMapSuspend(&g_qkGLShaders, nullptr);
+  QkGLObjectMapSuspend(&g_qkGLPrograms, nullptr);
 }
 
-void QkGLProgramBinaryOES(GLuint program, GLenum format, const void* binary, GLint length) {
-  using Fn = void (*)(GLuint, GLenum, const void*, GLint);
-  if (auto fn = reinterpret_cast<Fn>(qkapi::eglGetProcAddress("glProgramBinaryOES"))) fn(program, format, binary, length);
+void QkGLShadersResume() {
+  // A program's rebuild attaches its shaders' new names.
+  QkGLObjectMapResume(&g_qkGLShaders);
+  QkGLObjectMapResume(&g_qkGLPrograms);
+}
+
+void QkGLShadersRelease() {
+  // Programs first: each lets go of the shaders it holds.
+  QkGLObjectMapReleaseAll(&g_qkGLPrograms);
+  QkGLObjectMapReleaseAll(&g_qkGLShaders);
+  forgetCurrent();
 }

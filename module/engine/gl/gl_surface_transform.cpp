@@ -217,7 +217,8 @@ void QkGLScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
 
 void QkGLClear(GLbitfield mask) {
   const QkGLSurfaceTransform& t = g_transform;
-  const bool scaled = t.scaleX != QK_GL_SCALE_ONE || t.scaleY != QK_GL_SCALE_ONE;
+  // A framebuffer object has no bars: its clear is not the window's.
+  const bool scaled = (t.scaleX != QK_GL_SCALE_ONE || t.scaleY != QK_GL_SCALE_ONE) && !QkGLFramebufferIsBound();
   GLint wasOn = 0, box[4] = {};
   if (scaled) {
     QkGLClearLetterbox();
@@ -263,7 +264,7 @@ void QkGLClearLetterbox() {
 }
 
 bool QkGLScissorOffKeepsDrawingArea() {
-  if (!virtualResolution() || !QkGLBarsExist()) return false;
+  if (!virtualResolution() || !QkGLBarsExist() || QkGLFramebufferIsBound()) return false;
   hostScissor(drawingArea());
   return true;
 }

@@ -7,7 +7,6 @@
 
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/gl/gl_object_map.h"
-#include "module/engine/gl/gl_quad.h"
 #include "module/engine/gl/gl_texture_probe.h"
 #include "module/engine/gl/gl_texture_records.h"
 #include "module/engine/test/fixture_gl.h"
@@ -30,13 +29,6 @@ class GLReadBackTest : public GLTest, public ::testing::WithParamInterface<bool>
     for (int y = 0; y < height; ++y) out.insert(out.end(), copy + size_t(y) * stride, copy + size_t(y) * stride + row);
     return out;
   }
-  // Programs are not kept here: none is current across the loss, and the
-  // built-in quad's is made again.
-  void loseContext() {
-    glUseProgram(0);
-    gl().loseContext();
-    QkGLQuadProgram();
-  }
 };
 
 TEST_P(GLReadBackTest, TexturesComeBackFromTheDriversPixelsInTheFourFormatsAcrossTiles) {
@@ -56,7 +48,7 @@ TEST_P(GLReadBackTest, TexturesComeBackFromTheDriversPixelsInTheFourFormatsAcros
   }
   // Drawn into from elsewhere: the driver's pixels are all there is.
   const size_t mark = gl().calls.size();
-  loseContext();
+  gl().loseContext();
   int reads = 0;
   for (size_t i = mark; i < gl().calls.size(); ++i) {
     if (gl().calls[i].name != std::string("glReadPixels")) continue;
@@ -78,7 +70,7 @@ TEST_P(GLReadBackTest, TexturesComeBackFromTheDriversPixelsInTheFourFormatsAcros
   }
   // Read back at every later loss too.
   const size_t again = gl().calls.size();
-  loseContext();
+  gl().loseContext();
   int later = 0;
   for (size_t i = again; i < gl().calls.size(); ++i) later += gl().calls[i].name == std::string("glReadPixels");
   EXPECT_EQ(later, 4 * 4);
@@ -109,7 +101,7 @@ TEST_F(GLReadBackTileTest, AFormatTheWindowCannotGiveKeepsWhatItHad) {
   ASSERT_TRUE(QkGLInit());
   const GLuint luminance = makeTexture(Format{"luminance", GL_LUMINANCE, GL_UNSIGNED_BYTE, 1}, 4, 4, 4, nullptr);
   QkGLTextureReleaseCopies(luminance);
-  loseContext();
+  gl().loseContext();
   EXPECT_EQ(gl().count("glReadPixels"), 0);
   EXPECT_EQ(record(luminance).levels[0].copy, nullptr);
   EXPECT_EQ(GLenum(glGetError()), GL_NO_ERROR);

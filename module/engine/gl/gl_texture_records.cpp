@@ -170,6 +170,7 @@ void keepTexture(void* block, GLuint name) {
 size_t QkGLTextureBytes(size_t pixels, GLenum format, GLenum type) {
   switch (format) {
     case GL_RGBA: return pixels * (type == GL_UNSIGNED_BYTE ? 4 : 2);
+    case GL_BGRA_EXT: return pixels * 4;
     case GL_RGB: return pixels * (type == GL_UNSIGNED_BYTE ? 3 : 2);
     case GL_LUMINANCE_ALPHA: return pixels * 2;
     default: return pixels;

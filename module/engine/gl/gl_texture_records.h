@@ -49,8 +49,8 @@ struct QkGLKeptTexture {
 };
 
 // Bytes per pixel times the pixel count: GL_RGBA with GL_UNSIGNED_BYTE 4,
-// with another type 2; GL_RGB with GL_UNSIGNED_BYTE 3, else 2;
-// GL_LUMINANCE_ALPHA 2; any other format 1.
+// with another type 2; GL_BGRA_EXT 4; GL_RGB with GL_UNSIGNED_BYTE 3, else
+// 2; GL_LUMINANCE_ALPHA 2; any other format 1.
 size_t QkGLTextureBytes(size_t pixels, GLenum format, GLenum type);
 // The bytes GL reads for an image of that size, rows padded to the
 // alignment and the last row not; false for a negative size or a count

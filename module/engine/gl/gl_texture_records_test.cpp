@@ -9,7 +9,6 @@
 #include "module/engine/gl/gl_buffer_records.h"
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/gl/gl_object_map.h"
-#include "module/engine/gl/gl_quad.h"
 #include "module/engine/gl/gl_settings.h"
 #include "module/engine/gl/gl_texture_probe.h"
 #include "module/engine/gl/gl_texture_records.h"
@@ -28,13 +27,6 @@ class GLTextureRecordsTest : public GLTest {
   void start(bool es2 = true, int32_t size = 16) {
     ASSERT_TRUE(gl().start(qkfake::GLStart{es2, size, size, true}));
     ASSERT_TRUE(QkGLInit());
-  }
-  // The context lost and a new one made. Programs are not kept here: none
-  // is current across the loss, and the built-in quad's is made again.
-  void loseContext() {
-    glUseProgram(0);
-    gl().loseContext();
-    QkGLQuadProgram();
   }
   static QkGLKeptTexture& record(GLuint texture) {
     auto* r = static_cast<QkGLKeptTexture*>(QkGLObjectMapRecord(&g_qkGLTextures, texture, false));
@@ -60,7 +52,7 @@ TEST_F(GLTextureRecordsTest, ATextureWithoutPixelsKeepsZerosAndComesBackBlack) {
   const QkGLTextureLevel& level = record(texture).levels[0];
   ASSERT_EQ(level.size, 64u);
   EXPECT_EQ(std::vector<uint8_t>(level.copy, level.copy + 64), std::vector<uint8_t>(64, 0));
-  loseContext();
+  gl().loseContext();
   glClearColor(1, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   EXPECT_EQ(drawn(texture, 4, 4), std::vector<uint32_t>(16, 0x00000000u));
@@ -115,7 +107,7 @@ TEST_F(GLTextureRecordsTest, ParametersAndGeneratedMipmapsComeBack) {
   glGenerateMipmap(GL_TEXTURE_2D);
   EXPECT_TRUE(record(texture).mipmapsGenerated);
   const GLuint before = QkGLObjectMapName(&g_qkGLTextures, texture);
-  loseContext();
+  gl().loseContext();
   EXPECT_NE(QkGLObjectMapName(&g_qkGLTextures, texture), before);
   glBindTexture(GL_TEXTURE_2D, texture);
   using GetParameter = void (*)(GLenum, GLenum, GLint*);
@@ -155,7 +147,7 @@ TEST_F(GLTextureRecordsTest, CopiesAreLaidOutAsTheDriverReadsThemAtTheirAlignmen
     EXPECT_EQ(level.size, stride + rowBytes);  // the last row unpadded
     EXPECT_EQ(std::vector<uint8_t>(level.copy, level.copy + level.size), images.back());
   }
-  loseContext();
+  gl().loseContext();
   for (size_t i = 0; i < textures.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(drawn(textures[i], 3, 2), sampledImage(kRGB888, images[i], 3, 2, cases[i].uploadedAt));
@@ -186,7 +178,7 @@ TEST_F(GLTextureRecordsTest, BuffersKeepACopyOrWithCacheVBOPointersTheCallersDat
       EXPECT_EQ(std::vector<uint8_t>(copy, copy + 8), (std::vector<uint8_t>{0, 1, 2, 3, 90, 91, 92, 93}));
     }
     const size_t mark = gl().calls.size();
-    loseContext();
+    gl().loseContext();
     // Read again at resume from where the record points.
     const auto uploads = gl().callsOf("glBufferData");
     ASSERT_FALSE(uploads.empty());
@@ -313,7 +305,7 @@ TEST_F(GLTextureRecordsTest, BadInputKeepsNothingWronglyAndNeverCrashes) {
   expectOnlyHeap6();
 
   // And a context loss over all of it.
-  loseContext();
+  gl().loseContext();
   EXPECT_EQ(GLenum(glGetError()), GL_NO_ERROR);
   EXPECT_EQ(drawn(texture, 2, 2), sampledImage(kRGBA8888, std::vector<uint8_t>(data, data + 16), 2, 2, 4));
   QkGLTerminate();

@@ -100,6 +100,31 @@ constexpr GLenum GL_RENDERBUFFER_BINDING = 0x8CA7;
 constexpr GLenum GL_FRAMEBUFFER = 0x8D40;
 constexpr GLenum GL_RENDERBUFFER = 0x8D41;
 
+// Shaders and programs.
+constexpr GLenum GL_DELETE_STATUS = 0x8B80;
+constexpr GLenum GL_INFO_LOG_LENGTH = 0x8B84;
+constexpr GLenum GL_ACTIVE_UNIFORMS = 0x8B86;
+constexpr GLenum GL_SHADER_TYPE = 0x8B4F;
+constexpr GLenum GL_SHADER_COMPILER = 0x8DFA;
+constexpr GLenum GL_PROGRAM_BINARY_LENGTH_OES = 0x8741;
+constexpr GLenum GL_NUM_PROGRAM_BINARY_FORMATS_OES = 0x87FE;
+constexpr GLenum GL_PROGRAM_BINARY_FORMATS_OES = 0x87FF;
+
+// Framebuffer objects.
+constexpr GLenum GL_NONE = 0;
+constexpr GLenum GL_FRAMEBUFFER_COMPLETE = 0x8CD5;
+constexpr GLenum GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE = 0x8CD0;
+constexpr GLenum GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME = 0x8CD1;
+constexpr GLenum GL_COLOR_ATTACHMENT0 = 0x8CE0;
+constexpr GLenum GL_DEPTH_ATTACHMENT = 0x8D00;
+constexpr GLenum GL_STENCIL_ATTACHMENT = 0x8D20;
+constexpr GLenum GL_RGBA4 = 0x8056;
+constexpr GLenum GL_DEPTH_COMPONENT16 = 0x81A5;
+constexpr GLenum GL_RGB565 = 0x8D62;
+constexpr GLenum GL_STENCIL_INDEX8 = 0x8D48;
+constexpr GLenum GL_RENDERBUFFER_WIDTH = 0x8D42;
+constexpr GLenum GL_RENDERBUFFER_INTERNAL_FORMAT = 0x8D44;
+
 // Comparisons, stencil operations, faces, blending.
 constexpr GLenum GL_ZERO = 0;
 constexpr GLenum GL_ONE = 1;
@@ -224,6 +249,7 @@ constexpr GLenum GL_REPEAT = 0x2901;
 constexpr GLenum GL_ALPHA = 0x1906;
 constexpr GLenum GL_LUMINANCE = 0x1909;
 constexpr GLenum GL_LUMINANCE_ALPHA = 0x190A;
+constexpr GLenum GL_BGRA_EXT = 0x80E1;
 constexpr GLenum GL_UNSIGNED_SHORT_4_4_4_4 = 0x8033;
 constexpr GLenum GL_UNSIGNED_SHORT_5_5_5_1 = 0x8034;
 constexpr GLenum GL_UNSIGNED_SHORT_5_6_5 = 0x8363;

@@ -11,6 +11,7 @@
 #include "module/engine/module_entry.h"
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/test/fake_host_app.h"
 #include "module/engine/test/fake_host_internal.h"
 
 namespace qkfake {
@@ -89,10 +90,6 @@ void deviceExit(int32_t code) { host().deviceExits.push_back(code); }
 void deviceYieldUntilEvent(int32_t) {
   ++host().yieldsUntilEvent;
   if (host().onYieldUntilEvent) host().onYieldUntilEvent();
-}
-uint64_t deviceYield(int32_t ms) {
-  host().nowMs += ms;
-  return 0;
 }
 int64_t timerGetMs() { return host().nowMs; }
 int64_t timerGetUTC() { return host().utcMs; }
@@ -260,7 +257,6 @@ const std::map<std::string, void*>& functions() {
         {"qvoDeviceSetInt", reinterpret_cast<void*>(deviceSetInt)},
         {"qvoDeviceGetInt", reinterpret_cast<void*>(deviceGetInt)},
         {"qvoDeviceExit", reinterpret_cast<void*>(deviceExit)},
-        {"qvoDeviceYield", reinterpret_cast<void*>(deviceYield)},
         {"qvoDeviceYieldUntilEvent", reinterpret_cast<void*>(deviceYieldUntilEvent)},
         {"qvoTimerGetMs", reinterpret_cast<void*>(timerGetMs)},
         {"qvoTimerGetUTC", reinterpret_cast<void*>(timerGetUTC)},
@@ -286,7 +282,12 @@ const std::map<std::string, void*>& functions() {
         {"qvoSocketGetError", reinterpret_cast<void*>(socketGetError)},
     };
     addFileFunctions(out);
+    addDeviceFunctions(out);
+    addMemoryFileFunctions(out);
+    addFileOpFunctions(out);
     addGLFunctions(out);
+    addAppFunctions(out);
+    addSoundFunctions(out);
     return out;
   }();
   return table;
@@ -359,8 +360,10 @@ void FakeHost::reset() {
   openErrors.clear();
   fileError = 0;
   fileFlushes = 0;
+  existenceChecks.clear();
   nowMs = utcMs = 0;
   deviceInts.clear();
+  resetDeviceStrings();
   deviceExits.clear();
   yieldsUntilEvent = 0;
   onYieldUntilEvent = nullptr;
@@ -383,6 +386,8 @@ void FakeHost::reset() {
   socketError = 0;
   fakeThreadResetIds();
   resetGL();
+  FakeApp::get().reset();
+  resetSound();
 
   QkExtResetAll();
   QkApiResetUnboundReports();

@@ -30,6 +30,10 @@ struct OpenFile {
   bool canRead = false;
   bool canWrite = false;
   bool append = false;
+  // A read-only file over a caller's buffer (qvoFileOpenFromMemory), in
+  // place of a path's bytes.
+  const char* memory = nullptr;
+  size_t memoryLength = 0;
 };
 
 struct Socket {
@@ -92,11 +96,14 @@ class FakeHost {
   std::map<std::string, int32_t> openErrors;  // paths whose open fails with that error
   int32_t fileError = 0;
   int fileFlushes = 0;
+  std::map<std::string, int> existenceChecks;  // qvoFileCheckExists calls by path
 
   // ---- clock and device ----
   int64_t nowMs = 0;
   int64_t utcMs = 0;
   std::map<int32_t, int32_t> deviceInts;  // qvoDeviceSetInt
+  // qvoDeviceGetString answers; "" for the others, as the host (fake_host_device.cpp).
+  std::map<int32_t, std::string> deviceStrings;
   std::vector<int32_t> deviceExits;
   int yieldsUntilEvent = 0;
   std::function<void()> onYieldUntilEvent;

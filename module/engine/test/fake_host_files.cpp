@@ -2,6 +2,7 @@
 // and a returned-and-cleared file error, as the host's file API answers.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "module/engine/test/fake_host.h"
 #include "module/engine/test/fake_host_internal.h"
@@ -22,6 +23,13 @@ int32_t fail(int32_t error, int32_t result) {
 OpenFile* openOf(qvoFile handle) {
   auto it = host().openFiles.find(handle);
   return it == host().openFiles.end() ? nullptr : &it->second;
+}
+
+// The bytes an open file reads: its path's, or the caller's buffer of a
+// memory file.
+std::string_view contentOf(const OpenFile& file) {
+  if (file.memory) return {file.memory, file.memoryLength};
+  return host().files[file.path].bytes;
 }
 
 qvoFile fileOpen(const char* path, const char* mode) {
@@ -53,13 +61,7 @@ qvoFile fileOpen(const char* path, const char* mode) {
       break;
     default: return fail(kParam, 0);
   }
-  for (qvoFile handle = 1000; handle < 1032; ++handle) {
-    if (!openOf(handle)) {
-      host().openFiles[handle] = file;
-      return handle;
-    }
-  }
-  return fail(1002, 0);
+  return addOpenFile(file);
 }
 
 int32_t fileClose(qvoFile handle) {
@@ -70,7 +72,7 @@ int32_t fileClose(qvoFile handle) {
 int32_t fileRead(void* buffer, int32_t size, int32_t count, qvoFile handle) {
   OpenFile* file = openOf(handle);
   if (!file || !file->canRead || size <= 0 || count < 0) return fail(kParam, 0);
-  const std::string& bytes = host().files[file->path].bytes;
+  const std::string_view bytes = contentOf(*file);
   const size_t available = file->position < bytes.size() ? bytes.size() - file->position : 0;
   const size_t elements = std::min<size_t>(size_t(count), available / size_t(size));
   std::memcpy(buffer, bytes.data() + file->position, elements * size_t(size));
@@ -93,7 +95,7 @@ int32_t fileWrite(const void* buffer, int32_t size, int32_t count, qvoFile handl
 int32_t fileSeek(qvoFile handle, int32_t offset, int32_t origin) {
   OpenFile* file = openOf(handle);
   if (!file) return fail(kParam, 1);
-  const int64_t size = int64_t(host().files[file->path].bytes.size());
+  const int64_t size = int64_t(contentOf(*file).size());
   const int64_t base = origin == 0 ? 0 : origin == 1 ? int64_t(file->position) : size;
   if (origin < 0 || origin > 2 || base + offset < 0) return fail(kParam, 1);
   file->position = size_t(base + offset);
@@ -107,7 +109,7 @@ int32_t fileTell(qvoFile handle) {
 
 uint8_t fileEOF(qvoFile handle) {
   OpenFile* file = openOf(handle);
-  return !file || file->position >= host().files[file->path].bytes.size();
+  return !file || file->position >= contentOf(*file).size();
 }
 
 int32_t fileFlush(qvoFile handle) {
@@ -123,10 +125,13 @@ int32_t fileGetChar(qvoFile handle) {
 
 int32_t fileGetSize(qvoFile handle) {
   OpenFile* file = openOf(handle);
-  return file ? int32_t(host().files[file->path].bytes.size()) : fail(kParam, -1);
+  return file ? int32_t(contentOf(*file).size()) : fail(kParam, -1);
 }
 
-uint8_t fileCheckExists(const char* path) { return host().files.count(path) ? 1 : 0; }
+uint8_t fileCheckExists(const char* path) {
+  ++host().existenceChecks[path];
+  return host().files.count(path) ? 1 : 0;
+}
 
 int64_t fileGetFileInt(const char* path, int32_t property) {
   switch (property) {
@@ -150,6 +155,16 @@ int32_t fileGetError() {
 }
 
 }  // namespace
+
+int32_t addOpenFile(const OpenFile& file) {
+  for (qvoFile handle = 1000; handle < 1032; ++handle) {
+    if (!openOf(handle)) {
+      host().openFiles[handle] = file;
+      return handle;
+    }
+  }
+  return fail(1002, 0);
+}
 
 void addFileFunctions(std::map<std::string, void*>& functions) {
   functions["qvoFileOpen"] = reinterpret_cast<void*>(fileOpen);

@@ -334,6 +334,12 @@ void FakeGL::loseContext() {
   GLuint names[3];
   mesa<void (*)(GLsizei, GLuint*)>("glGenTextures")(3, names);
   mesa<void (*)(GLsizei, GLuint*)>("glGenBuffers")(3, names);
+  const char* const objects[] = {"glGenFramebuffers", "glGenRenderbuffers", "glGenFramebuffersOES",
+                                 "glGenRenderbuffersOES"};
+  for (const char* gen : objects)
+    if (const auto function = mesa<void (*)(GLsizei, GLuint*)>(gen)) function(3, names);
+  // Shaders and programs share their names.
+  for (int i = 0; g_es2 && i < 3; ++i) mesa<GLuint (*)(GLenum)>("glCreateShader")(0x8B31);
   fireGL(1);
 }
 

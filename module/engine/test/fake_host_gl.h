@@ -78,8 +78,8 @@ class FakeGL {
   // The surface takes that size (the pbuffer stays) and surface event 1 is sent.
   void fireSurfaceChanged(int32_t width, int32_t height, int32_t rotation = 0);
   // GL event 0; the display initialised again, a new pbuffer and context
-  // made current and a few objects made in it, so that driver names
-  // differ from before; GL event 1.
+  // made current and a few objects of each kind made in it, so that
+  // driver names differ from before; GL event 1.
   void loseContext();
 
   // RGBA pixels of the current read surface, unrecorded, rows bottom-up.

@@ -4,12 +4,29 @@
 #include <map>
 #include <string>
 
+#include "module/engine/test/fake_host.h"
+
 namespace qkfake {
 
 void addFileFunctions(std::map<std::string, void*>& functions);
+// The device's texts (fake_host_device.cpp).
+void addDeviceFunctions(std::map<std::string, void*>& functions);
+void resetDeviceStrings();
+// qvoFileOpenFromMemory (fake_host_memory_files.cpp).
+void addMemoryFileFunctions(std::map<std::string, void*>& functions);
+// Puts an open file in the first free handle (1000-1031); 0 and error 1002
+// when all are taken.
+int32_t addOpenFile(const OpenFile& file);
+// Deleting files, making folders, host paths (fake_host_file_ops.cpp).
+void addFileOpFunctions(std::map<std::string, void*>& functions);
 // The EGL and GL slots and the GL, surface-event and device-event services
 // of the GL mode (fake_host_gl.cpp).
 void addGLFunctions(std::map<std::string, void*>& functions);
 void resetGL();
+// The application loop's and the view's services (fake_host_app.cpp).
+void addAppFunctions(std::map<std::string, void*>& functions);
+// The recording mixer and audio player (fake_host_sound.cpp).
+void addSoundFunctions(std::map<std::string, void*>& functions);
+void resetSound();
 
 }  // namespace qkfake

@@ -8,7 +8,6 @@
 #include "module/engine/gl/egl_state.h"
 #include "module/engine/gl/gl_extensions.h"
 #include "module/engine/gl/gl_layer.h"
-#include "module/engine/gl/gl_stand_ins.h"
 #include "module/engine/test/fake_host_gl.h"
 #include "module/engine/test/fixture.h"
 
@@ -16,7 +15,6 @@ class GLTest : public ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
-    QkGLStandInLogClear();
     // As when the module is loaded: no extension found yet.
     std::memset(g_qkGLExtensionFlags, 0, sizeof g_qkGLExtensionFlags);
     g_qkGLWindowFramebuffer = -1;
@@ -27,10 +25,4 @@ class GLTest : public ModuleTest {
     ModuleTest::TearDown();
   }
   qkfake::FakeGL& gl() const { return qkfake::FakeGL::get(); }
-  // The stand-ins' calls in order, joined by blanks.
-  static std::string standIns() {
-    std::string out;
-    for (int i = 0; i < QkGLStandInLogCount(); ++i) out += (i ? " " : "") + std::string(QkGLStandInLogAt(i));
-    return out;
-  }
 };

@@ -1,12 +1,10 @@
 #include "module/framework/actions/cc_action.h"
 
+#include "module/framework/nodes/cc_node.h"
+
 namespace scene2d {
 
-CCObject* CCAction::duplicate() const {
-  auto* copy = new CCAction;
-  copy->setTag(tag_);
-  return copy;
-}
+CCObject* CCAction::duplicate() const { return tagged(new CCAction); }
 
 void CCAction::update(float) {}
 
@@ -17,5 +15,7 @@ void CCAction::startWithTarget(CCObject* target) { firstTarget_ = target_ = targ
 void CCAction::stop() { target_ = nullptr; }
 
 void CCAction::step(float) {}
+
+CCNode* CCAction::getTargetNode() const { return static_cast<CCNode*>(target_); }
 
 }  // namespace scene2d

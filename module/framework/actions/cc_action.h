@@ -12,6 +12,8 @@ namespace scene2d {
 // Tag of an action nobody tagged.
 constexpr int32_t kCCActionTagInvalid = -1;
 
+class CCNode;
+
 class CCAction : public CCObject {
  public:
   CCAction() = default;
@@ -34,8 +36,18 @@ class CCAction : public CCObject {
   // The object it runs on now, null once stopped (not retained).
   CCObject* getTarget() const { return target_; }
   void setTarget(CCObject* target) { target_ = target; }
+  // The target as the node it is: actions run on nodes (CCNode::runAction).
+  CCNode* getTargetNode() const;
   int32_t getTag() const { return tag_; }
   void setTag(int32_t tag) { tag_ = tag; }
+
+ protected:
+  // A copy made by duplicate, given this action's tag.
+  template <class Action>
+  Action* tagged(Action* copy) const {
+    copy->setTag(tag_);
+    return copy;
+  }
 
  private:
   CCObject* firstTarget_ = nullptr;

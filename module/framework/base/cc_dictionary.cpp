@@ -4,6 +4,7 @@
 
 #include "module/framework/base/cc_array.h"
 #include "module/framework/base/cc_string.h"
+#include "module/framework/files/cc_file_utils.h"
 
 namespace scene2d {
 
@@ -13,6 +14,10 @@ CCDictionary* CCDictionary::create() {
   auto* dictionary = new CCDictionary;
   dictionary->autorelease();
   return dictionary;
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFile(const char* path) {
+  return CCFileUtils::shared()->dictionaryFromFile(path);
 }
 
 CCDictionaryElement* CCDictionary::findText(const char* key, size_t length) const {

@@ -20,6 +20,9 @@ class CCDictionary : public CCObject {
   ~CCDictionary() override;
 
   static CCDictionary* create();
+  // The property list's root dictionary, or null. Unlike every other
+  // create, the caller owns the reference it gets: it is not autoreleased.
+  static CCDictionary* createWithContentsOfFile(const char* path);
 
   // A key longer than 256 characters is stored as its last 256, and a
   // lookup of the whole text then finds nothing. A key of the other type

@@ -20,6 +20,9 @@ class CCString : public CCObject {
   static CCString* create(const char* bytes, uint32_t length);
   // Null for null bytes; else the text up to the first zero byte.
   static CCString* createWithData(const unsigned char* bytes, uint32_t length);
+  // The file's bytes (read in binary) as text up to the first zero byte;
+  // null when the file cannot be read.
+  static CCString* createWithContentsOfFile(const char* path);
 
   const char* getCString() const { return text_; }
   uint32_t length() const { return length_; }

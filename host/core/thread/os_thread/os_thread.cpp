@@ -52,6 +52,8 @@ void* osThreadMain(void*) {
   // is not left waiting.
   qvoOSThreadRunPending();
   qvoOSThreadPlatformStop();
+  // A thread the stop left behind gives up its identity only here.
+  g_threadId.store(0);
   qvoSemPost(g_ended);
   return nullptr;
 }
@@ -100,7 +102,6 @@ void qvoOSThreadStop() {
   g_serving.store(false);
   if (ended) {
     qvoNativeThreadJoin_platform(g_thread);
-    g_threadId.store(0);
   } else {
     // Left behind (the process is ending); it is still the thread that owns
     // the window system until it ends by itself.

@@ -303,7 +303,9 @@ TEST(OSThreadLife, StopEndsTheThreadAndASecondStartWorks) {
     EXPECT_FALSE(qvoOSThreadIsCurrent());
     qvoOSThreadStop();
     EXPECT_FALSE(qvoOSThreadRunning());
-    EXPECT_EQ(qvoOSThreadId(), 0u);
+    // On a loaded machine the window system may take longer to go than the
+    // stop waits; the thread then gives up its identity when it ends.
+    EXPECT_TRUE(eventually([] { return qvoOSThreadId() == 0u; }));
   }
 }
 
@@ -332,7 +334,7 @@ TEST(OSThreadLife, StopGivesUpOnAThreadThatDoesNotEnd) {
   EXPECT_EQ(qvoOSThreadInvoke([] { return 3; }, 0, &ran), 3);
   EXPECT_TRUE(ran);
   qvoOSThreadStop();
-  EXPECT_EQ(qvoOSThreadId(), 0u);
+  EXPECT_TRUE(eventually([] { return qvoOSThreadId() == 0u; }));
 }
 
 TEST(OSThreadLife, WithoutAnOSThreadInternalCallsDoNotRun) {

@@ -1,0 +1,56 @@
+// The fake host's file operations beyond reading and writing: deleting
+// files, making folders and the host path of a file, over the in-memory
+// files of fake_host_files.cpp. Host paths are those of a made-up root:
+// "ram://a/b" is "/fake/ram/a/b".
+#include <cstring>
+
+#include "module/engine/test/fake_host.h"
+#include "module/engine/test/fake_host_internal.h"
+
+namespace qkfake {
+namespace {
+
+constexpr int32_t kNotFound = 4, kParam = 1, kExists = 1001;
+constexpr int32_t kPropHostPath = 9;
+
+FakeHost& host() { return FakeHost::get(); }
+
+int32_t fail(int32_t error, int32_t result) {
+  host().fileError = error;
+  return result;
+}
+
+int32_t fileDelete(const char* path) {
+  if (!path) return fail(kParam, 1);
+  return host().files.erase(path) ? 0 : fail(kNotFound, 1);
+}
+
+int32_t fileMakeDirectory(const char* path) {
+  if (!path || !path[0]) return fail(kParam, 1);
+  if (host().files.count(path) || !host().directories.insert(path).second) return fail(kExists, 1);
+  return 0;
+}
+
+char* fileGetFileString(const char* path, int32_t property, char* out, int32_t size) {
+  if (!path || !out || size <= 0 || property != kPropHostPath) return fail(kParam, 0), nullptr;
+  std::string hostPath = "/fake/";
+  const char* drive = std::strstr(path, "://");
+  if (drive) {
+    hostPath.append(path, size_t(drive - path)).append("/").append(drive + 3);
+  } else {
+    hostPath.append(path);
+  }
+  if (hostPath.size() >= size_t(size)) return fail(kParam, 0), nullptr;
+  std::memcpy(out, hostPath.c_str(), hostPath.size() + 1);
+  return out;
+}
+
+}  // namespace
+
+void addFileOpFunctions(std::map<std::string, void*>& functions) {
+  functions["qvoFileDelete"] = reinterpret_cast<void*>(fileDelete);
+  functions["qvoFileMakeDirectory"] = reinterpret_cast<void*>(fileMakeDirectory);
+  functions["qvoFileGetFileString"] = reinterpret_cast<void*>(fileGetFileString);
+}
+
+}  // namespace qkfake

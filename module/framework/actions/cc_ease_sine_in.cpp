@@ -1,0 +1,22 @@
+#include "module/framework/actions/cc_ease_sine_in.h"
+
+#include <cmath>
+
+#include "module/framework/actions/cc_ease_sine_out.h"
+
+namespace scene2d {
+namespace {
+
+constexpr float kHalfPi = 1.57079633f;
+
+}  // namespace
+
+CCEaseSineIn* CCEaseSineIn::create(CCActionInterval* action) { return createOf<CCEaseSineIn>(action); }
+
+CCObject* CCEaseSineIn::duplicate() const { return duplicateOf<CCEaseSineIn>(); }
+
+void CCEaseSineIn::update(float progress) { getInnerAction()->update(1.0f - std::cos(progress * kHalfPi)); }
+
+CCFiniteTimeAction* CCEaseSineIn::reverse() const { return CCEaseSineOut::create(reversedInner()); }
+
+}  // namespace scene2d

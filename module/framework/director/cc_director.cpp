@@ -1,0 +1,426 @@
+#include "module/framework/director/cc_director.h"
+
+#include <algorithm>
+#include <iterator>
+#include <typeinfo>
+
+#include "module/engine/gl/gl_forwarders.h"
+#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/base/cc_array.h"
+#include "module/framework/base/cc_autorelease_stack.h"
+#include "module/framework/base/cc_class_name_hash.h"
+#include "module/framework/director/cc_director_purge.h"
+#include "module/framework/director/cc_display_link_director.h"
+#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/director/cc_stats_label_factory.h"
+#include "module/framework/files/cc_file_utils.h"
+#include "module/framework/gl/cc_draw_call_counter.h"
+#include "module/framework/gl/cc_gl_enums.h"
+#include "module/framework/gl/cc_gl_matrix.h"
+#include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/input/cc_keypad_dispatcher.h"
+#include "module/framework/input/cc_touch_dispatcher.h"
+#include "module/framework/nodes/cc_scene.h"
+#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/platform/cc_egl_view.h"
+#include "module/framework/text/cc_label_protocol.h"
+
+namespace scene2d {
+namespace {
+
+CCDirector* g_director = nullptr;
+
+// The eye's distance in the three-dimensional projection is the window
+// height over this.
+constexpr float kEyeDistanceDivisor = 1.1566f;
+
+void setLabelString(CCNode* label, const char* text) {
+  if (auto* protocol = dynamic_cast<CCLabelProtocol*>(label)) protocol->setString(text);
+}
+
+// The plain name of a class from its Itanium-mangled run-time name: the
+// last component of a nested name ("N7scene2d10CCDirectorE"), or the name.
+void plainClassName(const char* mangled, char* out, size_t size) {
+  const char* p = mangled;
+  const char* last = nullptr;
+  size_t lastLength = 0;
+  if (*p == 'N') ++p;
+  while (*p >= '0' && *p <= '9') {
+    size_t length = 0;
+    while (*p >= '0' && *p <= '9') length = length * 10 + size_t(*p++ - '0');
+    for (size_t i = 0; i < length; ++i)
+      if (!p[i]) return void(out[0] = '\0');
+    last = p;
+    lastLength = length;
+    p += length;
+  }
+  const size_t n = last ? std::min(lastLength, size - 1) : 0;
+  for (size_t i = 0; i < n; ++i) out[i] = last[i];
+  out[n] = '\0';
+}
+
+}  // namespace
+
+CCDirector* CCDirector::shared() {
+  if (!g_director) {
+    g_director = new CCDisplayLinkDirector;
+    g_director->init();
+  }
+  return g_director;
+}
+
+CCDirector* CCDirector::sharedIfAny() { return g_director; }
+
+bool CCDirector::init() {
+  purgeRequested_ = false;
+  view_ = nullptr;
+  animationInterval_ = 1.0 / 60;
+  displayStats_ = false;
+  accumulatedDelta_ = 0.0f;
+  frameRate_ = 0.0f;
+  totalFrames_ = 0;
+  framesSinceStats_ = 0;
+  secondsPerFrame_ = 0.0f;
+  runningScene_ = nextScene_ = nullptr;
+  sendCleanupToScene_ = false;
+  projection_ = kCCDirectorProjection3D;
+  winSize_ = CCSize();
+  contentScaleFactor_ = 1.0f;
+  projectionDelegate_ = nullptr;
+  scenes_ = new CCArray(1);
+  lastUpdate_ = {};
+  std::fill(std::begin(statsText_), std::end(statsText_), '\0');
+
+  scheduler_ = new CCScheduler;
+  actionManager_ = new CCActionManager;
+  scheduler_->scheduleUpdateForTarget(actionManager_, kCCPrioritySystem, false);
+  touchDispatcher_ = new CCTouchDispatcher;
+  touchDispatcher_->enable();
+  keypadDispatcher_ = new CCKeypadDispatcher;
+  accelerometer_ = new CCAccelerometer;
+  CCAutoreleaseStack::shared()->push();
+  return true;
+}
+
+CCDirector::~CCDirector() {
+  releaseStatsLabels();
+  if (runningScene_) runningScene_->release();
+  if (scenes_) scenes_->release();
+  if (scheduler_) scheduler_->release();
+  if (actionManager_) actionManager_->release();
+  if (touchDispatcher_) touchDispatcher_->release();
+  if (keypadDispatcher_) keypadDispatcher_->release();
+  delete accelerometer_;
+  CCAutoreleaseStack::shared()->pop();
+  CCAutoreleaseStack::purge();
+  if (g_director == this) g_director = nullptr;
+}
+
+// ---- slots 9-18 ----
+
+CCScheduler* CCDirector::getScheduler() const { return scheduler_; }
+
+void CCDirector::setScheduler(CCScheduler* scheduler) {
+  if (scheduler == scheduler_) return;
+  if (scheduler) scheduler->retain();
+  if (scheduler_) scheduler_->release();
+  scheduler_ = scheduler;
+}
+
+CCActionManager* CCDirector::getActionManager() const { return actionManager_; }
+
+void CCDirector::setActionManager(CCActionManager* manager) {
+  if (manager == actionManager_) return;
+  if (manager) manager->retain();
+  if (actionManager_) actionManager_->release();
+  actionManager_ = manager;
+}
+
+CCTouchDispatcher* CCDirector::getTouchDispatcher() const { return touchDispatcher_; }
+
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* dispatcher) {
+  if (dispatcher == touchDispatcher_) return;
+  if (dispatcher) dispatcher->retain();
+  if (touchDispatcher_) touchDispatcher_->release();
+  touchDispatcher_ = dispatcher;
+}
+
+CCKeypadDispatcher* CCDirector::getKeypadDispatcher() const { return keypadDispatcher_; }
+
+void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* dispatcher) {
+  if (dispatcher) dispatcher->retain();
+  if (keypadDispatcher_) keypadDispatcher_->release();
+  keypadDispatcher_ = dispatcher;
+}
+
+CCAccelerometer* CCDirector::getAccelerometer() const { return accelerometer_; }
+
+void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
+  if (accelerometer == accelerometer_) return;
+  delete accelerometer_;
+  accelerometer_ = accelerometer;
+}
+
+uint32_t CCDirector::classTypeHash() const {
+  static const uint32_t hash = [this] {
+    char name[64];
+    plainClassName(typeid(*this).name(), name, sizeof name);
+    return ccClassNameHash(name);
+  }();
+  return hash;
+}
+
+// ---- scenes ----
+
+void CCDirector::runWithScene(CCScene* scene) {
+  sendCleanupToScene_ = false;
+  scenes_->addObject(scene);
+  nextScene_ = scene;
+  startAnimation();
+}
+
+void CCDirector::pushScene(CCScene* scene) {
+  sendCleanupToScene_ = false;
+  scenes_->addObject(scene);
+  nextScene_ = scene;
+}
+
+void CCDirector::replaceScene(CCScene* scene) {
+  sendCleanupToScene_ = true;
+  // On an empty stack the scene is the stack's only one: the next scene
+  // must be held until the switch.
+  if (scenes_->count() == 0)
+    scenes_->addObject(scene);
+  else
+    scenes_->replaceObjectAtIndex(scenes_->count() - 1, scene);
+  nextScene_ = scene;
+}
+
+void CCDirector::popScene() {
+  scenes_->removeLastObject();
+  if (scenes_->count() == 0) {
+    purgeRequested_ = true;
+    return;
+  }
+  sendCleanupToScene_ = true;
+  nextScene_ = static_cast<CCScene*>(scenes_->lastObject());
+}
+
+void CCDirector::end() { purgeRequested_ = true; }
+
+uint32_t CCDirector::getSceneCount() const { return scenes_->count(); }
+
+// ---- timing ----
+
+void CCDirector::computeFrameDelta() {
+  qkcrt::timeval now;
+  qkcrt::gettimeofday(&now, nullptr);
+  const float delta = float(now.tv_sec - lastUpdate_.tv_sec) + float(now.tv_usec - lastUpdate_.tv_usec) / 1000000.0f;
+  deltaTime_ = std::max(0.0f, delta);
+  lastUpdate_ = now;
+}
+
+// ---- view, projection and coordinates ----
+
+void CCDirector::setOpenGLView(CCEGLView* view) {
+  if (view == view_) return;
+  delete view_;
+  view_ = view;
+  if (view_) winSize_ = view_->getDesignResolutionSize();
+  createStatsLabels();
+  if (!view_) return;
+  setGLDefaults();
+  view_->setTouchDelegate(touchDispatcher_);
+  touchDispatcher_->setDispatchEvents(true);
+}
+
+CCSize CCDirector::getWinSizeInPixels() const {
+  return CCSize(winSize_.width * contentScaleFactor_, winSize_.height * contentScaleFactor_);
+}
+
+void CCDirector::setDepthTest(bool on) {
+  if (on) {
+    qkgl::glClearDepthf(1.0f);
+    qkgl::glEnable(qkgl::GL_DEPTH_TEST);
+    qkgl::glDepthFunc(qkgl::GL_LEQUAL);
+  } else {
+    qkgl::glDisable(qkgl::GL_DEPTH_TEST);
+  }
+}
+
+void CCDirector::setGLDefaults() {
+  ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  setDepthTest(true);
+  setProjection(projection_);
+  qkgl::glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void CCDirector::setProjection(int32_t kind) {
+  const float width = winSize_.width, height = winSize_.height;
+  if (view_) view_->setViewPortInPoints(0.0f, 0.0f, width, height);
+  ccMat4 matrix;
+  switch (kind) {
+    case kCCDirectorProjection2D:
+      ccGLMatrixMode(qkgl::GL_PROJECTION);
+      ccGLLoadIdentity();
+      if (ccMat4Ortho(&matrix, 0.0f, width, 0.0f, height, -1024.0f, 1024.0f)) ccGLMultMatrix(&matrix);
+      ccGLMatrixMode(qkgl::GL_MODELVIEW);
+      ccGLLoadIdentity();
+      break;
+    case kCCDirectorProjection3D: {
+      const float eyeZ = height / kEyeDistanceDivisor;
+      ccGLMatrixMode(qkgl::GL_PROJECTION);
+      ccGLLoadIdentity();
+      if (ccMat4Perspective(&matrix, 60.0f, width / height, 0.1f, eyeZ * 2.0f)) ccGLMultMatrix(&matrix);
+      ccGLMatrixMode(qkgl::GL_MODELVIEW);
+      ccGLLoadIdentity();
+      const ccVec3 eye{width / 2.0f, height / 2.0f, eyeZ};
+      const ccVec3 centre{width / 2.0f, height / 2.0f, 0.0f};
+      const ccVec3 up{0.0f, 1.0f, 0.0f};
+      if (ccMat4LookAt(&matrix, &eye, &centre, &up)) ccGLMultMatrix(&matrix);
+      break;
+    }
+    case kCCDirectorProjectionCustom:
+      if (projectionDelegate_) projectionDelegate_->updateProjection();
+      break;
+    default:
+      break;
+  }
+  projection_ = kind;
+  ccGLSetProjectionDirty();
+}
+
+CCPoint CCDirector::convertToGL(const CCPoint& point) const {
+  ccMat4 projection, modelView, transform, inverse;
+  ccGLGetMatrix(qkgl::GL_PROJECTION, &projection);
+  ccGLGetMatrix(qkgl::GL_MODELVIEW, &modelView);
+  ccMat4Multiply(&transform, &projection, &modelView);
+  if (!ccMat4Invert(&inverse, &transform)) return point;
+  const float z = transform.mat[14] / transform.mat[15];
+  // Without a view (touches come only from one) the window stands in.
+  const CCSize size = view_ ? view_->getDesignResolutionSize() : winSize_;
+  const ccVec3 clip{2.0f * point.x / size.width - 1.0f, 1.0f - 2.0f * point.y / size.height, z};
+  ccVec3 scene;
+  ccVec3TransformCoord(&scene, &clip, &inverse);
+  return CCPoint(scene.x, scene.y);
+}
+
+// ---- the frame ----
+
+void CCDirector::drawFrame() {
+  computeFrameDelta();
+  scheduler_->update(deltaTime_);
+  qkgl::glClear(qkgl::GL_COLOR_BUFFER_BIT | qkgl::GL_DEPTH_BUFFER_BIT);
+  if (nextScene_) switchToNextScene();
+  ccGLPushMatrix();
+  if (runningScene_) runningScene_->renderTree();
+  if (displayStats_) drawStats();
+  ccGLPopMatrix();
+  ++totalFrames_;
+  if (view_) view_->swapBuffers();
+  if (displayStats_) {
+    qkcrt::timeval now;
+    qkcrt::gettimeofday(&now, nullptr);
+    secondsPerFrame_ =
+        float(now.tv_sec - lastUpdate_.tv_sec) + float(now.tv_usec - lastUpdate_.tv_usec) / 1000000.0f;
+  }
+}
+
+void CCDirector::switchToNextScene() {
+  const bool runningIsTransition = dynamic_cast<CCTransitionScene*>(runningScene_) != nullptr;
+  const bool nextIsTransition = dynamic_cast<CCTransitionScene*>(nextScene_) != nullptr;
+  if (!nextIsTransition && runningScene_) {
+    runningScene_->onExitSceneStart();
+    runningScene_->onExitScene();
+    if (sendCleanupToScene_) runningScene_->cleanup();
+  }
+  if (runningScene_) runningScene_->release();
+  runningScene_ = nextScene_;
+  runningScene_->retain();
+  nextScene_ = nullptr;
+  if (!runningIsTransition) {
+    runningScene_->onEnterScene();
+    runningScene_->onEnterSceneDone();
+  }
+}
+
+void CCDirector::releaseStatsLabels() {
+  for (CCNode** label : {&fpsLabel_, &spfLabel_, &drawCallsLabel_}) {
+    if (*label) (*label)->release();
+    *label = nullptr;
+  }
+}
+
+void CCDirector::createStatsLabels() {
+  // A label maker may fail one label and not another: whatever exists goes.
+  const bool both = fpsLabel_ && spfLabel_;
+  releaseStatsLabels();
+  if (both) CCFileUtils::purgeCachedEntries();
+
+  const float size = float(int(std::min(winSize_.width, winSize_.height) / 320.0f * 24.0f));
+  const ccStatsLabelFactory& makers = ccStatsLabelMakers();
+  fpsLabel_ = makers.bitmapFontLabel("00.0", "Fonts/fps_font.fnt", size);
+  spfLabel_ = makers.trueTypeLabel("0.000", "Arial", size);
+  drawCallsLabel_ = makers.trueTypeLabel("000", "Arial", size);
+
+  const CCPoint origin = view_ ? view_->getVisibleOrigin() : CCPointZero;
+  // A column at the lower left of the visible area: frame rate at the
+  // bottom, then seconds per frame, then draw calls.
+  const struct {
+    CCNode* label;
+    float rows;
+    bool visible;
+  } column[] = {{drawCallsLabel_, 2.5f, false}, {spfLabel_, 1.5f, false}, {fpsLabel_, 0.5f, true}};
+  for (const auto& entry : column) {
+    if (!entry.label) continue;
+    entry.label->retain();
+    if (!entry.visible) entry.label->setVisible(false);
+    const CCSize& own = entry.label->getContentSize();
+    entry.label->setPosition(CCPoint(own.width / 2.0f + origin.x, own.height * entry.rows + origin.y));
+  }
+}
+
+void CCDirector::drawStats() {
+  ++framesSinceStats_;
+  accumulatedDelta_ += deltaTime_;
+  if (displayStats_ && fpsLabel_ && spfLabel_ && drawCallsLabel_) {
+    if (accumulatedDelta_ > 0.5f) {
+      // The texts are cut to the buffer.
+      qkcrt::snprintf(statsText_, sizeof statsText_, "%.3f", double(secondsPerFrame_));
+      setLabelString(spfLabel_, statsText_);
+      frameRate_ = float(framesSinceStats_) / accumulatedDelta_;
+      framesSinceStats_ = 0;
+      accumulatedDelta_ = 0.0f;
+      qkcrt::snprintf(statsText_, sizeof statsText_, "%.1f", double(frameRate_));
+      setLabelString(fpsLabel_, statsText_);
+      qkcrt::snprintf(statsText_, sizeof statsText_, "%4lu", static_cast<unsigned long>(ccDrawCallCounter));
+      setLabelString(drawCallsLabel_, statsText_);
+    }
+    drawCallsLabel_->renderTree();
+    fpsLabel_->renderTree();
+    spfLabel_->renderTree();
+  }
+  ccDrawCallCounter = 0;
+}
+
+void CCDirector::purge() {
+  scheduler_->unscheduleAll();
+  touchDispatcher_->removeAllDelegates();
+  if (runningScene_) {
+    runningScene_->onExitSceneStart();
+    runningScene_->onExitScene();
+    runningScene_->cleanup();
+    runningScene_->release();
+  }
+  runningScene_ = nextScene_ = nullptr;
+  scenes_->removeAllObjects();
+  stopAnimation();
+  releaseStatsLabels();
+  for (const ccDirectorPurgeRow& row : ccDirectorPurgeRows()) row.purge();
+  if (view_) view_->end();
+  view_ = nullptr;
+  release();
+}
+
+}  // namespace scene2d

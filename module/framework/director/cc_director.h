@@ -1,0 +1,185 @@
+// The director: the process-wide owner of the scene stack, the frame's
+// timing, the projection and the per-frame drawing. It owns the scheduler,
+// the action manager, the touch and keypad dispatchers and the
+// accelerometer, and its purge tears the framework down at the end of a
+// run. The application loop runs one main-loop pass of it per frame; its
+// only concrete kind is CCDisplayLinkDirector.
+#pragma once
+
+#include <cstdint>
+
+#include "module/engine/qkcrt/qkcrt.h"
+#include "module/framework/base/cc_object.h"
+#include "module/framework/base/cc_point.h"
+#include "module/framework/base/cc_size.h"
+#include "module/framework/base/type_info.h"
+
+namespace scene2d {
+
+class CCAccelerometer;
+class CCActionManager;
+class CCArray;
+class CCEGLView;
+class CCKeypadDispatcher;
+class CCNode;
+class CCScene;
+class CCScheduler;
+class CCTouchDispatcher;
+
+enum CCDirectorProjection : int32_t {
+  kCCDirectorProjection2D = 0,
+  kCCDirectorProjection3D = 1,
+  kCCDirectorProjectionCustom = 2,
+};
+
+// Called for the custom projection; nothing ever sets one.
+class CCDirectorDelegate {
+ public:
+  virtual void updateProjection() = 0;
+
+ protected:
+  ~CCDirectorDelegate() = default;
+};
+
+class CCDirector : public CCObject, public TypeInfo {
+ public:
+  // The director, made and initialised on the first call and again after
+  // the last one was destroyed.
+  static CCDirector* shared();
+  // The director when one exists, else null; never makes one.
+  static CCDirector* sharedIfAny();
+
+  // Releases what it holds, drains and removes the autorelease pools and
+  // forgets the shared director.
+  ~CCDirector() override;
+
+  // Slot 4: every field to its first value; the scheduler with the action
+  // manager's update first of all, the dispatchers, the accelerometer and
+  // the first autorelease pool. True.
+  virtual bool init();
+  // Slots 5-8.
+  virtual void setAnimationInterval(double seconds) = 0;
+  virtual void stopAnimation() = 0;
+  virtual void startAnimation() = 0;
+  virtual void mainLoop() = 0;
+  // Slots 9-18.
+  virtual CCScheduler* getScheduler() const;
+  virtual void setScheduler(CCScheduler* scheduler);
+  virtual CCActionManager* getActionManager() const;
+  virtual void setActionManager(CCActionManager* manager);
+  virtual CCTouchDispatcher* getTouchDispatcher() const;
+  virtual void setTouchDispatcher(CCTouchDispatcher* dispatcher);
+  virtual CCKeypadDispatcher* getKeypadDispatcher() const;
+  virtual void setKeypadDispatcher(CCKeypadDispatcher* dispatcher);
+  virtual CCAccelerometer* getAccelerometer() const;
+  virtual void setAccelerometer(CCAccelerometer* accelerometer);
+
+  // ccClassNameHash of the director's run-time class name.
+  uint32_t classTypeHash() const override;
+
+  // ---- scenes: a change takes effect in the next frame ----
+  // The first scene; the animation starts.
+  void runWithScene(CCScene* scene);
+  // Over the running scene, which stays below and is not cleaned up.
+  void pushScene(CCScene* scene);
+  // In place of the top of the stack, which is cleaned up.
+  void replaceScene(CCScene* scene);
+  // The top goes and the one below runs again; with none left the director
+  // ends.
+  void popScene();
+  // The director purges itself on its next main-loop pass.
+  void end();
+  CCScene* getRunningScene() const { return runningScene_; }
+  CCScene* getNextScene() const { return nextScene_; }
+  uint32_t getSceneCount() const;
+  bool isSendCleanupToScene() const { return sendCleanupToScene_; }
+  bool isPurgeRequested() const { return purgeRequested_; }
+
+  // ---- timing ----
+  double getAnimationInterval() const { return animationInterval_; }
+  // The time since the last frame, never below 0; the clock read now is
+  // the last update.
+  void computeFrameDelta();
+  float getDeltaTime() const { return deltaTime_; }
+  uint32_t getTotalFrames() const { return totalFrames_; }
+
+  // ---- view, projection and coordinates ----
+  // Takes the view (not retained; a different earlier one is destroyed):
+  // the window size becomes its design size, the statistics labels and the
+  // GL defaults are made again, and its touches go to the touch dispatcher.
+  void setOpenGLView(CCEGLView* view);
+  CCEGLView* getOpenGLView() const { return view_; }
+  // In points (design units).
+  const CCSize& getWinSize() const { return winSize_; }
+  // The view's design resolution changed to this size.
+  void setWinSize(const CCSize& size) { winSize_ = size; }
+  CCSize getWinSizeInPixels() const;
+  float getContentScaleFactor() const { return contentScaleFactor_; }
+  // Tests only: nothing in the system changes the factor from 1.
+  void setContentScaleFactorForTesting(float factor) { contentScaleFactor_ = factor; }
+  void setDepthTest(bool on);
+  // Blending for premultiplied alpha, the depth test, the projection again
+  // and a black clear colour.
+  void setGLDefaults();
+  // 0 two-dimensional, 1 three-dimensional, 2 the delegate's; the view port
+  // covers the window first when there is a view.
+  void setProjection(int32_t kind);
+  int32_t getProjection() const { return projection_; }
+  // A window point (y down) as a point of the GL scene at the depth of its
+  // origin, through the current projection and model-view. Needs a view.
+  CCPoint convertToGL(const CCPoint& point) const;
+
+  // ---- the frame ----
+  void drawFrame();
+  void setDisplayStats(bool display) { displayStats_ = display; }
+  bool isDisplayStats() const { return displayStats_; }
+  // Makes the three labels again (none while no label maker is there).
+  void createStatsLabels();
+  CCNode* getFPSLabel() const { return fpsLabel_; }
+  CCNode* getSPFLabel() const { return spfLabel_; }
+  CCNode* getDrawCallsLabel() const { return drawCallsLabel_; }
+  float getSecondsPerFrame() const { return secondsPerFrame_; }
+  float getFrameRate() const { return frameRate_; }
+
+  // Ends everything: scenes out, caches and singletons released, the view
+  // ended; the director releases itself.
+  void purge();
+
+ protected:
+  CCDirector() = default;
+
+  void drawStats();
+  void switchToNextScene();
+  void releaseStatsLabels();
+
+  CCScheduler* scheduler_ = nullptr;
+  CCActionManager* actionManager_ = nullptr;
+  CCTouchDispatcher* touchDispatcher_ = nullptr;
+  CCKeypadDispatcher* keypadDispatcher_ = nullptr;
+  CCAccelerometer* accelerometer_ = nullptr;  // owned
+  bool purgeRequested_ = false;
+  CCEGLView* view_ = nullptr;  // not retained
+  double animationInterval_ = 1.0 / 60;
+  bool displayStats_ = false;
+  float accumulatedDelta_ = 0.0f;
+  float frameRate_ = 0.0f;
+  CCNode* fpsLabel_ = nullptr;
+  CCNode* spfLabel_ = nullptr;
+  CCNode* drawCallsLabel_ = nullptr;
+  uint32_t totalFrames_ = 0;
+  uint32_t framesSinceStats_ = 0;
+  float secondsPerFrame_ = 0.0f;
+  CCScene* runningScene_ = nullptr;
+  CCScene* nextScene_ = nullptr;  // the stack holds it
+  bool sendCleanupToScene_ = false;
+  CCArray* scenes_ = nullptr;
+  qkcrt::timeval lastUpdate_{};
+  float deltaTime_ = 0.0f;
+  int32_t projection_ = kCCDirectorProjection3D;
+  CCSize winSize_;
+  float contentScaleFactor_ = 1.0f;
+  char statsText_[10] = {};
+  CCDirectorDelegate* projectionDelegate_ = nullptr;
+};
+
+}  // namespace scene2d

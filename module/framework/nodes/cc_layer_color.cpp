@@ -1,0 +1,106 @@
+#include "module/framework/nodes/cc_layer_color.h"
+
+#include "module/engine/gl/gl_forwarders.h"
+#include "module/framework/director/cc_director.h"
+#include "module/framework/gl/cc_builtin_shaders.h"
+#include "module/framework/gl/cc_draw_call_counter.h"
+#include "module/framework/gl/cc_gl_enums.h"
+#include "module/framework/gl/cc_gl_program.h"
+#include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/gl/cc_shader_cache.h"
+
+namespace scene2d {
+
+static_assert(sizeof(CCPoint) == 2 * sizeof(float) && sizeof(ccColor4F) == 4 * sizeof(float),
+              "corners and their colours go to GL as plain floats");
+
+CCLayerColor::CCLayerColor() : blendFunc_{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} {}
+
+CCLayerColor* CCLayerColor::create(const ccColor4B& color) {
+  auto* layer = new CCLayerColor;
+  if (!layer->initWithColor(color)) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool CCLayerColor::init() {
+  const CCSize& window = CCDirector::shared()->getWinSize();
+  return initWithColorSize(ccColor4B{0, 0, 0, 0}, window.width, window.height);
+}
+
+bool CCLayerColor::initWithColor(const ccColor4B& color) {
+  const CCSize& window = CCDirector::shared()->getWinSize();
+  return initWithColorSize(color, window.width, window.height);
+}
+
+bool CCLayerColor::initWithColorSize(const ccColor4B& color, float width, float height) {
+  setContentSize(CCDirector::shared()->getWinSize());
+  setTouchEnabled(false);
+  setAccelerometerEnabled(false);
+  blendFunc_ = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+  color_ = {color.r, color.g, color.b};
+  opacity_ = color.a;
+  for (CCPoint& corner : squareVertices_) corner = CCPointZero;
+  updateColor();
+  setContentSize(CCSize(width, height));
+  setShaderProgram(CCShaderCache::shared()->findProgram(kCCShaderPositionColor));
+  return true;
+}
+
+void CCLayerColor::setContentSize(const CCSize& size) {
+  squareVertices_[1] = CCPoint(size.width, 0.0f);
+  squareVertices_[2] = CCPoint(0.0f, size.height);
+  squareVertices_[3] = CCPoint(size.width, size.height);
+  CCLayer::setContentSize(size);
+}
+
+void CCLayerColor::updateColor() {
+  const ccColor4F corner{color_.r / 255.0f, color_.g / 255.0f, color_.b / 255.0f, opacity_ / 255.0f};
+  for (ccColor4F& colour : squareColors_) colour = corner;
+}
+
+void CCLayerColor::draw() {
+  CCGLProgram* program = getShaderProgram();
+  if (!program) return;  // never initialised: nothing to draw with
+  program->use();
+  program->setBuiltinUniforms();
+  // The node's GL state flags have no counterpart in the state cache; no
+  // node sets any.
+  ccGLSetVertexAttribs(kCCVertexAttribFlagPosition | kCCVertexAttribFlagColor);
+  qkgl::glVertexAttribPointer(kCCVertexAttribPosition, 2, qkgl::GL_FLOAT, qkgl::GL_FALSE, 0, squareVertices_);
+  qkgl::glVertexAttribPointer(kCCVertexAttribColor, 4, qkgl::GL_FLOAT, qkgl::GL_FALSE, 0, squareColors_);
+  ccGLBlendFunc(blendFunc_.src, blendFunc_.dst);
+  qkgl::glDrawArrays(qkgl::GL_TRIANGLE_STRIP, 0, 4);
+  ++ccDrawCallCounter;
+}
+
+// ---- the colour part ----
+
+void CCLayerColor::setColor(const ccColor3B& color) {
+  color_ = color;
+  updateColor();
+}
+
+ccColor3B CCLayerColor::getColor() const { return color_; }
+
+uint8_t CCLayerColor::getOpacity() const { return opacity_; }
+
+void CCLayerColor::setOpacity(uint8_t opacity) {
+  opacity_ = opacity;
+  updateColor();
+}
+
+void CCLayerColor::setOpacityModifyRGB(bool) {}
+
+bool CCLayerColor::isOpacityModifyRGB() const { return false; }
+
+// ---- the blend part ----
+
+void CCLayerColor::setBlendFunc(const ccBlendFunc& blendFunc) { blendFunc_ = blendFunc; }
+
+ccBlendFunc CCLayerColor::getBlendFunc() const { return blendFunc_; }
+
+}  // namespace scene2d

@@ -1,0 +1,262 @@
+// Sprite frames and sheets of the four layouts, over files of the fake
+// host and textures on Mesa.
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "module/framework/director/cc_director.h"
+#include "module/framework/sprites/cc_sprite_frame.h"
+#include "module/framework/test/sprite_sheet.h"
+#include "module/framework/test/texture_fixture.h"
+
+namespace scene2d {
+namespace {
+
+using namespace sprite_sheet;
+
+test_images::Bytes pngOf(uint32_t side) {
+  test_images::PngSpec spec{side, side, 6};
+  spec.pixels.assign(size_t(side) * side * 4, 0xFF);
+  return test_images::png(spec);
+}
+
+bool same(const CCRect& a, const CCRect& b) { return a.equals(b); }
+
+class SpriteFrameCacheTest : public TextureTest {
+ protected:
+  void SetUp() override {
+    TextureTest::SetUp();
+    addFile("sheet.png", pngOf(64));
+  }
+  void TearDown() override {
+    CCSpriteFrameCache::purgeShared();
+    delete CCDirector::sharedIfAny();
+    TextureTest::TearDown();
+  }
+  CCSpriteFrameCache* cache() { return CCSpriteFrameCache::shared(); }
+  void addSheet(const std::string& name, const std::string& text) {
+    addFile(name, test_images::Bytes(text.begin(), text.end()));
+  }
+};
+
+TEST_F(SpriteFrameCacheTest, EachLayoutGivesItsFramesValues) {
+  const struct {
+    const char* what;
+    std::string metadata;
+    std::string frame;  // the value of the frame's entry
+    CCRect rect;
+    bool rotated;
+    CCPoint offset;
+    CCSize originalSize;
+  } cases[] = {
+      {"format 0 (no metadata)",
+       "",
+       dict(key("x") + real(1) + key("y") + real(2) + key("width") + real(30) + key("height") + real(40) +
+            key("offsetX") + real(1.5) + key("offsetY") + real(-2) + key("originalWidth") + integer(-40) +
+            key("originalHeight") + integer(44)),
+       {1, 2, 30, 40},
+       false,
+       {1.5f, -2},
+       {40, 44}},
+      {"format 0, keys missing", format(0), dict(key("x") + real(7)), {7, 0, 0, 0}, false, {0, 0}, {0, 0}},
+      {"format 1: rotation is not read",
+       format(1),
+       dict(key("frame") + text("{{3,4},{10,12}}") + key("offset") + text("{1,-1}") + key("sourceSize") +
+            text("{12,14}") + key("rotated") + boolean(true)),
+       {3, 4, 10, 12},
+       false,
+       {1, -1},
+       {12, 14}},
+      {"format 2",
+       format(2),
+       dict(key("frame") + text("{{3,4},{10,12}}") + key("offset") + text("{1,-1}") + key("sourceSize") +
+            text("{12,14}") + key("rotated") + boolean(true)),
+       {3, 4, 10, 12},
+       true,
+       {1, -1},
+       {12, 14}},
+      {"format 3: the rectangle's size is the sprite's",
+       format(3),
+       dict(key("textureRect") + text("{{5,6},{99,99}}") + key("spriteSize") + text("{8,9}") + key("spriteOffset") +
+            text("{0.5,0}") + key("spriteSourceSize") + text("{10,10}") + key("textureRotated") + boolean(true)),
+       {5, 6, 8, 9},
+       true,
+       {0.5f, 0},
+       {10, 10}},
+      {"a frame that is no dictionary", format(2), text("{{1,1},{1,1}}"), {0, 0, 0, 0}, false, {0, 0}, {0, 0}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string stem = "sheet" + std::to_string(n++);
+    const std::string name = stem + ".plist";
+    // Without metadata the texture is the sheet's own name with ".png".
+    const std::string texture = c.metadata.empty() ? stem + ".png" : "sheet.png";
+    addFile(texture, pngOf(4));
+    addSheet(name, sheet(key("f" + name) + c.frame,
+                         c.metadata.empty() ? "" : c.metadata + key("textureFileName") + text("sheet.png")));
+    EXPECT_EQ(cache()->addFramesWithFile(name.c_str()), 1);
+    const CCSpriteFrame* frame = cache()->frameByName(("f" + name).c_str());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(same(frame->getRectInPixels(), c.rect));
+    EXPECT_EQ(frame->isRotated(), c.rotated);
+    EXPECT_TRUE(frame->getOffsetInPixels().equals(c.offset));
+    EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(c.originalSize));
+    EXPECT_EQ(frame->getTexture(), CCTextureCache::shared()->addImage(texture.c_str()));
+  }
+}
+
+TEST_F(SpriteFrameCacheTest, AnUnknownLayoutCountsItsEntriesButAddsNoFrame) {
+  addSheet("odd.plist", sheet(key("a") + dict("") + key("b") + dict(""), format(7)));
+  addFile("odd.png", pngOf(4));
+  EXPECT_EQ(cache()->addFramesWithFile("odd.plist"), 2);
+  EXPECT_EQ(cache()->frameCount(), 0u);
+  // "frames" that is no dictionary holds no frame.
+  addSheet("flat.plist", "<plist><dict><key>frames</key><string>x</string></dict></plist>");
+  addFile("flat.png", pngOf(4));
+  EXPECT_EQ(cache()->addFramesWithFile("flat.plist"), 0);
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetIsReadOnceAndItsCountRemembered) {
+  addSheet("ui/menu.plist", sheet(key("a") + dict("") + key("b") + dict("")));
+  addFile("ui/menu.png", pngOf(4));
+  EXPECT_EQ(cache()->addFramesWithFile("ui/menu.plist"), 2);
+  EXPECT_EQ(cache()->addFramesWithFile("ui/menu.plist"), 2);
+  EXPECT_EQ(opens("ui/menu.plist"), 1);
+  EXPECT_EQ(cache()->frameByName("a")->getTexture(), CCTextureCache::shared()->addImage("ui/menu.png"))
+      << "without metadata the texture is the sheet's name with .png";
+}
+
+TEST_F(SpriteFrameCacheTest, TheFirstSheetsFrameOfANameStays) {
+  addSheet("one.plist", sheet(key("shared") + dict(key("x") + real(1)) + key("own") + dict("")));
+  addSheet("two.plist", sheet(key("shared") + dict(key("x") + real(2))));
+  addFile("one.png", pngOf(4));
+  addFile("two.png", pngOf(4));
+  EXPECT_EQ(cache()->addFramesWithFile("one.plist"), 2);
+  EXPECT_EQ(cache()->addFramesWithFile("two.plist"), 1);
+  EXPECT_EQ(cache()->frameByName("shared")->getRectInPixels().origin.x, 1);
+  EXPECT_EQ(cache()->frameByName("shared")->getTexture(), CCTextureCache::shared()->addImage("one.png"));
+}
+
+TEST_F(SpriteFrameCacheTest, TheTextureNameIsTakenBesideTheSheetOrFromItsName) {
+  const struct {
+    const char* plist;
+    const char* textureFileName;  // "" for none
+    const char* texture;
+  } cases[] = {
+      {"ui/hd/menu.plist", "sheet.png", "ui/hd/sheet.png"},
+      {"ui/menu.plist", "", "ui/menu.png"},
+      {"ui/menu", "", "ui/menu.png"},  // no extension: ".png" added
+      {"./ui/plain", "", "./ui/plain.png"},
+      {"v1.2/menu.sheet.plist", "", "v1.2/menu.sheet.png"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plist);
+    const std::string frame = "frame" + std::to_string(n++);
+    const std::string metadata = *c.textureFileName ? key("textureFileName") + text(c.textureFileName) : "";
+    addSheet(c.plist, sheet(key(frame) + dict(""), metadata));
+    addFile(c.texture, pngOf(4));
+    EXPECT_EQ(cache()->addFramesWithFile(c.plist), 1);
+    ASSERT_NE(cache()->frameByName(frame.c_str()), nullptr);
+    EXPECT_EQ(cache()->frameByName(frame.c_str())->getTexture(), CCTextureCache::shared()->addImage(c.texture));
+  }
+}
+
+TEST_F(SpriteFrameCacheTest, WithoutItsTextureASheetAddsNothingAndStaysUnloaded) {
+  addSheet("late.plist", sheet(key("a") + dict("")));
+  EXPECT_EQ(cache()->addFramesWithFile("late.plist"), 0);
+  EXPECT_EQ(cache()->frameByName("a"), nullptr);
+  addFile("late.png", pngOf(4));
+  EXPECT_EQ(cache()->addFramesWithFile("late.plist"), 1);
+  EXPECT_EQ(opens("late.plist"), 2);
+  EXPECT_EQ(cache()->addFramesWithFile("missing.plist"), 0);
+}
+
+TEST_F(SpriteFrameCacheTest, AliasesFindTheirFrameWhileItIsCached) {
+  const std::string aliases = key("aliases") + "<array>" + text("a") + text("b") + "</array>";
+  addSheet("s.plist", sheet(key("frame") + dict(aliases + key("spriteSize") + text("{2,2}")), format(3)));
+  addFile("s.png", pngOf(4));
+  ASSERT_EQ(cache()->addFramesWithFile("s.plist"), 1);
+  const CCSpriteFrame* frame = cache()->frameByName("frame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(cache()->frameByName("a"), frame);
+  EXPECT_EQ(cache()->frameByName("b"), frame);
+  EXPECT_EQ(cache()->frameByName("c"), nullptr);
+
+  cache()->removeFramesFromFile("s.plist");
+  EXPECT_EQ(cache()->frameByName("frame"), nullptr);
+  EXPECT_EQ(cache()->frameByName("a"), nullptr);
+  EXPECT_EQ(cache()->addFramesWithFile("s.plist"), 1) << "loadable again";
+  EXPECT_EQ(opens("s.plist"), 3);
+  EXPECT_NE(cache()->frameByName("b"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndEverySheetCanBeLoadedAgain) {
+  addSheet("u.plist", sheet(key("kept") + dict("") + key("unused") + dict("")));
+  addFile("u.png", pngOf(4));
+  ASSERT_EQ(cache()->addFramesWithFile("u.plist"), 2);
+  CCSpriteFrame* kept = cache()->frameByName("kept");
+  kept->retain();
+  cache()->removeUnusedFrames();
+  EXPECT_EQ(cache()->frameByName("kept"), kept);
+  EXPECT_EQ(cache()->frameByName("unused"), nullptr);
+  EXPECT_EQ(cache()->addFramesWithFile("u.plist"), 2);
+  EXPECT_EQ(opens("u.plist"), 2);
+  EXPECT_EQ(cache()->frameByName("kept"), kept) << "an existing frame is never replaced";
+  kept->release();
+}
+
+TEST_F(SpriteFrameCacheTest, PointValuesArePixelsOverTheContentScaleFactor) {
+  CCDirector::shared()->setContentScaleFactorForTesting(2);
+  const CCSpriteFrame* frame =
+      CCSpriteFrame::makeWithTexturePixels(nullptr, CCRect(10, 20, 64, 32), true, CCPoint(3, -4), CCSize(80, 40));
+  EXPECT_TRUE(same(frame->getRect(), CCRect(5, 10, 32, 16)));
+  EXPECT_TRUE(same(frame->getRectInPixels(), CCRect(10, 20, 64, 32)));
+  EXPECT_TRUE(frame->getOffset().equals(CCPoint(1.5f, -2)));
+  EXPECT_TRUE(frame->getOriginalSize().equals(CCSize(40, 20)));
+}
+
+TEST_F(SpriteFrameCacheTest, AFrameOfAFileNameFindsItsTextureInTheCache) {
+  auto* frame = new CCSpriteFrame;
+  frame->initWithFilePixels("sheet.png", CCRect(1, 2, 3, 4), true, CCPoint(5, 6), CCSize(7, 8));
+  CCTexture2D* texture = frame->getTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture, CCTextureCache::shared()->addImage("sheet.png"));
+  EXPECT_EQ(texture->getReferenceCount(), 1u) << "the frame does not keep it";
+
+  auto* copy = static_cast<CCSpriteFrame*>(frame->duplicate());
+  EXPECT_EQ(copy->getTextureFilename(), "sheet.png");
+  EXPECT_TRUE(same(copy->getRectInPixels(), CCRect(1, 2, 3, 4)));
+  EXPECT_TRUE(copy->isRotated());
+  EXPECT_TRUE(copy->getOffsetInPixels().equals(CCPoint(5, 6)));
+  EXPECT_TRUE(copy->getOriginalSizeInPixels().equals(CCSize(7, 8)));
+  EXPECT_EQ(copy->getReferenceCount(), 1u);
+  copy->release();
+  frame->release();
+
+  auto* held = new CCSpriteFrame;
+  held->initWithTexturePixels(texture, CCRect(0, 0, 1, 1), false, CCPoint(), CCSize(1, 1));
+  auto* heldCopy = static_cast<CCSpriteFrame*>(held->duplicate());
+  EXPECT_EQ(heldCopy->getTexture(), texture);
+  EXPECT_EQ(texture->getReferenceCount(), 3u);
+  heldCopy->release();
+  held->release();
+  EXPECT_EQ(texture->getReferenceCount(), 1u);
+}
+
+TEST_F(SpriteFrameCacheTest, APurgeStartsTheNextCacheEmpty) {
+  addSheet("p.plist", sheet(key("a") + dict("")));
+  addFile("p.png", pngOf(4));
+  ASSERT_EQ(cache()->addFramesWithFile("p.plist"), 1);
+  CCSpriteFrameCache::purgeShared();
+  EXPECT_EQ(cache()->frameByName("a"), nullptr);
+  EXPECT_EQ(cache()->addFramesWithFile("p.plist"), 1);
+  EXPECT_EQ(opens("p.plist"), 2);
+}
+
+}  // namespace
+}  // namespace scene2d

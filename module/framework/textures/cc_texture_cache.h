@@ -1,0 +1,43 @@
+// The process-wide store of textures loaded from files, keyed by the full
+// path of the name asked for, so that each file is decoded and uploaded
+// once and shared. The cache holds the only reference it keeps.
+#pragma once
+
+#include "module/framework/base/cc_object.h"
+
+namespace scene2d {
+
+class CCDictionary;
+class CCTexture2D;
+
+class CCTextureCache : public CCObject {
+ public:
+  // Made with an empty store on first use.
+  static CCTextureCache* shared();
+  // Releases the cache and every texture only it holds.
+  static void purgeShared();
+
+  // The texture of an image or PVR file, loaded on the first request;
+  // null when the file is missing, cannot be decoded or is too large for
+  // the GL. The texture belongs to the cache: callers that keep it retain it.
+  CCTexture2D* addImage(const char* name);
+  // A PVR file, stored under the path as passed.
+  CCTexture2D* addPVRImage(const char* path);
+  // The texture stored under the name's full path goes; null does nothing.
+  void removeTextureForKey(const char* name);
+  // Every texture that only the cache holds goes.
+  void removeUnusedTextures();
+  // Walks the textures; writes nothing.
+  void reportCachedTextures() const;
+
+  // The number of textures stored.
+  uint32_t count() const;
+
+ private:
+  CCTextureCache();
+  ~CCTextureCache() override;
+
+  CCDictionary* textures_;
+};
+
+}  // namespace scene2d

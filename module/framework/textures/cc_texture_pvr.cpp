@@ -1,0 +1,217 @@
+#include "module/framework/textures/cc_texture_pvr.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "module/engine/gl/gl_forwarders.h"
+#include "module/engine/qkcrt/qkcrt.h"
+#include "module/framework/files/cc_file_utils.h"
+#include "module/framework/gl/cc_configuration.h"
+#include "module/framework/gl/cc_gl_enums.h"
+#include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/textures/byte_order.h"
+#include "module/framework/textures/cc_inflate.h"
+#include "module/framework/textures/cc_next_power_of_two.h"
+#include "module/framework/textures/lower_case.h"
+
+namespace scene2d {
+namespace {
+
+using namespace qkgl;
+
+constexpr uint32_t kHeaderSize = 52;
+
+// A row of the format table, with the pixel type that selects it in a
+// version-2 file and the 8-byte pixel format (channel names, then channel
+// widths) that selects it in a version-3 file.
+struct FormatRow {
+  PVRFormatRecord record;
+  uint8_t v2Type;
+  unsigned char v3Format[8];
+};
+
+constexpr uint32_t kBGRA8888Row = 0;
+// clang-format off
+constexpr FormatRow kRows[] = {
+    {{GL_RGBA, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 32, false, true, kCCPixelFormatRGBA8888}, 0x1A, {'b', 'g', 'r', 'a', 8, 8, 8, 8}},
+    {{GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 32, false, true, kCCPixelFormatRGBA8888}, 0x12, {'r', 'g', 'b', 'a', 8, 8, 8, 8}},
+    {{GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 16, false, true, kCCPixelFormatRGBA4444}, 0x10, {'r', 'g', 'b', 'a', 4, 4, 4, 4}},
+    {{GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 16, false, true, kCCPixelFormatRGB5A1}, 0x11, {'r', 'g', 'b', 'a', 5, 5, 5, 1}},
+    {{GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 16, false, false, kCCPixelFormatRGB565}, 0x13, {'r', 'g', 'b', 0, 5, 6, 5, 0}},
+    {{GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, 24, false, false, kCCPixelFormatRGB888}, 0x15, {'r', 'g', 'b', 0, 8, 8, 8, 0}},
+    {{GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 8, false, false, kCCPixelFormatA8}, 0x1B, {'a', 0, 0, 0, 8, 0, 0, 0}},
+    {{GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, 8, false, false, kCCPixelFormatI8}, 0x16, {'l', 0, 0, 0, 8, 0, 0, 0}},
+    {{GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 16, false, true, kCCPixelFormatAI88}, 0x17, {'l', 'a', 0, 0, 8, 8, 0, 0}},
+};
+// clang-format on
+
+const FormatRow* rowForV2Type(uint8_t type) {
+  for (const FormatRow& row : kRows)
+    if (row.v2Type == type) return &row;
+  return nullptr;
+}
+
+const FormatRow* rowForV3Format(const unsigned char* format) {
+  for (const FormatRow& row : kRows)
+    if (std::memcmp(row.v3Format, format, sizeof row.v3Format) == 0) return &row;
+  return nullptr;
+}
+
+bool isBGRAUsable(const FormatRow& row) {
+  return &row != &kRows[kBGRA8888Row] || CCConfiguration::shared()->supportsBGRA8888();
+}
+
+bool contains(const ccText& text, const char* part) { return text.find(part) != ccText::npos; }
+
+// The file's bytes, from whichever reader the name asks for.
+class FileBytes {
+ public:
+  explicit FileBytes(const char* path) {
+    const ccText lower = ccLowerCaseCopy(path);
+    if (contains(lower, ".ccz")) {
+      length_ = ccInflateCCZFile(path, &inflated_);
+    } else if (contains(lower, ".gz")) {
+      length_ = ccInflateGzipFile(path, &inflated_);
+    } else {
+      file_ = CCFileUtils::shared()->getFileData(path, "rb");
+      length_ = file_ ? int64_t(file_.size()) : -1;
+    }
+  }
+  ~FileBytes() { qkcrt::free(inflated_); }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  const unsigned char* data() const { return inflated_ ? inflated_ : file_.data(); }
+  bool read() const { return length_ >= 0 && data(); }
+  uint32_t length() const { return uint32_t(length_); }
+
+ private:
+  FileData file_;
+  unsigned char* inflated_ = nullptr;
+  int64_t length_ = -1;
+};
+
+}  // namespace
+
+CCTexturePVR::~CCTexturePVR() {
+  if (name_ && !nameHandedOver_) ccGLDeleteTexture(name_);
+}
+
+GLuint CCTexturePVR::takeName() {
+  nameHandedOver_ = true;
+  return name_;
+}
+
+bool CCTexturePVR::initWithContentsOfFile(const char* path) {
+  const FileBytes bytes(path);
+  if (!bytes.read()) {
+    release();
+    return false;
+  }
+  numberOfMipmaps_ = 0;
+  name_ = 0;
+  width_ = height_ = 0;
+  formatRecord_ = nullptr;
+  hasAlpha_ = nameHandedOver_ = false;
+  if ((!unpackV2Data(bytes.data(), bytes.length()) && !unpackV3Data(bytes.data(), bytes.length())) || !uploadLevels()) {
+    release();
+    return false;
+  }
+  return true;
+}
+
+bool CCTexturePVR::addLevel(const unsigned char* at, uint64_t available, uint32_t& width, uint32_t& height,
+                            uint32_t& length) {
+  if (numberOfMipmaps_ == kMaxLevels) return false;
+  const uint64_t bytesPerPixel = formatRecord_->bitsPerPixel / 8;
+  // The upload reads the level's packed rows: they must all be there.
+  if (uint64_t(width) * height > available / bytesPerPixel) return false;
+  // A level is stored at least 2 x 2 texels large; the last may be cut.
+  const uint64_t stored = uint64_t(std::max(width, 2u)) * std::max(height, 2u) * bytesPerPixel;
+  const uint64_t taken = std::min(stored, available);
+  levels_[numberOfMipmaps_++] = PVRLevel{at, uint32_t(taken)};
+  length = uint32_t(taken);
+  width = std::max(width / 2, 1u);
+  height = std::max(height / 2, 1u);
+  return true;
+}
+
+bool CCTexturePVR::unpackV2Data(const unsigned char* data, uint32_t length) {
+  if (length < kHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0) return false;
+  uint32_t width = ccReadLittle32(data + 8);
+  uint32_t height = ccReadLittle32(data + 4);
+  if (!CCConfiguration::shared()->supportsNPOT() &&
+      (ccNextPowerOfTwo(width) != width || ccNextPowerOfTwo(height) != height))
+    return false;
+  const FormatRow* row = rowForV2Type(uint8_t(ccReadLittle32(data + 16)));
+  if (!row || !isBGRAUsable(*row)) return false;
+  const uint32_t dataLength = ccReadLittle32(data + 20);
+  if (dataLength > length - kHeaderSize) return false;
+
+  numberOfMipmaps_ = 0;
+  width_ = width;
+  height_ = height;
+  hasAlpha_ = ccReadLittle32(data + 40) != 0;
+  formatRecord_ = &row->record;
+  format_ = row->record.pixelFormat;
+  for (uint32_t consumed = 0; consumed < dataLength;) {
+    uint32_t taken = 0;
+    if (!addLevel(data + kHeaderSize + consumed, dataLength - consumed, width, height, taken)) return false;
+    consumed += taken;
+  }
+  return true;
+}
+
+bool CCTexturePVR::unpackV3Data(const unsigned char* data, uint32_t length) {
+  static constexpr unsigned char kVersion3[] = {0x50, 0x56, 0x52, 0x03};
+  if (length < kHeaderSize || std::memcmp(data, kVersion3, sizeof kVersion3) != 0) return false;
+  const FormatRow* row = rowForV3Format(data + 8);
+  if (!row) return false;
+  const uint64_t firstLevel = uint64_t(kHeaderSize) + ccReadLittle32(data + 48);
+  if (firstLevel > length) return false;
+
+  hasAlpha_ = row->record.alpha;
+  uint32_t width = width_ = ccReadLittle32(data + 28);
+  uint32_t height = height_ = ccReadLittle32(data + 24);
+  formatRecord_ = &row->record;
+  format_ = row->record.pixelFormat;
+  const uint32_t levels = ccReadLittle32(data + 44);
+  numberOfMipmaps_ = 0;
+  uint64_t position = firstLevel;
+  for (uint32_t i = 0; i < levels; ++i) {
+    if (!isBGRAUsable(*row)) return false;
+    uint32_t taken = 0;
+    if (!addLevel(data + position, length - position, width, height, taken)) return false;
+    position += taken;
+  }
+  return true;
+}
+
+bool CCTexturePVR::uploadLevels() {
+  if (numberOfMipmaps_ == 0) return true;
+  if (name_) ccGLDeleteTexture(name_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glGenTextures(1, &name_);
+  // Through the state cache, so that it knows what is bound on unit 0.
+  ccGLBindTexture2D(name_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, numberOfMipmaps_ == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  const PVRFormatRecord& record = *formatRecord_;
+  // No row is compressed: PVRTC data never reaches the upload.
+  if (record.compressed) return false;
+  uint32_t width = width_;
+  uint32_t height = height_;
+  for (uint32_t i = 0; i < numberOfMipmaps_; ++i) {
+    glTexImage2D(GL_TEXTURE_2D, GLint(i), GLint(record.internalFormat), GLsizei(width), GLsizei(height), 0,
+                 record.format, record.type, levels_[i].address);
+    if (glGetError() != GL_NO_ERROR) return false;
+    width = std::max(width / 2, 1u);
+    height = std::max(height / 2, 1u);
+  }
+  return true;
+}
+
+}  // namespace scene2d

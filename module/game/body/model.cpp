@@ -1,0 +1,11 @@
+#include "module/game/body/model.h"
+
+#include "module/game/body/model_impulse.h"
+#include "module/game/body/model_object.h"
+#include "module/game/body/model_solver.h"
+
+Model::~Model() {
+  if (body_) body_->dispose();
+  delete solver_;
+  delete impulse_;
+}

@@ -1,0 +1,15 @@
+#include "module/game/body/moves/move_condition.h"
+
+#include <utility>
+
+#include "module/game/world/base/unset_value.h"
+
+MoveCondition::MoveCondition(std::string metric, std::string setName, int16_t subType, const Point3D& range,
+                             int16_t corner)
+    : metric_(std::move(metric)), setName_(std::move(setName)), range_(range), corner_(corner), subType_(subType) {}
+
+bool MoveCondition::inRange(float value) const {
+  const float low = float(range_.x);
+  const float high = float(range_.y);
+  return (isUnsetValue(low) || value >= low) && (isUnsetValue(high) || value <= high);
+}

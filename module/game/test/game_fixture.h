@@ -1,0 +1,43 @@
+// The fixture of the game's tests: the framework's (the module bound to a
+// fresh fake host, the run-time layer started, no framework block left
+// over afterwards), and the game's process-wide state put back after each
+// test, so that no test sees another's documents, listeners or constants;
+// and the game's log lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "module/framework/test/framework_fixture.h"
+#include "module/game/world/base/build_config.h"
+#include "module/game/world/base/game_settings.h"
+#include "module/game/world/base/xml_document_cache.h"
+
+// The game's process-wide state as at start; fixtures on other bases
+// (the framework's GL fixtures) call it too.
+inline void resetGameState() {
+  XmlDocumentCache::destroy();
+  GameSettings* settings = GameSettings::instance();
+  settings->destroy();
+  settings->setTrackName("");
+  settings->setTimeFactor(false);
+  resetBuildConfig();
+}
+
+class GameTest : public FrameworkTest {
+ protected:
+  void TearDown() override {
+    resetGameState();
+    FrameworkTest::TearDown();
+  }
+
+  // The texts the game logged, without the log's frame.
+  std::vector<std::string> logLines() {
+    static const std::string kHead = "scene2d debug info [";
+    std::vector<std::string> lines;
+    for (const std::string& line : host().output)
+      if (line.rfind(kHead, 0) == 0 && line.back() == ']')
+        lines.push_back(line.substr(kHead.size(), line.size() - kHead.size() - 1));
+    return lines;
+  }
+};

@@ -1,0 +1,126 @@
+// The reward alert through a fake dialog extension.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "abi/qvo_abi.h"
+#include "module/engine/ext/ext_stubs.h"
+#include "module/game/screens/localization.h"
+#include "module/game/test/game_fixture.h"
+#include "module/game/world/base/reward_message.h"
+
+namespace {
+
+struct ShownAlert {
+  std::string message, title, buttons[3];
+  int32_t result;
+};
+std::vector<ShownAlert> g_alerts;
+
+int32_t alertBox(QkDialogAlert* alert) {
+  g_alerts.push_back({alert->message, alert->title, {alert->buttons[0], alert->buttons[1], alert->buttons[2]},
+                      alert->result});
+  return 1;
+}
+
+class RewardMessageTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    g_alerts.clear();
+    texts().texts.clear();
+    texts().requests.clear();
+  }
+  void TearDown() override {
+    texts().texts.clear();
+    GameTest::TearDown();
+  }
+  void withDialog() {
+    host().registerExtension("qvoDialog", {nullptr, nullptr, nullptr, nullptr, reinterpret_cast<void*>(alertBox)});
+  }
+  static Localization& texts() { return *Localization::instance(); }
+};
+
+TEST_F(RewardMessageTest, ShowsTheAmountTheTitleAndOneOkButton) {
+  withDialog();
+  texts().texts["tapjoy_msg"] = "You have earned %d coins! ";
+  texts().texts["tapjoy_congrats"] = "Congratulations! ";
+  showRewardMessage(250);
+  ASSERT_EQ(g_alerts.size(), 1u);
+  EXPECT_EQ(g_alerts[0].message, "You have earned 250 coins! ");
+  EXPECT_EQ(g_alerts[0].title, "Congratulations! ");
+  EXPECT_EQ(g_alerts[0].buttons[0], "Ok");
+  EXPECT_EQ(g_alerts[0].buttons[1], "");
+  EXPECT_EQ(g_alerts[0].buttons[2], "");
+  EXPECT_EQ(g_alerts[0].result, -1);
+  EXPECT_EQ(texts().requests, (std::vector<std::string>{"tapjoy_msg", "tapjoy_congrats"}));
+}
+
+TEST_F(RewardMessageTest, LocalisedTextsAreNeverUsedAsAFormat) {
+  withDialog();
+  texts().texts["tapjoy_msg"] = "%s%n %d%% and %d %x %";
+  texts().texts["tapjoy_congrats"] = "100%% %d";
+  showRewardMessage(7);
+  ASSERT_EQ(g_alerts.size(), 1u);
+  EXPECT_EQ(g_alerts[0].message, "%s%n 7% and %d %x %");
+  EXPECT_EQ(g_alerts[0].title, "100%% %d") << "the title is copied as it is";
+}
+
+TEST_F(RewardMessageTest, LongTextsAreCutTo99Characters) {
+  withDialog();
+  texts().texts["tapjoy_msg"] = "%d" + std::string(300, 'm');
+  texts().texts["tapjoy_congrats"] = std::string(300, 't');
+  showRewardMessage(12345);
+  ASSERT_EQ(g_alerts.size(), 1u);
+  EXPECT_EQ(g_alerts[0].message, "12345" + std::string(94, 'm'));
+  EXPECT_EQ(g_alerts[0].title, std::string(99, 't'));
+}
+
+TEST_F(RewardMessageTest, MissingTextsShowBlanks) {
+  withDialog();
+  showRewardMessage(5);
+  ASSERT_EQ(g_alerts.size(), 1u);
+  EXPECT_EQ(g_alerts[0].message, " ");
+  EXPECT_EQ(g_alerts[0].title, " ");
+}
+
+TEST_F(RewardMessageTest, NothingIsShownWithoutTheDialogExtension) {
+  texts().texts["tapjoy_msg"] = "%d";
+  showRewardMessage(5);
+  EXPECT_TRUE(g_alerts.empty());
+  const auto& asked = host().extRequests;
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), qvoHashNameFolded("qvoDialog")), 1);
+  ASSERT_FALSE(host().asserts.empty());
+  EXPECT_EQ(host().asserts.back().second, "error loading extension: qvoDialog");
+}
+
+TEST(RewardTextTest, TheFirstPercentDTakesTheAmount) {
+  struct Case {
+    const char* text;
+    int32_t amount;
+    size_t size;
+    const char* expected;
+  } cases[] = {
+      {"%d", 5, 100, "5"},
+      {"%d%d", 5, 100, "5%d"},
+      {"%%d %d", 5, 100, "%d 5"},
+      {"50%", 5, 100, "50%"},
+      {"%i %u %ld %d", 5, 100, "%i %u %ld 5"},
+      {"<%d>", INT_MIN, 100, "<-2147483648>"},
+      {"", 5, 100, ""},
+      {"abcdef", 5, 4, "abc"},
+      {"ab%d", 12345, 5, "ab12"},   // the amount is cut too
+      {"%%%%", 5, 3, "%%"},
+      {"x", 5, 1, ""},
+  };
+  for (const Case& c : cases) {
+    char out[100];
+    std::memset(out, '#', sizeof out);
+    formatRewardText(out, c.size, c.text, c.amount);
+    EXPECT_STREQ(out, c.expected) << c.text << " in " << c.size;
+  }
+}
+
+}  // namespace

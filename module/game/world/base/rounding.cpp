@@ -1,0 +1,16 @@
+#include "module/game/world/base/rounding.h"
+
+#include <cmath>
+
+#include "module/engine/qkcrt/qkcrt.h"
+
+float roundToFraction(float value, float factor) { return QkRoundHalfUp(value * factor) / factor; }
+
+double roundToFractionD(double value, double factor) { return std::floor(value * factor + 0.5) / factor; }
+
+int32_t truncateToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= -2147483648.0) return INT32_MIN;
+  if (value >= 2147483647.0) return INT32_MAX;
+  return int32_t(value);
+}

@@ -1,0 +1,46 @@
+// The one cache through which the game parses its XML files: each path is
+// parsed once and kept, and callers get a handle onto the cached document.
+// The key is the path exactly as given ("./a.xml" and "a.xml" are two
+// entries). Documents asked for as temporary (the running track's files)
+// are dropped together by clear(); the others (texts, records) stay.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class XmlDocumentCache {
+ public:
+  // The cache, made on first use.
+  static XmlDocumentCache* instance();
+  // freeAll, then the cache itself; the next instance() makes a new one.
+  static void destroy();
+
+  // The document node of the path's document, parsed on the first request.
+  // A file that is missing or fails to parse is not kept (the next request
+  // reads it again) and gives the node of an empty document that lives as
+  // long as the cache. A temporary request lists the path for clear(),
+  // whether the document was cached before or not.
+  pugi::xml_node getDocument(std::string_view path, bool temporary = false);
+  // Drops the path's document; nothing for a path without one.
+  void remove(std::string_view path);
+  // Drops the document of every path listed as temporary, then the list.
+  void clear();
+  // Drops every document; the temporary list stays.
+  void freeAll();
+
+  // What is cached, for tests and traces.
+  size_t documentCount() const { return documents_.size(); }
+  const std::vector<std::string>& temporaryPaths() const { return temporary_; }
+
+ private:
+  XmlDocumentCache() = default;
+
+  std::map<std::string, std::unique_ptr<pugi::xml_document>, std::less<>> documents_;
+  std::vector<std::string> temporary_;
+  // Handed out for every failed load; emptied again before each hand-out.
+  pugi::xml_document empty_;
+};

@@ -1,0 +1,16 @@
+// Reads a whole XML file through the host's file API (so drive prefixes
+// and mounted archives work, which pugixml's own load_file, going to the
+// C library, would miss) and parses it. Every game XML file is read here.
+#pragma once
+
+#include <pugixml.hpp>
+
+// pugixml's default parse options: CDATA sections, escapes, end-of-line
+// normalisation, whitespace conversion in attribute values.
+constexpr unsigned kXmlParseDefault = 0x74;
+
+// Whether the whole file was read and parsed. A file that cannot be
+// opened, is cut short or fails to parse leaves `document` empty: a
+// partial tree is never handed on.
+bool loadXmlFile(pugi::xml_document& document, const char* path, unsigned options = kXmlParseDefault,
+                 pugi::xml_encoding encoding = pugi::encoding_utf8);

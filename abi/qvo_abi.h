@@ -115,6 +115,18 @@ typedef struct qvoUserMemMgr {
 
 /* A callback of the callback registry: (system data, user data) -> result. */
 typedef int32_t (*qvoCallback)(void* systemData, void* userData);
+/* A callback bound to an instance, called with it first: a socket's events
+ * (connect, accept, readable, writable) come with their socket. */
+typedef int32_t (*qvoCallbackSpecific)(int32_t instance, void* systemData, void* userData);
+/* Runs once after the callbacks of an event that extension code queued;
+ * `result` is the last callback's result (0 when none ran). */
+typedef int32_t (*qvoCallbackCompletion)(int32_t device, int32_t id, void* systemData, int32_t instance,
+                                         int32_t result, void* userData);
+
+/* A directory listing of the file API, and an incremental SHA-1 of the
+ * crypto API: opaque handles. */
+typedef struct qvoFileList qvoFileList;
+typedef struct qvoSHA1Context* qvoSHA1;
 
 /* Streaming decompression: a handle 1-4 (0 is never valid), and the
  * caller's source of compressed bytes. The callback writes at most `length`
@@ -217,18 +229,26 @@ typedef struct qvoImagePickerResult {
   int32_t reserved;
 } qvoImagePickerResult;
 
+/* The name hashes are worked out by the compiler where C++ has a constant
+ * name (an extension's id). */
+#ifdef __cplusplus
+#define QVO_ABI_CONSTEXPR constexpr
+#else
+#define QVO_ABI_CONSTEXPR
+#endif
+
 /* djb2 over a text: h = 5381, h = h * 33 + byte. */
-static inline uint32_t qvoHashName(const char* text) {
+static inline QVO_ABI_CONSTEXPR uint32_t qvoHashName(const char* text) {
   uint32_t h = 5381;
-  for (const unsigned char* p = (const unsigned char*)text; *p; ++p) h = h * 33u + *p;
+  for (; *text; ++text) h = h * 33u + (unsigned char)*text;
   return h;
 }
 
 /* djb2 with A-Z folded to lower case, continued from `h` (a settings key
  * is the section's hash continued over the setting's name). */
-static inline uint32_t qvoHashNameFoldedFrom(uint32_t h, const char* text) {
-  for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
-    unsigned c = *p;
+static inline QVO_ABI_CONSTEXPR uint32_t qvoHashNameFoldedFrom(uint32_t h, const char* text) {
+  for (; *text; ++text) {
+    unsigned c = (unsigned char)*text;
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
     h = h * 33u + c;
   }
@@ -236,7 +256,7 @@ static inline uint32_t qvoHashNameFoldedFrom(uint32_t h, const char* text) {
 }
 
 /* djb2 with A-Z folded to lower case (extension names, settings keys). */
-static inline uint32_t qvoHashNameFolded(const char* text) {
+static inline QVO_ABI_CONSTEXPR uint32_t qvoHashNameFolded(const char* text) {
   return qvoHashNameFoldedFrom(5381, text);
 }
 

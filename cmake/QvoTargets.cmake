@@ -4,10 +4,12 @@ function(qvo_strict_warnings target)
     -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
-# qvo_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <libs...>])
-# One GoogleTest executable whose cases CTest runs under <label>.
+# qvo_add_test(<name> LABEL <labels> SOURCES <files...> [LIBS <libs...>])
+# One GoogleTest executable whose cases CTest runs under every label of
+# <labels> (a list). Cases of a ThreadSanitizer build (label tsan) are named
+# with the suffix ".tsan", apart from the same cases of the plain build.
 function(qvo_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LABEL;SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "qvo_add_test(${name}): a LABEL is required")
   endif()
@@ -15,9 +17,17 @@ function(qvo_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   qvo_strict_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABEL}"
-    DISCOVERY_TIMEOUT 60)
+  set(suffix "")
+  if("tsan" IN_LIST T_LABEL)
+    set(suffix ".tsan")
+  endif()
+  gtest_discover_tests(${name} TEST_SUFFIX "${suffix}" DISCOVERY_TIMEOUT 60)
+  # The labels go on once the cases are known: handed through the
+  # discovery, a list of labels would arrive as its first label alone.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_file}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABEL}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
 # qvo_add_tsan_test(<name> LABEL <label> SOURCES <files...>)
@@ -55,4 +65,27 @@ function(qvo_add_display_test name)
   string(REGEX REPLACE "_test$" "" test_name ${name})
   add_test(NAME ${test_name} COMMAND ${QVO_XVFB_RUN} -a -s "-screen 0 ${T_SCREEN} -noreset" $<TARGET_FILE:${name}>)
   set_tests_properties(${test_name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120 ENVIRONMENT "QVO_NO_DIALOGS=1")
+endfunction()
+
+# qvo_host_link(<libraries...>)
+# Links third-party libraries into the host library and its
+# ThreadSanitizer twin alike.
+function(qvo_host_link)
+  foreach(host qvo_host qvo_host_tsan)
+    target_link_libraries(${host} PUBLIC ${ARGN})
+  endforeach()
+endfunction()
+
+# qvo_add_benchmark(<name> SOURCES <files...> [LIBS <libs...>])
+# A Google Benchmark program: built with everything, run by hand, never
+# part of the tests. Without Google Benchmark it is left out.
+find_package(benchmark QUIET)
+function(qvo_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  qvo_strict_warnings(${name})
 endfunction()

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "abi/qvo_api_functions.h"
 #include "common/apibind/api_slot_names.h"
 
 namespace {
@@ -15,12 +16,13 @@ constexpr HalvikSteamApiTable initialTable() {
 
 QkApiWarning g_warning;
 
-template <typename Function>
-Function bound(QkApiSlot slot) {
-  return reinterpret_cast<Function>(g_halvikSteamApi.entries[slot].function);
+// The host's function of a slot as its listed signature, or null.
+template <typename Signature>
+Signature* bound(QkApiSlot slot) {
+  return reinterpret_cast<Signature*>(g_halvikSteamApi.entries[slot].function);
 }
 
-using RunOnOSV = int32_t (*)(qvoEdkThreadFunction, int32_t, va_list);
+namespace signature = qvoapi::signature;
 
 }  // namespace
 
@@ -35,14 +37,12 @@ namespace halvikapi {
 
 int32_t qvoEdkRegister(const char* name, const void* table, uint32_t size, const uint32_t* flags,
                        qvoExtInitFn init, qvoExtTerminateFn terminate, uint32_t globalsSize) {
-  using Register = int32_t (*)(const char*, const void*, uint32_t, const uint32_t*, qvoExtInitFn, qvoExtTerminateFn,
-                               uint32_t);
-  const auto function = bound<Register>(QkApiSlot_qvoEdkRegister);
+  const auto function = bound<signature::qvoEdkRegister>(QkApiSlot_qvoEdkRegister);
   return function ? function(name, table, size, flags, init, terminate, globalsSize) : 1;
 }
 
 int32_t qvoEdkThreadRunOnOS(qvoEdkThreadFunction body, int32_t count, ...) {
-  const auto function = bound<RunOnOSV>(QkApiSlot_qvoEdkThreadRunOnOSV);
+  const auto function = bound<signature::qvoEdkThreadRunOnOSV>(QkApiSlot_qvoEdkThreadRunOnOSV);
   if (!function) return 1;
   va_list args;
   va_start(args, count);
@@ -53,20 +53,18 @@ int32_t qvoEdkThreadRunOnOS(qvoEdkThreadFunction body, int32_t count, ...) {
 
 int32_t qvoEdkCallbacksRegister(int32_t device, int32_t idCount, int32_t id, qvoCallback callback, void* userData,
                                 int32_t onlyOne) {
-  using Register = int32_t (*)(int32_t, int32_t, int32_t, qvoCallback, void*, int32_t);
-  const auto function = bound<Register>(QkApiSlot_qvoEdkCallbacksRegister);
+  const auto function = bound<signature::qvoEdkCallbacksRegister>(QkApiSlot_qvoEdkCallbacksRegister);
   return function ? function(device, idCount, id, callback, userData, onlyOne) : 1;
 }
 
 int32_t qvoEdkCallbacksEnqueue(int32_t device, int32_t id, void* data, uint32_t dataSize, int32_t instance,
-                               int32_t oneShot, void* completion, void* completionUserData) {
-  using Enqueue = int32_t (*)(int32_t, int32_t, void*, uint32_t, int32_t, int32_t, void*, void*);
-  const auto function = bound<Enqueue>(QkApiSlot_qvoEdkCallbacksEnqueue);
+                               int32_t oneShot, qvoCallbackCompletion completion, void* completionUserData) {
+  const auto function = bound<signature::qvoEdkCallbacksEnqueue>(QkApiSlot_qvoEdkCallbacksEnqueue);
   return function ? function(device, id, data, dataSize, instance, oneShot, completion, completionUserData) : 1;
 }
 
 void qvoDebugOutputString(const char* text) {
-  if (const auto function = bound<void (*)(const char*)>(QkApiSlot_qvoDebugOutputString)) function(text);
+  if (const auto function = bound<signature::qvoDebugOutputString>(QkApiSlot_qvoDebugOutputString)) function(text);
 }
 
 }  // namespace halvikapi

@@ -30,7 +30,7 @@ int32_t qvoEdkThreadRunOnOS(qvoEdkThreadFunction function, int32_t count, ...);
 int32_t qvoEdkCallbacksRegister(int32_t device, int32_t idCount, int32_t id, qvoCallback function, void* userData,
                                 int32_t onlyOne);
 int32_t qvoEdkCallbacksEnqueue(int32_t device, int32_t id, void* data, uint32_t dataSize, int32_t instance,
-                               int32_t oneShot, void* completion, void* completionUserData);
+                               int32_t oneShot, qvoCallbackCompletion completion, void* completionUserData);
 void qvoDebugOutputString(const char* text);
 
 }  // namespace halvikapi

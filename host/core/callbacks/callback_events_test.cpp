@@ -211,7 +211,7 @@ TEST_F(EventsTest, QueuedThreadCallRunsInTheTargetsNextYield) {
   // Once only: the registration went with the call.
   target.run(processQueue);
   EXPECT_THAT(takeRuns(), IsEmpty());
-  EXPECT_FALSE(qvoCallbacksIsRegisteredBy(qvoThreadExtId(), 0, 0, target.record()));
+  EXPECT_FALSE(qvoCallbacksIsRegisteredBy(QVO_THREAD_EXT_ID, 0, 0, target.record()));
 
   // Two calls run in the order queued.
   ASSERT_EQ(thread_test::queueCall(target.descriptor(), logsRun, word(6)), 0);

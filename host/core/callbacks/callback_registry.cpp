@@ -2,11 +2,11 @@
 // register and unregister rules, and the purge when a thread ends.
 #include <cstdarg>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
+#include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/callbacks_internal.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/threads/thread_core.h"
 
@@ -104,15 +104,15 @@ enum class Refusal { kNone, kOwnerEnded, kAlreadyRegistered, kOnlyOne };
 int32_t registerRecord(int32_t device, int32_t idCount, int32_t id, const void* function, void* userData,
                        int32_t onlyOne, int32_t instance, bool internal, qvoThreadRecord* owner) {
   if (!qvoCallbacksRunning()) {
-    qvoCallbacksRecordError(device, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(device, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   if (!function) {
-    qvoCallbacksRecordError(device, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Null callback");
+    qvoErrorRecord(device, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Null callback");
     return 1;
   }
   if (id >= idCount) {
-    qvoCallbacksRecordError(device, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid callback ID: %ld", long(id));
+    qvoErrorRecord(device, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid callback ID: %ld", long(id));
     return 1;
   }
   // Made before the lock is taken: a failing loader heap reports, and a
@@ -145,17 +145,17 @@ int32_t registerRecord(int32_t device, int32_t idCount, int32_t id, const void* 
   qvoLoaderFree(fresh);
   switch (refusal) {
     case Refusal::kOwnerEnded:
-      qvoCallbacksRecordError(device, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+      qvoErrorRecord(device, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
       break;
     case Refusal::kAlreadyRegistered:
-      qvoCallbacksRecordError(device, QVO_ERR_ALREADY_REG, QVO_SEVERITY_EXPECTED,
-                              "callback %p is already registered on device %d callback %d", function, device, id);
+      qvoErrorRecord(device, QVO_ERR_ALREADY_REG, QVO_SEVERITY_EXPECTED,
+                     "callback %p is already registered on device %d callback %d", function, device, id);
       break;
     case Refusal::kOnlyOne:
-      qvoCallbacksRecordError(device, QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE,
-                              "A callback is already registered for device %d callback %d. Only one function can "
-                              "be registered for this callback.",
-                              device, id);
+      qvoErrorRecord(device, QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE,
+                     "A callback is already registered for device %d callback %d. Only one function can "
+                     "be registered for this callback.",
+                     device, id);
       break;
     case Refusal::kNone:
       break;
@@ -178,13 +178,6 @@ uint32_t qvoCallbackBucketOf(int32_t device, int32_t id) {
   const uint32_t d = uint32_t(device) * 20077u + 12345u;
   const uint32_t i = uint32_t(id) * 20077u + 12345u;
   return ((d ^ i) >> 10) % QVO_CALLBACK_BUCKET_COUNT;
-}
-
-void qvoCallbacksRecordError(int32_t device, int32_t code, int32_t severity, const char* detailFormat, ...) {
-  va_list args;
-  va_start(args, detailFormat);
-  qvoErrorRecordV(device, code, severity, detailFormat, args);
-  va_end(args);
 }
 
 void qvoCallbackFreeRecords(qvoCallbackRecord* first) {
@@ -266,13 +259,6 @@ int32_t qvoCallbacksRegisterSpecific(int32_t device, int32_t idCount, int32_t id
                         qvoCallbacksCallerOwner());
 }
 
-int32_t qvoCallbacksRegisterSpecificForThread(int32_t device, int32_t idCount, int32_t id,
-                                              qvoCallbackSpecific function, void* userData, int32_t onlyOne,
-                                              int32_t instance, qvoThreadRecord* owner) {
-  return registerRecord(device, idCount, id, qvoCallbackAddress(function), userData, onlyOne, instance, false,
-                        owner);
-}
-
 int32_t qvoCallbacksRegisterInternal(int32_t device, int32_t idCount, int32_t id, qvoCallback function,
                                      void* userData, int32_t onlyOne) {
   return registerRecord(device, idCount, id, qvoCallbackAddress(function), userData, onlyOne, 0, true, nullptr);
@@ -284,7 +270,7 @@ int32_t qvoCallbacksUnRegister(int32_t device, int32_t idCount, int32_t id, cons
                                int32_t instance) {
   if (!qvoCallbacksRunning()) return 1;
   if (id >= idCount) {
-    qvoCallbacksRecordError(device, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid callback ID: %ld", long(id));
+    qvoErrorRecord(device, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid callback ID: %ld", long(id));
     return 1;
   }
   if (id == -1) {
@@ -293,9 +279,9 @@ int32_t qvoCallbacksUnRegister(int32_t device, int32_t idCount, int32_t id, cons
   }
   if (removeMatching(callerFilter(device, id, function, instance)) > 0) return 0;
   // The text shows the function's low 32 bits, as it always has.
-  qvoCallbacksRecordError(device, QVO_ERR_NOT_FOUND, QVO_SEVERITY_EXPECTED,
-                          "Callback 0x%08x not found for unregistering for notification %d on device %d ",
-                          unsigned(uint32_t(reinterpret_cast<uintptr_t>(function))), id, device);
+  qvoErrorRecord(device, QVO_ERR_NOT_FOUND, QVO_SEVERITY_EXPECTED,
+                 "Callback 0x%08x not found for unregistering for notification %d on device %d ",
+                 unsigned(uint32_t(reinterpret_cast<uintptr_t>(function))), id, device);
   return 1;
 }
 

@@ -14,13 +14,6 @@ constexpr int QVO_CALLBACK_BUCKET_COUNT = 128;
 // Registrations copied without allocation when an event runs.
 constexpr int QVO_CALLBACK_LOCAL_MATCHES = 10;
 
-// The callback forms besides qvoCallback (system data, user data).
-using qvoCallbackSpecific = int32_t (*)(int32_t instance, void* systemData, void* userData);
-// Runs once after the callbacks of an event; `result` is the last
-// callback's result (0 when none ran).
-using qvoCallbackCompletion = int32_t (*)(int32_t device, int32_t id, void* systemData, int32_t instance,
-                                          int32_t result, void* userData);
-
 template <typename Function>
 const void* qvoCallbackAddress(Function function) {
   return reinterpret_cast<const void*>(function);
@@ -73,9 +66,6 @@ int32_t qvoCallbacksRegisterForThread(int32_t device, int32_t idCount, int32_t i
                                       void* userData, int32_t onlyOne, qvoThreadRecord* owner);
 int32_t qvoCallbacksRegisterSpecific(int32_t device, int32_t idCount, int32_t id, qvoCallbackSpecific function,
                                      void* userData, int32_t onlyOne, int32_t instance);
-int32_t qvoCallbacksRegisterSpecificForThread(int32_t device, int32_t idCount, int32_t id,
-                                              qvoCallbackSpecific function, void* userData, int32_t onlyOne,
-                                              int32_t instance, qvoThreadRecord* owner);
 // Ownerless: runs only when its event is invoked on a thread that is no
 // application thread, directly on that thread's stack.
 int32_t qvoCallbacksRegisterInternal(int32_t device, int32_t idCount, int32_t id, qvoCallback function,

@@ -38,10 +38,6 @@ inline bool qvoCallbackMatchesEvent(const qvoCallbackRecord& record, int32_t dev
   return record.device == device && record.id == id && (record.instance == 0 || record.instance == instance);
 }
 
-// Records an error of `device` with a detail text (null for none).
-void qvoCallbacksRecordError(int32_t device, int32_t code, int32_t severity, const char* detailFormat, ...)
-    __attribute__((format(printf, 4, 5)));
-
 // Frees records and queued copies unlinked under the lock, after it is let go.
 void qvoCallbackFreeRecords(qvoCallbackRecord* first);
 void qvoCallbackFreeEvents(qvoCallbackEvent* first);

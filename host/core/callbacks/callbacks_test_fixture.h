@@ -16,12 +16,12 @@
 #include <string>
 #include <thread>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/file/file_api.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 

@@ -51,8 +51,7 @@ qvoFile openQuietly(const char* name) {
 int parseFile(qvoFile file, const char* name, const char* osName, const char* deviceClass, int32_t deviceId) {
   qvoConfigSetScreenSettings();
   if (!file) {
-    qvoErrorSetDetail("Null pointer for Config file.");
-    qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+    qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Null pointer for Config file.");
     return 1;
   }
   return qvoConfigParseSource({fileNext, fileAtEnd, &file, name}, osName, deviceClass, deviceId);

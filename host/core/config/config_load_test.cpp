@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/engine.h"
-#include "host/core/boot/subsystems.h"
+#include "host/boot/engine.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/identity.h"
+#include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/subsystems.h"
 #include "host/test_support/temp_data_folder.h"
 
 namespace fs = std::filesystem;

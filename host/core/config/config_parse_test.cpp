@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/identity.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/config/config_internal.h"
 #include "host/core/device/error.h"
 #include "host/core/device/identity.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -236,61 +236,57 @@ int qvoConfigSetStringHash(uint32_t key, const char* value) {
 int32_t qvoConfigGetString(const char* section, const char* name, char* out) {
   if (!configActive()) return 1;
   if (!section || !name || !out) {
-    qvoErrorSetDetail("Null ptr");
-    qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+    qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Null ptr");
     return 1;
   }
   if (const char* value = findValue(qvoConfigKey(section, name))) {
     copyValue(out, value);
     return 0;
   }
-  qvoErrorSetDetail("Configuration setting [%s] [%s] not found", section, name);
-  qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_NOT_FOUND, QVO_SEVERITY_EXPECTED);
+  qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_ERR_NOT_FOUND, QVO_SEVERITY_EXPECTED,
+                 "Configuration setting [%s] [%s] not found", section, name);
   return 1;
 }
 
 int32_t qvoConfigGetStringHash(uint32_t key, char* out) {
   if (!configActive()) return 1;
   if (!out) {
-    qvoErrorSetDetail("Null ptr");
-    qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+    qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Null ptr");
     return 1;
   }
   if (const char* value = findValue(key)) {
     copyValue(out, value);
     return 0;
   }
-  qvoErrorSetDetail("Configuration setting [hash=%#x] not found", key);
-  qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_NOT_FOUND, QVO_SEVERITY_EXPECTED);
+  qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_ERR_NOT_FOUND, QVO_SEVERITY_EXPECTED,
+                 "Configuration setting [hash=%#x] not found", key);
   return 1;
 }
 
 int32_t qvoConfigGetInt(const char* section, const char* name, int32_t* out) {
   if (!configActive()) return 1;
   if (!out) {
-    qvoErrorSetDetail(nullptr);
-    qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   char text[QVO_CONFIG_VALUE_SIZE];
   if (qvoConfigGetString(section, name, text) != 0) return 1;
   if (qvoConfigParseInt(text, out) == 0) return 0;
-  qvoErrorSetDetail("Config ([%s]%s) value (%s) could not be parsed as an integer", section, name, text);
-  qvoErrorSet(QVO_DEVICE_CONFIG, QVO_CONFIG_ERR_PARSE, QVO_SEVERITY_CALLER);
+  qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_CONFIG_ERR_PARSE, QVO_SEVERITY_CALLER,
+                 "Config ([%s]%s) value (%s) could not be parsed as an integer", section, name, text);
   return 1;
 }
 
 int32_t qvoConfigGetIntHash(uint32_t key, int32_t* out) {
   if (!configActive()) return 1;
   if (!out) {
-    qvoErrorSetDetail(nullptr);
-    qvoErrorSet(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   char text[QVO_CONFIG_VALUE_SIZE];
   if (qvoConfigGetStringHash(key, text) != 0) return 1;
   if (qvoConfigParseInt(text, out) == 0) return 0;
-  qvoErrorSetDetail("Config (hash=%#x) value (%s) could not be parsed as an integer", key, text);
-  qvoErrorSet(QVO_DEVICE_CONFIG, QVO_CONFIG_ERR_PARSE, QVO_SEVERITY_CALLER);
+  qvoErrorRecord(QVO_DEVICE_CONFIG, QVO_CONFIG_ERR_PARSE, QVO_SEVERITY_CALLER,
+                 "Config (hash=%#x) value (%s) could not be parsed as an integer", key, text);
   return 1;
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 

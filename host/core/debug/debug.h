@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/core/ext/ext_registry.h"
+
 enum qvoErrorShowResult : int32_t {
   QVO_ERROR_SHOW_CONTINUE = 0,
   QVO_ERROR_SHOW_BREAK = 1,
@@ -58,8 +60,6 @@ void qvoDebugTraceLine(const char* text);  // to the debugger output
 // ---- host-internal ------------------------------------------------------------------------
 // A formatted trace line to the debugger output.
 void qvoDebugTraceFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// qvoDebugInit / qvoDebugTerminate: subsystem_functions.h;
-// qvoDebugLoadSettings: boot_steps.h.
 
 // The font scale (clamped to 1-40), as property 4 without an error.
 void qvoDebugSetFontScale(int32_t scale);
@@ -103,4 +103,12 @@ int32_t qvoErrorDialogLastButton();
 // name; bounded by `size`.
 void qvoBrandingFilterText(const char* text, char* output, size_t size);
 // Registers the debug heap extension (qvoDebugHeap and qvoExtDebugHeap).
-void qvoDebugHeapRegister();
+
+// The Debug subsystem's start (0 or 1) and stop, and the boot's step that
+// reads its settings.
+int qvoDebugInit();
+int qvoDebugTerminate();
+int qvoDebugLoadSettings();
+
+// The built-in extension qvoDebugHeap (under a second name too).
+extern const qvoExtBuiltin qvoDebugHeapExtension;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "host/core/debug/debug.h"
+#include "host/core/debug/debug_platform.h"
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/error.h"
 #include "host/core/util/qvo_string.h"
@@ -16,13 +17,13 @@ void qvoDebugOutputString(const char* text) {
   if (const qvoThreadDeviceState* state = qvoDeviceThreadState(); state && state->internalCallDepth > 0) return;
   const size_t length = std::strlen(text);
   if (length > 0 && text[length - 1] == '\n') {
-    qvoDebugWriteRaw(text);
+    qvoDebugWriteRaw_platform(text);
     return;
   }
   char line[kLineLimit + 2];
   qvoStrLCopy(line, text, kLineLimit + 1);
   qvoStrLCat(line, "\n", sizeof line);
-  qvoDebugWriteRaw(line);
+  qvoDebugWriteRaw_platform(line);
 }
 
-uint8_t qvoDebugIsDebuggerPresent() { return qvoCrashDebuggerAttached() ? 1 : 0; }
+uint8_t qvoDebugIsDebuggerPresent() { return qvoDebuggerAttached_platform() ? 1 : 0; }

@@ -1,16 +1,11 @@
 // The DEBUG device: its state and settings, its properties, the error
 // display with its error modes, the error dialog's content, the branding
 // filter and the debug heap extension.
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdarg>
 #include <cstring>
 
-#include "host/core/boot/ext_registry.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/boot_steps.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
@@ -18,7 +13,9 @@
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/util/qvo_string.h"
@@ -45,18 +42,15 @@ DebugState g_debug;
 // Before the Debug bit starts the font still has its start values.
 int32_t scale() { return g_debug.fontScale ? g_debug.fontScale : 1; }
 
-void paramError() {
-  qvoErrorSetDetail(nullptr);
-  qvoErrorSet(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE);
-}
+void paramError() { qvoErrorRecord(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 std::atomic_ref<uint8_t> displayGuard() { return std::atomic_ref<uint8_t>(g_debug.displayGuard); }
 
 // Writes a whole text to the debugger output with a line end.
 void writeLine(const char* text) {
-  qvoDebugWriteRaw(text);
+  qvoDebugWriteRaw_platform(text);
   const size_t length = std::strlen(text);
-  if (length == 0 || text[length - 1] != '\n') qvoDebugWriteRaw("\n");
+  if (length == 0 || text[length - 1] != '\n') qvoDebugWriteRaw_platform("\n");
 }
 
 // ---- the error dialog ---------------------------------------------------------------------
@@ -314,7 +308,5 @@ const void* const kDebugHeapTable[] = {reinterpret_cast<const void*>(debugHeapBl
 
 }  // namespace
 
-void qvoDebugHeapRegister() {
-  qvoEdkRegister("qvoDebugHeap", kDebugHeapTable, sizeof kDebugHeapTable, nullptr, nullptr, nullptr, 0);
-  qvoEdkRegister("qvoExtDebugHeap", kDebugHeapTable, sizeof kDebugHeapTable, nullptr, nullptr, nullptr, 0);
-}
+const qvoExtBuiltin qvoDebugHeapExtension = {"qvoDebugHeap", "qvoExtDebugHeap", kDebugHeapTable, sizeof kDebugHeapTable,
+                                             nullptr,        nullptr,           nullptr,         0};

@@ -1,5 +1,7 @@
 // Debug services: the debugger output, the properties, the text drawn into
 // the surface, the error modes and the error dialog's content.
+#include "host/core/debug/debug.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,17 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "host/core/boot/ext_registry.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/state_blocks.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
-#include "host/core/debug/debug.h"
 #include "host/core/debug/debug_platform.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/surface/surface.h"
 #include "host/core/surface/surface_test_support.h"
+#include "host/core/system/state_blocks.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "host/core/boot/api_lock.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/device/error.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_switch.h"
 
 namespace {
@@ -119,9 +119,9 @@ TEST_F(CallBracketTest, CallbackBracketsLeaveAndRetakeTheLock) {
 
 TEST(DebugWriteRaw, WritesTheTextUnchangedToStandardError) {
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(qvoDebugWriteRaw("100% %s done\n"), 0);
-  EXPECT_EQ(qvoDebugWriteRaw(nullptr), 0);
-  EXPECT_EQ(qvoDebugWriteRaw(""), 0);
+  EXPECT_EQ(qvoDebugWriteRaw_platform("100% %s done\n"), 0);
+  EXPECT_EQ(qvoDebugWriteRaw_platform(nullptr), 0);
+  EXPECT_EQ(qvoDebugWriteRaw_platform(""), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "100% %s done\n");
 }
 

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "host/core/boot/state_blocks.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/thread/locks/semaphore.h"
 
 namespace {

@@ -52,3 +52,6 @@ void qvoEngineSetState(int32_t state);
 // The loader's application-running flag.
 bool qvoLoaderApplicationRunning();
 void qvoLoaderSetApplicationRunning(bool running);
+
+// The boot's step that reads the exception settings.
+int qvoDeviceLoadExceptionSettings();

@@ -107,12 +107,14 @@ qvoThreadDeviceState* qvoDeviceThreadState();  // null without state
 int qvoErrorSet(int32_t id, int32_t code, int32_t severity);   // always 0
 void qvoErrorSetDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void qvoErrorSetDetailV(const char* format, va_list args);
-void qvoErrorSetDetailText(const char* text);  // null clears
 // The detail (a null format clears it), then the error: what every device's
 // failure path does.
 void qvoErrorRecord(int32_t id, int32_t code, int32_t severity, const char* detailFormat, ...)
     __attribute__((format(printf, 4, 5)));
 void qvoErrorRecordV(int32_t id, int32_t code, int32_t severity, const char* detailFormat, va_list args);
+// "Invalid <typeName> descriptor %#x": a descriptor that names no open
+// entry of its table is the caller's error (code 1, severity 2).
+void qvoErrorRecordInvalidDescriptor(int32_t id, const char* typeName, int32_t descriptor);
 int32_t qvoErrorGetState(int32_t id, const char** text);  // code without clearing
 int32_t qvoErrorTakeCode(int32_t id);                     // code, then cleared
 const char* qvoErrorGetText(int32_t id);                  // never null
@@ -121,6 +123,16 @@ void qvoErrorRecordingLower();
 void qvoErrorSuspend();
 void qvoErrorResume();
 qvoErrorParkedRecord qvoErrorTakeParked();  // and clears it
+
+// Extensions: each registered one gets a slot shared by all threads (an id
+// that has none records nothing and reads as no error). The extension
+// registry adds them as it registers and drops them all at its stop.
+constexpr int QVO_ERROR_EXTENSION_SLOTS = 64;
+void qvoErrorAddExtension(int32_t id);
+void qvoErrorDropExtensions();
+// The slot an id records into: the calling thread's for a device, the
+// shared one for an extension; null when there is none.
+qvoErrorSlot* qvoErrorSlotOf(int32_t id);
 
 // "QVO_<DEVICE>_ERR_<NAME>", "unknown error on device<DEVICE>" or "".
 const char* qvoErrorName(int32_t id, int32_t code);
@@ -180,5 +192,6 @@ void qvoDeviceLoaderCallDone(int32_t lock);
 void qvoCallbackLeaveApi();
 void qvoCallbackEnterApi();
 
-// Hands a text unchanged to the debugger output.
-int qvoDebugWriteRaw(const char* text);
+// Hands a text unchanged to the debugger output (standard error here), at
+// once and async-signal-safe: the platform's.
+int qvoDebugWriteRaw_platform(const char* text);

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 
-#include "host/core/device/debug.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -19,5 +18,5 @@ void qvoErrorReport(const char* format, ...) {
     qvoStrFormatV(g_reportBuffer, sizeof g_reportBuffer, format, args);
     va_end(args);
   }
-  qvoDebugErrorShow(0, g_reportBuffer);
+  qvoErrorDisplayHook(0, g_reportBuffer);
 }

@@ -1,8 +1,9 @@
-// Recording and reading the last error of a device or an extension.
+// Recording and reading the last error of a device or an extension: a leaf
+// that writes the calling thread's slot of a device or the shared slot of
+// an extension, and shows nothing (qvoErrorReport does that).
 #include <cstring>
 #include <mutex>
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/error.h"
 #include "host/core/util/qvo_string.h"
 
@@ -13,17 +14,23 @@ namespace {
 std::mutex g_parkedLock;
 qvoErrorParkedRecord g_parked{};
 
+// The shared slots of the registered extensions, by extension id; the
+// first of equal ids is the one used, as the registry finds the first of
+// equal names. Any thread may record into them, so writes take the lock.
+std::mutex g_extensionLock;
+struct ExtensionSlots {
+  int count;
+  int32_t ids[QVO_ERROR_EXTENSION_SLOTS];
+  qvoErrorSlot slots[QVO_ERROR_EXTENSION_SLOTS];
+};
+ExtensionSlots g_extensions;
+
 bool isDeviceId(int32_t id) { return id >= 0 && id < QVO_DEVICE_SLOT_COUNT; }
 
-// Device slots belong to the thread; extension slots are shared and need
-// no thread state.
-qvoErrorSlot* findSlot(int32_t id) {
-  if (isDeviceId(id)) {
-    qvoThreadDeviceState* state = qvoDeviceThreadState();
-    return state ? &state->slots[id] : nullptr;
-  }
-  qvoExtRecord* record = qvoExtFindRecord(static_cast<uint32_t>(id));
-  return record ? &record->error : nullptr;
+qvoErrorSlot* extensionSlot(int32_t id) {
+  for (int i = 0; i < g_extensions.count; ++i)
+    if (g_extensions.ids[i] == id) return &g_extensions.slots[i];
+  return nullptr;
 }
 
 void composeText(char (&text)[QVO_ERROR_TEXT_SIZE], int32_t id, int32_t code, const void* function,
@@ -42,6 +49,29 @@ void park(int32_t id, int32_t code, int32_t severity) {
 
 }  // namespace
 
+void qvoErrorAddExtension(int32_t id) {
+  std::lock_guard<std::mutex> hold(g_extensionLock);
+  if (g_extensions.count >= QVO_ERROR_EXTENSION_SLOTS) return;
+  g_extensions.ids[g_extensions.count] = id;
+  g_extensions.slots[g_extensions.count] = {};
+  ++g_extensions.count;
+}
+
+void qvoErrorDropExtensions() {
+  std::lock_guard<std::mutex> hold(g_extensionLock);
+  g_extensions = {};
+}
+
+// Device slots belong to the thread; extension slots are shared and need
+// no thread state.
+qvoErrorSlot* qvoErrorSlotOf(int32_t id) {
+  if (isDeviceId(id)) {
+    qvoThreadDeviceState* state = qvoDeviceThreadState();
+    return state ? &state->slots[id] : nullptr;
+  }
+  return extensionSlot(id);
+}
+
 qvoErrorParkedRecord qvoErrorTakeParked() {
   std::lock_guard<std::mutex> hold(g_parkedLock);
   qvoErrorParkedRecord taken = g_parked;
@@ -59,10 +89,15 @@ int qvoErrorSet(int32_t id, int32_t code, int32_t severity) {
   // Errors raised by what runs while recording (the name lookup, the
   // formatter) are not recorded.
   --state->recordingCounter;
-  if (qvoErrorSlot* slot = findSlot(id)) {
-    composeText(slot->text, id, code, state->currentApiFunction, state->pendingDetail);
-    slot->code = code;
-    slot->severity = severity;
+  if (qvoErrorSlot* slot = qvoErrorSlotOf(id)) {
+    qvoErrorSlot written{code, severity, {}};
+    composeText(written.text, id, code, state->currentApiFunction, state->pendingDetail);
+    if (isDeviceId(id)) {
+      *slot = written;
+    } else {
+      std::lock_guard<std::mutex> hold(g_extensionLock);
+      *slot = written;
+    }
   }
   ++state->recordingCounter;
   return 0;
@@ -101,26 +136,22 @@ void qvoErrorRecord(int32_t id, int32_t code, int32_t severity, const char* deta
   va_end(args);
 }
 
-void qvoErrorSetDetailText(const char* text) {
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
-  if (!state) return;
-  const size_t length = text ? qvoStrNLen(text, QVO_ERROR_TEXT_SIZE - 1) : 0;
-  std::memmove(state->pendingDetail, text ? text : "", length);
-  state->pendingDetail[length] = '\0';
-}
-
 int32_t qvoErrorGetState(int32_t id, const char** text) {
-  const qvoErrorSlot* slot = findSlot(id);
+  const qvoErrorSlot* slot = qvoErrorSlotOf(id);
   if (text) *text = slot ? slot->text : "";
   return slot ? slot->code : QVO_ERR_NONE;
 }
 
 int32_t qvoErrorTakeCode(int32_t id) {
-  qvoErrorSlot* slot = findSlot(id);
+  qvoErrorSlot* slot = qvoErrorSlotOf(id);
   if (!slot) return QVO_ERR_NONE;
   const int32_t code = slot->code;
   slot->code = QVO_ERR_NONE;
   return code;
+}
+
+void qvoErrorRecordInvalidDescriptor(int32_t id, const char* typeName, int32_t descriptor) {
+  qvoErrorRecord(id, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid %s descriptor %#x", typeName, unsigned(descriptor));
 }
 
 const char* qvoErrorGetText(int32_t id) {

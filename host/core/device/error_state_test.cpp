@@ -6,9 +6,9 @@
 #include <string>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void PrintTo(const DetailCase& c, std::ostream* os) { *os << c.label; }
 class ErrorDetailTest : public DeviceStateTest, public ::testing::WithParamInterface<DetailCase> {};
 
 TEST_P(ErrorDetailTest, IsAppendedOnlyWhenNotEmpty) {
-  qvoErrorSetDetailText("left over");
+  qvoErrorSetDetail("left over");
   GetParam().setDetail();
   qvoErrorSet(QVO_DEVICE_FILE, QVO_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
   EXPECT_THAT(qvoFileGetErrorString(),
@@ -120,17 +120,15 @@ TEST_P(ErrorDetailTest, IsAppendedOnlyWhenNotEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, ErrorDetailTest,
-    ::testing::Values(
-        DetailCase{"Formatted", [] { qvoErrorSetDetail("open %s failed (%d)", "a.txt", 3); },
-                   " - open a.txt failed \\(3\\)"},
-        DetailCase{"NullFormat", [] { qvoErrorSetDetail(nullptr); }, ""},
-        DetailCase{"NullFormatV", [] { setDetailV(nullptr); }, ""},
-        DetailCase{"FormattedV", [] { setDetailV("%u%%", 50u); }, " - 50%"},
-        DetailCase{"EmptyFormat", [] { qvoErrorSetDetail("%s", ""); }, ""},
-        DetailCase{"Text", [] { qvoErrorSetDetailText("plain %d"); }, " - plain %d"},
-        DetailCase{"NullText", [] { qvoErrorSetDetailText(nullptr); }, ""},
-        DetailCase{"EdkFormatted", [] { qvoEdkErrorSetString("%d/%s", 42, "b"); }, " - 42/b"},
-        DetailCase{"EdkNull", [] { qvoEdkErrorSetString(nullptr); }, ""}),
+    ::testing::Values(DetailCase{"Formatted", [] { qvoErrorSetDetail("open %s failed (%d)", "a.txt", 3); },
+                                 " - open a.txt failed \\(3\\)"},
+                      DetailCase{"NullFormat", [] { qvoErrorSetDetail(nullptr); }, ""},
+                      DetailCase{"NullFormatV", [] { setDetailV(nullptr); }, ""},
+                      DetailCase{"FormattedV", [] { setDetailV("%u%%", 50u); }, " - 50%"},
+                      DetailCase{"EmptyFormat", [] { qvoErrorSetDetail("%s", ""); }, ""},
+                      DetailCase{"Text", [] { qvoErrorSetDetail("%s", "plain %d"); }, " - plain %d"},
+                      DetailCase{"EdkFormatted", [] { qvoEdkErrorSetString("%d/%s", 42, "b"); }, " - 42/b"},
+                      DetailCase{"EdkNull", [] { qvoEdkErrorSetString(nullptr); }, ""}),
     [](const ::testing::TestParamInfo<DetailCase>& info) { return info.param.label; });
 
 TEST_F(ErrorRecordTest, DetailStaysForLaterErrors) {
@@ -143,17 +141,15 @@ TEST_F(ErrorRecordTest, DetailStaysForLaterErrors) {
 }
 
 TEST_F(ErrorRecordTest, DetailMayQuoteItself) {
-  qvoErrorSetDetailText("abc");
+  qvoErrorSetDetail("abc");
   qvoErrorSetDetail("%s-%s", state_->pendingDetail, state_->pendingDetail);
   EXPECT_STREQ(state_->pendingDetail, "abc-abc");
 }
 
 TEST_F(ErrorRecordTest, LongDetailIsCutAt127Characters) {
   const std::string longText(300, 'x');
-  for (void (*set)(const std::string&) :
-       {+[](const std::string& t) { qvoErrorSetDetail("%s", t.c_str()); },
-        +[](const std::string& t) { qvoErrorSetDetailText(t.c_str()); },
-        +[](const std::string& t) { qvoEdkErrorSetString("%s", t.c_str()); }}) {
+  for (void (*set)(const std::string&) : {+[](const std::string& t) { qvoErrorSetDetail("%s", t.c_str()); },
+                                          +[](const std::string& t) { qvoEdkErrorSetString("%s", t.c_str()); }}) {
     state_->unyield = 0;
     set(longText);
     EXPECT_EQ(std::string(state_->pendingDetail), std::string(127, 'x'));
@@ -251,7 +247,7 @@ TEST_F(ErrorRecordTest, ExtensionSlotIsSharedAndItsTextHasNoName) {
     EXPECT_EQ(qvoEdkErrorGet(id), QVO_ERR_NOT_FOUND);
     EXPECT_EQ(qvoEdkErrorGet(id), QVO_ERR_NONE);
     EXPECT_THAT(qvoEdkErrorGetString(id), MatchesRegex(expected));
-    EXPECT_EQ(qvoExtFindRecord(static_cast<uint32_t>(id))->error.severity, QVO_SEVERITY_FAILURE);
+    EXPECT_EQ(qvoErrorSlotOf(id)->severity, QVO_SEVERITY_FAILURE);
   }
   for (int32_t id = 0; id < QVO_DEVICE_SLOT_COUNT; ++id) EXPECT_EQ(state_->slots[id].code, 0);
 }

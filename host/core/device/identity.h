@@ -13,6 +13,10 @@ constexpr const char* QVO_IDENTITY_DEVICE_CLASS = "";
 constexpr int32_t QVO_IDENTITY_DEVICE_CLASS_ID = 3000;
 constexpr int32_t QVO_IDENTITY_ARCH_ID = 9;
 constexpr const char* QVO_IDENTITY_ARCH_NAME = "X86";
+// The loader's version: the module's interface version it runs.
+constexpr uint8_t QVO_LOADER_VERSION_MAJOR = 4;
+constexpr uint8_t QVO_LOADER_VERSION_MINOR = 36;
+constexpr uint8_t QVO_LOADER_VERSION_PATCH = 0;
 // A fixed OS version (major << 16 | minor), so the build machine's kernel
 // never leaks into configuration conditions.
 constexpr int32_t QVO_IDENTITY_OS_VERSION = (6 << 16) | 2;

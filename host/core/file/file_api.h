@@ -9,8 +9,6 @@
 
 #include "abi/qvo_abi.h"
 
-struct qvoFileList;
-struct qvoFileUserFileSys;
 
 qvoFile qvoFileOpen(const char* path, const char* mode);         // 0 on failure
 qvoFile qvoFileOpenFromMemory(void* buffer, int32_t length);      // 0 on failure

@@ -27,8 +27,3 @@ enum qvoFileErrorCode : int32_t {
   QVO_FILE_ERR_NO_MORE = 1004,
   QVO_FILE_ERR_EOF = 1005,
 };
-
-// Records an error of the file system on `device` (FILE unless a caller
-// names its own): the detail text first (empty when null), then the code.
-void qvoFileFail(int32_t device, int32_t code, int32_t severity, const char* detailFormat = nullptr, ...)
-    __attribute__((format(printf, 4, 5)));

@@ -16,14 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
 #include "host/core/file/file_errors.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/subsystems.h"
 
 namespace fs = std::filesystem;
 

@@ -1,15 +1,13 @@
-// Guarded OS blocks over mmap: the usable pages fenced by an inaccessible
+// Guarded OS blocks of whole pages: the usable pages fenced by an inaccessible
 // page on each side, and the list of their regions that crash reports use
 // to name a faulting address. Every block is recorded, named or not, since
 // unmapping needs the length; only named ones are reported.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 
 #include "host/core/memory/memory_internal.h"
+#include "host/core/memory/memory_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -24,14 +22,6 @@ struct qvoGuardedRegion {
 std::mutex g_regionsLock;
 qvoGuardedRegion* g_regions = nullptr;
 
-size_t pageSize() {
-  static const size_t size = [] {
-    const long value = sysconf(_SC_PAGESIZE);
-    return value > 0 ? static_cast<size_t>(value) : size_t{4096};
-  }();
-  return size;
-}
-
 void guardedFailed(size_t size, int report) {
   qvoMemoryRaiseOutOfMemory();
   if (report) qvoMemoryReportFailure("Out of memory in qvoMallocOSGuarded allocating %d bytes", qvoMemorySizeForText(size));
@@ -40,22 +30,23 @@ void guardedFailed(size_t size, int report) {
 }  // namespace
 
 void* qvoMallocOSGuarded(size_t size, const char* name, int report, int /*guardReadable*/) {
-  const size_t page = pageSize();
+  const size_t page = qvoPageSize_platform();
   if (size == 0 || size > SIZE_MAX - 3 * page) {
     guardedFailed(size, report);
     return nullptr;
   }
   const size_t usable = (size + page - 1) / page * page;
   const size_t length = usable + 2 * page;
-  void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) {
+  void* mapped = qvoPagesMap_platform(length);
+  if (!mapped) {
     guardedFailed(size, report);
     return nullptr;
   }
   auto* start = static_cast<char*>(mapped);
   // The original platform can make the first page a one-shot guard that
   // stays readable; an inaccessible page is the only fence here.
-  bool ok = mprotect(start, page, PROT_NONE) == 0 && mprotect(start + page + usable, page, PROT_NONE) == 0;
+  bool ok = qvoPagesProtect_platform(start, page, QVO_PAGES_NONE) == 0 &&
+            qvoPagesProtect_platform(start + page + usable, page, QVO_PAGES_NONE) == 0;
 
   auto* record = ok ? static_cast<qvoGuardedRegion*>(qvoMallocOS(sizeof(qvoGuardedRegion), 1)) : nullptr;
   if (record) {
@@ -75,7 +66,7 @@ void* qvoMallocOSGuarded(size_t size, const char* name, int report, int /*guardR
     }
   }
   if (!record) {
-    munmap(start, length);
+    qvoPagesUnmap_platform(start, length);
     guardedFailed(size, report);
     return nullptr;
   }
@@ -90,7 +81,7 @@ void* qvoMallocOSGuarded(size_t size, const char* name, int report, int /*guardR
 
 void qvoFreeOSGuarded(void* pointer) {
   if (!pointer) return;
-  const size_t page = pageSize();
+  const size_t page = qvoPageSize_platform();
   char* start = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(pointer) & ~uintptr_t{page - 1}) - page;
   qvoGuardedRegion* found = nullptr;
   {
@@ -106,13 +97,13 @@ void qvoFreeOSGuarded(void* pointer) {
   // A pointer that no guarded block starts at is left alone: unmapping
   // a guess could take pages that belong to something else.
   if (!found) return;
-  munmap(found->start, found->length);
+  qvoPagesUnmap_platform(found->start, found->length);
   qvoFreeOS(found->name);
   qvoFreeOS(found);
 }
 
 bool qvoGuardedRegionFind(const void* address, qvoGuardedRegionInfo* out) {
-  const size_t page = pageSize();
+  const size_t page = qvoPageSize_platform();
   auto* a = static_cast<const char*>(address);
   std::lock_guard<std::mutex> hold(g_regionsLock);
   for (const qvoGuardedRegion* r = g_regions; r; r = r->next) {
@@ -132,23 +123,23 @@ bool qvoGuardedRegionFind(const void* address, qvoGuardedRegionInfo* out) {
 
 int qvoMemoryProtect(void* address, size_t size, int mode) {
   if (!address || size == 0) return 1;
-  int protection = PROT_NONE;
+  qvoPageAccess access = QVO_PAGES_NONE;
   switch (mode) {
     case 1:
     case 5:
-      protection = PROT_READ;
+      access = QVO_PAGES_READ;
       break;
     case 3:
     case 7:
-      protection = PROT_READ | PROT_WRITE;
+      access = QVO_PAGES_READ_WRITE;
       break;
     default:
       break;
   }
-  const size_t page = pageSize();
+  const size_t page = qvoPageSize_platform();
   const uintptr_t first = reinterpret_cast<uintptr_t>(address) & ~uintptr_t{page - 1};
   const uintptr_t end = reinterpret_cast<uintptr_t>(address) + size;
   if (end < first) return 1;
   const size_t length = (end - first + page - 1) & ~(page - 1);
-  return mprotect(reinterpret_cast<void*>(first), length, protection) == 0 ? 0 : 1;
+  return qvoPagesProtect_platform(reinterpret_cast<void*>(first), length, access);
 }

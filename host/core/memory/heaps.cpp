@@ -4,11 +4,11 @@
 #include <new>
 #include <unordered_set>
 
-#include "host/core/boot/state_blocks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/memory/memory_internal.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/util/qvo_string.h"
 
 struct qvoOsDirectBlocks {
@@ -173,7 +173,7 @@ size_t qvoHeapLargestFree(int32_t id) {
 int qvoHeapMake(int32_t id, bool report) {
   qvoHeapDesc& h = g_memory.heaps[id];
   if (h.bucket || h.stack) {
-    qvoMemoryRecordErrorPlain(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   if (h.flags & QVO_HEAP_OS_DIRECT) {
@@ -196,9 +196,9 @@ int qvoHeapMake(int32_t id, bool report) {
       qvoMemoryReportFailure("Out of system memory creating game heap %d [%d bytes] (%d bytes free)", id, h.size,
                              kUnknownFreeMemory);
     }
-    qvoMemoryRecordError(QVO_MEMORY_ERR_NO_MEM, QVO_SEVERITY_CALLER,
-                         "Out of system memory creating game heap %d [%d bytes] (%d bytes free)", id, h.size,
-                         kUnknownFreeMemory);
+    qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_NO_MEM, QVO_SEVERITY_CALLER,
+                   "Out of system memory creating game heap %d [%d bytes] (%d bytes free)", id, h.size,
+                   kUnknownFreeMemory);
     return 1;
   }
   // Fresh mappings are zero already; the block is not touched again so
@@ -262,7 +262,8 @@ int qvoMemoryTerminate() {
   for (int id = 0; id < QVO_HEAP_COUNT; ++id) {
     qvoHeapDesc& h = g_memory.heaps[id];
     if (!h.bucket && !h.stack) {
-      qvoMemoryRecordError(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER, "heap %d not initialised", id);
+      qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER, "heap %d not initialised",
+                     id);
     }
     qvoHeapRelease(id);  // OS_DIRECT heaps give back what the game left too
   }
@@ -277,12 +278,12 @@ int64_t qvoMemoryTotalHeapBytes() { return g_memory.totalHeapBytes; }
 namespace {
 bool checkHeapId(int32_t id) {
   if (qvoHeapIdValid(id)) return true;
-  qvoMemoryRecordError(QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid heapID %d", id);
+  qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid heapID %d", id);
   return false;
 }
 
 void recordNotInitialised(int32_t id) {
-  qvoMemoryRecordError(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER, "heap %d not initialised", id);
+  qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER, "heap %d not initialised", id);
 }
 }  // namespace
 
@@ -306,8 +307,8 @@ int32_t qvoMemoryHeapDestroy(int32_t id, uint8_t refuseWhenNotEmpty) {
     return 0;
   }
   const int used = static_cast<int>(static_cast<int64_t>(h.size) - static_cast<int64_t>(qvoHeapFreeBytes(id)));
-  qvoMemoryRecordError(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER,
-                       "Attempt to destroy non-empty heap %d (%d bytes used)", id, used);
+  qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER,
+                 "Attempt to destroy non-empty heap %d (%d bytes used)", id, used);
   if (!qvoHeapNoMessage(h)) qvoMemoryReportFailure("Attempt to destroy non-empty heap %d (%d bytes used)", id, used);
   return 1;
 }

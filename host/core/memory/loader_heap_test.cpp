@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/boot/state_blocks.h"
 #include "host/core/memory/memory.h"
 #include "host/core/memory/memory_internal.h"
+#include "host/core/system/state_blocks.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The memory API: the base functions over the heap table, the per-thread
 // current heap and user memory manager, and the heap properties.
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory_internal.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/util/qvo_string.h"
 
@@ -41,12 +41,12 @@ qvoMemoryThreadState& threadState() {
 }
 
 void recordNullArgument() {
-  qvoMemoryRecordError(QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL ptr argument");
+  qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL ptr argument");
 }
 
 bool memoryRunning() {
   if (qvoSubsystemIsActive(QVO_SUBSYSTEM_MEMORY)) return true;
-  qvoMemoryRecordErrorPlain(QVO_MEMORY_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
   return false;
 }
 
@@ -67,8 +67,9 @@ void mallocFailed(int32_t id, size_t size) {
   const qvoHeapDesc& h = qvoHeap(id);
   const int freeBytes = qvoMemorySizeForText(qvoHeapFreeBytes(id));
   const int largest = qvoMemorySizeForText(qvoHeapLargestFree(id));
-  qvoMemoryRecordError(QVO_MEMORY_ERR_NO_MEM, QVO_SEVERITY_CALLER, "heap %d failed to allocate %d bytes (%d free, %d LFB)",
-                       id, qvoMemorySizeForText(size), freeBytes, largest);
+  qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_NO_MEM, QVO_SEVERITY_CALLER,
+                 "heap %d failed to allocate %d bytes (%d free, %d LFB)", id, qvoMemorySizeForText(size), freeBytes,
+                 largest);
   if (qvoHeapNoMessage(h)) return;
   char setting[16];
   sizeSettingName(id, setting);
@@ -82,14 +83,14 @@ void* reallocFailed(int32_t id, size_t size) {
   const int freeBytes = qvoMemorySizeForText(qvoHeapFreeBytes(id));
   const int largest = qvoMemorySizeForText(qvoHeapLargestFree(id));
   const char* format = "qvo qvoReallocBase failed on heap %d allocating %d bytes (%d free, %d LFB)";
-  qvoMemoryRecordError(QVO_MEMORY_ERR_NO_MEM, QVO_SEVERITY_CALLER, format, id, qvoMemorySizeForText(size), freeBytes,
-                       largest);
+  qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_NO_MEM, QVO_SEVERITY_CALLER, format, id, qvoMemorySizeForText(size),
+                 freeBytes, largest);
   if (!qvoHeapNoMessage(qvoHeap(id))) qvoMemoryReportFailure(format, id, qvoMemorySizeForText(size), freeBytes, largest);
   return nullptr;
 }
 
 void* reallocInvalid(void* pointer) {
-  qvoMemoryRecordErrorPlain(QVO_MEMORY_ERR_INVALID_PTR, QVO_SEVERITY_CALLER);
+  qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_INVALID_PTR, QVO_SEVERITY_CALLER, nullptr);
   if (!qvoMemoryState().noMsgOnFail) reportInvalidPointer(pointer, "qvoReallocBase");
   return nullptr;
 }
@@ -126,7 +127,8 @@ void* qvoMallocBase(size_t size) {
     block = qvoStackAllocatorAlloc(h.stack, size);
   } else {
     const char* format = "qvoMallocBase [%d bytes] failed because heap %d is not created";
-    qvoMemoryRecordError(QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER, format, qvoMemorySizeForText(size), id);
+    qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_INVALID_STATE, QVO_SEVERITY_CALLER, format,
+                   qvoMemorySizeForText(size), id);
     if (!qvoHeapNoMessage(h)) qvoMemoryReportFailure(format, qvoMemorySizeForText(size), id);
     return nullptr;
   }
@@ -260,19 +262,19 @@ int32_t qvoMemoryGetInt(int32_t property) {
     case 5:
       return static_cast<int32_t>(h.flags);
     default:
-      qvoMemoryRecordErrorPlain(QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_FAILURE);
+      qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
       return -1;
   }
 }
 
 int32_t qvoMemorySetInt(int32_t property, int32_t value) {
   if (property != 0) {
-    qvoMemoryRecordErrorPlain(QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   // Negative ids are refused too: they would index outside the table.
   if (!qvoHeapIdValid(value)) {
-    qvoMemoryRecordError(QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid heapID %d", value);
+    qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid heapID %d", value);
     return 1;
   }
   threadState().currentHeap = value;

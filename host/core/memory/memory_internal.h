@@ -63,10 +63,5 @@ inline int qvoMemorySizeForText(size_t size) { return size > INT32_MAX ? INT32_M
 // into an attached debugger.
 void qvoMemoryReportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Records `code` with `severity` on device MEMORY with a formatted detail.
-void qvoMemoryRecordError(int32_t code, int32_t severity, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
-void qvoMemoryRecordErrorPlain(int32_t code, int32_t severity);
-
 // The loader heap's state, for its tests.
 qvoDlState* qvoLoaderHeapState();

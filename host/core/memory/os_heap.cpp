@@ -1,13 +1,12 @@
 // The OS heap: the C run time's allocator with a failure report and the
 // process-wide out-of-memory flag; and the reporting helpers of the memory
 // folder.
-#include <csignal>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
 
+#include "host/core/debug/debug_platform.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/memory/memory_internal.h"
@@ -16,22 +15,6 @@
 namespace {
 
 std::atomic<bool> g_outOfMemory{false};
-
-// "Being debugged" on Linux: a tracer is attached.
-bool debuggerAttached() {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return false;
-  char line[256];
-  bool traced = false;
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::strncmp(line, "TracerPid:", 10) == 0) {
-      traced = qvoStrToLong(line + 10, nullptr, 10) != 0;
-      break;
-    }
-  }
-  std::fclose(status);
-  return traced;
-}
 
 void failed(const char* function, size_t size, int report) {
   g_outOfMemory = true;
@@ -68,17 +51,5 @@ void qvoMemoryReportFailure(const char* format, ...) {
   qvoStrFormatV(text, sizeof text, format, args);
   va_end(args);
   qvoErrorReport("%s", text);
-  if (debuggerAttached()) std::raise(SIGTRAP);
-}
-
-void qvoMemoryRecordError(int32_t code, int32_t severity, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  qvoErrorRecordV(QVO_DEVICE_MEMORY, code, severity, format, args);
-  va_end(args);
-}
-
-void qvoMemoryRecordErrorPlain(int32_t code, int32_t severity) {
-  qvoErrorSetDetailText(nullptr);
-  qvoErrorSet(QVO_DEVICE_MEMORY, code, severity);
+  if (qvoDebuggerAttached_platform()) qvoDebugBreak_platform();
 }

@@ -9,9 +9,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
@@ -19,6 +16,7 @@
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface_internal.h"
 #include "host/core/surface/surface_platform.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
@@ -67,13 +65,7 @@ int32_t roundToSizeList(int32_t value) {
   return value;
 }
 
-void paramError(const char* detail, int32_t value) {
-  if (detail)
-    qvoErrorSetDetail(detail, value);
-  else
-    qvoErrorSetDetail(nullptr);
-  qvoErrorSet(QVO_DEVICE_SURFACE, QVO_SURFACE_ERR_PARAM, QVO_SEVERITY_FAILURE);
-}
+void paramError() { qvoErrorRecord(QVO_DEVICE_SURFACE, QVO_SURFACE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 intptr_t surfaceWindowProc(qvoWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
@@ -359,19 +351,19 @@ int32_t qvoSurfaceGetInt(int32_t property) {
     case QVO_SURFACE_PROP_DEVICE_WIDTH_ROUNDED: return roundToSizeList(d.width);
     case QVO_SURFACE_PROP_DEVICE_HEIGHT_ROUNDED: return roundToSizeList(d.height);
     default:
-      paramError(nullptr, 0);
+      paramError();
       return -1;
   }
 }
 
 int32_t qvoSurfaceSetInt(int32_t property, int32_t) {
-  if (property != QVO_SURFACE_PROP_ZERO_14) paramError(nullptr, 0);
+  if (property != QVO_SURFACE_PROP_ZERO_14) paramError();
   return 1;
 }
 
 int32_t qvoSurfaceSetDisplayID(int32_t id) {
   if (id == 0) return 0;
-  paramError("Invalid display ID %d", id);
+  qvoErrorRecord(QVO_DEVICE_SURFACE, QVO_SURFACE_ERR_PARAM, QVO_SEVERITY_FAILURE, "Invalid display ID %d", id);
   return 1;
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "host/core/window/window_messages.h"
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 enum qvoSurfaceErrorCode : int32_t {
   QVO_SURFACE_ERR_PARAM = 1,
@@ -104,10 +104,6 @@ int32_t qvoSurfaceSetup(int32_t pixelType, int32_t unused1, int32_t unused2, int
 int32_t qvoSurfaceConvertRGB(int32_t r, int32_t g, int32_t b);
 
 // ---- host-internal ------------------------------------------------------------------------
-// qvoSurfaceInit (boot step, boot_steps.h) creates the main window and
-// then starts the surface; qvoSurfaceTerminate (subsystem stop,
-// subsystem_functions.h) releases it.
-
 // Starts the surface in the main window: its child window (the filling
 // child), the buffer and the screen binding. 0, or 1 without a main window,
 // when started already or when any step fails.
@@ -130,3 +126,10 @@ void qvoSurfaceInvalidateAll();
 int32_t qvoSurfaceBlitDirection();
 int32_t qvoSurfaceDeviceRotation();
 int32_t qvoSurfaceEffectiveRotation();
+
+// The Surface subsystem's stop; its start is the boot's step that makes
+// the main window and the drawing surface. Each run starts from a clear
+// surface.
+int qvoSurfaceInit();
+int qvoSurfaceTerminate();
+int qvoSurfaceClear();

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "host/core/window/window_messages.h"
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 // How the screen stores a pixel: channel masks and bits per pixel.
 struct qvoSurfaceScreenFormat {

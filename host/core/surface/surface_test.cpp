@@ -1,6 +1,8 @@
 // The drawing surface on SDL's dummy video driver: the surface window is a
 // record and the pixels land in the main window's own SDL surface, which
 // the tests read back.
+#include "host/core/surface/surface.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,11 +12,9 @@
 #include <vector>
 
 #include "host/core/callbacks/device_callbacks.h"
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/device_core.h"
-#include "host/core/surface/surface.h"
 #include "host/core/surface/surface_internal.h"
 #include "host/core/surface/surface_platform.h"
 #include "host/core/surface/surface_test_support.h"

@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/surface/surface.h"
 #include "host/core/surface/surface_platform.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 namespace surface_test {
 
@@ -26,10 +25,6 @@ inline uint32_t rgbOf565(uint16_t pixel) {
   const qvoPixelImage destination{1, 1, 4, QVO_PIXEL_RGB888, &out};
   qvoPixelConvert(&source, &destination, QVO_PIXEL_ROTATE_0);
   return out & 0xFFFFFF;
-}
-
-inline bool qvoWindowIsLiveOnOSThread(qvoWindow window) {
-  return qvoOSThreadInvoke([=] { return qvoWindowIsLive_platform(window) ? 1 : 0; }) != 0;
 }
 
 class SurfaceTest : public os_thread_test::OSThreadTest {

@@ -89,9 +89,9 @@ int qvoWindowSetFullscreen(const qvoDisplayMode* mode, int32_t notify) {
       if (const int left = qvoWindowApplyFullscreen(); left != 0) return left;
     }
     if (!qvoWindowIsDisplayModeValid(*mode)) {
-      qvoErrorSetDetail("qvoWindowSetFullscreen was passed an invalid display mode (%d x %d, %d Hz, %d bpp)",
-                        mode->width, mode->height, mode->refreshRate, mode->bitsPerPixel);
-      qvoErrorSet(qvoWindowExtId(), QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+      qvoErrorRecord(QVO_WINDOW_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_CALLER,
+                     "qvoWindowSetFullscreen was passed an invalid display mode (%d x %d, %d Hz, %d bpp)", mode->width,
+                     mode->height, mode->refreshRate, mode->bitsPerPixel);
       return 1;
     }
     if (notify) return 1;

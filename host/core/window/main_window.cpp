@@ -56,7 +56,6 @@ void qvoWindowSetStartup(void* instance, const char* quotedCommandLine) {
 }
 
 void* qvoWindowInstance() { return g_instance; }
-void* qvoWindowGetInstance() { return g_instance; }
 const char* qvoWindowCommandLine() { return g_commandLine; }
 
 void qvoWindowMainLayout(qvoDesktopSize desktop, qvoMainWindowLayout* layout) {

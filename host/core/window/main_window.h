@@ -44,7 +44,6 @@ int qvoWindowSetTitle(const char* text);
 int qvoWindowSetChild(qvoWindow window, qvoWindow* previous);
 qvoWindow qvoWindowGetMain();
 qvoWindow qvoWindowGetChild();
-void* qvoWindowGetInstance();
 // The window system's handle of a window (what GL surfaces are made on).
 uintptr_t qvoWindowGetNativeHandle(qvoWindow window);
 // Calls the window's procedure on the OS thread and returns its result.

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "host/core/boot/api_lock.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"

@@ -1,29 +1,25 @@
 #include "host/core/window/window_ext.h"
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
 
 namespace {
 
 int32_t refuse(const char* detail) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(qvoWindowExtId(), QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+  qvoErrorRecord(QVO_WINDOW_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, detail ? "%s" : nullptr, detail);
   return 1;
 }
 
-const char* getErrorString() { return qvoEdkErrorGetString(qvoWindowExtId()); }
-int32_t getError() { return qvoEdkErrorGet(qvoWindowExtId()); }
-
 int32_t registerCallback(int32_t id, qvoCallback function, void* userData) {
-  return qvoEdkCallbacksRegister(qvoWindowExtId(), QVO_WINDOW_EXT_CALLBACK_COUNT, id, function, userData, 0);
+  return qvoEdkCallbacksRegister(QVO_WINDOW_EXT_ID, QVO_WINDOW_EXT_CALLBACK_COUNT, id, function, userData, 0);
 }
 
 int32_t unregisterCallback(int32_t id, qvoCallback function) {
-  return qvoEdkCallbacksUnRegister(qvoWindowExtId(), QVO_WINDOW_EXT_CALLBACK_COUNT, id,
+  return qvoEdkCallbacksUnRegister(QVO_WINDOW_EXT_ID, QVO_WINDOW_EXT_CALLBACK_COUNT, id,
                                    reinterpret_cast<const void*>(function), 0);
 }
 
@@ -91,13 +87,21 @@ const void* entry(Function function) {
 }  // namespace
 
 const void* const qvoWindowExtFunctions[QVO_WINDOW_EXT_FUNCTION_COUNT] = {
-    entry(getErrorString), entry(getError),        entry(registerCallback),       entry(unregisterCallback),
-    entry(setInt),         entry(getInt),          entry(getDisplayModes),        entry(isDisplayModeSupported),
-    entry(setFullscreen),  entry(setSize),         entry(position),               entry(minimise),
-    entry(setTitle),       entry(isFullscreen),
+    entry(qvoHostExtGetErrorString<QVO_WINDOW_EXT_ID>),
+    entry(qvoHostExtGetError<QVO_WINDOW_EXT_ID>),
+    entry(registerCallback),
+    entry(unregisterCallback),
+    entry(setInt),
+    entry(getInt),
+    entry(getDisplayModes),
+    entry(isDisplayModeSupported),
+    entry(setFullscreen),
+    entry(setSize),
+    entry(position),
+    entry(minimise),
+    entry(setTitle),
+    entry(isFullscreen),
 };
-
-int32_t qvoWindowExtId() { return int32_t(qvoHashNameFolded(QVO_WINDOW_EXT_NAME)); }
 
 int32_t qvoWindowExtInit() {
   // The registry calls this initialiser while it looks the table up; the
@@ -105,20 +109,26 @@ int32_t qvoWindowExtInit() {
   static bool inside = false;
   if (inside) return 0;
   inside = true;
-  qvoExtGetHash(uint32_t(qvoWindowExtId()), nullptr, 0);
+  qvoExtGetHash(uint32_t(QVO_WINDOW_EXT_ID), nullptr, 0);
   inside = false;
   return 0;
 }
 
-void qvoWindowExtRegister() {
-  static const uint32_t flags[QVO_WINDOW_EXT_FUNCTION_COUNT] = {};
-  qvoExtRegister(QVO_WINDOW_EXT_NAME, qvoWindowExtFunctions, sizeof qvoWindowExtFunctions, flags, qvoWindowExtInit,
-                 terminate, QVO_WINDOW_EXT_GLOBALS_SIZE);
-}
+namespace {
+const uint32_t kWindowFlags[QVO_WINDOW_EXT_FUNCTION_COUNT] = {};
+const void* const kProcessMessageTable[] = {entry(qvoMainWndProc)};
+}  // namespace
 
-void qvoWin32UIProcessMessageExtRegister() {
-  static const void* const table[] = {entry(qvoMainWndProc)};
-  qvoExtRegister(QVO_WIN32_UI_PROCESS_MESSAGE_NAME, table, sizeof table, nullptr, nullptr, nullptr, 0);
-}
+const qvoExtBuiltin qvoWindowExtension = {
+    QVO_WINDOW_EXT_NAME, nullptr,   qvoWindowExtFunctions,      sizeof qvoWindowExtFunctions, kWindowFlags,
+    qvoWindowExtInit,    terminate, QVO_WINDOW_EXT_GLOBALS_SIZE};
+const qvoExtBuiltin qvoWin32UIProcessMessageExtension = {QVO_WIN32_UI_PROCESS_MESSAGE_NAME,
+                                                         nullptr,
+                                                         kProcessMessageTable,
+                                                         sizeof kProcessMessageTable,
+                                                         nullptr,
+                                                         nullptr,
+                                                         nullptr,
+                                                         0};
 
 int qvoWindowPreInit() { return qvoWindowExtInit(); }

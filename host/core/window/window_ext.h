@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
+
 constexpr const char* QVO_WINDOW_EXT_NAME = "qvoWindow";
 constexpr const char* QVO_WIN32_UI_PROCESS_MESSAGE_NAME = "Win32UIProcessMessage";
 constexpr int QVO_WINDOW_EXT_FUNCTION_COUNT = 14;
@@ -19,13 +22,15 @@ enum qvoWindowProperty : int32_t {
 };
 
 // The extension's id: the folded hash of its name.
-int32_t qvoWindowExtId();
+constexpr int32_t QVO_WINDOW_EXT_ID = qvoExtIdOf(QVO_WINDOW_EXT_NAME);
 
-void qvoWindowExtRegister();
-void qvoWin32UIProcessMessageExtRegister();
 // The initialiser: asks the registry for its own table once (re-entry does
 // nothing); 0.
 int32_t qvoWindowExtInit();
 
 // The functions in slot order.
 extern const void* const qvoWindowExtFunctions[QVO_WINDOW_EXT_FUNCTION_COUNT];
+
+// The built-in extensions qvoWindow and Win32UIProcessMessage.
+extern const qvoExtBuiltin qvoWindowExtension;
+extern const qvoExtBuiltin qvoWin32UIProcessMessageExtension;

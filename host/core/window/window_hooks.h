@@ -2,10 +2,9 @@
 // elsewhere: the keyboard and pointer devices (fed by the window
 // procedure), the device API (quit, pause and resume), the camera
 // capture's command filter, media events, GL's fullscreen switch, the
-// branding of texts, and the display the modes come from. Each hook starts
-// with a default that stands in for its part until that part is built (the
-// part then puts its own function in the default's place); tests replace
-// hooks to watch the window part's calls.
+// branding of texts, and the display the modes come from. The start-up
+// layer (host/boot) binds the defaults when the program is linked; tests
+// replace hooks to watch the window part's calls.
 #pragma once
 
 #include <cstddef>
@@ -47,5 +46,14 @@ struct qvoWindowHooks {
   int (*displayModes)(qvoDisplayMode* out, int capacity);     // count, or -1
 };
 
+extern const qvoWindowHooks qvoWindowHookDefaults;
+
 qvoWindowHooks& qvoWindowHooksGet();
 void qvoWindowHooksReset();  // every hook back to its default
+
+// The window part's own defaults: a notification of the window extension
+// queued with the callback registry, and the display's current mode and
+// modes asked of the window system on the OS thread.
+void qvoWindowQueueNotification(int32_t callbackId);
+int qvoWindowDisplayCurrentOnOSThread(qvoDisplayMode* mode);
+int qvoWindowDisplayModesOnOSThread(qvoDisplayMode* out, int capacity);

@@ -116,17 +116,20 @@ enum qvoVirtualKey : uint32_t {
   QVO_VK_F12 = 0x7B,
   QVO_VK_NUMLOCK = 0x90,
   QVO_VK_SCROLL = 0x91,
-  QVO_VK_OEM_1 = 0xBA,  // ;:
+  // The punctuation keys as a United Kingdom layout names them, the
+  // keyboard device's convention: the character each prints.
+  QVO_VK_OEM_1 = 0xBA,  // ;
   QVO_VK_OEM_PLUS = 0xBB,
   QVO_VK_OEM_COMMA = 0xBC,
   QVO_VK_OEM_MINUS = 0xBD,
   QVO_VK_OEM_PERIOD = 0xBE,
-  QVO_VK_OEM_2 = 0xBF,  // /?
-  QVO_VK_OEM_3 = 0xC0,  // `~
-  QVO_VK_OEM_4 = 0xDB,  // [{
-  QVO_VK_OEM_5 = 0xDC,  // \|
-  QVO_VK_OEM_6 = 0xDD,  // ]}
-  QVO_VK_OEM_7 = 0xDE,  // '"
+  QVO_VK_OEM_2 = 0xBF,  // /
+  QVO_VK_OEM_3 = 0xC0,  // '
+  QVO_VK_OEM_4 = 0xDB,  // [
+  QVO_VK_OEM_5 = 0xDC,  // backslash
+  QVO_VK_OEM_6 = 0xDD,  // ]
+  QVO_VK_OEM_7 = 0xDE,  // #
+  QVO_VK_OEM_8 = 0xDF,  // `
   QVO_VK_OEM_102 = 0xE2,
 };
 

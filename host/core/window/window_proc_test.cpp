@@ -5,13 +5,13 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/ext_registry.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
@@ -58,11 +58,11 @@ class WindowPart : public ::testing::Test {
   // The window extension's last error: code and detail.
   static std::pair<int32_t, std::string> takeExtError() {
     const char* text = nullptr;
-    qvoErrorGetState(qvoWindowExtId(), &text);
+    qvoErrorGetState(QVO_WINDOW_EXT_ID, &text);
     std::string detail = text ? text : "";
     const size_t dash = detail.find(" - ");
     detail = dash == std::string::npos ? "" : detail.substr(dash + 3);
-    return {qvoErrorTakeCode(qvoWindowExtId()), detail};
+    return {qvoErrorTakeCode(QVO_WINDOW_EXT_ID), detail};
   }
 };
 

@@ -1,18 +1,18 @@
 // The window part on a real window system without a display: SDL's dummy
 // video driver makes windows that nobody sees.
+#include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <SDL2/SDL.h>
 
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <thread>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
+#include "host/core/ext/ext_registry.h"
+#include "host/core/surface/surface.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
@@ -219,7 +219,7 @@ class WindowExtension : public WindowSystem {
   }
   template <typename Result, typename... Args>
   static Result call(int slot, Args... args) {
-    const qvoExtRecord* record = qvoExtFindRecord(uint32_t(qvoWindowExtId()));
+    const qvoExtRecord* record = qvoExtFindRecord(uint32_t(QVO_WINDOW_EXT_ID));
     return reinterpret_cast<Result (*)(Args...)>(record->table[slot])(args...);
   }
   static std::string takeDetail() {
@@ -231,13 +231,13 @@ class WindowExtension : public WindowSystem {
 };
 
 TEST_F(WindowExtension, IsRegisteredWithFourteenFunctionsAndFortyFourBytesOfGlobals) {
-  const qvoExtRecord* record = qvoExtFindRecord(uint32_t(qvoWindowExtId()));
+  const qvoExtRecord* record = qvoExtFindRecord(uint32_t(QVO_WINDOW_EXT_ID));
   EXPECT_EQ(record->tableSize, QVO_WINDOW_EXT_FUNCTION_COUNT * sizeof(void*));
   EXPECT_EQ(record->globalsSize, 44u);
   for (int slot = 0; slot < QVO_WINDOW_EXT_FUNCTION_COUNT; ++slot) EXPECT_EQ(record->flags[slot], 0u) << slot;
   // The boot's early step initialises it.
   EXPECT_EQ(qvoWindowPreInit(), 0);
-  EXPECT_TRUE(qvoEdkIsInitialised(uint32_t(qvoWindowExtId())));
+  EXPECT_TRUE(qvoEdkIsInitialised(uint32_t(QVO_WINDOW_EXT_ID)));
 }
 
 TEST_F(WindowExtension, PropertiesOfTheWindow) {

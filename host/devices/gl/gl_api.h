@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "host/devices/gl/gl_procedure.h"
+
 #define QVO_GL_ENTRY(name, offer, kind, result, parameters, arguments) result name parameters;
 #include "host/devices/gl/gl_entries.inc"
 #undef QVO_GL_ENTRY

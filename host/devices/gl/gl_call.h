@@ -4,12 +4,13 @@
 // stacks are far too small for a software renderer).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
-#include "host/core/boot/api_record.h"
+#include "host/core/system/not_offered.h"
 #include "host/devices/gl/gl_library.h"
 
 constexpr size_t QVO_GL_STACK_SIZE = 2 * 1024 * 1024;

@@ -1,13 +1,12 @@
 // The GL device: start and stop, properties, the GL events.
 #include "host/devices/gl/gl_device.h"
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/window/main_window.h"
 #include "host/devices/gl/gl_api.h"
@@ -80,8 +79,7 @@ int32_t qvoGLGetInt(int32_t property) {
     default:
       break;
   }
-  qvoErrorSetDetail(nullptr);
-  qvoErrorSet(QVO_DEVICE_GL, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_GL, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   return -1;
 }
 

@@ -10,8 +10,9 @@
 
 constexpr const char* QVO_GL_WINDOW_CLASS = "qvoGLWndClass";
 
-// The device pair of the subsystem table (declared in subsystem_functions.h):
-// int qvoGLInit(); int qvoGLTerminate();
+// The GL subsystem's start (0 or 1) and stop.
+int qvoGLInit();
+int qvoGLTerminate();
 
 // The GL subsystem runs and eglInitialize was called: a full-screen switch
 // may be applied at once.

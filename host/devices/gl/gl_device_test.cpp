@@ -2,6 +2,8 @@
 // logging stand-in library: the display on the GL window, the filling
 // child, the buffer swap's rebuild and pending full screen, the popup and
 // its events, the properties and the release at shutdown.
+#include "host/devices/gl/gl_device.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -9,19 +11,18 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_hooks.h"
 #include "host/core/device/error.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
 #include "host/devices/gl/gl_api.h"
-#include "host/devices/gl/gl_device.h"
 #include "host/devices/gl/gl_library.h"
 
 namespace {

@@ -34,7 +34,7 @@ void* eglGetDisplay(void* displayId) {
     // Hides the control window of an emulating ES 1.x library, where one is loaded.
     using Enable = void (*)(int32_t);
     if (auto* enable = reinterpret_cast<Enable>(
-            qvoGLWrapProc(QVO_GL_LIBRARY(eglGetProcAddress)("PVRVFrameEnableControlWindow"))))
+            qvoGLWrapProc(reinterpret_cast<void*>(QVO_GL_LIBRARY(eglGetProcAddress)("PVRVFrameEnableControlWindow")))))
       enable(0);
   }
   qvoGLWindowState& w = qvoGLWindowStateGet();
@@ -91,21 +91,20 @@ uint32_t eglSwapBuffers(void* display, void* surface) {
   return QVO_GL_LIBRARY(eglSwapBuffers)(display, surface) != 0 ? 1 : 0;
 }
 
-void* eglGetProcAddress(const char* name) {
-  void* procedure = QVO_GL_LIBRARY(eglGetProcAddress)(name);
+qvoGLProcedure eglGetProcAddress(const char* name) {
+  void* procedure = reinterpret_cast<void*>(QVO_GL_LIBRARY(eglGetProcAddress)(name));
   if (!procedure) return nullptr;
   // The game calls it like any API function: back onto its own stack, with
   // the API lock, when stacks are switched.
-  if (qvoStackSwitchEnabled()) return qvoStackMakeThunk(procedure, 8, 0, 0);
-  return qvoGLWrapProc(procedure);
+  void* callable = qvoStackSwitchEnabled() ? qvoStackMakeThunk(procedure, 8, 0, 0) : qvoGLWrapProc(procedure);
+  return reinterpret_cast<qvoGLProcedure>(callable);
 }
 
 uintptr_t qvoGLGetNativeWindow() {
   // Without the subsystem nothing may bind the library: a device that is
   // not running.
   if (!qvoGLIsAvailable()) {
-    qvoErrorSetDetail(nullptr);
-    qvoErrorSet(QVO_DEVICE_GL, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_GL, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 0;
   }
   qvoGLWindowState& w = qvoGLWindowStateGet();

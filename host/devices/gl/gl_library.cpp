@@ -2,16 +2,14 @@
 // the fill of the entry table.
 #include "host/devices/gl/gl_library.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/file/path_helpers.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/devices/gl/gl_call.h"
@@ -131,10 +129,6 @@ uint8_t qvoGLEntryMask(int entry) {
   return entry >= 0 && entry < QVO_GL_ENTRY_COUNT ? kEntries[entry].mask : 0;
 }
 
-const char* qvoGLEntryName(int entry) {
-  return entry >= 0 && entry < QVO_GL_ENTRY_COUNT ? kEntries[entry].name : nullptr;
-}
-
 void* qvoGLFindEntryPoint(void* library0, void* library1, const char* name) {
   // Decorated stdcall names do not exist in this platform's libraries: the
   // plain name is the only one looked for.
@@ -225,7 +219,7 @@ void* qvoGLEntryAfterBind(int entry) {
     // Ends at once with status -1: the host's other threads still run, and
     // tearing down their objects from this thread would abort instead.
     fflush(nullptr);
-    _exit(-1);
+    std::_Exit(-1);
   }
   return g_qvoGLEntryTable[entry];
 }

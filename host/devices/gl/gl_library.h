@@ -46,7 +46,6 @@ enum qvoGLOffer : uint8_t {
 };
 bool qvoGLIsEntryAvailable(uint8_t mask);  // under the configured version
 uint8_t qvoGLEntryMask(int entry);
-const char* qvoGLEntryName(int entry);
 
 // Each entry: null (not bound yet, or not found), the library's function,
 // or qvoReturnZero for an entry the configured version does not offer.

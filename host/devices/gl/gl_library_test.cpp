@@ -2,18 +2,19 @@
 // reach the library under each version, arguments and results passing
 // through, the private GL stack, missing functions and libraries, and a
 // GL call made inside another.
+#include "host/devices/gl/gl_library.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_device.h"
-#include "host/devices/gl/gl_library.h"
 
 namespace {
 

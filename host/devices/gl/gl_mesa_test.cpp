@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "host/core/boot/subsystems.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/devices/gl/gl_api.h"

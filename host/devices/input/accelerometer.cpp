@@ -2,12 +2,10 @@
 // host finds no sensor.
 #include "host/devices/input/accelerometer.h"
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
-#include "host/devices/input/input_errors.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 
@@ -28,7 +26,7 @@ AccelerometerBlock g_accelerometer;
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_ACCELEROMETER); }
 
 void failUnavailable() {
-  qvoInputFail(QVO_DEVICE_ACCELEROMETER, QVO_ACCELEROMETER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_ACCELEROMETER, QVO_ACCELEROMETER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
 }
 
 // ---- the platform part: no sensor -------------------------------------------------------------
@@ -111,7 +109,7 @@ int32_t qvoAccelerometerGetZ() { return reading(&AccelerometerBlock::z); }
 
 int32_t qvoAccelerometerGetInt(int32_t property) {
   if (property == 0) return 0;
-  qvoInputFail(QVO_DEVICE_ACCELEROMETER, QVO_ACCELEROMETER_ERR_PARAM, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_ACCELEROMETER, QVO_ACCELEROMETER_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   return -1;
 }
 

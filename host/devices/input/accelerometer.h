@@ -27,3 +27,7 @@ struct qvoAccelerometerSettings {
   int32_t rotation;
 };
 qvoAccelerometerSettings qvoAccelerometerGetSettings();
+
+// The Accelerometer subsystem's start (0 or 1) and stop.
+int qvoAccelerometerInit();
+int qvoAccelerometerTerminate();

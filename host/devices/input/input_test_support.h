@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_hooks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/window/window_hooks.h"
 #include "host/devices/input/accelerometer.h"
 #include "host/devices/input/keyboard.h"

@@ -10,15 +10,13 @@
 #include <cstring>
 #include <mutex>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/util/qvo_string.h"
-#include "host/devices/input/input_errors.h"
 #include "host/devices/input/keyboard_internal.h"
 
 namespace {
@@ -88,8 +86,8 @@ constexpr AbstractSetting kAbstractKeys[] = {
 
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_KEYBOARD); }
 
-void failUnavailable() { qvoInputFail(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_UNAVAIL, QVO_SEVERITY_FAILURE); }
-void failParam() { qvoInputFail(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_FAILURE); }
+void failUnavailable() { qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr); }
+void failParam() { qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 // ---- the abstract keys (lock held) --------------------------------------------------------------
 
@@ -292,7 +290,9 @@ void qvoKeyboardReset(int32_t sendKeyUps) {
   {
     std::lock_guard<std::mutex> hold(g_lock);
     if (!g_keyboard.active) {
-      failUnavailable();
+      // The window procedure resets on the OS thread, which has no error
+      // state: there the error is dropped, not parked for the next poster.
+      if (qvoDeviceThreadState()) failUnavailable();
       return;
     }
     if (sendKeyUps)
@@ -322,7 +322,7 @@ int32_t qvoKeyboardGetState(int32_t key) {
     return 0;
   }
   if (key < 0 || key >= QVO_KEY_COUNT) {
-    qvoInputFail(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_CALLER, "unknown key: %d", key);
+    qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_CALLER, "unknown key: %d", key);
     return 0;
   }
   std::lock_guard<std::mutex> hold(g_lock);
@@ -391,8 +391,8 @@ int32_t qvoKeyboardSetInt(int32_t property, int32_t value) {
     return 1;
   }
   if (value != 0 && value != 1) {
-    qvoInputFail(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_CALLER,
-                 "Keyboard character input can only be set to on (1) or off (0)");
+    qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_CALLER,
+                   "Keyboard character input can only be set to on (1) or off (0)");
     return 1;
   }
   std::lock_guard<std::mutex> hold(g_lock);
@@ -402,7 +402,7 @@ int32_t qvoKeyboardSetInt(int32_t property, int32_t value) {
 
 int32_t qvoKeyboardGetDisplayName(char* buffer, int32_t key, int32_t terminate) {
   if (!buffer) {
-    qvoInputFail(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_CALLER, "null buffer");
+    qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_CALLER, "null buffer");
     return 1;
   }
   int32_t named = key;

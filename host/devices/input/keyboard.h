@@ -116,3 +116,7 @@ uint32_t qvoKeyVirtualKeyOf(int32_t key);
 
 // Test support: forget the layout values, as in a new process.
 void qvoKeyboardLayoutResetForTest();
+
+// The Keyboard subsystem's start (0 or 1) and stop.
+int qvoKeyboardInit();
+int qvoKeyboardTerminate();

@@ -16,7 +16,6 @@ constexpr uint32_t VK_LCONTROL = 0xA2;
 constexpr uint32_t VK_RCONTROL = 0xA3;
 constexpr uint32_t VK_LMENU = 0xA4;
 constexpr uint32_t VK_RMENU = 0xA5;
-constexpr uint32_t VK_OEM_8 = 0xDF;
 
 struct KeyRow {
   const char* config;   // null: the settings cannot name it
@@ -86,7 +85,7 @@ constexpr KeyRow kKeys[] = {
     /* 100 */ {nullptr, "RCtrl", VK_RCONTROL},
     {nullptr, "RAlt", VK_RMENU},
     {nullptr, "RShift", VK_RSHIFT},
-    {nullptr, "`", VK_OEM_8},
+    {nullptr, "`", QVO_VK_OEM_8},
     {"Comma", ",", QVO_VK_OEM_COMMA},
     {"Period", ".", QVO_VK_OEM_PERIOD},
     {nullptr, "/", QVO_VK_OEM_2},

@@ -7,16 +7,14 @@
 #include <atomic>
 #include <mutex>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
 #include "host/core/surface/surface.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/window/main_window.h"
-#include "host/devices/input/input_errors.h"
 #include "host/devices/input/keyboard.h"
 
 namespace {
@@ -43,8 +41,8 @@ std::atomic<int32_t> g_cursorCount{0};
 
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_POINTER); }
 
-void failUnavailable() { qvoInputFail(QVO_DEVICE_POINTER, QVO_POINTER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE); }
-void failParam() { qvoInputFail(QVO_DEVICE_POINTER, QVO_POINTER_ERR_PARAM, QVO_SEVERITY_FAILURE); }
+void failUnavailable() { qvoErrorRecord(QVO_DEVICE_POINTER, QVO_POINTER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr); }
+void failParam() { qvoErrorRecord(QVO_DEVICE_POINTER, QVO_POINTER_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 // Events made while the lock is held, queued once it is let go. A release
 // of every button makes the most: a move and a button event for each.

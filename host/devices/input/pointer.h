@@ -81,3 +81,7 @@ using qvoPointerSurfaceSizeFn = bool (*)(int32_t* width, int32_t* height);
 // device size.
 void qvoPointerSetSurfaceSizeSource(qvoPointerSurfaceSizeFn source);
 bool qvoPointerSurfaceSizeDefault(int32_t* width, int32_t* height);
+
+// The Pointer subsystem's start (0 or 1) and stop.
+int qvoPointerInit();
+int qvoPointerTerminate();

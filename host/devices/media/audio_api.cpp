@@ -5,13 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/file/file_api.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_device.h"
 #include "host/devices/media/media_internal.h"
@@ -34,8 +33,7 @@ AudioState g_audio;
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_AUDIO); }
 
 int32_t fail(int32_t code, const char* detail = nullptr) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(QVO_DEVICE_AUDIO, code, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_AUDIO, code, QVO_SEVERITY_FAILURE, detail ? "%s" : nullptr, detail);
   return 1;
 }
 
@@ -171,8 +169,8 @@ int32_t checkFormat(int32_t format) {
     supported = qvoAudioIsCodecSupported(format);
   }
   if (!supported) {
-    qvoErrorSetDetail("file format %d is not supported", format);
-    qvoErrorSet(QVO_DEVICE_AUDIO, QVO_AUDIO_ERR_FILEFORMAT, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_AUDIO, QVO_AUDIO_ERR_FILEFORMAT, QVO_SEVERITY_FAILURE, "file format %d is not supported",
+                   format);
     return 1;
   }
   return 0;
@@ -443,8 +441,8 @@ int32_t qvoAudioSetInt(int32_t property, int32_t value) {
     }
     case QVO_AUDIO_CHANNEL:
       if (value < 0 || value >= g_audio.channelCount) {
-        qvoErrorSetDetail("Can't set channel to %d, max number of channels is %d", value, g_audio.channelCount);
-        qvoErrorSet(QVO_DEVICE_AUDIO, QVO_AUDIO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+        qvoErrorRecord(QVO_DEVICE_AUDIO, QVO_AUDIO_ERR_PARAM, QVO_SEVERITY_FAILURE,
+                       "Can't set channel to %d, max number of channels is %d", value, g_audio.channelCount);
         return 1;
       }
       g_audio.currentChannel = value;

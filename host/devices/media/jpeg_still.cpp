@@ -171,8 +171,8 @@ int32_t qvoVideoDrawJpeg(const void* data, int32_t size, int32_t, int32_t x, int
   if (width < 0 || height < 0) return 1;
   qvoJpegImage image;
   if (size <= 0 || !image.Decode(static_cast<const uint8_t*>(data), size_t(size), true)) {
-    qvoErrorSetDetail("the JPEG image is damaged or not in RGB or grayscale");
-    qvoErrorSet(QVO_DEVICE_VIDEO, QVO_VIDEO_ERR_FILEFORMAT, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_VIDEO, QVO_VIDEO_ERR_FILEFORMAT, QVO_SEVERITY_FAILURE,
+                   "the JPEG image is damaged or not in RGB or grayscale");
     return 1;
   }
   qvoImageTarget target{{}, x, y, width, height};
@@ -188,8 +188,7 @@ int32_t qvoVideoDrawJpegFile(const char* path, int32_t repeatCount, int32_t x, i
                              int32_t height) {
   std::shared_ptr<std::vector<uint8_t>> bytes;
   if (!qvoMediaReadFile(path, &bytes)) {
-    qvoErrorSetDetail(nullptr);
-    qvoErrorSet(QVO_DEVICE_VIDEO, QVO_VIDEO_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_VIDEO, QVO_VIDEO_ERR_DEVICE, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   if (bytes->empty()) return 1;

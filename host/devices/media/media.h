@@ -79,8 +79,6 @@ int32_t qvoVideoGetInt(int32_t property);
 int32_t qvoVideoSetInt(int32_t property, int32_t value);
 
 // ---- host-internal ---------------------------------------------------------------------------
-// qvoAudioInit/Terminate and qvoVideoInit/Terminate are subsystem rows
-// (host/core/boot/subsystem_functions.h).
 void qvoAudioOnAppSuspend();
 void qvoAudioOnAppResume();
 void qvoVideoOnAppSuspend();
@@ -95,3 +93,9 @@ void qvoVideoHookPause();
 void qvoVideoHookResume();
 // Stops the current channel (raising its end callback when it was playing).
 void qvoAudioStopCurrent();
+
+// The Audio and Video subsystems' starts (0 or 1) and stops.
+int qvoAudioInit();
+int qvoAudioTerminate();
+int qvoVideoInit();
+int qvoVideoTerminate();

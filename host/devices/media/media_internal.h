@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 class qvoMediaDevice;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 
 // Draws stills, pictures and the splash into `image` instead of the
 // surface and calls `present` where the surface would be shown; null

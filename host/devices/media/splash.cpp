@@ -4,14 +4,14 @@
 // and draws the image through the still-image path of video playback.
 #include "host/devices/media/splash.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
-#include <strings.h>
 
-#include "host/core/boot/boot_steps.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"

@@ -1,7 +1,6 @@
 // The application splash screens: a queue of screens that the engine
-// thread runs while the host starts and loads the game module. The boot
-// steps qvoSplashStart, qvoSplashAdvanceIfDone and qvoSplashRunAll
-// (host/core/boot/boot_steps.h) drive it.
+// thread runs while the host starts and loads the game module, driven by
+// the boot's steps below.
 #pragma once
 
 #include <cstdint>
@@ -65,3 +64,9 @@ qvoSplashQueue& qvoSplashQueueGet();
 std::unique_ptr<qvoISplashScreen> qvoSplashCreateApp();
 // Tests: an empty queue and a boot hook that may run again.
 void qvoSplashResetForTest();
+
+// The boot's splash steps: the screens start, run before the game, and
+// advance while a yield waits.
+int qvoSplashStart();
+int qvoSplashRunAll();
+int qvoSplashAdvanceIfDone();

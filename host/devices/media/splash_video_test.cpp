@@ -6,14 +6,13 @@
 #include <chrono>
 #include <thread>
 
-#include "host/core/boot/boot_steps.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
+#include "host/devices/input/keyboard.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_test_hooks.h"
 #include "host/devices/media/media_test_support.h"
-#include "host/devices/input/keyboard.h"
 #include "host/devices/media/splash.h"
 
 namespace {

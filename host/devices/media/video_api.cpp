@@ -6,14 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/file/file_api.h"
 #include "host/core/surface/surface.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_device.h"
 #include "host/devices/media/media_internal.h"
@@ -35,8 +34,7 @@ VideoState g_video;
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIDEO); }
 
 int32_t fail(int32_t code, const char* detail = nullptr) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(QVO_DEVICE_VIDEO, code, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_VIDEO, code, QVO_SEVERITY_FAILURE, detail ? "%s" : nullptr, detail);
   return 1;
 }
 

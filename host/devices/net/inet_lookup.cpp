@@ -63,18 +63,18 @@ bool lookupRegistered() {
 int32_t qvoInetLookup(const char* host, qvoInetAddress* address, qvoCallback callback, void* userData) {
   if (!qvoSocketCheckActive()) return 1;
   if (lookupRegistered()) {
-    qvoSocketFail(QVO_SOCKET_ERR_ALREADY, QVO_SEVERITY_FAILURE, "DNS lookup already in progress");
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_ALREADY, QVO_SEVERITY_FAILURE, "DNS lookup already in progress");
     return 1;
   }
   if (!host || !address) {
-    qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Null host name or qvoInetAddress");
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Null host name or qvoInetAddress");
     return 1;
   }
   std::memset(address, 0, sizeof *address);
   if (!callback) {
     address->address = qvoSocketResolve_platform(host);
     if (address->address != 0) return 0;
-    qvoSocketFail(QVO_SOCKET_ERR_UNKNOWN_HOST, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_UNKNOWN_HOST, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
 

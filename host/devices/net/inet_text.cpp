@@ -36,7 +36,7 @@ uint16_t qvoInetHtons(uint16_t value) { return __builtin_bswap16(value); }
 
 const char* qvoInetToString(qvoInetAddress* address) {
   if (!address) {
-    qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Null qvoInetAddress");
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Null qvoInetAddress");
     g_emptyText[0] = '\0';
     return g_emptyText;
   }

@@ -9,6 +9,7 @@
 
 #include "abi/qvo_abi.h"
 #include "host/core/callbacks/callbacks.h"
+#include "host/core/ext/ext_registry.h"
 
 constexpr int32_t QVO_SOCKET_COUNT = 32;
 constexpr qvoSocket QVO_SOCKET_BASE = 3000;
@@ -114,7 +115,6 @@ inline constexpr uint32_t (*qvoInetNtohl)(uint32_t) = qvoInetHtonl;
 inline constexpr uint16_t (*qvoInetNtohs)(uint16_t) = qvoInetHtons;
 
 // ---- the host's side ---------------------------------------------------------------------------
-// The Socket subsystem's start and stop are in subsystem_functions.h.
 // Once per device tick, inside the yield: delivers a finished lookup,
 // advances connects and reports readiness.
 void qvoSocketPoll();
@@ -127,4 +127,10 @@ void qvoSocketPoll();
 #define QVO_SOCKET_OPT_EXT_NAME_2 "qvoExtSocketOpt"
 int32_t qvoSocketOptSet(qvoSocket socket, int32_t option, const void* value, int32_t length);
 int32_t qvoSocketOptGet(qvoSocket socket, int32_t option, void* value, int32_t* length);
-void qvoSocketOptRegister();
+
+// The Socket subsystem's start (0 or 1) and stop.
+int qvoSocketInit();
+int qvoSocketTerminate();
+
+// The built-in extension qvoSocketOpt (under a second name too).
+extern const qvoExtBuiltin qvoSocketOptExtension;

@@ -5,16 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
-#include "host/core/util/descriptor_index.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
+#include "host/core/thread/threads/thread_core.h"
+#include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
+#include "host/devices/net/socket.h"
 #include "host/devices/net/socket_internal.h"
 
 namespace {
@@ -68,29 +69,20 @@ constexpr ErrorMapping kAttachErrorMap[] = {
 void failAttach(int32_t osError) {
   for (const ErrorMapping& mapping : kAttachErrorMap) {
     if (mapping.osError == osError) {
-      qvoSocketFail(mapping.code, QVO_SEVERITY_FAILURE, "Socket initialisation failed.");
+      qvoErrorRecord(QVO_DEVICE_SOCKET, mapping.code, QVO_SEVERITY_FAILURE, "Socket initialisation failed.");
       return;
     }
   }
-  qvoSocketFail(QVO_SOCKET_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, "Socket initialisation failed with error code %d.",
-                osError);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE,
+                 "Socket initialisation failed with error code %d.", osError);
 }
 
 // Takes the slot after the cursor's and moves the cursor on by one; -1
 // when every slot is in use.
-int32_t allocSlot() {
-  for (int32_t i = 0; i < QVO_SOCKET_COUNT; ++i) {
-    const int32_t slot = int32_t((g_block.cursor + uint32_t(i)) % QVO_SOCKET_COUNT);
-    if (g_block.used[slot]) continue;
-    g_block.used[slot] = 1;
-    g_block.cursor = (g_block.cursor + 1) % QVO_SOCKET_COUNT;
-    return slot;
-  }
-  return -1;
-}
+int32_t allocSlot() { return qvoSlotAllocate(g_block.used, QVO_SOCKET_COUNT, &g_block.cursor); }
 
 void freeSlot(int32_t slot) {
-  g_block.used[slot] = 0;
+  g_block.used[slot] = QVO_SLOT_FREE;
   std::memset(&g_block.slots[slot], 0, sizeof g_block.slots[slot]);
 }
 
@@ -111,7 +103,7 @@ int32_t attach(qvoSocketHandle handle, int32_t type) {
   const int32_t slot = allocSlot();
   if (slot < 0) {
     qvoSocketClose_platform(handle);
-    qvoSocketFail(QVO_SOCKET_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, nullptr);
     return -1;
   }
   qvoSocketSlot& s = g_block.slots[slot];
@@ -137,14 +129,14 @@ int32_t attach(qvoSocketHandle handle, int32_t type) {
 void closeSlot(int32_t slot) {
   qvoSocketClose_platform(g_block.slots[slot].handle);
   g_block.slots[slot].handle = QVO_SOCKET_NO_HANDLE;
-  if (!removeFromActive(slot)) qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+  if (!removeFromActive(slot)) qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   qvoSocketPollForget(slot);
   freeSlot(slot);
 }
 
 bool tableFull() {
   if (qvoSocketUsedCount() < QVO_SOCKET_COUNT) return false;
-  qvoSocketFail(QVO_SOCKET_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, nullptr);
   return true;
 }
 
@@ -162,20 +154,21 @@ uint16_t clientPortFromEnvironment() {
 // they cannot describe a buffer.
 bool checkBuffer(const void* data, int32_t length) {
   if (length >= 0 && (data || length == 0)) return true;
-  qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid buffer %p of %d bytes", data, length);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid buffer %p of %d bytes", data,
+                 length);
   return false;
 }
 
 bool checkRecord(const void* record) {
   if (record) return true;
-  qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Null qvoInetAddress");
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Null qvoInetAddress");
   return false;
 }
 
 // A socket that exists and is UDP; else UNSUPPORTED.
 bool checkUdp(const qvoSocketSlot* slot) {
   if (slot->type == QVO_SOCKET_UDP) return true;
-  qvoSocketFail(QVO_SOCKET_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, nullptr);
   return false;
 }
 
@@ -192,7 +185,10 @@ void registerAcceptCallback(qvoSocket socket, qvoCallbackSpecific callback, void
 void qvoSocketWakeYields() {
   if (g_wakePosted.exchange(true)) return;
   const qvoWindow main = qvoWindowGetMain();
-  if (!main || !qvoWindowPostMessage(main, QVO_WM_SOCKET_NOTIFY, 0, 0)) g_wakePosted.store(false);
+  if (main && qvoWindowPostMessage(main, QVO_WM_SOCKET_NOTIFY, 0, 0)) return;
+  // No main window to carry the notice: the yields are woken from here.
+  g_wakePosted.store(false);
+  qvoThreadWake(nullptr);
 }
 
 qvoSocketBlock& qvoSocketState() { return g_block; }
@@ -203,13 +199,6 @@ int32_t qvoSocketUsedCount() {
   return count;
 }
 
-void qvoSocketFail(int32_t code, int32_t severity, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  qvoErrorRecordV(QVO_DEVICE_SOCKET, code, severity, format, args);
-  va_end(args);
-}
-
 int32_t qvoSocketMapError(int32_t osError) {
   for (const ErrorMapping& mapping : kErrorMap)
     if (mapping.osError == osError) return mapping.code;
@@ -217,20 +206,20 @@ int32_t qvoSocketMapError(int32_t osError) {
 }
 
 void qvoSocketFailOs(int32_t osError) {
-  qvoSocketFail(qvoSocketMapError(osError),
-                osError == QVO_SOCKET_OS_WOULDBLOCK ? QVO_SEVERITY_EXPECTED : QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, qvoSocketMapError(osError),
+                 osError == QVO_SOCKET_OS_WOULDBLOCK ? QVO_SEVERITY_EXPECTED : QVO_SEVERITY_FAILURE, nullptr);
 }
 
 bool qvoSocketCheckActive() {
   if (qvoSubsystemIsActive(QVO_SUBSYSTEM_SOCKET)) return true;
-  qvoSocketFail(QVO_SOCKET_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
   return false;
 }
 
 qvoSocketSlot* qvoSocketFromDescriptor(qvoSocket socket) {
-  const int slot = qvoDescriptorIndex(socket, QVO_SOCKET_BASE, QVO_SOCKET_COUNT);
-  if (slot >= 0 && g_block.used[slot]) return &g_block.slots[slot];
-  qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoSocket descriptor %#x", unsigned(socket));
+  const int slot = qvoSlotOfDescriptor(socket, QVO_SOCKET_BASE, g_block.used, QVO_SOCKET_COUNT);
+  if (slot >= 0) return &g_block.slots[slot];
+  qvoErrorRecordInvalidDescriptor(QVO_DEVICE_SOCKET, "qvoSocket", socket);
   return nullptr;
 }
 
@@ -263,7 +252,8 @@ int32_t qvoSocketIssueConnect(int32_t slot, bool report) {
   if (error == QVO_SOCKET_OS_ISCONN) error = QVO_SOCKET_OS_OK;
   if (error == QVO_SOCKET_OS_WOULDBLOCK) error = QVO_SOCKET_OS_INPROGRESS;
   if (error == QVO_SOCKET_OS_INVAL) error = QVO_SOCKET_OS_ALREADY;
-  if (error != QVO_SOCKET_OS_OK && report) qvoSocketFail(qvoSocketMapError(error), QVO_SEVERITY_FAILURE, nullptr);
+  if (error != QVO_SOCKET_OS_OK && report)
+    qvoErrorRecord(QVO_DEVICE_SOCKET, qvoSocketMapError(error), QVO_SEVERITY_FAILURE, nullptr);
   if (error == QVO_SOCKET_OS_INPROGRESS || error == QVO_SOCKET_OS_ALREADY) {
     s.connectState = QVO_SOCKET_CONNECT_IN_PROGRESS;
     return 1;
@@ -283,7 +273,7 @@ int qvoSocketInit() {
   qvoStateBlockInit(QVO_STATE_BLOCK_SOCKET, &g_block, sizeof g_block);
   g_wakePosted.store(false);
   if (qvoSocketStartup_platform(qvoSocketWakeYields) != QVO_SOCKET_OS_OK) {
-    qvoSocketFail(QVO_SOCKET_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "Socket initialisation failed.");
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "Socket initialisation failed.");
     qvoStateBlockRelease(QVO_STATE_BLOCK_SOCKET, &g_block, sizeof g_block);
     return 1;
   }
@@ -307,12 +297,12 @@ void qvoSocketWakeConsumed() { g_wakePosted.store(false); }
 qvoSocket qvoSocketCreate(int32_t type, int32_t flags) {
   if (!qvoSocketCheckActive()) return 0;
   if (type != QVO_SOCKET_TCP && type != QVO_SOCKET_UDP) {
-    qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 0;
   }
   if (tableFull()) return 0;
   if (flags != 0) {
-    qvoSocketFail(QVO_SOCKET_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, nullptr);
     return 0;
   }
   qvoSocketHandle handle = QVO_SOCKET_NO_HANDLE;
@@ -341,7 +331,7 @@ int32_t qvoSocketBind(qvoSocket socket, const qvoInetAddress* address, uint8_t r
   qvoSocketSlot* slot = qvoSocketFromDescriptor(socket);
   if (!slot) return 1;
   if (slot->bound) {
-    qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   qvoSocketOsAddress local = qvoSocketAddrToOS(address);
@@ -391,7 +381,7 @@ qvoSocket qvoSocketAccept(qvoSocket socket, qvoInetAddress* peer, qvoCallbackSpe
   const int32_t error = qvoSocketAccept_platform(slot->handle, &accepted, &from);
   if (error != QVO_SOCKET_OS_OK) {
     // Nothing waiting is the usual case.
-    qvoSocketFail(qvoSocketMapError(error), QVO_SEVERITY_EXPECTED, nullptr);
+    qvoErrorRecord(QVO_DEVICE_SOCKET, qvoSocketMapError(error), QVO_SEVERITY_EXPECTED, nullptr);
     registerAcceptCallback(socket, callback, userData);
     return 0;
   }
@@ -467,7 +457,7 @@ int32_t qvoSocketRecvFrom(qvoSocket socket, void* buffer, int32_t size, int32_t 
   qvoSocketSlot* slot = qvoSocketFromDescriptor(socket);
   if (!slot || !checkUdp(slot)) return -1;
   if (!slot->bound) {
-    qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return -1;
   }
   if (!checkBuffer(buffer, size)) return -1;

@@ -25,7 +25,7 @@ struct qvoSocketSlot {
 
 // The device's state block (17).
 struct qvoSocketBlock {
-  uint8_t used[QVO_SOCKET_COUNT];
+  uint8_t used[QVO_SOCKET_COUNT];  // qvoSlotState
   qvoSocketSlot slots[QVO_SOCKET_COUNT];
   uint32_t cursor;  // where the search for a free slot starts
   // Slots in the order they were attached; the poll walks them.
@@ -36,9 +36,6 @@ struct qvoSocketBlock {
 qvoSocketBlock& qvoSocketState();
 int32_t qvoSocketUsedCount();
 
-// ---- errors ------------------------------------------------------------------------------------
-// Records `code` on device SOCKET with the detail (null: none).
-void qvoSocketFail(int32_t code, int32_t severity, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // The device's code for a platform error.
 int32_t qvoSocketMapError(int32_t osError);
 // Records the mapped code: severity 0 for would-block, else 1.
@@ -65,8 +62,9 @@ void qvoSocketAddrFromOS(const qvoSocketOsAddress& os, qvoInetAddress* address);
 int32_t qvoSocketIssueConnect(int32_t slot, bool report);
 // Queues a one-shot socket event for the slot's descriptor.
 void qvoSocketQueueEvent(int32_t event, int32_t slot, void* data, uint32_t dataSize);
-// Something became ready (any thread): the main window ends the yields so
-// that the next device tick polls at once. At most one wake-up waits.
+// Something became ready (any thread): the yields end, through the main
+// window or, without one, directly, so that the next device tick polls at
+// once. At most one wake-up through the window waits.
 void qvoSocketWakeYields();
 // The poll has run: the next readiness may post a wake-up again.
 void qvoSocketWakeConsumed();

@@ -3,8 +3,8 @@
 // refuses fails without one.
 #include <initializer_list>
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/devices/net/socket_internal.h"
 
 namespace {
@@ -33,12 +33,12 @@ bool findOption(int32_t option, qvoSocketOsOption* os) {
     *os = mapping.os;
     return true;
   }
-  qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, "Unhandled socket option: %d", option);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, "Unhandled socket option: %d", option);
   return false;
 }
 
 int32_t badArgument() {
-  qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   return 1;
 }
 
@@ -67,7 +67,5 @@ int32_t qvoSocketOptGet(qvoSocket socket, int32_t option, void* value, int32_t* 
   return qvoSocketGetOption_platform(slot->handle, os, value, length) == QVO_SOCKET_OS_OK ? 0 : 1;
 }
 
-void qvoSocketOptRegister() {
-  for (const char* name : {QVO_SOCKET_OPT_EXT_NAME, QVO_SOCKET_OPT_EXT_NAME_2})
-    qvoEdkRegister(name, kFunctions, sizeof kFunctions, nullptr, nullptr, nullptr, 0);
-}
+const qvoExtBuiltin qvoSocketOptExtension = {
+    QVO_SOCKET_OPT_EXT_NAME, QVO_SOCKET_OPT_EXT_NAME_2, kFunctions, sizeof kFunctions, nullptr, nullptr, nullptr, 0};

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/core/boot/ext_registry.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/devices/net/socket_test_support.h"
 
 namespace socket_test {

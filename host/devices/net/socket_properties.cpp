@@ -12,7 +12,7 @@ constexpr int32_t kTextSize = 64;
 char g_text[kTextSize];  // shared by every qvoSocketGetString
 
 bool failText() {
-  qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   g_text[0] = '\0';
   return false;
 }
@@ -46,7 +46,7 @@ int32_t qvoSocketGetInt(int32_t property) {
     case QVO_SOCKET_PROPERTY_6:
       return 1;
     default:
-      qvoSocketFail(QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+      qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
       return -1;
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/thread/threads/thread_core_block.h"
 #include "host/devices/net/socket_test_support.h"
 
 namespace socket_test {
@@ -429,11 +430,12 @@ TEST_F(SocketTest, ClosingInsideTheWritableCallbackStopsItsReadableEvent) {
     return qvoSocketWritable(socket, kOnWritable, &recorder);
   });
   // Inside its yield the thread runs its own events at once, in the poll.
+  // The mark is shared: the socket watch reads it to wake the yield.
   qvoThreadDeviceState* state = qvoDeviceThreadState();
   hostCall([&] {
-    state->inYield = 1;
+    qvoSharedStore(state->inYield, uint8_t{1});
     qvoSocketPoll();
-    state->inYield = 0;
+    qvoSharedStore(state->inYield, uint8_t{0});
     return 0;
   });
   EXPECT_EQ(recorder.events, (std::vector<Event>{{QVO_SOCKET_EVENT_WRITABLE, socket, -1, nullptr}}));

@@ -58,12 +58,18 @@ int32_t qvoSoundChannelUnRegister(int32_t channel, int32_t callbackId);
 int32_t qvoSoundChannelGetInt(int32_t channel, int32_t property);
 int32_t qvoSoundChannelSetInt(int32_t channel, int32_t property, int32_t value);
 
-// ---- the device (subsystem row in subsystem_functions.h) ---------------------------------
+// ---- the device ----------------------------------------------------------------------------
 // Device tick: while output is stopped, mixes the time elapsed since the last call.
 void qvoSoundTick(uint64_t nowMs);
 // Output switching: starts when allowed (subsystem on, not suspended, master
-// volume above 0); qvoSoundStopOutput is in boot_steps.h (the loader calls it).
+// volume above 0). The loader stops output after each game (qvoSoundStopOutput).
 void qvoSoundStartOutput();
 // The application goes to the background and comes back.
 void qvoSoundOnAppSuspend();
 void qvoSoundOnAppResume();
+
+// The Sound subsystem's start (0 or 1) and stop; the loader stops the
+// output after each game.
+int qvoSoundInit();
+int qvoSoundTerminate();
+int qvoSoundStopOutput();

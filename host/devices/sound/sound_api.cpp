@@ -2,12 +2,12 @@
 // tables and the errors of device SOUND. Every change of what a channel
 // plays is queued for the mixer; a command that finds no room in the ring
 // is reported as a failure.
-#include <cstdarg>
 #include <climits>
+#include <cstdarg>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_device.h"
 

@@ -7,12 +7,10 @@
 #include <mutex>
 #include <new>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_output.h"
@@ -40,8 +38,6 @@ void applyVolDefault(qvoSoundMixer& mixer) {
 }
 
 }  // namespace
-
-qvoSoundDeviceBlock& qvoSoundDevice() { return g_sound; }
 
 qvoSoundMixer* qvoSoundGetMixer() { return g_sound.mixer; }
 

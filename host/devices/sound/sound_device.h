@@ -13,7 +13,6 @@ struct qvoSoundDeviceBlock {
   qvoSoundMixer* mixer;
 };
 
-qvoSoundDeviceBlock& qvoSoundDevice();
 // The mixer while the device runs, else null.
 qvoSoundMixer* qvoSoundGetMixer();
 

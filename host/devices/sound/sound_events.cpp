@@ -6,9 +6,9 @@
 // the answer, which the owner posts back through the command ring.
 #include <cstdint>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/sound/sound_device.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <new>
 #include <thread>
 
-#include "host/core/boot/boot_steps.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/devices/sound/sound.h"

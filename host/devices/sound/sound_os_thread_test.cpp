@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/device_core.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_device.h"
@@ -59,8 +59,8 @@ TEST_F(SoundOnOSThread, RecordingStartsAndStopsThere) {
 
   fake().captureWorks = false;
   EXPECT_EQ(qvoSoundRecordStart(ignore, nullptr), 1);
-  EXPECT_THAT(qvoSoundRecordGetErrorString(), HasSubstr("QVO_SOUND_RECORD_ERR_DEVICE"));
-  EXPECT_EQ(qvoSoundRecordGetError(), QVO_SOUND_RECORD_ERR_DEVICE);
+  EXPECT_THAT(qvoHostExtGetErrorString<QVO_SOUND_RECORD_EXT_ID>(), HasSubstr("QVO_SOUND_RECORD_ERR_DEVICE"));
+  EXPECT_EQ(qvoHostExtGetError<QVO_SOUND_RECORD_EXT_ID>(), QVO_SOUND_RECORD_ERR_DEVICE);
 }
 
 // SDL's audio brought up on the OS thread, next to its video.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "host/core/debug/debug.h"
 #include "host/core/device/device_core.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/stack/stack_switch.h"
@@ -67,11 +68,21 @@ void setRunning(bool running) {
   platform->outputUnlock();
 }
 
+// No output in stereo nor in mono: said once in the process's life, with
+// the platform's reason. The mixer keeps time by the device tick all the
+// same, so sounds still end and their callbacks still come.
+void tellSilent(const qvoSoundPlatform* platform) {
+  static std::atomic<bool> told{false};
+  if (told.exchange(true)) return;
+  const char* reason = platform->lastError ? platform->lastError() : "";
+  qvoDebugTraceFormat("Sound: no audio output (%s); the game's sound is silent", reason && *reason ? reason : "no device");
+}
+
 }  // namespace
 
 const qvoSoundPlatform* qvoSoundPlatformGet() {
   const qvoSoundPlatform* platform = g_platformOverride.load();
-  return platform ? platform : qvoSoundPlatformDefault();
+  return platform ? platform : qvoSoundBackEnd_platform();
 }
 
 void qvoSoundPlatformSetForTest(const qvoSoundPlatform* platform) { g_platformOverride.store(platform); }
@@ -95,12 +106,16 @@ bool qvoSoundOutputCreate(bool stereo) {
   g_output.platform = platform;
   g_output.rate.store(QVO_SOUND_OUTPUT_RATE_NO_DEVICE);
   g_output.channels.store(1);
-  if (!onOSThread([platform] { return platform->init() ? 1 : 0; })) return false;
+  if (!onOSThread([platform] { return platform->init() ? 1 : 0; })) {
+    if (!stereo) tellSilent(platform);
+    return false;
+  }
   const int32_t channels = stereo ? 2 : 1;
   g_output.rate.store(QVO_SOUND_OUTPUT_RATE);
   g_output.channels.store(channels);
   const qvoSoundPlatformFormat format{QVO_SOUND_OUTPUT_RATE, channels, QVO_SOUND_OUTPUT_FRAMES};
   if (!onOSThread([platform, &format] { return platform->outputOpen(format, fill, nullptr) ? 1 : 0; })) {
+    if (!stereo) tellSilent(platform);
     onOSThread([platform] {
       platform->quit();
       return 0;
@@ -149,4 +164,3 @@ int32_t qvoSoundOutputGetRate() { return g_output.rate.load(); }
 int32_t qvoSoundOutputGetChannels() { return g_output.channels.load(); }
 bool qvoSoundOutputIsOpen() { return g_output.open; }
 bool qvoSoundOutputThreadRunning() { return g_output.threadRunning.load(); }
-uint64_t qvoSoundOutputGetPosition() { return g_output.open ? g_output.written.load() : 0; }

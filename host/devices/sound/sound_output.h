@@ -34,5 +34,3 @@ bool qvoSoundOutputThreadRunning();
 // for as long as the output may be open.
 using qvoSoundOutputSource = void (*)(void* context, int16_t* buffer, int32_t frames, int32_t channels);
 void qvoSoundOutputSetSecondSource(qvoSoundOutputSource source, void* context);
-// Frames handed to the mixer since output last resumed.
-uint64_t qvoSoundOutputGetPosition();

@@ -37,8 +37,9 @@ struct qvoSoundPlatform {
   const char* (*lastError)();
 };
 
-// The platform's own table (the SDL stand-in).
-const qvoSoundPlatform* qvoSoundPlatformDefault();
+// The platform's own table (the SDL stand-in), bound when the program is
+// linked.
+const qvoSoundPlatform* qvoSoundBackEnd_platform();
 // The table in use: the test's, else the default.
 const qvoSoundPlatform* qvoSoundPlatformGet();
 // Tests: null restores the default.

@@ -14,9 +14,8 @@
 #include <system_error>
 #include <thread>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/stack/stack_switch.h"
@@ -172,11 +171,11 @@ struct RecordGlobals {
   Capture* capture;
 };
 
-RecordGlobals* globals() { return static_cast<RecordGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoSoundRecordId()))); }
+RecordGlobals* globals() { return static_cast<RecordGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_SOUND_RECORD_EXT_ID))); }
 
 void recordError(int32_t code, const char* detail) {
   qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(qvoSoundRecordId(), code, QVO_SEVERITY_FAILURE);
+  qvoEdkErrorSet(QVO_SOUND_RECORD_EXT_ID, code, QVO_SEVERITY_FAILURE);
 }
 
 // 0, or 1 with the error of `status` recorded.
@@ -234,8 +233,12 @@ qvoExtFunction entry(Function function) {
 }
 
 const qvoExtFunction kFunctions[QVO_SOUND_RECORD_FUNCTION_COUNT] = {
-    entry(qvoSoundRecordGetErrorString), entry(qvoSoundRecordGetError), entry(qvoSoundRecordGetInt),
-    entry(qvoSoundRecordSetInt),         entry(qvoSoundRecordStart),    entry(qvoSoundRecordStopRequest),
+    entry(qvoHostExtGetErrorString<QVO_SOUND_RECORD_EXT_ID>),
+    entry(qvoHostExtGetError<QVO_SOUND_RECORD_EXT_ID>),
+    entry(qvoSoundRecordGetInt),
+    entry(qvoSoundRecordSetInt),
+    entry(qvoSoundRecordStart),
+    entry(qvoSoundRecordStopRequest),
 };
 
 }  // namespace
@@ -270,15 +273,14 @@ void qvoSoundRecordDelivery::Deliver(const int16_t* data, int32_t count, int32_t
 
 // ---- the extension --------------------------------------------------------------------------
 
-int32_t qvoSoundRecordId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_SOUND_RECORD_EXT_NAME));
-  return id;
-}
-
-void qvoSoundRecordRegister() {
-  qvoEdkRegister(QVO_SOUND_RECORD_EXT_NAME, kFunctions, sizeof kFunctions, nullptr, qvoSoundRecordInit,
-                 qvoSoundRecordTerminate, sizeof(RecordGlobals));
-}
+const qvoExtBuiltin qvoSoundRecordExtension = {QVO_SOUND_RECORD_EXT_NAME,
+                                               nullptr,
+                                               kFunctions,
+                                               sizeof kFunctions,
+                                               nullptr,
+                                               qvoSoundRecordInit,
+                                               qvoSoundRecordTerminate,
+                                               sizeof(RecordGlobals)};
 
 int32_t qvoSoundRecordInit() {
   if (RecordGlobals* g = globals()) {
@@ -294,18 +296,14 @@ void qvoSoundRecordTerminate() {
   stopCapture(globals());
 }
 
-void qvoSoundRecordTick() { qvoEdkIsInitialised(uint32_t(qvoSoundRecordId())); }
+void qvoSoundRecordTick() { qvoEdkIsInitialised(uint32_t(QVO_SOUND_RECORD_EXT_ID)); }
 
 int qvoSoundRecordStopIfRunning() {
-  if (!qvoEdkIsInitialised(uint32_t(qvoSoundRecordId()))) return 0;
+  if (!qvoEdkIsInitialised(uint32_t(QVO_SOUND_RECORD_EXT_ID))) return 0;
   qvoErrorSuspendScope internal;
   stopCapture(globals());
   return 0;
 }
-
-const char* qvoSoundRecordGetErrorString() { return qvoEdkErrorGetString(qvoSoundRecordId()); }
-
-int32_t qvoSoundRecordGetError() { return qvoEdkErrorGet(qvoSoundRecordId()); }
 
 int32_t qvoSoundRecordGetInt(int32_t property) {
   const RecordGlobals* g = globals();

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/devices/sound/sound_resample.h"
 
 #define QVO_SOUND_RECORD_EXT_NAME "qvoSoundRecord"
@@ -31,20 +33,16 @@ constexpr int32_t QVO_SOUND_RECORD_DEFAULT_FREQUENCY = 44100;
 constexpr int32_t QVO_SOUND_RECORD_UNITY = 256;  // volume
 
 // ---- the extension's table, in slot order ------------------------------------------------
-const char* qvoSoundRecordGetErrorString();
-int32_t qvoSoundRecordGetError();
 int32_t qvoSoundRecordGetInt(int32_t property);
 int32_t qvoSoundRecordSetInt(int32_t property, int32_t value);
 int32_t qvoSoundRecordStart(qvoSoundRecordCallback callback, void* userData);
 int32_t qvoSoundRecordStopRequest();
 
 // ---- the host's side ---------------------------------------------------------------------
-void qvoSoundRecordRegister();  // one of the built-in extensions
 int32_t qvoSoundRecordInit();
 void qvoSoundRecordTerminate();
 void qvoSoundRecordTick();      // the device tick asks whether the extension is in use
-int32_t qvoSoundRecordId();     // the extension's id: its folded name hash
-// qvoSoundRecordStopIfRunning (the loader, after a module returns) is in boot_steps.h.
+constexpr int32_t QVO_SOUND_RECORD_EXT_ID = qvoExtIdOf(QVO_SOUND_RECORD_EXT_NAME);
 
 // Hands captured samples to the callback: unchanged at the capture rate and
 // unity volume, else through the resampler in blocks of at most 1024, the
@@ -58,3 +56,9 @@ struct qvoSoundRecordDelivery {
 
   void Deliver(const int16_t* data, int32_t count, int32_t sourceRate, bool volumeOn);
 };
+
+// The loader stops a capture the game left running.
+int qvoSoundRecordStopIfRunning();
+
+// The built-in extension qvoSoundRecord.
+extern const qvoExtBuiltin qvoSoundRecordExtension;

@@ -11,9 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/devices/sound/sound_test_support.h"
 
@@ -118,8 +117,8 @@ class SoundRecordTest : public callbacks_test::HostTest {
   // The extension's last error: code and text.
   std::pair<int32_t, std::string> lastError() {
     return api([] {
-      const std::string text = qvoSoundRecordGetErrorString();
-      return std::make_pair(qvoSoundRecordGetError(), text);
+      const std::string text = qvoHostExtGetErrorString<QVO_SOUND_RECORD_EXT_ID>();
+      return std::make_pair(qvoHostExtGetError<QVO_SOUND_RECORD_EXT_ID>(), text);
     });
   }
 
@@ -131,7 +130,7 @@ class SoundRecordTest : public callbacks_test::HostTest {
 };
 
 TEST_F(SoundRecordTest, RegisteredWithSixFunctions) {
-  const qvoExtRecord* record = qvoExtFindRecord(uint32_t(qvoSoundRecordId()));
+  const qvoExtRecord* record = qvoExtFindRecord(uint32_t(QVO_SOUND_RECORD_EXT_ID));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->tableSize, QVO_SOUND_RECORD_FUNCTION_COUNT * sizeof(void*));
   EXPECT_EQ(record->flags, nullptr);

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_device.h"
 #include "host/devices/sound/sound_record.h"

@@ -3,6 +3,7 @@
 // the device offers). SDL's audio threads call the device's fill and capture
 // functions.
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstring>
@@ -35,8 +36,25 @@ void SDLCALL captureCallback(void*, Uint8* stream, int length) {
   g_capture.capture(g_capture.context, reinterpret_cast<const int16_t*>(stream), length / int(sizeof(int16_t)));
 }
 
+// ALSA tells every failed probe for a sound card on standard error, a
+// screen of lines on a machine without one. Its messages go nowhere: the
+// sound device says in one line when there is no output.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  using Handler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept: the handler stays set
+  if (!alsa) return;
+  if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    setHandler(ignoreAlsaMessage);
+}
+
 bool init() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
   keepError("SDL audio");
   return false;
@@ -110,4 +128,4 @@ const qvoSoundPlatform kSdlAudio = {
 
 }  // namespace
 
-const qvoSoundPlatform* qvoSoundPlatformDefault() { return &kSdlAudio; }
+const qvoSoundPlatform* qvoSoundBackEnd_platform() { return &kSdlAudio; }

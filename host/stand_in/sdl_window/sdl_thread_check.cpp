@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "host/core/device/debug.h"
+#include "host/core/debug/debug.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 

@@ -12,8 +12,10 @@ struct KeyRow {
 constexpr bool E = true;   // extended key
 constexpr bool N = false;
 
-// Each key of a PC keyboard: its virtual key, and the set-1 scan code with
-// the extended flag that key messages carry in their flags. Shift, Control
+// Each key of a PC keyboard: its virtual key (the punctuation keys as the
+// caps of a United Kingdom keyboard name them, for layouts that print
+// something else there), and the set-1 scan code with the extended flag
+// that key messages carry in their flags. Shift, Control
 // and Alt give the generic virtual keys; the scan code and the extended
 // flag tell left from right, as the keyboard device expects.
 constexpr KeyRow kKeys[] = {
@@ -40,10 +42,10 @@ constexpr KeyRow kKeys[] = {
     {SDL_SCANCODE_LEFTBRACKET, {QVO_VK_OEM_4, 0x1A, N}},
     {SDL_SCANCODE_RIGHTBRACKET, {QVO_VK_OEM_6, 0x1B, N}},
     {SDL_SCANCODE_BACKSLASH, {QVO_VK_OEM_5, 0x2B, N}},
-    {SDL_SCANCODE_NONUSHASH, {QVO_VK_OEM_5, 0x2B, N}},
+    {SDL_SCANCODE_NONUSHASH, {QVO_VK_OEM_7, 0x2B, N}},
     {SDL_SCANCODE_SEMICOLON, {QVO_VK_OEM_1, 0x27, N}},
-    {SDL_SCANCODE_APOSTROPHE, {QVO_VK_OEM_7, 0x28, N}},
-    {SDL_SCANCODE_GRAVE, {QVO_VK_OEM_3, 0x29, N}},
+    {SDL_SCANCODE_APOSTROPHE, {QVO_VK_OEM_3, 0x28, N}},
+    {SDL_SCANCODE_GRAVE, {QVO_VK_OEM_8, 0x29, N}},
     {SDL_SCANCODE_COMMA, {QVO_VK_OEM_COMMA, 0x33, N}},
     {SDL_SCANCODE_PERIOD, {QVO_VK_OEM_PERIOD, 0x34, N}},
     {SDL_SCANCODE_SLASH, {QVO_VK_OEM_2, 0x35, N}},
@@ -79,7 +81,7 @@ constexpr KeyRow kKeys[] = {
     {SDL_SCANCODE_KP_7, {QVO_VK_NUMPAD0 + 7, 0x47, N}},  {SDL_SCANCODE_KP_8, {QVO_VK_NUMPAD0 + 8, 0x48, N}},
     {SDL_SCANCODE_KP_9, {QVO_VK_NUMPAD0 + 9, 0x49, N}},  {SDL_SCANCODE_KP_0, {QVO_VK_NUMPAD0, 0x52, N}},
     {SDL_SCANCODE_KP_PERIOD, {QVO_VK_DECIMAL, 0x53, N}},
-    {SDL_SCANCODE_NONUSBACKSLASH, {QVO_VK_OEM_102, 0x56, N}},
+    {SDL_SCANCODE_NONUSBACKSLASH, {QVO_VK_OEM_5, 0x56, N}},
     {SDL_SCANCODE_APPLICATION, {QVO_VK_APPS, 0x5D, E}},
     {SDL_SCANCODE_LCTRL, {QVO_VK_CONTROL, 0x1D, N}},
     {SDL_SCANCODE_LSHIFT, {QVO_VK_SHIFT, 0x2A, N}},
@@ -90,6 +92,31 @@ constexpr KeyRow kKeys[] = {
     {SDL_SCANCODE_RALT, {QVO_VK_MENU, 0x38, E}},
     {SDL_SCANCODE_RGUI, {QVO_VK_RWIN, 0x5C, E}},
 };
+
+// The keyboard device names the punctuation keys by the virtual keys of a
+// United Kingdom layout. A key's virtual key is the one of the character
+// it prints under the user's X keyboard layout (SDL's key code), so that
+// each key reads as its cap says: the place of a key differs between
+// layouts (US apostrophe and grave sit where UK ones have other
+// characters). Letters follow the layout too; digits and every other key
+// go by place.
+struct PrintedKey {
+  SDL_Keycode character;
+  uint16_t virtualKey;
+};
+constexpr PrintedKey kPrintedKeys[] = {
+    {SDLK_QUOTE, QVO_VK_OEM_3},     {SDLK_HASH, QVO_VK_OEM_7},     {SDLK_BACKQUOTE, QVO_VK_OEM_8},
+    {SDLK_BACKSLASH, QVO_VK_OEM_5}, {SDLK_SEMICOLON, QVO_VK_OEM_1}, {SDLK_SLASH, QVO_VK_OEM_2},
+    {SDLK_LEFTBRACKET, QVO_VK_OEM_4}, {SDLK_RIGHTBRACKET, QVO_VK_OEM_6}, {SDLK_EQUALS, QVO_VK_OEM_PLUS},
+    {SDLK_MINUS, QVO_VK_OEM_MINUS}, {SDLK_COMMA, QVO_VK_OEM_COMMA}, {SDLK_PERIOD, QVO_VK_OEM_PERIOD},
+};
+
+uint16_t printedVirtualKey(SDL_Keycode character, uint16_t byPlace) {
+  if (character >= SDLK_a && character <= SDLK_z) return uint16_t('A' + (character - SDLK_a));
+  for (const PrintedKey& printed : kPrintedKeys)
+    if (printed.character == character) return printed.virtualKey;
+  return byPlace;
+}
 
 // Keys the platform turns into characters that SDL sends no text for.
 uint32_t controlCharacterOf(uint16_t virtualKey) {
@@ -157,8 +184,9 @@ void translateWindowEvent(const SDL_WindowEvent& e, qvoWindow window, const qvoS
 }
 
 void translateKey(const SDL_KeyboardEvent& e, qvoWindow window, Output& out) {
-  const qvoSdlKey key = qvoSdlKeyOf(e.keysym.scancode);
+  qvoSdlKey key = qvoSdlKeyOf(e.keysym.scancode);
   if (key.virtualKey == 0) return;
+  key.virtualKey = printedVirtualKey(e.keysym.sym, key.virtualKey);
   const bool down = e.type == SDL_KEYDOWN;
   const bool altKey = key.virtualKey == QVO_VK_MENU;
   const bool altHeld = (e.keysym.mod & KMOD_ALT) != 0 || (altKey && down);

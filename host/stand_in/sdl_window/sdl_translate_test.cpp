@@ -213,6 +213,37 @@ TEST(SdlTranslate, OutputNeverGoesPastItsCapacity) {
   EXPECT_EQ(out[1].message, 0xDEADu);
 }
 
+// A key reads as the character its layout prints on it; the keyboard
+// device names punctuation by a United Kingdom layout's virtual keys.
+TEST(SdlKeys, AKeyIsTheCharacterItsLayoutPrints) {
+  struct Case {
+    const char* name;
+    SDL_Scancode place;
+    SDL_Keycode printed;  // 0: the layout prints nothing SDL names
+    uint32_t virtualKey;
+  } cases[] = {
+      {"US apostrophe", SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, QVO_VK_OEM_3},
+      {"US grave", SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, QVO_VK_OEM_8},
+      {"US backslash", SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, QVO_VK_OEM_5},
+      {"UK hash beside Enter", SDL_SCANCODE_NONUSHASH, SDLK_HASH, QVO_VK_OEM_7},
+      {"UK hash on the US backslash place", SDL_SCANCODE_BACKSLASH, SDLK_HASH, QVO_VK_OEM_7},
+      {"UK backslash left of Z", SDL_SCANCODE_NONUSBACKSLASH, SDLK_BACKSLASH, QVO_VK_OEM_5},
+      {"AZERTY q on the A place", SDL_SCANCODE_A, SDLK_q, 'Q'},
+      {"AZERTY ampersand stays digit 1", SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},
+      {"German a-umlaut goes by place", SDL_SCANCODE_APOSTROPHE, 0xE4, QVO_VK_OEM_3},
+      {"nothing printed goes by place", SDL_SCANCODE_SEMICOLON, 0, QVO_VK_OEM_1},
+      {"a keypad key never follows a character", SDL_SCANCODE_KP_1, SDLK_KP_1, QVO_VK_NUMPAD0 + 1},
+  };
+  for (const Case& c : cases) {
+    SDL_Event e = key(SDL_KEYDOWN, c.place);
+    e.key.keysym.sym = c.printed;
+    qvoOSMessage out[4];
+    ASSERT_GE(qvoSdlTranslateEvent(e, kContext, out, 4), 1) << c.name;
+    EXPECT_EQ(out[0].message, QVO_WM_KEYDOWN) << c.name;
+    EXPECT_EQ(out[0].wParam, c.virtualKey) << c.name;
+  }
+}
+
 TEST(SdlKeys, LettersDigitsAndFunctionKeysMapInOrder) {
   for (int i = 0; i < 26; ++i)
     EXPECT_EQ(qvoSdlKeyOf(SDL_Scancode(SDL_SCANCODE_A + i)).virtualKey, 'A' + i) << i;

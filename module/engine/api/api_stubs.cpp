@@ -45,9 +45,9 @@ void QkApiResetUnboundReports() {
 
 namespace qkapi {
 
-#define QK_API_STUB(result, name, parameters, arguments) \
+#define QVO_API_CALLED(result, name, parameters, arguments) \
   result name parameters { return forward<QkApiSlot_##name, result> arguments; }
-#include "module/engine/api/api_stubs.inc"
-#undef QK_API_STUB
+#include "abi/qvo_api_functions.inc"
+#undef QVO_API_CALLED
 
 }  // namespace qkapi

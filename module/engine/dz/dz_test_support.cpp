@@ -1,7 +1,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/core/boot/api_record.h"
+#include "host/boot/api_record.h"
 #include "host/core/config/config.h"
 #include "module/engine/api/api_bind.h"
 #include "module/engine/dz/dz_internal.h"

@@ -50,7 +50,7 @@ void record(const char* name, Args... args) {
 }
 
 // One recording function per EGL and GL function the module calls.
-#define QK_API_STUB(result, name, parameters, arguments)                                                        \
+#define QVO_API_CALLED(result, name, parameters, arguments)                                                        \
   result fake_##name parameters {                                                                               \
     using R = result;                                                                                           \
     using Fn = R(*) parameters;                                                                                 \
@@ -65,8 +65,8 @@ void record(const char* name, Args... args) {
     }                                                                                                           \
     return fn arguments;                                                                                        \
   }
-#include "module/engine/api/api_stubs.inc"
-#undef QK_API_STUB
+#include "abi/qvo_api_functions.inc"
+#undef QVO_API_CALLED
 
 struct Wrapper {
   int slot;
@@ -74,9 +74,9 @@ struct Wrapper {
   void* function;
 };
 const Wrapper kWrappers[] = {
-#define QK_API_STUB(result, name, parameters, arguments) {QkApiSlot_##name, #name, reinterpret_cast<void*>(fake_##name)},
-#include "module/engine/api/api_stubs.inc"
-#undef QK_API_STUB
+#define QVO_API_CALLED(result, name, parameters, arguments) {QkApiSlot_##name, #name, reinterpret_cast<void*>(fake_##name)},
+#include "abi/qvo_api_functions.inc"
+#undef QVO_API_CALLED
 };
 
 int slotOf(const std::string& name) {

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "host/core/boot/api_record.h"
+#include "host/boot/api_record.h"
 #include "host/core/config/config.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/window/main_window.h"

@@ -52,8 +52,8 @@ int32_t qvoDeviceSetInt(int32_t property, int32_t value);
 void qvoDeviceExit(int32_t code);
 
 void qvoDeviceRequestQuit();
-bool qvoDeviceCheckQuitRequest();   // false while the device core is not running
-bool qvoDeviceCheckPauseRequest();  // true once per handled pause
+uint8_t qvoDeviceCheckQuitRequest();   // false while the device core is not running
+uint8_t qvoDeviceCheckPauseRequest();  // true once per handled pause
 
 // The current ms clock. A negative `ms` only checks for a pending pause or
 // suspend; QVO_DEVICE_WAIT_FOREVER waits until something ends the yield.
@@ -67,8 +67,8 @@ int32_t qvoDeviceRegister(int32_t id, qvoCallback function, void* userData);
 int32_t qvoDeviceUnRegister(int32_t id, qvoCallback function);
 
 void qvoDeviceBacklightOn();
-bool qvoDeviceNetworkCheckStart();
-bool qvoDeviceNetworkCheckStop();
+uint8_t qvoDeviceNetworkCheckStart();
+uint8_t qvoDeviceNetworkCheckStop();
 
 // ---- host-internal ---------------------------------------------------------------------------
 // One wait of the yield: a pending pause is handled, then the thread sleeps
@@ -104,17 +104,11 @@ void qvoDeviceResumeMediaDevices();
 bool qvoDevicePausePending();
 bool qvoDeviceMediaPaused();
 
-// An event was delivered for `thread`: ends its wait (and its yield when it
-// waits for an event).
-void qvoDeviceNotifyEvent(qvoThreadRecord* thread);
-
 // The keyboard's volume keys.
 void qvoDeviceVolumeKey(bool up);
 int32_t qvoDeviceVolumeStep(int32_t device, int32_t id, void* systemData, int32_t instance, int32_t result,
                             void* userData);
 
-bool qvoDeviceAppRunning();
-bool qvoDeviceAppVersionAtLeast(int32_t major, int32_t minor);
 int32_t qvoDeviceGetScreenRotation();  // 0-3
 const char* qvoDeviceSdkVersionText();
 

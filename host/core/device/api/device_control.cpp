@@ -1,12 +1,12 @@
 // Quit, exit and the quit timer; the device callbacks; the device calls
 // that have nothing to do on this host.
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/error.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
 
 bool qvoDeviceCoreRunning() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_DEVICE_CORE); }
@@ -32,7 +32,7 @@ void qvoDeviceRequestQuit() {
     if (qvoThreadRecord* self = qvoThreadGetCurrent()) qvoThreadWake(self);
 }
 
-bool qvoDeviceCheckQuitRequest() {
+uint8_t qvoDeviceCheckQuitRequest() {
   return qvoDeviceCoreRunning() && qvoDeviceShared(qvoDeviceBlock().quitRequested) != 0;
 }
 
@@ -81,14 +81,5 @@ int32_t qvoDeviceUnRegister(int32_t id, qvoCallback function) {
 // ---- without effect on this host ----------------------------------------------------------------------
 
 void qvoDeviceBacklightOn() {}
-bool qvoDeviceNetworkCheckStart() { return true; }
-bool qvoDeviceNetworkCheckStop() { return true; }
-
-// ---- the running application ----------------------------------------------------------------------------
-
-bool qvoDeviceAppRunning() { return qvoLoaderApplicationRunning(); }
-
-bool qvoDeviceAppVersionAtLeast(int32_t major, int32_t minor) {
-  const qvoDeviceCoreBlock& block = qvoDeviceBlock();
-  return block.moduleVersionMajor > major || (block.moduleVersionMajor == major && block.moduleVersionMinor >= minor);
-}
+uint8_t qvoDeviceNetworkCheckStart() { return 1; }
+uint8_t qvoDeviceNetworkCheckStop() { return 1; }

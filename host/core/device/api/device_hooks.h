@@ -1,9 +1,9 @@
 // What the device API reaches in devices that are built elsewhere: their
 // per-tick work, their part in a pause, the volumes the volume keys step,
-// and the keyboard and surface values behind some properties. Each hook
-// starts with a default that stands in for its device until that device
-// is built (the device then puts its own function in the default's place);
-// tests replace hooks to watch the device API's calls.
+// and the keyboard and surface values behind some properties. The
+// start-up layer (host/boot) binds the defaults, its devices' functions,
+// when the program is linked; tests replace hooks to watch the device
+// API's calls.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,8 @@ struct qvoDeviceHooks {
   int32_t (*surfaceDeviceRotation)();
   int32_t (*surfaceEffectiveRotation)();
 };
+
+extern const qvoDeviceHooks qvoDeviceHookDefaults;
 
 qvoDeviceHooks& qvoDeviceHooksGet();
 void qvoDeviceHooksReset();  // every hook back to its default

@@ -3,13 +3,13 @@
 // acknowledge it; the first application thread that yields, waits or
 // sleeps meets the pending pause, tells the game, stops the other threads
 // and the media, and waits until the OS thread asks for the resume.
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/api/device_hooks.h"
 #include "host/core/device/error.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
@@ -165,6 +165,6 @@ void qvoDeviceResumeMediaDevices() {
   qvoDeviceShare(qvoDeviceBlock().mediaPaused, uint8_t{0});
 }
 
-bool qvoDeviceCheckPauseRequest() {
+uint8_t qvoDeviceCheckPauseRequest() {
   return std::atomic_ref<uint8_t>(qvoDeviceBlock().pauseRequested).exchange(0) != 0;
 }

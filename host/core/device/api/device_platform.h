@@ -1,4 +1,5 @@
-// What the device properties ask of the operating system.
+// What the device layer asks of the operating system; the POSIX stand-in
+// (host/stand_in/posix_process) answers.
 #pragma once
 
 #include <cstddef>
@@ -13,3 +14,7 @@ void qvoDeviceGetTimeZoneName_platform(char* out, size_t size);
 // Processors online; 0 when the system does not say.
 int32_t qvoDeviceGetProcessorCount_platform();
 int32_t qvoDeviceGetProcessId_platform();
+
+// The full path of the host's own executable file, cut to fit and always
+// terminated; its length.
+size_t qvoModulePath_platform(char* out, size_t size);

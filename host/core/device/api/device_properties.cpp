@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "host/core/boot/loader.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_hooks.h"
 #include "host/core/device/api/device_platform.h"
@@ -50,10 +49,7 @@ constexpr Language kLanguages[] = {
 constexpr int32_t kChineseSimplified = 24;
 constexpr int32_t kChineseTraditional = 25;
 
-void recordNoValue() {
-  qvoErrorSetDetailText(nullptr);
-  qvoErrorSet(QVO_DEVICE_DEVICE, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE);
-}
+void recordNoValue() { qvoErrorRecord(QVO_DEVICE_DEVICE, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 // ---- values that are worked out --------------------------------------------------------------
 

@@ -5,13 +5,13 @@
 // sleeps on its wake semaphore or is parked.
 #include <ctime>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/api/device_hooks.h"
 #include "host/core/device/error.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timer_clock.h"
@@ -243,10 +243,3 @@ void qvoDeviceTick(uint64_t now) {
   hooks.soundRecordTick();
 }
 
-void qvoDeviceNotifyEvent(qvoThreadRecord* thread) {
-  if (!qvoDeviceAppRunning()) return;
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
-  if (state && qvoDeviceShared(state->waitForEventNesting) > 0) setUnyield(state);
-  // Null would wake every thread; the notice is for one.
-  if (thread) qvoThreadWake(thread);
-}

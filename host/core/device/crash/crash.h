@@ -7,28 +7,26 @@
 // ends the process.
 //
 // Application code runs inside guarded frames: the game's main
-// (qvoDeviceCallGuarded, boot_steps.h) and every application thread's body
+// (qvoDeviceCallGuarded) and every application thread's body
 // (qvoDeviceCallGuardedThread). A fault inside one is caught by the
-// process's handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (the
-// last one only when the process raised it itself), which run on the
-// thread's alternate signal stack, write the dump, and jump back to the
-// frame; the report proper runs there, outside the signal handler. A fault
-// outside every frame, or on a thread that runs none, is passed on: the
-// process dies by its signal as it would without the host.
+// platform's fault handler (host/stand_in/posix_crash: SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL and SIGABRT, the last one only when the process raised it
+// itself), which runs on the thread's alternate stack, writes the dump, and
+// jumps back to the frame; the report proper runs there, outside the
+// handler. A fault outside every frame, or on a thread that runs none, is
+// passed on: the process dies by it as it would without the host.
 #pragma once
 
 #include <cstdint>
 
 // Exception kinds; also the run's exit code after a crash.
 enum qvoCrashKind : int32_t {
-  QVO_CRASH_OTHER = 0,    // SIGABRT; the crash text names the signal
-  QVO_CRASH_MEMORY = 1,   // SIGSEGV, SIGBUS
-  QVO_CRASH_FLOAT = 2,    // SIGFPE, integer division by zero included
-  QVO_CRASH_ILLEGAL = 3,  // SIGILL
+  QVO_CRASH_OTHER = 0,    // an abort; the crash text names the signal
+  QVO_CRASH_MEMORY = 1,   // an invalid memory access
+  QVO_CRASH_FLOAT = 2,    // a floating point exception, integer division by zero included
+  QVO_CRASH_ILLEGAL = 3,  // an illegal instruction
 };
 
-// The kind of a fault signal.
-int32_t qvoCrashKindOfSignal(int signal);
 // The crash code the next run reads (device property 23): 11, 8 or 4 for
 // kinds 1-3; 0 for kind 0, which leaves the code as it was.
 uint8_t qvoCrashCodeOfKind(int32_t kind);
@@ -52,6 +50,15 @@ void qvoDeviceGuardsAbandon();
 // exception touched, else null.
 void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accessed);
 
+// The process's exit status, as the engine run ends: scripts tell a run
+// that ended as the game wanted from one that never started a game and
+// from one that crashed.
+enum qvoExitStatus : int {
+  QVO_EXIT_NORMAL = 0,       // every queued game ran and ended (by its own exit too)
+  QVO_EXIT_NOT_STARTED = 1,  // no game found, or one that could not be loaded or run, or a failed boot
+  QVO_EXIT_CRASHED = 2,      // a crash was reported (its crash log written)
+};
+
 // Ends the process through the run time's exit, exit handlers included.
 [[noreturn]] void qvoDeviceExitProcess(int32_t status);
 
@@ -59,10 +66,10 @@ void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accesse
 // process started.
 uint32_t qvoCrashReportCount();
 
-// A debugger traces the process.
-bool qvoCrashDebuggerAttached();
-
 // The dump file's name as the report gives it: "../MiniDump.dmp", relative
 // to the current folder; a further crash that finds it takes the first free
 // of "../MiniDump-1.dmp", "../MiniDump-2.dmp", ...
 constexpr const char* QVO_CRASH_DUMP_NAME = "../MiniDump.dmp";
+
+// The game's main under the crash guard: entry(null).
+int qvoDeviceCallGuarded(const void* entry);

@@ -1,18 +1,14 @@
 // The crash report proper: the crash text, the crash log, the user's
 // message, and the end of the crashed thread's run or of the process.
-#include <signal.h>
-#include <string.h>
-
 #include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 
-#include "host/core/boot/engine.h"
-#include "host/core/boot/loader.h"
 #include "host/core/config/config.h"
+#include "host/core/device/api/device_api.h"
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/crash/crash_internal.h"
-#include "host/core/device/debug.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
@@ -21,6 +17,7 @@
 #include "host/core/memory/memory.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timer_clock.h"
+#include "host/core/debug/debug_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -81,25 +78,36 @@ qvoFile openCrashLog() {
   return 0;
 }
 
+// A property's text and number, as the device API answers them.
+struct Identity {
+  char text[64];
+  int32_t number;
+};
+
+Identity identityOf(int32_t property) {
+  Identity identity{};
+  qvoStrLCopy(identity.text, qvoDeviceGetString(property), sizeof identity.text);
+  identity.number = qvoDeviceGetInt(property);
+  return identity;
+}
+
 // The device's identity as the device API answers properties 0, 13, 2 and 1.
 void writeCrashLog(const char* text) {
   qvoErrorSuspendScope internal;
   const qvoFile file = openCrashLog();
   if (!file) return;  // no log; the rest of the report goes on
-  const int32_t osVersion = QVO_IDENTITY_OS_VERSION == -1 ? 0 : QVO_IDENTITY_OS_VERSION;
-  const int32_t major = (osVersion >> 16) & 0xFFFF, minor = osVersion & 0xFFFF;
-  char osVersionText[32];
-  qvoStrFormat(osVersionText, sizeof osVersionText, "Windows %d.%d", major, minor);
+  const Identity os = identityOf(0), osVersion = identityOf(13), device = identityOf(2), deviceClass = identityOf(1);
+  const int32_t version = osVersion.number == -1 ? 0 : osVersion.number;
 
   writeLine(file, "QVO runtime Crashlog\n");
   writeLine(file, "--------------------\n\n");
   writeLine(file, "System Information:\n\n");
   writeLine(file, "   SDK Version    : 7.0.0 [353650] (QVO ABI v%d.%d.%d)\n", QVO_LOADER_VERSION_MAJOR,
             QVO_LOADER_VERSION_MINOR, QVO_LOADER_VERSION_PATCH);
-  writeLine(file, "   OS             : %s (%d)\n", QVO_IDENTITY_OS_NAME, QVO_IDENTITY_OS_ID);
-  writeLine(file, "   OS Version     : %s (%d.%d)\n", osVersionText, major, minor);
-  writeLine(file, "   Device ID      : %s (%d)\n", QVO_IDENTITY_DEVICE_NAME, QVO_IDENTITY_DEVICE_ID);
-  writeLine(file, "   Device Class   : %s (%d)\n", QVO_IDENTITY_DEVICE_CLASS, QVO_IDENTITY_DEVICE_CLASS_ID);
+  writeLine(file, "   OS             : %s (%d)\n", os.text, os.number);
+  writeLine(file, "   OS Version     : %s (%d.%d)\n", osVersion.text, (version >> 16) & 0xFFFF, version & 0xFFFF);
+  writeLine(file, "   Device ID      : %s (%d)\n", device.text, device.number);
+  writeLine(file, "   Device Class   : %s (%d)\n", deviceClass.text, deviceClass.number);
   writeLine(file, "\nCrash Information:\n\n");
   qvoFileWrite(text, 1, int32_t(qvoStrLen(text)), file);
   writeLine(file, "\n");
@@ -107,18 +115,6 @@ void writeCrashLog(const char* text) {
 }
 
 }  // namespace
-
-int32_t qvoCrashKindOfSignal(int signal) {
-  switch (signal) {
-    case SIGSEGV:
-    case SIGBUS: return QVO_CRASH_MEMORY;
-    // Only integer division traps here (floating point exceptions are
-    // masked), so all of SIGFPE is the floating point kind.
-    case SIGFPE: return QVO_CRASH_FLOAT;
-    case SIGILL: return QVO_CRASH_ILLEGAL;
-    default: return QVO_CRASH_OTHER;
-  }
-}
 
 uint8_t qvoCrashCodeOfKind(int32_t kind) {
   switch (kind) {
@@ -154,7 +150,7 @@ void qvoCrashFormatText(char* out, size_t size, const qvoCrashFacts& facts, cons
   if (facts.address && length >= 0 && size_t(length) + 1 < size)
     length += qvoStrFormat(out + length, size - size_t(length), " [ip=%p]", facts.address);
   // "An exception" says little: the signal tells an abort from the rest.
-  const char* signalName = facts.signal > 0 ? sigabbrev_np(facts.signal) : nullptr;
+  const char* signalName = facts.signalName;
   if (facts.kind == QVO_CRASH_OTHER && signalName && length >= 0 && size_t(length) + 1 < size)
     qvoStrFormat(out + length, size - size_t(length), " [signal=SIG%s]", signalName);
 }
@@ -189,10 +185,27 @@ void qvoCrashReport(const qvoCrashFacts& facts, bool debuggerAttached) {
 void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accessed) {
   const qvoThreadDeviceState* state = qvoDeviceThreadState();
   const qvoCrashFacts facts = {kind, address, kind == QVO_CRASH_MEMORY ? accessed : nullptr,
-                               state ? state->currentApiFunction : nullptr, 0};
-  qvoCrashReport(facts, qvoCrashDebuggerAttached());
+                               state ? state->currentApiFunction : nullptr, nullptr};
+  qvoCrashReport(facts, qvoDebuggerAttached_platform());
 }
 
 void qvoDeviceExitProcess(int32_t status) { std::exit(status); }
 
 uint32_t qvoCrashReportCount() { return g_reportCount.load(); }
+
+size_t qvoCrashAppend(char* buffer, size_t size, size_t used, const char* text) {
+  while (*text && used + 1 < size) buffer[used++] = *text++;
+  if (used < size) buffer[used] = '\0';
+  return used;
+}
+
+size_t qvoCrashAppendNumber(char* buffer, size_t size, size_t used, uint64_t value) {
+  char digits[24];
+  size_t at = sizeof digits;
+  digits[--at] = '\0';
+  do {
+    digits[--at] = char('0' + value % 10);
+    value /= 10;
+  } while (value);
+  return qvoCrashAppend(buffer, size, used, digits + at);
+}

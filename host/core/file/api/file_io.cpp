@@ -144,7 +144,7 @@ int64_t qvoFileTellRecord(qvoFileRecord* record) {
 
 int qvoFileSeekRecord(qvoFileRecord* record, int32_t offset, int32_t whence) {
   if (whence < 0 || whence > 2) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   if (offset < 0) {
@@ -155,15 +155,15 @@ int qvoFileSeekRecord(qvoFileRecord* record, int32_t offset, int32_t whence) {
       if (whence == 2) base = qvoFileSizeRecord(record);
     }
     if (base + offset < 0) {
-      qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE,
-                  "Attempt to seek before beginning of file (%d %d %d)", offset, whence, int32_t(base));
+      qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE,
+                     "Attempt to seek before beginning of file (%d %d %d)", offset, whence, int32_t(base));
       return 1;
     }
   }
   if (ownsBuffer(record)) qvoFileBufferRelease();
   if (isText(record)) record->pushedBack = -1;
   if (seekBackEnd(record, offset, whence) < 0) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   return 0;
@@ -179,14 +179,14 @@ int64_t qvoFileSizeRecord(qvoFileRecord* record) {
       if (qvoFileSeekRecord(record, int32_t(position), 0) != 0) size = -1;
     }
   }
-  if (size < 0) qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+  if (size < 0) qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, nullptr);
   return size;
 }
 
 bool qvoFileReportEOF(qvoFileRecord* record) {
   const bool atEnd =
       (record->flags & QVO_FILE_FLAG_EOF) && (!ownsBuffer(record) || buffer().used == buffer().filled);
-  if (atEnd) qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_EOF, QVO_SEVERITY_EXPECTED);
+  if (atEnd) qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_EOF, QVO_SEVERITY_EXPECTED, nullptr);
   return atEnd;
 }
 
@@ -212,7 +212,7 @@ int32_t qvoFileRead(void* destination, int32_t elementSize, int32_t count, qvoFi
   qvoFileRecord* record = qvoFileRecordOf(file);
   if (!record) return 0;
   if (!destination) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null pointer");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null pointer");
     return 0;
   }
   if (elementSize <= 0 || count <= 0) return 0;
@@ -257,11 +257,11 @@ char* qvoFileReadString(char* destination, int32_t maxLength, qvoFile file) {
   qvoFileRecord* record = qvoFileRecordOf(file);
   if (!record) return nullptr;
   if (!destination) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null string pointer.");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null string pointer.");
     return nullptr;
   }
   if (maxLength <= 0) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, "maxLen is 0");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, "maxLen is 0");
     return nullptr;
   }
   // Line ends are kept as they are, even in text mode.
@@ -281,19 +281,19 @@ int32_t qvoFileWrite(const void* source, int32_t elementSize, int32_t count, qvo
   qvoFileRecord* record = qvoFileRecordOf(file);
   if (!record) return 0;
   if (!source) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, "Null data buffer pointer.");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, "Null data buffer pointer.");
     return 0;
   }
   if (elementSize <= 0 || count <= 0) return 0;
   if (isText(record)) record->pushedBack = -1;
   if (qvoFileRecordReadOnly(record)) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, nullptr);
     return 0;
   }
   const int64_t bytes = int64_t(elementSize) * count;
   if (bytes <= INT32_MAX && qvoFileBufferedWrite(record, source, int32_t(bytes)) == bytes) return count;
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DATA, QVO_SEVERITY_CALLER, "Could not write %d bytes to file p=%p",
-              int32_t(std::min<int64_t>(bytes, INT32_MAX)), static_cast<void*>(record));
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DATA, QVO_SEVERITY_CALLER, "Could not write %d bytes to file p=%p",
+                 int32_t(std::min<int64_t>(bytes, INT32_MAX)), static_cast<void*>(record));
   return 0;
 }
 
@@ -301,12 +301,12 @@ int32_t qvoFilePutChar(int32_t character, qvoFile file) {
   qvoFileRecord* record = qvoFileRecordOf(file);
   if (!record) return -1;
   if (qvoFileRecordReadOnly(record)) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_UNSUPPORTED, QVO_SEVERITY_FAILURE, nullptr);
     return -1;
   }
   const uint8_t byte = uint8_t(character);
   if (qvoFileBufferedWrite(record, &byte, 1) == 1) return byte;
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DATA, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DATA, QVO_SEVERITY_FAILURE, nullptr);
   return -1;
 }
 

@@ -94,8 +94,8 @@ int listAll(const char* path, Collector& c) {
 qvoFileList* listingOf(qvoFileList* listing) {
   for (qvoFileList& record : g_fileApi.listings)
     if (&record == listing && record.inUse) return listing;
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoFileList handle %p",
-              static_cast<void*>(listing));
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoFileList handle %p",
+                 static_cast<void*>(listing));
   return nullptr;
 }
 
@@ -116,7 +116,7 @@ qvoFileList* qvoFileListDirectory(const char* path) {
   if (path) {
     if (qvoFilePathCheck(path, working, QVO_DEVICE_FILE) != 0) return nullptr;
     if (!working[0]) {
-      qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_FAILURE);
+      qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_FAILURE, nullptr);
       return nullptr;
     }
   }
@@ -124,25 +124,25 @@ qvoFileList* qvoFileListDirectory(const char* path) {
   const int result = listAll(path ? working : nullptr, collector);
   if (collector.outOfMemory) {
     qvoFreeOS(collector.block);
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_MEM, QVO_SEVERITY_CALLER, "Out of OS memory");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_MEM, QVO_SEVERITY_CALLER, "Out of OS memory");
     return nullptr;
   }
   if (result != 0) {
     qvoFreeOS(collector.block);
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, nullptr);
     return nullptr;
   }
   qvoFileList* listing = takeListing();
   if (!listing) {
     qvoFreeOS(collector.block);
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Too many open directory list handles");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Too many open directory list handles");
     return nullptr;
   }
   // An empty folder still lists: its block holds only the final NUL.
   if (!collector.block) {
     collector.block = static_cast<char*>(qvoMallocOS(1, 1));
     if (!collector.block) {
-      qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_MEM, QVO_SEVERITY_CALLER, "Out of OS memory");
+      qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_MEM, QVO_SEVERITY_CALLER, "Out of OS memory");
       return nullptr;
     }
     collector.block[0] = '\0';
@@ -156,11 +156,11 @@ qvoFileList* qvoFileListDirectory(const char* path) {
 int32_t qvoFileListNext(qvoFileList* listing, char* out, int32_t size) {
   if (!listingOf(listing)) return 1;
   if (!out || size <= 0) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null ptr");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null ptr");
     return 1;
   }
   if (!*listing->cursor) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_NO_MORE, QVO_SEVERITY_EXPECTED);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_NO_MORE, QVO_SEVERITY_EXPECTED, nullptr);
     return 1;
   }
   qvoStrLCopy(out, listing->cursor, size_t(size));

@@ -6,7 +6,7 @@
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/file_api.h"
 #include "host/core/file/file_errors.h"
-#include "host/core/file/host_posix/host_backend.h"
+#include "host/core/file/file_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -49,7 +49,7 @@ int32_t qvoFileDelete(const char* path) {
 
 int32_t qvoFileMakeDirectory(const char* path) {
   if (qvoFileCheckExists(path)) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_EXISTS, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_EXISTS, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   char working[QVO_FILE_RAW_PATH_SIZE];
@@ -86,24 +86,24 @@ int32_t qvoFileRename(const char* oldPath, const char* newPath) {
   if (std::strcmp(from, to) == 0) return 0;
   qvoFileBufferRelease();
   if (isDirectoryQuietly(to) || qvoFileCheckExists(to)) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_EXISTS, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_EXISTS, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   qvoFileBufferRelease();
   if (isDirectoryQuietly(from) || !qvoFileCheckExists(from)) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   qvoFileDrive* target =
       qvoFileFindDrive(to, QVO_FILE_REQ_WRITE | QVO_FILE_REQ_PARENT | QVO_FILE_REQ_NO_COPY, QVO_DEVICE_FILE);
   if (!target) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   qvoFileDrive* source = qvoFileFindDrive(from, 0, QVO_DEVICE_FILE);
   if (!source) return 1;
   if (source != target) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "Cannot rename across drives");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "Cannot rename across drives");
     return 1;
   }
   return int32_t(qvoFileOpsCall(source, QVO_FILE_OP_RENAME, reinterpret_cast<uintptr_t>(from),
@@ -116,7 +116,7 @@ int64_t qvoFileSizeOfPath(const char* path) {
   if (!drive) return -1;
   if (drive->ops && drive->ops->ops[QVO_FILE_OP_SIZE]) {
     const int64_t size = qvoFileOpPath(drive, QVO_FILE_OP_SIZE, working, -1);
-    if (size < 0) qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+    if (size < 0) qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, nullptr);
     return size;
   }
   const qvoFile file = qvoFileOpen(path, "rb");
@@ -129,7 +129,7 @@ int64_t qvoFileSizeOfPath(const char* path) {
 
 int64_t qvoFileGetFileInt(const char* path, int32_t property) {
   if (!path) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return -1;
   }
   qvoFileBufferRelease();
@@ -146,13 +146,13 @@ int64_t qvoFileGetFileInt(const char* path, int32_t property) {
                  : 0;
     case 3:
       if (!driveFor(path, QVO_FILE_REQ_QUIET, working)) {
-        qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+        qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, nullptr);
         return -1;
       }
       return driveFor(path, QVO_FILE_REQ_WRITE | QVO_FILE_REQ_QUIET, working) ? 1 : 0;
     case 4: {
       const int64_t size = qvoFileSizeOfPath(path);
-      if (size < 0) qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+      if (size < 0) qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, nullptr);
       return size;
     }
     case 5:
@@ -162,14 +162,14 @@ int64_t qvoFileGetFileInt(const char* path, int32_t property) {
     case 8:
       return diskBytesOf(path, QVO_FILE_OP_TOTAL_BYTES);
     default:
-      qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+      qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
       return -1;
   }
 }
 
 char* qvoFileGetFileString(const char* path, int32_t property, char* out, int32_t size) {
   if (!path || !out || size <= 0) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL ptr");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL ptr");
     return nullptr;
   }
   char working[QVO_FILE_RAW_PATH_SIZE];
@@ -181,7 +181,7 @@ char* qvoFileGetFileString(const char* path, int32_t property, char* out, int32_
     property = 9;
   }
   if (property != 9) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return nullptr;
   }
   if (qvoFilePathCheck(path, working, QVO_DEVICE_FILE) != 0) return nullptr;
@@ -189,7 +189,7 @@ char* qvoFileGetFileString(const char* path, int32_t property, char* out, int32_
   if (!drive) {
     qvoFileBufferRelease();
     if (!isDirectoryQuietly(working)) {
-      qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+      qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, nullptr);
       return nullptr;
     }
     drive = qvoFileFindDrive(working, QVO_FILE_REQ_QUIET | QVO_FILE_REQ_DIRECTORY, QVO_DEVICE_FILE);
@@ -198,9 +198,9 @@ char* qvoFileGetFileString(const char* path, int32_t property, char* out, int32_
   char resolved[2 * QVO_FILE_HOST_PATH_SIZE];
   if (!drive || !drive->ops || drive->ops->kind != QVO_FILE_SYS_HOST ||
       qvoFileHostPathOfDrive(drive, working, hostPath) != 0 ||
-      qvoFileHostResolveCase(hostPath, resolved, sizeof resolved) != 0 ||
+      qvoFileHostResolveCase_platform(hostPath, resolved, sizeof resolved) != 0 ||
       qvoStrLen(resolved) >= size_t(size)) {  // a host path cut to fit would name another file
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return nullptr;
   }
   return copyCut(out, resolved, size);
@@ -220,13 +220,13 @@ int32_t qvoFileGetInt(int32_t property) {
       return bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
     }
     default:
-      qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+      qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
       return -1;
   }
 }
 
 int32_t qvoFileSetInt(int32_t, int32_t) {
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   return 1;
 }
 

@@ -58,7 +58,7 @@ struct qvoFileMemoryFile {
 
 struct qvoFileApiState {
   qvoFileRecord records[QVO_FILE_RECORD_COUNT];
-  uint8_t recordInUse[QVO_FILE_RECORD_COUNT];
+  uint8_t recordInUse[QVO_FILE_RECORD_COUNT];  // qvoSlotState
   uint32_t nextRecord;
   qvoFileRecord reserved;
   uint8_t reservedInUse;
@@ -77,7 +77,6 @@ void qvoFileApiReset();
 void qvoFileCloseAll();
 // Writes back, closes and frees every file open on the drive.
 void qvoFileCloseFilesOnDrive(const qvoFileDrive* drive);
-const qvoFileSysOps* qvoFileUserOps();
 const qvoFileSysOps* qvoFileMemoryOps();
 
 // ---- records ---------------------------------------------------------------------------

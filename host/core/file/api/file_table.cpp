@@ -1,12 +1,12 @@
 // The table of open files: descriptors, mode strings, open and close.
 #include <cstring>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/file_api.h"
 #include "host/core/file/file_errors.h"
 #include "host/core/memory/memory.h"
-#include "host/core/util/descriptor_index.h"
+#include "host/core/system/subsystems.h"
+#include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
 
 qvoFileApiState g_fileApi;
@@ -37,7 +37,7 @@ bool claimPath(qvoFileRecord* record, const char* cleaned, int32_t modeCode, con
     if ((modeCode | other->modeCode) & QVO_FILE_MODE_WRITES) conflict = true;
   });
   if (conflict) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "file %s is already open", pathAsGiven);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "file %s is already open", pathAsGiven);
     return false;
   }
   record->pathHash = hash;
@@ -51,9 +51,9 @@ void qvoFileApiReset() { std::memset(&g_fileApi, 0, sizeof g_fileApi); }
 
 qvoFileRecord* qvoFileRecordOf(qvoFile file) {
   if (file == QVO_FILE_RESERVED && g_fileApi.reservedInUse) return &g_fileApi.reserved;
-  const int index = qvoDescriptorIndex(file, QVO_FILE_FIRST, QVO_FILE_RECORD_COUNT);
-  if (index >= 0 && g_fileApi.recordInUse[index]) return &g_fileApi.records[index];
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoFile descriptor %#x", file);
+  const int index = qvoSlotOfDescriptor(file, QVO_FILE_FIRST, g_fileApi.recordInUse, QVO_FILE_RECORD_COUNT);
+  if (index >= 0) return &g_fileApi.records[index];
+  qvoErrorRecordInvalidDescriptor(QVO_DEVICE_FILE, "qvoFile", file);
   return nullptr;
 }
 
@@ -71,15 +71,12 @@ qvoFileRecord* qvoFileRecordTake() {
     g_fileApi.reservedInUse = 1;
     return &g_fileApi.reserved;
   }
-  for (int i = 0; i < QVO_FILE_RECORD_COUNT; ++i) {
-    const int index = int((g_fileApi.nextRecord + i) % QVO_FILE_RECORD_COUNT);
-    if (g_fileApi.recordInUse[index]) continue;
-    ++g_fileApi.nextRecord;
-    g_fileApi.recordInUse[index] = 1;
+  const int index = qvoSlotAllocate(g_fileApi.recordInUse, QVO_FILE_RECORD_COUNT, &g_fileApi.nextRecord);
+  if (index >= 0) {
     std::memset(&g_fileApi.records[index], 0, sizeof g_fileApi.records[index]);
     return &g_fileApi.records[index];
   }
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Out of qvoFile handles");
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Out of qvoFile handles");
   return nullptr;
 }
 
@@ -88,7 +85,7 @@ void qvoFileRecordFree(qvoFileRecord* record) {
   if (isReserved(record))
     g_fileApi.reservedInUse = 0;
   else
-    g_fileApi.recordInUse[record - g_fileApi.records] = 0;
+    g_fileApi.recordInUse[record - g_fileApi.records] = QVO_SLOT_FREE;
   std::memset(record, 0, sizeof *record);
 }
 
@@ -140,7 +137,7 @@ int qvoFileParseMode(const char* mode, int32_t* code, bool* binary, bool* hostOn
     ++rest;
   }
   if (!rest || *rest) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_INVALID_MODE, QVO_SEVERITY_CALLER, "Mode \"%s\" is invalid", mode);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_INVALID_MODE, QVO_SEVERITY_CALLER, "Mode \"%s\" is invalid", mode);
     return 1;
   }
   return 0;
@@ -148,11 +145,11 @@ int qvoFileParseMode(const char* mode, int32_t* code, bool* binary, bool* hostOn
 
 qvoFile qvoFileOpenPath(const char* path, const char* mode) {
   if (!qvoSubsystemIsActive(QVO_SUBSYSTEM_FILE)) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 0;
   }
   if (!mode) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL paramater");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL paramater");
     return 0;
   }
   char working[QVO_FILE_RAW_PATH_SIZE];
@@ -192,7 +189,7 @@ qvoFile qvoFileOpenPath(const char* path, const char* mode) {
                                             reinterpret_cast<uintptr_t>(qvoFileModeText(code)), uintptr_t(code), 0,
                                             0, 0));
   if (!record->handle) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, "OS failure opening %s", path);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, "OS failure opening %s", path);
     qvoFileRecordFree(record);
     return 0;
   }

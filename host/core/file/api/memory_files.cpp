@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/file_api.h"
 #include "host/core/file/file_errors.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 
@@ -67,15 +67,15 @@ const qvoFileSysOps* qvoFileMemoryOps() { return &kMemoryOps; }
 
 qvoFile qvoFileOpenFromMemory(void* buffer, int32_t length) {
   if (!qvoSubsystemIsActive(QVO_SUBSYSTEM_FILE)) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 0;
   }
   if (!buffer) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null buffer pointer.");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null buffer pointer.");
     return 0;
   }
   if (length < 0) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Negative buffer length.");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Negative buffer length.");
     return 0;
   }
   qvoFileRecord* record = qvoFileRecordTake();
@@ -83,7 +83,7 @@ qvoFile qvoFileOpenFromMemory(void* buffer, int32_t length) {
   qvoFileMemoryFile* memory = takeMemoryFile();
   if (!memory) {
     qvoFileRecordFree(record);
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Out of memory files");
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Out of memory files");
     return 0;
   }
   memory->buffer = static_cast<uint8_t*>(buffer);

@@ -112,11 +112,9 @@ bool hasRequiredCallbacks(const qvoFileUserFileSys* fs) {
 
 }  // namespace
 
-const qvoFileSysOps* qvoFileUserOps() { return &kUserOps; }
-
 int32_t qvoFileAddUserFileSys(const qvoFileUserFileSys* fileSystem) {
   if (!hasRequiredCallbacks(fileSystem)) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   for (int slot = QVO_FILE_DRIVE_USER_FIRST; slot <= QVO_FILE_DRIVE_USER_LAST; ++slot) {
@@ -127,13 +125,13 @@ int32_t qvoFileAddUserFileSys(const qvoFileUserFileSys* fileSystem) {
     std::memcpy(&record.userFileSys, fileSystem, sizeof record.userFileSys);
     return qvoFileDriveInstall(record, slot);
   }
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, nullptr);
   return 1;
 }
 
 int32_t qvoFileRemoveUserFileSys(const qvoFileUserFileSys* fileSystem) {
   if (!fileSystem || !fileSystem->open) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   for (int slot = 0; slot < QVO_FILE_DRIVE_COUNT; ++slot) {
@@ -142,6 +140,6 @@ int32_t qvoFileRemoveUserFileSys(const qvoFileUserFileSys* fileSystem) {
     if (std::memcmp(&drive->userFileSys, fileSystem, sizeof drive->userFileSys) != 0) continue;
     return qvoFileDriveRemove(slot);
   }
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, "User callback not found for removal.");
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, "User callback not found for removal.");
   return 1;
 }

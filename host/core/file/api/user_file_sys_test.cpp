@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core/boot/api_lock.h"
 #include "host/core/file/file_test_fixture.h"
+#include "host/core/system/api_lock.h"
 
 namespace {
 

@@ -3,15 +3,13 @@
 // extra drives and the folder settings.
 #include <cstring>
 
-#include "host/core/boot/boot_steps.h"
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/config/config.h"
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/drives/drive_state.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
 #include "host/core/file/file_errors.h"
-#include "host/core/file/host_posix/host_backend.h"
+#include "host/core/file/file_platform.h"
 #include "host/core/file/path_helpers.h"
 #include "host/core/util/qvo_string.h"
 
@@ -36,7 +34,7 @@ bool temporaryFolderWorks(const char* folder) {
 
 int qvoFileInit() {
   qvoFileDriveStateInit();
-  qvoFileHostReset();
+  qvoFileHostReset_platform();
   qvoFileApiReset();
   qvoFileDriveActivate(QVO_FILE_DRIVE_RAW, true);
   qvoFileDrive memory{};
@@ -48,7 +46,7 @@ int qvoFileInit() {
 int qvoFileTerminate() {
   qvoFileDropUserDrives();
   qvoFileCloseAll();
-  qvoFileHostReset();
+  qvoFileHostReset_platform();
   qvoFileDriveStateRelease();
   return 0;
 }
@@ -60,7 +58,7 @@ int qvoFileDropUserFileSystems() {
 
 int qvoLoaderSetRamFolder() {
   char folder[QVO_FILE_FOLDER_SIZE];
-  if (qvoFileHostCurrentFolder(folder, sizeof folder) != 0) return 1;
+  if (qvoFileHostCurrentFolder_platform(folder, sizeof folder) != 0) return 1;
   return qvoFileDriveSetFolder("ram://", folder);
 }
 
@@ -73,11 +71,11 @@ int qvoFileSetDataSubfolder(const char* folder) {
 
 int qvoFileSetupTempDrive() {
   char folder[QVO_FILE_HOST_PATH_SIZE + 8];
-  if (qvoFileHostTempFolder(folder, sizeof folder) != 0 || !temporaryFolderWorks(folder)) {
+  if (qvoFileHostTempFolder_platform(folder, sizeof folder) != 0 || !temporaryFolderWorks(folder)) {
     // A folder of the data folder instead, kept as private as the other.
     qvoFileMakeDirectory(kTempFallback);
     if (!qvoFileGetFileString(kTempFallback, 9, folder, sizeof folder)) return 1;
-    qvoFileHostMakePrivate(folder);
+    qvoFileHostMakePrivate_platform(folder);
   }
   return qvoFileDriveSetFolder("tmp://", folder);
 }
@@ -99,6 +97,6 @@ int qvoFileConfigureDrives() {
   }
   g_fileDrives.useCase = qvoSettingGetBoolDefault("FileUseCase", false) ? 1 : 0;
   const char* ram = qvoFileDriveFolder(QVO_FILE_DRIVE_RAM);
-  if (ram && ram[0] && !qvoFileHostIsDirectory(ram)) qvoFileHostMakeDirectory(ram);
+  if (ram && ram[0] && !qvoFileHostIsDirectory_platform(ram)) qvoFileHostMakeDirectory_platform(ram);
   return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/file_errors.h"
-#include "host/core/file/host_posix/host_backend.h"
+#include "host/core/file/file_platform.h"
 #include "host/core/file/path_helpers.h"
 #include "host/core/util/qvo_string.h"
 
@@ -75,11 +75,11 @@ qvoFileDrive* qvoFileFindDrive(const char* path, uint32_t request, int32_t devic
   const bool quiet = (request & QVO_FILE_REQ_QUIET) != 0;
   if (found && found->readOnly && write) {
     if (!quiet)
-      qvoFileFail(device, QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "Attempt to open read-only file %s for writing",
-                  path);
+      qvoErrorRecord(device, QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "Attempt to open read-only file %s for writing",
+                     path);
     return nullptr;
   }
-  if (!found && !quiet) qvoFileFail(device, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, "Path %s not found", path);
+  if (!found && !quiet) qvoErrorRecord(device, QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, "Path %s not found", path);
   return found;
 }
 
@@ -106,7 +106,7 @@ void qvoFileCopyToRam(const char* path) {
   char ramPath[QVO_FILE_HOST_PATH_SIZE];
   if (qvoFileBuildHostPath(romPath, path, QVO_FILE_DRIVE_ROM, sizeof romPath, QVO_DEVICE_FILE) != 0) return;
   if (qvoFileBuildHostPath(ramPath, path, QVO_FILE_DRIVE_RAM, sizeof ramPath, QVO_DEVICE_FILE) != 0) return;
-  qvoFileCopyHostFile(romPath, ramPath);
+  qvoFileCopyHostFile_platform(romPath, ramPath);
 }
 
 int qvoFileResolveHostPath(char* out, const char* path, int32_t modeCode, size_t outSize, int32_t device) {
@@ -117,5 +117,5 @@ int qvoFileResolveHostPath(char* out, const char* path, int32_t modeCode, size_t
   if (!drive) return 1;
   char built[QVO_FILE_HOST_PATH_SIZE];
   if (qvoFileBuildHostPath(built, path, drive->index, sizeof built, device) != 0) return 1;
-  return qvoFileHostResolveCase(built, out, outSize);
+  return qvoFileHostResolveCase_platform(built, out, outSize);
 }

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "host/core/file/file_test_fixture.h"
-#include "host/core/boot/ext_registry.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/file/api/vfs_extension.h"
-#include "host/core/file/host_posix/host_backend.h"
+#include "host/core/file/file_test_fixture.h"
+#include "host/core/file/file_platform.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ TEST_F(DriveSearch, InstallOnAnActiveSlotIsRefused) {
 }
 
 TEST_F(DriveSearch, VfsExtensionMountsFolders) {
-  qvoVFSRegister();
+  qvoExtRegisterBuiltin(qvoVFSExtension);
   const qvoExtRecord* record = qvoExtFindRecord(qvoHashNameFolded("QVOVFS"));
   ASSERT_NE(record, nullptr);
   ASSERT_EQ(record->tableSize, 4 * sizeof(void*));

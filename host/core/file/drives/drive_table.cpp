@@ -2,12 +2,12 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/drives/drive_state.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/file_errors.h"
-#include "host/core/file/host_posix/host_backend.h"
+#include "host/core/file/file_platform.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/util/qvo_string.h"
 
 qvoFileDriveState g_fileDrives;
@@ -41,13 +41,6 @@ bool fitsFolder(const char* folder) { return qvoStrNLen(folder, QVO_FILE_FOLDER_
 
 }  // namespace
 
-void qvoFileFail(int32_t device, int32_t code, int32_t severity, const char* detailFormat, ...) {
-  va_list args;
-  va_start(args, detailFormat);
-  qvoErrorRecordV(device, code, severity, detailFormat, args);
-  va_end(args);
-}
-
 const char* qvoFileModeText(int32_t modeCode) {
   switch (modeCode) {
     case QVO_FILE_MODE_READ: return "rb";
@@ -76,7 +69,7 @@ const char* qvoFileDataSubfolder() { return g_fileDrives.dataSubfolder; }
 int qvoFileDriveInstall(const qvoFileDrive& record, int slot) {
   qvoFileDrive& drive = g_fileDrives.drives[slot];
   if (drive.active) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
     return 1;
   }
   const uint32_t generation = drive.generation + 1;
@@ -90,7 +83,7 @@ int qvoFileDriveInstall(const qvoFileDrive& record, int slot) {
 void qvoFileDriveActivate(int slot, bool writable) {
   qvoFileDrive record;
   std::memcpy(&record, &g_fileDrives.drives[slot], sizeof record);
-  record.ops = qvoFileHostOps();
+  record.ops = qvoFileHostOps_platform();
   record.readOnly = writable ? 0 : 1;
   qvoFileDriveInstall(record, slot);
 }
@@ -107,10 +100,10 @@ int qvoFileDriveSetFolder(const char* prefix, const char* folder) {
   char copy[QVO_FILE_FOLDER_SIZE];
   qvoStrLCopy(copy, folder, sizeof copy);
   qvoStrLCopy(drive.hostFolder, copy, sizeof drive.hostFolder);
-  drive.ops = qvoFileHostOps();
+  drive.ops = qvoFileHostOps_platform();
   drive.readOnly = slot == QVO_FILE_DRIVE_ROM ? 1 : 0;
   if (drive.active) {
-    qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
+    qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, "drive already active: %d", slot);
     return 1;
   }
   qvoFileDrive record;
@@ -132,7 +125,7 @@ int qvoFileMountFolder(const char* folder, const char* prefix) {
     if (drive.active) continue;
     qvoStrLCopy(drive.prefix, prefix, sizeof drive.prefix);
     qvoStrLCopy(drive.hostFolder, folder, sizeof drive.hostFolder);
-    if (!qvoFileHostIsDirectory(folder)) return 1;
+    if (!qvoFileHostIsDirectory_platform(folder)) return 1;
     qvoFileDriveActivate(slot, true);
     return 0;
   }
@@ -178,8 +171,8 @@ const char* qvoFileDriveFolder(int slot) {
 }
 
 void qvoFileReportDeletedDrive() {
-  qvoFileFail(QVO_DEVICE_FILE, QVO_FILE_ERR_GENERIC, QVO_SEVERITY_CALLER,
-              "File system function invoked on deleted file system");
+  qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_GENERIC, QVO_SEVERITY_CALLER,
+                 "File system function invoked on deleted file system");
 }
 
 int64_t qvoFileOpsCall(qvoFileDrive* drive, int op, uintptr_t a1, uintptr_t a2, uintptr_t a3, uintptr_t a4,

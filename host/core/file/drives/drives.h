@@ -164,5 +164,13 @@ int qvoFileResolveHostPath(char* out, const char* path, int32_t modeCode, size_t
 int64_t qvoFileMakeDirChain(const char* path, qvoFileDrive* drive);
 void qvoFileCopyToRam(const char* path);
 
-// qvoFileInit, qvoFileTerminate and the boot steps that set up the drives
-// are declared with the boot's other steps (host/core/boot).
+// ---- start and stop -----------------------------------------------------------------
+// The File subsystem's start (0 or 1) and stop, and the boot's steps that
+// set up the drives (each 0 or 1).
+int qvoFileInit();
+int qvoFileTerminate();
+int qvoLoaderSetRamFolder();  // "ram://" at the current folder
+int qvoFileSetDataSubfolder(const char* folder);
+int qvoFileSetupTempDrive();
+int qvoFileConfigureDrives();
+int qvoFileDropUserFileSystems();

@@ -158,13 +158,13 @@ void qvoFilePathClean(char* path) {
 
 int qvoFilePathCheck(const char* path, char* out, int32_t device) {
   if (!path) {
-    qvoFileFail(device, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null path");
+    qvoErrorRecord(device, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Null path");
     return 1;
   }
   const bool raw = isRawPath(path);
   const size_t limit = raw ? QVO_FILE_RAW_PATH_SIZE : QVO_FILE_PATH_SIZE;
   if (qvoStrNLen(path, limit) >= limit) {
-    qvoFileFail(device, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_FAILURE, "Path too long");
+    qvoErrorRecord(device, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_FAILURE, "Path too long");
     return 1;
   }
   if (!out) return 0;
@@ -175,7 +175,7 @@ int qvoFilePathCheck(const char* path, char* out, int32_t device) {
 
 int qvoFileBuildHostPath(char* out, const char* path, int slot, size_t outSize, int32_t device) {
   if (!path || !path[0]) {
-    qvoFileFail(device, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Empty pathname specified");
+    qvoErrorRecord(device, QVO_FILE_ERR_PARAM, QVO_SEVERITY_CALLER, "Empty pathname specified");
     return 1;
   }
   if (slot == QVO_FILE_DRIVE_RAW) {
@@ -183,7 +183,7 @@ int qvoFileBuildHostPath(char* out, const char* path, int slot, size_t outSize, 
     return 0;
   }
   if (qvoStrNLen(path, QVO_FILE_PATH_SIZE) >= size_t(QVO_FILE_PATH_SIZE)) {
-    qvoFileFail(device, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_CALLER, "File path %s is too long", path);
+    qvoErrorRecord(device, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_CALLER, "File path %s is too long", path);
     return 1;
   }
   char relative[QVO_FILE_PATH_SIZE];
@@ -195,12 +195,12 @@ int qvoFileBuildHostPath(char* out, const char* path, int slot, size_t outSize, 
   if (std::strncmp(relative, "../", 3) == 0 || std::strcmp(relative, "..") == 0 ||
       (relative[0] && relative[1] == ':')) {
     qvoStrLCopy(out, " <invalid path>", outSize);
-    qvoFileFail(device, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(device, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   const char* folder = qvoFileDriveFolder(slot);
   if (!folder) {
-    qvoFileFail(device, QVO_FILE_ERR_INVALID_DRIVE, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(device, QVO_FILE_ERR_INVALID_DRIVE, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   char built[2 * QVO_FILE_HOST_PATH_SIZE];
@@ -211,7 +211,7 @@ int qvoFileBuildHostPath(char* out, const char* path, int slot, size_t outSize, 
   qvoPathJoin(built, relative, sizeof built);
   // A host path cut to fit would name another file.
   if (std::strlen(built) >= outSize) {
-    qvoFileFail(device, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_CALLER, "File path %s is too long", path);
+    qvoErrorRecord(device, QVO_FILE_ERR_INVALID_PATH, QVO_SEVERITY_CALLER, "File path %s is too long", path);
     return 1;
   }
   qvoStrLCopy(out, built, outSize);

@@ -6,7 +6,7 @@
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/device/error.h"
 #include "host/core/thread/threads/thread_ext.h"
-#include "host/stand_in/win32/critical_section.h"
+#include "host/core/thread/locks/critical_section.h"
 
 struct qvoLock {
   qvoCriticalSection section;
@@ -35,8 +35,8 @@ int qvoLockAcquire(qvoLock* lock, int32_t timeoutMs) {
                   : timeoutMs == 0 ? lock->section.tryEnter()
                                    : lock->section.enterTimed(timeoutMs);
   if (acquired) return 0;
-  if (qvoThreadGetCurrent()) qvoThreadExtRecordError(QVO_THREAD_ERR_TIMEOUT, QVO_SEVERITY_EXPECTED,
-                                                     "QVO_THREAD_ERR_TIMEOUT");
+  if (qvoThreadGetCurrent())
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_THREAD_ERR_TIMEOUT, QVO_SEVERITY_EXPECTED, "QVO_THREAD_ERR_TIMEOUT");
   return 1;
 }
 

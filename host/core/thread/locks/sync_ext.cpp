@@ -5,12 +5,12 @@
 // so that a destroy never frees a lock or semaphore another thread waits on.
 #include <mutex>
 
-#include "host/core/thread/locks/descriptor_slots.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/locks/sync_tables.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"
+#include "host/core/util/descriptor_table.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ int semSlotOf(int32_t descriptor) {
 }
 
 void reportInvalidLock(int32_t descriptor) {
-  qvoDescriptorReportInvalid(qvoThreadExtId(), "qvoThreadLock", descriptor);
+  qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, "qvoThreadLock", descriptor);
 }
 
 void reportInvalidSem(int32_t descriptor) {
-  qvoDescriptorReportInvalid(qvoThreadExtId(), "qvoThreadSem", descriptor);
+  qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, "qvoThreadSem", descriptor);
 }
 
 // Closes a slot (guard held): free at once when no call uses it, else the
@@ -168,8 +168,8 @@ int32_t qvoThreadExtLockAcquire(int32_t descriptor, int32_t timeoutMs) {
     return 1;
   }
   if (ownedAlready) {
-    qvoThreadExtRecordError(QVO_THREAD_ERR_LOCK, QVO_SEVERITY_FAILURE,
-                            "Attempt to acquire a lock already owned by the current thread");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_THREAD_ERR_LOCK, QVO_SEVERITY_FAILURE,
+                   "Attempt to acquire a lock already owned by the current thread");
     return 1;
   }
 
@@ -213,11 +213,11 @@ int32_t qvoThreadExtLockRelease(int32_t descriptor) {
   if (!lock) {
     const void* shown = reinterpret_cast<const void*>(intptr_t(descriptor));
     if (owner)
-      qvoThreadExtRecordError(QVO_THREAD_ERR_LOCK, QVO_SEVERITY_FAILURE,
-                              "Attempt to release a lock (%p) not owned by the current thread", shown);
+      qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_THREAD_ERR_LOCK, QVO_SEVERITY_FAILURE,
+                     "Attempt to release a lock (%p) not owned by the current thread", shown);
     else
-      qvoThreadExtRecordError(QVO_THREAD_ERR_LOCK, QVO_SEVERITY_FAILURE,
-                              "Attempt to release a lock (%p) which is not currently locked", shown);
+      qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_THREAD_ERR_LOCK, QVO_SEVERITY_FAILURE,
+                     "Attempt to release a lock (%p) which is not currently locked", shown);
     return 1;
   }
   qvoLockRelease(lock);
@@ -234,7 +234,7 @@ int32_t qvoThreadExtLockRelease(int32_t descriptor) {
 
 int32_t qvoThreadExtSemCreate(int32_t initialCount) {
   if (initialCount < 0) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid initial count %d", initialCount);
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid initial count %d", initialCount);
     return 0;
   }
   qvoSemaphore* sem = qvoSemCreate(initialCount);
@@ -301,7 +301,7 @@ void qvoThreadExtSemUnpin(int slot) { unpinSemAndFree(slot); }
 
 int32_t qvoThreadExtSemGetValue(int32_t descriptor, int32_t* value) {
   if (!value) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL value ptr");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "NULL value ptr");
     return 1;
   }
   int slot;

@@ -3,21 +3,18 @@
 // only), then takes messages until the quit message.
 #include "host/core/thread/os_thread/os_thread.h"
 
-#include <pthread.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 
 #include "host/core/device/error_report.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread_internal.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
+#include "host/core/thread/thread_platform.h"
 
 namespace {
 
-pthread_t g_thread;
+qvoNativeThread g_thread = 0;
 std::atomic<bool> g_running{false};
 std::atomic<uint32_t> g_threadId{0};
 // Set while the thread's message loop runs: a poster whose call nobody
@@ -38,7 +35,7 @@ constexpr int32_t kStopLimitMs = 200;
 constexpr int32_t kAbandonedLimitMs = 5000;
 
 void* osThreadMain(void*) {
-  g_threadId.store(uint32_t(gettid()));
+  g_threadId.store(qvoNativeThreadId_platform());
   g_serving.store(true);
   qvoOSThreadPlatformStart();
   qvoSemPost(g_ready);
@@ -87,8 +84,8 @@ int qvoOSThreadStart() {
   }
   qvoSemDrain(g_ready);
   qvoSemDrain(g_ended);
-  if (pthread_create(&g_thread, nullptr, osThreadMain, nullptr) != 0) {
-    qvoErrorReport("CreateThread error=%d", errno);
+  if (const int error = qvoNativeThreadStart_platform(&g_thread, osThreadMain, nullptr, 0); error != 0) {
+    qvoErrorReport("CreateThread error=%d", error);
     return 1;
   }
   g_running.store(true);
@@ -104,11 +101,11 @@ void qvoOSThreadStop() {
   g_running.store(false);
   g_serving.store(false);
   if (ended) {
-    pthread_join(g_thread, nullptr);
+    qvoNativeThreadJoin_platform(g_thread);
   } else {
     // Left behind (the process is ending); it is still the thread that owns
     // the window system until it ends by itself.
-    pthread_detach(g_thread);
+    qvoNativeThreadDetach_platform(g_thread);
     g_abandoned = true;
     static const bool exitWaits = std::atexit(waitForAbandonedThread) == 0;
     (void)exitWaits;
@@ -119,7 +116,7 @@ bool qvoOSThreadRunning() { return g_running.load(); }
 
 bool qvoOSThreadIsCurrent() {
   const uint32_t id = g_threadId.load();
-  return id != 0 && id == uint32_t(gettid());
+  return id != 0 && id == qvoNativeThreadId_platform();
 }
 
 uint32_t qvoOSThreadId() { return g_threadId.load(); }

@@ -62,10 +62,6 @@ int32_t qvoOSThreadWaitSem(int32_t descriptor, int32_t timeoutMs);
 // Calls `function` with 12 words: the first `count` from `words`, the rest 0.
 int32_t qvoCallWithArgs(qvoOSThreadFunction function, int32_t count, const uintptr_t* words);
 
-// The thread whose posted call runs now (null outside one or for a poster
-// that is no application thread); OS thread only.
-qvoThreadRecord* qvoOSThreadCurrentPoster();
-
 // The extension kit's run-on-OS-thread calls (API slots 539 and 540): the
 // words come from the extension's argument list. The variadic form is the
 // host-side one that forwards to the synchronous call.

@@ -280,15 +280,15 @@ TEST_F(PostedCalls, WaitingServingWithTimeZeroReturnsAtOnceTakingEveryCount) {
 TEST_F(PostedCalls, WaitingOnAnInvalidDescriptorIsRefused) {
   EXPECT_EQ(qvoOSThreadWaitSem(5999, 0), 1);
   const char* text = nullptr;
-  EXPECT_EQ(qvoErrorGetState(qvoThreadExtId(), &text), QVO_ERR_PARAM);
+  EXPECT_EQ(qvoErrorGetState(QVO_THREAD_EXT_ID, &text), QVO_ERR_PARAM);
   EXPECT_EQ(detailOf(text), "Invalid qvoThreadSem descriptor 0x176f");
-  qvoErrorTakeCode(qvoThreadExtId());
+  qvoErrorTakeCode(QVO_THREAD_EXT_ID);
 
   // The same as the OS thread's message: the error reaches the next poster.
   ASSERT_EQ(qvoOSThreadPostMessage_platform(QVO_MSG_WAIT_SEM, 5999, 0), 0);
   EXPECT_TRUE(eventually([] {
     qvoOSThreadRun(sumOfWords, 0);
-    return qvoErrorTakeCode(qvoThreadExtId()) == QVO_ERR_PARAM;
+    return qvoErrorTakeCode(QVO_THREAD_EXT_ID) == QVO_ERR_PARAM;
   }));
 }
 

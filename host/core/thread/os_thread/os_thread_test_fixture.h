@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/window/window_hooks.h"

@@ -7,11 +7,10 @@
 #include <atomic>
 #include <cstdarg>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
-#include "host/core/thread/locks/descriptor_slots.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
@@ -21,6 +20,7 @@
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/core/thread/timers/timer_clock.h"
+#include "host/core/util/descriptor_table.h"
 
 namespace {
 
@@ -35,16 +35,21 @@ constexpr int32_t kDoneCheckMs = 100;
 
 qvoPostedCallSlot& slot() { return qvoThreadCoreState().posted; }
 
-int32_t refuse(int32_t code, int32_t severity) {
-  qvoErrorSet(QVO_DEVICE_DEVICE, code, severity);
+int32_t refuse(int32_t code, int32_t severity, const char* detailFormat, ...) __attribute__((format(printf, 3, 4)));
+int32_t refuse(int32_t code, int32_t severity, const char* detailFormat, ...) {
+  va_list args;
+  va_start(args, detailFormat);
+  qvoErrorRecordV(QVO_DEVICE_DEVICE, code, severity, detailFormat, args);
+  va_end(args);
   return QVO_OS_THREAD_POST_FAILED;
 }
 
-bool countIsValid(int32_t count) {
-  if (count >= 0 && count <= QVO_OS_THREAD_MAX_WORDS) return true;
-  // The slot holds 12 words; more would be written past it.
-  qvoErrorSetDetail("%d argument words for the OS thread, at most %d", count, QVO_OS_THREAD_MAX_WORDS);
-  return false;
+// The slot holds 12 words; more would be written past it.
+bool countIsValid(int32_t count) { return count >= 0 && count <= QVO_OS_THREAD_MAX_WORDS; }
+
+int32_t refuseCount(int32_t count) {
+  return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "%d argument words for the OS thread, at most %d", count,
+                QVO_OS_THREAD_MAX_WORDS);
 }
 
 int wakeOSThread() {
@@ -76,18 +81,16 @@ bool posts() {
 int32_t post(qvoOSThreadFunction function, int32_t async, int32_t count, const uintptr_t* words, bool* delivered) {
   *delivered = false;
   if (!function) {
-    qvoErrorSetDetail("null function posted to the OS thread");
-    return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+    return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "null function posted to the OS thread");
   }
-  if (!countIsValid(count)) return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+  if (!countIsValid(count)) return refuseCount(count);
   if (qvoOSThreadIsCurrent()) {  // the OS thread never posts to itself
     *delivered = true;
     return qvoCallWithArgs(function, count, words);
   }
   qvoPostedCallSlot& s = slot();
   if (!s.postLock || !qvoOSThreadRunning()) {
-    qvoErrorSetDetail("no OS thread to post to");
-    return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+    return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "no OS thread to post to");
   }
 
   qvoLockAcquire(s.postLock, -1);
@@ -108,8 +111,7 @@ int32_t post(qvoOSThreadFunction function, int32_t async, int32_t count, const u
     // poster would wait for ever holding the post lock. Take it back.
     if (retract(s)) {
       qvoLockRelease(s.postLock);
-      qvoErrorSetDetail("the OS thread could not be woken (error %d)", wakeError);
-      return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+      return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "the OS thread could not be woken (error %d)", wakeError);
     }
   }
 
@@ -124,13 +126,11 @@ int32_t post(qvoOSThreadFunction function, int32_t async, int32_t count, const u
   // belongs to the poster.
   const qvoErrorParkedRecord parked = qvoErrorTakeParked();
   if (parked.present) {
-    qvoErrorSetDetail(nullptr);
-    qvoErrorSet(parked.id, parked.code, parked.severity);
+    qvoErrorRecord(parked.id, parked.code, parked.severity, nullptr);
   }
   qvoLockRelease(s.postLock);
   if (!ran) {
-    qvoErrorSetDetail("the OS thread ended before the call ran");
-    return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE);
+    return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "the OS thread ended before the call ran");
   }
   *delivered = true;
   return result;
@@ -172,10 +172,9 @@ int32_t qvoOSThreadPost(qvoOSThreadFunction function, int32_t async, int32_t cou
 
 int32_t qvoOSThreadRunV(qvoOSThreadFunction function, int32_t async, int32_t count, const uintptr_t* words) {
   if (!function) {
-    qvoErrorSetDetail("null function for the OS thread");
-    return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+    return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "null function for the OS thread");
   }
-  if (!countIsValid(count)) return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+  if (!countIsValid(count)) return refuseCount(count);
   if (!posts()) return qvoCallWithArgs(function, count, words);
   return qvoOSThreadPost(function, async, count, words);
 }
@@ -183,7 +182,7 @@ int32_t qvoOSThreadRunV(qvoOSThreadFunction function, int32_t async, int32_t cou
 namespace {
 
 int32_t runVariadic(qvoOSThreadFunction function, int32_t async, int32_t count, va_list args) {
-  if (!countIsValid(count)) return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
+  if (!countIsValid(count)) return refuseCount(count);
   uintptr_t words[QVO_OS_THREAD_MAX_WORDS] = {};
   for (int i = 0; i < count; ++i) words[i] = va_arg(args, uintptr_t);
   return qvoOSThreadRunV(function, async, count, words);
@@ -249,8 +248,6 @@ bool qvoOSThreadRunPending() {
   return true;
 }
 
-qvoThreadRecord* qvoOSThreadCurrentPoster() { return g_currentPoster; }
-
 void qvoOSThreadWaitServing(qvoSemaphore* semaphore, int32_t timeoutMs) {
   qvoPostedCallSlot& s = slot();
   qvoOSThreadRunPending();
@@ -289,13 +286,8 @@ int32_t qvoOSThreadWaitSem(int32_t descriptor, int32_t timeoutMs) {
   int pinned = -1;
   qvoSemaphore* semaphore = qvoThreadExtSemPin(descriptor, &pinned);
   if (!semaphore) {
-    if (qvoOSThreadIsCurrent()) {
-      // Recorded without the API lock: the OS thread never takes it, and
-      // its error is handed to the next poster.
-      qvoErrorSet(qvoThreadExtId(), QVO_ERR_PARAM, QVO_SEVERITY_CALLER);
-    } else {
-      qvoDescriptorReportInvalid(qvoThreadExtId(), "qvoThreadSem", descriptor);
-    }
+    // On the OS thread the error is handed to the next poster.
+    qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, "qvoThreadSem", descriptor);
     return 1;
   }
   qvoOSThreadWaitServing(semaphore, timeoutMs);

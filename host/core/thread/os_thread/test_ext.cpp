@@ -3,12 +3,12 @@
 #include <atomic>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
@@ -17,19 +17,14 @@
 
 namespace {
 
-int32_t testId() { return qvoTestExtId(); }
-
 // ---- slots 0-3: the test device's callbacks and errors ------------------------------------------
 int32_t registerCallback(int32_t id, qvoCallback function, void* userData) {
-  return qvoEdkCallbacksRegister(testId(), 1, id, function, userData, 0);
+  return qvoEdkCallbacksRegister(QVO_TEST_EXT_ID, 1, id, function, userData, 0);
 }
 
 int32_t unregisterCallback(int32_t id, qvoCallback function) {
-  return qvoEdkCallbacksUnRegister(testId(), 1, id, reinterpret_cast<const void*>(function), 0);
+  return qvoEdkCallbacksUnRegister(QVO_TEST_EXT_ID, 1, id, reinterpret_cast<const void*>(function), 0);
 }
-
-const char* errorText() { return qvoEdkErrorGetString(testId()); }
-int32_t errorCode() { return qvoEdkErrorGet(testId()); }
 
 // ---- slot 13: arguments survive the stack switch ------------------------------------------------
 int32_t stackCall(const void* function, intptr_t a, intptr_t b, intptr_t c, intptr_t d, intptr_t e, intptr_t f,
@@ -42,7 +37,7 @@ int32_t stackCall(const void* function, intptr_t a, intptr_t b, intptr_t c, intp
 // ---- slot 14: an event of the test device ---------------------------------------------------------
 int32_t dispatchTestEvent() {
   qvoCallbackEvent event;
-  qvoCallbackEventInit(&event, testId(), 0);
+  qvoCallbackEventInit(&event, QVO_TEST_EXT_ID, 0);
   return qvoCallbacksDispatch(&event);
 }
 
@@ -141,38 +136,38 @@ using UnRegisterByAddress = int32_t (*)(int32_t, int32_t, int32_t, const void*, 
 }  // namespace
 
 const void* const qvoTestExtFunctions[QVO_TEST_EXT_FUNCTION_COUNT] = {
-    entry(registerCallback),                                      // 0
-    entry(unregisterCallback),                                    // 1
-    entry(errorText),                                             // 2
-    entry(errorCode),                                             // 3
-    entry(qvoConfigSetString),                                    // 4
-    entry(qvoCallbacksDispatch),                                  // 5
-    entry(qvoCallbacksInvoke),                                    // 6
-    entry(qvoMemoryProtect),                                      // 7
-    entry(qvoConfigParseFile),                                    // 8
-    entry(qvoCallbacksProcessQueue),                              // 9
-    entry(qvoCallbacksRegister),                                  // 10
+    entry(registerCallback),                                          // 0
+    entry(unregisterCallback),                                        // 1
+    entry(qvoHostExtGetErrorString<QVO_TEST_EXT_ID>),                 // 2
+    entry(qvoHostExtGetError<QVO_TEST_EXT_ID>),                       // 3
+    entry(qvoConfigSetString),                                        // 4
+    entry(qvoCallbacksDispatch),                                      // 5
+    entry(qvoCallbacksInvoke),                                        // 6
+    entry(qvoMemoryProtect),                                          // 7
+    entry(qvoConfigParseFile),                                        // 8
+    entry(qvoCallbacksProcessQueue),                                  // 9
+    entry(qvoCallbacksRegister),                                      // 10
     entry(static_cast<UnRegisterByAddress>(qvoCallbacksUnRegister)),  // 11
-    entry(qvoCallbacksRegisterSpecific),                          // 12
-    entry(stackCall),                                             // 13
-    entry(dispatchTestEvent),                                     // 14
-    entry(postSuspendResume),                                     // 15
-    entry(answerFalse),                                           // 16
-    entry(answerFalse),                                           // 17
-    entry(runOnOSThread),                                         // 18
-    entry(sendWaitMessage),                                       // 19
-    entry(nothing),                                               // 20
-    entry(twoWay),                                                // 21
-    entry(runZeroOnOSThread),                                     // 22
-    entry(runOneOnOSThread),                                      // 23
-    entry(nothing),                                               // 24
-    entry(nothing),                                               // 25
-    entry(answerFalse),                                           // 26
-    entry(answerFalse),                                           // 27
-    entry(answerTrue),                                            // 28
-    entry(answerTrue),                                            // 29
-    entry(answerTrue),                                            // 30
-    entry(answerTrue),                                            // 31
+    entry(qvoCallbacksRegisterSpecific),                              // 12
+    entry(stackCall),                                                 // 13
+    entry(dispatchTestEvent),                                         // 14
+    entry(postSuspendResume),                                         // 15
+    entry(answerFalse),                                               // 16
+    entry(answerFalse),                                               // 17
+    entry(runOnOSThread),                                             // 18
+    entry(sendWaitMessage),                                           // 19
+    entry(nothing),                                                   // 20
+    entry(twoWay),                                                    // 21
+    entry(runZeroOnOSThread),                                         // 22
+    entry(runOneOnOSThread),                                          // 23
+    entry(nothing),                                                   // 24
+    entry(nothing),                                                   // 25
+    entry(answerFalse),                                               // 26
+    entry(answerFalse),                                               // 27
+    entry(answerTrue),                                                // 28
+    entry(answerTrue),                                                // 29
+    entry(answerTrue),                                                // 30
+    entry(answerTrue),                                                // 31
 };
 
 // Slots 18 and 25 come in without the API lock.
@@ -181,9 +176,5 @@ const uint32_t qvoTestExtFlags[QVO_TEST_EXT_FUNCTION_COUNT] = {
     0, 0, 0, 0, 0, 0,
 };
 
-int32_t qvoTestExtId() { return int32_t(qvoHashNameFolded(QVO_TEST_EXT_NAME)); }
-
-void qvoTestExtRegister() {
-  qvoExtRegister(QVO_TEST_EXT_NAME, qvoTestExtFunctions, sizeof qvoTestExtFunctions, qvoTestExtFlags, initialise,
-                 terminate, 0);
-}
+const qvoExtBuiltin qvoTestExtension = {QVO_TEST_EXT_NAME, nullptr,    qvoTestExtFunctions, sizeof qvoTestExtFunctions,
+                                        qvoTestExtFlags,   initialise, terminate,           0};

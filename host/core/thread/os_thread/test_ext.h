@@ -5,13 +5,18 @@
 
 #include <cstdint>
 
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
+
 constexpr const char* QVO_TEST_EXT_NAME = "qvoTest";
 constexpr int QVO_TEST_EXT_FUNCTION_COUNT = 32;
 
 // The extension's id (its device in the callback registry and its error
 // slot): the folded hash of its name.
-int32_t qvoTestExtId();
-void qvoTestExtRegister();
+constexpr int32_t QVO_TEST_EXT_ID = qvoExtIdOf(QVO_TEST_EXT_NAME);
 
 extern const void* const qvoTestExtFunctions[QVO_TEST_EXT_FUNCTION_COUNT];
 extern const uint32_t qvoTestExtFlags[QVO_TEST_EXT_FUNCTION_COUNT];
+
+// The built-in extension qvoTest.
+extern const qvoExtBuiltin qvoTestExtension;

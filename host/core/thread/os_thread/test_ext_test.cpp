@@ -1,12 +1,13 @@
+#include "host/core/thread/os_thread/test_ext.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/device_core.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
-#include "host/core/thread/os_thread/test_ext.h"
 #include "host/test_support/ext_slot_call.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/boot/api_lock.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/error.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_test_fixture.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_ext.h"

@@ -3,17 +3,16 @@
 // context is only ever switched to by its own thread.
 #include "host/core/thread/stack/fibre.h"
 
-#include <pthread.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/device/debug.h"
+#include "host/core/debug/debug.h"
 #include "host/core/memory/memory.h"
+#include "host/core/memory/memory_platform.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/stack/stack_switch_internal.h"
+#include "host/core/thread/thread_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -31,15 +30,7 @@ constexpr uint64_t kStartMxcsr = 0x1F80;  // SSE: all exceptions masked, round t
 
 qvoStackBounds ownStackBounds() {
   qvoStackBounds bounds = {0, 0};
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return bounds;
-  void* address = nullptr;
-  size_t size = 0;
-  if (pthread_attr_getstack(&attributes, &address, &size) == 0) {
-    bounds.limit = reinterpret_cast<uintptr_t>(address);
-    bounds.base = bounds.limit + size;
-  }
-  pthread_attr_destroy(&attributes);
+  if (!qvoNativeThreadStack_platform(&bounds.limit, &bounds.base)) return {0, 0};
   return bounds;
 }
 
@@ -191,7 +182,7 @@ qvoFibreContext* qvoFibreCreate(qvoFibreEntry entry, uint32_t size, void* userDa
   // A guarded stack fills whole pages, so that its base sits right on the
   // inaccessible page below it.
   if (guarded) {
-    const uint32_t page = uint32_t(sysconf(_SC_PAGESIZE));
+    const uint32_t page = uint32_t(qvoPageSize_platform());
     if (size > UINT32_MAX - page) return nullptr;
     size = (size + page - 1) / page * page;
   }

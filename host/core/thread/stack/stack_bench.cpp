@@ -3,11 +3,11 @@
 // stack, and a fibre switch there and back.
 #include <benchmark/benchmark.h>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"
 

@@ -4,13 +4,13 @@
 // handler) and a host call back into the application.
 #include "host/core/thread/stack/stack_switch.h"
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch_internal.h"
 #include "host/core/thread/threads/thread_core.h"

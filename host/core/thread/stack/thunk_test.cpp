@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "host/core/boot/api_lock.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_test_fixture.h"
 
 namespace {

@@ -1,21 +1,17 @@
 // The thread core's state, its start and stop, and the per-thread host state
 // of application threads.
-#include <pthread.h>
-#include <unistd.h>
-
 #include <atomic>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
-#include "host/core/thread/locks/descriptor_slots.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_hooks.h"
+#include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -35,7 +31,7 @@ void releaseCore() {
   qvoPostedCallSlotClose(g_core.posted);
   if (g_core.tlsSlotAllocated) {
     g_tlsSlotReady.store(false, std::memory_order_release);
-    pthread_key_delete(g_core.tlsSlot);
+    qvoTlsFree_platform(g_core.tlsSlot);
   }
   qvoStateBlockRelease(QVO_STATE_BLOCK_THREAD_CORE, &g_core, sizeof g_core);
 }
@@ -49,14 +45,15 @@ int qvoThreadCoreInit() {
   g_core.tableLock = qvoLockCreate();
   g_core.cancelAtExit = 1;
   g_core.threadCount = 1;
-  const uint32_t engineId = uint32_t(gettid());
+  const uint32_t engineId = qvoNativeThreadId_platform();
   g_core.threadEnded = qvoSemCreate(0);
-  g_core.tlsSlotAllocated = pthread_key_create(&g_core.tlsSlot, nullptr) == 0;
+  g_core.tlsSlot = qvoTlsAlloc_platform();
+  g_core.tlsSlotAllocated = g_core.tlsSlot >= 0;
   g_core.oneSuspended = qvoSemCreate(0);
   g_core.resume = qvoSemCreate(0);
   const int postedCallsMade = qvoPostedCallSlotCreate(g_core.posted);
   if (!g_core.tableLock || !g_core.threadEnded || !g_core.tlsSlotAllocated || !g_core.oneSuspended ||
-      !g_core.resume || postedCallsMade != 0 || !qvoThreadIdMapAdd(engineId, pthread_self())) {
+      !g_core.resume || postedCallsMade != 0 || !qvoThreadIdMapAdd(engineId, qvoNativeThreadSelf_platform())) {
     releaseCore();
     return 1;
   }
@@ -98,9 +95,9 @@ int qvoThreadAttach() {
   auto* tls = static_cast<qvoThreadTlsBlock*>(qvoMallocOS(sizeof(qvoThreadTlsBlock), 0));
   if (!tls) return 1;
   qvoMemZero(tls, sizeof *tls);
-  pthread_setspecific(g_core.tlsSlot, tls);
+  qvoTlsSet_platform(g_core.tlsSlot, tls);
 
-  const uint32_t self = uint32_t(gettid());
+  const uint32_t self = qvoNativeThreadId_platform();
   qvoThreadTableLock();
   for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
     qvoThreadRecord& record = g_core.threads[slot];
@@ -120,7 +117,7 @@ int qvoThreadAttach() {
 }
 
 void qvoThreadDetach() {
-  auto* tls = static_cast<qvoThreadTlsBlock*>(pthread_getspecific(g_core.tlsSlot));
+  auto* tls = static_cast<qvoThreadTlsBlock*>(qvoTlsGet_platform(g_core.tlsSlot));
   qvoThreadTableLock();
   qvoThreadHookRemoveCallbacks();
   if (qvoSubsystemIsActive(QVO_SUBSYSTEM_MEMORY)) qvoThreadHookDetachMemory();
@@ -136,7 +133,7 @@ void qvoThreadDetach() {
 
 qvoThreadRecord* qvoThreadGetCurrent() {
   if (!g_tlsSlotReady.load(std::memory_order_acquire)) return nullptr;
-  auto* tls = static_cast<qvoThreadTlsBlock*>(pthread_getspecific(g_core.tlsSlot));
+  auto* tls = static_cast<qvoThreadTlsBlock*>(qvoTlsGet_platform(g_core.tlsSlot));
   return tls ? tls->record : nullptr;
 }
 
@@ -157,7 +154,7 @@ void qvoThreadTableUnlock() { qvoLockRelease(g_core.tableLock); }
 
 void qvoThreadRecordFree(qvoThreadRecord* record) {
   if (record->tls) {
-    if (pthread_getspecific(g_core.tlsSlot) == record->tls) pthread_setspecific(g_core.tlsSlot, nullptr);
+    if (qvoTlsGet_platform(g_core.tlsSlot) == record->tls) qvoTlsSet_platform(g_core.tlsSlot, nullptr);
     qvoFreeOS(record->tls);
   }
   qvoThreadIdMapRemove(record->osThreadId);
@@ -168,7 +165,7 @@ void qvoThreadRecordFree(qvoThreadRecord* record) {
 
 // ---- thread-id map ------------------------------------------------------------------
 
-bool qvoThreadIdMapAdd(uint32_t osThreadId, pthread_t handle) {
+bool qvoThreadIdMapAdd(uint32_t osThreadId, qvoNativeThread handle) {
   for (qvoThreadIdEntry& entry : g_core.idMap) {
     if (entry.used) continue;
     entry = {1, osThreadId, handle};
@@ -177,7 +174,7 @@ bool qvoThreadIdMapAdd(uint32_t osThreadId, pthread_t handle) {
   return false;
 }
 
-bool qvoThreadIdMapFind(uint32_t osThreadId, pthread_t* handle) {
+bool qvoThreadIdMapFind(uint32_t osThreadId, qvoNativeThread* handle) {
   for (const qvoThreadIdEntry& entry : g_core.idMap) {
     if (!entry.used || entry.osThreadId != osThreadId) continue;
     *handle = entry.handle;
@@ -193,11 +190,7 @@ void qvoThreadIdMapRemove(uint32_t osThreadId) {
 
 // ---- thread-local slots ----------------------------------------------------------------
 
-int32_t qvoThreadTlsAlloc() {
-  pthread_key_t key;
-  return pthread_key_create(&key, nullptr) == 0 ? int32_t(key) : -1;
-}
-
-void qvoThreadTlsFree(int32_t slot) { pthread_key_delete(pthread_key_t(slot)); }
-void qvoThreadTlsSet(int32_t slot, void* value) { pthread_setspecific(pthread_key_t(slot), value); }
-void* qvoThreadTlsGet(int32_t slot) { return pthread_getspecific(pthread_key_t(slot)); }
+int32_t qvoThreadTlsAlloc() { return qvoTlsAlloc_platform(); }
+void qvoThreadTlsFree(int32_t slot) { qvoTlsFree_platform(slot); }
+void qvoThreadTlsSet(int32_t slot, void* value) { qvoTlsSet_platform(slot, value); }
+void* qvoThreadTlsGet(int32_t slot) { return qvoTlsGet_platform(slot); }

@@ -2,13 +2,12 @@
 // the thread core and of the lock and semaphore descriptors.
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cstdint>
 
 #include "host/core/thread/locks/sync_tables.h"
 #include "host/core/thread/os_thread/posted_call.h"
+#include "host/core/thread/thread_platform.h"
 #include "host/core/thread/threads/thread_core.h"
 
 struct qvoLock;
@@ -18,7 +17,7 @@ struct qvoSemaphore;
 struct qvoThreadIdEntry {
   uint8_t used;
   uint32_t osThreadId;
-  pthread_t handle;
+  qvoNativeThread handle;
 };
 
 struct qvoThreadCoreBlock {
@@ -37,7 +36,7 @@ struct qvoThreadCoreBlock {
   uint32_t engineThreadId;
   qvoThreadRecord* engineRecord;
   int32_t threadCount;     // starts at 1 for the engine thread
-  pthread_key_t tlsSlot;
+  int32_t tlsSlot;
   uint8_t tlsSlotAllocated;
   qvoPostedCallSlot posted;  // calls posted to the OS thread
   uint32_t queuedCallCounter;  // 24 bits, for queued thread calls
@@ -64,8 +63,8 @@ int qvoThreadSlotOf(const qvoThreadRecord* record);
 qvoThreadRecord* qvoThreadRecordOfDescriptor(int32_t thread);
 void qvoThreadTableLock();
 void qvoThreadTableUnlock();
-bool qvoThreadIdMapAdd(uint32_t osThreadId, pthread_t handle);
-bool qvoThreadIdMapFind(uint32_t osThreadId, pthread_t* handle);
+bool qvoThreadIdMapAdd(uint32_t osThreadId, qvoNativeThread handle);
+bool qvoThreadIdMapFind(uint32_t osThreadId, qvoNativeThread* handle);
 void qvoThreadIdMapRemove(uint32_t osThreadId);
 // Frees a reaped record: its TLS block, its map entry and its slot. Under
 // the table lock.

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/boot/state_blocks.h"
+#include "host/core/system/state_blocks.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_test_fixture.h"

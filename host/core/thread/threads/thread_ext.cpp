@@ -3,11 +3,11 @@
 
 #include <cstdarg>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/ext_registry.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
+#include "host/core/ext/ext_registry.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core_block.h"
 
 namespace {
@@ -24,25 +24,25 @@ constexpr uint32_t kNoLockCarried = QVO_API_FLAG_NO_LOCK | QVO_API_FLAG_CARRIED;
 }  // namespace
 
 const qvoExtFunction qvoThreadExtFunctions[QVO_THREAD_EXT_FUNCTION_COUNT] = {
-    entry(qvoThreadExtGetErrorString),  // 0
-    entry(qvoThreadExtGetError),        // 1
-    entry(qvoThreadExtGetCount),        // 2
-    entry(qvoThreadExtCreate),          // 3
-    entry(qvoThreadExtGetCurrent),      // 4
-    entry(qvoThreadExtExit),            // 5
-    entry(qvoThreadExtDetach),          // 6
-    entry(qvoThreadExtJoin),            // 7
-    entry(qvoThreadExtCancel),          // 8
-    entry(qvoThreadExtLockCreate),      // 9
-    entry(qvoThreadExtLockDestroy),     // 10
-    entry(qvoThreadExtLockAcquire),     // 11
-    entry(qvoThreadExtLockRelease),     // 12
-    entry(qvoThreadExtSemCreate),       // 13
-    entry(qvoThreadExtSemDestroy),      // 14
-    entry(qvoThreadExtSemWait),         // 15
-    entry(qvoThreadExtSemPost),         // 16
-    entry(qvoThreadExtSemGetValue),     // 17
-    entry(qvoThreadExtQueueCall),       // 18
+    entry(qvoHostExtGetErrorString<QVO_THREAD_EXT_ID>),  // 0
+    entry(qvoHostExtGetError<QVO_THREAD_EXT_ID>),        // 1
+    entry(qvoThreadExtGetCount),                         // 2
+    entry(qvoThreadExtCreate),                           // 3
+    entry(qvoThreadExtGetCurrent),                       // 4
+    entry(qvoThreadExtExit),                             // 5
+    entry(qvoThreadExtDetach),                           // 6
+    entry(qvoThreadExtJoin),                             // 7
+    entry(qvoThreadExtCancel),                           // 8
+    entry(qvoThreadExtLockCreate),                       // 9
+    entry(qvoThreadExtLockDestroy),                      // 10
+    entry(qvoThreadExtLockAcquire),                      // 11
+    entry(qvoThreadExtLockRelease),                      // 12
+    entry(qvoThreadExtSemCreate),                        // 13
+    entry(qvoThreadExtSemDestroy),                       // 14
+    entry(qvoThreadExtSemWait),                          // 15
+    entry(qvoThreadExtSemPost),                          // 16
+    entry(qvoThreadExtSemGetValue),                      // 17
+    entry(qvoThreadExtQueueCall),                        // 18
 };
 
 // Slots that may block or are trivial come in without the API lock.
@@ -51,27 +51,9 @@ const uint32_t qvoThreadExtFlags[QVO_THREAD_EXT_FUNCTION_COUNT] = {
     kNoLock, 0,
 };
 
-int32_t qvoThreadExtId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_THREAD_EXT_NAME));
-  return id;
-}
-
-void qvoThreadExtRecordError(int32_t code, int32_t severity, const char* detailFormat, ...) {
-  va_list args;
-  va_start(args, detailFormat);
-  qvoErrorSetDetailV(detailFormat, args);
-  va_end(args);
-  // The extension's error slot is shared by all threads; slots that come in
-  // without the API lock still record under it.
-  qvoApiLock();
-  qvoErrorSet(qvoThreadExtId(), code, severity);
-  qvoApiUnlock();
-}
-
-void qvoThreadExtRegister() {
-  qvoExtRegister(QVO_THREAD_EXT_NAME, qvoThreadExtFunctions, sizeof qvoThreadExtFunctions, qvoThreadExtFlags,
-                 qvoThreadExtInit, qvoThreadExtTerminate, 0);
-}
+const qvoExtBuiltin qvoThreadExtension = {
+    QVO_THREAD_EXT_NAME, nullptr,          qvoThreadExtFunctions, sizeof qvoThreadExtFunctions,
+    qvoThreadExtFlags,   qvoThreadExtInit, qvoThreadExtTerminate, 0};
 
 int32_t qvoThreadExtInit() {
   if (qvoThreadIsSingleThreaded() || !qvoSubsystemIsActive(QVO_SUBSYSTEM_THREAD_CORE)) return 1;
@@ -81,10 +63,6 @@ int32_t qvoThreadExtInit() {
 
 void qvoThreadExtTerminate() {}
 
-const char* qvoThreadExtGetErrorString() { return qvoErrorGetText(qvoThreadExtId()); }
-
-int32_t qvoThreadExtGetError() { return qvoErrorTakeCode(qvoThreadExtId()); }
-
 int32_t qvoThreadExtGetCount() { return qvoThreadCount(); }
 
 int32_t qvoThreadExtGetCurrent() { return qvoThreadDescriptorOf(qvoThreadGetCurrent()); }
@@ -93,7 +71,7 @@ int32_t qvoThreadExtQueueCall(int32_t thread, qvoCallback function, void* userDa
   qvoThreadRecord* target = qvoThreadRecordOfDescriptor(thread);
   if (!target) return 1;
   if (!function) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
     return 1;
   }
   // A one-shot callback of the extension's own device under a fresh id,
@@ -103,10 +81,10 @@ int32_t qvoThreadExtQueueCall(int32_t thread, qvoCallback function, void* userDa
   const int32_t id = int32_t(core.queuedCallCounter);
   core.queuedCallCounter = (core.queuedCallCounter + 1) & kQueuedCallIdMask;
   const int32_t idCount = int32_t(kQueuedCallIdMask + 1);
-  if (qvoCallbacksRegisterForThread(qvoThreadExtId(), idCount, id, function, userData, 0, target) != 0) return 1;
-  if (qvoCallbacksQueue(qvoThreadExtId(), id, nullptr, 0, 0, 1, nullptr, nullptr) == 0) return 0;
+  if (qvoCallbacksRegisterForThread(QVO_THREAD_EXT_ID, idCount, id, function, userData, 0, target) != 0) return 1;
+  if (qvoCallbacksQueue(QVO_THREAD_EXT_ID, id, nullptr, 0, 0, 1, nullptr, nullptr) == 0) return 0;
   // Not queued (no application runs): the registration would wait for ever.
-  qvoCallbacksRemove(qvoThreadExtId(), id, qvoCallbackAddress(function), 0, target);
-  qvoThreadExtRecordError(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "no application is running");
+  qvoCallbacksRemove(QVO_THREAD_EXT_ID, id, qvoCallbackAddress(function), 0, target);
+  qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "no application is running");
   return 1;
 }

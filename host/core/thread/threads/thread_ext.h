@@ -7,6 +7,8 @@
 
 #include "abi/qvo_abi.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/threads/thread_core.h"
 
 struct qvoSemaphore;
@@ -19,13 +21,8 @@ constexpr int32_t QVO_THREAD_ERR_TIMEOUT = 1000;
 constexpr int32_t QVO_THREAD_ERR_LOCK = 1001;  // acquire or release refused
 
 // The extension's id: the folded hash of its name.
-int32_t qvoThreadExtId();
-// Records an error of the extension with a detail text.
-void qvoThreadExtRecordError(int32_t code, int32_t severity, const char* detailFormat, ...)
-    __attribute__((format(printf, 3, 4)));
-
+constexpr int32_t QVO_THREAD_EXT_ID = qvoExtIdOf(QVO_THREAD_EXT_NAME);
 // Registers the table under its name (the Ext start's built-in list).
-void qvoThreadExtRegister();
 // The extension is unavailable (1) when the host runs single-threaded,
 // ThreadCore is off or the setting DisableThreads is true; else 0.
 int32_t qvoThreadExtInit();
@@ -41,8 +38,6 @@ void qvoThreadExtSemUnpin(int slot);
 extern const qvoExtFunction qvoThreadExtFunctions[QVO_THREAD_EXT_FUNCTION_COUNT];
 extern const uint32_t qvoThreadExtFlags[QVO_THREAD_EXT_FUNCTION_COUNT];
 
-const char* qvoThreadExtGetErrorString();                                         // 0
-int32_t qvoThreadExtGetError();                                                   // 1
 int32_t qvoThreadExtGetCount();                                                   // 2
 int32_t qvoThreadExtCreate(qvoThreadFunction function, void* userData, qvoThreadExitCallback exitCallback,
                            uint32_t stackSize, void* stackMemory);                // 3: descriptor or 0
@@ -61,3 +56,6 @@ int32_t qvoThreadExtSemWait(int32_t sem, int32_t timeoutMs);                    
 int32_t qvoThreadExtSemPost(int32_t sem);                                         // 16
 int32_t qvoThreadExtSemGetValue(int32_t sem, int32_t* value);                     // 17
 int32_t qvoThreadExtQueueCall(int32_t thread, qvoCallback function, void* userData);  // 18
+
+// The built-in extension qvoThread.
+extern const qvoExtBuiltin qvoThreadExtension;

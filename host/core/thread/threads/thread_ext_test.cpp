@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/core/boot/subsystem_functions.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The suspend handshake: while the application is paused, the thread that
 // handles the pause waits until every other application thread is parked
 // at one of its own waits or yields, and lets them go again afterwards.
-#include "host/core/boot/api_lock.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
-#include "host/core/thread/locks/descriptor_slots.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/timers/timer_clock.h"
+#include "host/core/util/descriptor_table.h"
 
 namespace {
 
@@ -123,9 +123,13 @@ int32_t qvoThreadCountPausable() {
 
 void qvoThreadWake(qvoThreadRecord* target) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();
+  // Under the table lock: the wake comes from any thread (the socket watch
+  // with no main window to post to), and no thread's device state may go
+  // away while it is looked at.
+  qvoThreadTableLock();
   for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
     qvoThreadRecord& record = core.threads[slot];
-    if (core.threadStates[slot] != QVO_SLOT_IN_USE || record.finished) continue;
+    if (core.threadStates[slot] != QVO_SLOT_IN_USE || qvoSharedLoad(record.finished)) continue;
     if (target && &record != target) continue;
     qvoThreadDeviceState* state = record.tls ? record.tls->deviceState : nullptr;
     // The yield's fields are the target thread's own: shared atomically.
@@ -136,4 +140,5 @@ void qvoThreadWake(qvoThreadRecord* target) {
     qvoSemaphore* wake = qvoSharedLoad(state->wakeSemaphore);
     if (wake && qvoSemGetValue(wake, &pending) == 0 && pending == 0) qvoSemPost(wake);
   }
+  qvoThreadTableUnlock();
 }

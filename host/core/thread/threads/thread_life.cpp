@@ -1,25 +1,21 @@
 // Creating, ending, joining, detaching and cancelling application threads,
 // and the loader's wait for all of them.
-#include <pthread.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <csetjmp>
 
-#include "host/core/boot/api_lock.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
-#include "host/core/thread/locks/descriptor_slots.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/core/thread/threads/thread_hooks.h"
+#include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -69,7 +65,7 @@ void* threadEntry(void* raw) {
   Body body = {params->function, params->userData};
   const uint32_t stackSize = params->stackSize;
   void* const stackMemory = params->stackMemory;
-  params->osThreadId = uint32_t(gettid());
+  params->osThreadId = qvoNativeThreadId_platform();
   qvoSemPost(params->started);  // from here on the parameters are the creator's to free
 
   // The creator holds the API lock until its record holds our OS id.
@@ -96,12 +92,6 @@ void* threadEntry(void* raw) {
 
 uint32_t appStackSize(uint32_t requested) { return (requested + 4095u) & ~4095u; }
 
-size_t osStackSize(uint32_t requested) {
-  const size_t page = size_t(sysconf(_SC_PAGESIZE));
-  size_t size = (size_t(requested) + page - 1) / page * page;
-  return size < size_t(PTHREAD_STACK_MIN) ? size_t(PTHREAD_STACK_MIN) : size;
-}
-
 // Starts the OS thread of `record`; its OS id, or 0 on failure.
 // With stack switching the OS thread keeps the default stack and the body
 // gets an application stack of stackSize (stackMemory when given); without
@@ -112,13 +102,9 @@ uint32_t startOsThread(qvoThreadRecord* record, qvoThreadFunction function, void
   if (!params) return 0;
   const bool appStack = qvoStackSwitchEnabled();
   *params = {record, function, userData, appStackSize(stackSize), stackMemory, qvoSemCreate(0), 0};
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_t handle;
-  bool started = params->started &&
-                 (appStack || pthread_attr_setstacksize(&attributes, osStackSize(stackSize)) == 0) &&
-                 pthread_create(&handle, &attributes, threadEntry, params) == 0;
-  pthread_attr_destroy(&attributes);
+  qvoNativeThread handle = 0;
+  const bool started =
+      params->started && qvoNativeThreadStart_platform(&handle, threadEntry, params, appStack ? 0 : stackSize) == 0;
   uint32_t osThreadId = 0;
   if (started) {
     qvoSemWait(params->started, -1);
@@ -130,7 +116,9 @@ uint32_t startOsThread(qvoThreadRecord* record, qvoThreadFunction function, void
   return osThreadId;
 }
 
-void reportJoinFailed() { qvoThreadExtRecordError(QVO_ERR_GENERIC, QVO_SEVERITY_FAILURE, "Join_platform failed"); }
+void reportJoinFailed() {
+  qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_GENERIC, QVO_SEVERITY_FAILURE, "Join_platform failed");
+}
 
 // Joins every other thread that is detached and finished. API lock held.
 void reapFinishedDetached(const qvoThreadRecord* caller) {
@@ -154,7 +142,7 @@ qvoThreadRecord* qvoThreadRecordOfDescriptor(int32_t thread) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();
   const int slot = qvoSlotOfDescriptor(thread, QVO_THREAD_DESCRIPTOR_BASE, core.threadStates, QVO_THREAD_TABLE_SIZE);
   if (slot >= 0) return &core.threads[slot];
-  qvoDescriptorReportInvalid(qvoThreadExtId(), "qvoThread", thread);
+  qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, "qvoThread", thread);
   return nullptr;
 }
 
@@ -170,7 +158,7 @@ void qvoThreadEnd(qvoThreadRecord* record, int32_t value, bool lockHeld) {
     qvoStackCallApp(reinterpret_cast<const void*>(callback));
   }
   record->exitValue = value;
-  record->finished = 1;
+  qvoSharedStore(record->finished, uint8_t{1});  // the wake reads it from any thread
   qvoThreadHookPauseHandOff();
   qvoThreadDetach();
   if (record->detached) qvoThreadCountAdd(-1);
@@ -233,13 +221,13 @@ void qvoThreadCancellationPoint() {
 // ---- joining and reaping -------------------------------------------------------------
 
 int qvoThreadJoinRecord(qvoThreadRecord* record, int32_t* exitValue) {
-  pthread_t handle;
+  qvoNativeThread handle = 0;
   const bool known = qvoThreadIdMapFind(record->osThreadId, &handle);
   record->joining = 1;
   qvoThreadRecord* caller = qvoThreadGetCurrent();
   const int depth = qvoApiLockReleaseAll();
   qvoThreadMarkSuspended();
-  const int result = known ? pthread_join(handle, nullptr) : ESRCH;
+  const int result = known ? qvoNativeThreadJoin_platform(handle) : 1;
   qvoThreadParkIfRequested(false);
   setSuspended(caller, 0);
   qvoApiLockRestore(depth);
@@ -312,7 +300,7 @@ void qvoThreadWaitAll() {
 int32_t qvoThreadExtCreate(qvoThreadFunction function, void* userData, qvoThreadExitCallback exitCallback,
                            uint32_t stackSize, void* stackMemory) {
   if (!function) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "NULL callback ptr");
     return 0;
   }
   qvoThreadCoreBlock& core = qvoThreadCoreState();
@@ -350,7 +338,7 @@ int32_t qvoThreadExtDetach(int32_t thread) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record->detached) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "thread already detached");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "thread already detached");
     return 1;
   }
   if (record->finished) {
@@ -366,7 +354,7 @@ int32_t qvoThreadExtJoin(int32_t thread, int32_t* exitValue) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record->detached) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to join with detached thread");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to join with detached thread");
     return 1;
   }
   // An OS thread is joined once: a second joiner while the first waits fails.
@@ -381,11 +369,11 @@ int32_t qvoThreadExtCancel(int32_t thread) {
   qvoThreadRecord* record = qvoThreadRecordOfDescriptor(thread);
   if (!record) return 1;
   if (record == qvoThreadGetCurrent()) {
-    qvoThreadExtRecordError(QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to cancel self");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE, "attempt to cancel self");
     return 1;
   }
   if (record->cancelled) {
-    qvoThreadExtRecordError(QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE, "thread already cancelled");
+    qvoErrorRecord(QVO_THREAD_EXT_ID, QVO_ERR_ALREADY_REG, QVO_SEVERITY_FAILURE, "thread already cancelled");
     return 1;
   }
   record->cancelled = 1;

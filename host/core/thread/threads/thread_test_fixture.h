@@ -14,12 +14,12 @@
 #include <type_traits>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/ext_registry.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/test_support/ext_slot_call.h"
@@ -79,7 +79,7 @@ struct ExtError {
 };
 inline ExtError takeError() {
   const std::string text = errorString();
-  const int32_t severity = extRecord()->error.severity;
+  const int32_t severity = qvoErrorSlotOf(QVO_THREAD_EXT_ID)->severity;
   const size_t dash = text.find(" - ");
   return {error(), severity, dash == std::string::npos ? "" : text.substr(dash + 3)};
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/device/device_core.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 

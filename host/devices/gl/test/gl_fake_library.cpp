@@ -9,6 +9,8 @@
 #include <string>
 #include <type_traits>
 
+#include "host/devices/gl/gl_procedure.h"
+
 namespace {
 
 std::string g_log;

@@ -2,10 +2,10 @@
 // polls from the camera library.
 #include "host/devices/services/camera/camera.h"
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface.h"
 #include "host/core/util/qvo_string.h"
@@ -27,11 +27,11 @@ struct CameraGlobals {
   uint8_t* captureBuffer;  // width x height x 3 bytes
 };
 
-CameraGlobals* globals() { return static_cast<CameraGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoCameraId()))); }
+CameraGlobals* globals() { return static_cast<CameraGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_CAMERA_EXT_ID))); }
 
 int32_t fail(int32_t code, const char* detail) {
   qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(qvoCameraId(), code, QVO_SEVERITY_FAILURE);
+  qvoEdkErrorSet(QVO_CAMERA_EXT_ID, code, QVO_SEVERITY_FAILURE);
   return 1;
 }
 
@@ -54,7 +54,7 @@ void requestedSize(int32_t hint, int32_t* width, int32_t* height) {
 }
 
 void queueStatus() {
-  qvoCallbacksQueue(qvoCameraId(), QVO_CAMERA_CALLBACK_STATUS, nullptr, 0, 0, 0, nullptr, nullptr);
+  qvoCallbacksQueue(QVO_CAMERA_EXT_ID, QVO_CAMERA_CALLBACK_STATUS, nullptr, 0, 0, 0, nullptr, nullptr);
 }
 
 int32_t stopCamera(CameraGlobals* g) {
@@ -104,35 +104,32 @@ qvoExtFunction entry(Function function) {
 }
 
 const qvoExtFunction kFunctions[QVO_CAMERA_FUNCTION_COUNT] = {
-    entry(qvoCameraRegisterCallback), entry(qvoCameraUnRegisterCallback), entry(qvoCameraGetErrorString),
-    entry(qvoCameraGetError),         entry(qvoCameraGetInt),             entry(qvoCameraSetInt),
-    entry(qvoCameraIsPixelTypeSupported), entry(qvoCameraStart),          entry(qvoCameraStop),
+    entry(qvoCameraRegisterCallback),
+    entry(qvoCameraUnRegisterCallback),
+    entry(qvoHostExtGetErrorString<QVO_CAMERA_EXT_ID>),
+    entry(qvoHostExtGetError<QVO_CAMERA_EXT_ID>),
+    entry(qvoCameraGetInt),
+    entry(qvoCameraSetInt),
+    entry(qvoCameraIsPixelTypeSupported),
+    entry(qvoCameraStart),
+    entry(qvoCameraStop),
 };
 const uint32_t kFlags[QVO_CAMERA_FUNCTION_COUNT] = {};
 
 }  // namespace
 
-int32_t qvoCameraId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_CAMERA_EXT_NAME));
-  return id;
-}
-
-void qvoCameraRegister() {
-  qvoEdkRegister(QVO_CAMERA_EXT_NAME, kFunctions, sizeof kFunctions, kFlags, cameraInit, cameraTerminate,
-                 sizeof(CameraGlobals));
-}
+const qvoExtBuiltin qvoCameraExtension = {
+    QVO_CAMERA_EXT_NAME, nullptr,         kFunctions,           sizeof kFunctions, kFlags,
+    cameraInit,          cameraTerminate, sizeof(CameraGlobals)};
 
 int32_t qvoCameraRegisterCallback(int32_t callbackId, qvoCallback function, void* userData) {
-  return qvoEdkCallbacksRegister(qvoCameraId(), QVO_CAMERA_CALLBACK_IDS, callbackId, function, userData, 0);
+  return qvoEdkCallbacksRegister(QVO_CAMERA_EXT_ID, QVO_CAMERA_CALLBACK_IDS, callbackId, function, userData, 0);
 }
 
 int32_t qvoCameraUnRegisterCallback(int32_t callbackId, qvoCallback function) {
-  return qvoEdkCallbacksUnRegister(qvoCameraId(), QVO_CAMERA_CALLBACK_IDS, callbackId,
+  return qvoEdkCallbacksUnRegister(QVO_CAMERA_EXT_ID, QVO_CAMERA_CALLBACK_IDS, callbackId,
                                    reinterpret_cast<const void*>(function), 0);
 }
-
-const char* qvoCameraGetErrorString() { return qvoEdkErrorGetString(qvoCameraId()); }
-int32_t qvoCameraGetError() { return qvoEdkErrorGet(qvoCameraId()); }
 
 int32_t qvoCameraGetInt(int32_t property) {
   const CameraGlobals* g = globals();
@@ -239,5 +236,5 @@ void qvoCameraPollFrame() {
     qvoCameraPack565(g->captureBuffer, g->frame.width * g->frame.height);
     g->frame.pitch = 2 * g->frame.width;
   }
-  qvoCallbacksQueue(qvoCameraId(), QVO_CAMERA_CALLBACK_FRAME, &g->frame, 0, 0, 0, nullptr, nullptr);
+  qvoCallbacksQueue(QVO_CAMERA_EXT_ID, QVO_CAMERA_CALLBACK_FRAME, &g->frame, 0, 0, 0, nullptr, nullptr);
 }

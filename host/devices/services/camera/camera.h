@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "abi/qvo_abi.h"
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/window/window_messages.h"
 
 #define QVO_CAMERA_EXT_NAME "qvoCamera"
@@ -62,8 +64,6 @@ struct qvoCameraCaptureResult {
 // ---- qvoCamera's table, in slot order ------------------------------------------------------------
 int32_t qvoCameraRegisterCallback(int32_t callbackId, qvoCallback function, void* userData);
 int32_t qvoCameraUnRegisterCallback(int32_t callbackId, qvoCallback function);
-const char* qvoCameraGetErrorString();
-int32_t qvoCameraGetError();
 int32_t qvoCameraGetInt(int32_t property);
 int32_t qvoCameraSetInt(int32_t property, int32_t value);
 uint8_t qvoCameraIsPixelTypeSupported(int32_t pixelType);
@@ -72,8 +72,6 @@ int32_t qvoCameraStart(int32_t sizeHint, int32_t pixelType, int32_t quality);
 int32_t qvoCameraStop();
 
 // ---- qvoCameraCapture's table, in slot order --------------------------------------------------
-const char* qvoCameraCaptureGetErrorString();
-int32_t qvoCameraCaptureGetError();
 uint8_t qvoCameraCaptureIsFormatSupported(int32_t format);
 // On success the buffer holds "ram://output_capture<n>.jpg".
 int32_t qvoCameraCaptureToFile(char* name, int32_t nameLength, int32_t format);
@@ -81,10 +79,8 @@ void* qvoCameraCaptureToBuffer(int32_t format);
 int32_t qvoCameraCaptureRelease(qvoCameraCaptureResult* result);
 
 // ---- the host's side ----------------------------------------------------------------------------
-void qvoCameraRegister();
-void qvoCameraCaptureRegister();
-int32_t qvoCameraId();         // the extensions' ids: their folded name hashes
-int32_t qvoCameraCaptureId();
+constexpr int32_t QVO_CAMERA_EXT_ID = qvoExtIdOf(QVO_CAMERA_EXT_NAME);
+constexpr int32_t QVO_CAMERA_CAPTURE_EXT_ID = qvoExtIdOf(QVO_CAMERA_CAPTURE_EXT_NAME);
 // The device tick: delivers a new frame of a running camera.
 void qvoCameraPollFrame();
 // First in the main window procedure: takes every WM_COMMAND (true), and
@@ -109,3 +105,7 @@ struct qvoCameraCaptureScreen {
 };
 void qvoCameraCaptureSetScreenForTest(const qvoCameraCaptureScreen* screen);
 void qvoCameraCaptureResetCounterForTest();
+
+// The built-in extensions qvoCamera and qvoCameraCapture.
+extern const qvoExtBuiltin qvoCameraExtension;
+extern const qvoExtBuiltin qvoCameraCaptureExtension;

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/file/file_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface.h"
@@ -19,7 +19,7 @@
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
-#include "host/devices/pixel/pixel.h"
+#include "host/core/pixel/pixel.h"
 #include "host/devices/services/camera/camera.h"
 #include "host/devices/services/camera/camera_source.h"
 
@@ -41,7 +41,7 @@ qvoWindow g_button = nullptr;  // OS thread
 
 int32_t fail(int32_t code, const char* detail) {
   qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(qvoCameraCaptureId(), code, QVO_SEVERITY_FAILURE);
+  qvoEdkErrorSet(QVO_CAMERA_CAPTURE_EXT_ID, code, QVO_SEVERITY_FAILURE);
   return 1;
 }
 
@@ -207,26 +207,26 @@ qvoExtFunction entry(Function function) {
 }
 
 const qvoExtFunction kFunctions[QVO_CAMERA_CAPTURE_FUNCTION_COUNT] = {
-    entry(qvoCameraCaptureGetErrorString), entry(qvoCameraCaptureGetError), entry(qvoCameraCaptureIsFormatSupported),
-    entry(qvoCameraCaptureToFile),         entry(qvoCameraCaptureToBuffer), entry(qvoCameraCaptureRelease),
+    entry(qvoHostExtGetErrorString<QVO_CAMERA_CAPTURE_EXT_ID>),
+    entry(qvoHostExtGetError<QVO_CAMERA_CAPTURE_EXT_ID>),
+    entry(qvoCameraCaptureIsFormatSupported),
+    entry(qvoCameraCaptureToFile),
+    entry(qvoCameraCaptureToBuffer),
+    entry(qvoCameraCaptureRelease),
 };
 const uint32_t kFlags[QVO_CAMERA_CAPTURE_FUNCTION_COUNT] = {};
 constexpr uint32_t kGlobalsSize = 1;  // nothing reads it
 
 }  // namespace
 
-int32_t qvoCameraCaptureId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_CAMERA_CAPTURE_EXT_NAME));
-  return id;
-}
-
-void qvoCameraCaptureRegister() {
-  qvoEdkRegister(QVO_CAMERA_CAPTURE_EXT_NAME, kFunctions, sizeof kFunctions, kFlags, captureInit, captureTerminate,
-                 kGlobalsSize);
-}
-
-const char* qvoCameraCaptureGetErrorString() { return qvoEdkErrorGetString(qvoCameraCaptureId()); }
-int32_t qvoCameraCaptureGetError() { return qvoEdkErrorGet(qvoCameraCaptureId()); }
+const qvoExtBuiltin qvoCameraCaptureExtension = {QVO_CAMERA_CAPTURE_EXT_NAME,
+                                                 nullptr,
+                                                 kFunctions,
+                                                 sizeof kFunctions,
+                                                 kFlags,
+                                                 captureInit,
+                                                 captureTerminate,
+                                                 kGlobalsSize};
 
 uint8_t qvoCameraCaptureIsFormatSupported(int32_t format) { return format == QVO_CAMERA_CAPTURE_FORMAT_JPEG; }
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "host/core/boot/ext_registry.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/device/api/device_api.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/services/camera/camera_source.h"
 #include "host/test_support/temp_data_folder.h"
 
@@ -186,14 +186,14 @@ class CameraTest : public callbacks_test::HostTest {
 
   LastError cameraError() {
     return hostCall([] {
-      const std::string detail = detailOf(qvoCameraGetErrorString());
-      return LastError{qvoCameraGetError(), detail};
+      const std::string detail = detailOf(qvoHostExtGetErrorString<QVO_CAMERA_EXT_ID>());
+      return LastError{qvoHostExtGetError<QVO_CAMERA_EXT_ID>(), detail};
     });
   }
   LastError captureError() {
     return hostCall([] {
-      const std::string detail = detailOf(qvoCameraCaptureGetErrorString());
-      return LastError{qvoCameraCaptureGetError(), detail};
+      const std::string detail = detailOf(qvoHostExtGetErrorString<QVO_CAMERA_CAPTURE_EXT_ID>());
+      return LastError{qvoHostExtGetError<QVO_CAMERA_CAPTURE_EXT_ID>(), detail};
     });
   }
 };

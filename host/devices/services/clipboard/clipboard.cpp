@@ -1,8 +1,8 @@
 #include "host/devices/services/clipboard/clipboard.h"
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 
@@ -14,7 +14,9 @@ qvoExtFunction entry(Function function) {
 }
 
 const qvoExtFunction kFunctions[QVO_CLIPBOARD_FUNCTION_COUNT] = {
-    entry(qvoClipboardGetErrorString), entry(qvoClipboardGetError), entry(qvoClipboardSetText),
+    entry(qvoHostExtGetErrorString<QVO_CLIPBOARD_EXT_ID>),
+    entry(qvoHostExtGetError<QVO_CLIPBOARD_EXT_ID>),
+    entry(qvoClipboardSetText),
     entry(qvoClipboardGetText),
 };
 const uint32_t kFlags[QVO_CLIPBOARD_FUNCTION_COUNT] = {};
@@ -24,17 +26,8 @@ void clipboardTerminate() {}
 
 }  // namespace
 
-int32_t qvoClipboardId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_CLIPBOARD_EXT_NAME));
-  return id;
-}
-
-void qvoClipboardRegister() {
-  qvoEdkRegister(QVO_CLIPBOARD_EXT_NAME, kFunctions, sizeof kFunctions, kFlags, clipboardInit, clipboardTerminate, 0);
-}
-
-const char* qvoClipboardGetErrorString() { return qvoEdkErrorGetString(qvoClipboardId()); }
-int32_t qvoClipboardGetError() { return qvoEdkErrorGet(qvoClipboardId()); }
+const qvoExtBuiltin qvoClipboardExtension = {
+    QVO_CLIPBOARD_EXT_NAME, nullptr, kFunctions, sizeof kFunctions, kFlags, clipboardInit, clipboardTerminate, 0};
 
 int32_t qvoClipboardSetText(const char* text) {
   if (!text) return 1;

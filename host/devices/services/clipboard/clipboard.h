@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
+
 #define QVO_CLIPBOARD_EXT_NAME "qvoClipboard"
 constexpr int QVO_CLIPBOARD_FUNCTION_COUNT = 4;
 
 // ---- the extension's table, in slot order ------------------------------------------------------
-const char* qvoClipboardGetErrorString();
-int32_t qvoClipboardGetError();
 // 0, or 1 for a null text or a clipboard that could not be written. The
 // empty text empties the clipboard.
 int32_t qvoClipboardSetText(const char* text);
@@ -18,8 +19,7 @@ int32_t qvoClipboardSetText(const char* text);
 int32_t qvoClipboardGetText(char* buffer, int32_t bufferLength);
 
 // ---- the host's side ------------------------------------------------------------------------------
-void qvoClipboardRegister();
-int32_t qvoClipboardId();
+constexpr int32_t QVO_CLIPBOARD_EXT_ID = qvoExtIdOf(QVO_CLIPBOARD_EXT_NAME);
 
 // ---- the platform part (on the OS thread) ----------------------------------------------------------
 bool qvoClipboardSetText_platform(const char* text);  // "" empties it
@@ -28,3 +28,6 @@ bool qvoClipboardSetText_platform(const char* text);  // "" empties it
 enum class qvoClipboardRead { kText, kEmpty, kFailed };
 qvoClipboardRead qvoClipboardGetText_platform(char** out);
 void qvoClipboardFreeText_platform(char* text);
+
+// The built-in extension qvoClipboard.
+extern const qvoExtBuiltin qvoClipboardExtension;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/core/boot/ext_registry.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/devices/services/clipboard/clipboard.h"
 

@@ -7,11 +7,10 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
 #include "host/devices/services/compression/compression_internal.h"
 
 namespace {
@@ -47,8 +46,7 @@ qvoDecompressionStruct* findStream(qvoDecompressionHandle handle) {
 }
 
 void failInvalidHandle(qvoDecompressionHandle handle) {
-  compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoDecompressionStruct descriptor %#x",
-                  static_cast<unsigned>(handle));
+  qvoErrorRecordInvalidDescriptor(QVO_DEVICE_COMPRESSION, "qvoDecompressionStruct", int32_t(handle));
 }
 
 // Asks the caller's callback for `wanted` bytes; 0 to `wanted` come back.
@@ -101,12 +99,13 @@ int32_t detectKind(qvoDecompressionStruct* stream) {
 // never through the application stack with the API lock released.
 qvoDecompressionHandle openStream(int32_t type, qvoDecompReadCallback callback, void* userData, bool hostCallback) {
   if (type < QVO_COMPRESSION_AUTO || type > QVO_COMPRESSION_LZMA || !callback) {
-    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 0;
   }
   const int slot = allocateSlot();
   if (slot < 0) {
-    compressionFail(QVO_COMPRESSION_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Out of qvoDecompressionHandle handles");
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_TOO_MANY, QVO_SEVERITY_CALLER,
+                   "Out of qvoDecompressionHandle handles");
     return 0;
   }
   qvoDecompressionStruct* stream = &g_block.pool[slot];
@@ -117,8 +116,8 @@ qvoDecompressionHandle openStream(int32_t type, qvoDecompReadCallback callback, 
 
   const int32_t kind = detectKind(stream);
   if (type != QVO_COMPRESSION_AUTO && type != kind) {
-    compressionFail(QVO_COMPRESSION_ERR_BAD_DATA, QVO_SEVERITY_FAILURE,
-                    "Wrong algorithm %d detected when decompression data (user specified %d)", kind, type);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_BAD_DATA, QVO_SEVERITY_FAILURE,
+                   "Wrong algorithm %d detected when decompression data (user specified %d)", kind, type);
     freeSlot(stream);
     return 0;
   }
@@ -140,7 +139,7 @@ int32_t copyRead(qvoDecompressionStruct* stream, uint8_t* destination, int32_t* 
   *length = compressionFill(stream, destination, *length);
   if (*length > 0) return 0;
   stream->status = QVO_COMPRESSION_ERR_INSUFF;
-  compressionFail(QVO_COMPRESSION_ERR_INSUFF, QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_INSUFF, QVO_SEVERITY_FAILURE, nullptr);
   return 1;
 }
 
@@ -148,10 +147,9 @@ int32_t copyRead(qvoDecompressionStruct* stream, uint8_t* destination, int32_t* 
 int32_t repeatFailure(const qvoDecompressionStruct* stream) {
   const char* text = "";
   qvoErrorGetState(QVO_DEVICE_COMPRESSION, &text);
-  qvoErrorSetDetailText(text);
   // The handle's own code: the thread's last code may have been read and
   // cleared, or belong to another handle, since.
-  qvoErrorSet(QVO_DEVICE_COMPRESSION, stream->status, QVO_SEVERITY_FAILURE);
+  qvoErrorRecord(QVO_DEVICE_COMPRESSION, stream->status, QVO_SEVERITY_FAILURE, "%s", text);
   return 1;
 }
 
@@ -188,13 +186,6 @@ int32_t grownSize(int32_t size) {
 
 }  // namespace
 
-void compressionFail(int32_t code, int32_t severity, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  qvoErrorRecordV(QVO_DEVICE_COMPRESSION, code, severity, format, args);
-  va_end(args);
-}
-
 int32_t compressionFill(qvoDecompressionStruct* stream, uint8_t* destination, int32_t wanted) {
   if (wanted <= 0) return 0;
   const int32_t fromLookAhead = std::min(wanted, stream->lookAheadCount);
@@ -219,12 +210,12 @@ int32_t qvoCompressionDecompRead(qvoDecompressionHandle handle, void* destinatio
     return 1;
   }
   if (!destination || !length) {
-    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   if (*length <= 0) {
-    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE,
-                    *length == 0 ? "*lenOut is zero" : "*lenOut is negative");
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE,
+                   *length == 0 ? "*lenOut is zero" : "*lenOut is negative");
     return 1;
   }
   if (stream->status) return repeatFailure(stream);
@@ -261,7 +252,7 @@ int32_t qvoCompressionDecomp(const void* input, int32_t inputLength, void** outp
     return 1;
   };
   const auto refused = [&](const char* detail) {
-    compressionFail(QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, detail);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_PARAM, QVO_SEVERITY_FAILURE, "%s", detail);
     return failed(nullptr);
   };
   if (!input || !output) return refused("Null ptr bufferIn or bufferOut");
@@ -294,13 +285,14 @@ int32_t qvoCompressionDecomp(const void* input, int32_t inputLength, void** outp
       if (copyExhausted(stream, source)) break;
       const int32_t nextSize = grownSize(size);
       if (!nextSize) {
-        compressionFail(QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, "Decompressed data exceeds 2 GiB");
+        qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE,
+                       "Decompressed data exceeds 2 GiB");
         result = 1;
         break;
       }
       auto* grown = static_cast<uint8_t*>(compressionAppRealloc(allocated, static_cast<size_t>(nextSize)));
       if (!grown) {
-        compressionFail(QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, nullptr);
+        qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, nullptr);
         result = 1;
         break;
       }
@@ -321,7 +313,7 @@ int32_t qvoCompressionDecomp(const void* input, int32_t inputLength, void** outp
         allocated = static_cast<uint8_t*>(trimmed);
       }
       if (!allocated) {
-        compressionFail(QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, nullptr);
+        qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, nullptr);
         result = 1;
       }
     }

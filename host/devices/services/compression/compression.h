@@ -38,3 +38,7 @@ int32_t qvoCompressionDecompFinal(qvoDecompressionHandle handle);
 // qvoFree); otherwise *output is the caller's buffer of *outputLength bytes.
 int32_t qvoCompressionDecomp(const void* input, int32_t inputLength, void** output, int32_t* outputLength,
                              int32_t type);
+
+// The Compression subsystem's start (0 or 1) and stop.
+int qvoCompressionInit();
+int qvoCompressionTerminate();

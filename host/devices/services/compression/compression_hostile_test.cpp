@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/services/compression/compression.h"
 #include "host/devices/services/services_test_support.h"
 

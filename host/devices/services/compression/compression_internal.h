@@ -45,11 +45,6 @@ struct qvoDecompressionStruct {
 // until it has ended. Returns the bytes delivered.
 int32_t compressionFill(qvoDecompressionStruct* stream, uint8_t* destination, int32_t wanted);
 
-// Records a device error: the detail (printf format, or null for none),
-// then the code and severity.
-void compressionFail(int32_t code, int32_t severity, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
-
 // Back ends: set-up returns 0 or 1 (error recorded); read follows
 // qvoCompressionDecompRead; release returns 0.
 int compressionZlibSetup(qvoDecompressionStruct* stream, int32_t type);

@@ -28,7 +28,7 @@ CLzmaDec* decoderOf(qvoDecompressionStruct* stream) { return static_cast<CLzmaDe
 
 int failWithStatus(qvoDecompressionStruct* stream, int32_t code, int32_t* length) {
   stream->status = code;
-  compressionFail(code, QVO_SEVERITY_FAILURE, nullptr);
+  qvoErrorRecord(QVO_DEVICE_COMPRESSION, code, QVO_SEVERITY_FAILURE, nullptr);
   *length = 0;
   return 1;
 }
@@ -41,12 +41,12 @@ int compressionLzmaSetup(qvoDecompressionStruct* stream) {
 
   uint8_t header[kLookAheadSize];
   if (compressionFill(stream, header, kLookAheadSize) < kLookAheadSize) {
-    compressionFail(QVO_COMPRESSION_ERR_BAD_DATA, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_BAD_DATA, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   auto* decoder = static_cast<CLzmaDec*>(allocator->Alloc(allocator, sizeof(CLzmaDec)));
   if (!decoder) {
-    compressionFail(QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   LzmaDec_Construct(decoder);
@@ -61,14 +61,14 @@ int compressionLzmaSetup(qvoDecompressionStruct* stream) {
       stream->lzmaInUse = 1;
       return 0;
     }
-    compressionFail(QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE, nullptr);
   } else if (result == SZ_ERROR_MEM) {
     const uint32_t dictionary =
         uint32_t(header[1]) | uint32_t(header[2]) << 8 | uint32_t(header[3]) << 16 | uint32_t(header[4]) << 24;
-    compressionFail(QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE,
-                    "Out of memory during lzma init, dictionary buf size = %d bytes", static_cast<int>(dictionary));
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_FAILURE,
+                   "Out of memory during lzma init, dictionary buf size = %d bytes", static_cast<int>(dictionary));
   } else {
-    compressionFail(QVO_COMPRESSION_ERR_BAD_DATA, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_BAD_DATA, QVO_SEVERITY_FAILURE, nullptr);
   }
   LzmaDec_Free(decoder, allocator);
   allocator->Free(allocator, decoder);

@@ -9,14 +9,13 @@
 #include <ostream>
 #include <string>
 
-#include "host/core/boot/api_lock.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/services/services_test_support.h"
 
 namespace {

@@ -111,7 +111,8 @@ int checkGzipTrailer(qvoDecompressionStruct* stream) {
 int compressionZlibSetup(qvoDecompressionStruct* stream, int32_t type) {
   stream->zlibInput = static_cast<uint8_t*>(qvoMallocOS(kZlibInputSize, 1));
   if (!stream->zlibInput) {
-    compressionFail(QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_CALLER, "Out of memory during decompression");
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_MEM, QVO_SEVERITY_CALLER,
+                   "Out of memory during decompression");
     return 1;
   }
   stream->kind = type;
@@ -125,7 +126,8 @@ int compressionZlibSetup(qvoDecompressionStruct* stream, int32_t type) {
     result = inflateInit(&stream->zlib);
   }
   if (result != Z_OK) {
-    compressionFail(QVO_COMPRESSION_ERR_DEVICE, QVO_SEVERITY_FAILURE, "call to inflateInit failed");
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_DEVICE, QVO_SEVERITY_FAILURE,
+                   "call to inflateInit failed");
     qvoFreeOS(stream->zlibInput);
     stream->zlibInput = nullptr;
     return 1;
@@ -148,7 +150,8 @@ int32_t compressionZlibRead(qvoDecompressionStruct* stream, uint8_t* destination
     } else if (restartAsZlib(stream, filled)) {
       *length = 0;
       stream->status = QVO_COMPRESSION_ERR_DEVICE;
-      compressionFail(QVO_COMPRESSION_ERR_DEVICE, QVO_SEVERITY_FAILURE, "call to inflateInit failed");
+      qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_DEVICE, QVO_SEVERITY_FAILURE,
+                     "call to inflateInit failed");
       return 1;
     }
   }
@@ -176,14 +179,16 @@ int32_t compressionZlibRead(qvoDecompressionStruct* stream, uint8_t* destination
   *length = 0;
   if (result == Z_BUF_ERROR) {
     stream->status = QVO_COMPRESSION_ERR_INSUFF;
-    compressionFail(QVO_COMPRESSION_ERR_INSUFF, QVO_SEVERITY_FAILURE,
-                    "Input stream ended before all output data could be produced");
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_INSUFF, QVO_SEVERITY_FAILURE,
+                   "Input stream ended before all output data could be produced");
   } else if (result == Z_DATA_ERROR || result == Z_NEED_DICT) {
     stream->status = QVO_COMPRESSION_ERR_BAD_DATA;
-    compressionFail(QVO_COMPRESSION_ERR_BAD_DATA, QVO_SEVERITY_FAILURE, "incorrect data format or corrupt data");
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_BAD_DATA, QVO_SEVERITY_FAILURE,
+                   "incorrect data format or corrupt data");
   } else {
     stream->status = QVO_COMPRESSION_ERR_DEVICE;
-    compressionFail(QVO_COMPRESSION_ERR_DEVICE, QVO_SEVERITY_FAILURE, "unexpected error from inflate: %d", result);
+    qvoErrorRecord(QVO_DEVICE_COMPRESSION, QVO_COMPRESSION_ERR_DEVICE, QVO_SEVERITY_FAILURE,
+                   "unexpected error from inflate: %d", result);
   }
   return 1;
 }

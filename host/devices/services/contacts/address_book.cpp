@@ -1,19 +1,16 @@
 #include "host/devices/services/contacts/address_book.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "host/core/file/file_platform.h"
 
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'O', 'B', 'O', 'O', 'K', 1};
 constexpr size_t kTrailerSize = 4;  // CRC-32 of everything before it
-constexpr off_t kMaxFileSize = 512 * 1024 * 1024;
+constexpr size_t kMaxFileSize = 512 * 1024 * 1024;
 
 void put32(std::vector<uint8_t>* out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out->push_back(uint8_t(value >> (8 * i)));
@@ -55,23 +52,6 @@ class Reader {
   size_t size_;
   size_t at_ = 0;
 };
-
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t wrote = write(fd, data, size);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    data += wrote;
-    size -= size_t(wrote);
-  }
-  return true;
-}
-
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -133,48 +113,29 @@ bool qvoAddressBook::Decode(const std::vector<uint8_t>& bytes) {
 }
 
 qvoAddressBook::LoadResult qvoAddressBook::Load() {
-  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) return LoadResult::kUnreadable;
-    contacts_.clear();
-    nextUid_ = 1;
-    return LoadResult::kAbsent;
+  std::vector<uint8_t> bytes;
+  switch (qvoFileHostReadWhole_platform(path_.c_str(), kMaxFileSize, &bytes)) {
+    case qvoFileHostRead::kAbsent:
+      contacts_.clear();
+      nextUid_ = 1;
+      return LoadResult::kAbsent;
+    case qvoFileHostRead::kUnreadable:
+      return LoadResult::kUnreadable;
+    case qvoFileHostRead::kTooLarge:
+      return LoadResult::kDamaged;
+    case qvoFileHostRead::kRead:
+      break;
   }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) {
-    close(fd);
-    return S_ISREG(info.st_mode) ? LoadResult::kDamaged : LoadResult::kUnreadable;
-  }
-  std::vector<uint8_t> bytes(size_t(info.st_size));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t part = read(fd, bytes.data() + got, bytes.size() - got);
-    if (part < 0 && errno == EINTR) continue;
-    if (part <= 0) break;
-    got += size_t(part);
-  }
-  close(fd);
-  if (got != bytes.size()) return LoadResult::kUnreadable;
   return Decode(bytes) ? LoadResult::kLoaded : LoadResult::kDamaged;
 }
 
 bool qvoAddressBook::Save() const {
   const std::vector<uint8_t> bytes = Encode();
   const std::string temporary = path_ + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    unlink(temporary.c_str());
+  if (qvoFileHostWritePrivate_platform(temporary.c_str(), bytes.data(), bytes.size()) != 0 ||
+      qvoFileHostReplace_platform(temporary.c_str(), path_.c_str()) != 0) {
+    qvoFileHostRemove_platform(temporary.c_str());
     return false;
-  }
-  // The rename itself reaches the disk with the folder; a refusal here
-  // loses nothing that was there before.
-  const int folder = open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
   }
   return true;
 }

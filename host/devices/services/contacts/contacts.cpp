@@ -4,9 +4,9 @@
 #include <string>
 
 #include "abi/qvo_abi.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/util/qvo_string.h"
 #include "host/devices/services/contacts/address_book.h"
@@ -31,7 +31,7 @@ struct ContactsGlobals {
 };
 
 qvoAddressBook* book() {
-  auto* g = static_cast<ContactsGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoContactsId())));
+  auto* g = static_cast<ContactsGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_CONTACTS_EXT_ID)));
   return g ? g->book : nullptr;
 }
 
@@ -47,7 +47,7 @@ const char* errorName(int32_t code) {
 
 void fail(int32_t code) {
   qvoEdkErrorSetString("%s", errorName(code));
-  qvoEdkErrorSet(qvoContactsId(), code, QVO_SEVERITY_FAILURE);
+  qvoEdkErrorSet(QVO_CONTACTS_EXT_ID, code, QVO_SEVERITY_FAILURE);
 }
 
 // Fields 0-13 hold values; the others are named but never stored.
@@ -80,12 +80,13 @@ bool changeAndSave(qvoAddressBook* book, Change change) {
 }
 
 int32_t contactsInit() {
-  auto* g = static_cast<ContactsGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoContactsId())));
+  auto* g = static_cast<ContactsGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_CONTACTS_EXT_ID)));
   char path[QVO_FILE_HOST_PATH_SIZE];
   int resolved;
   {
     qvoErrorSuspendScope internal;
-    resolved = qvoFileResolveHostPath(path, QVO_CONTACTS_BOOK_FILE, QVO_FILE_MODE_WRITE, sizeof path, qvoContactsId());
+    resolved =
+        qvoFileResolveHostPath(path, QVO_CONTACTS_BOOK_FILE, QVO_FILE_MODE_WRITE, sizeof path, QVO_CONTACTS_EXT_ID);
   }
   auto* made = resolved == 0 && g ? new (std::nothrow) qvoAddressBook(path) : nullptr;
   if (!made || !readBook(made)) {
@@ -98,7 +99,7 @@ int32_t contactsInit() {
 }
 
 void contactsTerminate() {
-  auto* g = static_cast<ContactsGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoContactsId())));
+  auto* g = static_cast<ContactsGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_CONTACTS_EXT_ID)));
   if (!g) return;
   delete g->book;
   g->book = nullptr;
@@ -110,28 +111,29 @@ qvoExtFunction entry(Function function) {
 }
 
 const qvoExtFunction kFunctions[QVO_CONTACTS_FUNCTION_COUNT] = {
-    entry(qvoContactsGetErrorString), entry(qvoContactsGetError),     entry(qvoContactsGetInt),
-    entry(qvoContactsFieldName),      entry(qvoContactsUpdate),       entry(qvoContactsUnavailable),
-    entry(qvoContactsGetCount),       entry(qvoContactsGetUID),       entry(qvoContactsIsFieldSupported),
-    entry(qvoContactsGetFieldValueCount), entry(qvoContactsAnswerOne), entry(qvoContactsGetField),
-    entry(qvoContactsSetField),       entry(qvoContactsCreate),       entry(qvoContactsDelete),
+    entry(qvoHostExtGetErrorString<QVO_CONTACTS_EXT_ID>),
+    entry(qvoHostExtGetError<QVO_CONTACTS_EXT_ID>),
+    entry(qvoContactsGetInt),
+    entry(qvoContactsFieldName),
+    entry(qvoContactsUpdate),
+    entry(qvoContactsUnavailable),
+    entry(qvoContactsGetCount),
+    entry(qvoContactsGetUID),
+    entry(qvoContactsIsFieldSupported),
+    entry(qvoContactsGetFieldValueCount),
+    entry(qvoContactsAnswerOne),
+    entry(qvoContactsGetField),
+    entry(qvoContactsSetField),
+    entry(qvoContactsCreate),
+    entry(qvoContactsDelete),
 };
 const uint32_t kFlags[QVO_CONTACTS_FUNCTION_COUNT] = {};
 
 }  // namespace
 
-int32_t qvoContactsId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_CONTACTS_EXT_NAME));
-  return id;
-}
-
-void qvoContactsRegister() {
-  qvoEdkRegister(QVO_CONTACTS_EXT_NAME, kFunctions, sizeof kFunctions, kFlags, contactsInit, contactsTerminate,
-                 sizeof(ContactsGlobals));
-}
-
-const char* qvoContactsGetErrorString() { return qvoEdkErrorGetString(qvoContactsId()); }
-int32_t qvoContactsGetError() { return qvoEdkErrorGet(qvoContactsId()); }
+const qvoExtBuiltin qvoContactsExtension = {
+    QVO_CONTACTS_EXT_NAME,  nullptr, kFunctions, sizeof kFunctions, kFlags, contactsInit, contactsTerminate,
+    sizeof(ContactsGlobals)};
 
 int32_t qvoContactsGetInt(int32_t property) {
   if (property != 1) fail(QVO_CONTACTS_ERR_PARAM);

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
+
 #define QVO_CONTACTS_EXT_NAME "qvoContacts"
 
 enum qvoContactsErrorCode : int32_t {
@@ -23,8 +26,6 @@ constexpr const char* QVO_CONTACTS_BOOK_FILE = "ram://contacts.book";
 constexpr const char* QVO_CONTACTS_NEW_NAME = "NewContact";
 
 // ---- the extension's table, in slot order ----------------------------------------------------
-const char* qvoContactsGetErrorString();
-int32_t qvoContactsGetError();
 int32_t qvoContactsGetInt(int32_t property);
 const char* qvoContactsFieldName(int32_t field);  // "Invalid" outside 0-43
 int32_t qvoContactsUpdate();
@@ -40,5 +41,7 @@ int32_t qvoContactsCreate();
 int32_t qvoContactsDelete(int32_t uid);
 
 // ---- the host's side ----------------------------------------------------------------------------
-void qvoContactsRegister();
-int32_t qvoContactsId();  // the extension's id: its folded name hash
+constexpr int32_t QVO_CONTACTS_EXT_ID = qvoExtIdOf(QVO_CONTACTS_EXT_NAME);
+
+// The built-in extension qvoContacts.
+extern const qvoExtBuiltin qvoContactsExtension;

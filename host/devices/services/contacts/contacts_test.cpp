@@ -11,10 +11,10 @@
 #include <iterator>
 #include <string>
 
-#include "host/core/boot/ext_registry.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"
+#include "host/core/system/subsystems.h"
 #include "host/devices/services/contacts/address_book.h"
 #include "host/test_support/temp_data_folder.h"
 
@@ -54,8 +54,8 @@ class ContactsTest : public callbacks_test::HostTest {
 
   LastError lastError() {
     return hostCall([] {
-      const std::string text = qvoContactsGetErrorString();
-      const int32_t code = qvoContactsGetError();
+      const std::string text = qvoHostExtGetErrorString<QVO_CONTACTS_EXT_ID>();
+      const int32_t code = qvoHostExtGetError<QVO_CONTACTS_EXT_ID>();
       if (code == 0) return kNone;
       const size_t dash = text.find(" - ");
       return LastError{code, dash == std::string::npos ? "" : text.substr(dash + 3)};

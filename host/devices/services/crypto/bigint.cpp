@@ -45,9 +45,8 @@ void complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void complain(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  qvoErrorSetDetailV(format, args);
+  qvoErrorRecordV(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, format, args);
   va_end(args);
-  qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE);
 }
 
 bool isPermanent(const bigint* a) { return a->refs == kPermanent; }

@@ -2,22 +2,17 @@
 // signature check over the big-integer library.
 #include "host/devices/services/crypto/crypto.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/device/debug.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/state_blocks.h"
 #include "host/devices/services/crypto/bigint.h"
 #include "host/devices/services/crypto/crypto_internal.h"
+#include "host/devices/services/crypto/crypto_platform.h"
 
 struct qvoSHA1Context {
   uint32_t state[5];
@@ -34,52 +29,16 @@ struct CryptoBlock {
 };
 CryptoBlock g_block;
 
-void fail(int32_t code, int32_t severity, const char* detail) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(QVO_DEVICE_CRYPTO, code, severity);
-}
-
 // ---- random numbers -------------------------------------------------------------------
 
-bool readFully(int fd, uint8_t* out, size_t size) {
-  while (size > 0) {
-    const ssize_t got = read(fd, out, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    size -= size_t(got);
-  }
-  return true;
-}
-
-bool osRandom(void* out, size_t size) {
-  auto* bytes = static_cast<uint8_t*>(out);
-  size_t left = size;
-  while (left > 0) {
-    const ssize_t got = getrandom(bytes, left, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes += got;
-    left -= size_t(got);
-  }
-  if (left == 0) return true;
-  // Kernels without getrandom still have the device.
-  const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = readFully(fd, bytes, left);
-  close(fd);
-  return ok;
-}
-
-cryptoRandomSourceFn g_randomSource = osRandom;
+cryptoRandomSourceFn g_randomSource = qvoCryptoRandom_platform;
 
 // Only for when the OS gives nothing: varies from call to call, and the
 // caller is told it is not cryptographic.
 uint32_t fallbackRandom() {
   static uint64_t counter = 0;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  uint64_t z = uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 30) ^ (++counter * 0x9E3779B97F4A7C15ull);
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  uint64_t z = uint64_t(std::chrono::nanoseconds(now).count()) ^ (++counter * 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return uint32_t(z ^ (z >> 31));
@@ -176,8 +135,8 @@ void releaseContext(int slot) {
 
 bool invalidHandle(qvoSHA1 handle) {
   if (findContext(handle) >= 0) return false;
-  qvoErrorSetDetail("Invalid qvoSHA1 handle %p", static_cast<const void*>(handle));
-  qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_CALLER);
+  qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid qvoSHA1 handle %p",
+                 static_cast<const void*>(handle));
   return true;
 }
 
@@ -232,7 +191,7 @@ bool matches(bigint* x, bigint* expected) { return expected && bint_compare(bint
 
 // ---- API ----------------------------------------------------------------------------------
 
-void cryptoSetRandomSource(cryptoRandomSourceFn source) { g_randomSource = source ? source : osRandom; }
+void cryptoSetRandomSource(cryptoRandomSourceFn source) { g_randomSource = source ? source : qvoCryptoRandom_platform; }
 
 uint32_t qvoCryptoRand() {
   uint32_t value = 0;
@@ -242,7 +201,7 @@ uint32_t qvoCryptoRand() {
     told = true;
     qvoDebugOutputString("qvoCryptoRand: the OS random source failed; values are not cryptographic\n");
   }
-  fail(QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, "OS random source unavailable");
+  qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, "OS random source unavailable");
   return fallbackRandom();
 }
 
@@ -256,7 +215,7 @@ qvoSHA1 qvoCryptoSha1Init() {
     sha1Start(&g_block.contexts[slot]);
     return &g_block.contexts[slot];
   }
-  fail(QVO_CRYPTO_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Too many qvoSHA1 handles");
+  qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Too many qvoSHA1 handles");
   return nullptr;
 }
 
@@ -275,13 +234,13 @@ int32_t qvoCryptoSha1Final(qvoSHA1 handle, uint8_t* digest) {
 
 int32_t qvoCryptoSha1(const void* data, uint32_t length, uint8_t* digest) {
   if (!digest) {
-    qvoErrorSetDetail("qvoCryptoSha1 hash%i", static_cast<int>(reinterpret_cast<uintptr_t>(digest)));
-    qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, "qvoCryptoSha1 hash%i",
+                   static_cast<int>(reinterpret_cast<uintptr_t>(digest)));
     return 1;
   }
   qvoSHA1 context = qvoCryptoSha1Init();
   if (!context) {
-    fail(QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, "qvoCryptoSha1Init failure");
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_DEVICE, QVO_SEVERITY_FAILURE, "qvoCryptoSha1Init failure");
     return 1;
   }
   qvoCryptoSha1Update(context, data, length);
@@ -293,7 +252,7 @@ int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, co
                            const uint8_t* exponent, int32_t exponentLength) {
   if (!signature || signatureLength <= 0 || !digest || digestLength <= 0 || !modulus || modulusLength <= 0 ||
       !exponent || exponentLength <= 0) {
-    fail(QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   // The block is as long as the modulus itself: zero bytes in front of it
@@ -303,13 +262,13 @@ int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, co
     --modulusLength;
   }
   if (modulusLength == 0) {
-    fail(QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, "zero modulus");
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE, "zero modulus");
     return 1;
   }
   if (significantBits(modulus, modulusLength) > QVO_RSA_MAX_BITS ||
       significantBits(exponent, exponentLength) > QVO_RSA_MAX_BITS) {
-    qvoErrorSetDetail("RSA modulus or exponent above %d bits", QVO_RSA_MAX_BITS);
-    qvoErrorSet(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE);
+    qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_PARAM, QVO_SEVERITY_FAILURE,
+                   "RSA modulus or exponent above %d bits", QVO_RSA_MAX_BITS);
     return 1;
   }
   const int32_t k = modulusLength;

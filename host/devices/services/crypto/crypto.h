@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "abi/qvo_abi.h"
+
 enum qvoCryptoError : int32_t {
   QVO_CRYPTO_ERR_PARAM = 1,
   QVO_CRYPTO_ERR_TOO_MANY = 2,
@@ -19,10 +21,8 @@ constexpr int QVO_SHA1_DIGEST_SIZE = 20;
 // would hold the API lock for seconds to minutes.
 constexpr int QVO_RSA_MAX_BITS = 4096;
 
-// An incremental SHA-1: the address of one of the pool's contexts, valid
-// from qvoCryptoSha1Init until qvoCryptoSha1Final.
-struct qvoSHA1Context;
-using qvoSHA1 = qvoSHA1Context*;
+// An incremental SHA-1 (qvoSHA1): the address of one of the pool's
+// contexts, valid from qvoCryptoSha1Init until qvoCryptoSha1Final.
 
 uint32_t qvoCryptoRand();
 
@@ -42,3 +42,7 @@ int32_t qvoCryptoSha1(const void* data, uint32_t length, uint8_t* digest);
 int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, const uint8_t* digest,
                            int32_t digestLength, const uint8_t* modulus, int32_t modulusLength,
                            const uint8_t* exponent, int32_t exponentLength);
+
+// The Crypto subsystem's start (0 or 1) and stop.
+int qvoCryptoInit();
+int qvoCryptoTerminate();

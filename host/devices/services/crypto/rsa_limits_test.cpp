@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "host/core/boot/subsystem_functions.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"

@@ -1,11 +1,11 @@
 #include "host/devices/services/image_picker/image_picker.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
-#include "host/core/boot/ext_kit.h"
-#include "host/core/boot/ext_registry.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -42,11 +42,11 @@ struct PickerGlobals {
 
 qvoImagePickerDialogFn g_dialog = qvoImagePickerDialog_platform;
 
-PickerGlobals* globals() { return static_cast<PickerGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoImagePickerId()))); }
+PickerGlobals* globals() { return static_cast<PickerGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_IMAGE_PICKER_EXT_ID))); }
 
 void fail(int32_t code, const char* detail) {
   qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(qvoImagePickerId(), code, QVO_SEVERITY_FAILURE);
+  qvoEdkErrorSet(QVO_IMAGE_PICKER_EXT_ID, code, QVO_SEVERITY_FAILURE);
 }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -95,8 +95,8 @@ bool addResult(PickerGlobals* g, const std::string& path) {
 }
 
 bool isFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
 }
 
 int32_t pickerInit() {
@@ -112,23 +112,22 @@ qvoExtFunction entry(Function function) {
 }
 
 const qvoExtFunction kFunctions[QVO_IMAGE_PICKER_FUNCTION_COUNT] = {
-    entry(qvoImagePickerGetErrorString), entry(qvoImagePickerGetError), entry(qvoImagePickerPick),
-    entry(qvoImagePickerCapture),        entry(qvoImagePickerGetCount), entry(qvoImagePickerGetResult),
-    entry(qvoImagePickerClear),          entry(qvoImagePickerSaveToGallery),
+    entry(qvoHostExtGetErrorString<QVO_IMAGE_PICKER_EXT_ID>),
+    entry(qvoHostExtGetError<QVO_IMAGE_PICKER_EXT_ID>),
+    entry(qvoImagePickerPick),
+    entry(qvoImagePickerCapture),
+    entry(qvoImagePickerGetCount),
+    entry(qvoImagePickerGetResult),
+    entry(qvoImagePickerClear),
+    entry(qvoImagePickerSaveToGallery),
 };
 const uint32_t kFlags[QVO_IMAGE_PICKER_FUNCTION_COUNT] = {};
 
 }  // namespace
 
-int32_t qvoImagePickerId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_IMAGE_PICKER_EXT_NAME));
-  return id;
-}
-
-void qvoImagePickerRegister() {
-  qvoEdkRegister(QVO_IMAGE_PICKER_EXT_NAME, kFunctions, sizeof kFunctions, kFlags, pickerInit, pickerTerminate,
-                 sizeof(PickerGlobals));
-}
+const qvoExtBuiltin qvoImagePickerExtension = {
+    QVO_IMAGE_PICKER_EXT_NAME, nullptr, kFunctions, sizeof kFunctions, kFlags, pickerInit, pickerTerminate,
+    sizeof(PickerGlobals)};
 
 int32_t qvoImagePickerTypeOf(const char* path) {
   if (!path || !qvoStrChr(path, '.')) return QVO_IMAGEPICKER_UNKNOWN;
@@ -142,9 +141,6 @@ std::vector<qvoImagePickerFilter> qvoImagePickerFilters(int32_t kind) {
   if (kind == 0 || kind == 6) return {kFirstFilter[kind]};
   return {kFirstFilter[kind], kAll};
 }
-
-const char* qvoImagePickerGetErrorString() { return qvoEdkErrorGetString(qvoImagePickerId()); }
-int32_t qvoImagePickerGetError() { return qvoEdkErrorGet(qvoImagePickerId()); }
 
 int32_t qvoImagePickerPick(int32_t kind, int32_t maxCount) {
   if (kind == QVO_IMAGE_PICKER_BAD_KIND || maxCount < 0) {

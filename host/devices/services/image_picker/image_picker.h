@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "abi/qvo_abi.h"
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
 
 #define QVO_IMAGE_PICKER_EXT_NAME "qvoImagePicker"
 
@@ -35,8 +37,6 @@ constexpr int32_t QVO_IMAGE_PICKER_BAD_KIND = 7;    // refused with PARAM
 constexpr size_t QVO_IMAGE_PICKER_MAX_PATH = 128;
 
 // ---- the extension's table, in slot order -----------------------------------------------------
-const char* qvoImagePickerGetErrorString();
-int32_t qvoImagePickerGetError();
 // The number of results added, 0 when cancelled, -1 on failure.
 int32_t qvoImagePickerPick(int32_t kind, int32_t maxCount);
 int32_t qvoImagePickerCapture(int32_t kind, int32_t count);  // unsupported here
@@ -46,8 +46,7 @@ int32_t qvoImagePickerClear();
 int32_t qvoImagePickerSaveToGallery();
 
 // ---- the host's side --------------------------------------------------------------------------
-void qvoImagePickerRegister();
-int32_t qvoImagePickerId();
+constexpr int32_t QVO_IMAGE_PICKER_EXT_ID = qvoExtIdOf(QVO_IMAGE_PICKER_EXT_NAME);
 // The type of a path by its extension (case-blind), QVO_IMAGEPICKER_UNKNOWN
 // for any other.
 int32_t qvoImagePickerTypeOf(const char* path);
@@ -67,3 +66,6 @@ bool qvoImagePickerDialog_platform(int32_t kind, bool multiple, std::vector<std:
 // ---- tests ---------------------------------------------------------------------------------------
 using qvoImagePickerDialogFn = bool (*)(int32_t kind, bool multiple, std::vector<std::string>* items);
 void qvoImagePickerSetDialogForTest(qvoImagePickerDialogFn dialog);  // null restores
+
+// The built-in extension qvoImagePicker.
+extern const qvoExtBuiltin qvoImagePickerExtension;

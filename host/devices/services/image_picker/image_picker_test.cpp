@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/test_support/temp_data_folder.h"
 
 namespace {
@@ -70,9 +70,10 @@ class ImagePickerTest : public callbacks_test::HostTest {
   int32_t pick(int32_t kind, int32_t count) { return hostCall([&] { return qvoImagePickerPick(kind, count); }); }
   std::pair<int32_t, std::string> lastError() {
     return hostCall([] {
-      const std::string text = qvoImagePickerGetErrorString();
+      const std::string text = qvoHostExtGetErrorString<QVO_IMAGE_PICKER_EXT_ID>();
       const size_t dash = text.find(" - ");
-      return std::make_pair(qvoImagePickerGetError(), dash == std::string::npos ? "" : text.substr(dash + 3));
+      return std::make_pair(qvoHostExtGetError<QVO_IMAGE_PICKER_EXT_ID>(),
+                            dash == std::string::npos ? "" : text.substr(dash + 3));
     });
   }
   std::string resultText(int32_t index) {

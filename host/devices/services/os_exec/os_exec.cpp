@@ -1,7 +1,7 @@
 #include "host/devices/services/os_exec/os_exec.h"
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/device/api/device_api.h"
+#include "host/core/ext/ext_registry.h"
 
 namespace {
 
@@ -143,15 +143,22 @@ int32_t qvoOSExecRun(const char* commandLine, uint8_t exitAfter) {
   return result;
 }
 
-void qvoOSExecRegister() {
-  qvoEdkRegister(QVO_OS_EXEC_EXT_NAME, kExecFunctions, sizeof kExecFunctions, kExecFlags, nullptr, nullptr, 0);
-  qvoEdkRegister(QVO_EXT_OS_EXEC_EXT_NAME, kExecFunctions, sizeof kExecFunctions, kExecFlags, nullptr, nullptr, 0);
-}
-
-void qvoOSReadStringRegister() {
-  qvoEdkRegister(QVO_OS_READ_STRING_EXT_NAME, kReadStringFunctions, sizeof kReadStringFunctions, kReadStringFlags,
-                 nullptr, nullptr, 0);
-}
+const qvoExtBuiltin qvoOSExecExtension = {QVO_OS_EXEC_EXT_NAME,
+                                          QVO_EXT_OS_EXEC_EXT_NAME,
+                                          kExecFunctions,
+                                          sizeof kExecFunctions,
+                                          kExecFlags,
+                                          nullptr,
+                                          nullptr,
+                                          0};
+const qvoExtBuiltin qvoOSReadStringExtension = {QVO_OS_READ_STRING_EXT_NAME,
+                                                nullptr,
+                                                kReadStringFunctions,
+                                                sizeof kReadStringFunctions,
+                                                kReadStringFlags,
+                                                nullptr,
+                                                nullptr,
+                                                0};
 
 void qvoOSExecSetWaitForTest(int32_t timeoutMs) { g_waitMs = timeoutMs > 0 ? timeoutMs : QVO_OS_EXEC_WAIT_MS; }
 void qvoOSExecSetExitForTest(void (*exitApplication)(int32_t)) { g_exit = exitApplication ? exitApplication : qvoDeviceExit; }

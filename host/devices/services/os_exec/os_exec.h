@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host/core/ext/ext_registry.h"
+
 #define QVO_OS_EXEC_EXT_NAME "qvoOSExec"
 #define QVO_EXT_OS_EXEC_EXT_NAME "qvoExtOSExec"
 #define QVO_OS_READ_STRING_EXT_NAME "qvoOSReadString"
@@ -29,8 +31,6 @@ const char* qvoOSReadStringRead(const char* prompt, int32_t flags);
 const char* qvoOSReadStringReadDefault(const char* prompt, const char* defaultText, int32_t flags);
 
 // ---- the host's side -----------------------------------------------------------------------------
-void qvoOSExecRegister();
-void qvoOSReadStringRegister();
 
 // What a command line asks for.
 struct qvoOSExecCommand {
@@ -65,3 +65,8 @@ constexpr const char* QVO_OS_EXEC_LINK_OPENER = "xdg-open";
 void qvoOSExecSetWaitForTest(int32_t timeoutMs);  // 0 restores 30 s
 // Replaces the end of the application run after a command (null restores).
 void qvoOSExecSetExitForTest(void (*exitApplication)(int32_t code));
+
+// The built-in extensions qvoOSExec (under a second name too) and
+// qvoOSReadString.
+extern const qvoExtBuiltin qvoOSExecExtension;
+extern const qvoExtBuiltin qvoOSReadStringExtension;

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "host/core/boot/ext_registry.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/read_string_dialog.h"

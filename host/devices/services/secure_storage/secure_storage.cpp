@@ -5,9 +5,6 @@
 // kept aside and reported rather than silently lost.
 #include "host/devices/services/secure_storage/secure_storage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +12,7 @@
 #include "host/core/device/error_report.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
+#include "host/core/file/file_platform.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/qvo_string.h"
 
@@ -63,25 +61,6 @@ bool hostPathOf(const char* name, char (&out)[QVO_FILE_HOST_PATH_SIZE]) {
   return qvoFileResolveHostPath(out, name, QVO_FILE_MODE_WRITE, sizeof out, QVO_DEVICE_SECURESTORAGE) == 0;
 }
 
-bool syncPath(const char* hostPath, int flags) {
-  const int fd = open(hostPath, flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = fsync(fd) == 0;
-  close(fd);
-  return ok;
-}
-
-// The folder part of a host path ("." for a bare name).
-void folderOf(const char* hostPath, char (&out)[QVO_FILE_HOST_PATH_SIZE]) {
-  qvoStrLCopy(out, hostPath, sizeof out);
-  char* slash = qvoStrRChr(out, '/');
-  if (!slash) {
-    qvoStrLCopy(out, ".", sizeof out);
-  } else {
-    slash[slash == out ? 1 : 0] = '\0';
-  }
-}
-
 // A stored record that fails its check is moved aside, not overwritten,
 // and the user is told where it went.
 void keepDamagedRecord(uint8_t* scratch) {
@@ -112,13 +91,10 @@ WriteResult replaceRecord(const uint8_t* record, int32_t size) {
   }
   const bool written = qvoFileWrite(record, size, 1, file) == 1 && qvoFileFlush(file) == 0;
   qvoFileClose(file);
-  if (!written || !syncPath(temporary, O_RDONLY) || std::rename(temporary, target) != 0) {
+  if (!written || qvoFileHostSync_platform(temporary) != 0 || qvoFileHostReplace_platform(temporary, target) != 0) {
     qvoFileDelete(kTemporaryName);
     return WriteResult::kWriteFailed;
   }
-  char folder[QVO_FILE_HOST_PATH_SIZE];
-  folderOf(target, folder);
-  syncPath(folder, O_RDONLY | O_DIRECTORY);  // the rename itself; a refusal here loses nothing
   return WriteResult::kDone;
 }
 

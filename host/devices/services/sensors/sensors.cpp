@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/timers/timer_clock.h"
 
@@ -22,7 +22,7 @@ struct CompassGlobals {
   uint8_t started;
 };
 
-CompassGlobals* compass() { return static_cast<CompassGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoCompassId()))); }
+CompassGlobals* compass() { return static_cast<CompassGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_COMPASS_EXT_ID))); }
 
 int32_t compassInit() { return 0; }
 void compassTerminate() {}
@@ -40,11 +40,11 @@ struct LocationGlobals {
   uint8_t started;
 };
 
-LocationGlobals* location() { return static_cast<LocationGlobals*>(qvoEdkGlobalsGet(uint32_t(qvoLocationId()))); }
+LocationGlobals* location() { return static_cast<LocationGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_LOCATION_EXT_ID))); }
 
 void locationFail(int32_t code, const char* detail) {
   qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(qvoLocationId(), code, QVO_SEVERITY_FAILURE);
+  qvoEdkErrorSet(QVO_LOCATION_EXT_ID, code, QVO_SEVERITY_FAILURE);
 }
 
 // No location service here: the extension is never available.
@@ -52,9 +52,15 @@ int32_t locationInit() { return 1; }
 void locationTerminate() {}
 
 const qvoExtFunction kLocationFunctions[QVO_LOCATION_FUNCTION_COUNT] = {
-    entry(qvoLocationRegisterCallback), entry(qvoLocationUnRegisterCallback), entry(qvoLocationGetErrorString),
-    entry(qvoLocationGetError),         entry(qvoLocationStart),              entry(qvoLocationStop),
-    entry(qvoLocationGet),              entry(qvoLocationMinusOne),           entry(qvoLocationSetFlag),
+    entry(qvoLocationRegisterCallback),
+    entry(qvoLocationUnRegisterCallback),
+    entry(qvoHostExtGetErrorString<QVO_LOCATION_EXT_ID>),
+    entry(qvoHostExtGetError<QVO_LOCATION_EXT_ID>),
+    entry(qvoLocationStart),
+    entry(qvoLocationStop),
+    entry(qvoLocationGet),
+    entry(qvoLocationMinusOne),
+    entry(qvoLocationSetFlag),
     entry(qvoLocationSetFlag),
 };
 const uint32_t kLocationFlags[QVO_LOCATION_FUNCTION_COUNT] = {};
@@ -66,31 +72,14 @@ const uint32_t kTimerFlags[1] = {QVO_HIGH_RES_TIMER_FLAGS};
 
 }  // namespace
 
-int32_t qvoCompassId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_COMPASS_EXT_NAME));
-  return id;
-}
-
-int32_t qvoLocationId() {
-  static const int32_t id = int32_t(qvoHashNameFolded(QVO_LOCATION_EXT_NAME));
-  return id;
-}
-
-void qvoCompassRegister() {
-  for (const char* name : {QVO_COMPASS_EXT_NAME, QVO_COMPASS_ALIAS_NAME})
-    qvoEdkRegister(name, kCompassFunctions, sizeof kCompassFunctions, kCompassFlags, compassInit, compassTerminate,
-                   sizeof(CompassGlobals));
-}
-
-void qvoLocationRegister() {
-  for (const char* name : {QVO_LOCATION_EXT_NAME, QVO_LOCATION_ALIAS_NAME})
-    qvoEdkRegister(name, kLocationFunctions, sizeof kLocationFunctions, kLocationFlags, locationInit,
-                   locationTerminate, sizeof(LocationGlobals));
-}
-
-void qvoHighResTimerRegister() {
-  qvoEdkRegister(QVO_HIGH_RES_TIMER_EXT_NAME, kTimerFunctions, sizeof kTimerFunctions, kTimerFlags, nullptr, nullptr, 0);
-}
+const qvoExtBuiltin qvoCompassExtension = {QVO_COMPASS_EXT_NAME,     QVO_COMPASS_ALIAS_NAME, kCompassFunctions,
+                                           sizeof kCompassFunctions, kCompassFlags,          compassInit,
+                                           compassTerminate,         sizeof(CompassGlobals)};
+const qvoExtBuiltin qvoLocationExtension = {QVO_LOCATION_EXT_NAME,     QVO_LOCATION_ALIAS_NAME, kLocationFunctions,
+                                            sizeof kLocationFunctions, kLocationFlags,          locationInit,
+                                            locationTerminate,         sizeof(LocationGlobals)};
+const qvoExtBuiltin qvoHighResTimerExtension = {
+    QVO_HIGH_RES_TIMER_EXT_NAME, nullptr, kTimerFunctions, sizeof kTimerFunctions, kTimerFlags, nullptr, nullptr, 0};
 
 // Both compass names share one table; its functions use the first
 // record's globals, whichever name the game asked for.
@@ -119,16 +108,13 @@ int32_t qvoCompassGetHeadingRecord(int32_t* record) {
 }
 
 int32_t qvoLocationRegisterCallback(int32_t callbackId, qvoCallback function, void* userData) {
-  return qvoEdkCallbacksRegister(qvoLocationId(), kLocationCallbackIds, callbackId, function, userData, 0);
+  return qvoEdkCallbacksRegister(QVO_LOCATION_EXT_ID, kLocationCallbackIds, callbackId, function, userData, 0);
 }
 
 int32_t qvoLocationUnRegisterCallback(int32_t callbackId, qvoCallback function) {
-  return qvoEdkCallbacksUnRegister(qvoLocationId(), kLocationCallbackIds, callbackId,
+  return qvoEdkCallbacksUnRegister(QVO_LOCATION_EXT_ID, kLocationCallbackIds, callbackId,
                                    reinterpret_cast<const void*>(function), 0);
 }
-
-const char* qvoLocationGetErrorString() { return qvoEdkErrorGetString(qvoLocationId()); }
-int32_t qvoLocationGetError() { return qvoEdkErrorGet(qvoLocationId()); }
 
 int32_t qvoLocationStart() {
   return qvoOSThreadInvoke([] {

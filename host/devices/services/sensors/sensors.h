@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
+#include "host/core/ext/ext_kit.h"
+#include "host/core/ext/ext_registry.h"
 
 #define QVO_COMPASS_EXT_NAME "qvoCompass"
 #define QVO_COMPASS_ALIAS_NAME "Compass"
@@ -34,8 +36,6 @@ int32_t qvoCompassGetHeadingRecord(int32_t* record);
 // ---- qvoLocation's table, in slot order (never reached: its init fails) -----------------
 int32_t qvoLocationRegisterCallback(int32_t callbackId, qvoCallback function, void* userData);
 int32_t qvoLocationUnRegisterCallback(int32_t callbackId, qvoCallback function);
-const char* qvoLocationGetErrorString();
-int32_t qvoLocationGetError();
 int32_t qvoLocationStart();
 int32_t qvoLocationStop();
 int32_t qvoLocationGet(void* record);  // a 48-byte record
@@ -43,8 +43,11 @@ int32_t qvoLocationMinusOne();
 int32_t qvoLocationSetFlag(int32_t flag);
 
 // ---- the host's side -----------------------------------------------------------------------------
-void qvoCompassRegister();
-void qvoLocationRegister();
-void qvoHighResTimerRegister();
-int32_t qvoCompassId();
-int32_t qvoLocationId();
+constexpr int32_t QVO_COMPASS_EXT_ID = qvoExtIdOf(QVO_COMPASS_EXT_NAME);
+constexpr int32_t QVO_LOCATION_EXT_ID = qvoExtIdOf(QVO_LOCATION_EXT_NAME);
+
+// The built-in extensions qvoCompass, qvoLocation (each under a second
+// name too) and qvoHighResTimer.
+extern const qvoExtBuiltin qvoCompassExtension;
+extern const qvoExtBuiltin qvoLocationExtension;
+extern const qvoExtBuiltin qvoHighResTimerExtension;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/core/boot/ext_registry.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/ext/ext_registry.h"
 
 namespace {
 

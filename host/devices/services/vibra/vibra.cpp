@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "host/core/boot/state_blocks.h"
-#include "host/core/boot/subsystem_functions.h"
-#include "host/core/boot/subsystems.h"
 #include "host/core/device/error.h"
+#include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/window/main_window.h"
 
@@ -49,11 +48,6 @@ qvoVibraPlatform g_platform = kHostPlatform;
 
 bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIBRA); }
 
-void fail(int32_t code, int32_t severity, const char* detail) {
-  qvoErrorSetDetailText(detail);
-  qvoErrorSet(QVO_DEVICE_VIBRA, code, severity);
-}
-
 bool knownProperty(int32_t property) { return property >= QVO_VIBRA_PROP_ZERO && property <= QVO_VIBRA_PROP_THRESHOLD; }
 
 }  // namespace
@@ -75,40 +69,44 @@ int32_t qvoVibraGetInt(int32_t property) {
     case QVO_VIBRA_PROP_ZERO: return 0;
     case QVO_VIBRA_PROP_ENABLED: return g_state.enabled ? 1 : 0;
     case QVO_VIBRA_PROP_THRESHOLD: return g_state.threshold;
-    default: fail(QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, "enum out of range"); return -1;
+    default:
+      qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, "enum out of range");
+      return -1;
   }
 }
 
 int32_t qvoVibraSetInt(int32_t property, int32_t value) {
   if (!knownProperty(property)) {
-    fail(QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, "enum out of range");
+    qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, "enum out of range");
     return 1;
   }
   if (!active()) {
-    fail(QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   switch (property) {
     case QVO_VIBRA_PROP_ENABLED: g_state.enabled = value != 0; return 0;
     case QVO_VIBRA_PROP_THRESHOLD: g_state.threshold = value; return 0;
-    default: fail(QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); return 1;
+    default:
+      qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+      return 1;
   }
 }
 
 int32_t qvoVibraVibrate(int32_t level, int32_t durationMs) {
   if (!active()) {
-    fail(QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   const int32_t levelByte = level & 0xFF;
   // Unsigned, so a negative threshold lets every level through.
   if (uint32_t(levelByte) < uint32_t(g_state.threshold)) {
-    qvoErrorSetDetail("Vibra threshold too high for level %d", levelByte);
-    qvoErrorSet(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED);
+    qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED,
+                   "Vibra threshold too high for level %d", levelByte);
     return 1;
   }
   if (!g_state.enabled) {
-    fail(QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED, "Vibra is set to disabled");
+    qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED, "Vibra is set to disabled");
     return 1;
   }
   g_state.endMs = g_platform.clockMs() + uint32_t(durationMs);
@@ -117,7 +115,7 @@ int32_t qvoVibraVibrate(int32_t level, int32_t durationMs) {
 
 void qvoVibraStop() {
   if (!active()) {
-    fail(QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+    qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return;
   }
   g_state.endMs = 0;
@@ -138,9 +136,6 @@ void qvoVibraTick(uint64_t) {
     g_shake.step = (g_shake.step + 1) % QVO_VIBRA_SHAKE_STEPS;
   }
 }
-
-int32_t qvoVibraShakeOffsetX(int step) { return step >= 0 && step < QVO_VIBRA_SHAKE_STEPS ? kOffsetX[step] : 0; }
-int32_t qvoVibraShakeOffsetY(int step) { return step >= 0 && step < QVO_VIBRA_SHAKE_STEPS ? kOffsetY[step] : 0; }
 
 void qvoVibraSetPlatformForTest(const qvoVibraPlatform* platform) {
   g_platform = kHostPlatform;

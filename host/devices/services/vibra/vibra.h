@@ -31,13 +31,8 @@ int32_t qvoVibraVibrate(int32_t level, int32_t durationMs);
 void qvoVibraStop();
 
 // ---- host-internal -----------------------------------------------------------------------------
-// qvoVibraInit / qvoVibraTerminate are the subsystem row's (subsystem_functions.h).
 // The device tick's part: steps the window shake while a vibration lasts.
 void qvoVibraTick(uint64_t unusedNowMs);
-
-// Offsets of one shake step.
-int32_t qvoVibraShakeOffsetX(int step);
-int32_t qvoVibraShakeOffsetY(int step);
 
 // ---- tests ---------------------------------------------------------------------------------------
 // What the device reaches outside itself; null members keep the host's own.
@@ -50,3 +45,7 @@ void qvoVibraSetPlatformForTest(const qvoVibraPlatform* platform);  // null rest
 // Forgets the process-wide shake state (first tick, last step, step index).
 void qvoVibraResetShakeForTest();
 int qvoVibraShakeStepForTest();
+
+// The Vibra subsystem's start (0 or 1) and stop.
+int qvoVibraInit();
+int qvoVibraTerminate();

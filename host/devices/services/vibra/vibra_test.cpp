@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/core/boot/subsystems.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/config/config.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "host/core/boot/api_record.h"
-#include "host/core/boot/subsystems.h"
+#include "host/boot/api_record.h"
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
+#include "host/core/system/subsystems.h"
 #include "module/engine/api/api_bind.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/body/moves/moves_library.h"

@@ -1,0 +1,35 @@
+// The host's own extensions, in the fixed order the Ext subsystem's start
+// registers them.
+#include <iterator>
+
+#include "host/boot/win32_extensions.h"
+#include "host/core/debug/debug.h"
+#include "host/core/ext/ext_library.h"
+#include "host/core/ext/ext_registry.h"
+#include "host/core/file/api/vfs_extension.h"
+#include "host/core/thread/os_thread/test_ext.h"
+#include "host/core/thread/threads/thread_ext.h"
+#include "host/core/window/window_ext.h"
+#include "host/devices/net/socket.h"
+#include "host/devices/services/camera/camera.h"
+#include "host/devices/services/clipboard/clipboard.h"
+#include "host/devices/services/contacts/contacts.h"
+#include "host/devices/services/image_picker/image_picker.h"
+#include "host/devices/services/os_exec/os_exec.h"
+#include "host/devices/services/sensors/sensors.h"
+#include "host/devices/sound/sound_record.h"
+
+const qvoExtBuiltin* const qvoExtBuiltins[] = {
+    &qvoLibraryExtension,       &qvoCameraExtension,
+    &qvoWindowExtension,        &qvoVFSExtension,
+    &qvoContactsExtension,      &qvoDebugHeapExtension,
+    &qvoClipboardExtension,     &qvoOSExecExtension,
+    &qvoHighResTimerExtension,  &qvoOSReadStringExtension,
+    &qvoCameraCaptureExtension, &qvoThreadExtension,
+    &qvoCompassExtension,       &qvoSocketOptExtension,
+    &qvoImagePickerExtension,   &qvoTestExtension,
+    &qvoSoundRecordExtension,   &qvoLocationExtension,
+    &qvoWin32SurfaceExtension,  &qvoWin32UIProcessMessageExtension,
+    &qvoWin32DataDirExtension,
+};
+const int qvoExtBuiltinCount = int(std::size(qvoExtBuiltins));

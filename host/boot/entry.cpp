@@ -1,0 +1,52 @@
+#include "host/boot/entry.h"
+
+#include <unistd.h>
+
+#include "host/boot/engine.h"
+#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/util/qvo_string.h"
+#include "host/core/window/main_window.h"
+#include "host/core/device/api/device_platform.h"
+
+void qvoBuildQuotedCommandLine(char* out, const char* exePath, const char* commandLine) {
+  // Quote, path, quote and blank must fit the 1023 characters of the line.
+  constexpr size_t kMaxPath = QVO_COMMAND_LINE_SIZE - 1 - 3;
+  size_t length = 0;
+  out[length++] = '"';
+  for (size_t i = 0; exePath && exePath[i] && i < kMaxPath; ++i) out[length++] = exePath[i];
+  out[length++] = '"';
+  out[length++] = ' ';
+  for (size_t i = 0; commandLine && commandLine[i] && length < QVO_COMMAND_LINE_SIZE - 1; ++i)
+    out[length++] = commandLine[i];
+  out[length] = '\0';
+}
+
+void qvoJoinArguments(char* out, size_t size, int argc, const char* const* argv) {
+  if (size == 0) return;
+  out[0] = '\0';
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0) qvoStrLCat(out, " ", size);
+    bool quote = argv[i][0] == '\0' || qvoStrChr(argv[i], ' ') || qvoStrChr(argv[i], '\t');
+    if (quote) qvoStrLCat(out, "\"", size);
+    qvoStrLCat(out, argv[i], size);
+    if (quote) qvoStrLCat(out, "\"", size);
+  }
+}
+
+int WinMain(void* instance, void*, const char* commandLine, int) {
+  // The error dialog's text control needs no library of its own here.
+  char exePath[QVO_COMMAND_LINE_SIZE];
+  qvoModulePath_platform(exePath, sizeof exePath);
+  char quoted[QVO_COMMAND_LINE_SIZE];
+  qvoBuildQuotedCommandLine(quoted, exePath, commandLine);
+  qvoWindowSetStartup(instance, quoted);
+
+  qvoOSThreadStart();
+  const int status = qvoEngineRun();
+  qvoOSThreadStop();
+  return status;
+}
+
+int Main(void* instance, void* previousInstance, const char* commandLine, int showMode) {
+  return WinMain(instance, previousInstance, commandLine, showMode);
+}

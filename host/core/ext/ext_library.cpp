@@ -1,0 +1,63 @@
+#include "host/core/ext/ext_library.h"
+
+#include "abi/qvo_abi.h"
+#include "host/core/debug/debug.h"
+#include "host/core/device/error.h"
+#include "host/core/ext/ext_registry.h"
+#include "host/core/ext/library_platform.h"
+#include "host/core/file/drives/drives.h"
+#include "host/core/file/file_api.h"
+#include "host/core/util/qvo_string.h"
+
+namespace {
+
+constexpr int kPathSize = 256;
+
+void* openResolved(const char* path) {
+  // A name without a folder would make the dynamic linker search the
+  // system's library folders.
+  char local[kPathSize + 2];
+  if (!qvoStrChr(path, '/')) {
+    qvoStrLCopy(local, "./", sizeof local);
+    qvoStrLCat(local, path, sizeof local);
+    path = local;
+  }
+  return qvoLibraryOpenFile_platform(path);
+}
+
+}  // namespace
+
+void* qvoLibraryOpen(const char* path) {
+  if (!path) return nullptr;
+  // Drive paths and names in another case resolve to the file on disk.
+  char resolved[kPathSize];
+  {
+    qvoErrorSuspendScope quiet;
+    if (qvoFileResolveHostPath(resolved, path, QVO_FILE_MODE_READ, sizeof resolved, QVO_DEVICE_EXT) == 0)
+      return openResolved(resolved);
+  }
+  // A name that is no drive path is taken only as a path of its own.
+  if (!qvoStrChr(path, '/')) return nullptr;
+  return openResolved(path);
+}
+
+void* qvoLibraryGetSymbol(void* library, const char* name) {
+  return library && name ? qvoLibrarySymbol_platform(library, name) : nullptr;
+}
+
+int32_t qvoLibraryClose(void* library) { return library ? qvoLibraryClose_platform(library) : 1; }
+
+const char* qvoLibraryError() { return ""; }
+
+namespace {
+const void* const kLibraryTable[] = {
+    reinterpret_cast<const void*>(&qvoLibraryOpen),  reinterpret_cast<const void*>(&qvoLibraryClose),
+    reinterpret_cast<const void*>(&qvoLibraryError), reinterpret_cast<const void*>(&qvoLibraryGetSymbol),
+    reinterpret_cast<const void*>(&qvoLibraryOpen),  reinterpret_cast<const void*>(&qvoLibraryClose),
+    reinterpret_cast<const void*>(&qvoLibraryError), reinterpret_cast<const void*>(&qvoLibraryGetSymbol),
+};
+const uint32_t kLibraryFlags[8] = {};
+}  // namespace
+
+const qvoExtBuiltin qvoLibraryExtension = {
+    "qvoLibrary", "qvoExtLoadLibaray", kLibraryTable, sizeof kLibraryTable, kLibraryFlags, nullptr, nullptr, 0};

@@ -1,0 +1,3 @@
+#include "host/core/system/not_offered.h"
+
+uintptr_t qvoReturnZero() { return 0; }

@@ -1,0 +1,25 @@
+// The game module and the extension libraries over the dynamic loader.
+#include <dlfcn.h>
+
+#include "host/core/debug/debug.h"
+#include "host/core/ext/library_platform.h"
+#include "host/stand_in/posix_libraries/library_file_check.h"
+
+void* qvoLibraryOpenFile_platform(const char* path) {
+  // A file the dynamic loader would map and then fault on is a library
+  // that cannot be loaded, told the way the loader tells its own reasons.
+  if (const char* problem = qvoLibraryFileProblem(path)) {
+    qvoDebugTraceFormat("%s: %s", path, problem);
+    return nullptr;
+  }
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    qvoDebugOutputString(dlerror());
+    qvoDebugOutputString("\n");
+  }
+  return library;
+}
+
+void* qvoLibrarySymbol_platform(void* library, const char* name) { return dlsym(library, name); }
+
+int32_t qvoLibraryClose_platform(void* library) { return dlclose(library) == 0 ? 0 : 1; }

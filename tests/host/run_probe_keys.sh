@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Keys read as the characters printed on them under the user's keyboard
+# layout. Under a virtual display set to the US and then the UK layout, the
+# same physical keys are pressed (X key codes: A, the keys right of L and
+# of ;, the one left of 1, the one above Enter or beside it, the one left
+# of Z on the UK keyboard, Esc); the probe reports each by the keyboard
+# device's name for it.
+# Usage: run_probe_keys.sh <host> <module> <press_keys> us|gb
+# Exits 77 (skipped) when the virtual display does not take the layout.
+set -u
+host="$1"
+module="$2"
+press="$3"
+layout="$4"
+
+if [ "${5:-}" != "--inside" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$host" "$module" "$press" "$layout" --inside
+fi
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cp "$module" "$folder/probe.q86"
+printf '[QVO]\nSysStackSize = 0x40000\n' > "$folder/qvo.ycf"
+printf '[commandline]\nargv[1] = keys\n' > "$folder/app.ycf"
+
+fail() { echo "$1"; echo "output was:"; cat "$folder/out.txt"; exit 1; }
+
+# layout, the key codes to press, then the names they must read as
+check_layout() {
+  local layout="$1" codes="$2"
+  shift 2
+  setxkbmap "$layout" || fail "setxkbmap $layout failed"
+  # Some virtual displays keep their first keymap whatever is loaded.
+  if [ "$layout" != us ] && xkbcomp "$DISPLAY" - 2>/dev/null | grep -q 'key <BKSL> *{ *\[ *backslash'; then
+    echo "$layout: the virtual display keeps the US keymap; skipped"
+    exit 77
+  fi
+  (cd "$folder" && QVO_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy timeout 60 "$host" > out.txt 2>&1) &
+  local pid=$!
+  for _ in $(seq 200); do
+    grep -qF "PROBE: keys ready" "$folder/out.txt" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -qF "PROBE: keys ready" "$folder/out.txt" || fail "$layout: the probe never got ready"
+  # shellcheck disable=SC2086
+  "$press" $codes 9 || fail "$layout: the keys could not be pressed"
+  wait "$pid" || fail "$layout: the host ended with status $?"
+  grep -qF "PROBE: keys done" "$folder/out.txt" || fail "$layout: Esc never arrived"
+  local read_names
+  read_names=$(sed -n 's/^.*PROBE: key \[\(.*\)\]$/\1/p' "$folder/out.txt" | tr '\n' ' ')
+  [ "$read_names" = "$* " ] || fail "$layout: the keys read as '$read_names', expected '$* '"
+  echo "$layout: $read_names"
+}
+
+case "$layout" in
+  us) check_layout us "38 47 48 49 51" A ";" "'" "\`" "\\" ;;
+  gb) check_layout gb "38 47 48 49 51 94" A ";" "'" "\`" "#" "\\" ;;
+  *) fail "unknown layout $layout" ;;
+esac

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# With no main window (no display at all), a datagram that arrives while
+# the game yields ends the yield early, as the main window's notice does
+# when there is one: the probe yields 30 s at a time and must hear the
+# datagram, sent half a second after it is listening, long before that.
+set -u
+host="$1"
+module="$2"
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cp "$module" "$folder/probe.q86"
+printf '[QVO]\nSysStackSize = 0x40000\n' > "$folder/qvo.ycf"
+printf '[commandline]\nargv[1] = socketwake\n' > "$folder/app.ycf"
+
+fail() { echo "$1"; echo "output was:"; cat "$folder/out.txt"; exit 1; }
+
+(cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout 60 "$host" > out.txt 2>&1) &
+pid=$!
+port=""
+for _ in $(seq 200); do
+  port=$(sed -n 's/^.*PROBE: socketwake port \([0-9]*\).*$/\1/p' "$folder/out.txt" 2>/dev/null)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the probe never listened"
+sleep 0.5
+printf 'wake' > "/dev/udp/127.0.0.1/$port" || fail "the datagram could not be sent"
+wait "$pid" || fail "the host ended with status $?"
+lasted=$(sed -n 's/^.*its yield lasted \([0-9]*\) ms.*$/\1/p' "$folder/out.txt")
+[ -n "$lasted" ] || fail "the datagram was never received"
+[ "$lasted" -lt 10000 ] || fail "the yield lasted $lasted ms: the datagram did not end it"
+echo "the datagram ended a yield of 30000 ms after $lasted ms"

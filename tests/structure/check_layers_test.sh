@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The layering check stops what crosses the host's layers: run on a small
+# tree with planted crossings, it must fail and name each of them, and only
+# them; run on the project's own tree, it must pass.
+set -u
+check="$1"
+source_root="$2"
+fixture="$(dirname "$0")/fixtures/crossing"
+
+output=$("$check" "$fixture") && { echo "the planted crossings passed the check:"; echo "$output"; exit 1; }
+expected=(
+  "host/core/surface/uses_a_device.h:2:#include \"host/devices/gl/gl_api.h\""
+  "host/core/thread/reaches_up.cpp:2:#include <pthread.h>"
+  "host/core/thread/reaches_up.cpp:4:#include \"host/boot/engine.h\""
+  "host/devices/sound/names_a_stand_in.h:2:#include <SDL2/SDL.h>"
+  "host/devices/sound/names_a_stand_in.h:4:#include \"host/stand_in/sdl_audio/sdl_audio.h\""
+)
+for line in "${expected[@]}"; do
+  grep -qxF "$line" <<<"$output" || { echo "the check did not name: $line"; echo "$output"; exit 1; }
+done
+reported=$(grep -c '^host/' <<<"$output")
+[ "$reported" -eq "${#expected[@]}" ] || { echo "the check named $reported lines, expected ${#expected[@]}:"; echo "$output"; exit 1; }
+
+"$check" "$source_root" || exit 1

@@ -29,6 +29,8 @@ class UserRecord {
 
   // A copy of the worn clothes, in the order stored.
   std::vector<std::string> getClothes();
+  // The sound-effect volume, 0..1.
+  float getSoundVolume() const { return soundVolume; }
 
   // ---- stand-in only ----
   // Makes `record` the active one (null: no profile).
@@ -38,6 +40,7 @@ class UserRecord {
   std::vector<std::string> unlockedLocations;
   std::vector<std::string> unlockedTracks;
   std::vector<std::string> clothes;
+  float soundVolume = 1.0f;
   // Each call as "operation argument", in order.
   std::vector<std::string> calls;
 };

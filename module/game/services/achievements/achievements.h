@@ -1,0 +1,18 @@
+// Decides when the player earns an achievement. Stand-in until the
+// achievements are built: its hooks only record what they were told.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Achievements {
+ public:
+  // A body's move controller was made: the clean-run trick chain starts over.
+  static void resetTrickChain();
+  // The player's body started the move.
+  static void onTrick(const std::string& moveName);
+
+  // ---- stand-in only ----
+  // Each hook called, as "operation argument", in order.
+  static std::vector<std::string>& calls();
+};

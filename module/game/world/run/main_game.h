@@ -1,0 +1,20 @@
+// Decides how and when a run ends. Stand-in until the run's end is built:
+// it records the ends it is told of.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class Model;
+
+class MainGame {
+ public:
+  static MainGame* instance();
+  // The body died (end code 2).
+  void endRunDeath(Model* body);
+
+  // ---- stand-in only ----
+  // Each end, as "operation", with its body, in order.
+  std::vector<std::pair<std::string, Model*>> calls;
+};

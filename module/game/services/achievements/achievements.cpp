@@ -7,4 +7,6 @@ std::vector<std::string>& Achievements::calls() {
 
 void Achievements::resetTrickChain() { calls().push_back("resetTrickChain"); }
 
+void Achievements::unlockFriendship() { calls().push_back("unlockFriendship"); }
+
 void Achievements::onTrick(const std::string& moveName) { calls().push_back("onTrick " + moveName); }

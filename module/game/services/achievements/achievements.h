@@ -11,6 +11,8 @@ class Achievements {
   static void resetTrickChain();
   // The player's body started the move.
   static void onTrick(const std::string& moveName);
+  // The player stayed near another body long enough.
+  static void unlockFriendship();
 
   // ---- stand-in only ----
   // Each hook called, as "operation argument", in order.

@@ -56,3 +56,5 @@ std::vector<std::string> UserRecord::getClothes() {
   calls.push_back("getClothes");
   return clothes;
 }
+
+void UserRecord::addRunStatistics(const RunStatistics& /*stats*/) { calls.push_back("addRunStatistics"); }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class RunStatistics;
+
 class UserRecord {
  public:
   // The active profile's record, or null while none is active.
@@ -29,6 +31,8 @@ class UserRecord {
 
   // A copy of the worn clothes, in the order stored.
   std::vector<std::string> getClothes();
+  // A finished run's statistics join the lifetime ones.
+  void addRunStatistics(const RunStatistics& stats);
   // The sound-effect volume, 0..1.
   float getSoundVolume() const { return soundVolume; }
 

@@ -72,8 +72,8 @@ std::vector<const MoveInterval*> MoveController::currentIntervals() const {
 }
 
 void MoveController::beginMove(const PlayRecord* record) {
-  if (!record || !record->move) return;
-  if (human_ && human_->isPlayer()) Achievements::onTrick(record->move->name());
+  if (!record) return startMove(nullptr, false, -1);
+  if (record->move && human_ && human_->isPlayer()) Achievements::onTrick(record->move->name());
   startMove(record->move, record->reverse, record->firstFrame);
 }
 
@@ -100,6 +100,10 @@ float MoveController::autoPositionDetectorV() const {
 }
 
 void MoveController::startMove(Move* move, bool reverse, int32_t firstFrame) {
+  if (!move) {
+    scene2d::ccLog("no move to begin: nothing starts");
+    return;
+  }
   seedFrames_.clear();
   nodeQueues_.clear();
   currentMove_ = move;
@@ -119,7 +123,9 @@ void MoveController::startMove(Move* move, bool reverse, int32_t firstFrame) {
 
   // Without key frames there is nothing to fit: the two seed frames alone
   // make the first tick end the move where the body is.
-  if (!keyFrames_.empty()) {
+  if (keyFrames_.empty()) {
+    scene2d::ccLog("move %s: no key frames from %d to %d; it ends at once", moveName_.c_str(), firstFrame_, endFrame_);
+  } else {
     if (!hasPoint(keyFrames_.front(), pivotIndex_)) return refuseStart();
     for (MoveFrame& frame : keyFrames_)
       for (Point3F& point : frame) point.x *= float(direction_);
@@ -148,7 +154,7 @@ void MoveController::startMove(Move* move, bool reverse, int32_t firstFrame) {
 
 void MoveController::refuseStart() {
   scene2d::ccLog("move %s: its pivot \"%s\" is no point of its frames; it does not start", moveName_.c_str(),
-        pivotName_.c_str());
+                 pivotName_.c_str());
   stop();
   listening_ = false;
   bindings_ = nullptr;

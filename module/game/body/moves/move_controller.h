@@ -38,6 +38,7 @@ constexpr int32_t kContactAnimatedObject = 3;
 class MoveController {
  public:
   // Idle, facing right; the trick chain of the achievements starts over.
+  // Made once the owner's init has built its body.
   explicit MoveController(Model* owner);
   ~MoveController();
   MoveController(const MoveController&) = delete;
@@ -50,7 +51,8 @@ class MoveController {
   // The current move's intervals holding the current frame.
   std::vector<const MoveInterval*> currentIntervals() const;
   // Starts the record's move (the player's moves are told to the
-  // achievements first); nothing without a record or a move.
+  // achievements first); nothing but a log line without a record or a
+  // move.
   void beginMove(const PlayRecord* record);
   // Fits the move's frames first..end to the body and starts playing.
   // A move whose pivot names no node of the body, or lies past the

@@ -220,16 +220,16 @@ void MoveController::applyTransition(MoveTransition* transition, int32_t event) 
 void MoveController::playReactionSounds(const std::vector<ReactionSound>* sounds) {
   if (!sounds) return;
   const GameCamera* camera = GameCamera::current();
-  Point3D body;
-  if (const ModelNode* com = body_->comNode()) roundPointD(body, com->position(), 1000.0);
+  Point3F body;
+  if (const ModelNode* com = body_->comNode()) roundPoint(body, com->position(), 1000.0f);
   // Without a camera the body is heard as if in its middle.
-  Point3D seen = body;
-  if (camera && camera->target()) roundPointD(seen, camera->target()->getPosition(), 1000.0);
+  Point3F seen = body;
+  if (camera && camera->target()) roundPoint(seen, camera->target()->getPosition(), 1000.0f);
   const scene2d::CCSize window = scene2d::CCDirector::shared()->getWinSize();
   const double zoom = camera ? camera->zoom() : 1.0;
   const auto farOff = [&](double distance, float extent) { return extent > 0 ? distance / extent * zoom : 0.0; };
-  const double ax = 1.5 - farOff(std::fabs(body.x - seen.x), window.width);
-  const double ay = 1.5 - farOff(std::fabs(body.y - seen.y), window.height);
+  const double ax = 1.5 - farOff(std::fabs(double(body.x) - seen.x), window.width);
+  const double ay = 1.5 - farOff(std::fabs(double(body.y) - seen.y), window.height);
   float volume = float(std::clamp(std::min(ax, ay), 0.0, 1.0));
   const UserRecord* profile = UserRecord::current();
   const float profileVolume = profile ? profile->getSoundVolume() : 1.0f;

@@ -269,6 +269,7 @@ TEST_F(MoveControllerPlaybackTest, OneKeyFramePlaysOneSegmentAndNoneStopsAtOnce)
     human.node("NPivot").setPreviousXYZ(99, 50, 0);
     human.start(name);
     EXPECT_EQ(controller.keyFrames().size(), 2u) << "the seed frames alone";
+    EXPECT_NE(logLines().back().find("no key frames"), std::string::npos) << logLines().back();
     EXPECT_TRUE(controller.isRunning());
     controller.tick();
     EXPECT_FALSE(controller.isRunning());
@@ -294,12 +295,13 @@ TEST_F(MoveControllerPlaybackTest, APivotThatIsNoPointOfTheFramesRefusesTheStart
     controller.tick();
     EXPECT_EQ(human.node("NPivot").position().x, 100.0);
   }
-  // Nothing at all for a record without a move, or no record.
-  const size_t lines = logLines().size();
+  // Nothing starts for a record without a move, or no record.
   const PlayRecord empty{};
   controller.beginMove(&empty);
+  EXPECT_EQ(logLines().back(), "no move to begin: nothing starts");
   controller.beginMove(nullptr);
-  EXPECT_EQ(logLines().size(), lines);
+  EXPECT_EQ(logLines().back(), "no move to begin: nothing starts");
+  EXPECT_FALSE(controller.isRunning());
   EXPECT_EQ(Achievements::calls().size(), 5u) << "reset, and the four moves begun";
 }
 
@@ -349,6 +351,17 @@ TEST_F(MoveControllerPlaybackTest, APlatformCarriesTheBodyItsQueuesFramesAndPath
   controller.applyFrameShift();
   EXPECT_EQ(human.node("NPivot").position().x, at + 3);
   EXPECT_EQ(controller.lastShift().x, 3.0) << "kept";
+}
+
+TEST_F(MoveControllerPlaybackTest, AStartGivesTheDetectorsTheMovesHalfExtents) {
+  loadMoves(R"(<Probe FileName="walk.bin" PivotNode="NPivot" DeltaDetectorH="6" DeltaDetectorV="40"/>)",
+            {{"walk.bin", {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}}});
+  TestHuman human(bodyScene(bodyNode("NPivot", 100, 50) + bodyNode("DetectorH", 120, 90) +
+                            bodyNode("DetectorV", 100, 95)));
+  human.start("Probe");
+  EXPECT_EQ(human.body()->horizontalDetector()->delta().x, 6.0);
+  EXPECT_EQ(human.body()->verticalDetector()->delta().y, 40.0);
+  EXPECT_EQ(human.controller->autoPositionDetectorH(), -1.0f);
 }
 
 TEST_F(MoveControllerPlaybackTest, TheBoundsOfTheCurrentIntervalFollowTheFacing) {

@@ -276,6 +276,14 @@ TEST_F(MoveSelectionTest, SidesAreAcceptedWithOneAndThreeExchangedFacingLeft) {
         << c.transition->targetName() << " side " << c.side << " facing " << c.direction;
 }
 
+TEST_F(MoveSelectionTest, AMissingDetectorTouchesNothing) {
+  const std::vector<MoveTransition*> t = parseTransitions(R"(<Out InsideH="0" InsideV="0"/><In InsideV="1"/>)");
+  EXPECT_TRUE(t[0]->insideMatches(nullptr, nullptr));
+  EXPECT_FALSE(t[1]->insideMatches(nullptr, nullptr));
+  TestHuman bare(bodyScene(bodyNode("NPivot", 0, 0)));
+  EXPECT_EQ(selectMove({&t}, nullptr, nullptr, nullptr, {}, &bare, {}), t[0]);
+}
+
 TEST_F(MoveSelectionTest, AContactMeasuresOnlyTheMetricAskedFor) {
   const auto quad = placedQuad(100, 200, 60, 30);
   const BodyContact contact(quad.get(), {130.5, 204, 0}, 1);

@@ -57,6 +57,9 @@ class TestHuman : public Model, public HumanMoveOwner {
   }
   MoveTransition* chooseTransition(const TransitionGroups& groups, const BodyContact* contact,
                                    QuadRunner* /*runner*/) override {
+    offered.clear();
+    for (const std::vector<MoveTransition*>* group : groups)
+      for (const MoveTransition* transition : *group) offered.push_back(transition->targetName());
     const std::unique_ptr<BodyContact> h = detectorContact(body()->horizontalDetector());
     const std::unique_ptr<BodyContact> v = detectorContact(body()->verticalDetector());
     Point3D velocity = body()->comVelocity();
@@ -114,6 +117,8 @@ class TestHuman : public Model, public HumanMoveOwner {
   bool player = true;
   bool tricks = false;
   std::vector<std::string> calls;
+  // The targets of the groups offered to the last choice.
+  std::vector<std::string> offered;
 
  private:
   std::unique_ptr<BodyContact> detectorContact(const Detector* detector) const {

@@ -16,6 +16,7 @@
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
+#include "module/game/services/player/user_record.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/runners/spawn_runner.h"
@@ -303,6 +304,27 @@ TEST_F(ModelHumanTest, APendingTransitionPlaysWhenTheBodyLeavesTheTriggerItNames
   body.playPendingTransition(&unnamed);
   EXPECT_TRUE(body.isControllerRunning());
   EXPECT_EQ(body.pendingTransition(), nullptr);
+}
+
+TEST_F(ModelHumanTest, OnlyThePlayersStatisticsReachTheActiveProfileWhenItsBodyGoes) {
+  UserRecord record;
+  UserRecord::setCurrent(&record);
+  started(true);
+  started(false);
+  humans_.clear();
+  UserRecord::setCurrent(nullptr);
+  EXPECT_EQ(record.calls, std::vector<std::string>{"addRunStatistics"});
+}
+
+TEST_F(ModelHumanTest, AStartedPlayerCountsItsDistanceFromTheComEachFrame) {
+  ModelHuman& body = started(true);
+  const size_t before = body.statistics().distancePoints.size();
+  body.update();
+  ASSERT_EQ(body.statistics().distancePoints.size(), before + 1);
+  EXPECT_EQ(body.statistics().distancePoints.back().x, body.findNode("COM")->position().x);
+  ModelHuman& bot = started(false);
+  bot.update();
+  EXPECT_TRUE(bot.statistics().distancePoints.empty()) << "a pursuer's distance is not counted";
 }
 
 TEST_F(ModelHumanTest, NodeDistanceBetweenBodies) {

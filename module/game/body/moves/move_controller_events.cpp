@@ -178,7 +178,7 @@ void MoveController::applyTransition(MoveTransition* transition, int32_t event) 
   if (human_) human_->setFrameShift(Point3D{});
   if (transition->targetName() == "Death") {
     owner_->activate();
-    MainGame::instance()->endRunDeath(owner_);
+    if (human_) MainGame::instance()->endRunDeath(owner_);
     return;
   }
   if (transition->targetHasId()) {

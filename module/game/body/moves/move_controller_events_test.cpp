@@ -414,6 +414,9 @@ TEST_F(MoveControllerEventsTest, ALevelObjectPlaysItsMovesButNeverChooses) {
   controller.applyTransition(next[0], kMoveEventOnEnd);
   EXPECT_FALSE(controller.isListening());
   EXPECT_EQ(controller.moveName(), "Run");
+  controller.applyTransition(parseTransitions("<Death/>")[0], kMoveEventOnEnd);
+  EXPECT_TRUE(crate.isRagdoll());
+  EXPECT_TRUE(MainGame::instance()->calls.empty()) << "no run ends with a level object";
 }
 
 TEST_F(MoveControllerEventsTest, TheCurrentIntervalsFlagsAnswerForTheFrameNow) {

@@ -15,7 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFiles[] = {"0.xml", "circle.png", "rect.png"};
+const char* const kFiles[] = {"0.xml",
+                              "circle.png",
+                              "rect.png",
+                              "lightning_hands.plist",
+                              "lightning_hands.png",
+                              "lightning_paraliz_v2.plist",
+                              "lightning_paraliz_v2.png",
+                              "lightning_expl_v2.plist",
+                              "lightning_expl_v2.png"};
 
 std::string readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -91,6 +99,16 @@ TEST_F(BodySampleTest, TheImagesAreAWhiteDiscAndAWhiteRectangle) {
       EXPECT_EQ(rect.alpha(x, y), 255);
       EXPECT_EQ(rect.red(x, y), 255);
     }
+}
+
+TEST_F(BodySampleTest, EachLightningSheetListsOneFrameOverItsImage) {
+  ASSERT_EQ(runInto(root_), 0);
+  for (const char* name : {"lightning_hands", "lightning_paraliz_v2", "lightning_expl_v2"}) {
+    const std::string sheet = readAll(root_ / (std::string(name) + ".plist"));
+    EXPECT_NE(sheet.find(std::string("<key>") + name + "_1.png</key>"), std::string::npos) << name;
+    EXPECT_EQ(sheet.find("_2.png"), std::string::npos) << name;
+    EXPECT_EQ(decode(readAll(root_ / (std::string(name) + ".png"))).width, 32u) << name;
+  }
 }
 
 TEST_F(BodySampleTest, AFolderThatCannotBeWrittenFailsAndNoFolderIsAUsageError) {

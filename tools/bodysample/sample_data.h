@@ -4,10 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bodysample {
 
 // False with a reason when a file cannot be written.
 bool writeSampleData(const std::string& folder, std::string* error);
+// The taser's one-frame lightning sheets the data set holds: each name's
+// ".plist" and ".png".
+const std::vector<std::string>& lightningSheets();
 
 }  // namespace bodysample

@@ -9,6 +9,7 @@
 #include "module/framework/base/cc_array.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/scene_gl_fixture.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/capsule_placement.h"
@@ -16,6 +17,7 @@
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
+#include "module/game/world/participants/participant_descriptor.h"
 #include "tools/bodysample/png_writer.h"
 #include "tools/bodysample/sample_body.h"
 
@@ -24,7 +26,6 @@ namespace {
 using scene2d::CCNode;
 using scene2d::CCSprite;
 
-using HumanRig = BodyRigOf<ModelHuman>;
 
 constexpr scene2d::ccColor3B kRed{255, 0, 0};
 
@@ -40,6 +41,8 @@ class BodySkinTest : public SceneOnGL {
     parent->release();
     resetGameState();
     scene2d::CCAutoreleaseStack::purge();
+    // A human's taser loads its lightning sheets.
+    scene2d::CCSpriteFrameCache::purgeShared();
     scene2d::CCTextureCache::purgeShared();
     scene2d::CCFileUtils::purgeShared();
     SceneOnGL::TearDown();
@@ -134,7 +137,11 @@ TEST_F(BodySkinTest, TheSkinFollowsTheNodesAndABarOfLengthZeroKeepsItsTurn) {
 }
 
 TEST_F(BodySkinTest, AHumanShowsItsSkinOnlyWhileInPlay) {
-  HumanRig rig({{"0.xml", bodysample::sampleBodyXml()}}, kModelHuman, kRed, parent);
+  host().files["0.xml"].bytes = bodysample::sampleBodyXml();
+  ParticipantDescriptor participant;
+  participant.skins = {"0.xml"};
+  participant.color = {255, 0, 0};
+  ModelHuman rig(&participant, parent);
   ModelObject& body = *rig.body();
   auto expectShown = [&](bool shown) {
     EXPECT_EQ(body.circleBatch()->isVisible(), shown);

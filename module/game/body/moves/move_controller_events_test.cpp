@@ -151,8 +151,7 @@ TEST_F(MoveControllerEventsTest, CollisionItemsFilterByEdgeAndKindAndMovePlaying
                         <OnCollision Edges="Torso" Types="1"><Reactions><Hit/></Reactions></OnCollision>
                         <OnCollision><Reactions><Land/><Land ClassName="Box"/><Spin ClassName="Barrel"/></Reactions>
                         </OnCollision>)")));
-  ModelPrimitiveAN box;
-  box.setClassName("Box");
+  ModelPrimitiveAN box("Box", {0, 0, 0}, Point3D{}, 30.0, {});
   Model crate;
   const auto platform = placedQuad(0, 100, 500, 20);
   const struct {
@@ -187,7 +186,7 @@ TEST_F(MoveControllerEventsTest, APlatformHitIsMeasuredAsTheEventsContactAndBind
   TestHuman human(kBody);
   MoveController& controller = *human.controller;
   human.start("Run");
-  ModelPrimitiveAN box;
+  ModelPrimitiveAN box("", {0, 0, 0}, Point3D{}, 30.0, {});
   EXPECT_FALSE(controller.onCollision(contactOn("Leg", nullptr, &box, {10, 95, 0}), kContactAnimatedObject))
       << "no class: the condition set has no contact either";
   EXPECT_FALSE(controller.onCollision(contactOn("Leg", platform.get(), &human, {10, 96, 0}), kContactPlatform));

@@ -32,3 +32,5 @@ void Achievements::onDistanceChanged(int32_t oldDistance, int32_t newDistance) {
 void Achievements::onItemBought(std::string group) { record("onItemBought " + group); }
 
 void Achievements::onLocationUnlocked(std::string locationName) { record("onLocationUnlocked " + locationName); }
+
+void Achievements::unlockFriendship() { record("unlockFriendship"); }

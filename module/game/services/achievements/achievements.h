@@ -14,6 +14,8 @@ class Achievements {
   static void resetTrickChain();
   // The player's body started the move.
   static void onTrick(const std::string& moveName);
+  // The player stayed near another body long enough.
+  static void unlockFriendship();
   static void onCoinsSpent(int32_t amount);
   static void onDistanceChanged(int32_t oldDistance, int32_t newDistance);
   static void onItemBought(std::string group);

@@ -315,3 +315,4 @@ bool UserRecord::isNextLocationOpen(std::string locationName) {
     if (list[i]->getName() == locationName) return !list[i + 1]->callIsLocked();
   return false;
 }
+

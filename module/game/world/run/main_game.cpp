@@ -6,3 +6,5 @@ MainGame* MainGame::instance() {
 }
 
 void MainGame::endRunDeath(Model* body) { calls.emplace_back("endRunDeath", body); }
+
+void MainGame::endRunTasered(Model* body) { calls.emplace_back("endRunTasered", body); }

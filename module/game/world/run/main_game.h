@@ -13,6 +13,8 @@ class MainGame {
   static MainGame* instance();
   // The body died (end code 2).
   void endRunDeath(Model* body);
+  // The body was struck by a taser (end code 8).
+  void endRunTasered(Model* body);
 
   // ---- stand-in only ----
   // Each end, as "operation", with its body, in order.

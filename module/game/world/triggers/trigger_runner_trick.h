@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "module/game/world/triggers/trigger_runner.h"
 
@@ -18,6 +19,13 @@ class TriggerRunnerTrick : public TriggerRunner {
   bool isAvailable() const { return available; }
   // Armed: the trick may be completed.
   bool isOpen() const { return open; }
+  // The trick's Score.
+  double score() const { return scoreValue; }
+  // Done (true) or given up: no longer open.
+  void deactivate(bool done) {
+    open = false;
+    deactivations.push_back(done);
+  }
   // Posts the trick event (id, item, score).
   void queueTrickEvent() { ++queuedTrickEvents; }
 
@@ -25,4 +33,6 @@ class TriggerRunnerTrick : public TriggerRunner {
   bool available = false;
   bool open = false;
   int32_t queuedTrickEvents = 0;
+  double scoreValue = 0.0;
+  std::vector<bool> deactivations;
 };

@@ -1,0 +1,82 @@
+// One human body's frame in the body lab: the sample body running over
+// three platforms under its move controller (frame shift, update, skin,
+// platform contacts). The project's budget is 0.3 % of a 60 Hz frame, 50
+// microseconds, per body.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/test/fake_host.h"
+#include "module/framework/base/cc_autorelease_stack.h"
+#include "module/framework/director/cc_director.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/body/body_lab.h"
+#include "module/game/body/moves/move.h"
+#include "module/game/body/moves/move_registry.h"
+#include "module/game/body/moves/moves_library.h"
+#include "module/game/world/base/xml_document_cache.h"
+#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/world/runners/platform_runner.h"
+#include "module/game/world/runners/spawn_runner.h"
+#include "tools/bodysample/moves_sample.h"
+#include "tools/bodysample/sample_body.h"
+
+namespace {
+
+std::unique_ptr<PlatformRunner> platformAt(double x, double y, double width, double height) {
+  auto platform = std::make_unique<PlatformRunner>("", x, y, width, height);
+  platform->placeAt(Point3D{});
+  platform->saveStartState(Point3D{});
+  return platform;
+}
+
+void BM_HumanFrame(benchmark::State& state) {
+  qkfake::FakeHost& host = qkfake::FakeHost::get();
+  host.reset();
+  testGameMain() = TestGameMain{};
+  QkCrtStartup();
+  std::srand(1);
+  for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
+    host.files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+  host.files["0.xml"].bytes = bodysample::sampleBodyXml();
+  MovesLibrary* library = MovesLibrary::load();
+  {
+    ParticipantDescriptor participant;
+    participant.name = "Runner";
+    participant.setPlayer(true);
+    participant.skins = {"0.xml"};
+    participant.lifeTime = 120.0f;
+    participant.collectMoves();
+    ModelHuman body(&participant, nullptr);
+    // Three platforms long enough for every iteration of the run.
+    auto first = platformAt(-1000, 0, 400000, 100);
+    auto second = platformAt(399000, 0, 400000, 100);
+    auto third = platformAt(799000, 0, 400000, 100);
+    BodyLab lab;
+    lab.bodies = {&body};
+    lab.platforms = {first.get(), second.get(), third.get()};
+    SpawnRunner spawn(Point3D{0, -77, 0}, MoveTransition::fromList({"Run", "0", "0"}));
+    body.spawnAt(&spawn);
+    for (auto _ : state) {
+      lab.frame();
+      if (!body.isActive() || body.isRagdoll()) {
+        state.SkipWithError("the body fell");
+        break;
+      }
+    }
+  }
+  MovesLibrary::free(library);
+  XmlDocumentCache::destroy();
+  scene2d::CCSpriteFrameCache::purgeShared();
+  scene2d::CCAutoreleaseStack::purge();
+  delete scene2d::CCDirector::sharedIfAny();
+  QkCrtShutdown(0);
+}
+BENCHMARK(BM_HumanFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

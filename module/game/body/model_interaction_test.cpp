@@ -1,0 +1,326 @@
+// How bodies meet the level and each other: nodes held out of platforms,
+// platform hits on a human's edges (the first crossing edge only), strikes
+// on level objects with their impulse and contact, and the pursuers'
+// taser: its targets, range, charge, discharge and proximity timer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "module/framework/nodes/cc_node.h"
+#include "module/game/body/hit_record.h"
+#include "module/game/body/human_test_rig.h"
+#include "module/game/body/model_edge.h"
+#include "module/game/body/model_interaction.h"
+#include "module/game/body/model_node.h"
+#include "module/game/body/model_primitive.h"
+#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/model_solver.h"
+#include "module/game/body/taser_effect.h"
+#include "module/game/world/triggers/trigger_dispatcher.h"
+#include "module/game/world/triggers/trigger_runner.h"
+
+namespace {
+
+// One collisible point mass and the pivot.
+const std::string kPoint = bodyScene(bodyNode("NPivot", 0, 0) + bodyNode("P", 0, 0, R"(Collisible="1")"));
+
+// A human whose platform hits are recorded instead of handled.
+class RecordingHuman : public ModelHuman {
+ public:
+  using ModelHuman::ModelHuman;
+  void onHit(std::unique_ptr<HitRecord> hit) override { hits.push_back(std::move(hit)); }
+  void onContact(ContactRecord contact) override { contacts.push_back(std::move(contact)); }
+  std::vector<std::unique_ptr<HitRecord>> hits;
+  std::vector<ContactRecord> contacts;
+};
+
+std::vector<std::pair<int32_t, int32_t>> g_vibrations;
+int32_t recordVibration(int32_t level, int32_t milliseconds) {
+  g_vibrations.emplace_back(level, milliseconds);
+  return 0;
+}
+
+class InteractionTest : public HumanTest {
+ protected:
+  void SetUp() override {
+    HumanTest::SetUp();
+    parent_ = scene2d::CCNode::create();
+    parent_->retain();
+  }
+  void TearDown() override {
+    humans_.clear();
+    recording_.clear();
+    primitives_.clear();
+    parent_->release();
+    HumanTest::TearDown();
+  }
+
+  ModelPrimitive& primitive(const std::string& body, const Point3D& at) {
+    host().files["Thing.xml"].bytes = body;
+    primitives_.push_back(std::make_unique<ModelPrimitive>("Thing", scene2d::ccColor3B{}, Point3D{}, 30.0,
+                                                           std::vector<std::string>{}));
+    primitives_.back()->init();
+    primitives_.back()->setPosition(at);
+    return *primitives_.back();
+  }
+
+  RecordingHuman& recordingHuman(const std::string& body) {
+    recording_.push_back(std::make_unique<RecordingHuman>(&participant("runner", true, body), nullptr));
+    return *recording_.back();
+  }
+
+  // A started human of the sample body with its COM at (x, y).
+  ModelHuman& standing(const std::string& name, bool player, double x, double y,
+                       const std::vector<std::string>& murders = {}) {
+    ParticipantDescriptor& descriptor = participant(name, player);
+    descriptor.murders = murders;
+    ModelHuman& body = human(descriptor, parent_);
+    body.moveTo("COM", Point3D{x, y, 0});
+    body.setActive(true);
+    body.setStarted(true);
+    return body;
+  }
+
+  scene2d::CCNode* parent_ = nullptr;
+  std::vector<std::unique_ptr<RecordingHuman>> recording_;
+  std::vector<std::unique_ptr<ModelPrimitive>> primitives_;
+};
+
+TEST_F(InteractionTest, ANodeMovedIntoAPlatformRestsOnItsTopWithItsPreviousPositionAtTheContact) {
+  ModelPrimitive& thing = primitive(kPoint, Point3D{});
+  ModelNode& p = *thing.findNode("P");
+  p.setPreviousXYZ(150, 190, 0);
+  p.setPositionXYZ(170, 210, 0);
+  auto platform = platformAt(100, 200, 200, 50);
+  thing.interaction()->collideNodes(*platform);
+  EXPECT_DOUBLE_EQ(p.position().x, 168.0);
+  EXPECT_DOUBLE_EQ(p.position().y, 200.0);
+  EXPECT_DOUBLE_EQ(p.previousPosition().x, 160.0);
+  EXPECT_DOUBLE_EQ(p.previousPosition().y, 200.0);
+}
+
+TEST_F(InteractionTest, AFallingNodeLandsOnThe22ndStepAndStaysExactlyOnTheTop) {
+  ModelPrimitive& thing = primitive(kPoint, Point3D{});
+  thing.activate();
+  ModelNode& p = *thing.findNode("P");
+  auto platform = platformAt(-50, 100, 100, 50);
+  for (int step = 1; step <= 21; ++step) {
+    thing.solver()->step();
+    thing.interaction()->collideNodes(*platform);
+  }
+  EXPECT_NEAR(p.position().y, 92.4, 1e-9);
+  for (int step = 22; step <= 200; ++step) {
+    thing.solver()->step();
+    thing.interaction()->collideNodes(*platform);
+    ASSERT_EQ(p.position().y, 100.0) << step;
+    ASSERT_EQ(p.previousPosition().y, 100.0) << step;
+    ASSERT_EQ(p.position().x, 0.0) << step;
+  }
+}
+
+// A human of two collisible edges side by side, each crossing the top of a
+// platform under it.
+const std::string kTwoLegs = bodyScene(
+    bodyNode("NPivot", 0, 0) + bodyNode("COM", 0, 0, "", "CenterOfMass") + bodyNode("A1", 0, 90, R"(Collisible="1")") +
+        bodyNode("A2", 0, 110, R"(Collisible="1")") + bodyNode("B1", 10, 90, R"(Collisible="1")") +
+        bodyNode("B2", 10, 110, R"(Collisible="1")"),
+    bodyEdge("Left", "A1", "A2", 20, R"(Collisible="1")") + bodyEdge("Right", "B1", "B2", 20, R"(Collisible="1")"));
+
+TEST_F(InteractionTest, APlatformHitReportsTheFirstCrossingEdgeOnlyOncePerRunnerAndFrame) {
+  RecordingHuman& body = recordingHuman(kTwoLegs);
+  body.updateBounds();
+  auto ground = platformAt(-50, 100, 200, 50);
+  auto wall = platformAt(5, 105, 20, 50);
+  body.interaction()->collideEdges(*ground);
+  body.interaction()->collideEdges(*wall);
+  ASSERT_EQ(body.hits.size(), 2u);
+  const HitRecord& first = *body.hits[0];
+  EXPECT_EQ(first.name, "collision_platform");
+  EXPECT_EQ(first.flags[0], 0);
+  EXPECT_EQ(first.flags[1], 0);
+  EXPECT_EQ(first.contact.edge.name(), "Left");
+  EXPECT_EQ(first.contact.runner, ground.get());
+  EXPECT_EQ(first.contact.other, &body);
+  EXPECT_DOUBLE_EQ(first.contact.point.x, 0.0);
+  EXPECT_DOUBLE_EQ(first.contact.point.y, 100.0);
+  EXPECT_EQ(body.hits[1]->contact.edge.name(), "Right") << "Left does not reach the wall";
+
+  // A platform beside the box of the collisible nodes is not tested.
+  auto far = platformAt(500, 100, 20, 20);
+  body.interaction()->collideEdges(*far);
+  EXPECT_EQ(body.hits.size(), 2u);
+}
+
+// A level object's edge crossing the human's edges.
+const std::string kBar = bodyScene(bodyNode("NPivot", 0, 0) + bodyNode("L", -20, 0, R"(Collisible="1")") +
+                                       bodyNode("R", 20, 0, R"(Collisible="1")"),
+                                   bodyEdge("Bar", "L", "R", 40, R"(Collisible="1")"));
+
+TEST_F(InteractionTest, AHumansEdgeStrikingALevelObjectPushesItByThePivotsLastMoveAndIsAContact) {
+  RecordingHuman& body = recordingHuman(kTwoLegs);
+  body.body()->pivotNode()->setPreviousXYZ(-0.5, 0.25, 0);
+  ModelPrimitive& bar = primitive(kBar, Point3D{0, 100, 0});
+  const Point3D left = bar.findNode("L")->position();
+  body.interaction()->touchModel(&bar);
+  ASSERT_EQ(body.contacts.size(), 2u) << "each of the human's crossing edges";
+  EXPECT_EQ(body.contacts[0].edge.name(), "Bar");
+  EXPECT_EQ(body.contacts[0].other, &bar);
+  EXPECT_EQ(body.contacts[0].runner, nullptr);
+  EXPECT_DOUBLE_EQ(body.contacts[0].point.x, 0.0);
+  EXPECT_DOUBLE_EQ(body.contacts[1].point.x, 10.0);
+  EXPECT_TRUE(bar.isBroken());
+  // Two strikes of the pivot's displacement (0.5, -0.25) times 30.
+  EXPECT_GT(bar.findNode("L")->position().x, left.x);
+
+  // A human is no level object: no impulse, no contact.
+  RecordingHuman& other = recordingHuman(kTwoLegs);
+  body.contacts.clear();
+  body.interaction()->touchModel(&other);
+  body.interaction()->touchModel(&body);
+  EXPECT_TRUE(body.contacts.empty());
+}
+
+TEST_F(InteractionTest, ATriggerGoesToTheDispatcherAndARagdollsNodesAreHeldOutOfPlatforms) {
+  loadSampleMoves();
+  ModelHuman& body = human(participant("runner", true), nullptr);
+  TriggerRunner trigger("t", 0, -100, -100, 400, 400);
+  trigger.placeAt(Point3D{});
+  trigger.saveStartState(Point3D{});
+  body.interaction()->touchRunner(trigger);
+  ASSERT_EQ(body.triggerDispatcher()->checked.size(), 1u);
+  EXPECT_EQ(body.triggerDispatcher()->checked[0], &trigger);
+  // As a level object's contact pass, a trigger is a quad like any other.
+  body.interaction()->touchRunnerAsObject(trigger);
+  EXPECT_EQ(body.triggerDispatcher()->checked.size(), 1u);
+
+  // Not playing a move: the nodes are held out of the ground.
+  body.moveTo("NPivot", Point3D{0, -200, 0});
+  body.activate();
+  auto ground = platformAt(-1000, 0, 2000, 500);
+  for (int i = 0; i < 40; ++i) {
+    body.solver()->step();
+    body.interaction()->touchRunner(*ground);
+  }
+  for (const ModelNode* node : body.body()->collisibleNodes()) EXPECT_LE(node->position().y, 0.0) << node->name();
+}
+
+// ---- the taser ----
+
+TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnThe19thArmedFrame) {
+  putSound("enemy_charge.wav");
+  putSound("enemy_discharge.wav");
+  host().replaced["qvoVibraVibrate"] = reinterpret_cast<void*>(recordVibration);
+  host().bind();
+  g_vibrations.clear();
+  ModelHuman& runner = standing("Runner", true, 0, 0);
+  ModelHuman& pursuer = standing("Cop", false, 100, 0, {"Runner"});
+  TaserEffect& taser = *pursuer.interaction()->taser();
+  EXPECT_FALSE(taser.isInert());
+  EXPECT_EQ(taser.targets(), std::vector<std::string>{"Runner"});
+
+  pursuer.interaction()->checkTaser(&runner);
+  EXPECT_EQ(taser.chargeFrames().at(&runner), 18);
+  EXPECT_TRUE(taser.isCharging());
+  EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"enemy_charge.wav"});
+  for (int frame = 2; frame <= 18; ++frame) pursuer.interaction()->checkTaser(&runner);
+  EXPECT_EQ(taser.chargeFrames().at(&runner), 1);
+  EXPECT_TRUE(MainGame::instance()->calls.empty());
+  pursuer.interaction()->checkTaser(&runner);
+  ASSERT_EQ(MainGame::instance()->calls.size(), 1u);
+  EXPECT_EQ(MainGame::instance()->calls[0].first, "endRunTasered");
+  EXPECT_EQ(MainGame::instance()->calls[0].second, &runner);
+  EXPECT_EQ(g_vibrations, (std::vector<std::pair<int32_t, int32_t>>{{170, 500}}));
+  EXPECT_FALSE(taser.isCharging());
+  EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"enemy_charge.wav", "enemy_discharge.wav"}));
+  // Spent on the next frame, then a new charge while still armed.
+  pursuer.interaction()->checkTaser(&runner);
+  EXPECT_EQ(taser.chargeFrames().at(&runner), -1);
+  pursuer.interaction()->checkTaser(&runner);
+  EXPECT_EQ(taser.chargeFrames().at(&runner), 18);
+}
+
+TEST_F(InteractionTest, ABotStruckByTheTaserFallsAndIsNotChargedAgain) {
+  ModelHuman& bot = standing("Bot", false, 0, 0);
+  ModelHuman& pursuer = standing("Cop", false, 50, 0, {"Bot"});
+  TaserEffect& taser = *pursuer.interaction()->taser();
+  for (int frame = 1; frame <= 19; ++frame) pursuer.interaction()->checkTaser(&bot);
+  EXPECT_TRUE(bot.isRagdoll());
+  EXPECT_TRUE(bot.isFinished());
+  EXPECT_TRUE(MainGame::instance()->calls.empty()) << "a bot's end is no run end";
+  for (int frame = 0; frame < 30; ++frame) pursuer.interaction()->checkTaser(&bot);
+  EXPECT_EQ(taser.chargeFrames().count(&bot), 0u) << "a ragdoll disarms the pair";
+  EXPECT_FALSE(taser.isCharging());
+}
+
+TEST_F(InteractionTest, TheTaserArmsOnlyForItsTargetsWithinRangeWhileBothAreUpAndStarted) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> murders;
+    double dx, dy, heightFactor;
+    bool ragdollTarget, targetStarted;
+    bool armed;
+  };
+  const Case cases[] = {
+      {"in range", {"Runner"}, 200, 0, 1.0, false, true, true},
+      {"not in Murders", {"Someone"}, 10, 0, 1.0, false, true, false},
+      {"out of range", {"Runner"}, 250, 0, 1.0, false, true, false},
+      {"diagonal in range", {"Runner"}, 150, 150, 1.0, false, true, true},
+      {"height counts double", {"Runner"}, 0, 130, 2.0, false, true, false},
+      {"height counts double, near", {"Runner"}, 0, 120, 2.0, false, true, true},
+      {"target a ragdoll", {"Runner"}, 10, 0, 1.0, true, true, false},
+      {"target waiting", {"Runner"}, 10, 0, 1.0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    taserSettings().heightFactor = c.heightFactor;
+    ModelHuman& runner = standing("Runner", true, 0, 0);
+    ModelHuman& pursuer = standing("Cop", false, c.dx, c.dy, c.murders);
+    if (c.ragdollTarget) runner.activate();
+    runner.setStarted(c.targetStarted);
+    pursuer.interaction()->checkTaser(&runner);
+    EXPECT_EQ(pursuer.interaction()->taser()->chargeFrames().count(&runner), c.armed ? 1u : 0u);
+    humans_.clear();
+  }
+}
+
+TEST_F(InteractionTest, LeavingRangeDropsTheChargeAndDarkensTheHands) {
+  ModelHuman& runner = standing("Runner", true, 0, 0);
+  ModelHuman& pursuer = standing("Cop", false, 100, 0, {"Runner"});
+  TaserEffect& taser = *pursuer.interaction()->taser();
+  for (int frame = 0; frame < 5; ++frame) pursuer.interaction()->checkTaser(&runner);
+  EXPECT_EQ(taser.chargeFrames().at(&runner), 14);
+  runner.moveTo("COM", Point3D{1000, 0, 0});
+  pursuer.interaction()->checkTaser(&runner);
+  EXPECT_EQ(taser.chargeFrames().count(&runner), 0u);
+  EXPECT_FALSE(taser.isCharging());
+}
+
+TEST_F(InteractionTest, ThePlayerNearAnotherBodyFor180FramesUnlocksFriendship) {
+  ModelHuman& runner = standing("Runner", true, 0, 0, {"Friend"});
+  ModelHuman& friendBody = standing("Friend", false, 100, 0);
+  TaserEffect& taser = *runner.interaction()->taser();
+  // Out of the pair's arming: the friend is waiting.
+  friendBody.setStarted(false);
+  runner.interaction()->checkTaser(&friendBody);
+  EXPECT_EQ(taser.friendshipFrames().at(&friendBody), 180);
+  for (int frame = 0; frame < 179; ++frame) runner.interaction()->checkTaser(&friendBody);
+  auto unlocks = [] { return std::count(Achievements::calls().begin(), Achievements::calls().end(), "unlockFriendship"); };
+  EXPECT_EQ(unlocks(), 0) << "not yet";
+  runner.interaction()->checkTaser(&friendBody);
+  EXPECT_EQ(unlocks(), 1);
+  // Apart: the timer goes.
+  friendBody.moveTo("COM", Point3D{1000, 0, 0});
+  runner.interaction()->checkTaser(&friendBody);
+  EXPECT_EQ(taser.friendshipFrames().count(&friendBody), 0u);
+}
+
+TEST_F(InteractionTest, AHumanWithoutKnucklesOrComGetsAnInertTaser) {
+  RecordingHuman& body = recordingHuman(kTwoLegs);
+  EXPECT_TRUE(body.interaction()->taser()->isInert());
+}
+
+}  // namespace

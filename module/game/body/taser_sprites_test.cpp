@@ -1,0 +1,136 @@
+// The taser's sprites on Mesa: the hands of the player and of a pursuer
+// under their tags, the flash, the paralysis sprites on the struck body's
+// six nodes, and a restart that takes them away.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "module/framework/base/cc_array.h"
+#include "module/framework/images/test_images.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/scene_gl_fixture.h"
+#include "module/framework/test/sprite_sheet.h"
+#include "module/game/body/human_test_rig.h"
+#include "module/game/body/model_interaction.h"
+#include "module/game/body/model_node.h"
+#include "module/game/body/taser_effect.h"
+
+namespace {
+
+class TaserSpritesTest : public SceneOnGL {
+ protected:
+  void SetUp() override {
+    SceneOnGL::SetUp();
+    for (const char* name : {"lightning_hands", "lightning_paraliz_v2", "lightning_expl_v2"}) putSheet(name);
+    parent = scene2d::CCLayer::create();
+    parent->retain();
+  }
+  void TearDown() override {
+    humans.clear();
+    participants.clear();
+    // As the scene's exit would: the flashes stay children of the layer.
+    parent->removeAllChildrenCleanup(true);
+    parent->release();
+    MainGame::instance()->calls.clear();
+    Achievements::calls().clear();
+    resetGameState();
+    scene2d::CCSpriteFrameCache::purgeShared();
+    releaseBodyFramework();
+    SceneOnGL::TearDown();
+  }
+
+  // A one-frame sheet.
+  void putSheet(const std::string& name) {
+    using namespace sprite_sheet;
+    test_images::PngSpec spec{4, 4, 6};
+    spec.pixels.assign(4 * 4 * 4, 0xFF);
+    const test_images::Bytes png = test_images::png(spec);
+    host().files[name + ".png"].bytes.assign(png.begin(), png.end());
+    host().files[name + ".plist"].bytes =
+        sheet(key(name + "_1.png") + dict(key("width") + real(4) + key("height") + real(4)));
+  }
+
+  ModelHuman& standing(const std::string& name, bool player, double x, const std::vector<std::string>& murders) {
+    host().files[name + ".xml"].bytes = bodysample::sampleBodyXml();
+    auto descriptor = std::make_unique<ParticipantDescriptor>();
+    descriptor->name = name;
+    descriptor->setPlayer(player);
+    descriptor->skins = {name + ".xml"};
+    descriptor->lifeTime = 120.0f;
+    descriptor->murders = murders;
+    participants.push_back(std::move(descriptor));
+    humans.push_back(std::make_unique<ModelHuman>(participants.back().get(), parent));
+    ModelHuman& body = *humans.back();
+    body.moveTo("COM", Point3D{x, -20, 0});
+    body.setActive(true);
+    body.setStarted(true);
+    return body;
+  }
+
+  int childrenTagged(int32_t tag) const {
+    int n = 0;
+    for (uint32_t i = 0; i < parent->getChildrenCount(); ++i)
+      n += static_cast<scene2d::CCNode*>(parent->getChildren()->objectAtIndex(i))->getTag() == tag;
+    return n;
+  }
+
+  scene2d::CCLayer* parent = nullptr;
+  std::vector<std::unique_ptr<ParticipantDescriptor>> participants;
+  std::vector<std::unique_ptr<ModelHuman>> humans;
+};
+
+TEST_F(TaserSpritesTest, HandsFlashAndParalysisSpritesUnderTheirTagsAndARestartClearsTheParalysis) {
+  ModelHuman& bot = standing("Bot", false, 10, {});
+  ModelHuman& cop = standing("Cop", false, 40, {"Bot"});
+  ModelHuman& runner = standing("Runner", true, 20, {});
+  // Hands: 1001/1002 for the player, 1011/1012 for each pursuer; hidden.
+  EXPECT_EQ(childrenTagged(1001), 1);
+  EXPECT_EQ(childrenTagged(1002), 1);
+  EXPECT_EQ(childrenTagged(1011), 2);
+  EXPECT_EQ(childrenTagged(1012), 2);
+  EXPECT_EQ(childrenTagged(1003), 3) << "one flash per body";
+  TaserEffect& taser = *cop.interaction()->taser();
+  for (scene2d::CCSprite* hand : taser.handSprites()) {
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getZOrder(), 400);
+    EXPECT_FALSE(hand->isVisible());
+  }
+  ASSERT_NE(taser.explosionSprite(), nullptr);
+  EXPECT_FLOAT_EQ(taser.explosionSprite()->getScale(), 2.0f);
+
+  cop.interaction()->checkTaser(&bot);
+  EXPECT_TRUE(taser.handSprites()[0]->isVisible()) << "charging";
+  for (int frame = 2; frame <= 19; ++frame) cop.interaction()->checkTaser(&bot);
+  EXPECT_TRUE(bot.isRagdoll());
+  EXPECT_FALSE(taser.handSprites()[0]->isVisible());
+  EXPECT_TRUE(taser.explosionSprite()->isVisible());
+  ASSERT_EQ(taser.paralysisSprites().size(), 6u);
+  EXPECT_EQ(childrenTagged(1004), 6);
+  const float height = float(kHeight);
+  for (size_t i = 0; i < 6; ++i) {
+    scene2d::CCSprite* sprite = taser.paralysisSprites()[i];
+    EXPECT_EQ(sprite->getZOrder(), 300);
+    EXPECT_FLOAT_EQ(sprite->getPosition().x, float(taser.paralysisNodes()[i]->position().x));
+    EXPECT_FLOAT_EQ(sprite->getPosition().y, height - float(taser.paralysisNodes()[i]->position().y));
+  }
+  EXPECT_EQ(taser.paralysisNodes()[0], bot.findNode("NNeck"));
+  EXPECT_EQ(taser.paralysisNodes()[5], bot.findNode("NElbow_2"));
+  // The sprites follow their nodes while the pair is checked.
+  bot.moveTo("NNeck", Point3D{30, 5, 0});
+  cop.interaction()->checkTaser(nullptr);
+  EXPECT_FLOAT_EQ(taser.paralysisSprites()[0]->getPosition().x, 30.0f);
+
+  cop.resetForRun();
+  EXPECT_TRUE(taser.paralysisSprites().empty());
+  EXPECT_EQ(childrenTagged(1004), 0);
+  EXPECT_EQ(childrenTagged(1011), 2) << "the hands stay";
+
+  // A body that goes takes its hands along.
+  humans.pop_back();
+  EXPECT_EQ(childrenTagged(1001), 0);
+  (void)runner;
+}
+
+}  // namespace

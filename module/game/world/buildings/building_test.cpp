@@ -1,0 +1,200 @@
+// Building definitions and placements read from their elements; the In
+// and Out points, position, area and the bodies inside.
+#include "module/game/world/buildings/building.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "module/game/world/base/unset_value.h"
+#include "module/game/world/buildings/layer_placement.h"
+
+namespace {
+
+constexpr float kUnset = float(kUnsetValue);
+
+pugi::xml_node parse(pugi::xml_document& document, const std::string& xml) {
+  EXPECT_TRUE(document.load_string(xml.c_str())) << xml;
+  return document.first_child();
+}
+
+std::vector<std::string> names(const std::vector<pugi::xml_node>& elements) {
+  std::vector<std::string> out;
+  for (const pugi::xml_node& element : elements) out.emplace_back(element.name());
+  return out;
+}
+
+TEST(BuildingTest, DefinitionsTakeTheirSizeFromTheInAndOutPoints) {
+  struct Case {
+    const char* xml;
+    double inX, inY, outX, outY;
+    float width, height;
+  };
+  const Case cases[] = {
+      {R"(<Roof Width="300" Height="77"/>)", 0, 0, 300, 0, 300, 0},
+      {R"(<Roof InX="50" OutX="20"/>)", 50, 0, 20, 0, 30, 0},
+      {R"(<Roof Width="300" OutX="120" OutY="-40"/>)", 0, 0, 120, -40, 120, 40},
+      {R"(<Roof Width="10" InX="-5" InY="25" OutX="5" OutY="5"/>)", -5, 25, 5, 5, 10, 20},
+      {R"(<Roof Height="50"/>)", 0, 0, 0, 0, 0, 0},
+      {R"(<Roof Width="abc" OutY="x"/>)", 0, 0, 0, 0, 0, 0},
+  };
+  LevelObjectMap lookup;
+  for (const Case& c : cases) {
+    pugi::xml_document document;
+    const Building building(parse(document, c.xml), lookup);
+    EXPECT_EQ(building.getName(), "Roof");
+    EXPECT_EQ(building.inPoint().x, c.inX) << c.xml;
+    EXPECT_EQ(building.inPoint().y, c.inY) << c.xml;
+    EXPECT_EQ(building.outPoint().x, c.outX) << c.xml;
+    EXPECT_EQ(building.outPoint().y, c.outY) << c.xml;
+    EXPECT_EQ(building.width(), c.width) << c.xml;
+    EXPECT_EQ(building.height(), c.height) << c.xml;
+    EXPECT_EQ(building.rightEdge(), c.width) << c.xml;
+    EXPECT_EQ(building.area().equals(scene2d::CCRect()), true) << c.xml;
+    EXPECT_FALSE(building.isOccupied());
+  }
+}
+
+TEST(BuildingTest, ObjectElementsAreWalkedDepthFirstWithoutTheLevelObjectsOwnLists) {
+  pugi::xml_document document;
+  const pugi::xml_node house = parse(document, R"(
+    <House Width="10">
+      <Roof X="1"><Chimney Y="2"><Smoke/></Chimney><Elements><Image/><Platform/></Elements></Roof>
+      text between
+      <Objects><Crane/><Lift/></Objects>
+      <Lift><Objects><Crane/></Objects><Cab/></Lift>
+      <Elements/>
+    </House>)");
+  EXPECT_EQ(names(Building::objectElements(house)),
+            (std::vector<std::string>{"Roof", "Chimney", "Smoke", "Lift", "Cab"}));
+}
+
+TEST(BuildingTest, ACloneIsANewBuildingOfTheSameDefinition) {
+  pugi::xml_document document;
+  LevelObjectMap lookup;
+  const pugi::xml_node element = parse(document, R"(<Roof Width="300" InY="4"/>)");
+  Building definition(element, lookup);
+  definition.setPosition(Point3D{100, 50, 0});
+  definition.setInPoint(Point3D{7, 7, 0});
+  definition.addBody(reinterpret_cast<ModelHuman*>(&definition));
+
+  const std::unique_ptr<Building> a = definition.clone();
+  const std::unique_ptr<Building> b = definition.clone();
+  ASSERT_NE(a.get(), b.get());
+  for (const Building* copy : {a.get(), b.get()}) {
+    EXPECT_EQ(copy->element(), element);
+    EXPECT_EQ(&copy->objectLookup(), &lookup);
+    EXPECT_EQ(copy->getName(), "Roof");
+    EXPECT_EQ(copy->inPoint().x, 0.0);
+    EXPECT_EQ(copy->inPoint().y, 4.0) << "read again from the element, not copied";
+    EXPECT_EQ(copy->position().x, 0.0);
+    EXPECT_EQ(copy->rightEdge(), 300.0f);
+    EXPECT_FALSE(copy->isOccupied());
+  }
+  a->setPosition(Point3D{1, 2, 0});
+  EXPECT_EQ(b->position().x, 0.0);
+}
+
+TEST(BuildingTest, PositionMovesTheRightEdgeAndTheBoxIsRelativeToIt) {
+  pugi::xml_document document;
+  LevelObjectMap lookup;
+  Building building(parse(document, R"(<Roof InX="20" OutX="320"/>)"), lookup);
+  building.setPosition(Point3D{1000.5, -40, 0});
+  EXPECT_EQ(building.rightEdge(), 1300.5f);
+  building.setLayerIndex(3);
+  EXPECT_EQ(building.layerIndex(), 3);
+
+  building.setArea(nullptr);
+  EXPECT_TRUE(building.area().equals(scene2d::CCRect())) << "no box: the empty rectangle at (0, 0)";
+  const scene2d::CCRect box(10, -20, 300, 400);
+  building.setArea(&box);
+  EXPECT_TRUE(building.area().equals(scene2d::CCRect(1010.5f, -60, 300, 400)));
+  building.setArea(nullptr);
+  EXPECT_TRUE(building.area().equals(scene2d::CCRect(1010.5f, -60, 300, 400))) << "no box changes nothing";
+}
+
+TEST(BuildingTest, RemoveBodyAnswersWhatIsLeft) {
+  pugi::xml_document document;
+  LevelObjectMap lookup;
+  Building building(parse(document, "<Roof/>"), lookup);
+  int first = 0, second = 0, stranger = 0;
+  auto* a = reinterpret_cast<ModelHuman*>(&first);
+  auto* b = reinterpret_cast<ModelHuman*>(&second);
+  auto* c = reinterpret_cast<ModelHuman*>(&stranger);
+
+  struct Step {
+    const char* what;
+    ModelHuman* body;
+    int result;
+    size_t inside;
+  };
+  building.addBody(a);
+  building.addBody(b);
+  building.addBody(a);
+  const Step steps[] = {
+      {"a body never listed", c, -1, 3},
+      {"the first of a listed twice", a, 1, 2},
+      {"one of two", b, 1, 1},
+      {"the only body", a, 0, 0},
+      {"from an empty list", a, -1, 0},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(building.removeBody(s.body), s.result) << s.what;
+    EXPECT_EQ(building.bodiesInside().size(), s.inside) << s.what;
+    EXPECT_EQ(building.isOccupied(), s.inside > 0) << s.what;
+  }
+  building.addBody(b);
+  EXPECT_TRUE(building.contains(b));
+  EXPECT_FALSE(building.contains(a));
+  building.clearBodies();
+  EXPECT_FALSE(building.isOccupied());
+}
+
+TEST(LayerPlacementTest, AttributesDefaultsAndUnsetValues) {
+  struct Case {
+    const char* xml;
+    float deltaX, deltaY;
+    bool hasBox;
+    scene2d::CCRect box;
+    bool hasIn, hasOut;
+    Point3D in, out;
+  };
+  const scene2d::CCRect none;
+  const Point3D origin;
+  const Case cases[] = {
+      {R"(<Roof DeltaX="10" DeltaY="-5"/>)", 10, -5, false, none, false, false, origin, origin},
+      {"<Roof/>", kUnset, kUnset, false, none, false, false, origin, origin},
+      {R"(<Roof DeltaX="0" DeltaY="0" BoxX="1" BoxY="2" BoxWidth="3" BoxHeight="4"/>)", 0, 0, true,
+       scene2d::CCRect(1, 2, 3, 4), false, false, origin, origin},
+      {R"(<Roof DeltaX="0" DeltaY="0" BoxX="5"/>)", 0, 0, true, scene2d::CCRect(5, kUnset, kUnset, kUnset), false, false,
+       origin, origin},
+      {R"(<Roof BoxY="2" BoxWidth="3" BoxHeight="4"/>)", kUnset, kUnset, false, none, false, false, origin, origin},
+      {R"(<Roof BoxX="3.5e38" BoxWidth="3"/>)", kUnset, kUnset, false, none, false, false, origin, origin},
+      {R"(<Roof InX="7"/>)", kUnset, kUnset, false, none, true, false, Point3D{7, 0, 0}, origin},
+      {R"(<Roof InY="7" OutY="8"/>)", kUnset, kUnset, false, none, false, false, origin, origin},
+      {R"(<Roof InX="-1" InY="2" OutX="9" OutY="-3"/>)", kUnset, kUnset, false, none, true, true, Point3D{-1, 2, 0},
+       Point3D{9, -3, 0}},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document document;
+    const LayerPlacement placement(parse(document, c.xml));
+    EXPECT_EQ(placement.name(), "Roof");
+    EXPECT_EQ(placement.element(), document.first_child());
+    EXPECT_EQ(placement.building(), nullptr);
+    EXPECT_EQ(placement.delta().x, double(c.deltaX)) << c.xml;
+    EXPECT_EQ(placement.delta().y, double(c.deltaY)) << c.xml;
+    EXPECT_EQ(placement.delta().z, 0.0) << c.xml;
+    ASSERT_EQ(placement.box().has_value(), c.hasBox) << c.xml;
+    EXPECT_TRUE(placement.box().value_or(none).equals(c.box)) << c.xml;
+    const Point3D in = placement.inPoint().value_or(origin);
+    const Point3D out = placement.outPoint().value_or(origin);
+    EXPECT_EQ(in.x, c.in.x) << c.xml;
+    EXPECT_EQ(in.y, c.in.y) << c.xml;
+    EXPECT_EQ(out.x, c.out.x) << c.xml;
+    EXPECT_EQ(out.y, c.out.y) << c.xml;
+  }
+  EXPECT_TRUE(isUnsetValue(LayerPlacement(pugi::xml_node()).deltaX));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// A track as its files describe it: the track file, the set files it names
+// (building definitions) and the library files those name (sprite-sheet
+// libraries, level object definitions). Read whole once, when the run's
+// world is made; the world keeps it, and its lists, for its whole life.
+//
+// Every file is a temporary document of the XML document cache. A file
+// that cannot be read or parsed contributes nothing; the others are still
+// read.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "module/game/world/buildings/building.h"
+#include "module/game/world/buildings/layer_placement.h"
+#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/world/track/music_entry.h"
+
+class TrackDescription {
+ public:
+  // One child of the track's Layers that becomes a layer: its attributes,
+  // its index among the layers made and its placements, each with a
+  // building of its own.
+  struct LayerReading {
+    std::string name;
+    float factor = 0.0f;
+    int32_t type = 0;
+    float deltaX = 0.0f;
+    float deltaY = 0.0f;
+    int32_t index = 0;
+    std::vector<std::unique_ptr<LayerPlacement>> placements;
+  };
+
+  explicit TrackDescription(std::string path);
+  ~TrackDescription();
+  TrackDescription(const TrackDescription&) = delete;
+  TrackDescription& operator=(const TrackDescription&) = delete;
+
+  // Whether a library object of this name is left out: Dust always, Paper
+  // below high graphics detail, Birds at low detail.
+  static bool isSkippedObject(std::string_view name);
+  // Whether a layer of this Type is left out: detail layers (2) on a
+  // low-end device or below high graphics detail.
+  static bool isSkippedLayer(int32_t type);
+
+  int32_t coins() const { return coins_; }
+  const std::vector<std::unique_ptr<ParticipantDescriptor>>& participants() const { return participants_; }
+  const std::vector<MusicEntry>& music() const { return music_; }
+  const std::vector<LayerReading>& layers() const { return layers_; }
+  const std::string& path() const { return path_; }
+
+  const pugi::xml_node& document() const { return document_; }
+  // One Buildings element per set file read, one Objects element per
+  // library file read, in reading order (empty handles where missing).
+  const std::vector<pugi::xml_node>& buildingNodes() const { return buildingNodes_; }
+  const std::vector<pugi::xml_node>& objectNodes() const { return objectNodes_; }
+  // The FileName of every Library of the library files, in order: the
+  // sprite-sheet libraries the track's images are looked up in.
+  const std::vector<std::string>& sheetLibraries() const { return sheetLibraries_; }
+  // The children of objectNodes that define the track's level objects, in
+  // order, the skipped names left out.
+  const std::vector<pugi::xml_node>& levelObjectElements() const { return levelObjectElements_; }
+  LevelObjectMap& objectsByName() { return objectsByName_; }
+  // A later definition of a name replaces the earlier one here; the
+  // description still owns and deletes both.
+  const std::map<std::string, Building*>& buildingsByName() const { return buildingsByName_; }
+  size_t buildingDefinitionCount() const { return buildingDefinitions_.size(); }
+
+ private:
+  std::vector<std::string> readSetFiles();
+  std::vector<std::string> readLibraryFiles(const std::vector<std::string>& setFiles);
+  void readSheetLibraries(const std::vector<std::string>& libraryFiles);
+  void readLevelObjects();
+  void readBuildings();
+  void readParticipants();
+  void readMusic();
+  void readLayers();
+  std::vector<std::unique_ptr<LayerPlacement>> readPlacements(const pugi::xml_node& layer);
+
+  pugi::xml_node document_;
+  std::vector<pugi::xml_node> buildingNodes_;
+  std::vector<pugi::xml_node> objectNodes_;
+  int32_t coins_ = 0;
+  std::vector<std::unique_ptr<ParticipantDescriptor>> participants_;
+  std::string path_;
+  std::vector<pugi::xml_node> levelObjectElements_;
+  std::vector<MusicEntry> music_;
+  std::vector<LayerReading> layers_;
+  LevelObjectMap objectsByName_;
+  std::map<std::string, Building*> buildingsByName_;
+  // Every definition read, replaced ones included.
+  std::vector<std::unique_ptr<Building>> buildingDefinitions_;
+  std::vector<std::string> sheetLibraries_;
+};

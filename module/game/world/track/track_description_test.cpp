@@ -1,0 +1,206 @@
+// A track's tree of files read into its description: the track file, set
+// files (one named twice) and library files, written into the fake host.
+#include "module/game/world/track/track_description.h"
+
+#include <string>
+#include <vector>
+
+#include "module/game/test/game_fixture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class TrackDescriptionTest : public GameTest {
+ protected:
+  void put(const std::string& path, const std::string& text) { host().files[path].bytes = text; }
+  void setDevice(const char* identifier) { host().deviceStrings[2] = identifier; }
+
+  void putTree() {
+    put("track.xml", R"(<Root>
+      <Sets><A FileName="set_a.xml"/><B FileName="set_b.xml"/><Again FileName="set_a.xml"/></Sets>
+      <Coins Value="42"/>
+      <Models><Player Name="Runner" Type="1" Color="0x102030"/><Bot Name="Hunter" Color="0xFF0000"/></Models>
+      <Music Name="track_theme" Volume="0.75"/><Music Name="second" Volume="1"/>
+      <Layers>
+        <Far Factor="0.25" DeltaX="1" DeltaY="2" Type="1"><House DeltaX="0" DeltaY="0"/></Far>
+        <Detail Factor="0.5" Type="2"><Roof DeltaX="5" DeltaY="0"/></Detail>
+        <Play Factor="1" DeltaX="-3" DeltaY="4.5" Type="3">
+          <Roof DeltaX="0" DeltaY="0"/><Nothing DeltaX="1" DeltaY="1"/><Roof DeltaX="10" DeltaY="0" BoxX="0"/><House/>
+        </Play>
+      </Layers></Root>)");
+    put("set_a.xml", R"(<Root>
+      <Buildings><Roof Width="300"><Chimney X="5"/></Roof><House Width="100"/></Buildings>
+      <Sets><L FileName="lib_a.xml"/></Sets></Root>)");
+    put("set_b.xml", R"(<Root>
+      <Buildings><Roof Width="500"/></Buildings>
+      <Sets><L FileName="lib_b.xml"/></Sets></Root>)");
+    put("lib_a.xml", R"(<Root>
+      <Sets><Library FileName="roofs.plist"/><Fonts FileName="fonts.plist"/><Library FileName="sky.plist"/></Sets>
+      <Objects><Paper/><Dust/><Birds/><Crate><Elements><Image/></Elements><Objects><Dust/></Objects></Crate></Objects>
+      </Root>)");
+    put("lib_b.xml", R"(<Root>
+      <Sets><Library FileName="bricks.plist"/></Sets><Objects><Lamp/></Objects></Root>)");
+  }
+
+  // The library lines among the game's log (the player's profile logs too).
+  Names ddLines() {
+    Names lines;
+    for (const std::string& line : logLines())
+      if (line.rfind("dd = ", 0) == 0) lines.push_back(line);
+    return lines;
+  }
+
+  static Names names(const std::vector<pugi::xml_node>& elements) {
+    Names out;
+    for (const pugi::xml_node& element : elements) out.emplace_back(element.name());
+    return out;
+  }
+
+  struct LayerShape {
+    std::string name;
+    int32_t type, index;
+    Names placements;
+  };
+  static std::vector<LayerShape> shapes(const TrackDescription& track) {
+    std::vector<LayerShape> out;
+    for (const TrackDescription::LayerReading& layer : track.layers()) {
+      Names placed;
+      for (const auto& placement : layer.placements) placed.push_back(placement->name());
+      out.push_back({layer.name, layer.type, layer.index, placed});
+    }
+    return out;
+  }
+  static void expectShapes(const TrackDescription& track, const std::vector<LayerShape>& expected) {
+    const std::vector<LayerShape> got = shapes(track);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].name, expected[i].name) << i;
+      EXPECT_EQ(got[i].type, expected[i].type) << got[i].name;
+      EXPECT_EQ(got[i].index, expected[i].index) << got[i].name;
+      EXPECT_EQ(got[i].placements, expected[i].placements) << got[i].name;
+    }
+  }
+};
+
+TEST_F(TrackDescriptionTest, TheWholeTreeIsReadInOrder) {
+  putTree();
+  const TrackDescription track("track.xml");
+  EXPECT_EQ(track.path(), "track.xml");
+  EXPECT_EQ(std::string(track.document().first_child().name()), "Root");
+
+  EXPECT_EQ(track.buildingNodes().size(), 3u) << "the set file named twice is read twice";
+  EXPECT_EQ(track.objectNodes().size(), 3u);
+  EXPECT_EQ(track.sheetLibraries(), (Names{"roofs.plist", "sky.plist", "bricks.plist", "roofs.plist", "sky.plist"}));
+  EXPECT_EQ(ddLines(), (Names{"dd = Library", "dd = Fonts", "dd = Library", "dd = Library", "dd = Library",
+                               "dd = Fonts", "dd = Library"}));
+  EXPECT_EQ(names(track.levelObjectElements()), (Names{"Paper", "Birds", "Crate", "Lamp", "Paper", "Birds", "Crate"}))
+      << "Dust never, Paper and Birds at high detail";
+
+  EXPECT_EQ(track.coins(), 42);
+  ASSERT_EQ(track.participants().size(), 2u);
+  EXPECT_EQ(track.participants()[0]->name, "Runner");
+  EXPECT_TRUE(track.participants()[0]->isPlayer());
+  EXPECT_EQ(track.participants()[1]->name, "Hunter");
+  ASSERT_EQ(track.music().size(), 1u) << "only the first Music element";
+  EXPECT_EQ(track.music()[0].name, "track_theme");
+  EXPECT_EQ(track.music()[0].volume, 0.75f);
+  EXPECT_EQ(XmlDocumentCache::instance()->temporaryPaths(),
+            (Names{"track.xml", "set_a.xml", "set_b.xml", "set_a.xml", "lib_a.xml", "lib_b.xml", "lib_a.xml"}));
+}
+
+TEST_F(TrackDescriptionTest, LaterBuildingDefinitionsWinTheLookupAndEveryPlacementGetsItsOwnBuilding) {
+  putTree();
+  const TrackDescription track("track.xml");
+  EXPECT_EQ(track.buildingDefinitionCount(), 5u) << "replaced definitions are kept to be deleted";
+  ASSERT_EQ(track.buildingsByName().size(), 2u);
+  const Building* roof = track.buildingsByName().at("Roof");
+  const Building* house = track.buildingsByName().at("House");
+  const pugi::xml_node secondSetA = track.buildingNodes()[2];
+  EXPECT_EQ(roof->element(), secondSetA.child("Roof")) << "the last reading, of set_a named again, wins";
+  EXPECT_EQ(roof->width(), 300.0f) << "not set_b's 500";
+  EXPECT_EQ(house->element(), secondSetA.child("House"));
+
+  const auto& play = track.layers().back();
+  ASSERT_EQ(play.placements.size(), 3u);
+  std::vector<const Building*> seen{roof, house};
+  for (const auto& placement : play.placements) {
+    const Building* building = placement->building();
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->element(), track.buildingsByName().at(placement->name())->element());
+    EXPECT_EQ(&building->objectLookup(), &const_cast<TrackDescription&>(track).objectsByName());
+    for (const Building* other : seen) EXPECT_NE(building, other) << "a fresh instance per placement";
+    seen.push_back(building);
+  }
+  EXPECT_TRUE(play.placements[1]->box().has_value());
+  EXPECT_EQ(play.factor, 1.0f);
+  EXPECT_EQ(play.deltaX, -3.0f);
+  EXPECT_EQ(play.deltaY, 4.5f);
+}
+
+TEST_F(TrackDescriptionTest, DetailLayersAreKeptOnTheDesktopAndSkippedOnALowEndDeviceWithoutTakingAnIndex) {
+  putTree();
+  {
+    const TrackDescription track("track.xml");
+    expectShapes(track, {{"Far", 1, 0, {"House"}}, {"Detail", 2, 1, {"Roof"}}, {"Play", 3, 2, {"Roof", "Roof", "House"}}});
+  }
+  setDevice("iPad1,1");
+  put("track.xml", R"(<Root><Sets><A FileName="set_a.xml"/></Sets><Layers>
+      <D1 Type="2"><Roof DeltaX="0" DeltaY="0"/></D1><D2 Type="2"/><Play Type="3"><House/></Play><Front Type="4"/>
+      </Layers></Root>)");
+  XmlDocumentCache::instance()->clear();
+  const TrackDescription track("track.xml");
+  expectShapes(track, {{"Play", 3, 0, {"House"}}, {"Front", 4, 1, {}}});
+}
+
+TEST_F(TrackDescriptionTest, MissingAndBrokenFilesContributeNothingAndTheRestIsRead) {
+  putTree();
+  put("broken.xml", "<Root><Buildings><Roof Width=\"7\"/>");
+  put("track.xml", R"(<Root>
+      <Sets><A FileName="missing.xml"/><B FileName="broken.xml"/><C FileName="set_b.xml"/><D/></Sets>
+      <Layers><Play Type="3"><Roof DeltaX="0" DeltaY="0"/></Play></Layers></Root>)");
+  const TrackDescription track("track.xml");
+  ASSERT_EQ(track.buildingNodes().size(), 4u);
+  EXPECT_FALSE(track.buildingNodes()[0]);
+  EXPECT_FALSE(track.buildingNodes()[1]);
+  EXPECT_FALSE(track.buildingNodes()[3]) << "a child without FileName names no file";
+  EXPECT_EQ(track.buildingsByName().at("Roof")->width(), 500.0f);
+  EXPECT_EQ(names(track.levelObjectElements()), Names{"Lamp"});
+  EXPECT_EQ(track.coins(), 0);
+  EXPECT_TRUE(track.participants().empty());
+  ASSERT_EQ(track.music().size(), 1u);
+  EXPECT_EQ(track.music()[0].name, "");
+  EXPECT_EQ(track.music()[0].volume, 0.0f);
+  expectShapes(track, {{"Play", 3, 0, {"Roof"}}});
+}
+
+TEST_F(TrackDescriptionTest, ATrackWithoutSetsOrWithoutAFilePlacesNothing) {
+  put("bare.xml", R"(<Root><Coins Value="-7"/><Layers><Play Type="3"><Roof DeltaX="0" DeltaY="0"/></Play></Layers></Root>)");
+  for (const char* path : {"bare.xml", "absent.xml", ""}) {
+    const TrackDescription track(path);
+    EXPECT_TRUE(track.buildingNodes().empty()) << path;
+    EXPECT_TRUE(track.objectNodes().empty()) << path;
+    EXPECT_TRUE(track.buildingsByName().empty()) << path;
+    EXPECT_TRUE(track.levelObjectElements().empty()) << path;
+    EXPECT_EQ(track.music().size(), 1u) << path;
+    for (const auto& layer : track.layers()) EXPECT_TRUE(layer.placements.empty()) << path;
+  }
+  EXPECT_EQ(TrackDescription("bare.xml").coins(), -7);
+  EXPECT_EQ(TrackDescription("bare.xml").layers().size(), 1u);
+}
+
+TEST_F(TrackDescriptionTest, SkippedNamesAtTheBuildsFixedHighDetail) {
+  struct Case {
+    const char* name;
+    bool skipped;
+  };
+  for (const Case& c : {Case{"Dust", true}, Case{"Paper", false}, Case{"Birds", false}, Case{"dust", false},
+                        Case{"Crate", false}})
+    EXPECT_EQ(TrackDescription::isSkippedObject(c.name), c.skipped) << c.name;
+  for (int32_t type : {0, 1, 2, 3, 4}) EXPECT_FALSE(TrackDescription::isSkippedLayer(type)) << type;
+  setDevice("iPhone2,1");
+  EXPECT_TRUE(TrackDescription::isSkippedLayer(2));
+  EXPECT_FALSE(TrackDescription::isSkippedLayer(3));
+}
+
+}  // namespace

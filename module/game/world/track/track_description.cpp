@@ -23,12 +23,10 @@ void appendFileNames(const pugi::xml_node& sets, std::vector<std::string>& files
 
 TrackDescription::TrackDescription(std::string path) : path_(std::move(path)) {
   document_ = XmlDocumentCache::instance()->getDocument(path_, true);
-  const std::vector<std::string> libraryFiles = readLibraryFiles(readSetFiles());
-  readSheetLibraries(libraryFiles);
+  readLibraryFiles(readSetFiles(setFileNames()));
   readLevelObjects();
   readBuildings();
-  const pugi::xml_node root = document_.child("Root");
-  coins_ = readInt(root.child("Coins").attribute("Value"));
+  coins_ = readInt(root().child("Coins").attribute("Value"));
   readParticipants();
   readMusic();
   readLayers();
@@ -55,13 +53,14 @@ bool TrackDescription::isSkippedLayer(int32_t type) {
   return type == 2 && (isLowEndDevice() || isLowGraphicsDetail() || isMediumGraphicsDetail());
 }
 
-std::vector<std::string> TrackDescription::readSetFiles() {
+std::vector<std::string> TrackDescription::setFileNames() const {
   std::vector<std::string> setFiles;
-  appendFileNames(document_.child("Root").child("Sets"), setFiles);
+  appendFileNames(root().child("Sets"), setFiles);
   return setFiles;
 }
 
-std::vector<std::string> TrackDescription::readLibraryFiles(const std::vector<std::string>& setFiles) {
+// Each set file's Buildings element; returns the library files of all of them.
+std::vector<std::string> TrackDescription::readSetFiles(const std::vector<std::string>& setFiles) {
   std::vector<std::string> libraryFiles;
   for (const std::string& file : setFiles) {
     const pugi::xml_node root = openRoot(file);
@@ -71,7 +70,8 @@ std::vector<std::string> TrackDescription::readLibraryFiles(const std::vector<st
   return libraryFiles;
 }
 
-void TrackDescription::readSheetLibraries(const std::vector<std::string>& libraryFiles) {
+// Each library file's sheet libraries and Objects element.
+void TrackDescription::readLibraryFiles(const std::vector<std::string>& libraryFiles) {
   for (const std::string& file : libraryFiles) {
     const pugi::xml_node root = openRoot(file);
     for (const pugi::xml_node& child : elementChildren(root.child("Sets"))) {
@@ -97,18 +97,18 @@ void TrackDescription::readBuildings() {
 }
 
 void TrackDescription::readParticipants() {
-  for (const pugi::xml_node& child : elementChildren(document_.child("Root").child("Models")))
+  for (const pugi::xml_node& child : elementChildren(root().child("Models")))
     participants_.push_back(ParticipantDescriptor::read(child));
 }
 
 void TrackDescription::readMusic() {
-  const pugi::xml_node music = document_.child("Root").child("Music");
+  const pugi::xml_node music = root().child("Music");
   music_.push_back(MusicEntry{readText(music.attribute("Name")), readFloat(music.attribute("Volume"))});
 }
 
 void TrackDescription::readLayers() {
   int32_t index = 0;
-  for (const pugi::xml_node& child : elementChildren(document_.child("Root").child("Layers"))) {
+  for (const pugi::xml_node& child : elementChildren(root().child("Layers"))) {
     const int32_t type = readInt(child.attribute("Type"));
     if (isSkippedLayer(type)) continue;
     layers_.push_back(LayerReading{child.name(), readFloat(child.attribute("Factor")), type,

@@ -72,9 +72,10 @@ class TrackDescription {
   size_t buildingDefinitionCount() const { return buildingDefinitions_.size(); }
 
  private:
-  std::vector<std::string> readSetFiles();
-  std::vector<std::string> readLibraryFiles(const std::vector<std::string>& setFiles);
-  void readSheetLibraries(const std::vector<std::string>& libraryFiles);
+  pugi::xml_node root() const { return document_.child("Root"); }
+  std::vector<std::string> setFileNames() const;
+  std::vector<std::string> readSetFiles(const std::vector<std::string>& setFiles);
+  void readLibraryFiles(const std::vector<std::string>& libraryFiles);
   void readLevelObjects();
   void readBuildings();
   void readParticipants();

@@ -156,14 +156,18 @@ TEST_F(TrackDescriptionTest, DetailLayersAreKeptOnTheDesktopAndSkippedOnALowEndD
 TEST_F(TrackDescriptionTest, MissingAndBrokenFilesContributeNothingAndTheRestIsRead) {
   putTree();
   put("broken.xml", "<Root><Buildings><Roof Width=\"7\"/>");
+  put("locked.xml", R"(<Root><Sets><L FileName="lib_a.xml"/></Sets></Root>)");
+  host().openErrors["locked.xml"] = 1003;
   put("track.xml", R"(<Root>
-      <Sets><A FileName="missing.xml"/><B FileName="broken.xml"/><C FileName="set_b.xml"/><D/></Sets>
+      <Sets><A FileName="missing.xml"/><B FileName="broken.xml"/><C FileName="set_b.xml"/><D/><E FileName="locked.xml"/></Sets>
       <Layers><Play Type="3"><Roof DeltaX="0" DeltaY="0"/></Play></Layers></Root>)");
   const TrackDescription track("track.xml");
-  ASSERT_EQ(track.buildingNodes().size(), 4u);
+  ASSERT_EQ(track.buildingNodes().size(), 5u);
   EXPECT_FALSE(track.buildingNodes()[0]);
   EXPECT_FALSE(track.buildingNodes()[1]);
   EXPECT_FALSE(track.buildingNodes()[3]) << "a child without FileName names no file";
+  EXPECT_FALSE(track.buildingNodes()[4]) << "a file that cannot be opened";
+  EXPECT_EQ(track.sheetLibraries(), Names{"bricks.plist"}) << "nothing of the unopened set file's library";
   EXPECT_EQ(track.buildingsByName().at("Roof")->width(), 500.0f);
   EXPECT_EQ(names(track.levelObjectElements()), Names{"Lamp"});
   EXPECT_EQ(track.coins(), 0);

@@ -9,3 +9,11 @@ Model::~Model() {
   delete solver_;
   delete impulse_;
 }
+
+void Model::activate() {
+  if (solver_) solver_->activate();
+}
+
+void Model::applyImpulse(ModelHit hit) {
+  if (impulse_) impulse_->apply(hit);
+}

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "module/game/body/model_hit.h"
+
 class ModelImpulse;
 class ModelObject;
 class ModelSolver;
@@ -27,6 +29,12 @@ class Model {
   ModelSolver* solver() const { return solver_; }
   ModelImpulse* impulse() const { return impulse_; }
   int32_t kind() const { return kind_; }
+
+  // Slot 1: the body becomes a ragdoll: its solver simulates every node
+  // that is not fixed.
+  virtual void activate();
+  // Slot 2: hands the hit to the impulse object, when there is one.
+  virtual void applyImpulse(ModelHit hit);
 
   // Whether the body's skin is shown now: a level object always shows it;
   // a human only while it is in play.

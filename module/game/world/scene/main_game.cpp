@@ -1,0 +1,6 @@
+#include "module/game/world/scene/main_game.h"
+
+MainGame* MainGame::instance() {
+  static MainGame* arbiter = new MainGame;
+  return arbiter;
+}

@@ -10,29 +10,15 @@
 #  - an empty GL folder: the first GL call reports the missing library and
 #    ends the process with status -1.
 set -u
-host="$1"
-module="$2"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-mkdir -p "$folder/bin/GL" "$folder/data"
-cp "$host" "$folder/bin/qvo_release"
-for library in libGLESv2.so.2 libEGL.so.1 libGLESv1_CM.so.1; do
-  found=$(ldconfig -p | sed -n "s/^\t$library (libc6,x86-64) => \(.*\)/\1/p" | head -n 1)
-  [ -n "$found" ] && ln -s "$found" "$folder/bin/GL/$library"
-done
-cp "$module" "$folder/data/probe.q86"
+module_name=probe.q86
+source "$(dirname "$0")/gl_check_common.sh"
 printf '[commandline]\nargv[1] = gl\n' > "$folder/data/app.ycf"
 
-output=""
-fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
-# run <qvo.ycf lines>: the host in the data folder under its own X server.
+# run <qvo.ycf lines>: the probe's GL mode with those settings.
 run() {
   printf '[QVO]\nSysStackSize = 0x40000\n%s\n' "$1" > "$folder/data/qvo.ycf"
-  output=$(cd "$folder/data" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$folder/bin/qvo_release" 2>&1)
-  status=$?
+  run_host
 }
-expect() { for line in "$@"; do grep -qF "$line" <<<"$output" || fail "missing '$line'"; done; }
 
 run ""
 [ "$status" -eq 0 ] || fail "windowed run: exit status $status, expected 0"

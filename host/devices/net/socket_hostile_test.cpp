@@ -78,7 +78,7 @@ TEST_F(SocketHostile, AResetIsReportedOnceAndAnOrderlyCloseReadsAsZero) {
   };
   for (const Case& c : cases) {
     LoopbackPeer peer(c.mode);
-    const qvoSocket socket = connectedSocket(peer.port());
+    const qvoSocket socket = connectedSocket(peer);
     ASSERT_TRUE(tickUntil([&] { return peer.accepted() == 1; })) << c.name;
     ASSERT_TRUE(tickUntil([&] { return peer.finished() == 1; })) << c.name;
     Recorder recorder;

@@ -242,7 +242,7 @@ TEST_F(SocketTest, TcpConnectSendAndReceive) {
 
 TEST_F(SocketTest, WritableComesBeforeReadableInOnePoll) {
   LoopbackPeer peer(Mode::TcpEcho);
-  const qvoSocket socket = connectedSocket(peer.port());
+  const qvoSocket socket = connectedSocket(peer);
   ASSERT_EQ(qvoSocketSend(socket, "ping", 4, 0), 4);
   // The echo has arrived once a readable event says so; it stays unread.
   Recorder wait;
@@ -264,7 +264,7 @@ TEST_F(SocketTest, WritableComesBeforeReadableInOnePoll) {
 
 TEST_F(SocketTest, APeersCloseReadsAsReadableWithZeroBytes) {
   LoopbackPeer peer(Mode::TcpClose);
-  const qvoSocket socket = connectedSocket(peer.port());
+  const qvoSocket socket = connectedSocket(peer);
   Recorder recorder;
   ASSERT_EQ(hostCall([&] { return qvoSocketReadable(socket, kOnReadable, &recorder); }), 0);
   ASSERT_TRUE(tickUntil([&] { return !recorder.events.empty(); }));
@@ -274,7 +274,7 @@ TEST_F(SocketTest, APeersCloseReadsAsReadableWithZeroBytes) {
 
 TEST_F(SocketTest, SendingToAPeerThatResetKeepsTheProcessRunning) {
   LoopbackPeer peer(Mode::TcpReset);
-  const qvoSocket socket = connectedSocket(peer.port());
+  const qvoSocket socket = connectedSocket(peer);
   ASSERT_TRUE(tickUntil([&] { return peer.accepted() == 1; }));
   std::vector<char> block(65536, 'x');
   DeviceError error{};
@@ -412,7 +412,7 @@ TEST_F(SocketTest, UdpSendToAndReceiveFrom) {
 
 TEST_F(SocketTest, ClosingInsideTheWritableCallbackStopsItsReadableEvent) {
   LoopbackPeer peer(Mode::TcpClose);
-  const qvoSocket socket = connectedSocket(peer.port());
+  const qvoSocket socket = connectedSocket(peer);
   // The peer's close makes the socket readable; wait for it.
   Recorder wait;
   ASSERT_EQ(hostCall([&] { return qvoSocketReadable(socket, kOnReadable, &wait); }), 0);
@@ -492,7 +492,7 @@ TEST_F(SocketTest, Properties) {
 
 TEST_F(SocketTest, StoppingTheDeviceClosesItsSockets) {
   LoopbackPeer peer(Mode::TcpEcho);
-  const qvoSocket socket = connectedSocket(peer.port());
+  const qvoSocket socket = connectedSocket(peer);
   ASSERT_TRUE(tickUntil([&] { return peer.accepted() == 1; }));
   qvoSubsystemsTerminate(QVO_SUBSYSTEM_SOCKET);
   ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_SOCKET), 0);

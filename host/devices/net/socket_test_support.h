@@ -108,12 +108,17 @@ class LoopbackPeer {
     stop_.store(true);
     thread_.join();
     for (int client : clients_) close(client);
+    for (int client : held_) close(client);
     close(fd_);
   }
   LoopbackPeer(const LoopbackPeer&) = delete;
   LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
   uint16_t port() const { return port_; }
+  // Lets the closing and resetting modes end the connections they hold:
+  // until then the device can see its connect complete (a reset before
+  // that would fail the connect instead).
+  void release() { released_.store(true); }
   int accepted() const { return accepted_.load(); }
   // Connections the peer has closed or reset.
   int finished() const { return finished_.load(); }
@@ -124,6 +129,7 @@ class LoopbackPeer {
     while (!stop_.load()) {
       std::vector<pollfd> fds{{fd_, POLLIN, 0}};
       for (int client : clients_) fds.push_back({client, POLLIN, 0});
+      if (released_.load()) finishHeld();
       if (poll(fds.data(), fds.size(), 10) <= 0) continue;
       if (fds[0].revents & POLLIN) serveMain(buffer);
       for (size_t i = 1; i < fds.size(); ++i) {
@@ -154,20 +160,29 @@ class LoopbackPeer {
       clients_.push_back(client);
       return;
     }
-    if (mode_ == Mode::TcpSendThenReset) send(client, "abcd", 4, MSG_NOSIGNAL);
-    if (mode_ == Mode::TcpReset || mode_ == Mode::TcpSendThenReset) {
-      const linger hard{1, 0};  // close with a reset
-      setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    held_.push_back(client);
+  }
+
+  void finishHeld() {
+    for (int client : held_) {
+      if (mode_ == Mode::TcpSendThenReset) send(client, "abcd", 4, MSG_NOSIGNAL);
+      if (mode_ == Mode::TcpReset || mode_ == Mode::TcpSendThenReset) {
+        const linger hard{1, 0};  // close with a reset
+        setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+      }
+      close(client);
+      ++finished_;
     }
-    close(client);
-    ++finished_;
+    held_.clear();
   }
 
   Mode mode_;
   int fd_ = -1;
   uint16_t port_ = 0;
   std::vector<int> clients_;
+  std::vector<int> held_;  // accepted by an ending mode, not yet released
   std::atomic<bool> stop_{false};
+  std::atomic<bool> released_{false};
   std::atomic<int> accepted_{0};
   std::atomic<int> finished_{0};
   std::thread thread_;
@@ -268,9 +283,10 @@ class SocketTest : public callbacks_test::HostTest {
     qvoDeviceBlock().moduleVersionMinor = minor;
   }
 
-  // A TCP socket of the device connected to `port`, its connect event
-  // delivered.
-  qvoSocket connectedSocket(uint16_t port) {
+  // A TCP socket of the device connected to the peer, its connect event
+  // delivered; then the peer may end the connection.
+  qvoSocket connectedSocket(LoopbackPeer& peer) {
+    const uint16_t port = peer.port();
     const qvoSocket socket = qvoSocketCreate(QVO_SOCKET_TCP, 0);
     EXPECT_NE(socket, 0);
     Recorder connect;
@@ -279,6 +295,7 @@ class SocketTest : public callbacks_test::HostTest {
     EXPECT_TRUE(tickUntil([&] { return !connect.events.empty(); }));
     EXPECT_EQ(connect.events, (std::vector<Event>{{QVO_SOCKET_EVENT_CONNECT, socket, 0, nullptr}}));
     socketError();
+    peer.release();
     return socket;
   }
 };

@@ -1,13 +1,6 @@
 #include "module/framework/actions/cc_sequence.h"
 
-#include "module/framework/actions/extra_action.h"
-
 namespace scene2d {
-
-CCSequence::~CCSequence() {
-  for (CCFiniteTimeAction* action : actions_)
-    if (action) action->release();
-}
 
 CCSequence* CCSequence::create(CCFiniteTimeAction* first, ...) {
   va_list rest;
@@ -18,15 +11,7 @@ CCSequence* CCSequence::create(CCFiniteTimeAction* first, ...) {
 }
 
 CCSequence* CCSequence::createWithList(CCFiniteTimeAction* first, va_list rest) {
-  if (!first) return nullptr;
-  CCFiniteTimeAction* chain = first;
-  CCFiniteTimeAction* next = va_arg(rest, CCFiniteTimeAction*);
-  if (!next) return createWithTwo(first, ExtraAction::create());
-  for (; next; next = va_arg(rest, CCFiniteTimeAction*)) {
-    chain = createWithTwo(chain, next);
-    if (!chain) return nullptr;
-  }
-  return static_cast<CCSequence*>(chain);
+  return chainActions<CCSequence>(first, rest);
 }
 
 CCSequence* CCSequence::createWithTwo(CCFiniteTimeAction* first, CCFiniteTimeAction* second) {
@@ -42,23 +27,12 @@ bool CCSequence::initWithTwo(CCFiniteTimeAction* first, CCFiniteTimeAction* seco
   // A reverse of an action that has none is null: refused, not held.
   if (!first || !second) return false;
   initWithDuration(first->getDuration() + second->getDuration());
-  first->retain();
-  second->retain();
-  for (CCFiniteTimeAction* old : actions_)
-    if (old) old->release();
-  actions_[0] = first;
-  actions_[1] = second;
+  actions_.hold(first, second);
   return true;
 }
 
 CCObject* CCSequence::duplicate() const {
-  auto* first = static_cast<CCFiniteTimeAction*>(actions_[0]->duplicate());
-  auto* second = static_cast<CCFiniteTimeAction*>(actions_[1]->duplicate());
-  auto* copy = tagged(new CCSequence);
-  copy->initWithTwo(first, second);
-  first->release();
-  second->release();
-  return copy;
+  return actions_.duplicateInto(tagged(new CCSequence));
 }
 
 void CCSequence::startWithTarget(CCObject* target) {

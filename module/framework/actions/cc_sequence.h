@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "module/framework/actions/action_pair.h"
 #include "module/framework/actions/cc_action_interval.h"
 
 namespace scene2d {
@@ -13,8 +14,6 @@ namespace scene2d {
 class CCSequence : public CCActionInterval {
  public:
   CCSequence() = default;
-  // Releases both actions.
-  ~CCSequence() override;
 
   // The actions in order, ending with null; null when the first is null.
   // One action is paired with an ExtraAction.
@@ -36,7 +35,7 @@ class CCSequence : public CCActionInterval {
   CCFiniteTimeAction* getAction(int index) const { return actions_[index]; }
 
  private:
-  CCFiniteTimeAction* actions_[2] = {};
+  ActionPair actions_;
   float split_ = 0.0f;  // the first action's share of the duration
   int32_t last_ = -1;   // the action that ran last; -1 before either
 };

@@ -2,14 +2,8 @@
 
 #include "module/framework/actions/cc_delay_time.h"
 #include "module/framework/actions/cc_sequence.h"
-#include "module/framework/actions/extra_action.h"
 
 namespace scene2d {
-
-CCSpawn::~CCSpawn() {
-  for (CCFiniteTimeAction* action : actions_)
-    if (action) action->release();
-}
 
 CCSpawn* CCSpawn::create(CCFiniteTimeAction* first, ...) {
   va_list rest;
@@ -20,15 +14,7 @@ CCSpawn* CCSpawn::create(CCFiniteTimeAction* first, ...) {
 }
 
 CCSpawn* CCSpawn::createWithList(CCFiniteTimeAction* first, va_list rest) {
-  if (!first) return nullptr;
-  CCFiniteTimeAction* chain = first;
-  CCFiniteTimeAction* next = va_arg(rest, CCFiniteTimeAction*);
-  if (!next) return createWithTwo(first, ExtraAction::create());
-  for (; next; next = va_arg(rest, CCFiniteTimeAction*)) {
-    chain = createWithTwo(chain, next);
-    if (!chain) return nullptr;
-  }
-  return static_cast<CCSpawn*>(chain);
+  return chainActions<CCSpawn>(first, rest);
 }
 
 CCSpawn* CCSpawn::createWithTwo(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
@@ -48,23 +34,12 @@ bool CCSpawn::initWithTwo(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
     two = CCSequence::createWithTwo(two, CCDelayTime::create(d1 - d2));
   else if (d1 < d2)
     one = CCSequence::createWithTwo(one, CCDelayTime::create(d2 - d1));
-  one->retain();
-  two->retain();
-  for (CCFiniteTimeAction* old : actions_)
-    if (old) old->release();
-  actions_[0] = one;
-  actions_[1] = two;
+  actions_.hold(one, two);
   return true;
 }
 
 CCObject* CCSpawn::duplicate() const {
-  auto* one = static_cast<CCFiniteTimeAction*>(actions_[0]->duplicate());
-  auto* two = static_cast<CCFiniteTimeAction*>(actions_[1]->duplicate());
-  auto* copy = tagged(new CCSpawn);
-  copy->initWithTwo(one, two);
-  one->release();
-  two->release();
-  return copy;
+  return actions_.duplicateInto(tagged(new CCSpawn));
 }
 
 void CCSpawn::startWithTarget(CCObject* target) {

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 
+#include "module/framework/actions/action_pair.h"
 #include "module/framework/actions/cc_action_interval.h"
 
 namespace scene2d {
@@ -12,8 +13,6 @@ namespace scene2d {
 class CCSpawn : public CCActionInterval {
  public:
   CCSpawn() = default;
-  // Releases both actions.
-  ~CCSpawn() override;
 
   // The actions, ending with null; null when the first is null. One
   // action is paired with an ExtraAction.
@@ -33,7 +32,7 @@ class CCSpawn : public CCActionInterval {
   CCFiniteTimeAction* getAction(int index) const { return actions_[index]; }
 
  private:
-  CCFiniteTimeAction* actions_[2] = {};
+  ActionPair actions_;
 };
 
 }  // namespace scene2d

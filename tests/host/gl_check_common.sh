@@ -4,8 +4,8 @@
 # the data folder, named `module_name` (gl_check.q86 unless set before).
 # `run_host` runs it from the data folder under a virtual X server, leaving
 # `output` and `status`; `expect` and `fail` check the output. For the GL
-# check module, `run <mode> [section GL lines] [section QVO lines]` runs one
-# mode with the window at 320 x 240.
+# check module, `run <mode> [section GL lines] [section QVO lines] [more
+# app.ycf sections]` runs one mode with the window at 320 x 240.
 host="$1"
 module="$2"
 folder=$(mktemp -d)
@@ -34,5 +34,6 @@ run() {
   [ -n "${3:-}" ] && printf '%s\n' "$3" >> "$folder/data/qvo.ycf"
   printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/data/app.ycf"
   [ -n "${2:-}" ] && printf '[GL]\n%s\n' "$2" >> "$folder/data/app.ycf"
+  [ -n "${4:-}" ] && printf '%s\n' "$4" >> "$folder/data/app.ycf"
   run_host
 }

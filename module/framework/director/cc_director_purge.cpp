@@ -8,14 +8,15 @@
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
 
 namespace scene2d {
 namespace {
 
-// Bitmap-font configurations come first, once they exist; the GL state
-// cache goes last.
+// Bitmap-font configurations come first; the GL state cache goes last.
 constexpr ccDirectorPurgeRow kRows[] = {
+    {"ccFNTConfigRemoveCache", ccFNTConfigRemoveCache},
     {"CCAnimationCache", CCAnimationCache::purgeShared}, {"CCSpriteFrameCache", CCSpriteFrameCache::purgeShared},
     {"CCTextureCache", CCTextureCache::purgeShared},     {"CCShaderCache", CCShaderCache::purgeShared},
     {"CCFileUtils", CCFileUtils::purgeShared},           {"CCConfiguration", CCConfiguration::purgeShared},

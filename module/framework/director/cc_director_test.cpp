@@ -460,9 +460,10 @@ TEST_F(DirectorOnGL, TheDepthTestGoesOff) {
 }
 
 TEST_F(DirectorOnGL, ThePurgeEndsScenesCachesAndTheView) {
-  const std::vector<std::string> order = {"CCAnimationCache", "CCSpriteFrameCache", "CCTextureCache",
-                                          "CCShaderCache",    "CCFileUtils",        "CCConfiguration",
-                                          "CCUserDefault",    "CCNotificationCenter", "ccGLResetStateCache"};
+  const std::vector<std::string> order = {
+      "ccFNTConfigRemoveCache", "CCAnimationCache", "CCSpriteFrameCache",   "CCTextureCache",
+      "CCShaderCache",          "CCFileUtils",      "CCConfiguration",      "CCUserDefault",
+      "CCNotificationCenter",   "ccGLResetStateCache"};
   std::vector<std::string> rows;
   for (const ccDirectorPurgeRow& row : ccDirectorPurgeRows()) rows.push_back(row.name);
   EXPECT_EQ(rows, order);

@@ -1,8 +1,7 @@
 // The makers of the director's three statistics labels: a bitmap-font
 // label for the frame rate and two TrueType labels. Each answers a new
-// autoreleased node that is also a CCLabelProtocol, or null; until the
-// labels exist the makers answer null, and the director draws no
-// statistics.
+// autoreleased node that is also a CCLabelProtocol, or null when its font
+// cannot be loaded; the director then draws no statistics.
 #pragma once
 
 namespace scene2d {

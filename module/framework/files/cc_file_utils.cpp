@@ -57,6 +57,14 @@ bool CCFileUtils::init() {
   defaultRoot_.clear();
   resolutionDirectories_.assign(1, ccText());
   searchPaths_.assign(1, defaultRoot_);
+  // The last font the text renderer falls back to is the bundled DejaVu
+  // Sans: no font file bears another font's name.
+  auto* lookup = new CCDictionary;
+  auto* bundled = new CCString("fonts/DejaVuSans.ttf");
+  lookup->setObject(bundled, "fonts/Arial.ttf");
+  bundled->release();
+  setFilenameLookupDictionary(lookup);
+  lookup->release();
   return true;
 }
 

@@ -24,7 +24,9 @@ class CCFileUtils final : public TypeInfo {
   // Empties the resolved-path cache.
   static void purgeCachedEntries();
 
-  // One empty resolution directory and one search path, the default root "".
+  // One empty resolution directory and one search path, the default root
+  // ""; the lookup dictionary holds "fonts/Arial.ttf" ->
+  // "fonts/DejaVuSans.ttf", the font the build bundles.
   bool init();
 
   // A name beginning with "/" as it is; else the first candidate (search

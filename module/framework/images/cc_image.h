@@ -34,6 +34,13 @@ class CCImage : public CCObject {
   bool decodeJpeg(const unsigned char* data, uint32_t length);
   bool decodePng(const unsigned char* data, uint32_t length);
   bool decodeTiff(const unsigned char* data, uint32_t length);
+  // The text drawn with a TrueType font into white RGBA premultiplied by
+  // coverage, `width` wide (0: as wide as its lines) and at least `height`
+  // high; the alignment code as CCTexture2D::initWithString makes it.
+  // False for a null text, a font that cannot be found or a text that
+  // cannot be laid out.
+  bool renderText(const char* text, int32_t width, int32_t height, int32_t alignment, const char* fontName,
+                  int32_t fontSize);
   // Copies width x height x 4 bytes of RGBA, when the data holds them.
   bool takeRawPixels(const unsigned char* data, uint32_t length, int32_t width, int32_t height,
                      int32_t bitsPerComponent);

@@ -1,15 +1,168 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 
-namespace scene2d {
+#include "module/engine/api/api_stubs.h"
+#include "module/framework/director/cc_director.h"
+#include "module/framework/menu/menu_item_images.h"
+#include "module/framework/platform/cc_egl_view.h"
 
-MenuItemSpriteAnimated* MenuItemSpriteAnimated::create() {
+namespace scene2d {
+namespace {
+
+// The host's pointer, in window pixels, as design units from the top of
+// the design area: the view's own conversion of touches.
+CCPoint pointerInDesignUnits() {
+  const auto x = float(qkapi::qvoPointerGetX());
+  const auto y = float(qkapi::qvoPointerGetY());
+  const CCEGLView* view = CCEGLView::sharedIfAny();
+  return view ? view->framePointToDesign(x, y) : CCPoint(x, y);
+}
+
+}  // namespace
+
+MenuItemSpriteAnimated* MenuItemSpriteAnimated::create(CCNode* normal, CCNode* selected, CCNode* disabled,
+                                                       ccMenuHandler selector, CCObject* target) {
+  return createAnimated(normal, selected, disabled, selector, nullptr, target);
+}
+
+MenuItemSpriteAnimated* MenuItemSpriteAnimated::createAnimated(CCNode* normal, CCNode* selected, CCNode* disabled,
+                                                               ccMenuHandler selector, CCNode* animated,
+                                                               CCObject* target) {
   auto* item = new MenuItemSpriteAnimated;
+  item->init(normal, selected, disabled, selector, animated, target);
   item->autorelease();
   return item;
 }
 
-bool MenuItemSpriteAnimated::isEnabled() const { return enabled_; }
+bool MenuItemSpriteAnimated::init(CCNode* normal, CCNode* selected, CCNode* disabled, ccMenuHandler selector,
+                                  CCNode* animated, CCObject* target) {
+  initWithTarget(target, selector);
+  setNormalImage(normal);
+  setSelectedImage(selected);
+  setDisabledImage(disabled);
+  setExtraImage(normal);
+  setAnimatedNode(animated);
+  if (normal_) setContentSize(normal_->getContentSize());
+  return true;
+}
 
-void MenuItemSpriteAnimated::setEnabled(bool enabled) { enabled_ = enabled; }
+// ---- node slots ----
+
+void MenuItemSpriteAnimated::setScale(float scale) {
+  CCMenuItem::setScale(scale);
+  for (CCNode* image : {normal_, selected_, disabled_})
+    if (image) image->setScale(scale);
+}
+
+void MenuItemSpriteAnimated::setPosition(const CCPoint& position) {
+  CCMenuItem::setPosition(position);
+  for (CCNode* image : {normal_, selected_, disabled_, animated_})
+    if (image) image->setPosition(position);
+}
+
+void MenuItemSpriteAnimated::setVisible(bool visible) {
+  CCMenuItem::setVisible(visible);
+  ccShowImage(normal_, visible);
+  ccShowImage(selected_, false);
+  ccShowImage(disabled_, false);
+  ccShowImage(animated_, visible);
+}
+
+void MenuItemSpriteAnimated::draw() {
+  if (!isEnabled()) {
+    ccShowImage(selected_, false);
+    ccShowImage(normal_, false);
+    ccShowImage(disabled_, false);
+    ccShowImage(extra_, true);
+    return;
+  }
+  ccShowImage(extra_, false);
+  // Corners as distances from the top of the window, in design units,
+  // like the pointer.
+  const float windowHeight = CCDirector::shared()->getWinSize().height;
+  const CCSize& size = getContentSize();
+  CCPoint lowerLeft = convertToWorldSpace(CCPoint(0, 0));
+  CCPoint upperRight = convertToWorldSpace(CCPoint(size.width, size.height));
+  lowerLeft.y = windowHeight - lowerLeft.y;
+  upperRight.y = windowHeight - upperRight.y;
+  const CCPoint pointer = pointerInDesignUnits();
+  const bool over = lowerLeft.x < pointer.x && pointer.x < upperRight.x && upperRight.y < pointer.y &&
+                    pointer.y < lowerLeft.y;
+  if (isSelected()) return;
+  if (over) {
+    pointerOver_ = true;
+    showDisabledImage();
+  } else {
+    pointerOver_ = false;
+    unselected();
+  }
+}
+
+// ---- states ----
+
+void MenuItemSpriteAnimated::selected() {
+  CCMenuItem::selected();
+  ccShowImage(disabled_, false);
+  ccShowImage(selected_, true);
+  ccShowImage(normal_, false);
+}
+
+void MenuItemSpriteAnimated::unselected() {
+  CCMenuItem::unselected();
+  ccShowImage(disabled_, false);
+  ccShowImage(selected_, false);
+  ccShowImage(normal_, true);
+}
+
+void MenuItemSpriteAnimated::showDisabledImage() {
+  CCMenuItem::unselected();
+  ccShowImage(selected_, false);
+  ccShowImage(normal_, false);
+  ccShowImage(disabled_, true);
+}
+
+void MenuItemSpriteAnimated::updateImagesVisibility() {
+  const bool showNormal = isEnabled() || !disabled_;
+  ccShowImage(normal_, showNormal);
+  ccShowImage(selected_, false);
+  ccShowImage(disabled_, !showNormal);
+}
+
+// ---- images ----
+
+CCNode* MenuItemSpriteAnimated::getNormalImage() const { return normal_; }
+
+void MenuItemSpriteAnimated::setNormalImage(CCNode* image) {
+  ccShowImage(normal_, false);
+  normal_ = image;
+  ccShowImage(image, true);
+}
+
+CCNode* MenuItemSpriteAnimated::getSelectedImage() const { return selected_; }
+
+void MenuItemSpriteAnimated::setSelectedImage(CCNode* image) {
+  selected_ = image;
+  ccShowImage(image, false);
+}
+
+CCNode* MenuItemSpriteAnimated::getDisabledImage() const { return disabled_; }
+
+void MenuItemSpriteAnimated::setDisabledImage(CCNode* image) {
+  disabled_ = image;
+  ccShowImage(image, false);
+}
+
+CCNode* MenuItemSpriteAnimated::getExtraImage() const { return extra_; }
+
+void MenuItemSpriteAnimated::setExtraImage(CCNode* image) {
+  extra_ = image;
+  ccShowImage(image, false);
+}
+
+CCNode* MenuItemSpriteAnimated::getAnimatedNode() const { return animated_; }
+
+void MenuItemSpriteAnimated::setAnimatedNode(CCNode* node) {
+  animated_ = node;
+  ccShowImage(node, false);
+}
 
 }  // namespace scene2d

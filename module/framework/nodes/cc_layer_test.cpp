@@ -190,10 +190,16 @@ TEST_F(LayerTest, AnimatedMenuItemsAreSwitchedThroughTheWholeSubtree) {
   CCLayer* l = CCLayer::create();
   CCNode* box = CCNode::create();
   CCNode* deeper = CCNode::create();
-  MenuItemSpriteAnimated* top = MenuItemSpriteAnimated::create();
-  MenuItemSpriteAnimated* inner = MenuItemSpriteAnimated::create();
-  MenuItemSpriteAnimated* nested = MenuItemSpriteAnimated::create();
-  MenuItemSpriteAnimated* outside = MenuItemSpriteAnimated::create();
+  auto item = [] {
+    MenuItemSpriteAnimated* made =
+        MenuItemSpriteAnimated::create(CCNode::create(), CCNode::create(), CCNode::create(), nullptr, nullptr);
+    made->setEnabled(false);
+    return made;
+  };
+  MenuItemSpriteAnimated* top = item();
+  MenuItemSpriteAnimated* inner = item();
+  MenuItemSpriteAnimated* nested = item();
+  MenuItemSpriteAnimated* outside = item();
   l->addChild(top);
   l->addChild(box);
   box->addChild(deeper);

@@ -86,7 +86,7 @@ CCTouch* CCEGLViewProtocol::getTouchInSlot(int32_t slot) const {
   return slot >= 0 && slot < kCCMaxTouches ? touches_[slot] : nullptr;
 }
 
-CCPoint CCEGLViewProtocol::toDesign(float x, float y) const {
+CCPoint CCEGLViewProtocol::framePointToDesign(float x, float y) const {
   return CCPoint((x - viewPortRect_.origin.x) / scaleX_, (y - viewPortRect_.origin.y) / scaleY_);
 }
 
@@ -106,7 +106,7 @@ void CCEGLViewProtocol::handleTouchesBegin(int32_t count, const int32_t buttons[
     while (slot < kCCMaxTouches && (touchMask_ & (1u << slot))) ++slot;
     if (slot == kCCMaxTouches) continue;
     touchMask_ |= 1u << slot;
-    touches_[slot] = new CCTouch(slot, buttons[i], toDesign(xs[i], ys[i]));
+    touches_[slot] = new CCTouch(slot, buttons[i], framePointToDesign(xs[i], ys[i]));
     touchIds_->setObjectForIntKey(CCInteger::create(slot), ids[i]);
     began->addObject(touches_[slot]);
   }
@@ -120,7 +120,7 @@ void CCEGLViewProtocol::handleTouchesMove(int32_t count, const int32_t ids[], co
     int32_t slot;
     CCTouch* touch = touchOf(ids[i], &slot);
     if (!touch) continue;
-    touch->moveTo(kCCTouchPhaseMoved, toDesign(xs[i], ys[i]));
+    touch->moveTo(kCCTouchPhaseMoved, framePointToDesign(xs[i], ys[i]));
     moved->addObject(touch);
   }
   if (moved->count() > 0 && touchDelegate_) touchDelegate_->touchesMoved(moved, nullptr);
@@ -134,7 +134,7 @@ void CCEGLViewProtocol::finishTouches(int32_t count, const int32_t ids[], const 
     int32_t slot;
     CCTouch* touch = touchOf(ids[i], &slot);
     if (!touch) continue;
-    touch->moveTo(kCCTouchPhaseEnded, toDesign(xs[i], ys[i]));
+    touch->moveTo(kCCTouchPhaseEnded, framePointToDesign(xs[i], ys[i]));
     finished->addObject(touch);
     // The set keeps the touch alive through the dispatch.
     touch->release();

@@ -72,6 +72,9 @@ class CCEGLViewProtocol {
   const char* getViewName() const { return viewName_; }
   // The touch in a slot, or null.
   CCTouch* getTouchInSlot(int32_t slot) const;
+  // A point of the frame in pixels (y down) as design units from the view
+  // port's upper-left corner: where touches are.
+  CCPoint framePointToDesign(float x, float y) const;
 
  protected:
   EGLTouchDelegate* touchDelegate_ = nullptr;  // not owned
@@ -84,7 +87,6 @@ class CCEGLViewProtocol {
   int32_t resolutionPolicy_ = kResolutionUnknown;
 
  private:
-  CCPoint toDesign(float x, float y) const;
   // The touch of the host's id, or null; its slot through `slot`.
   CCTouch* touchOf(int32_t id, int32_t* slot) const;
   // Ends or cancels the entries' touches: the slots let go of them.

@@ -15,6 +15,7 @@
 #include "module/framework/platform/cc_accelerometer.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/test/director_fixture.h"
+#include "module/framework/text/cc_ime_delegate.h"
 
 namespace scene2d {
 namespace {
@@ -23,6 +24,13 @@ std::string number(float value) { return fmt(value); }
 
 // The view's touch sets as lines: phase, then each touch as
 // "slot bButton (x,y)", moved and ended ones with "from (x,y)".
+// The active text receiver of a test: what reached it.
+class TypedText : public CCIMEDelegate {
+ public:
+  void insertText(const char* text, int32_t length) override { texts.emplace_back(text, size_t(length)); }
+  std::vector<std::string> texts;
+};
+
 class TouchLog : public EGLTouchDelegate {
  public:
   explicit TouchLog(Log* log) : log_(log) {}
@@ -329,14 +337,12 @@ TEST_F(ViewTest, CharactersAreWindows1251BytesMadeUtf8) {
       {0x0098, nullptr},         // undefined in the page
       {0x0400, nullptr},         // a low byte of 0 is no text
   };
-  CCIMEDispatcher* ime = CCIMEDispatcher::shared();
+  TypedText typed;
+  CCIMEDispatcher::shared()->setActiveDelegate(&typed);
   for (const auto& c : cases) {
-    ime->forgetInserted();
+    typed.texts.clear();
     app().character(c.character);
-    EXPECT_EQ(ime->insertedCount(), c.text ? 1 : 0) << c.character;
-    if (c.text) {
-      EXPECT_STREQ(ime->lastInserted(), c.text) << c.character;
-    }
+    EXPECT_EQ(typed.texts, c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{}) << c.character;
   }
 }
 
@@ -368,6 +374,8 @@ const char* readString(const char* prompt, int32_t flags) {
 
 TEST_F(ViewTest, OpeningTheKeyboardAsksTheReadStringDialogAndDropsTheLine) {
   makeView();
+  TypedText typed;
+  CCIMEDispatcher::shared()->setActiveDelegate(&typed);
   g_readStrings.clear();
   view->setIMEKeyboardState(true);  // no read-string extension: nothing
   host().registerExtension("qvoOSReadString", {reinterpret_cast<void*>(readString), nullptr, nullptr, nullptr});
@@ -376,7 +384,7 @@ TEST_F(ViewTest, OpeningTheKeyboardAsksTheReadStringDialogAndDropsTheLine) {
   EXPECT_TRUE(g_readStrings.empty());
   view->setIMEKeyboardState(true);
   EXPECT_EQ(g_readStrings, (std::vector<std::pair<std::string, int32_t>>{{"", 0}}));
-  EXPECT_EQ(CCIMEDispatcher::shared()->insertedCount(), 0);
+  EXPECT_TRUE(typed.texts.empty());
   EXPECT_TRUE(host().asserts.empty());
 }
 

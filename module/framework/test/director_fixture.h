@@ -1,8 +1,9 @@
 // The fixture of the director's, the application's and the view's tests:
 // the framework's GL fixture, with whatever a test left of the director,
-// the view and the notification centre let go of afterwards, the label
-// makers and the text-input record put back. Scenes and labels that write
-// what happens to them into a shared log.
+// the view, the notification centre and what the statistics labels load
+// let go of afterwards, the label makers put back and no text receiver
+// left active. Scenes and labels that write what happens to them into a shared
+// log.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "module/engine/test/fake_host_app.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/director/cc_stats_label_factory.h"
+#include "module/framework/files/cc_file_utils.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/nodes/cc_transition_scene.h"
@@ -20,8 +22,10 @@
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/test/framework_gl_fixture.h"
 #include "module/framework/test/probe.h"
+#include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/text/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_label_protocol.h"
+#include "module/framework/text/text_bitmap_renderer.h"
 
 // A scene that logs its lifecycle calls, its drawing and its destruction.
 template <class Base>
@@ -107,7 +111,7 @@ class DirectorTest : public FrameworkGLTest {
   void SetUp() override {
     FrameworkGLTest::SetUp();
     savedMakers_ = scene2d::ccStatsLabelMakers();
-    scene2d::CCIMEDispatcher::shared()->forgetInserted();
+    scene2d::CCIMEDispatcher::shared()->clearActiveDelegate();
   }
 
   void TearDown() override {
@@ -115,8 +119,12 @@ class DirectorTest : public FrameworkGLTest {
     delete scene2d::CCEGLView::sharedIfAny();
     delete scene2d::CCDirector::sharedIfAny();
     scene2d::CCNotificationCenter::purgeShared();
+    // What the statistics labels load: the font caches and the file lookup.
+    scene2d::ccFNTConfigRemoveCache();
+    scene2d::TextBitmapRenderer::destroyShared();
+    scene2d::CCFileUtils::purgeShared();
     scene2d::ccStatsLabelMakers() = savedMakers_;
-    scene2d::CCIMEDispatcher::shared()->forgetInserted();
+    scene2d::CCIMEDispatcher::shared()->clearActiveDelegate();
     FrameworkGLTest::TearDown();
   }
 
@@ -141,13 +149,16 @@ class DirectorTest : public FrameworkGLTest {
   qkfake::FakeApp& app() { return qkfake::FakeApp::get(); }
 
   // Mesa on a pbuffer of that size for the view to start the GL layer on;
-  // every state call reaches the driver.
+  // every state call reaches the driver unless `shadowGLState` (as the
+  // game runs, and as a context loss needs it).
   bool startMesa(int32_t width, int32_t height) {
-    host().setSetting("GL", "CacheState", "0");
+    if (!shadowGLState) host().setSetting("GL", "CacheState", "0");
     return gl().start(qkfake::GLStart{true, width, height, true});
   }
   // No GL at all: every GL slot answers 0 (for tests of logic alone).
   void noGL() { gl().answerZero(); }
+
+  bool shadowGLState = false;
 
  private:
   static Log*& labelLog() {

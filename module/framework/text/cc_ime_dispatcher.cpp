@@ -1,23 +1,74 @@
 #include "module/framework/text/cc_ime_dispatcher.h"
 
-namespace scene2d {
+#include "module/framework/text/cc_ime_delegate.h"
 
-CCIMEDispatcher* CCIMEDispatcher::shared() {
-  static CCIMEDispatcher dispatcher;
-  return &dispatcher;
+namespace scene2d {
+namespace {
+
+// Constant-initialised and trivially destroyed: usable before the module
+// starts and after it ends.
+constinit CCIMEDispatcher g_dispatcher;
+
+}  // namespace
+
+CCIMEDispatcher* CCIMEDispatcher::shared() { return &g_dispatcher; }
+
+void CCIMEDispatcher::addDelegate(CCIMEDelegate* receiver) {
+  if (!receiver || receiver->registered_) return;
+  receiver->registered_ = true;
+  receiver->nextRegistered_ = nullptr;
+  if (last_)
+    last_->nextRegistered_ = receiver;
+  else
+    first_ = receiver;
+  last_ = receiver;
 }
+
+void CCIMEDispatcher::removeDelegate(CCIMEDelegate* receiver) {
+  if (!receiver || !receiver->registered_) return;
+  CCIMEDelegate* previous = nullptr;
+  for (CCIMEDelegate* r = first_; r; previous = r, r = r->nextRegistered_) {
+    if (r != receiver) continue;
+    (previous ? previous->nextRegistered_ : first_) = r->nextRegistered_;
+    if (last_ == r) last_ = previous;
+    break;
+  }
+  receiver->registered_ = false;
+  receiver->nextRegistered_ = nullptr;
+  if (active_ == receiver) active_ = nullptr;
+}
+
+bool CCIMEDispatcher::isRegistered(const CCIMEDelegate* receiver) const { return receiver && receiver->registered_; }
+
+bool CCIMEDispatcher::attachDelegate(CCIMEDelegate* receiver) {
+  if (!isRegistered(receiver)) return false;
+  if (active_) {
+    if (!active_->canDetachWithIME() || !receiver->canAttachWithIME()) return false;
+    CCIMEDelegate* old = active_;
+    active_ = nullptr;
+    old->didDetachWithIME();
+  } else if (!receiver->canAttachWithIME()) {
+    return false;
+  }
+  active_ = receiver;
+  receiver->didAttachWithIME();
+  return true;
+}
+
+bool CCIMEDispatcher::detachDelegate(CCIMEDelegate* receiver) {
+  if (!receiver || receiver != active_ || !receiver->canDetachWithIME()) return false;
+  active_ = nullptr;
+  receiver->didDetachWithIME();
+  return true;
+}
+
+void CCIMEDispatcher::setActiveDelegate(CCIMEDelegate* receiver) { active_ = receiver; }
+
+void CCIMEDispatcher::clearActiveDelegate() { active_ = nullptr; }
 
 void CCIMEDispatcher::dispatchInsertText(const char* text, int32_t length) {
-  if (!text || length <= 0) return;
-  ++insertedCount_;
-  int32_t i = 0;
-  for (; i < length && i < int32_t(sizeof lastInserted_) - 1; ++i) lastInserted_[i] = text[i];
-  lastInserted_[i] = '\0';
-}
-
-void CCIMEDispatcher::forgetInserted() {
-  insertedCount_ = 0;
-  lastInserted_[0] = '\0';
+  if (!text || length <= 0 || !active_) return;
+  active_->insertText(text, length);
 }
 
 }  // namespace scene2d

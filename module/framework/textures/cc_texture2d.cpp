@@ -29,6 +29,18 @@ GLint unpackAlignmentFor(const ccPixelFormatInfo& info, CCPixelFormat format, ui
   return four && uint64_t(width) * info.bytesPerPixel % 4 == 0 ? 4 : 1;
 }
 
+// The renderer's alignment code by vertical (top, centre, bottom) and
+// horizontal (left, centre, right) alignment: the high nibble vertical
+// 1 top, 3 centre, 2 bottom; the low one horizontal 1 left, 3 centre, 2 right.
+constexpr int32_t kTextAlignmentCodes[3][3] = {{0x11, 0x13, 0x12}, {0x31, 0x33, 0x32}, {0x21, 0x23, 0x22}};
+
+// Alignments outside the table draw as the renderer draws any code it
+// does not know: left, from the top.
+int32_t textAlignmentCode(int32_t horizontal, int32_t vertical) {
+  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return 0;
+  return kTextAlignmentCodes[vertical][horizontal];
+}
+
 }  // namespace
 
 CCTexture2D::~CCTexture2D() {
@@ -111,6 +123,22 @@ bool CCTexture2D::initWithImageSize(CCImage* image, uint32_t width, uint32_t hei
   initWithData(image->getData(), format, width, height, CCSize(float(width), float(height)));
   hasPremultipliedAlpha_ = image->isPremultipliedAlpha();
   return true;
+}
+
+bool CCTexture2D::initWithString(const char* text, const char* fontName, float fontSize, const CCSize& dimensions,
+                                 int32_t horizontalAlignment, int32_t verticalAlignment) {
+  auto* image = new CCImage;
+  const bool rendered =
+      image->renderText(text, int32_t(dimensions.width), int32_t(dimensions.height),
+                        textAlignmentCode(horizontalAlignment, verticalAlignment), fontName, int32_t(fontSize));
+  if (!rendered) {
+    image->release();
+    release();
+    return false;
+  }
+  const bool made = initWithImage(image);
+  image->release();
+  return made;
 }
 
 bool CCTexture2D::initWithPVRFile(const char* path) {

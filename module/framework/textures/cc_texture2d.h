@@ -45,6 +45,12 @@ class CCTexture2D : public CCObject {
   bool initWithImage(CCImage* image);
   // The image's pixels as they are, RGBA8888 with alpha, RGB888 without.
   bool initWithImageSize(CCImage* image, uint32_t width, uint32_t height);
+  // The text rendered with the TrueType font (CCImage::renderText) inside
+  // the dimensions (0: as large as the text), then as initWithImage. The
+  // alignments are 0 left, 1 centre, 2 right and 0 top, 1 centre, 2
+  // bottom. On failure the texture has released itself.
+  bool initWithString(const char* text, const char* fontName, float fontSize, const CCSize& dimensions,
+                      int32_t horizontalAlignment, int32_t verticalAlignment);
   // False when the file cannot be read or used; unlike the image inits,
   // the texture stays for its creator to release.
   bool initWithPVRFile(const char* path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/world/sound/sound_manager.h"
 #include "module/game/world/catalogue/location_data.h"
 #include "module/game/world/catalogue/track_data.h"
 
@@ -55,4 +56,26 @@ bool UserRecord::isTrackUnlocked(std::string trackName) {
 std::vector<std::string> UserRecord::getClothes() {
   calls.push_back("getClothes");
   return clothes;
+}
+
+std::vector<GadgetEntry> UserRecord::getGadgets() {
+  calls.push_back("getGadgets");
+  return gadgets;
+}
+
+void UserRecord::setSoundVolume(float volume) {
+  calls.push_back("setSoundVolume " + std::to_string(volume));
+  if (!(volume > -0.00001f && volume <= 1.00001f)) return;
+  soundVolume = volume;
+  SoundManager::instance()->setSoundVolume(volume);
+}
+
+void UserRecord::setSoundMuted(bool muted) {
+  calls.push_back(std::string("setSoundMuted ") + (muted ? "1" : "0"));
+  soundMuted = muted;
+}
+
+void UserRecord::setMusicMuted(bool muted) {
+  calls.push_back(std::string("setMusicMuted ") + (muted ? "1" : "0"));
+  musicMuted = muted;
 }

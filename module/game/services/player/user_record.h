@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// A gadget set on the gadget panel: its item id and the slot number the
+// panel stores with it.
+struct GadgetEntry {
+  std::string itemId;
+  int32_t number = 0;
+  bool operator==(const GadgetEntry&) const = default;
+};
+
 class UserRecord {
  public:
   // The active profile's record, or null while none is active.
@@ -30,6 +38,17 @@ class UserRecord {
   // A copy of the worn clothes, in the order stored.
   std::vector<std::string> getClothes();
 
+  // The gadgets set on the gadget panel, in slot order (a copy).
+  std::vector<GadgetEntry> getGadgets();
+
+  float getSoundVolume() const { return soundVolume; }
+  float getMusicVolume() const { return musicVolume; }
+  // Only -0.00001 < v <= 1.00001: stored and handed to the sound manager.
+  void setSoundVolume(float volume);
+  // Stored; the sound manager is not told.
+  void setSoundMuted(bool muted);
+  void setMusicMuted(bool muted);
+
   // ---- stand-in only ----
   // Makes `record` the active one (null: no profile).
   static void setCurrent(UserRecord* record);
@@ -38,6 +57,11 @@ class UserRecord {
   std::vector<std::string> unlockedLocations;
   std::vector<std::string> unlockedTracks;
   std::vector<std::string> clothes;
+  std::vector<GadgetEntry> gadgets;
+  float soundVolume = 1.0f;
+  float musicVolume = 1.0f;
+  bool soundMuted = false;
+  bool musicMuted = false;
   // Each call as "operation argument", in order.
   std::vector<std::string> calls;
 };

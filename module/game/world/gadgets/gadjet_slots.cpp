@@ -12,6 +12,7 @@
 #include "module/game/screens/horizontal_scroller.h"
 #include "module/game/services/shop/shop_basket.h"
 #include "module/game/world/base/build_config.h"
+#include "module/game/world/base/frame_sprite.h"
 
 using namespace scene2d;
 
@@ -21,16 +22,6 @@ namespace {
 
 // Whatever the gadget, its icon is this frame.
 constexpr const char* kGadgetIconFrame = "4_18_white.png";
-
-// A sprite of the frame; an empty one when the sheet lacks it, so the
-// panel is built anyway.
-CCSprite* frameSprite(const std::string& name) {
-  if (CCSprite* sprite = CCSprite::createWithFrameName(name.c_str())) return sprite;
-  auto* empty = new CCSprite;
-  empty->init();
-  empty->autorelease();
-  return empty;
-}
 
 void showFrame(CCSprite* sprite, const std::string& name) {
   if (CCSpriteFrame* frame = CCSpriteFrameCache::shared()->frameByName(name.c_str())) sprite->setDisplayFrame(frame);
@@ -63,7 +54,7 @@ bool GadjetSlots::init() {
   CCSpriteFrameCache::shared()->addFramesWithFile(("common_content1" + suffix_ + ".plist").c_str());
   GadgetSlot& slot = slots_.front();
   const std::string plain = frameName("shop_gadget_icon3");
-  slot.button = CCMenuItemSprite::create(frameSprite(plain), frameSprite(plain), this,
+  slot.button = CCMenuItemSprite::create(frameSpriteOrEmpty(plain), frameSpriteOrEmpty(plain), this,
                                          ccMenuSel(&GadjetSlots::onSlotClick));
   const CCPoint at(160.0f / graphicsScale_ - (winWidth_ / f - winWidth_) * 0.5f,
                    624.0f / graphicsScale_ + winHeight_ * 0.5f);
@@ -72,7 +63,7 @@ bool GadjetSlots::init() {
   menu->setPosition(CCPoint(0, 0));
   panel_->addChildZ(menu, 1);
 
-  slot.icon = frameSprite(plain);
+  slot.icon = frameSpriteOrEmpty(plain);
   slot.icon->setScale(1.0f);
   slot.icon->setVisible(false);
   slot.icon->setPosition(at);
@@ -90,8 +81,8 @@ GadgetSlot* GadjetSlots::slotAt(int32_t index) {
 void GadjetSlots::selectSlot(int32_t index) {
   const std::string name = frameName(index == 0 ? "shop_gadget_icon2" : "shop_gadget_icon3");
   CCMenuItemSprite* button = slots_.front().button;
-  button->setNormalImage(frameSprite(name));
-  button->setSelectedImage(frameSprite(name));
+  button->setNormalImage(frameSpriteOrEmpty(name));
+  button->setSelectedImage(frameSpriteOrEmpty(name));
   selectedIndex_ = index;
   hasSelection_ = index >= 0;
 }
@@ -173,8 +164,8 @@ void GadjetSlots::reload() {
   selectedIndex_ = -1;
   GadgetSlot& first = slots_.front();
   const std::string plain = frameName("shop_gadget_icon3");
-  first.button->setNormalImage(frameSprite(plain));
-  first.button->setSelectedImage(frameSprite(plain));
+  first.button->setNormalImage(frameSpriteOrEmpty(plain));
+  first.button->setSelectedImage(frameSpriteOrEmpty(plain));
   showFrame(first.icon, plain);
   first.icon->setVisible(false);
   first.occupied = false;

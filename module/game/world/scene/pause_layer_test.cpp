@@ -39,6 +39,7 @@
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/world/base/game_settings.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_loader.h"
@@ -179,6 +180,17 @@ TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   EXPECT_FALSE(window->isKeypadEnabled());
   layer->refreshCoins();
   EXPECT_EQ(window->infoPlate()->coinRefreshes, 1);
+}
+
+TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
+  host().files["List_payed.xml"].bytes =
+      R"(<LocationList><Locations><Location Name="CITY"><Groups><Group Name="STORY">)"
+      R"(<Track Name="CITY_1"><Tricks><T Name="flip"/><T Name="roll"/></Tricks></Track>)"
+      R"(</Group></Groups></Location></Locations></LocationList>)";
+  GameSettings::instance()->setTrackName("CITY_1");
+  PauseLayer* layer = makeLayer();
+  ASSERT_NE(layer->tricksWindow()->trickNames, nullptr);
+  EXPECT_EQ(*layer->tricksWindow()->trickNames, (std::vector<std::string>{"flip", "roll"}));
 }
 
 TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheScene) {

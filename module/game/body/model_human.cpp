@@ -3,8 +3,14 @@
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/model_solver.h"
+#include "module/game/services/player/user_record.h"
 #include "module/game/world/base/geometry.h"
 #include "module/game/world/participants/participant_descriptor.h"
+
+ModelHuman::~ModelHuman() {
+  if (isPlayer())
+    if (UserRecord* record = UserRecord::current()) record->addRunStatistics(statistics_);
+}
 
 void ModelHuman::activate() {
   finished_ = true;

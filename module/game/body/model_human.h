@@ -20,6 +20,9 @@ class ParticipantDescriptor;
 
 class ModelHuman : public Model {
  public:
+  // The player's run statistics reach the active profile.
+  ~ModelHuman() override;
+
   // A copy of the Name of the body's participant.
   std::string descriptorName() const;
 

@@ -4,6 +4,7 @@
 
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/sound/sound_manager.h"
+#include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/catalogue/location_data.h"
 #include "module/game/world/catalogue/track_data.h"
 
@@ -78,4 +79,8 @@ void UserRecord::setSoundMuted(bool muted) {
 void UserRecord::setMusicMuted(bool muted) {
   calls.push_back(std::string("setMusicMuted ") + (muted ? "1" : "0"));
   musicMuted = muted;
+}
+
+void UserRecord::addRunStatistics(const RunStatistics& stats) {
+  calls.push_back("addRunStatistics " + std::to_string(stats.getJumps()) + " " + std::to_string(stats.getDeaths()));
 }

@@ -17,6 +17,8 @@ struct GadgetEntry {
   bool operator==(const GadgetEntry&) const = default;
 };
 
+class RunStatistics;
+
 class UserRecord {
  public:
   // The active profile's record, or null while none is active.
@@ -48,6 +50,9 @@ class UserRecord {
   // Stored; the sound manager is not told.
   void setSoundMuted(bool muted);
   void setMusicMuted(bool muted);
+
+  // Adds a finished run's counters to the lifetime totals and saves.
+  void addRunStatistics(const RunStatistics& stats);
 
   // ---- stand-in only ----
   // Makes `record` the active one (null: no profile).

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "module/game/body/body_test_rig.h"
+#include "module/game/body/model_human.h"
 #include "module/game/body/moves/move.h"
+#include "module/game/services/player/user_record.h"
+#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/gadgets/gadjet.h"
@@ -135,6 +139,31 @@ TEST_F(RunStatisticsTest, DeleteStatsFileRemovesStatsDatAndToleratesItsAbsence) 
   EXPECT_EQ(host().files.count("Stats.dat"), 0u);
   EXPECT_EQ(host().files.count("Other.dat"), 1u);
   deleteStatsFile();
+}
+
+class BodyStatisticsTest : public BodyTest {};
+
+TEST_F(BodyStatisticsTest, OnlyThePlayersStatisticsReachTheProfileWhenItsBodyGoes) {
+  UserRecord record;
+  UserRecord::setCurrent(&record);
+  ParticipantDescriptor player, pursuer;
+  player.setPlayer(true);
+  Move jump("jump");
+  jump.setSubType(1);
+  {
+    BodyRigOf<ModelHuman> playerBody(bodyScene(bodyNode("COM", 0, 0)));
+    BodyRigOf<ModelHuman> pursuerBody(bodyScene(bodyNode("COM", 10, 0)));
+    playerBody.setParticipant(&player);
+    pursuerBody.setParticipant(&pursuer);
+    playerBody.startMove(&jump, 0, 0);
+    playerBody.setEndCode(4);
+    playerBody.setEndCode(2);
+    pursuerBody.setEndCode(2);
+    EXPECT_EQ(pursuerBody.statistics().getDeathBoneBreak(), 1);
+    EXPECT_EQ(playerBody.statistics().getDeathBoneBreak(), 0) << "only the first end code of a run counts";
+  }
+  EXPECT_EQ(record.calls, std::vector<std::string>{"addRunStatistics 1 1"});
+  UserRecord::setCurrent(nullptr);
 }
 
 }  // namespace

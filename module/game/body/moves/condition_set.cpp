@@ -15,3 +15,11 @@ ConditionSet::ConditionSet(std::string name, const pugi::xml_node& transition) :
                              int16_t(readInt(child.attribute("Corner"), -1)));
   }
 }
+
+bool ConditionSet::evaluate(const BodyContact* contact, int32_t direction, const Point3D& velocity) const {
+  if (conditions_.empty()) return true;
+  if (!contact) return false;
+  for (const MoveCondition& condition : conditions_)
+    if (!condition.evaluate(*contact, direction, velocity)) return false;
+  return true;
+}

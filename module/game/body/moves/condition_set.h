@@ -9,6 +9,8 @@
 
 #include "module/game/body/moves/move_condition.h"
 
+class BodyContact;
+
 class ConditionSet {
  public:
   // The children of the transition element whose Type is `name`, in
@@ -17,6 +19,8 @@ class ConditionSet {
 
   const std::string& name() const { return name_; }
   const std::vector<MoveCondition>& conditions() const { return conditions_; }
+  // An empty set holds; any other needs the contact and every condition.
+  bool evaluate(const BodyContact* contact, int32_t direction, const Point3D& velocity) const;
 
  private:
   std::string name_;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "module/game/body/moves/body_contact.h"
 #include "module/game/world/base/unset_value.h"
 
 MoveCondition::MoveCondition(std::string metric, std::string setName, int16_t subType, const Point3D& range,
@@ -12,4 +13,11 @@ bool MoveCondition::inRange(float value) const {
   const float low = float(range_.x);
   const float high = float(range_.y);
   return (isUnsetValue(low) || value >= low) && (isUnsetValue(high) || value <= high);
+}
+
+bool MoveCondition::evaluate(const BodyContact& contact, int32_t direction, const Point3D& velocity) const {
+  int32_t corner = corner_;
+  if (direction == -1 && corner >= 0 && corner <= 3) corner ^= 1;
+  const std::optional<float> value = contact.metric(metric_, corner, direction, velocity);
+  return value && inRange(*value);
 }

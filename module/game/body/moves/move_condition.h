@@ -8,6 +8,8 @@
 
 #include "module/game/world/base/point3d.h"
 
+class BodyContact;
+
 class MoveCondition {
  public:
   // `range` holds Min in x and Max in y; an unset bound (kUnsetValue) is open.
@@ -26,6 +28,10 @@ class MoveCondition {
   bool inRange(float value) const;
   // The runner corner 0..3 the metric is measured from; -1 when not given.
   int32_t getCorner() const { return corner_; }
+  // Whether the metric of the contact lies in the range for a body facing
+  // `direction`; facing left the corner is mirrored (0 <-> 1, 2 <-> 3). A
+  // metric that cannot be measured fails.
+  bool evaluate(const BodyContact& contact, int32_t direction, const Point3D& velocity) const;
 
  private:
   std::string metric_;

@@ -1,5 +1,9 @@
 #include "module/game/body/moves/move_transition.h"
 
+#include <algorithm>
+
+#include "module/game/body/detector.h"
+#include "module/game/body/model_node.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/world/base/number_text.h"
@@ -77,4 +81,27 @@ bool MoveTransition::targetHasId() {
 bool MoveTransition::targetIsType5() {
   const Move* move = targetMove();
   return move && move->type() == 5;
+}
+
+namespace {
+
+bool insideHolds(float inside, const Detector* detector) {
+  if (isUnsetValue(inside)) return true;
+  const bool touches = detector && detector->node()->contact();
+  return inside == (touches ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+bool MoveTransition::insideMatches(const Detector* horizontal, const Detector* vertical) const {
+  return insideHolds(insideH_, horizontal) && insideHolds(insideV_, vertical);
+}
+
+bool MoveTransition::sidesAccept(int32_t side, int32_t direction) const {
+  if (sides_.empty() || side == -1) return true;
+  return std::any_of(sides_.begin(), sides_.end(), [&](int16_t listed) {
+    int32_t value = listed;
+    if (direction == -1 && (value == 1 || value == 3)) value = 4 - value;
+    return value == side;
+  });
 }

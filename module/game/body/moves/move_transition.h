@@ -14,6 +14,7 @@
 
 #include "module/game/body/moves/condition_set.h"
 
+class Detector;
 class Move;
 
 class MoveTransition {
@@ -59,6 +60,13 @@ class MoveTransition {
   bool onEndTrigger() const { return onEndTrigger_; }
   const std::string& className() const { return className_; }
 
+  // InsideH is unset or says whether the horizontal detector's node
+  // touches a runner now (1 it does, 0 it does not), and the same for
+  // InsideV with the vertical one; a missing detector touches nothing.
+  bool insideMatches(const Detector* horizontal, const Detector* vertical) const;
+  // No Sides listed, side -1, or a listed side (1 and 3 exchanged facing
+  // left) equal to `side`.
+  bool sidesAccept(int32_t side, int32_t direction) const;
   // The target move, looked up in the move registry on first use and kept;
   // while it is not registered each call looks again.
   Move* targetMove();

@@ -1,5 +1,5 @@
-// Stand-in of the achievement tracker until the achievements are built: it
-// only records the calls the run makes on it.
+// Decides when the player earns an achievement. Stand-in until the
+// achievements are built: its hooks only record what they were told.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +8,16 @@
 
 class Achievements {
  public:
-  // Made on first use, never destroyed.
-  static Achievements* instance();
-
+  // A body's move controller was made: the clean-run trick chain starts over.
+  static void resetTrickChain();
+  // The player's body started the move.
+  static void onTrick(const std::string& moveName);
   // One more death of the player's body, whatever ended the run.
-  void onDeath();
+  static void onDeath();
   // `count`: the broken glass of this run so far.
-  void onGlassBroken(int32_t count);
+  static void onGlassBroken(int32_t count);
 
   // ---- stand-in only ----
-  // Each call as "operation argument", in order.
-  std::vector<std::string> calls;
+  // Each hook called, as "operation argument", in order.
+  static std::vector<std::string>& calls();
 };

@@ -33,7 +33,7 @@
 #include "module/game/world/gadgets/gadjet_slow_mode.h"
 #include "module/game/world/gadgets/run_gadget_list.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/scene/main_game.h"
+#include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
 
 using namespace scene2d;
@@ -43,7 +43,7 @@ namespace {
 // A body whose impulses are recorded before they act.
 class RecordingHuman : public ModelHuman {
  public:
-  void applyImpulse(ModelHit hit) override {
+  void applyImpulse(const ModelHit& hit) override {
     hits.push_back(hit);
     middles.push_back(hit.edge->midpoint());
     ModelHuman::applyImpulse(hit);

@@ -19,7 +19,7 @@
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/base/device_model.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/scene/main_game.h"
+#include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
 
 using scene2d::CCSpriteFrameCache;

@@ -31,7 +31,7 @@ void RunStatistics::countMove(const Move* move) { ++moves_[move]; }
 
 void RunStatistics::countTrigger(const TriggerRunner* trigger) {
   ++triggers_[trigger];
-  if (trigger->getStatistic() == kGlassStatistic) Achievements::instance()->onGlassBroken(getGlassBroken());
+  if (trigger->getStatistic() == kGlassStatistic) Achievements::onGlassBroken(getGlassBroken());
 }
 
 void RunStatistics::countBonus(const ItemRunner* item) { ++bonuses_[item]; }
@@ -42,7 +42,7 @@ void RunStatistics::countCoin(const CoinRunner* coin) { ++coins_[coin]; }
 
 void RunStatistics::countEnd(int32_t code) {
   ++endCodes_[code];
-  Achievements::instance()->onDeath();
+  Achievements::onDeath();
 }
 
 void RunStatistics::countGadgetUse(const Gadjet* gadget) { ++gadgetUses_[gadget]; }

@@ -24,13 +24,13 @@ class RunStatisticsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Achievements::instance()->calls.clear();
+    Achievements::calls().clear();
   }
   void TearDown() override {
-    Achievements::instance()->calls.clear();
+    Achievements::calls().clear();
     GameTest::TearDown();
   }
-  const std::vector<std::string>& reported() { return Achievements::instance()->calls; }
+  const std::vector<std::string>& reported() { return Achievements::calls(); }
   RunStatistics stats;
 };
 
@@ -76,7 +76,7 @@ TEST_F(RunStatisticsTest, RunEndsAreDeathsSortedByCodeAndEachReportsOneDeath) {
   };
   for (const Case& c : cases) {
     RunStatistics run;
-    Achievements::instance()->calls.clear();
+    Achievements::calls().clear();
     for (int32_t code : c.codes) run.countEnd(code);
     SCOPED_TRACE(testing::PrintToString(c.codes));
     EXPECT_EQ(run.getDeaths(), c.deaths);
@@ -100,7 +100,11 @@ TEST_F(RunStatisticsTest, DistanceAddsEachStepAlongXFromXZero) {
 }
 
 TEST_F(RunStatisticsTest, OnlyTriggersMarkedGlassExactlyAreBrokenGlassAndReportTheRunsTotal) {
-  TriggerRunner glass("Glass"), otherGlass("Glass"), lowerCase("glass"), plain("");
+  TriggerRunner glass("", 0, 0, 0, 1, 1), otherGlass("", 0, 0, 0, 1, 1), lowerCase("", 0, 0, 0, 1, 1),
+      plain("", 0, 0, 0, 1, 1);
+  glass.setStatistic("Glass");
+  otherGlass.setStatistic("Glass");
+  lowerCase.setStatistic("glass");
   stats.countTrigger(&lowerCase);
   stats.countTrigger(&plain);
   EXPECT_EQ(stats.getGlassBroken(), 0);

@@ -1,11 +1,19 @@
-// Stand-in of the run-end arbiter until the scene is built: only the two
-// flags that say the run's end is decided.
+// Decides how and when a run ends. Stand-in until the run's end is built:
+// it records the ends it is told of, and keeps the two flags that say the
+// run's end is decided.
 #pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class Model;
 
 class MainGame {
  public:
-  // Made on first use, never destroyed.
   static MainGame* instance();
+  // The body died (end code 2).
+  void endRunDeath(Model* body);
 
   // Clears both flags for a new run.
   void reset() { ended_ = finished_ = false; }
@@ -15,6 +23,8 @@ class MainGame {
   bool isFinished() const { return finished_; }
 
   // ---- stand-in only ----
+  // Each end, as "operation", with its body, in order.
+  std::vector<std::pair<std::string, Model*>> calls;
   void setEnded(bool ended) { ended_ = ended; }
   void setFinished(bool finished) { finished_ = finished; }
 

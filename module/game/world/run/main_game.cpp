@@ -1,0 +1,8 @@
+#include "module/game/world/run/main_game.h"
+
+MainGame* MainGame::instance() {
+  static MainGame arbiter;
+  return &arbiter;
+}
+
+void MainGame::endRunDeath(Model* body) { calls.emplace_back("endRunDeath", body); }

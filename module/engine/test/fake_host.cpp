@@ -285,6 +285,7 @@ const std::map<std::string, void*>& functions() {
     addDeviceFunctions(out);
     addMemoryFileFunctions(out);
     addFileOpFunctions(out);
+    addFileSafetyFunctions(out);
     addGLFunctions(out);
     addAppFunctions(out);
     addSoundFunctions(out);
@@ -361,6 +362,9 @@ void FakeHost::reset() {
   fileError = 0;
   fileFlushes = 0;
   existenceChecks.clear();
+  fileOpsLeft = -1;
+  renames.clear();
+  releaseFlushes();
   nowMs = utcMs = 0;
   deviceInts.clear();
   resetDeviceStrings();
@@ -374,6 +378,7 @@ void FakeHost::reset() {
   extensions.clear();
   extRequests.clear();
   semaphorePosts = 0;
+  threadsCreated = threadsJoined = 0;
   keyboard.clear();
   timers.clear();
   keyboardCharactersOn = 0;

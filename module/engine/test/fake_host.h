@@ -97,6 +97,17 @@ class FakeHost {
   int32_t fileError = 0;
   int fileFlushes = 0;
   std::map<std::string, int> existenceChecks;  // qvoFileCheckExists calls by path
+  // File operations (open, write, flush, close, delete, rename, make
+  // folder) that still succeed; once it reaches 0 every further one fails
+  // and changes nothing, as after a crash. -1: no limit.
+  int32_t fileOpsLeft = -1;
+  std::vector<std::pair<std::string, std::string>> renames;  // old, new; in order
+  // While flushes are held, qvoFileFlush waits (on whatever thread calls
+  // it) until they are released (fake_host_file_safety.cpp).
+  void holdFlushes();
+  void releaseFlushes();
+  // Waits until some flush is held; false after a generous time-out.
+  bool waitForHeldFlush();
 
   // ---- clock and device ----
   int64_t nowMs = 0;
@@ -120,8 +131,11 @@ class FakeHost {
   std::map<uint32_t, std::vector<void*>> extensions;  // by folded name hash
   std::vector<uint32_t> extRequests;                  // ids asked for
   // Registers the thread extension: std::mutex-backed locks.
+  // Threads are real threads; semaphores count (fake_host_threads.cpp).
   void registerThreadExtension();
   int semaphorePosts = 0;
+  int threadsCreated = 0;
+  int threadsJoined = 0;
 
   // ---- registrations of device callbacks ----
   std::map<int32_t, Registration> keyboard;

@@ -3,6 +3,7 @@
 // files of fake_host_files.cpp. Host paths are those of a made-up root:
 // "ram://a/b" is "/fake/ram/a/b".
 #include <cstring>
+#include <mutex>
 
 #include "module/engine/test/fake_host.h"
 #include "module/engine/test/fake_host_internal.h"
@@ -21,12 +22,16 @@ int32_t fail(int32_t error, int32_t result) {
 }
 
 int32_t fileDelete(const char* path) {
+  std::lock_guard<std::recursive_mutex> guard(host().lock);
   if (!path) return fail(kParam, 1);
+  if (!fileOperationAllowed()) return 1;
   return host().files.erase(path) ? 0 : fail(kNotFound, 1);
 }
 
 int32_t fileMakeDirectory(const char* path) {
+  std::lock_guard<std::recursive_mutex> guard(host().lock);
   if (!path || !path[0]) return fail(kParam, 1);
+  if (!fileOperationAllowed()) return 1;
   if (host().files.count(path) || !host().directories.insert(path).second) return fail(kExists, 1);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The fake host's file API: files and folders in memory, handles 1000-1031
 // and a returned-and-cleared file error, as the host's file API answers.
 #include <algorithm>
+#include <mutex>
 #include <cstring>
 #include <string_view>
 
@@ -14,6 +15,9 @@ constexpr int32_t kNotFound = 4;
 constexpr int32_t kParam = 1;
 
 FakeHost& host() { return FakeHost::get(); }
+
+// Writers on other threads (the player-file writer) share the files.
+using Guard = std::lock_guard<std::recursive_mutex>;
 
 int32_t fail(int32_t error, int32_t result) {
   host().fileError = error;
@@ -33,8 +37,10 @@ std::string_view contentOf(const OpenFile& file) {
 }
 
 qvoFile fileOpen(const char* path, const char* mode) {
+  Guard guard(host().lock);
   if (!path || !mode || !mode[0]) return fail(kParam, 0);
   host().openRequests.emplace_back(path, mode);
+  if (!fileOperationAllowed()) return 0;
   if (auto forced = host().openErrors.find(path); forced != host().openErrors.end()) return fail(forced->second, 0);
   const bool plus = std::strchr(mode, '+') != nullptr;
   OpenFile file;
@@ -65,11 +71,14 @@ qvoFile fileOpen(const char* path, const char* mode) {
 }
 
 int32_t fileClose(qvoFile handle) {
+  Guard guard(host().lock);
+  if (!fileOperationAllowed()) return 1;
   if (!host().openFiles.erase(handle)) return fail(kParam, 1);
   return 0;
 }
 
 int32_t fileRead(void* buffer, int32_t size, int32_t count, qvoFile handle) {
+  Guard guard(host().lock);
   OpenFile* file = openOf(handle);
   if (!file || !file->canRead || size <= 0 || count < 0) return fail(kParam, 0);
   const std::string_view bytes = contentOf(*file);
@@ -81,8 +90,10 @@ int32_t fileRead(void* buffer, int32_t size, int32_t count, qvoFile handle) {
 }
 
 int32_t fileWrite(const void* buffer, int32_t size, int32_t count, qvoFile handle) {
+  Guard guard(host().lock);
   OpenFile* file = openOf(handle);
   if (!file || !file->canWrite || size <= 0 || count < 0) return fail(kParam, 0);
+  if (!fileOperationAllowed()) return 0;
   std::string& bytes = host().files[file->path].bytes;
   if (file->append) file->position = bytes.size();
   const size_t length = size_t(size) * size_t(count);
@@ -93,6 +104,7 @@ int32_t fileWrite(const void* buffer, int32_t size, int32_t count, qvoFile handl
 }
 
 int32_t fileSeek(qvoFile handle, int32_t offset, int32_t origin) {
+  Guard guard(host().lock);
   OpenFile* file = openOf(handle);
   if (!file) return fail(kParam, 1);
   const int64_t size = int64_t(contentOf(*file).size());
@@ -103,17 +115,22 @@ int32_t fileSeek(qvoFile handle, int32_t offset, int32_t origin) {
 }
 
 int32_t fileTell(qvoFile handle) {
+  Guard guard(host().lock);
   OpenFile* file = openOf(handle);
   return file ? int32_t(file->position) : fail(kParam, -1);
 }
 
 uint8_t fileEOF(qvoFile handle) {
+  Guard guard(host().lock);
   OpenFile* file = openOf(handle);
   return !file || file->position >= contentOf(*file).size();
 }
 
 int32_t fileFlush(qvoFile handle) {
+  waitWhileFlushesHeld();
+  Guard guard(host().lock);
   if (!openOf(handle)) return fail(kParam, 1);
+  if (!fileOperationAllowed()) return 1;
   ++host().fileFlushes;
   return 0;
 }
@@ -124,16 +141,19 @@ int32_t fileGetChar(qvoFile handle) {
 }
 
 int32_t fileGetSize(qvoFile handle) {
+  Guard guard(host().lock);
   OpenFile* file = openOf(handle);
   return file ? int32_t(contentOf(*file).size()) : fail(kParam, -1);
 }
 
 uint8_t fileCheckExists(const char* path) {
+  Guard guard(host().lock);
   ++host().existenceChecks[path];
   return host().files.count(path) ? 1 : 0;
 }
 
 int64_t fileGetFileInt(const char* path, int32_t property) {
+  Guard guard(host().lock);
   switch (property) {
     case 1: return host().directories.count(path) ? 1 : 0;
     case 4: {

@@ -19,6 +19,13 @@ void addMemoryFileFunctions(std::map<std::string, void*>& functions);
 int32_t addOpenFile(const OpenFile& file);
 // Deleting files, making folders, host paths (fake_host_file_ops.cpp).
 void addFileOpFunctions(std::map<std::string, void*>& functions);
+// Renaming, and the crash and held-flush switches (fake_host_file_safety.cpp).
+void addFileSafetyFunctions(std::map<std::string, void*>& functions);
+// Whether a changing file operation may run (see FakeHost::fileOpsLeft);
+// counts it. Call with the host's lock held.
+bool fileOperationAllowed();
+// Waits while flushes are held. Call without the host's lock.
+void waitWhileFlushesHeld();
 // The EGL and GL slots and the GL, surface-event and device-event services
 // of the GL mode (fake_host_gl.cpp).
 void addGLFunctions(std::map<std::string, void*>& functions);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "module/framework/test/framework_fixture.h"
+#include "module/game/services/achievements/achievements.h"
+#include "module/game/services/player/player_file_writer.h"
+#include "module/game/services/player/profile_index.h"
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/base/xml_document_cache.h"
@@ -16,6 +19,11 @@
 // The game's process-wide state as at start; fixtures on other bases
 // (the framework's GL fixtures) call it too.
 inline void resetGameState() {
+  // The last saves land before the host they write to is reset.
+  PlayerFileWriter::shutdown();
+  ProfileIndex::destroy();
+  Achievements::calls().clear();
+  Achievements::onCall() = nullptr;
   XmlDocumentCache::destroy();
   GameSettings* settings = GameSettings::instance();
   settings->destroy();

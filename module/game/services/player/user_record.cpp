@@ -1,58 +1,317 @@
 #include "module/game/services/player/user_record.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "module/engine/api/api_stubs.h"
+#include "module/game/services/achievements/achievements.h"
+#include "module/game/services/player/player_file_writer.h"
+#include "module/game/services/player/profile_index.h"
+#include "module/game/services/player/safe_file.h"
 #include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/catalogue/location_data.h"
-#include "module/game/world/catalogue/track_data.h"
+#include "module/game/world/sound/sound_manager.h"
+#include "module/game/world/stats/run_statistics.h"
 
 namespace {
 
-UserRecord* activeRecord = nullptr;
+constexpr float kVolumeSlack = 0.00001f;
 
 bool contains(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
+bool volumeInRange(float volume) { return volume > -kVolumeSlack && volume <= 1.0f + kVolumeSlack; }
+
+int32_t saturatedAdd(int32_t value, int32_t delta) {
+  const int64_t sum = int64_t(value) + delta;
+  return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// The active record, else this one (a record read before any is active).
+UserRecord* activeOr(UserRecord* self) {
+  UserRecord* active = UserRecord::current();
+  return active ? active : self;
+}
+
 }  // namespace
 
-UserRecord* UserRecord::current() { return activeRecord; }
+UserRecord* UserRecord::current() { return ProfileIndex::instance()->currentRecord(); }
 
-void UserRecord::setCurrent(UserRecord* record) { activeRecord = record; }
+UserRecord::UserRecord(std::string fileName, std::string profileName)
+    : path_("./Saves/" + fileName), name_(std::move(profileName)) {
+  // Defaults also when the file exists: a file without a readable document
+  // leaves them in place.
+  setDefaults();
+  PlayerFileWriter::instance()->waitIdle();
+  recoverFile(path_, [](const pugi::xml_document& document) { return bool(document.child("Root")); });
+  if (!qkapi::qvoFileCheckExists(path_.c_str())) save();
+}
 
-int32_t UserRecord::getStars(std::string trackId) {
-  calls.push_back("getStars " + trackId);
-  // A track without an entry gets one, as the record keeps it.
-  return stars[trackId];
+UserRecord::~UserRecord() = default;
+
+void UserRecord::setDefaults() {
+  soundVolume_ = musicVolume_ = 1.0f;
+  language_ = -10;
+  steamLanguage_ = -1;
+  rating_ = coins_ = 0;
+  soundMuted_ = musicMuted_ = false;
+  showRating = false;
+}
+
+void UserRecord::save() {
+  if (changeDepth_ > 0) {
+    changedInSet_ = true;
+    return;
+  }
+  PlayerFileWriter::instance()->submit(path_, serialise());
+}
+
+UserRecord::ChangeSet::ChangeSet(UserRecord* record) : record_(record) {
+  if (record_) ++record_->changeDepth_;
+}
+
+UserRecord::ChangeSet::~ChangeSet() {
+  if (!record_ || --record_->changeDepth_ > 0 || !record_->changedInSet_) return;
+  record_->changedInSet_ = false;
+  record_->save();
+}
+
+// ---- settings ----
+
+void UserRecord::setSoundVolume(float volume) {
+  if (!volumeInRange(volume)) return;
+  soundVolume_ = volume;
+  SoundManager::instance()->setSoundVolume(volume);
+  save();
+}
+
+void UserRecord::setMusicVolume(float volume) {
+  if (!volumeInRange(volume)) return;
+  musicVolume_ = volume;
+  SoundManager::instance()->setMusicVolume(volume);
+  save();
+}
+
+void UserRecord::setSoundMuted(bool muted) {
+  soundMuted_ = muted;
+  save();
+}
+
+void UserRecord::setMusicMuted(bool muted) {
+  musicMuted_ = muted;
+  save();
+}
+
+void UserRecord::applySoundSettings() {
+  SoundManager* sound = SoundManager::instance();
+  sound->setMusicVolume(musicVolume_);
+  sound->setSoundVolume(soundVolume_);
+  sound->setMusicMuted(musicMuted_);
+  sound->setSoundMuted(soundMuted_);
+}
+
+void UserRecord::setLanguage(int type) {
+  language_ = int16_t(type);
+  save();
+}
+
+void UserRecord::setSteamLanguage(int index) {
+  steamLanguage_ = int16_t(index);
+  save();
+}
+
+// ---- coins, rating, statistics ----
+
+void UserRecord::addCoins(int32_t delta) {
+  if (delta < 0) Achievements::onCoinsSpent(delta == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -delta);
+  coins_ = saturatedAdd(coins_, delta);
+  save();
+}
+
+void UserRecord::addRating(int32_t delta) {
+  rating_ = saturatedAdd(rating_, delta);
+  save();
+}
+
+void UserRecord::addRunStatistics(const RunStatistics& stats) {
+  const int32_t oldDistance = int32_t(distance);
+  distance += stats.getDistance();
+  jumps += stats.getJumps();
+  slides += stats.getSlides();
+  bonuses += stats.getBonuses();
+  statCoins += stats.getCoins();
+  tricks += stats.getTricks();
+  deaths += stats.getDeaths();
+  killedHunter += stats.getKilledHunter();
+  glassBroken += stats.getGlassBroken();
+  deathsFromHunter += stats.getDeathsFromHunter();
+  deathBoneBreak += stats.getDeathBoneBreak();
+  Achievements::onDistanceChanged(oldDistance, int32_t(distance));
+  save();
+}
+
+// ---- records per track ----
+
+int32_t UserRecord::getPoints(std::string trackId) { return points_[trackId]; }
+
+void UserRecord::setPoints(std::string trackId, int32_t points) {
+  points_[std::move(trackId)] = points;
+  save();
+}
+
+int32_t UserRecord::getStars(std::string trackId) { return stars_[trackId]; }
+
+void UserRecord::storeStars(std::string trackId, int32_t stars) {
+  stars_[std::move(trackId)] = stars;
+  save();
+}
+
+RecordTime UserRecord::getTime(std::string trackId) { return times_[trackId]; }
+
+void UserRecord::setTime(std::string trackId, int minutes, int seconds, int hundredths) {
+  times_[std::move(trackId)] = RecordTime{int8_t(minutes), int8_t(seconds), int8_t(hundredths)};
+  save();
 }
 
 int32_t UserRecord::getLocationStars(std::string locationName) {
-  calls.push_back("getLocationStars " + locationName);
   const LocationData* location = GameCatalogue::instance()->findLocation(locationName);
   if (!location) return 0;
+  UserRecord* active = activeOr(this);
   int32_t sum = 0;
-  for (const TrackData* track : location->getTracks()) sum += stars[track->getName()];
+  for (const TrackData* track : location->getTracks()) sum += active->getStars(track->getName());
   return sum;
 }
 
-bool UserRecord::hasShopItem(std::string itemId, std::string group) {
-  calls.push_back("hasShopItem " + itemId + " " + group);
-  return contains(shopItems[group], itemId);
+void UserRecord::setAllTrackStars(int32_t stars, bool replace) {
+  UserRecord* active = activeOr(this);
+  for (const LocationData* location : GameCatalogue::instance()->getLocationList()) {
+    for (const TrackData* track : location->getTracks()) {
+      const int32_t had = active->getStars(track->getName());
+      if (!replace) {
+        if (had != 0) continue;
+        storeStars(track->getName(), stars);
+        addRating(stars);
+      } else {
+        addRating(stars - had);
+        storeStars(track->getName(), stars);
+      }
+    }
+  }
 }
+
+// ---- shop items, unlocks, gadgets, clothes ----
+
+bool UserRecord::hasShopItem(std::string itemId, std::string group) { return contains(groupList(group), itemId); }
 
 bool UserRecord::hasTrick(std::string itemId) { return hasShopItem(std::move(itemId), "TRICK"); }
 
-bool UserRecord::isLocationUnlocked(std::string locationName) {
-  calls.push_back("isLocationUnlocked " + locationName);
-  return contains(unlockedLocations, locationName);
+void UserRecord::addShopItem(std::string itemId, std::string group, bool allowDuplicate) {
+  std::vector<std::string>& list = groupList(group);
+  if (!allowDuplicate && contains(list, itemId)) return;
+  list.push_back(std::move(itemId));
+  save();
+  Achievements::onItemBought(std::move(group));
 }
 
-bool UserRecord::isTrackUnlocked(std::string trackName) {
-  calls.push_back("isTrackUnlocked " + trackName);
-  return contains(unlockedTracks, trackName);
+int32_t UserRecord::countGadget(std::string itemId) {
+  const std::vector<std::string>& list = groupList("GADGETS");
+  return int32_t(std::count(list.begin(), list.end(), itemId));
 }
 
-std::vector<std::string> UserRecord::getClothes() {
-  calls.push_back("getClothes");
-  return clothes;
+void UserRecord::removeGadget(std::string itemId) {
+  std::vector<std::string>& list = groupList("GADGETS");
+  if (auto it = std::find(list.begin(), list.end(), itemId); it != list.end()) list.erase(it);
+  save();
+}
+
+bool UserRecord::hasAllOfGroup(std::string group) {
+  return groupList(group).size() == GameCatalogue::instance()->getCategoryItems(group).size();
+}
+
+bool UserRecord::isLocationUnlocked(std::string locationName) const {
+  return contains(unlockedLocations_, locationName);
+}
+
+bool UserRecord::isTrackUnlocked(std::string trackName) const { return contains(unlockedTracks_, trackName); }
+
+void UserRecord::unlockLocation(std::string locationName) {
+  if (contains(unlockedLocations_, locationName)) return;
+  unlockedLocations_.push_back(locationName);
+  Achievements::onLocationUnlocked(std::move(locationName));
+  save();
+}
+
+void UserRecord::unlockTrack(std::string trackName) {
+  if (contains(unlockedTracks_, trackName)) return;
+  unlockedTracks_.push_back(std::move(trackName));
+  save();
+}
+
+std::vector<std::string> UserRecord::getGadgetIds() const {
+  std::vector<std::string> ids;
+  ids.reserve(gadgets_.size());
+  for (const GadgetEntry& entry : gadgets_) ids.push_back(entry.itemId);
+  return ids;
+}
+
+int32_t UserRecord::gadgetEntryValue(std::string itemId) const {
+  for (const GadgetEntry& entry : gadgets_)
+    if (entry.itemId == itemId) return entry.number;
+  return -1;
+}
+
+void UserRecord::setGadgets(std::vector<GadgetEntry> gadgets) {
+  gadgets_ = std::move(gadgets);
+  save();
+}
+
+void UserRecord::removeGadgetEntry(std::string itemId) {
+  auto it = std::find_if(gadgets_.begin(), gadgets_.end(), [&](const GadgetEntry& e) { return e.itemId == itemId; });
+  if (it != gadgets_.end()) gadgets_.erase(it);
+  save();
+}
+
+void UserRecord::setClothes(std::vector<std::string> clothes) {
+  clothes_ = std::move(clothes);
+  save();
+}
+
+// ---- class-level queries ----
+
+namespace {
+
+// Whether every listed track's stars (read through the active record,
+// which inserts 0 entries) pass the test; true for no track.
+template <typename Test>
+bool everyTrack(const std::vector<TrackData*>& tracks, Test test) {
+  UserRecord* active = UserRecord::current();
+  return std::all_of(tracks.begin(), tracks.end(), [&](const TrackData* track) {
+    return test(active ? active->getStars(track->getName()) : 0);
+  });
+}
+
+const LocationData* locationNamed(const std::string& name) { return GameCatalogue::instance()->findLocation(name); }
+
+}  // namespace
+
+bool UserRecord::allStoryTracksStarred(std::string locationName) {
+  const LocationData* location = locationNamed(locationName);
+  return location && everyTrack(location->getStoryTracks(), [](int32_t stars) { return stars != 0; });
+}
+
+bool UserRecord::allStoryTracksThreeStars(std::string locationName) {
+  const LocationData* location = locationNamed(locationName);
+  return location && everyTrack(location->getStoryTracks(), [](int32_t stars) { return stars == 3; });
+}
+
+bool UserRecord::allTracksThreeStars(std::string locationName) {
+  const LocationData* location = locationNamed(locationName);
+  return location && everyTrack(location->getTracks(), [](int32_t stars) { return stars == 3; });
+}
+
+bool UserRecord::isNextLocationOpen(std::string locationName) {
+  const std::vector<LocationData*>& list = GameCatalogue::instance()->getLocationList();
+  for (size_t i = 0; i + 1 < list.size(); ++i)
+    if (list[i]->getName() == locationName) return !list[i + 1]->callIsLocked();
+  return false;
 }

@@ -1,7 +1,9 @@
-// Stand-in of the active profile's record until the player data is built:
-// it lives in memory, saves nothing and records the calls made on it. No
-// profile is active unless a test makes one current, so callers meet the
-// null record of a game without a profile.
+// Everything the game keeps about one player profile: sound settings and
+// language, coins and rating, what was bought and unlocked, the records of
+// every track, the equipped gadgets and clothes and lifetime statistics.
+// The profile index owns one per profile; the game reaches the active one
+// through current(). Every change is saved at once (see save()), unless a
+// ChangeSet gathers one screen action's changes into one save.
 #pragma once
 
 #include <cstdint>
@@ -9,35 +11,176 @@
 #include <string>
 #include <vector>
 
+class RunStatistics;
+
+struct GadgetEntry {
+  std::string itemId;
+  int32_t number = 0;  // what the gadget slot panel stores with the gadget
+
+  bool operator==(const GadgetEntry&) const = default;
+};
+
+struct RecordTime {
+  int8_t minutes = 0;
+  int8_t seconds = 0;
+  int8_t hundredths = 0;
+
+  bool operator==(const RecordTime&) const = default;
+};
+
+// Read from the file and written back unchanged; nothing here sets them.
+struct QuestFlags {
+  bool first = false;
+  bool second = false;
+  bool third = false;
+
+  bool operator==(const QuestFlags&) const = default;
+};
+
 class UserRecord {
  public:
-  // The active profile's record, or null while none is active.
+  // The active profile's record (the profile index is made and loaded on
+  // first use); null while no profile is active. Fetch it again for each
+  // use: switching profiles changes it.
   static UserRecord* current();
 
-  // Stars earned on the track; 0 for a track without an entry.
-  int32_t getStars(std::string trackId);
-  // The sum of the stars of every track of the catalogue's location of
-  // that name; 0 when the catalogue has no such location.
-  int32_t getLocationStars(std::string locationName);
+  // `fileName` is the profile's file number and ".dat". A record whose
+  // file is missing takes the new-record defaults and is saved at once;
+  // one whose file exists takes the same defaults and waits for load().
+  UserRecord(std::string fileName, std::string profileName);
+  ~UserRecord();
+  UserRecord(const UserRecord&) = delete;
+  UserRecord& operator=(const UserRecord&) = delete;
 
-  // Whether the group's list holds the item (exact, case-sensitive).
+  // Reads the file into this freshly made record (user_record_file.cpp).
+  void load();
+  // Serialises the whole record now and hands the bytes to the player-file
+  // writer, which replaces the file safely off the engine thread. Inside a
+  // ChangeSet it only marks the record changed.
+  void save();
+  // The serialised file, as save() writes it.
+  std::string serialise() const;
+
+  // Gathers the saves of one screen action (pay and unlock, buy and pay,
+  // a run's end) into one save when the outermost set ends, so that no
+  // crash can keep half of it. Nests; a null record is allowed.
+  class ChangeSet {
+   public:
+    explicit ChangeSet(UserRecord* record);
+    ~ChangeSet();
+    ChangeSet(const ChangeSet&) = delete;
+    ChangeSet& operator=(const ChangeSet&) = delete;
+
+   private:
+    UserRecord* record_;
+  };
+
+  const std::string& getPath() const { return path_; }
+  const std::string& getName() const { return name_; }
+
+  // ---- settings ----
+  float getSoundVolume() const { return soundVolume_; }
+  float getMusicVolume() const { return musicVolume_; }
+  // Stored and passed to the sound manager only within 0-1 (with a little
+  // slack for rounding); anything else changes nothing and saves nothing.
+  void setSoundVolume(float volume);
+  void setMusicVolume(float volume);
+  // The sound manager is not told.
+  void setSoundMuted(bool muted);
+  void setMusicMuted(bool muted);
+  bool isSoundMuted() const { return soundMuted_; }
+  bool isMusicMuted() const { return musicMuted_; }
+  // Music volume, effects volume, music mute, effects mute, in that order.
+  void applySoundSettings();
+  int getLanguage() const { return language_; }
+  void setLanguage(int type);
+  int getSteamLanguage() const { return steamLanguage_; }
+  void setSteamLanguage(int index);
+
+  // ---- coins, rating, statistics ----
+  int32_t getCoins() const { return coins_; }
+  // A spending is reported to the achievements before the balance
+  // changes. The balance saturates at the 32-bit limits.
+  void addCoins(int32_t delta);
+  int32_t getRating() const { return rating_; }
+  void addRating(int32_t delta);
+  void addRunStatistics(const RunStatistics& stats);
+
+  // ---- records per track; the getters insert a 0 entry for a new track ----
+  int32_t getPoints(std::string trackId);
+  void setPoints(std::string trackId, int32_t points);
+  int32_t getStars(std::string trackId);
+  void storeStars(std::string trackId, int32_t stars);
+  RecordTime getTime(std::string trackId);
+  void setTime(std::string trackId, int minutes, int seconds, int hundredths);
+  // The active record's stars over every track of the catalogue's location;
+  // 0 for a location the catalogue lacks.
+  int32_t getLocationStars(std::string locationName);
+  // The developer console's: every track of every location gets `stars`;
+  // without `replace` only tracks without stars. The rating follows.
+  void setAllTrackStars(int32_t stars, bool replace);
+  // The quest flags of a track; a copy of the whole table for the file.
+  const std::map<std::string, QuestFlags>& getQuests() const { return quests_; }
+
+  // ---- shop items, unlocks, gadgets, clothes ----
   bool hasShopItem(std::string itemId, std::string group);
   bool hasTrick(std::string itemId);
+  void addShopItem(std::string itemId, std::string group, bool allowDuplicate);
+  int32_t countGadget(std::string itemId);
+  void removeGadget(std::string itemId);
+  bool hasAllOfGroup(std::string group);
+  bool isLocationUnlocked(std::string locationName) const;
+  bool isTrackUnlocked(std::string trackName) const;
+  void unlockLocation(std::string locationName);
+  void unlockTrack(std::string trackName);
+  std::vector<GadgetEntry> getGadgets() const { return gadgets_; }
+  std::vector<std::string> getGadgetIds() const;
+  int32_t gadgetEntryValue(std::string itemId) const;
+  void setGadgets(std::vector<GadgetEntry> gadgets);
+  void removeGadgetEntry(std::string itemId);
+  std::vector<std::string> getClothes() const { return clothes_; }
+  void setClothes(std::vector<std::string> clothes);
 
-  bool isLocationUnlocked(std::string locationName);
-  bool isTrackUnlocked(std::string trackName);
+  // ---- class-level queries on the active record ----
+  static bool allStoryTracksStarred(std::string locationName);
+  static bool allStoryTracksThreeStars(std::string locationName);
+  static bool allTracksThreeStars(std::string locationName);
+  // Whether the location after the named one passes its own conditions.
+  static bool isNextLocationOpen(std::string locationName);
 
-  // A copy of the worn clothes, in the order stored.
-  std::vector<std::string> getClothes();
+  // Read and set directly by the end-of-run screen.
+  bool showRating = false;
+  // Lifetime statistics; the achievements read some and add coinsSpent.
+  float distance = 0.0f;
+  int32_t jumps = 0, slides = 0, bonuses = 0, statCoins = 0, tricks = 0, deaths = 0, deathsFromHunter = 0,
+          deathBoneBreak = 0, killedHunter = 0, glassBroken = 0, coinsSpent = 0;
 
-  // ---- stand-in only ----
-  // Makes `record` the active one (null: no profile).
-  static void setCurrent(UserRecord* record);
-  std::map<std::string, int32_t> stars;
-  std::map<std::string, std::vector<std::string>> shopItems;
-  std::vector<std::string> unlockedLocations;
-  std::vector<std::string> unlockedTracks;
-  std::vector<std::string> clothes;
-  // Each call as "operation argument", in order.
-  std::vector<std::string> calls;
+ private:
+  void setDefaults();
+  std::vector<std::string>& groupList(const std::string& group) { return shopItems_[group]; }
+
+  std::string path_;
+  int32_t rating_ = 0;
+  int32_t coins_ = 0;
+  int16_t language_ = -10;
+  // No Steam language was applied yet: not one of the indexes 0-7.
+  int16_t steamLanguage_ = -1;
+  std::string name_;
+  std::vector<GadgetEntry> gadgets_;
+  std::vector<std::string> clothes_;
+  float soundVolume_ = 1.0f;
+  float musicVolume_ = 1.0f;
+  bool soundMuted_ = false;
+  bool musicMuted_ = false;
+  std::map<std::string, std::vector<std::string>> shopItems_;
+  std::vector<std::string> unlockedLocations_;
+  std::vector<std::string> unlockedTracks_;
+  std::map<std::string, RecordTime> times_;
+  std::map<std::string, int32_t> points_;
+  std::map<std::string, int32_t> stars_;
+  std::map<std::string, QuestFlags> quests_;
+
+  int changeDepth_ = 0;
+  bool changedInSet_ = false;
+
 };

@@ -1,6 +1,7 @@
 // Locations, tracks and shop items against the active profile.
 #include <string>
 
+#include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/catalogue/game_catalogue.h"
@@ -44,10 +45,8 @@ class CatalogueObjectsTest : public GameTest {
     GameTest::SetUp();
     host().files["List_payed.xml"].bytes = kList;
     host().files["Shop_payed.xml"].bytes = R"(<Shop><C Name="TRICK"><I Name="flip" Price="10"/></C></Shop>)";
-    UserRecord::setCurrent(&user_);
   }
   void TearDown() override {
-    UserRecord::setCurrent(nullptr);
     GameCatalogue::destroy();
     GameTest::TearDown();
   }
@@ -55,32 +54,37 @@ class CatalogueObjectsTest : public GameTest {
   static TrackData* track(const char* name) { return GameCatalogue::instance()->findTrack(name); }
   static LocationData* location(const char* name) { return GameCatalogue::instance()->findLocation(name); }
 
-  UserRecord user_;
+  // The active profile's record; a new profile gives a clean slate.
+  static UserRecord& user() { return *UserRecord::current(); }
+  static void newProfile(const char* name) { ProfileIndex::instance()->addUser(name); }
 };
 
 TEST_F(CatalogueObjectsTest, LockedUntilBoughtOrTheConditionsHold) {
   EXPECT_FALSE(track("S1")->isLocked()) << "no conditions";
   EXPECT_FALSE(GameCatalogue::instance()->findShopItem("flip")->isLocked());
   EXPECT_TRUE(track("S2")->isLocked()) << "the conditions are not met";
-  user_.unlockedTracks = {"S2"};
+  user().unlockTrack("S2");
   EXPECT_FALSE(track("S2")->isLocked()) << "bought, conditions unmet";
   EXPECT_TRUE(track("S2")->callIsLocked()) << "the conditions alone";
-  user_.unlockedTracks.clear();
-  user_.stars["S1"] = 2;
+  newProfile("Second");
+  EXPECT_TRUE(track("S2")->isLocked()) << "another profile's purchase does not count";
+  user().storeStars("S1", 2);
   EXPECT_FALSE(track("S2")->isLocked()) << "the conditions are met";
 
   EXPECT_TRUE(location("PARK")->isLocked());
-  user_.unlockedLocations = {"PARK"};
+  user().unlockLocation("PARK");
   EXPECT_FALSE(location("PARK")->isLocked()) << "a location in the unlocked list";
   EXPECT_TRUE(location("PARK")->callIsLocked());
-  user_.unlockedLocations = {"CITY"};
+  newProfile("Third");
+  user().storeStars("S1", 2);
+  user().unlockLocation("CITY");
   EXPECT_TRUE(location("PARK")->isLocked()) << "another location's unlock does not count";
-  user_.stars["S3"] = 2;
+  user().storeStars("S3", 2);
   EXPECT_FALSE(location("PARK")->isLocked()) << "four stars over the location CITY";
   EXPECT_FALSE(location("PARK")->callIsLocked());
 
-  UserRecord::setCurrent(nullptr);
-  EXPECT_TRUE(track("S2")->isLocked()) << "no profile: nothing bought, no stars";
+  newProfile("Fourth");
+  EXPECT_TRUE(track("S2")->isLocked()) << "a new profile: nothing bought, no stars";
   EXPECT_FALSE(track("S1")->isLocked());
 }
 
@@ -147,10 +151,10 @@ TEST_F(CatalogueObjectsTest, RewardsAndStars) {
   EXPECT_EQ(track("S2")->countStars(result), 0) << "a track without conditions gives none";
 
   EXPECT_EQ(s1->getUserStars(), 0);
-  user_.stars["S1"] = 3;
+  user().storeStars("S1", 3);
   EXPECT_EQ(s1->getUserStars(), 3);
-  UserRecord::setCurrent(nullptr);
-  EXPECT_EQ(s1->getUserStars(), 0);
+  newProfile("Other");
+  EXPECT_EQ(s1->getUserStars(), 0) << "the active profile's stars";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/catalogue/game_catalogue.h"
@@ -11,12 +12,7 @@ namespace {
 
 class LockConditionTest : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    UserRecord::setCurrent(&user_);
-  }
   void TearDown() override {
-    UserRecord::setCurrent(nullptr);
     GameCatalogue::destroy();
     GameTest::TearDown();
   }
@@ -26,7 +22,8 @@ class LockConditionTest : public GameTest {
     return createLockCondition(document_.first_child());
   }
 
-  UserRecord user_;
+  // The active profile's record (a fresh "DemoUser").
+  static UserRecord& user() { return *UserRecord::current(); }
   pugi::xml_document document_;
 };
 
@@ -52,11 +49,11 @@ TEST_F(LockConditionTest, TheGettersGiveWhatTheScreensShow) {
 TEST_F(LockConditionTest, ATrackLockOpensOnceTheProfileHoldsTheStars) {
   auto condition = lock(R"(<Stars Required="2" Name="T1" Subject="Track"/>)");
   EXPECT_FALSE(condition->isMet());
-  user_.stars["T1"] = 1;
+  user().storeStars("T1", 1);
   EXPECT_FALSE(condition->isMet());
-  user_.stars["T1"] = 2;
+  user().storeStars("T1", 2);
   EXPECT_TRUE(condition->isMet()) << "asked again on every call, nothing cached";
-  user_.stars["T1"] = 3;
+  user().storeStars("T1", 3);
   EXPECT_TRUE(condition->isMet());
 }
 
@@ -64,13 +61,13 @@ TEST_F(LockConditionTest, AnyOtherSubjectCountsTheStarsOfALocationOfThatName) {
   host().files["List_payed.xml"].bytes = R"(<LocationList><Locations>
       <Location Name="T1"><Groups><G Name="STORY"><Track Name="a"/><Track Name="b"/></G></Groups></Location>
     </Locations></LocationList>)";
-  user_.stars = {{"T1", 9}, {"a", 1}, {"b", 1}};
+  for (const auto& [track, stars] : {std::pair{"T1", 9}, {"a", 1}, {"b", 1}}) user().storeStars(track, stars);
   for (const char* subject : {"track", "Location", "Planet", "Track ", ""}) {
     auto condition = lock(std::string(R"(<Stars Required="2" Name="T1" Subject=")") + subject + "\"/>");
     EXPECT_TRUE(condition->isMet()) << subject;
-    user_.stars["b"] = 0;
+    user().storeStars("b", 0);
     EXPECT_FALSE(condition->isMet()) << subject << ": the track's own 9 stars do not count";
-    user_.stars["b"] = 1;
+    user().storeStars("b", 1);
   }
   auto missing = lock(R"(<Stars Required="2" Name="T1"/>)");
   EXPECT_TRUE(missing->isMet()) << "no Subject: a location";
@@ -83,11 +80,11 @@ TEST_F(LockConditionTest, RequiredZeroOrLessIsAlwaysMet) {
   auto negative = lock(R"(<Stars Required="-3" Name="NOWHERE"/>)");
   EXPECT_TRUE(zero->isMet());
   EXPECT_TRUE(negative->isMet());
-  UserRecord::setCurrent(nullptr);
-  EXPECT_TRUE(zero->isMet()) << "also without a profile";
+  ProfileIndex::instance()->addUser("Fresh");
+  EXPECT_TRUE(zero->isMet()) << "also for a profile without stars";
   auto one = lock(R"(<Stars Required="1" Name="T1" Subject="Track"/>)");
-  user_.stars["T1"] = 3;
-  EXPECT_FALSE(one->isMet()) << "without a profile no star counts";
+  ProfileIndex::instance()->recordFor("DemoUser")->storeStars("T1", 3);
+  EXPECT_FALSE(one->isMet()) << "only the active profile's stars count";
 }
 
 }  // namespace

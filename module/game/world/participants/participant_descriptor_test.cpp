@@ -6,6 +6,7 @@
 
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
+#include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"
 
@@ -16,7 +17,6 @@ using Names = std::vector<std::string>;
 class ParticipantTest : public GameTest {
  protected:
   void TearDown() override {
-    UserRecord::setCurrent(nullptr);
     freeMoveRegistry();
     GameTest::TearDown();
   }
@@ -127,16 +127,14 @@ TEST_F(ParticipantTest, TypeMakesThePlayerWhenItReadsTrue) {
 }
 
 TEST_F(ParticipantTest, ThePlayersSkinFilesEndWithTheProfilesClothes) {
-  UserRecord user;
-  user.clothes = {"jacket", "cap"};
-  UserRecord::setCurrent(&user);
+  UserRecord::current()->setClothes({"jacket", "cap"});
   EXPECT_EQ(read(R"(Type="1" Skins="3" Color="0x000000")")->skins,
             (Names{"0.xml", ".xml", "3.xml", "jacket.xml", "cap.xml"}));
   EXPECT_EQ(read(R"(Type="0" Skins="3" Color="0x000000")")->skins, (Names{"0.xml", ".xml", "3.xml"}))
       << "a bot never wears the profile's clothes";
-  UserRecord::setCurrent(nullptr);
+  ProfileIndex::instance()->addUser("Plain");
   EXPECT_EQ(read(R"(Type="1" Skins="3" Color="0x000000")")->skins, (Names{"0.xml", ".xml", "3.xml"}))
-      << "no profile, no clothes";
+      << "the active profile's clothes only";
 }
 
 TEST_F(ParticipantTest, ShortOrMissingColoursAreBlackAndSaySo) {
@@ -172,17 +170,14 @@ TEST_F(ParticipantTest, TrickMovesJoinOnceTheProfileOwnsTheirTrick) {
   addMove("roll", 6, "roll");
   addMove("Zed", 7, "");
   const auto player = read(R"(Type="1" Color="0x000000")");
-  EXPECT_EQ(moveNames(*player), (Names{"jump", "run"})) << "no profile: only the moves of ID 0";
+  EXPECT_EQ(moveNames(*player), (Names{"jump", "run"})) << "nothing bought yet: only the moves of ID 0";
 
-  UserRecord user;
-  UserRecord::setCurrent(&user);
-  player->collectMoves();
-  EXPECT_EQ(moveNames(*player), (Names{"jump", "run"})) << "nothing bought yet";
-  user.shopItems["TRICK"] = {"flip"};
+  UserRecord::current()->addShopItem("flip", "TRICK", false);
   player->collectMoves();
   EXPECT_EQ(moveNames(*player), (Names{"flip_a", "flip_b", "jump", "run"})) << "in name order, rebuilt not added to";
-  user.shopItems["CLOTHING"] = {"roll"};
-  user.shopItems["TRICK"] = {"roll"};
+  ProfileIndex::instance()->addUser("Roller");
+  UserRecord::current()->addShopItem("roll", "CLOTHING", false);
+  UserRecord::current()->addShopItem("roll", "TRICK", false);
   player->collectMoves();
   EXPECT_EQ(moveNames(*player), (Names{"jump", "roll", "run"}));
   EXPECT_EQ(moveNames(*read(R"(Color="0x000000")")), (Names{"jump", "roll", "run"}))

@@ -1,0 +1,113 @@
+#include "module/game/services/player/player_file_writer.h"
+
+#include "module/engine/ext/ext_stubs.h"
+#include "module/game/services/player/safe_file.h"
+
+namespace {
+
+PlayerFileWriter* g_writer = nullptr;
+// The writer only calls the file API: a small stack does.
+constexpr uint32_t kStackBytes = 64 * 1024;
+
+}  // namespace
+
+PlayerFileWriter* PlayerFileWriter::instance() {
+  if (!g_writer) g_writer = new PlayerFileWriter;
+  return g_writer;
+}
+
+void PlayerFileWriter::shutdown() {
+  delete g_writer;
+  g_writer = nullptr;
+}
+
+PlayerFileWriter::~PlayerFileWriter() {
+  if (thread_) {
+    lock();
+    stop_ = true;
+    unlock();
+    qvoThread_16(work_);
+    qvoThread_7(thread_, nullptr);
+  }
+  if (lock_) qvoThread_10(lock_);
+  if (work_) qvoThread_14(work_);
+  if (idle_) qvoThread_14(idle_);
+}
+
+bool PlayerFileWriter::startThread() {
+  startTried_ = true;
+  if (!qvoThread_Probe()) return false;
+  lock_ = qvoThread_9();
+  work_ = qvoThread_13(0);
+  idle_ = qvoThread_13(0);
+  if (lock_ && work_ && idle_) thread_ = qvoThread_3(threadMain, this, nullptr, kStackBytes, nullptr);
+  return thread_ != 0;
+}
+
+void PlayerFileWriter::lock() { qvoThread_11(lock_, -1); }
+void PlayerFileWriter::unlock() { qvoThread_12(lock_); }
+
+void PlayerFileWriter::submit(std::string path, std::string bytes) {
+  ++submitted_;
+  if (!thread_ && (startTried_ || !startThread())) {
+    writeFileSafely(path, bytes);
+    return;
+  }
+  lock();
+  bool replaced = false;
+  for (auto& [pendingPath, pendingBytes] : pending_) {
+    if (pendingPath != path) continue;
+    pendingBytes = std::move(bytes);
+    replaced = true;
+    break;
+  }
+  if (!replaced) pending_.emplace_back(std::move(path), std::move(bytes));
+  unlock();
+  if (!replaced) qvoThread_16(work_);
+}
+
+void PlayerFileWriter::waitIdle() {
+  if (!thread_) return;
+  lock();
+  if (pending_.empty() && !writing_) {
+    unlock();
+    return;
+  }
+  ++idleWaiters_;
+  unlock();
+  qvoThread_15(idle_, -1);
+}
+
+int32_t PlayerFileWriter::threadMain(void* self) {
+  static_cast<PlayerFileWriter*>(self)->run();
+  return 0;
+}
+
+void PlayerFileWriter::run() {
+  for (;;) {
+    qvoThread_15(work_, -1);
+    lock();
+    if (pending_.empty()) {
+      const bool stop = stop_;
+      unlock();
+      if (stop) return;
+      continue;
+    }
+    auto [path, bytes] = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    writing_ = true;
+    unlock();
+
+    writeFileSafely(path, bytes);
+
+    lock();
+    writing_ = false;
+    if (pending_.empty()) {
+      for (; idleWaiters_ > 0; --idleWaiters_) qvoThread_16(idle_);
+    }
+    // Stop only once everything handed over has landed.
+    const bool stop = stop_ && pending_.empty();
+    unlock();
+    if (stop) return;
+  }
+}

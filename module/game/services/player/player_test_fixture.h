@@ -1,0 +1,35 @@
+// The fixture of the player-data tests: the game's fixture, with the
+// files the player code wrote readable once the writer is idle.
+#pragma once
+
+#include <string>
+
+#include "module/game/services/player/player_file_writer.h"
+#include "module/game/services/player/profile_index.h"
+#include "module/game/services/player/user_record.h"
+#include "module/game/test/game_fixture.h"
+
+class PlayerTest : public GameTest {
+ protected:
+  // A file's bytes once every save handed over has landed; "<none>" when
+  // it does not exist.
+  std::string file(const std::string& path) {
+    PlayerFileWriter::instance()->waitIdle();
+    auto it = host().files.find(path);
+    return it == host().files.end() ? "<none>" : it->second.bytes;
+  }
+  bool exists(const std::string& path) { return file(path) != "<none>"; }
+  // Saves handed to the writer so far.
+  static uint64_t saves() { return PlayerFileWriter::instance()->submittedCount(); }
+  static UserRecord& user() { return *UserRecord::current(); }
+  // Forgets everything in memory, as a new process would, keeping the files.
+  static void restart() {
+    PlayerFileWriter::shutdown();
+    ProfileIndex::destroy();
+    XmlDocumentCache::destroy();
+  }
+};
+
+// What a record file of the profile "DemoUser" holds around the given
+// GameStats, ShopData, Statistics, GadgetsData and ClothesData texts.
+inline const char kDemoFileNumber[] = "713127305";

@@ -1,0 +1,63 @@
+// The process-wide list of player profiles and the choice of the active
+// one, kept in "./Saves/colgen.rao": an XML document without a root
+// element, an ActiveUser element followed by one User element per profile.
+// It opens every listed profile's record at start and owns them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "module/game/services/player/profile_entry.h"
+#include "module/game/services/player/user_record.h"
+
+class ProfileIndex {
+ public:
+  // The index, made and loaded on the first call; when no profile is
+  // active then, "DemoUser" is added.
+  static ProfileIndex* instance();
+  // Frees the index and its records without writing anything; the next
+  // instance() loads again. For the end of the process and for tests.
+  static void destroy();
+
+  // Null while no profile is active.
+  UserRecord* currentRecord();
+  // Requires an active profile (std::out_of_range otherwise).
+  ProfileEntry& currentEntry() { return entries.at(size_t(activeIndex)); }
+  // Null for a name without an open record.
+  UserRecord* recordFor(const std::string& name);
+
+  // Creates a profile and makes it active; a name already listed is only
+  // switched to.
+  void addUser(std::string name);
+  // Makes the named profile active; writes the index also when no profile
+  // has the name.
+  void switchTo(std::string name);
+  // Removes the profile, its record and its files. False when nothing is
+  // loaded, the name is not listed, or it is the only profile.
+  bool removeUser(std::string name);
+
+  // Construction steps.
+  void createFileIfMissing();
+  void load();
+
+  // Read directly by the profiles screen.
+  std::vector<ProfileEntry> entries;
+  int32_t activeIndex = -1;
+
+ private:
+  ProfileIndex();
+  pugi::xml_node activeUser() const;
+  // The first User element after ActiveUser with that exact name.
+  pugi::xml_node userElement(const std::string& name) const;
+  // The name's hash, or the next number no listed profile uses.
+  std::string fileNumberFor(const std::string& name) const;
+  UserRecord* openRecord(const std::string& name, const std::string& file);
+  void writeFile();
+
+  std::unique_ptr<pugi::xml_document> document_;
+  std::map<std::string, std::unique_ptr<UserRecord>> records_;
+};

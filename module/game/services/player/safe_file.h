@@ -1,0 +1,30 @@
+// The safe way every player file is replaced and recovered. The host's
+// rename refuses an existing target, so a save goes: "<file>.new" written
+// whole (every count checked), flushed and closed; "<file>.bak" deleted;
+// the file renamed to ".bak"; ".new" renamed to the file. At every moment
+// one complete copy exists on disk, and recovery finds it.
+#pragma once
+
+#include <functional>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+// Writes `bytes` as the file at `path` in the order above. False (traced,
+// the old file kept) when any step fails.
+bool writeFileSafely(const std::string& path, std::string_view bytes);
+
+// Whether a parsed player file is whole: its document holds the element
+// its format always writes.
+using CompleteCheck = std::function<bool(const pugi::xml_document&)>;
+
+// Finishes an interrupted save before the file's existence is tested: a
+// file that fails to parse or `complete` is traced and kept aside as
+// "<file>.damaged" (then "-2", "-3", ...); in its place, or a missing
+// file's, goes a complete ".new", else a complete ".bak". With neither the
+// file stays missing. Reads, renames and nothing else: a partial parse is
+// never written back.
+void recoverFile(const std::string& path, const CompleteCheck& complete);
+
+// Deletes the file and its ".new" and ".bak".
+void deleteFileAndCopies(const std::string& path);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module/framework/test/framework_fixture.h"
+#include "module/game/screens/localization.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
@@ -22,6 +23,7 @@ inline void resetGameState() {
   // The last saves land before the host they write to is reset.
   PlayerFileWriter::shutdown();
   ProfileIndex::destroy();
+  Localization::destroyAll();
   Achievements::calls().clear();
   Achievements::onCall() = nullptr;
   XmlDocumentCache::destroy();

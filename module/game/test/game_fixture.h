@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "module/framework/test/framework_fixture.h"
+#include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/preloader.h"
+#include "module/game/screens/screen_assets.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
@@ -24,6 +27,9 @@ inline void resetGameState() {
   PlayerFileWriter::shutdown();
   ProfileIndex::destroy();
   Localization::destroyAll();
+  InfoPlate::resetLastShownCoins();
+  resetPreloaderState();
+  resetMissingAssetTraces();
   Achievements::calls().clear();
   Achievements::onCall() = nullptr;
   XmlDocumentCache::destroy();

@@ -25,7 +25,7 @@ inline const char kTexts[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <msg_soon eng="Coming soon" rus="Скоро"/>
   <msg_quit_tit eng="Quit" rus="Выход"/>
   <msg_quit eng="Do you really want to quit?" rus="Выйти из игры?"/>
-  <msg_pause_quit eng="Leave the run?" rus="Покинуть забег?"/>
+  <msg_pause_quit eng="Leave?" rus="Покинуть забег?"/>
   <unlock_location_txt eng="To unlock:" rus="Чтобы открыть:"/>
   <pre_caps_or eng="OR" rus="ИЛИ"/>
   <store_need1_txt eng="Not enough coins" rus="Мало монет"/>

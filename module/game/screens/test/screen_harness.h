@@ -81,8 +81,10 @@ class ScreenTest : public DirectorTest {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  // Frames until the running scene is no transition any more (at most n).
+  // A frame, then frames until the running scene is no transition any
+  // more (at most n).
   void settle(int n = 120) {
+    frame();
     for (int i = 0; i < n && transitioning(); ++i) frame();
   }
   bool transitioning() const {

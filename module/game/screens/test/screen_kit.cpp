@@ -6,6 +6,7 @@
 
 #include "module/engine/test/fake_host.h"
 #include "module/game/screens/test/screen_texts.h"
+#include "module/framework/images/test_images.h"
 #include "tools/bodysample/png_writer.h"
 #include "tools/fontsample/block_font.h"
 
@@ -47,6 +48,15 @@ const char kShop[] = R"(<Shop>
   <Category Name="TRICK"><Item Name="FLIP" Price="0" ShopImage="trick_flip"/><Item Name="ROLL" Price="100" ShopImage="trick_roll"/></Category>
 </Shop>
 )";
+
+std::string flatJpeg(int width, int height, Colour c) {
+  test_images::JpegSpec spec;
+  spec.width = uint32_t(width);
+  spec.height = uint32_t(height);
+  for (int i = 0; i < width * height; ++i) spec.pixels.insert(spec.pixels.end(), {c.r, c.g, c.b});
+  const test_images::Bytes jpeg = test_images::jpeg(spec);
+  return std::string(jpeg.begin(), jpeg.end());
+}
 
 }  // namespace
 
@@ -113,8 +123,8 @@ std::vector<KitFile> kitFiles(bool withCatalogue) {
   for (const char* backdrop : {"Graphics/GUI/MainMenu_Back.png", "Graphics/GUI/MainMenu_Upper.png",
                                "Graphics/GUI/MainMenu_Bottom.png"})
     files.push_back({backdrop, flatPng(64, 48, {90, 90, 90})});
-  files.push_back({"./Graphics/Preloader/preloader.jpg", flatPng(2048, 4, {0, 120, 0})});
-  files.push_back({"./Graphics/Preloader/preloader_1024.jpg", flatPng(1024, 4, {0, 120, 0})});
+  files.push_back({"./Graphics/Preloader/preloader.jpg", flatJpeg(64, 48, {0, 120, 0})});
+  files.push_back({"./Graphics/Preloader/preloader_1024.jpg", flatJpeg(32, 24, {0, 120, 0})});
   files.push_back({"./Graphics/Preloader/pixel.png", flatPng(1, 1, {255, 255, 255})});
   files.push_back({"./Graphics/Preloader/loadingGame.png", flatPng(40, 40, kLogoColour)});
   files.push_back({"./Graphics/Preloader/line_l.png", flatPng(10, 20, kBarColour)});

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "module/engine/test/fake_host.h"
 #include "module/game/screens/test/screen_texts.h"
 #include "module/framework/images/test_images.h"
 #include "tools/bodysample/png_writer.h"
@@ -144,10 +143,6 @@ std::vector<KitFile> kitFiles(bool withCatalogue) {
     files.push_back({"track_preloader_bg.png", flatPng(4, 4, {1, 2, 3})});
   }
   return files;
-}
-
-void writeKit(bool withCatalogue) {
-  for (const KitFile& file : kitFiles(withCatalogue)) qkfake::FakeHost::get().files[file.name].bytes = file.bytes;
 }
 
 void writeKitTo(const std::string& folder, bool withCatalogue) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "module/engine/test/fake_host.h"
+
 namespace screenkit {
 
 struct Colour {
@@ -41,7 +43,9 @@ std::string flatPng(int width, int height, Colour colour);
 std::string wav(int16_t first);
 
 // Into the fake host's files.
-void writeKit(bool withCatalogue = true);
+inline void writeKit(bool withCatalogue = true) {
+  for (const KitFile& file : kitFiles(withCatalogue)) qkfake::FakeHost::get().files[file.name].bytes = file.bytes;
+}
 // Into a folder (the whole-program run).
 void writeKitTo(const std::string& folder, bool withCatalogue = true);
 

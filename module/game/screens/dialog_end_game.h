@@ -1,29 +1,46 @@
-// Stand-in of the quit confirmation dialog until the screens are built:
-// it is a layer that records its opening, and cancelling hands the owner
-// its controls back as the dialog does.
+// The quit question of the main menu and of a paused run: OK ends the game
+// (quit flag) or leaves the run for the track selection; cancel returns to
+// the owner, with the main menu's keyboard highlight or the pause layer's
+// buttons back on.
 #pragma once
 
-#include "module/framework/nodes/cc_layer.h"
+#include <cstdint>
 
+#include "module/framework/nodes/cc_layer.h"
+#include "module/game/screens/dialog_highlight.h"
+
+class MainScene;
 class PauseLayer;
 
 class DialogEndGame : public scene2d::CCLayer {
  public:
-  // Confirming ends the game with the quit flag, else leaves the run.
-  explicit DialogEndGame(PauseLayer* owner, bool quit = false);
+  // The pause layer's Back question ("msg_pause_quit"): OK leaves the run.
+  explicit DialogEndGame(PauseLayer* owner);
+  // `quit`: the question is quitting the game ("msg_quit"), else
+  // "msg_pause_quit".
+  DialogEndGame(PauseLayer* owner, bool quit);
+  DialogEndGame(MainScene* owner, bool quit);
 
-  void open() { opened = true; }
-  // Cancel: the owner's dialog is no longer open and its controls are on
-  // again; the dialog goes.
-  void close();
+  // Builds the content; the owner calls it after adding the dialog.
+  void open();
+  // Cancel: also the back key.
+  void close(scene2d::CCObject* sender);
+  void onOkButton(scene2d::CCObject* sender);
 
-  PauseLayer* owner() const { return owner_; }
+  void keyBackClicked() override;
+  void keyAction(int32_t code) override;
+  void keyDown(int32_t code) override;
+
+  // Read by tests.
+  scene2d::CCMenuItem* highlighted() const { return highlight_.current(); }
   bool isQuit() const { return quit_; }
 
-  // ---- stand-in only ----
-  bool opened = false;
-
  private:
-  PauseLayer* owner_;
-  bool quit_;
+  void buildLayout();
+
+  // Exactly one owner is set; neither is retained: the dialog is its child.
+  PauseLayer* pauseOwner_ = nullptr;
+  MainScene* mainOwner_ = nullptr;
+  bool quit_ = false;
+  DialogHighlight highlight_;
 };

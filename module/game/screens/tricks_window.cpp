@@ -5,14 +5,14 @@
 TricksWindow::TricksWindow(const std::string&, const std::vector<std::string>* names, bool selection, Scene* run)
     : trickNames(names), fromSelection(selection), pausedRun(run) {}
 
-TricksWindow::~TricksWindow() {
-  if (infoPlate_) infoPlate_->release();
-}
+TricksWindow::~TricksWindow() = default;
 
 bool TricksWindow::init() {
   if (!CCLayer::init()) return false;
-  infoPlate_ = new InfoPlate;
-  infoPlate_->init();
+  // The plate's init hands it to the autorelease pool; the window keeps it
+  // as a child.
+  infoPlate_ = new InfoPlate(this);
   addChildZ(infoPlate_, 3);
+  infoPlate_->init();
   return true;
 }

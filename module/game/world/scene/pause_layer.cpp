@@ -335,8 +335,8 @@ void PauseLayer::onMenuButton(CCObject* item) {
       openLeaveDialog();
       break;
     case kPauseExit: {
+      // The dialog hands itself to the autorelease pool when it opens.
       auto* dialog = new DialogEndGame(this, true);
-      dialog->autorelease();
       addChildZ(dialog, 10);
       dialog->open();
       setControlsEnabled(false);
@@ -351,7 +351,6 @@ void PauseLayer::onMenuButton(CCObject* item) {
 void PauseLayer::openLeaveDialog() {
   setControlsEnabled(false);
   auto* dialog = new DialogEndGame(this);
-  dialog->autorelease();
   leaveDialog_ = dialog;
   addChild(dialog);
   dialog->open();

@@ -31,16 +31,19 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/text_bitmap_renderer.h"
+#include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/dialog_end_game.h"
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/test/screen_texts.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/base/game_settings.h"
+#include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_loader.h"
@@ -66,7 +69,6 @@ class PauseLayerTest : public GameTest {
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
     // The profile first: a record applies its sound settings when it opens.
     ASSERT_NE(UserRecord::current(), nullptr);
-    Localization::instance()->texts.clear();
     trackLoaderScenesMade().clear();
     scene = new Scene;
     scene->init();
@@ -76,7 +78,6 @@ class PauseLayerTest : public GameTest {
     // As the director's scene change does: the fades' timers let go.
     scene->removeAllChildrenCleanup(true);
     scene->release();
-    Localization::instance()->texts.clear();
     CCAutoreleaseStack::purge();
     delete CCDirector::sharedIfAny();
     CCNotificationCenter::purgeShared();
@@ -84,6 +85,8 @@ class PauseLayerTest : public GameTest {
     CCSpriteFrameCache::purgeShared();
     CCTextureCache::purgeShared();
     TextBitmapRenderer::destroyShared();
+    // The coin plate's font lookup is cached for the process.
+    ccFNTConfigRemoveCache();
     CCFileUtils::purgeShared();
     GameCatalogue::destroy();
     CCShaderCache::purgeShared();
@@ -182,8 +185,12 @@ TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   EXPECT_TRUE(window->trickNames->empty()) << "the track is not in the catalogue";
   EXPECT_EQ(window->controlStates, std::vector<bool>{true});
   EXPECT_FALSE(window->isKeypadEnabled());
+  // The window's coin plate counts to the balance the run changed.
+  ASSERT_NE(window->infoPlate(), nullptr);
+  EXPECT_EQ(window->infoPlate()->getParent(), window);
+  UserRecord::current()->addCoins(250);
   layer->refreshCoins();
-  EXPECT_EQ(window->infoPlate()->coinRefreshes, 1);
+  EXPECT_EQ(InfoPlate::lastShownCoins(), 250);
 }
 
 TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
@@ -309,13 +316,13 @@ TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
       if (auto* d = dynamic_cast<DialogEndGame*>(static_cast<CCNode*>(layer->getChildren()->objectAtIndex(i))))
         dialog = d;
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->opened);
+    EXPECT_NE(dialog->highlighted(), nullptr) << "opened";
     EXPECT_EQ(dialog->isQuit(), tag == kPauseExit);
     EXPECT_EQ(dialog->getZOrder(), tag == kPauseExit ? 10 : 0);
     EXPECT_EQ(layer->leaveDialog(), tag == kPauseBack ? dialog : nullptr);
     layer->keyBackClicked();
     EXPECT_TRUE(scene->calls.empty());
-    dialog->close();
+    dialog->close(nullptr);
     EXPECT_FALSE(layer->isDialogOpen());
     EXPECT_TRUE(layer->isKeypadEnabled());
     layer->keyBackClicked();
@@ -328,14 +335,17 @@ TEST_F(PauseLayerTest, TheBackLabelLosesItsFirstQuestionMarkOnly) {
   const struct {
     const char* text;
     const char* shown;
-  } cases[] = {{"Quit the run?", "Quit the run"}, {"Leave", "Leave"}, {"a?b?", "ab?"}};
+  } cases[] = {{"Quit the run?", "Quit the run "}, {"Leave", "Leave "}, {"a?b?", "ab? "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Localization::instance()->texts["msg_pause_quit"] = c.text;
-    Localization::instance()->texts["ctrl_play"] = "Play?";
+    screenkit::writeTexts(std::string(R"(<log><msg_pause_quit eng=")") + c.text +
+                          R"("/><ctrl_play eng="Play?"/></log>)");
+    Localization::destroyAll();
+    XmlDocumentCache::destroy();
     PauseLayer* layer = makeLayer();
+    // The table adds one space to each text.
     EXPECT_EQ(activeLabel(layer, kPauseBack), c.shown);
-    EXPECT_EQ(activeLabel(layer, kPausePlay), "Play?");
+    EXPECT_EQ(activeLabel(layer, kPausePlay), "Play? ");
     layer->removeFromParentCleanup(true);
   }
 }

@@ -22,8 +22,7 @@ inline void resetGameState() {
   // The last saves land before the host they write to is reset.
   PlayerFileWriter::shutdown();
   ProfileIndex::destroy();
-  Achievements::calls().clear();
-  Achievements::onCall() = nullptr;
+  Achievements::destroy();
   XmlDocumentCache::destroy();
   GameSettings* settings = GameSettings::instance();
   settings->destroy();

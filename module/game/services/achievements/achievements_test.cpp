@@ -226,7 +226,7 @@ TEST_F(AchievementsTest, DistanceIsReportedWhenItsHundredsAreReached) {
   for (const Case& c : cases) {
     user().distance = c.before;
     RunStatistics run;
-    run.distance = c.run;
+    run.addDistance(Point3D{c.run, 0, 0});
     reports().clear();
     user().addRunStatistics(run);
     EXPECT_EQ(reports(), c.reported ? Names{"RUNNER"} : Names{}) << c.before << " + " << c.run;
@@ -246,7 +246,8 @@ TEST_F(AchievementsTest, ADeathTestsTheRecordsDeathsPlusOneAndLeavesThemToTheRun
   Achievements::onDeath();
   EXPECT_TRUE(reports().empty()) << "9 is not 10";
   RunStatistics run;
-  run.deaths = 1;
+  run.countEnd(2);  // tests 9 as well
+  EXPECT_TRUE(reports().empty());
   user().addRunStatistics(run);
   Achievements::onDeath();
   EXPECT_EQ(reports(), Names{"UNLUCKY"}) << "the new total 9, plus one";

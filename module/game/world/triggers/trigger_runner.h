@@ -1,6 +1,6 @@
 // A trigger area of a level: a quad of its own type code and name, which a
 // body enters and leaves. Stand-in until the trigger kinds are built: it
-// has the rectangle, the type and the name only.
+// has the rectangle, the type, the name and the Statistic text only.
 #pragma once
 
 #include <cstdint>
@@ -21,4 +21,12 @@ class TriggerRunner : public QuadRunner {
 
   int32_t getType() const { return type(); }
   std::string getName() const { return name(); }
+  // A copy of the Statistic attribute; empty when absent.
+  std::string getStatistic() const { return statistic_; }
+
+  // ---- stand-in only ----
+  void setStatistic(std::string statistic) { statistic_ = std::move(statistic); }
+
+ private:
+  std::string statistic_;
 };

@@ -393,6 +393,7 @@ void FakeHost::reset() {
   resetGL();
   FakeApp::get().reset();
   resetSound();
+  resetSteam();
 
   QkExtResetAll();
   QkApiResetUnboundReports();

@@ -35,5 +35,7 @@ void addAppFunctions(std::map<std::string, void*>& functions);
 // The recording mixer and audio player (fake_host_sound.cpp).
 void addSoundFunctions(std::map<std::string, void*>& functions);
 void resetSound();
+// The recording Steam extension (fake_host_steam.cpp).
+void resetSteam();
 
 }  // namespace qkfake

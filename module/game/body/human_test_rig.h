@@ -13,7 +13,6 @@
 #include "module/game/body/model_human.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/body/moves/taser_settings.h"
-#include "module/game/services/achievements/achievements.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/runners/platform_runner.h"
@@ -40,7 +39,6 @@ class HumanTest : public BodyTest {
     SoundManager::getPreloadList().clear();
     SoundManager::shutdown();
     MainGame::instance()->calls.clear();
-    Achievements::calls().clear();
     scene2d::CCSpriteFrameCache::purgeShared();
     BodyTest::TearDown();
   }

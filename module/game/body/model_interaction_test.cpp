@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "module/engine/test/fake_host_steam.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/game/body/hit_record.h"
 #include "module/game/body/human_test_rig.h"
@@ -308,7 +309,8 @@ TEST_F(InteractionTest, ThePlayerNearAnotherBodyFor180FramesUnlocksFriendship) {
   runner.interaction()->checkTaser(&friendBody);
   EXPECT_EQ(taser.friendshipFrames().at(&friendBody), 180);
   for (int frame = 0; frame < 179; ++frame) runner.interaction()->checkTaser(&friendBody);
-  auto unlocks = [] { return std::count(Achievements::calls().begin(), Achievements::calls().end(), "unlockFriendship"); };
+  qkfake::registerSteamExtension();
+  auto unlocks = [] { return std::count(qkfake::steam().reports.begin(), qkfake::steam().reports.end(), "Friendship"); };
   EXPECT_EQ(unlocks(), 0) << "not yet";
   runner.interaction()->checkTaser(&friendBody);
   EXPECT_EQ(unlocks(), 1);

@@ -34,7 +34,6 @@ class TaserSpritesTest : public SceneOnGL {
     parent->removeAllChildrenCleanup(true);
     parent->release();
     MainGame::instance()->calls.clear();
-    Achievements::calls().clear();
     resetGameState();
     scene2d::CCSpriteFrameCache::purgeShared();
     releaseBodyFramework();

@@ -26,12 +26,11 @@ inline void resetGameState() {
   // The last saves land before the host they write to is reset.
   PlayerFileWriter::shutdown();
   ProfileIndex::destroy();
+  Achievements::destroy();
   Localization::destroyAll();
   InfoPlate::resetLastShownCoins();
   resetPreloaderState();
   resetMissingAssetTraces();
-  Achievements::calls().clear();
-  Achievements::onCall() = nullptr;
   XmlDocumentCache::destroy();
   GameSettings* settings = GameSettings::instance();
   settings->destroy();

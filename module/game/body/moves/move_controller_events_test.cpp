@@ -400,7 +400,7 @@ TEST_F(MoveControllerEventsTest, ALevelObjectPlaysItsMovesButNeverChooses) {
   const PlayRecord record{findMove("Run"), false, -1};
   controller.beginMove(&record);
   EXPECT_TRUE(controller.isRunning());
-  EXPECT_EQ(Achievements::calls(), Names{"resetTrickChain"}) << "no player: no trick reported";
+  EXPECT_EQ(Achievements::instance()->getCleanRunAchievement()->value, 0) << "no player: no trick reported";
   EXPECT_FALSE(controller.onCollision(contactOn("Leg", nullptr, &crate), kContactBody));
   const std::vector<MoveTransition*> next = parseTransitions("<Next/>");
   controller.applyTransition(next[0], kMoveEventController);

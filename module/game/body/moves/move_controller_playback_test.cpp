@@ -9,6 +9,7 @@
 #include "module/game/body/moves/move_event_kind.h"
 #include "module/game/body/moves/move_interval.h"
 #include "module/game/body/moves/move_test_rig.h"
+#include "module/game/services/achievements/achievements.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/runners/platform_runner.h"
 
@@ -80,8 +81,24 @@ TEST_F(MoveControllerPlaybackTest, AWalkRestartsByItsEndAndAKeyTurnsItIntoAJump)
   controller.tick();
   EXPECT_FALSE(controller.isRunning()) << "tick 18: the jump's key frames are used up";
   EXPECT_EQ(pivot.position().x, 140.0);
-  EXPECT_EQ(Achievements::calls(),
-            (std::vector<std::string>{"resetTrickChain", "onTrick Walk", "onTrick Walk", "onTrick Jump"}));
+  EXPECT_EQ(Achievements::instance()->getCleanRunAchievement()->value, 0) << "no collision move: the run is clean";
+}
+
+TEST_F(MoveControllerPlaybackTest, OnlyThePlayersCollisionMovesSpoilTheCleanRun) {
+  loadMoves(R"(<TableCollision FileName="walk.bin" PivotNode="NPivot"/><Walk FileName="walk.bin" PivotNode="NPivot"/>)",
+            {{"walk.bin", pivotFrames({{0, 0}, {10, 0}})}});
+  const AchievementDef& pure = *Achievements::instance()->getCleanRunAchievement();
+  TestHuman pursuer(kLoneNode);
+  pursuer.player = false;
+  pursuer.start("TableCollision");
+  EXPECT_EQ(pure.value, 0) << "a pursuer's collision move does not count";
+  TestHuman player(kLoneNode);
+  player.start("Walk");
+  EXPECT_EQ(pure.value, 0);
+  player.start("TableCollision");
+  EXPECT_EQ(pure.value, 1);
+  TestHuman nextRun(kLoneNode);
+  EXPECT_EQ(pure.value, 0) << "a body's new controller starts the run clean";
 }
 
 TEST_F(MoveControllerPlaybackTest, TheSeedFramesContinueTheBodysMotionOverTheLastMovesSegment) {
@@ -302,7 +319,7 @@ TEST_F(MoveControllerPlaybackTest, APivotThatIsNoPointOfTheFramesRefusesTheStart
   controller.beginMove(nullptr);
   EXPECT_EQ(logLines().back(), "no move to begin: nothing starts");
   EXPECT_FALSE(controller.isRunning());
-  EXPECT_EQ(Achievements::calls().size(), 5u) << "reset, and the four moves begun";
+  EXPECT_EQ(Achievements::instance()->getCleanRunAchievement()->value, 0) << "no collision move began";
 }
 
 TEST_F(MoveControllerPlaybackTest, APlatformCarriesTheBodyItsQueuesFramesAndPath) {

@@ -128,17 +128,15 @@ class TestHuman : public Model, public HumanMoveOwner {
 };
 
 // The move tests' fixture: the moves library's and the bodies', with the
-// stand-ins' records emptied.
+// stand-in's records emptied.
 class MoveRigTest : public MovesTest {
  protected:
   void SetUp() override {
     MovesTest::SetUp();
-    Achievements::calls().clear();
     MainGame::instance()->calls.clear();
   }
   void TearDown() override {
     MovesLibrary::free(library_);
-    Achievements::calls().clear();
     MainGame::instance()->calls.clear();
     releaseBodyFramework();
     MovesTest::TearDown();

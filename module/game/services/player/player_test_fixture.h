@@ -2,8 +2,10 @@
 // files the player code wrote readable once the writer is idle.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
+#include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/user_record.h"
@@ -21,11 +23,19 @@ class PlayerTest : public GameTest {
   bool exists(const std::string& path) { return file(path) != "<none>"; }
   // Saves handed to the writer so far.
   static uint64_t saves() { return PlayerFileWriter::instance()->submittedCount(); }
+  // Saves of one file that landed so far (each ends by renaming its new copy
+  // into place).
+  size_t savesOf(const std::string& path) {
+    PlayerFileWriter::instance()->waitIdle();
+    return size_t(std::count_if(host().renames.begin(), host().renames.end(),
+                                [&](const auto& rename) { return rename.second == path; }));
+  }
   static UserRecord& user() { return *UserRecord::current(); }
   // Forgets everything in memory, as a new process would, keeping the files.
   static void restart() {
     PlayerFileWriter::shutdown();
     ProfileIndex::destroy();
+    Achievements::destroy();
     XmlDocumentCache::destroy();
   }
 };

@@ -19,10 +19,10 @@ bool writeWhole(const std::string& path, std::string_view bytes) {
   return written;
 }
 
-bool isComplete(const std::string& path, const CompleteCheck& complete) {
+bool isComplete(const std::string& path, const CompleteCheck& complete, pugi::xml_encoding encoding) {
   if (!qkapi::qvoFileCheckExists(path.c_str())) return false;
   pugi::xml_document document;
-  return loadXmlFile(document, path.c_str()) && complete(document);
+  return loadXmlFile(document, path.c_str(), kXmlParseDefault, encoding) && complete(document);
 }
 
 // "<file>.damaged", then "<file>.damaged-2", "-3", ...: never over an
@@ -56,9 +56,9 @@ bool writeFileSafely(const std::string& path, std::string_view bytes) {
   return true;
 }
 
-void recoverFile(const std::string& path, const CompleteCheck& complete) {
+void recoverFile(const std::string& path, const CompleteCheck& complete, pugi::xml_encoding encoding) {
   if (qkapi::qvoFileCheckExists(path.c_str())) {
-    if (isComplete(path, complete)) return;
+    if (isComplete(path, complete, encoding)) return;
     const std::string damaged = freeDamagedName(path);
     ccLog("%s is damaged; kept as %s", path.c_str(), damaged.c_str());
     if (qkapi::qvoFileRename(path.c_str(), damaged.c_str()) != 0) {
@@ -68,7 +68,7 @@ void recoverFile(const std::string& path, const CompleteCheck& complete) {
   }
   for (const char* suffix : {".new", ".bak"}) {
     const std::string copy = path + suffix;
-    if (!isComplete(copy, complete)) continue;
+    if (!isComplete(copy, complete, encoding)) continue;
     if (qkapi::qvoFileRename(copy.c_str(), path.c_str()) == 0) {
       ccLog("%s restored from %s", path.c_str(), copy.c_str());
       return;

@@ -24,7 +24,9 @@ using CompleteCheck = std::function<bool(const pugi::xml_document&)>;
 // file's, goes a complete ".new", else a complete ".bak". With neither the
 // file stays missing. Reads, renames and nothing else: a partial parse is
 // never written back.
-void recoverFile(const std::string& path, const CompleteCheck& complete);
+// `encoding` is the one the file's reader parses it with.
+void recoverFile(const std::string& path, const CompleteCheck& complete,
+                 pugi::xml_encoding encoding = pugi::encoding_utf8);
 
 // Deletes the file and its ".new" and ".bak".
 void deleteFileAndCopies(const std::string& path);

@@ -8,6 +8,7 @@
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/safe_file.h"
+#include "module/game/world/base/rounding.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/sound/sound_manager.h"
 #include "module/game/world/stats/run_statistics.h"
@@ -22,10 +23,7 @@ bool contains(const std::vector<std::string>& list, const std::string& text) {
 
 bool volumeInRange(float volume) { return volume > -kVolumeSlack && volume <= 1.0f + kVolumeSlack; }
 
-int32_t saturatedAdd(int32_t value, int32_t delta) {
-  const int64_t sum = int64_t(value) + delta;
-  return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+int32_t saturatedAdd(int32_t value, int32_t delta) { return saturateToInt32(int64_t(value) + delta); }
 
 // The active record, else this one (a record read before any is active).
 UserRecord* activeOr(UserRecord* self) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "module/engine/test/fake_host_sound.h"
+#include "module/engine/test/fake_host_steam.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_test_fixture.h"
@@ -28,6 +29,11 @@ const char kList[] = R"(<LocationList><Locations>
   </Location>
 </Locations></LocationList>)";
 const char kShop[] = R"(<Shop><C Name="TRICK"><I Name="flip" Price="10"/><I Name="roll" Price="5"/></C></Shop>)";
+// What the record's hooks make the achievements report.
+const char kAchievements[] = R"(<Achievements>
+  <Group Type="SPEND_COINS"><A API_NAME="SPENT_150" value="150"/></Group>
+  <Group Type="RUN_METERS"><A API_NAME="METERS_100" value="1"/></Group>
+</Achievements>)";
 
 class UserRecordTest : public PlayerTest {
  protected:
@@ -35,9 +41,11 @@ class UserRecordTest : public PlayerTest {
     PlayerTest::SetUp();
     host().files["List_payed.xml"].bytes = kList;
     host().files["Shop_payed.xml"].bytes = kShop;
+    host().files["Achievements.xml"].bytes = kAchievements;
+    qkfake::registerSteamExtension();
     UserRecord::current();
-    Achievements::calls().clear();
   }
+  static Calls& reports() { return qkfake::steam().reports; }
   void TearDown() override {
     GameCatalogue::destroy();
     PlayerTest::TearDown();
@@ -60,14 +68,12 @@ TEST_F(UserRecordTest, EachOperationSavesAsItsTableSays) {
       {"setSoundMuted", [](UserRecord& u) { u.setSoundMuted(true); }, 1, {}},
       {"getStars", [](UserRecord& u) { u.getStars("NEW"); }, 0, {}},
       {"getTime", [](UserRecord& u) { u.getTime("NEW"); }, 0, {}},
-      {"addCoins -150", [](UserRecord& u) { u.addCoins(-150); }, 1, {"onCoinsSpent 150"}},
+      {"addCoins -150", [](UserRecord& u) { u.addCoins(-150); }, 1, {"SPENT_150"}},
       {"addCoins 0", [](UserRecord& u) { u.addCoins(0); }, 1, {}},
       {"addShopItem X twice", [](UserRecord& u) { u.addShopItem("X", "TRICK", false), u.addShopItem("X", "TRICK", false); },
-       1, {"onItemBought TRICK"}},
-      {"addShopItem G x3", [](UserRecord& u) { for (int i = 0; i < 3; ++i) u.addShopItem("G", "GADGETS", true); }, 3,
-       {"onItemBought GADGETS", "onItemBought GADGETS", "onItemBought GADGETS"}},
-      {"unlockLocation twice", [](UserRecord& u) { u.unlockLocation("CITY"), u.unlockLocation("CITY"); }, 1,
-       {"onLocationUnlocked CITY"}},
+       1, {}},
+      {"addShopItem G x3", [](UserRecord& u) { for (int i = 0; i < 3; ++i) u.addShopItem("G", "GADGETS", true); }, 3, {}},
+      {"unlockLocation twice", [](UserRecord& u) { u.unlockLocation("CITY"), u.unlockLocation("CITY"); }, 1, {}},
       {"unlockTrack twice", [](UserRecord& u) { u.unlockTrack("C1"), u.unlockTrack("C1"); }, 1, {}},
       {"removeGadget absent", [](UserRecord& u) { u.removeGadget("none"); }, 1, {}},
       {"removeGadgetEntry absent", [](UserRecord& u) { u.removeGadgetEntry("none"); }, 1, {}},
@@ -78,12 +84,13 @@ TEST_F(UserRecordTest, EachOperationSavesAsItsTableSays) {
     host().files.clear();
     host().files["List_payed.xml"].bytes = kList;
     host().files["Shop_payed.xml"].bytes = kShop;
+    host().files["Achievements.xml"].bytes = kAchievements;
     UserRecord& record = user();
-    Achievements::calls().clear();
-    const uint64_t before = saves();
+    reports().clear();
+    const size_t before = savesOf(record.getPath());
     c.run(record);
-    EXPECT_EQ(saves() - before, c.saves) << c.operation;
-    EXPECT_EQ(Achievements::calls(), c.reports) << c.operation;
+    EXPECT_EQ(savesOf(record.getPath()) - before, c.saves) << c.operation;
+    EXPECT_EQ(reports(), c.reports) << c.operation;
   }
 }
 
@@ -99,7 +106,7 @@ TEST_F(UserRecordTest, VolumesOutsideTheRangeChangeNothing) {
 TEST_F(UserRecordTest, SpendingIsReportedBeforeTheBalanceChanges) {
   user().addCoins(500);
   int32_t coinsWhenReported = -1;
-  Achievements::onCall() = [&](const std::string&) { coinsWhenReported = user().getCoins(); };
+  qkfake::steam().onReport = [&](const std::string&) { coinsWhenReported = user().getCoins(); };
   user().addCoins(-150);
   EXPECT_EQ(coinsWhenReported, 500);
   EXPECT_EQ(user().getCoins(), 350);
@@ -112,7 +119,7 @@ TEST_F(UserRecordTest, CoinsAndRatingSaturateAtThe32BitLimits) {
   EXPECT_EQ(user().getCoins(), kMax);
   user().addCoins(kMin);
   EXPECT_EQ(user().getCoins(), -1);
-  EXPECT_EQ(Achievements::calls().back(), "onCoinsSpent 2147483647") << "-(-2^31) does not fit";
+  EXPECT_EQ(user().coinsSpent, kMax) << "-(-2^31) does not fit: the most that does is spent";
   user().addCoins(kMin);
   EXPECT_EQ(user().getCoins(), kMin);
   user().addRating(kMin);
@@ -140,10 +147,9 @@ TEST_F(UserRecordTest, RunStatisticsAddUpAndReportTheWholeDistance) {
   second.addDistance(Point3D{0.6, 0, 0});
   for (int i = 0; i < 2; ++i) second.countMove(&jump);
   for (int i = 0; i < 4; ++i) second.countTrigger(&glass);
-  Achievements::calls().clear();
   user().addRunStatistics(first);
   user().addRunStatistics(second);
-  EXPECT_EQ(Achievements::calls(), (Calls{"onDistanceChanged 0 99", "onDistanceChanged 99 100"}));
+  EXPECT_EQ(reports(), Calls{"METERS_100"}) << "the second run's whole distance reaches 100";
   EXPECT_EQ(user().jumps, 5);
   EXPECT_EQ(user().deaths, 1);
   EXPECT_EQ(user().glassBroken, 4);
@@ -212,7 +218,8 @@ TEST_F(UserRecordTest, ShopItemsGadgetsAndGroups) {
 
 TEST_F(UserRecordTest, AChangeSetSavesOneActionOnce) {
   user().addCoins(100);
-  const uint64_t before = saves();
+  const std::string path = user().getPath();
+  const size_t before = savesOf(path);
   {
     UserRecord::ChangeSet change(&user());
     user().addCoins(-60);
@@ -220,14 +227,14 @@ TEST_F(UserRecordTest, AChangeSetSavesOneActionOnce) {
       UserRecord::ChangeSet inner(&user());
       user().unlockLocation("PARK");
     }
-    EXPECT_EQ(saves(), before) << "nothing until the outermost set ends";
+    EXPECT_EQ(savesOf(path), before) << "nothing until the outermost set ends";
   }
-  EXPECT_EQ(saves() - before, 1u);
+  EXPECT_EQ(savesOf(path) - before, 1u);
   const std::string text = file(user().getPath());
   EXPECT_NE(text.find(R"(<Coins Value="40" />)"), std::string::npos);
   EXPECT_NE(text.find(R"(<Item ID="PARK" Count="1" />)"), std::string::npos);
   { UserRecord::ChangeSet nothing(&user()); }
-  EXPECT_EQ(saves() - before, 1u) << "no change, no save";
+  EXPECT_EQ(savesOf(path) - before, 1u) << "no change, no save";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "module/game/world/base/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "module/engine/qkcrt/qkcrt.h"
@@ -14,3 +15,5 @@ int32_t truncateToInt32(double value) {
   if (value >= 2147483647.0) return INT32_MAX;
   return int32_t(value);
 }
+
+int32_t saturateToInt32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }

@@ -27,3 +27,6 @@ inline double narrowToFloat(double value) {
 // plain conversion is undefined outside that range, and key codes and
 // counts come from data files.
 int32_t truncateToInt32(double value);
+// The 32-bit value nearest: sums of 32-bit totals stop at the limits
+// rather than wrapping.
+int32_t saturateToInt32(int64_t value);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "module/engine/test/fake_host_steam.h"
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/services/achievements/achievements.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/gadgets/gadjet.h"
 #include "module/game/world/items/coin_runner.h"
@@ -24,13 +24,20 @@ class RunStatisticsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Achievements::calls().clear();
+    // A profile without deaths: each death tested is its first.
+    host().files["Achievements.xml"].bytes =
+        R"(<Achievements><Group Type="DIE_SOME_TIMES"><A API_NAME="FIRST_DEATH" value="1"/></Group></Achievements>)";
+    qkfake::registerSteamExtension();
   }
-  void TearDown() override {
-    Achievements::calls().clear();
-    GameTest::TearDown();
+  // What the achievements reported to Steam.
+  const std::vector<std::string>& reported() { return qkfake::steam().reports; }
+  // The broken glass the achievements tested, as they log it.
+  std::vector<std::string> glassTested() {
+    std::vector<std::string> lines;
+    for (const std::string& line : logLines())
+      if (line.rfind("userBrokenGlass ", 0) == 0) lines.push_back(line);
+    return lines;
   }
-  const std::vector<std::string>& reported() { return Achievements::calls(); }
   RunStatistics stats;
 };
 
@@ -76,13 +83,13 @@ TEST_F(RunStatisticsTest, RunEndsAreDeathsSortedByCodeAndEachReportsOneDeath) {
   };
   for (const Case& c : cases) {
     RunStatistics run;
-    Achievements::calls().clear();
+    qkfake::steam().reports.clear();
     for (int32_t code : c.codes) run.countEnd(code);
     SCOPED_TRACE(testing::PrintToString(c.codes));
     EXPECT_EQ(run.getDeaths(), c.deaths);
     EXPECT_EQ(run.getDeathsFromHunter(), c.fromHunter);
     EXPECT_EQ(run.getDeathBoneBreak(), c.boneBreak);
-    EXPECT_EQ(reported(), std::vector<std::string>(c.codes.size(), "onDeath"));
+    EXPECT_EQ(reported(), std::vector<std::string>(c.codes.size(), "FIRST_DEATH"));
   }
 }
 
@@ -108,11 +115,11 @@ TEST_F(RunStatisticsTest, OnlyTriggersMarkedGlassExactlyAreBrokenGlassAndReportT
   stats.countTrigger(&lowerCase);
   stats.countTrigger(&plain);
   EXPECT_EQ(stats.getGlassBroken(), 0);
-  EXPECT_TRUE(reported().empty());
+  EXPECT_TRUE(glassTested().empty());
   stats.countTrigger(&glass);
   stats.countTrigger(&otherGlass);
   EXPECT_EQ(stats.getGlassBroken(), 2);
-  EXPECT_EQ(reported(), (std::vector<std::string>{"onGlassBroken 1", "onGlassBroken 2"}));
+  EXPECT_EQ(glassTested(), (std::vector<std::string>{"userBrokenGlass 1", "userBrokenGlass 2"}));
 }
 
 TEST_F(RunStatisticsTest, KilledHuntersAreUsesOfTheBlasterKindOnly) {

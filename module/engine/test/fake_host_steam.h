@@ -1,0 +1,26 @@
+// A recording Steam extension for the fake host: registered on request,
+// it keeps every achievement the module reports and answers what the test
+// sets. Its other slots are empty: a module calling one fails loudly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qkfake {
+
+struct FakeSteam {
+  // HalvikSteamSetAchievement's names, in order.
+  std::vector<std::string> reports;
+  // Its answer: 0 set, 1 lost (not started, or no statistics yet).
+  int32_t setAnswer = 0;
+  // Called with each name as it is reported, when set.
+  std::function<void(const std::string&)> onReport;
+};
+
+FakeSteam& steam();
+// Registers "HalvikSteam" with the host (after FakeHost::reset).
+void registerSteamExtension();
+
+}  // namespace qkfake

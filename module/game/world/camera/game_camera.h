@@ -65,6 +65,8 @@ class GameCamera {
   bool ownsTarget() const { return ownsTarget_; }
   bool isFollowing() const { return following_; }
   const ModelNode& node() const { return node_; }
+  // The camera point itself, for tools that place it with a motion.
+  ModelNode& node() { return node_; }
   const std::vector<std::unique_ptr<LayerCameraLink>>& layerLinks() const { return layerLinks_; }
 
  private:

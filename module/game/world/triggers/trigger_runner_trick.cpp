@@ -66,8 +66,13 @@ TriggerRunnerTrick::TriggerRunnerTrick(const std::string& name, int32_t type, do
 }
 
 TriggerRunnerTrick::~TriggerRunnerTrick() {
-  if (icon_) icon_->release();
-  if (lockIcon_) lockIcon_->release();
+  // A running animation holds its sprite, which holds the action manager:
+  // stopped, the icon goes with its last holder.
+  for (scene2d::CCSprite* sprite : {icon_, lockIcon_}) {
+    if (!sprite) continue;
+    sprite->stopAllActions();
+    sprite->release();
+  }
   removeListener(kEventShown, shownRelay());
   removeListener(kEventHidden, hiddenRelay());
 }

@@ -138,6 +138,20 @@ TEST_F(BirthTest, OnlyBodiesThatAllowTheSpawnNameAreArmedAndEnteringTheAwaitedTr
   EXPECT_EQ(waiting().counter(), 0);
 }
 
+TEST_F(BirthTest, HandlersTickInAscendingTypeTheBirthBeforeTheReaction) {
+  // Both act in one tick of the bot's dispatcher: the respawn (Type 11)
+  // plays the spawn's Run, the delayed reaction (Type 13) then Jump.
+  const auto trigger = birth(R"(Time="0" Spawn="gate")");
+  enter(*player, *trigger);
+  const auto reaction = placed<TriggerRunnerReaction>("r", kTriggerReaction, -1000, -1000, 2000, 2000,
+                                                      R"(DelayedAnimation="Jump|0|0")", &set);
+  bot->triggerDispatcher()->handler(kTriggerReaction)->activate(reaction.get());
+  reaction->setDelayedPending(true);
+  bot->triggerDispatcher()->tick();
+  EXPECT_FALSE(waiting().isArmed()) << "respawned";
+  EXPECT_EQ(moveOf(*bot), "Jump") << "the reaction came after the respawn";
+}
+
 TEST_F(BirthTest, ASetWithoutASpawnPointCountsToTheEndAndRespawnsNothing) {
   set.spawnList.clear();
   const auto trigger = birth(R"(Time="3" Spawn="gate")");

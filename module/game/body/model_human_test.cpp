@@ -18,8 +18,9 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/game_settings.h"
+#include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
-#include "module/game/world/runners/spawn_runner.h"
+#include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
@@ -38,8 +39,8 @@ class ModelHumanTest : public HumanTest {
   ModelHuman& started(bool player) {
     ParticipantDescriptor& descriptor = participant(player ? "Runner" : "Bot", player);
     ModelHuman& body = human(descriptor);
-    SpawnRunner spawn(Point3D{0, -100, 0}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, -100);
+    body.spawnAt(spawn.get());
     body.update();
     return body;
   }
@@ -74,8 +75,8 @@ TEST_F(ModelHumanTest, TheStartDelayWaitsTimeTimesSixtyFramesTimesTheTimeFactor)
     ModelHuman& body = human(descriptor);
     body.update();
     EXPECT_EQ(ticks(body), 0) << "not in the world: nothing";
-    SpawnRunner spawn(Point3D{}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, 0);
+    body.spawnAt(spawn.get());
     for (int frame = 0; frame < c.waited; ++frame) body.update();
     EXPECT_EQ(ticks(body), 0);
     EXPECT_FALSE(body.isStarted());
@@ -97,8 +98,8 @@ TEST_F(ModelHumanTest, AFinishedBodyLeavesTheWorldAfterItsLifeTimeFramesOrNeverF
     ModelHuman& body = started(false);
     body.participant()->lifeTime = c.lifeFrames;
     body.resetForRun();
-    SpawnRunner spawn(Point3D{}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, 0);
+    body.spawnAt(spawn.get());
     body.update();
     body.activate();
     int frames = 0;
@@ -239,7 +240,9 @@ TEST_F(ModelHumanTest, TheBoundsOfTheCollisibleNodesAndOfABodyWithoutAny) {
 
 TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesAsItAdds) {
   ModelHuman& body = started(true);
-  ItemRunner bonus(50.7f), small(10.2f);
+  pugi::xml_document items;
+  items.load_string("<Item Score='50.7'/><Item Score='10.2'/>");
+  ItemRunner bonus(items.first_child()), small(items.last_child());
   body.addItem(&bonus);
   body.addItem(&small);
   TriggerRunnerTrick open("flip", 0, 0, 10, 10), closed("spin", 0, 0, 10, 10);
@@ -262,10 +265,12 @@ TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesA
 
 TEST_F(ModelHumanTest, ARestartEmptiesTheItemsButKeepsCoinsTricksAndStatistics) {
   ModelHuman& body = started(true);
-  ItemRunner bonus(5);
+  pugi::xml_document items;
+  items.load_string("<Item Score='5'/><Item Type='1' Score='5'/>");
+  ItemRunner bonus(items.first_child());
   body.addItem(&bonus);
-  CoinRunner* coin = reinterpret_cast<CoinRunner*>(&bonus);
-  body.addCoin(coin);
+  CoinRunner coin(items.last_child());
+  body.addCoin(&coin);
   TriggerRunnerTrick trick("flip", 0, 0, 10, 10);
   trick.open = true;
   body.triggerDispatcher()->active = {&trick};

@@ -8,18 +8,29 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "module/engine/test/fake_host_sound.h"
 #include "module/framework/images/test_images.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/scene_gl_fixture.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/game/body/body_test_rig.h"
+#include "module/game/body/model_human.h"
 #include "module/game/world/elements/level_object.h"
+#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/world/sound/sound_manager.h"
+#include "module/game/world/sound/wav_test_files.h"
+#include "tools/bodysample/sample_body.h"
 
 class LevelOnGL : public SceneOnGL {
  protected:
   void TearDown() override {
+    humans_.clear();
+    participants_.clear();
+    SoundManager::shutdown();
     destroyAllLevelObjects();
     resetGameState();
     scene2d::CCSpriteFrameCache::purgeShared();
@@ -57,7 +68,8 @@ class LevelOnGL : public SceneOnGL {
   }
   static std::string frame(const std::string& name, int width, int height) {
     using namespace sprite_sheet;
-    return key(name) + dict(key("width") + real(width) + key("height") + real(height));
+    return key(name) + dict(key("width") + real(width) + key("height") + real(height) + key("originalWidth") +
+                            integer(width) + key("originalHeight") + integer(height));
   }
 
   // The first element of the text, held as long as the fixture.
@@ -67,5 +79,41 @@ class LevelOnGL : public SceneOnGL {
     return documents_.back().first_child();
   }
 
+  // A body of the sample figure, its COM at (x, y), in the world and
+  // started; a player's or a bot's.
+  ModelHuman& body(const std::string& name, bool player, double x, double y) {
+    host().files[name + ".xml"].bytes = bodysample::sampleBodyXml();
+    auto descriptor = std::make_unique<ParticipantDescriptor>();
+    descriptor->name = name;
+    descriptor->setPlayer(player);
+    descriptor->skins = {name + ".xml"};
+    descriptor->lifeTime = 120.0f;
+    participants_.push_back(std::move(descriptor));
+    humans_.push_back(std::make_unique<ModelHuman>(participants_.back().get(), nullptr));
+    ModelHuman& human = *humans_.back();
+    human.moveTo("COM", Point3D{x, y, 0});
+    human.setActive(true);
+    human.setStarted(true);
+    return human;
+  }
+
+  // A sound file the fake mixer tells apart by its one sample.
+  void putSound(const std::string& name) {
+    soundNames_.push_back(name);
+    host().files[name].bytes = wavFile(wavFormat() + wavChunk("data", wavSamples({int16_t(soundNames_.size())})));
+  }
+  // The sounds played, in order, by name ("?" for another).
+  std::vector<std::string> soundsPlayed() const {
+    std::vector<std::string> names;
+    for (const qkfake::ChannelPlay& play : qkfake::mixer().plays) {
+      const int id = play.samples.empty() ? 0 : play.samples.front();
+      names.push_back(id >= 1 && size_t(id) <= soundNames_.size() ? soundNames_[size_t(id - 1)] : "?");
+    }
+    return names;
+  }
+
   std::list<pugi::xml_document> documents_;
+  std::vector<std::unique_ptr<ParticipantDescriptor>> participants_;
+  std::vector<std::unique_ptr<ModelHuman>> humans_;
+  std::vector<std::string> soundNames_;
 };

@@ -151,9 +151,8 @@ TEST_F(VisualRunnerTest, ASheetPlaysLoopingAtOneAndAHalfWhateverTheSizeFromItsFo
       scene2d::CCSpriteFrameCache::shared()->frameByName("v_fan_1.png")));
   // 0.05 s a frame: the third frame shows from 0.1 s on.
   director->runWithScene(scene2d::CCScene::create());
-  scene2d::CCScene* scene = director->getRunningScene();
   frameAt(0);
-  scene->addChild(runner.sprite());
+  director->getRunningScene()->addChild(runner.sprite());
   for (int ms = 16; ms <= 120; ms += 16) frameAt(ms);
   EXPECT_TRUE(runner.sprite()->isFrameDisplayed(
       scene2d::CCSpriteFrameCache::shared()->frameByName("v_fan_3.png")));

@@ -88,6 +88,7 @@ class LevelOnGL : public SceneOnGL {
     descriptor->setPlayer(player);
     descriptor->skins = {name + ".xml"};
     descriptor->lifeTime = 120.0f;
+    descriptor->collectMoves();
     participants_.push_back(std::move(descriptor));
     humans_.push_back(std::make_unique<ModelHuman>(participants_.back().get(), nullptr));
     ModelHuman& human = *humans_.back();

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Model;
+class TriggerRunnerCPoint;
 
 class MainGame {
  public:
@@ -15,8 +16,17 @@ class MainGame {
   void endRunDeath(Model* body);
   // The body was struck by a taser (end code 8).
   void endRunTasered(Model* body);
+  // The run is lost (end code 3), ending after `time` seconds.
+  void endRunLost(Model* body, float time);
+  // The body reached the finish checkpoint.
+  void finishRun(Model* body, TriggerRunnerCPoint* trigger);
+  // The player was caught (end code 4).
+  void endRunCaught(Model* body);
 
   // ---- stand-in only ----
   // Each end, as "operation", with its body, in order.
   std::vector<std::pair<std::string, Model*>> calls;
+  // The time of each endRunLost and the trigger of each finishRun.
+  std::vector<float> lostTimes;
+  std::vector<TriggerRunnerCPoint*> finishTriggers;
 };

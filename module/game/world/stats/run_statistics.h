@@ -14,11 +14,13 @@ class CoinRunner;
 class Gadjet;
 class ItemRunner;
 class Move;
+class TriggerRunner;
 class TriggerRunnerTrick;
 
 class RunStatistics {
  public:
   void countMove(const Move* move) { calls.emplace_back("countMove", move); }
+  void countTrigger(const TriggerRunner* trigger) { calls.emplace_back("countTrigger", trigger); }
   void countBonus(const ItemRunner* item) { calls.emplace_back("countBonus", item); }
   void countTrick(const TriggerRunnerTrick* trick) { calls.emplace_back("countTrick", trick); }
   void countCoin(const CoinRunner* coin) { calls.emplace_back("countCoin", coin); }

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
@@ -27,9 +28,26 @@
 #include "module/game/world/runners/trapezoid_runner.h"
 #include "module/game/world/runners/visual_runner.h"
 #include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/triggers/trigger_runner_ai.h"
+#include "module/game/world/triggers/trigger_runner_animation.h"
+#include "module/game/world/triggers/trigger_runner_birth.h"
+#include "module/game/world/triggers/trigger_runner_catching.h"
+#include "module/game/world/triggers/trigger_runner_control.h"
+#include "module/game/world/triggers/trigger_runner_cpoint.h"
+#include "module/game/world/triggers/trigger_runner_help.h"
+#include "module/game/world/triggers/trigger_runner_model.h"
+#include "module/game/world/triggers/trigger_runner_reaction.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
+#include "module/game/world/triggers/trigger_runner_tween.h"
+#include "module/game/world/triggers/trigger_runner_zoom.h"
 
 namespace {
+
+// Of exactly that class.
+template <class Kind>
+bool isA(const TriggerRunner* trigger) {
+  return typeid(*trigger) == typeid(Kind);
+}
 
 class ElementSetTest : public BodyTest {
  protected:
@@ -50,7 +68,7 @@ class ElementSetTest : public BodyTest {
 
 TEST_F(ElementSetTest, EveryRunnerIsInDocumentOrderWithTheTriggersLastAndKnowsItsSet) {
   auto roof = set(
-      "<Platform X='1'/><Trigger Type='0' Name='gate'/><Image ClassName='v_wall'/><Oddity/>text"
+      "<Platform X='1'/><Trigger Type='2' Name='gate'/><Image ClassName='v_wall'/><Oddity/>text"
       "<Spawn Name='start'/><Trigger Type='7' Name='flip'/>");
   EXPECT_EQ(roof->name(), "Roof");
   const std::vector<Runner*>& all = roof->allRunners();
@@ -78,6 +96,54 @@ TEST_F(ElementSetTest, ATriggerTypeWithoutAClassBuildsNothingAndTheNextTakesOnly
   EXPECT_EQ(trigger->motion().vy, std::vector<float>{2});
   EXPECT_EQ(trigger->elementNode(), document_.first_child().last_child());
   EXPECT_EQ(trigger->corners()[1].x, 15.0) << "X + Width";
+}
+
+TEST_F(ElementSetTest, EachTriggerTypeBuildsItsKindAndTypesWithoutAClassBuildNone) {
+  struct Case {
+    int type;
+    const char* kind;  // "" for none
+    bool (*is)(const TriggerRunner*);
+  };
+  const Case cases[] = {
+      {0, "TriggerRunner", isA<TriggerRunner>},
+      {1, "TriggerRunnerAI", isA<TriggerRunnerAI>},
+      {2, "TriggerRunnerZoom", isA<TriggerRunnerZoom>},
+      {3, "TriggerRunnerHelp", isA<TriggerRunnerHelp>},
+      {4, "TriggerRunnerAnimation", isA<TriggerRunnerAnimation>},
+      {5, "TriggerRunnerCPoint", isA<TriggerRunnerCPoint>},
+      {6, "TriggerRunnerCatching", isA<TriggerRunnerCatching>},
+      {7, "TriggerRunnerTrick", isA<TriggerRunnerTrick>},
+      {8, "", nullptr},
+      {9, "", nullptr},
+      {10, "TriggerRunnerModel", isA<TriggerRunnerModel>},
+      {11, "TriggerRunnerBirth", isA<TriggerRunnerBirth>},
+      {12, "TriggerRunnerControl", isA<TriggerRunnerControl>},
+      {13, "TriggerRunnerReaction", isA<TriggerRunnerReaction>},
+      {14, "", nullptr},
+      {15, "TriggerRunnerTween", isA<TriggerRunnerTween>},
+      {-1, "", nullptr},
+      {16, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto roof = set("<Trigger Type='" + std::to_string(c.type) + "' Name='t' X='1' Y='2' Width='3' Height='4'/>");
+    if (!c.is) {
+      EXPECT_TRUE(roof->triggers().empty());
+      EXPECT_TRUE(roof->allRunners().empty());
+      continue;
+    }
+    ASSERT_EQ(roof->triggers().size(), 1u) << c.kind;
+    const TriggerRunner* trigger = roof->triggers()[0];
+    EXPECT_TRUE(c.is(trigger)) << c.kind;
+    EXPECT_EQ(trigger->getType(), c.type);
+    EXPECT_EQ(trigger->getName(), "t");
+    EXPECT_EQ(trigger->getKind(), kRunnerTrigger);
+    EXPECT_EQ(trigger->set(), roof.get());
+    EXPECT_EQ(trigger->owner(), roof.get());
+    EXPECT_EQ(trigger->corners()[2].x, 4.0);
+    EXPECT_EQ(trigger->corners()[2].y, 6.0);
+    EXPECT_EQ(roof->trickTriggers().size(), c.type == 7 ? 1u : 0u);
+  }
 }
 
 TEST_F(ElementSetTest, ImagesTakeTheirSizeFromWidthAndHeightOrWithAMatrixFromTheirNativeSize) {

@@ -12,6 +12,7 @@
 
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_controller.h"
@@ -22,7 +23,11 @@
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/distribute_coins.h"
 #include "module/game/world/items/item_runner.h"
+#include "module/game/world/runners/particle_runner.h"
 #include "module/game/world/runners/spawn_runner.h"
+#include "module/game/world/runners/texture_folders.h"
+#include "module/game/world/runners/visual_runner.h"
+#include "module/game/world/triggers/trigger_runner.h"
 #include "tools/bodysample/moves_sample.h"
 
 namespace {
@@ -193,6 +198,29 @@ TEST_F(LevelWorldTest, BodiesAreBornAtTheSpawnAndOnlyThePlayerTakesEachItemInThe
   }
   EXPECT_EQ(UserRecord::current()->getCoins() - coinsBefore, 40);
   EXPECT_EQ(soundsPlayed().size(), 8u);
+}
+
+TEST_F(LevelWorldTest, AFiringTriggerHidesItsSetsTriggerImagesThrowsItsParticlesAndPlaysItsAnimations) {
+  putPicture("v_sign.png", 4, 4);
+  putSheet("glass", 4);
+  putSheet("birds", 4);
+  document_.load_string(
+      "<Elements><Image ClassName='v_sign' Type='2'/><Image ClassName='v_sign'/>"
+      "<Particle ClassName='glass' X='10' Y='10' Width='4' Height='4'/><Animation ClassName='birds'/>"
+      "<Trigger Type='0' Width='50' Height='50'/></Elements>");
+  ElementSet set(document_.first_child(), "Yard", nullptr);
+  setTextureFolders({});
+  for (VisualRunner* image : set.images()) {
+    image->buildSprite();
+    ASSERT_NE(image->sprite(), nullptr);
+  }
+  ASSERT_EQ(set.triggers().size(), 1u);
+  ModelNode source(Point3D{0, 0, 0});
+  set.triggers()[0]->fire(&source);
+  EXPECT_FALSE(set.images()[0]->sprite()->isVisible()) << "a trigger image";
+  EXPECT_TRUE(set.images()[1]->sprite()->isVisible());
+  EXPECT_TRUE(set.particles()[0]->isFlying());
+  EXPECT_TRUE(set.animations()[0]->isStarted());
 }
 
 }  // namespace

@@ -18,8 +18,9 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/game_settings.h"
+#include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
-#include "module/game/world/runners/spawn_runner.h"
+#include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_birth.h"
@@ -41,8 +42,8 @@ class ModelHumanTest : public HumanTest {
   ModelHuman& started(bool player) {
     ParticipantDescriptor& descriptor = participant(player ? "Runner" : "Bot", player);
     ModelHuman& body = human(descriptor);
-    SpawnRunner spawn(Point3D{0, -100, 0}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, -100);
+    body.spawnAt(spawn.get());
     body.update();
     return body;
   }
@@ -81,8 +82,8 @@ TEST_F(ModelHumanTest, TheStartDelayWaitsTimeTimesSixtyFramesTimesTheTimeFactor)
     ModelHuman& body = human(descriptor);
     body.update();
     EXPECT_EQ(ticks(body), 0) << "not in the world: nothing";
-    SpawnRunner spawn(Point3D{}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, 0);
+    body.spawnAt(spawn.get());
     countTicks(body);
     for (int frame = 0; frame < c.waited; ++frame) body.update();
     EXPECT_EQ(ticks(body), 0);
@@ -105,8 +106,8 @@ TEST_F(ModelHumanTest, AFinishedBodyLeavesTheWorldAfterItsLifeTimeFramesOrNeverF
     ModelHuman& body = started(false);
     body.participant()->lifeTime = c.lifeFrames;
     body.resetForRun();
-    SpawnRunner spawn(Point3D{}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, 0);
+    body.spawnAt(spawn.get());
     body.update();
     body.activate();
     int frames = 0;
@@ -247,7 +248,9 @@ TEST_F(ModelHumanTest, TheBoundsOfTheCollisibleNodesAndOfABodyWithoutAny) {
 
 TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesAsItAdds) {
   ModelHuman& body = started(true);
-  ItemRunner bonus(50.7f), small(10.2f);
+  pugi::xml_document items;
+  items.load_string("<Item Score='50.7'/><Item Score='10.2'/>");
+  ItemRunner bonus(items.first_child()), small(items.last_child());
   body.addItem(&bonus);
   body.addItem(&small);
   UserRecord::current()->addShopItem("Flip", "TRICK", false);
@@ -275,10 +278,12 @@ TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesA
 
 TEST_F(ModelHumanTest, ARestartEmptiesTheItemsButKeepsCoinsTricksAndStatistics) {
   ModelHuman& body = started(true);
-  ItemRunner bonus(5);
+  pugi::xml_document items;
+  items.load_string("<Item Score='5'/><Item Type='1' Score='5'/>");
+  ItemRunner bonus(items.first_child());
   body.addItem(&bonus);
-  CoinRunner* coin = reinterpret_cast<CoinRunner*>(&bonus);
-  body.addCoin(coin);
+  CoinRunner coin(items.last_child());
+  body.addCoin(&coin);
   UserRecord::current()->addShopItem("Flip", "TRICK", false);
   const auto trick = makeTestTrigger<TriggerRunnerTrick>("flip", kTriggerTrick, 0, 0, 10, 10, R"(ItemName="Flip")");
   body.triggerDispatcher()->dispatchEnter(trick.get());

@@ -267,8 +267,8 @@ TEST_F(CatchingTest, OnlyBodiesFartherBehindThanTheDistanceInTheRunningDirection
                         Case{"", 600, false}, Case{R"(Distance="10")", 600, false}}) {
     SCOPED_TRACE(std::string(c.attributes) + " at " + std::to_string(c.playerX));
     player->resetForRun();
-    SpawnRunner spawn(Point3D{c.playerX, -100, 0}, MoveTransition::fromList({"Run", "0", "0"}));
-    player->spawnAt(&spawn);
+    PlacedSpawn spawn(c.playerX, -100, "Run|0|0");
+    player->spawnAt(spawn.get());
     const auto area = placed<TriggerRunnerCatching>("net", kTriggerCatching, -1000, -1000, 3000, 2000, c.attributes);
     enter(*hunter, *area);
     EXPECT_EQ(hunting().caught().size(), c.caught ? 1u : 0u);

@@ -14,7 +14,7 @@
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/world/camera/game_camera.h"
-#include "module/game/world/runners/spawn_runner.h"
+#include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
@@ -44,8 +44,8 @@ class TriggerTest : public HumanTest {
   ModelHuman& spawned(const std::string& name, bool player, Point3D at = {0, -100, 0}) {
     ParticipantDescriptor& descriptor = participant(name, player);
     ModelHuman& body = human(descriptor);
-    SpawnRunner spawn(at, MoveTransition::fromList({"Run", "0", "0"}));
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(at.x, at.y, "Run|0|0");
+    body.spawnAt(spawn.get());
     body.update();
     scene->bodyList.push_back(&body);
     return body;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "module/game/body/model_primitive_an.h"
 #include "module/game/body/moves/move_registry.h"
@@ -26,6 +27,36 @@ using Texts = std::vector<std::string>;
 
 class TriggerSetEffectsTest : public TriggerTest {
  protected:
+  void TearDown() override {
+    sets_.clear();
+    destroyAllLevelObjects();
+    TriggerTest::TearDown();
+  }
+  // Every runner of the set placed where it stands, as a layer places it.
+  static void placeAll(const std::vector<Runner*>& runners) {
+    for (Runner* runner : runners) {
+      runner->placeAt(Point3D{});
+      runner->saveStartState(Point3D{});
+    }
+  }
+  // The set of an Elements list of the children, its runners placed.
+  ElementSet& setOf(const std::string& children) {
+    pugi::xml_document& document = documents_.emplace_back();
+    document.load_string(("<Elements>" + children + "</Elements>").c_str());
+    sets_.push_back(std::make_unique<ElementSet>(document.first_child(), "Test", nullptr));
+    placeAll(sets_.back()->allRunners());
+    return *sets_.back();
+  }
+  // A trigger element over the whole play area.
+  static std::string triggerOver(int32_t type, const std::string& attributes) {
+    return R"(<Trigger X="-1000" Y="-1000" Width="2000" Height="2000" Type=")" + std::to_string(type) + "\" " +
+           attributes + "/>";
+  }
+  template <class Kind>
+  static Kind& triggerOf(const ElementSet& set, size_t index = 0) {
+    return *static_cast<Kind*>(set.triggers().at(index));
+  }
+
   static void enter(ModelHuman& body, TriggerRunner& trigger) {
     body.triggerDispatcher()->checkRunner(&trigger);
     ASSERT_EQ(body.triggerDispatcher()->activeTriggers().back(), &trigger) << "entered";
@@ -36,21 +67,21 @@ class TriggerSetEffectsTest : public TriggerTest {
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
-  ElementSet set;
+
+  std::deque<pugi::xml_document> documents_;
+  std::vector<std::unique_ptr<ElementSet>> sets_;
 };
 
 TEST_F(TriggerSetEffectsTest, AModelTriggerGivesItsMoveToTheSetsAnimatedObjectsOncePerRun) {
   host().files["Prop.xml"].bytes = bodysample::sampleBodyXml();
-  ModelPrimitiveAN animated("Prop", {0, 0, 0}, Point3D{}, 30.0, {});
-  animated.init();
+  const ElementSet& set = setOf(R"(<Model ClassName="Prop" Type="0"/><Model ClassName="Prop" Type="1"/>)" +
+                                triggerOver(kTriggerModel, R"(Animation="Fall|2|0")"));
+  for (ModelPrimitive* model : set.models()) model->init();
+  auto& animated = *dynamic_cast<ModelPrimitiveAN*>(set.models().at(1));
   animated.createController();
-  ModelPrimitive plain("Prop", {0, 0, 0}, Point3D{}, 30.0, {});
-  plain.init();
-  set.modelList = {&plain, &animated};
   ModelHuman& player = spawned("Runner", true);
   ModelHuman& bot = spawned("Bot", false);
-  const auto trigger = placed<TriggerRunnerModel>("m", kTriggerModel, -1000, -1000, 2000, 2000,
-                                                  R"(Animation="Fall|2|0")", &set);
+  TriggerRunnerModel* trigger = &triggerOf<TriggerRunnerModel>(set);
   enter(player, *trigger);
   ASSERT_NE(animated.pendingRequest(), nullptr);
   EXPECT_EQ(animated.pendingRequest()->move, findMove("Fall"));
@@ -68,8 +99,6 @@ class BirthTest : public TriggerSetEffectsTest {
  protected:
   void SetUp() override {
     TriggerSetEffectsTest::SetUp();
-    spawnPoint = std::make_unique<SpawnRunner>(Point3D{500, -100, 0}, MoveTransition::fromList({"Run", "0", "0"}));
-    set.spawnList = {spawnPoint.get()};
     player = &spawned("Runner", true);
     player->participant()->respawns = {"Bot"};
     bot = &participantOnly("Bot");
@@ -77,13 +106,14 @@ class BirthTest : public TriggerSetEffectsTest {
     scene->bodyList.push_back(bot);
   }
   ModelHuman& participantOnly(const std::string& name) { return human(participant(name, false)); }
-  std::unique_ptr<TriggerRunnerBirth> birth(const std::string& attributes) {
-    return placed<TriggerRunnerBirth>("b", kTriggerBirth, -1000, -1000, 2000, 2000, attributes, &set);
+  // A birth trigger in a set with the spawn point (500, -100) when asked.
+  TriggerRunnerBirth& birth(const std::string& attributes, bool withSpawn = true) {
+    const std::string spawn = withSpawn ? R"(<Spawn X="500" Y="-100" Animation="Run|0|0"/>)" : "";
+    return triggerOf<TriggerRunnerBirth>(setOf(spawn + triggerOver(kTriggerBirth, attributes)));
   }
   TriggersBIRTH& waiting() const { return *bot->triggerDispatcher()->getBirthHandler(); }
   double pivotX() const { return bot->findNode("NPivot")->position().x; }
 
-  std::unique_ptr<SpawnRunner> spawnPoint;
   ModelHuman* player = nullptr;
   ModelHuman* bot = nullptr;
 };
@@ -101,10 +131,10 @@ TEST_F(BirthTest, TheRespawnComesInTheFrameTheDelayRunsOutTenTimesLaterInSlowMot
     scene->calls.clear();
     bot->resetForRun();
     player->triggerDispatcher()->clearActive();
-    const auto trigger = birth(c.attributes);
-    enter(*player, *trigger);
+    TriggerRunnerBirth& trigger = birth(c.attributes);
+    enter(*player, trigger);
     ASSERT_TRUE(waiting().isArmed());
-    EXPECT_EQ(waiting().runner(), trigger.get());
+    EXPECT_EQ(waiting().runner(), &trigger);
     EXPECT_TRUE(bot->isActive()) << "in the world at once, without its start delay";
     EXPECT_TRUE(bot->isStarted());
     int frame = 0;
@@ -123,17 +153,16 @@ TEST_F(BirthTest, TheRespawnComesInTheFrameTheDelayRunsOutTenTimesLaterInSlowMot
 }
 
 TEST_F(BirthTest, OnlyBodiesThatAllowTheSpawnNameAreArmedAndEnteringTheAwaitedTriggerGivesUp) {
-  const auto elsewhere = birth(R"(Time="5" Spawn="door")");
-  enter(*player, *elsewhere);
+  enter(*player, birth(R"(Time="5" Spawn="door")"));
   EXPECT_FALSE(waiting().isArmed()) << "the bot allows only gate";
 
-  const auto trigger = birth(R"(Time="50" Spawn="gate")");
-  enter(*player, *trigger);
+  TriggerRunnerBirth& trigger = birth(R"(Time="50" Spawn="gate")");
+  enter(*player, trigger);
   ASSERT_TRUE(waiting().isArmed());
   for (int i = 0; i < 10; ++i) bot->update();
   EXPECT_EQ(waiting().counter(), 10);
   bot->startTransitionMove("Run", 0, 0);
-  enter(*bot, *trigger);
+  enter(*bot, trigger);
   EXPECT_FALSE(waiting().isArmed()) << "it entered the trigger it waited for";
   EXPECT_EQ(waiting().counter(), 0);
 }
@@ -141,11 +170,10 @@ TEST_F(BirthTest, OnlyBodiesThatAllowTheSpawnNameAreArmedAndEnteringTheAwaitedTr
 TEST_F(BirthTest, HandlersTickInAscendingTypeTheBirthBeforeTheReaction) {
   // Both act in one tick of the bot's dispatcher: the respawn (Type 11)
   // plays the spawn's Run, the delayed reaction (Type 13) then Jump.
-  const auto trigger = birth(R"(Time="0" Spawn="gate")");
-  enter(*player, *trigger);
-  const auto reaction = placed<TriggerRunnerReaction>("r", kTriggerReaction, -1000, -1000, 2000, 2000,
-                                                      R"(DelayedAnimation="Jump|0|0")", &set);
-  bot->triggerDispatcher()->handler(kTriggerReaction)->activate(reaction.get());
+  enter(*player, birth(R"(Time="0" Spawn="gate")"));
+  TriggerRunnerReaction* reaction =
+      &triggerOf<TriggerRunnerReaction>(setOf(triggerOver(kTriggerReaction, R"(DelayedAnimation="Jump|0|0")")));
+  bot->triggerDispatcher()->handler(kTriggerReaction)->activate(reaction);
   reaction->setDelayedPending(true);
   bot->triggerDispatcher()->tick();
   EXPECT_FALSE(waiting().isArmed()) << "respawned";
@@ -153,25 +181,24 @@ TEST_F(BirthTest, HandlersTickInAscendingTypeTheBirthBeforeTheReaction) {
 }
 
 TEST_F(BirthTest, ASetWithoutASpawnPointCountsToTheEndAndRespawnsNothing) {
-  set.spawnList.clear();
-  const auto trigger = birth(R"(Time="3" Spawn="gate")");
-  enter(*player, *trigger);
+  TriggerRunnerBirth& trigger = birth(R"(Time="3" Spawn="gate")", false);
+  enter(*player, trigger);
   for (int i = 0; i < 3; ++i) bot->update();
   EXPECT_FALSE(waiting().isArmed());
   EXPECT_TRUE(scene->calls.empty());
-  trigger->spawn(nullptr);
+  trigger.spawn(nullptr);
 }
 
 TEST_F(TriggerSetEffectsTest, AReactionMarksOnlyOccupiedSiblingsItNamesAndTheirBodiesPlayTheDelayedMove) {
   ModelHuman& player = spawned("Runner", true);
   ModelHuman& inside = spawned("Bot", false);
-  const auto first = placed<TriggerRunnerReaction>(
-      "first", kTriggerReaction, -1000, -1000, 2000, 2000, R"(Animation="Land|0|0" StartsDelayed="second|third")", &set);
-  const auto second = placed<TriggerRunnerReaction>(
-      "second", kTriggerReaction, -1000, -1000, 2000, 2000, R"(DelayedAnimation="Jump|0|0")", &set);
-  const auto third = placed<TriggerRunnerReaction>(
-      "third", kTriggerReaction, -1000, -1000, 2000, 2000, R"(DelayedAnimation="Fall|0|0")", &set);
-  set.triggerList = {first.get(), second.get(), third.get()};
+  const ElementSet& set =
+      setOf(triggerOver(kTriggerReaction, R"(Name="first" Animation="Land|0|0" StartsDelayed="second|third")") +
+            triggerOver(kTriggerReaction, R"(Name="second" DelayedAnimation="Jump|0|0")") +
+            triggerOver(kTriggerReaction, R"(Name="third" DelayedAnimation="Fall|0|0")"));
+  TriggerRunnerReaction* first = &triggerOf<TriggerRunnerReaction>(set, 0);
+  TriggerRunnerReaction* second = &triggerOf<TriggerRunnerReaction>(set, 1);
+  TriggerRunnerReaction* third = &triggerOf<TriggerRunnerReaction>(set, 2);
   enter(inside, *second);
   ASSERT_EQ(moveOf(inside), "Run");
   EXPECT_FALSE(second->isDelayedPending());
@@ -180,8 +207,8 @@ TEST_F(TriggerSetEffectsTest, AReactionMarksOnlyOccupiedSiblingsItNamesAndTheirB
   EXPECT_EQ(moveOf(player), "Land") << "its own move";
   EXPECT_TRUE(second->isDelayedPending()) << "named and occupied";
   EXPECT_FALSE(third->isDelayedPending()) << "named, but nobody inside";
-  EXPECT_TRUE(isTriggerOccupied(second.get()));
-  EXPECT_FALSE(isTriggerOccupied(third.get()));
+  EXPECT_TRUE(isTriggerOccupied(second));
+  EXPECT_FALSE(isTriggerOccupied(third));
 
   inside.triggerDispatcher()->tick();
   EXPECT_EQ(moveOf(inside), "Jump") << "the delayed move at the next tick";
@@ -195,12 +222,12 @@ TEST_F(TriggerSetEffectsTest, AReactionMarksOnlyOccupiedSiblingsItNamesAndTheirB
 TEST_F(TriggerSetEffectsTest, AReactionFilteredByAIMovesNobodyButStillMarksSiblings) {
   ModelHuman& bot = spawned("Bot", false);
   ModelHuman& inside = spawned("Other", false);
-  const auto first = placed<TriggerRunnerReaction>("first", kTriggerReaction, -1000, -1000, 2000, 2000,
-                                                   R"(Animation="Land|0|0" StartsDelayed="second")", &set);
-  const auto second = placed<TriggerRunnerReaction>("second", kTriggerReaction, -1000, -1000, 2000, 2000,
-                                                    R"(DelayedAnimation="Jump|0|0" AI="3")", &set);
-  set.triggerList = {first.get(), second.get()};
-  inside.triggerDispatcher()->dispatchEnter(second.get());
+  const ElementSet& set =
+      setOf(triggerOver(kTriggerReaction, R"(Name="first" Animation="Land|0|0" StartsDelayed="second")") +
+            triggerOver(kTriggerReaction, R"(Name="second" DelayedAnimation="Jump|0|0" AI="3")"));
+  TriggerRunnerReaction* first = &triggerOf<TriggerRunnerReaction>(set, 0);
+  TriggerRunnerReaction* second = &triggerOf<TriggerRunnerReaction>(set, 1);
+  inside.triggerDispatcher()->dispatchEnter(second);
   first->react(&bot);
   EXPECT_EQ(moveOf(bot), "Land");
   EXPECT_TRUE(second->isDelayedPending());
@@ -211,87 +238,92 @@ TEST_F(TriggerSetEffectsTest, AReactionFilteredByAIMovesNobodyButStillMarksSibli
 
 class TweenTest : public TriggerSetEffectsTest {
  protected:
-  void SetUp() override {
-    TriggerSetEffectsTest::SetUp();
-    for (PlatformRunner* runner : {&roof, &wall, &inner}) {
-      runner->placeAt(Point3D{});
-      runner->saveStartState(Point3D{});
-    }
-    set.ownerObject = &object;
-    set.allRunnerList = {&roof, &wall};
-    innerSet.allRunnerList = {&inner};
-    sub.sets = {&innerSet};
-    object.sets = {&set, &innerSet};
-    object.subObjectList = {&sub};
+  // A lift of two platforms (a roof and a wall) and its tween trigger, with
+  // the object Inner of one platform placed inside it; each with the
+  // motion attributes given; every runner placed.
+  void build(const std::string& tween, const std::string& liftMotion = "", const std::string& roofMotion = "",
+             const std::string& innerMotion = "") {
+    pugi::xml_document& document = documents_.emplace_back();
+    document.load_string(("<Library><Lift " + liftMotion + R"(><Elements><Platform Width="100" Height="10" )" +
+                          roofMotion + R"(/><Platform Width="10" Height="100"/>)" + triggerOver(kTriggerTween, tween) +
+                          R"(</Elements><Objects><Inner X="0" Y="0"/></Objects></Lift><Inner )" + innerMotion +
+                          R"(><Elements><Platform Width="10" Height="10"/></Elements></Inner></Library>)")
+                             .c_str());
+    const pugi::xml_node library = document.first_child();
+    LevelObject* inner = new LevelObject(library.child("Inner"));
+    lift = new LevelObject(library.child("Lift"));
+    lift->addSubObjects(LevelObjectMap{{"Inner", inner}});
+    placeAll(lift->allRunners());
+    ASSERT_EQ(lift->sets().size(), 2u);
+    roof = lift->sets()[0]->platforms().at(0);
+    wall = lift->sets()[0]->platforms().at(1);
+    innerPlatform = lift->sets()[1]->platforms().at(0);
+    trigger = &triggerOf<TriggerRunnerTween>(*lift->sets()[0]);
   }
-  std::unique_ptr<TriggerRunnerTween> tween(const std::string& attributes) {
-    return placed<TriggerRunnerTween>("t", kTriggerTween, -1000, -1000, 2000, 2000, attributes, &set);
-  }
-  static void step(std::initializer_list<Runner*> runners) {
-    for (Runner* runner : runners)
+  void step() const {
+    for (Runner* runner : {static_cast<Runner*>(roof), static_cast<Runner*>(wall), static_cast<Runner*>(innerPlatform)})
       if (runner->isMoving()) runner->update();
   }
 
-  PlatformRunner roof{"", 0, 0, 100, 10};
-  PlatformRunner wall{"", 0, 0, 10, 100};
-  PlatformRunner inner{"", 0, 0, 10, 10};
-  ElementSet innerSet;
-  LevelObject object;
-  LevelObject sub;
+  LevelObject* lift = nullptr;
+  PlatformRunner* roof = nullptr;
+  PlatformRunner* wall = nullptr;
+  PlatformRunner* innerPlatform = nullptr;
+  TriggerRunnerTween* trigger = nullptr;
 };
 
 TEST_F(TweenTest, SubTypeOneMovesTheWholeObjectAlongTheTriggersTrackOncePerRun) {
+  build(R"(FramesToMove="2" Vx="5" Vy="-1")");
   ModelHuman& player = spawned("Runner", true);
   ModelHuman& bot = spawned("Bot", false);
-  const auto trigger = tween(R"(FramesToMove="2" Vx="5" Vy="-1")");
   enter(player, *trigger);
   EXPECT_TRUE(trigger->isTweened());
-  for (Runner* runner : std::initializer_list<Runner*>{&roof, &wall, &inner}) EXPECT_TRUE(runner->isMoving());
-  for (int i = 0; i < 3; ++i) step({&roof, &wall, &inner});
-  EXPECT_DOUBLE_EQ(inner.position().x, 10.0);
-  EXPECT_DOUBLE_EQ(roof.position().y, -2.0);
+  for (Runner* runner : {static_cast<Runner*>(roof), static_cast<Runner*>(wall), static_cast<Runner*>(innerPlatform)})
+    EXPECT_TRUE(runner->isMoving());
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_DOUBLE_EQ(innerPlatform->position().x, 10.0);
+  EXPECT_DOUBLE_EQ(roof->position().y, -2.0);
 
   enter(bot, *trigger);
-  EXPECT_FALSE(roof.isMoving()) << "a second body starts nothing";
+  EXPECT_FALSE(roof->isMoving()) << "a second body starts nothing";
 
   trigger->restart();
   EXPECT_FALSE(trigger->isTweened());
-  EXPECT_DOUBLE_EQ(inner.position().x, 0.0) << "back at the start";
-  EXPECT_DOUBLE_EQ(roof.position().y, 0.0);
+  EXPECT_DOUBLE_EQ(innerPlatform->position().x, 0.0) << "back at the start";
+  EXPECT_DOUBLE_EQ(roof->position().y, 0.0);
   trigger->applyTween();
-  EXPECT_TRUE(roof.isMoving()) << "once more after the restart";
+  EXPECT_TRUE(roof->isMoving()) << "once more after the restart";
 }
 
 TEST_F(TweenTest, SubTypeTwoStartsOwnTracksAndTheSubObjectsTracks) {
-  pugi::xml_node roofTrack = triggerElement(R"(FramesToMove="4" Vx="1")");
-  roof.loadMotion(roofTrack);
-  sub.motionTrack.framesToMove = {3};
-  sub.motionTrack.vy = {2};
-  const auto trigger = tween(R"(SubType="2" FramesToMove="9" Vx="100")");
+  build(R"(SubType="2" FramesToMove="9" Vx="100")", "", R"(FramesToMove="4" Vx="1")", R"(FramesToMove="3" Vy="2")");
   trigger->applyTween();
-  EXPECT_TRUE(roof.isMoving()) << "its own track";
-  EXPECT_FALSE(wall.isMoving()) << "no track of its own";
-  ASSERT_TRUE(inner.isMoving()) << "the sub-object's track";
-  for (int i = 0; i < 5; ++i) step({&roof, &inner});
-  EXPECT_DOUBLE_EQ(roof.position().x, 4.0);
-  EXPECT_DOUBLE_EQ(inner.position().y, 6.0);
-  EXPECT_DOUBLE_EQ(inner.position().x, 0.0) << "the trigger's own lists are not read";
+  EXPECT_TRUE(roof->isMoving()) << "its own track";
+  EXPECT_FALSE(wall->isMoving()) << "no track of its own";
+  ASSERT_TRUE(innerPlatform->isMoving()) << "the sub-object's track";
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_DOUBLE_EQ(roof->position().x, 4.0);
+  EXPECT_DOUBLE_EQ(innerPlatform->position().y, 6.0);
+  EXPECT_DOUBLE_EQ(innerPlatform->position().x, 0.0) << "the trigger's own lists are not read";
 }
 
-TEST_F(TweenTest, SubTypeThreeStartsTheObjectsOwnTrackWhenItHasOneAndOthersOnlyMarkTheRun) {
-  const auto none = tween(R"(SubType="3")");
-  none->applyTween();
-  EXPECT_FALSE(roof.isMoving());
-  EXPECT_TRUE(none->isTweened());
-  object.motionTrack.framesToMove = {2};
-  object.motionTrack.vx = {3};
-  const auto three = tween(R"(SubType="3")");
-  three->applyTween();
-  EXPECT_TRUE(roof.isMoving());
-  EXPECT_TRUE(inner.isMoving());
-  const auto other = tween(R"(SubType="7")");
-  other->applyTween();
-  EXPECT_TRUE(other->isTweened());
+TEST_F(TweenTest, SubTypeThreeStartsTheObjectsOwnTrackWhenItHasOne) {
+  build(R"(SubType="3")");
+  trigger->applyTween();
+  EXPECT_FALSE(roof->isMoving());
+  EXPECT_TRUE(trigger->isTweened());
+  destroyAllLevelObjects();
+  build(R"(SubType="3")", R"(FramesToMove="2" Vx="3")");
+  trigger->applyTween();
+  EXPECT_TRUE(roof->isMoving());
+  EXPECT_TRUE(innerPlatform->isMoving());
+}
+
+TEST_F(TweenTest, AnotherSubTypeStartsNothingButMarksTheRun) {
+  build(R"(SubType="7" FramesToMove="2" Vx="3")", R"(FramesToMove="2" Vx="3")");
+  trigger->applyTween();
+  EXPECT_FALSE(roof->isMoving());
+  EXPECT_TRUE(trigger->isTweened());
 }
 
 }  // namespace

@@ -21,11 +21,6 @@
 #include "module/game/screens/localization.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/body/animation/animation_runner.h"
-#include "module/game/body/model_node.h"
-#include "module/game/world/elements/element_set.h"
-#include "module/game/world/runners/particle_runner.h"
-#include "module/game/world/runners/visual_runner.h"
 #include "module/game/world/triggers/help_hint.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
@@ -197,49 +192,6 @@ TEST_F(TriggerSpritesTest, ADoneTrickPlaysItsActiveAnimationThenHidesAndANewRunS
   frameAt(2000);
   EXPECT_TRUE(trick->icon()->isVisible()) << "idling again, the hiding stopped";
   EXPECT_TRUE(trick->isOpen());
-}
-
-// An animation runner that counts its plays.
-class CountedAnimation : public AnimationRunner {
- public:
-  CountedAnimation() : AnimationRunner(0, 0, 1, 1, "none", pugi::xml_node(), false, false, false, 0, 0) {}
-  void play() override { ++plays; }
-  int plays = 0;
-};
-
-TEST_F(TriggerSpritesTest, FiringHidesTheSetsTriggerImagesThrowsItsParticlesAndPlaysItsAnimationsOncePerRun) {
-  putPicture("pane.png");
-  VisualRunner pane, wall;
-  pane.type = 2;
-  pane.spriteNode = scene2d::CCSprite::create("pane.png");
-  wall.spriteNode = scene2d::CCSprite::create("pane.png");
-  pane.spriteNode->retain();
-  wall.spriteNode->retain();
-  VisualRunner missing;  // its picture could not be made
-  missing.type = 2;
-  ParticleRunner shard, dust;
-  CountedAnimation crack;
-  ElementSet set;
-  set.imageList = {&pane, &wall, &missing};
-  set.particleList = {&shard, &dust};
-  set.animationList = {&crack};
-  const auto trigger = makeTestTrigger<TriggerRunner>("glass", kTriggerNone, 0, 0, 1, 1, "", &set);
-  ModelNode body(Point3D{});
-  trigger->fire(&body);
-  EXPECT_FALSE(pane.sprite()->isVisible()) << "shown only until the trigger fires";
-  EXPECT_TRUE(wall.sprite()->isVisible());
-  EXPECT_EQ(shard.starts, std::vector<ModelNode*>{&body});
-  EXPECT_EQ(dust.starts, std::vector<ModelNode*>{&body});
-  EXPECT_EQ(crack.plays, 1);
-  trigger->fire(&body);
-  EXPECT_EQ(shard.starts.size(), 1u) << "once per run";
-  EXPECT_EQ(crack.plays, 1);
-  trigger->restart();
-  trigger->fire(nullptr);
-  EXPECT_EQ(shard.starts.size(), 2u) << "again after a restart";
-  EXPECT_EQ(crack.plays, 2);
-  pane.spriteNode->release();
-  wall.spriteNode->release();
 }
 
 TEST_F(TriggerSpritesTest, ATrickWithoutPicturesHasNoIconsAndMovesAllTheSame) {

@@ -4,6 +4,7 @@
 // placement, its bounds, items, tricks and score, and the restart.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_solver.h"
+#include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
@@ -129,10 +131,14 @@ TEST_F(ModelHumanTest, OnlyTheFirstEndCodeOfARunIsCounted) {
   ModelHuman& body = started(true);
   body.setEndCode(2);
   body.setEndCode(8);
-  EXPECT_EQ(body.statistics().ends, std::vector<int32_t>{2});
+  const RunStatistics& stats = body.statistics();
+  EXPECT_EQ(stats.getDeaths(), 1);
+  EXPECT_EQ(stats.getDeathBoneBreak(), 1);
+  EXPECT_EQ(stats.getDeathsFromHunter(), 0) << "the taser's code came second";
   body.resetForRun();
-  body.setEndCode(3);
-  EXPECT_EQ(body.statistics().ends, (std::vector<int32_t>{2, 3}));
+  body.setEndCode(4);
+  EXPECT_EQ(stats.getDeaths(), 2);
+  EXPECT_EQ(stats.getDeathsFromHunter(), 1);
 }
 
 TEST_F(ModelHumanTest, AHitIsAbsorbedOnTheSafeDetectorsPlatformAndKillsThePlayerOnAnother) {
@@ -182,11 +188,14 @@ TEST_F(ModelHumanTest, ADeathTransitionMakesARagdollButDeathInLowerCaseIsAMoveNa
   body.playTransition(lower.get());
   EXPECT_FALSE(body.isRagdoll());
   EXPECT_TRUE(MainGame::instance()->calls.empty());
+  // Counted as a jump once its kind says so.
+  findMove("Run")->setSubType(1);
+  const int32_t jumps = body.statistics().getJumps();
   const auto run = MoveTransition::fromList({"Run", "0", "0"});
   body.playTransition(run.get());
   EXPECT_TRUE(body.isControllerRunning());
   EXPECT_EQ(body.moveController()->currentMove(), findMove("Run"));
-  EXPECT_EQ(body.statistics().calls.back().first, "countMove");
+  EXPECT_EQ(body.statistics().getJumps(), jumps + 1);
 
   const auto death = MoveTransition::fromList({"Death", "0", "0"});
   body.playTransition(death.get());
@@ -261,7 +270,7 @@ TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesA
   const auto closed = makeTestTrigger<TriggerRunnerTrick>("spin", kTriggerTrick, 0, 0, 10, 10,
                                                           R"(ItemName="Spin" Score="1000")");
   closed->deactivate(false);
-  const auto other = makeTestTrigger<TriggerRunner>("zone", kTriggerNone, 0, 0, 10, 10);
+  const auto other = makeTestTrigger<TriggerRunner>("zone", kTriggerAnimation, 0, 0, 10, 10);
   for (TriggerRunner* trigger : std::vector<TriggerRunner*>{other.get(), closed.get(), open.get()})
     body.triggerDispatcher()->dispatchEnter(trigger);
   body.collectTricks();
@@ -270,16 +279,14 @@ TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesA
   ASSERT_EQ(posted.trickShown.size(), 2u) << "each deactivation of a scoring trick";
   EXPECT_EQ(posted.trickShown[1]->name, "flip");
   EXPECT_EQ(body.collectedScore(), 85) << "50.7 and 10.2 truncated, then truncate(60 + 25)";
-  const std::vector<std::pair<std::string, const void*>> counted(body.statistics().calls.end() - 3,
-                                                                 body.statistics().calls.end());
-  EXPECT_EQ(counted[0].first, "countBonus");
-  EXPECT_EQ(counted[2], (std::pair<std::string, const void*>{"countTrick", open.get()}));
+  EXPECT_EQ(body.statistics().getBonuses(), 2);
+  EXPECT_EQ(body.statistics().getTricks(), 1) << "the closed area is not counted";
 }
 
 TEST_F(ModelHumanTest, ARestartEmptiesTheItemsButKeepsCoinsTricksAndStatistics) {
   ModelHuman& body = started(true);
   pugi::xml_document items;
-  items.load_string("<Item Score='5'/><Item Type='1' Score='5'/>");
+  items.load_string("<Item Score='5'/><Item Type='1' Score='7.5'/>");
   ItemRunner bonus(items.first_child());
   body.addItem(&bonus);
   CoinRunner coin(items.last_child());
@@ -290,12 +297,14 @@ TEST_F(ModelHumanTest, ARestartEmptiesTheItemsButKeepsCoinsTricksAndStatistics) 
   body.collectTricks();
   body.setFrameShift(Point3D{2, 3, 0});
   body.activate();
-  const size_t counted = body.statistics().calls.size();
+  const RunStatistics& stats = body.statistics();
   body.resetForRun();
   EXPECT_TRUE(body.takenItems().empty());
   EXPECT_EQ(body.takenCoins().size(), 1u);
   EXPECT_EQ(body.doneTricks().size(), 1u);
-  EXPECT_EQ(body.statistics().calls.size(), counted);
+  EXPECT_EQ(stats.getBonuses(), 1);
+  EXPECT_EQ(stats.getCoins(), 7);
+  EXPECT_EQ(stats.getTricks(), 1);
   EXPECT_TRUE(body.triggerDispatcher()->activeTriggers().empty());
   EXPECT_FALSE(body.isActive());
   EXPECT_FALSE(body.isStarted());
@@ -325,22 +334,35 @@ TEST_F(ModelHumanTest, APendingTransitionPlaysWhenTheBodyLeavesTheTriggerItNames
 }
 
 TEST_F(ModelHumanTest, OnlyThePlayersStatisticsReachTheActiveProfileWhenItsBodyGoes) {
-  started(true).statistics().jumps = 3;
-  started(false).statistics().jumps = 5;
+  Move* jump = findMove("Run");
+  jump->setSubType(1);
+  for (int i = 0; i < 3; ++i) started(true).statistics().countMove(jump);
+  for (int i = 0; i < 5; ++i) started(false).statistics().countMove(jump);
   const int32_t before = UserRecord::current()->jumps;
   humans_.clear();
   EXPECT_EQ(UserRecord::current()->jumps, before + 3) << "the pursuer's jumps never count";
 }
 
 TEST_F(ModelHumanTest, AStartedPlayerCountsItsDistanceFromTheComEachFrame) {
+  // From x = 0 to the COM after the first frame, then each frame's step,
+  // summed as the statistics sum them.
   ModelHuman& body = started(true);
-  const size_t before = body.statistics().distancePoints.size();
-  body.update();
-  ASSERT_EQ(body.statistics().distancePoints.size(), before + 1);
-  EXPECT_EQ(body.statistics().distancePoints.back().x, body.findNode("COM")->position().x);
+  float lastX = float(body.findNode("COM")->position().x);
+  float expected = std::fabs(lastX);
+  EXPECT_EQ(body.statistics().getDistance(), expected);
+  body.moveTo("NPivot", Point3D{40, -100, 0});
+  for (int frame = 0; frame < 3; ++frame) {
+    body.update();
+    const float x = float(body.findNode("COM")->position().x);
+    expected += std::fabs(x - lastX);
+    lastX = x;
+  }
+  EXPECT_GT(expected, 30.0f);
+  EXPECT_EQ(body.statistics().getDistance(), expected);
   ModelHuman& bot = started(false);
+  bot.moveTo("NPivot", Point3D{40, -100, 0});
   bot.update();
-  EXPECT_TRUE(bot.statistics().distancePoints.empty()) << "a pursuer's distance is not counted";
+  EXPECT_EQ(bot.statistics().getDistance(), 0.0f) << "a pursuer's distance is not counted";
 }
 
 TEST_F(ModelHumanTest, NodeDistanceBetweenBodies) {

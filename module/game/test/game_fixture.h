@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "module/framework/test/framework_fixture.h"
+#include "module/game/screens/info_plate.h"
+#include "module/game/screens/localization.h"
+#include "module/game/screens/preloader.h"
+#include "module/game/screens/screen_assets.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
@@ -22,6 +26,10 @@ inline void resetGameState() {
   // The last saves land before the host they write to is reset.
   PlayerFileWriter::shutdown();
   ProfileIndex::destroy();
+  Localization::destroyAll();
+  InfoPlate::resetLastShownCoins();
+  resetPreloaderState();
+  resetMissingAssetTraces();
   Achievements::calls().clear();
   Achievements::onCall() = nullptr;
   XmlDocumentCache::destroy();

@@ -34,3 +34,7 @@ void Achievements::onItemBought(std::string group) { record("onItemBought " + gr
 void Achievements::onLocationUnlocked(std::string locationName) { record("onLocationUnlocked " + locationName); }
 
 void Achievements::unlockFriendship() { record("unlockFriendship"); }
+
+void Achievements::onDeath() { record("onDeath"); }
+
+void Achievements::onGlassBroken(int32_t count) { record("onGlassBroken " + std::to_string(count)); }

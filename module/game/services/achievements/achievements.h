@@ -20,6 +20,10 @@ class Achievements {
   static void onDistanceChanged(int32_t oldDistance, int32_t newDistance);
   static void onItemBought(std::string group);
   static void onLocationUnlocked(std::string locationName);
+  // One more death of the player's body, whatever ended the run.
+  static void onDeath();
+  // `count`: the broken glass of this run so far.
+  static void onGlassBroken(int32_t count);
 
   // ---- stand-in only ----
   static std::vector<std::string>& calls();

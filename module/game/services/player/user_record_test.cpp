@@ -5,10 +5,13 @@
 #include <limits>
 
 #include "module/engine/test/fake_host_sound.h"
+#include "module/game/body/moves/move.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_test_fixture.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/stats/run_statistics.h"
+#include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
 
 namespace {
 
@@ -126,15 +129,20 @@ TEST_F(UserRecordTest, AGetterInsertsAZeroEntryThatTheNextSaveWrites) {
 }
 
 TEST_F(UserRecordTest, RunStatisticsAddUpAndReportTheWholeDistance) {
+  Move jump("jump");
+  jump.setSubType(1);
+  const auto pane = makeTestTrigger<TriggerRunner>("pane", kTriggerNone, 0, 0, 10, 10, R"(Statistic="Glass")");
+  TriggerRunner& glass = *pane;
   RunStatistics first;
-  first.distance = 99.7f;
-  first.jumps = 3;
-  first.deaths = 1;
-  user().addRunStatistics(first);
+  first.addDistance(Point3D{99.7, 0, 0});
+  for (int i = 0; i < 3; ++i) first.countMove(&jump);
+  first.countEnd(2);
   RunStatistics second;
-  second.distance = 0.6f;
-  second.jumps = 2;
-  second.glassBroken = 4;
+  second.addDistance(Point3D{0.6, 0, 0});
+  for (int i = 0; i < 2; ++i) second.countMove(&jump);
+  for (int i = 0; i < 4; ++i) second.countTrigger(&glass);
+  Achievements::calls().clear();
+  user().addRunStatistics(first);
   user().addRunStatistics(second);
   EXPECT_EQ(Achievements::calls(), (Calls{"onDistanceChanged 0 99", "onDistanceChanged 99 100"}));
   EXPECT_EQ(user().jumps, 5);

@@ -2,12 +2,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "abi/qvo_abi.h"
 #include "module/engine/ext/ext_stubs.h"
-#include "module/game/screens/localization.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/base/reward_message.h"
 
@@ -30,23 +31,25 @@ class RewardMessageTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     g_alerts.clear();
-    texts().texts.clear();
-    texts().requests.clear();
-  }
-  void TearDown() override {
-    texts().texts.clear();
-    GameTest::TearDown();
   }
   void withDialog() {
     host().registerExtension("qvoDialog", {nullptr, nullptr, nullptr, nullptr, reinterpret_cast<void*>(alertBox)});
   }
-  static Localization& texts() { return *Localization::instance(); }
+  // The text file with the two texts in English; the table adds a space.
+  void texts(const std::string& message, const std::string& title) {
+    pugi::xml_document doc;
+    pugi::xml_node log = doc.append_child("log");
+    log.append_child("tapjoy_msg").append_attribute("eng") = message.c_str();
+    log.append_child("tapjoy_congrats").append_attribute("eng") = title.c_str();
+    std::ostringstream out;
+    doc.save(out);
+    host().files["localization_all.xml"].bytes = out.str();
+  }
 };
 
 TEST_F(RewardMessageTest, ShowsTheAmountTheTitleAndOneOkButton) {
   withDialog();
-  texts().texts["tapjoy_msg"] = "You have earned %d coins! ";
-  texts().texts["tapjoy_congrats"] = "Congratulations! ";
+  texts("You have earned %d coins!", "Congratulations!");
   showRewardMessage(250);
   ASSERT_EQ(g_alerts.size(), 1u);
   EXPECT_EQ(g_alerts[0].message, "You have earned 250 coins! ");
@@ -55,23 +58,20 @@ TEST_F(RewardMessageTest, ShowsTheAmountTheTitleAndOneOkButton) {
   EXPECT_EQ(g_alerts[0].buttons[1], "");
   EXPECT_EQ(g_alerts[0].buttons[2], "");
   EXPECT_EQ(g_alerts[0].result, -1);
-  EXPECT_EQ(texts().requests, (std::vector<std::string>{"tapjoy_msg", "tapjoy_congrats"}));
 }
 
 TEST_F(RewardMessageTest, LocalisedTextsAreNeverUsedAsAFormat) {
   withDialog();
-  texts().texts["tapjoy_msg"] = "%s%n %d%% and %d %x %";
-  texts().texts["tapjoy_congrats"] = "100%% %d";
+  texts("%s%n %d%% and %d %x %", "100%% %d");
   showRewardMessage(7);
   ASSERT_EQ(g_alerts.size(), 1u);
-  EXPECT_EQ(g_alerts[0].message, "%s%n 7% and %d %x %");
-  EXPECT_EQ(g_alerts[0].title, "100%% %d") << "the title is copied as it is";
+  EXPECT_EQ(g_alerts[0].message, "%s%n 7% and %d %x % ");
+  EXPECT_EQ(g_alerts[0].title, "100%% %d ") << "the title is copied as it is";
 }
 
 TEST_F(RewardMessageTest, LongTextsAreCutTo99Characters) {
   withDialog();
-  texts().texts["tapjoy_msg"] = "%d" + std::string(300, 'm');
-  texts().texts["tapjoy_congrats"] = std::string(300, 't');
+  texts("%d" + std::string(300, 'm'), std::string(300, 't'));
   showRewardMessage(12345);
   ASSERT_EQ(g_alerts.size(), 1u);
   EXPECT_EQ(g_alerts[0].message, "12345" + std::string(94, 'm'));
@@ -87,7 +87,7 @@ TEST_F(RewardMessageTest, MissingTextsShowBlanks) {
 }
 
 TEST_F(RewardMessageTest, NothingIsShownWithoutTheDialogExtension) {
-  texts().texts["tapjoy_msg"] = "%d";
+  texts("%d", "");
   showRewardMessage(5);
   EXPECT_TRUE(g_alerts.empty());
   const auto& asked = host().extRequests;

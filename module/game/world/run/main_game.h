@@ -1,5 +1,6 @@
 // Decides how and when a run ends. Stand-in until the run's end is built:
-// it records the ends it is told of.
+// it records the ends it is told of, and keeps the two flags that say the
+// run's end is decided.
 #pragma once
 
 #include <string>
@@ -23,10 +24,23 @@ class MainGame {
   // The player was caught (end code 4).
   void endRunCaught(Model* body);
 
+  // Clears both flags for a new run.
+  void reset() { ended_ = finished_ = false; }
+  // A failure end was accepted in this run.
+  bool isEnded() const { return ended_; }
+  // The finish was reached in this run.
+  bool isFinished() const { return finished_; }
+
   // ---- stand-in only ----
   // Each end, as "operation", with its body, in order.
   std::vector<std::pair<std::string, Model*>> calls;
   // The time of each endRunLost and the trigger of each finishRun.
   std::vector<float> lostTimes;
   std::vector<TriggerRunnerCPoint*> finishTriggers;
+  void setEnded(bool ended) { ended_ = ended; }
+  void setFinished(bool finished) { finished_ = finished; }
+
+ private:
+  bool ended_ = false;
+  bool finished_ = false;
 };

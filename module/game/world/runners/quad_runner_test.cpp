@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "module/game/body/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/game_fixture.h"
@@ -54,7 +55,14 @@ struct Probe {
   Detector detector;
 };
 
-class QuadRunnerTest : public GameTest {};
+// A platform's debug figure takes the director and the texture cache.
+class QuadRunnerTest : public GameTest {
+ protected:
+  void TearDown() override {
+    releaseBodyFramework();
+    GameTest::TearDown();
+  }
+};
 
 TEST_F(QuadRunnerTest, APlacedPlatformsCornersExtentsBoundsAndLabel) {
   const auto platform = placedPlatform(100, 200, 300, 50);
@@ -285,7 +293,6 @@ TEST_F(QuadRunnerTest, AQuadsPositionMovesIn1000thsAndItsDebugFigureFollows) {
   EXPECT_EQ(platform.position().x, 10.0);
   EXPECT_EQ(platform.position().y, 0.001);
   EXPECT_EQ(figure.rect(), &platform.bounds());
-  EXPECT_EQ(figure.setRectCalls(), 1);
   EXPECT_EQ(PlatformRunner("", 0, 0, 1, 1).debugFigure(), nullptr);
 }
 

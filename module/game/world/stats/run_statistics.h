@@ -1,12 +1,13 @@
-// What one body does in one run. Stand-in until the run statistics are
-// built: each count is recorded, in order, with what it counted; the
-// totals the profile takes are set by tests.
+// What one body does in one run, kept as tallies per thing counted (which
+// move, which trigger, which coin...), so that one set of raw counts gives
+// several statistics: jumps and slides are moves of two kinds, deaths from
+// hunters are two kinds of run end, broken glass is the triggers marked
+// "Glass". The keys are references the tallies do not own; the sums read
+// one field of them, so the bodies go before the world and the gadgets.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
+#include <map>
 
 #include "module/game/world/base/point3d.h"
 
@@ -17,34 +18,56 @@ class Move;
 class TriggerRunner;
 class TriggerRunnerTrick;
 
+// The Statistic text of a trigger whose panes count as broken glass.
+extern const char* const kGlassStatistic;
+
 class RunStatistics {
  public:
-  void countMove(const Move* move) { calls.emplace_back("countMove", move); }
-  void countTrigger(const TriggerRunner* trigger) { calls.emplace_back("countTrigger", trigger); }
-  void countBonus(const ItemRunner* item) { calls.emplace_back("countBonus", item); }
-  void countTrick(const TriggerRunnerTrick* trick) { calls.emplace_back("countTrick", trick); }
-  void countCoin(const CoinRunner* coin) { calls.emplace_back("countCoin", coin); }
-  void countEnd(int32_t code) { ends.push_back(code); }
-  void countGadgetUse(const Gadjet* gadget) { calls.emplace_back("countGadgetUse", gadget); }
-  void addDistance(const Point3D& point) { distancePoints.push_back(point); }
+  // Each adds 1 to its key's count.
+  void countMove(const Move* move);
+  // A trigger marked "Glass" exactly also reports the run's glass so far.
+  void countTrigger(const TriggerRunner* trigger);
+  void countBonus(const ItemRunner* item);
+  void countTrick(const TriggerRunnerTrick* trick);
+  void countCoin(const CoinRunner* coin);
+  // Every end, whatever its code, is one more death for the achievements.
+  void countEnd(int32_t code);
+  void countGadgetUse(const Gadjet* gadget);
 
-  float getDistance() const { return distance; }
-  int32_t getJumps() const { return jumps; }
-  int32_t getSlides() const { return slides; }
-  int32_t getBonuses() const { return bonuses; }
-  int32_t getCoins() const { return coins; }
-  int32_t getTricks() const { return tricks; }
-  int32_t getDeaths() const { return deaths; }
-  int32_t getDeathsFromHunter() const { return deathsFromHunter; }
-  int32_t getDeathBoneBreak() const { return deathBoneBreak; }
-  int32_t getKilledHunter() const { return killedHunter; }
-  int32_t getGlassBroken() const { return glassBroken; }
+  // Adds |x - last x| and remembers x. Last x starts at 0, so the first
+  // call adds the start's distance from x = 0.
+  void addDistance(const Point3D& point);
+  float getDistance() const { return distance_; }
 
-  // ---- stand-in only ----
-  std::vector<std::pair<std::string, const void*>> calls;
-  std::vector<int32_t> ends;
-  std::vector<Point3D> distancePoints;
-  float distance = 0.0f;
-  int32_t jumps = 0, slides = 0, bonuses = 0, coins = 0, tricks = 0, deaths = 0, deathsFromHunter = 0,
-          deathBoneBreak = 0, killedHunter = 0, glassBroken = 0;
+  int32_t getJumps() const;
+  int32_t getSlides() const;
+  int32_t getBonuses() const;
+  // Each coin's Score truncated toward zero, times its count.
+  int32_t getCoins() const;
+  int32_t getTricks() const;
+  int32_t getDeaths() const;
+  // Caught (4) or tasered (8).
+  int32_t getDeathsFromHunter() const;
+  // Run-end code 2, the body's own death.
+  int32_t getDeathBoneBreak() const;
+  // Uses of the gadget that knocks a hunter out (type 2).
+  int32_t getKilledHunter() const;
+  int32_t getGlassBroken() const;
+
+ private:
+  int32_t movesOfSubType(int16_t subType) const;
+
+  std::map<const Move*, int32_t> moves_;
+  std::map<const TriggerRunner*, int32_t> triggers_;
+  std::map<const ItemRunner*, int32_t> bonuses_;
+  std::map<const TriggerRunnerTrick*, int32_t> tricks_;
+  std::map<const CoinRunner*, int32_t> coins_;
+  std::map<int32_t, int32_t> endCodes_;
+  std::map<const Gadjet*, int32_t> gadgetUses_;
+  float distance_ = 0.0f;
+  float lastX_ = 0.0f;
 };
+
+// Deletes the saved-statistics file "Stats.dat" (the console's clear-data
+// command); whether it existed does not matter.
+void deleteStatsFile();

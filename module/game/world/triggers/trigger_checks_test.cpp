@@ -63,7 +63,7 @@ TEST_F(TriggerChecksTest, ThePlayersZoomTriggerZoomsLimitsOrFocusesTheCamera) {
   GameCamera camera;
   camera.addLayers({&play});
 
-  const auto eased = around<TriggerRunnerZoom>(player, "z0", kTriggerZoom, R"(Value="1" Sounds="zoom")");
+  const auto eased = around<TriggerRunnerZoom>(player, "z0", kTriggerZoom, R"(Value="1" Sounds="zoom" Statistic="Glass")");
   enter(player, *eased);
   EXPECT_EQ(camera.zoom(), 0.5f);
   EXPECT_TRUE(camera.layerLinks()[0]->isEasing()) << "eased, not at once";
@@ -107,7 +107,7 @@ TEST_F(TriggerChecksTest, ATypeZeroTriggerFiresOnceForTwoBodiesAndSoundsForEachO
     qkfake::mixer().plays.clear();
     ModelHuman& player = spawned("Runner", true);
     ModelHuman& bot = spawned("Bot", false);
-    const std::string attributes = std::string(R"(Sounds="crash")") + (multi ? R"( MultiSound="1")" : "");
+    const std::string attributes = std::string(R"(Sounds="crash" Statistic="Glass")") + (multi ? R"( MultiSound="1")" : "");
     const auto pane = around(player, "pane", kTriggerNone, attributes, 5000);
     enter(player, *pane);
     EXPECT_TRUE(pane->isFired());

@@ -60,7 +60,7 @@ TEST_F(TriggerDispatcherTest, AnEntryTheAIFilterRefusesIsListedSilentlyYetLeftIn
   ModelHuman& body = spawned("Bot", false);
   ASSERT_EQ(body.participant()->ai, 0);
   // Catching (Type 6): its deactivate clears the body's catching mark.
-  const auto net = around<TriggerRunnerCatching>(body, "", kTriggerCatching, R"(AI="1" Sounds="ping")");
+  const auto net = around<TriggerRunnerCatching>(body, "", kTriggerCatching, R"(AI="1" Sounds="ping" Statistic="Glass")");
   offer(body, *net);
   EXPECT_EQ(active(body), Triggers{net.get()});
   EXPECT_TRUE(soundsPlayed().empty());
@@ -83,7 +83,7 @@ TEST_F(TriggerDispatcherTest, AnAdmittedEntryRunsItsHandlerAndTheFilterValueAdmi
   putSound("ping.wav");
   ModelHuman& body = spawned("Bot", false);
   body.participant()->ai = 1;
-  const auto net = around<TriggerRunnerCatching>(body, "net", kTriggerCatching, R"(AI="1" Sounds="ping")");
+  const auto net = around<TriggerRunnerCatching>(body, "net", kTriggerCatching, R"(AI="1" Sounds="ping" Statistic="Glass")");
   offer(body, *net);
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"ping.wav"});
   EXPECT_EQ(body.triggerDispatcher()->getCatchingHandler()->current(), net.get());
@@ -110,8 +110,8 @@ TEST_F(TriggerDispatcherTest, ABodyThatComesBackEntersAgainAndSoundsAgainOnlyWit
   putSound("once.wav");
   putSound("each.wav");
   ModelHuman& body = spawned("Runner", true);
-  const auto once = around(body, "once", kTriggerNone, R"(Sounds="once")");
-  const auto each = around(body, "each", kTriggerNone, R"(Sounds="each" MultiSound="1")");
+  const auto once = around(body, "once", kTriggerNone, R"(Sounds="once" Statistic="Glass")");
+  const auto each = around(body, "each", kTriggerNone, R"(Sounds="each" MultiSound="1" Statistic="Glass")");
   for (int visit = 0; visit < 3; ++visit) {
     offer(body, *once);
     offer(body, *each);

@@ -29,6 +29,9 @@ class TriggerTest : public HumanTest {
     Scene::current = scene;
   }
   void TearDown() override {
+    // The triggers a player's statistics counted are gone with the test's
+    // body: no profile takes the statistics when the bodies go.
+    ProfileIndex::destroy();
     Scene::current = nullptr;
     scene->release();
     cameraStepLimit = defaultCameraStepLimit;
@@ -66,12 +69,9 @@ class TriggerTest : public HumanTest {
 
   static ModelNode& com(const ModelHuman& body) { return *body.body()->comNode(); }
   static std::string moveOf(const ModelHuman& body) { return body.moveController()->currentMoveName(); }
-  // The triggers the body's run statistics counted.
-  static size_t countedTriggers(ModelHuman& body) {
-    size_t n = 0;
-    for (const auto& [operation, key] : body.statistics().calls) n += operation == "countTrigger";
-    return n;
-  }
+  // The triggers marked Statistic="Glass" the body's run statistics
+  // counted.
+  static size_t countedTriggers(ModelHuman& body) { return size_t(body.statistics().getGlassBroken()); }
 
   // A trigger of the kind over the rectangle, placed in the world.
   template <class Kind = TriggerRunner>

@@ -1,0 +1,19 @@
+#include "module/game/screens/dialog_protocol.h"
+
+#include "module/framework/nodes/cc_layer.h"
+#include "module/game/screens/modal_dialog_callback.h"
+#include "module/game/world/sound/sound_manager.h"
+
+void playClick() { SoundManager::instance()->playSound("ui_click.wav", false); }
+
+void startDialog(scene2d::CCLayer* dialog) {
+  dialog->autorelease();
+  dialog->setTouchEnabled(true);
+  dialog->setKeypadEnabled(true);
+}
+
+void finishDialog(scene2d::CCLayer* dialog, ModalDialogCallback* owner, scene2d::CCLayer* animatedOwner) {
+  if (owner) owner->setControlsEnabled(true);
+  if (animatedOwner) animatedOwner->enableAnimatedItemsIn(animatedOwner, true);
+  dialog->removeFromParentCleanup(true);
+}

@@ -1,0 +1,81 @@
+// The first scene: mounts the content archives, shows the splash colour
+// with the logo, then the loading picture with a bar while it loads one
+// texture a frame, and fades to the main menu. Also the archive helpers
+// and the screen-shape test that other screens use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "module/framework/base/cc_size.h"
+#include "module/framework/nodes/cc_layer.h"
+
+namespace scene2d {
+class CCLayerColor;
+class CCScene;
+class CCSprite;
+}  // namespace scene2d
+
+// Mounts the content archives in their order (results ignored).
+void attachContentArchives();
+// "track_techno_2048.dz", the downloadable graphics pack.
+std::string contentPackFileName();
+// Mounts the pack unless it is mounted already.
+void attachContentPack();
+// Unmounts every archive (the end of the application).
+void releaseContentArchives();
+// Whether the window is exactly 1136 x 640.
+bool isScreen1136x640();
+// Read by the application's focus callbacks: set once the preloader ends.
+bool& focusHandlingEnabled();
+// Back to the start of the process (tests).
+void resetPreloaderState();
+
+class Preloader : public scene2d::CCLayer {
+ public:
+  static scene2d::CCScene* createScene();
+  ~Preloader() override;
+
+  bool init() override;
+  void touchesBegan(scene2d::CCSet* touches, scene2d::CCEvent* event) override;
+  void keyAction(int32_t code) override;
+  void keyDown(int32_t code) override;
+
+  // Read by tests.
+  const std::vector<std::string>& textureList() const { return textures_; }
+  int32_t done() const { return done_; }
+  int32_t total() const { return total_; }
+  bool loaded() const { return loaded_; }
+  scene2d::CCSprite* barMiddle() const { return barMiddle_; }
+  scene2d::CCSprite* barRight() const { return barRight_; }
+  scene2d::CCSprite* background() const { return background_; }
+  scene2d::CCLayerColor* fadeLayer() const { return fade_; }
+
+ private:
+  void collectTextures(float);
+  void beginLoading(float);
+  void fadeIn(float);
+  void fadeOut(float);
+  void loadNextTexture(float);
+  void fadeOutDone(float);
+  void finish();
+  bool smallWindow() const;
+  void show(scene2d::CCNode* node) const;
+
+  scene2d::CCSize window_;
+  scene2d::CCSprite* background_ = nullptr;
+  scene2d::CCSprite* splash_ = nullptr;
+  scene2d::CCSprite* logo_ = nullptr;
+  scene2d::CCSprite* barLeft_ = nullptr;
+  scene2d::CCSprite* barMiddle_ = nullptr;
+  scene2d::CCSprite* barRight_ = nullptr;
+  float barWidth_ = 864.0f;
+  scene2d::CCLayerColor* fade_ = nullptr;
+  std::vector<std::string> textures_;
+  int32_t count_ = 0;
+  int32_t next_ = 0;
+  int32_t done_ = 0;
+  int32_t total_ = 0;
+  bool loaded_ = false;
+};

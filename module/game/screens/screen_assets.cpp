@@ -1,0 +1,43 @@
+#include "module/game/screens/screen_assets.h"
+
+#include <set>
+
+#include "module/framework/nodes/cc_node.h"
+#include "module/framework/platform/cc_log.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/text/cc_label_ttf.h"
+
+namespace {
+
+std::set<std::string>& traced() {
+  static auto* names = new std::set<std::string>;
+  return *names;
+}
+
+template <class Node>
+Node* reported(Node* node, const std::string& name) {
+  if (!node && traced().insert(name).second) scene2d::ccLog("missing picture: %s", name.c_str());
+  return node;
+}
+
+}  // namespace
+
+scene2d::CCSprite* screenSprite(const std::string& path) {
+  return reported(scene2d::CCSprite::create(path.c_str()), path);
+}
+
+scene2d::CCSprite* screenFrameSprite(const std::string& frame) {
+  if (!scene2d::CCSpriteFrameCache::shared()->frameByName(frame.c_str())) return reported<scene2d::CCSprite>(nullptr, frame);
+  return reported(scene2d::CCSprite::createWithFrameName(frame.c_str()), frame);
+}
+
+scene2d::CCLabelTTF* screenLabel(const std::string& text, float size) {
+  return reported(scene2d::CCLabelTTF::create(text.c_str(), kScreenFont, size), kScreenFont);
+}
+
+void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z) {
+  if (parent && child) parent->addChildZ(child, z);
+}
+
+void resetMissingAssetTraces() { traced().clear(); }

@@ -1,0 +1,27 @@
+// Pictures of the screens that may be missing from the data: a missing
+// image or frame leaves its node out and is traced once per name, so a
+// screen with gaps still works by keyboard and mouse.
+#pragma once
+
+#include <string>
+
+namespace scene2d {
+class CCNode;
+class CCSprite;
+class CCLabelTTF;
+class CCPoint;
+}  // namespace scene2d
+
+// A sprite of the image file; null (traced once) when it cannot be loaded.
+scene2d::CCSprite* screenSprite(const std::string& path);
+// A sprite of the cached frame; null (traced once) when there is none.
+scene2d::CCSprite* screenFrameSprite(const std::string& frame);
+// A label in the screens' font ("./Fonts/Play-Bold.ttf"); null (traced
+// once) when the font cannot be used.
+scene2d::CCLabelTTF* screenLabel(const std::string& text, float size);
+// Adds the child when there is one.
+void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z);
+// Forgets which names were traced (tests).
+void resetMissingAssetTraces();
+
+inline constexpr char kScreenFont[] = "./Fonts/Play-Bold.ttf";

@@ -1,0 +1,136 @@
+// The screens' harness: the director over the fake host on Mesa with a
+// window of the test's size, a manual clock of 1/60 s a frame, host key
+// codes, mouse presses with buttons 0, 3 and 4, the running scene, the
+// click sounds and the music asked for; the kit's files in the fake host.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "module/engine/test/fake_host_sound.h"
+#include "module/framework/base/cc_array.h"
+#include "module/framework/director/cc_director.h"
+#include "module/framework/nodes/cc_scene.h"
+#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/director_fixture.h"
+#include "module/framework/test/text_fixture.h"
+#include "module/framework/text/cc_fnt_config_cache.h"
+#include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/screens/cheat_console.h"
+#include "module/game/screens/screen_keys.h"
+#include "module/game/screens/option_dialog.h"
+#include "module/game/screens/test/screen_kit.h"
+#include "module/game/screens/track_scene.h"
+#include "module/game/services/profiles/users_profile.h"
+#include "module/game/services/shop/shop.h"
+#include "module/game/test/game_fixture.h"
+#include "module/game/world/app/app_delegate.h"
+#include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/world/sound/sound_manager.h"
+
+class ScreenTest : public DirectorTest {
+ protected:
+  static constexpr int64_t kFrameMs = 1000 / 60;
+
+  void SetUp() override {
+    DirectorTest::SetUp();
+    screenkit::writeKit();
+    CheatConsole::fedCounts().clear();
+    CheatConsole::resets() = 0;
+    TrackScene::created() = UsersProfile::created() = OptionDialog::created() = Shop::created() = 0;
+  }
+
+  void TearDown() override {
+    if (scene2d::CCDirector* d = scene2d::CCDirector::sharedIfAny()) {
+      d->end();
+      d->mainLoop();
+    }
+    scene2d::ccFNTConfigRemoveCache();
+    scene2d::CCSpriteFrameCache::purgeShared();
+    scene2d::CCTextureCache::purgeShared();
+    releaseTextState();
+    AppDelegate::instance()->reset();
+    GameCatalogue::destroy();
+    SoundManager::shutdown();
+    resetGameState();
+    DirectorTest::TearDown();
+  }
+
+  // The window of that size, with the director on it.
+  void window(int32_t width, int32_t height) {
+    ASSERT_TRUE(startMesa(width, height));
+    director = scene2d::CCDirector::shared();
+    director->setOpenGLView(scene2d::CCEGLView::shared());
+    director->setProjection(scene2d::kCCDirectorProjection2D);
+    host().utcMs = 0;
+  }
+
+  void run(scene2d::CCScene* scene) {
+    director->runWithScene(scene);
+    frame();
+  }
+  void frame() {
+    host().utcMs += kFrameMs;
+    director->mainLoop();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // A frame, then frames until the running scene is no transition any
+  // more (at most n).
+  void settle(int n = 120) {
+    frame();
+    for (int i = 0; i < n && transitioning(); ++i) frame();
+  }
+  bool transitioning() const {
+    return dynamic_cast<scene2d::CCTransitionScene*>(director->getRunningScene()) != nullptr;
+  }
+
+  // A press and release of a host key.
+  void key(int32_t code) {
+    app().key(code, 1);
+    app().key(code, 0);
+  }
+  // A press and release of a mouse button at a point in GL coordinates.
+  void click(float x, float glY, int32_t button = 0) {
+    const int32_t y = int32_t(director->getWinSize().height - glY);
+    app().button(button, 1, int32_t(x), y);
+    app().button(button, 0, int32_t(x), y);
+  }
+
+  // The running scene's first child of that class.
+  template <class Screen>
+  Screen* screen() const {
+    scene2d::CCScene* scene = director->getRunningScene();
+    if (!scene) return nullptr;
+    scene2d::CCArray* children = scene->getChildren();
+    if (!children) return nullptr;
+    for (scene2d::CCObject* child : *children)
+      if (auto* found = dynamic_cast<Screen*>(child)) return found;
+    return nullptr;
+  }
+
+  // Plays of "ui_click.wav" (the kit's samples start at 100).
+  static int clicks() {
+    const auto& plays = qkfake::mixer().plays;
+    return int(std::count_if(plays.begin(), plays.end(),
+                             [](const qkfake::ChannelPlay& p) { return !p.samples.empty() && p.samples[0] == 100; }));
+  }
+  static std::vector<std::string> musicPlays() {
+    std::vector<std::string> paths;
+    for (const auto& [path, repeat] : qkfake::audioPlayer().plays) paths.push_back(path);
+    return paths;
+  }
+  // Trace lines of the game with that text.
+  int traced(const std::string& text) {
+    static const std::string kHead = "scene2d debug info [";
+    return int(std::count(host().output.begin(), host().output.end(), kHead + text + "]"));
+  }
+
+  scene2d::CCDirector* director = nullptr;
+};

@@ -1,0 +1,30 @@
+#include "module/game/world/gadgets/gadjet_slow_mode.h"
+
+#include "module/game/body/model_human.h"
+#include "module/game/world/base/game_settings.h"
+#include "module/game/world/scene/scene.h"
+
+Gadjet_SlowMode::Gadjet_SlowMode() : Gadjet("", kGadgetSlowMode), scene(Scene::current) {}
+
+void Gadjet_SlowMode::update() {
+  if (!active) return;
+  if (frameCounter > durationSeconds * 60) deactivate();
+  ++frameCounter;
+}
+
+bool Gadjet_SlowMode::canUse() {
+  if (int32_t(GameSettings::instance()->timeFactor) == 10) return false;
+  const ModelHuman* human = scene ? scene->playerBody() : nullptr;
+  return human && !human->isEndCodeRecorded();
+}
+
+void Gadjet_SlowMode::activate() {
+  active = true;
+  GameSettings::instance()->setTimeFactor(true);
+}
+
+void Gadjet_SlowMode::deactivate() {
+  active = false;
+  GameSettings::instance()->setTimeFactor(false);
+  frameCounter = 0;
+}

@@ -1,0 +1,177 @@
+// A body's run statistics: keyed tallies, their sums, and the two counts
+// that report to the achievements as they happen.
+#include "module/game/world/stats/run_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "module/game/body/human_test_rig.h"
+#include "module/game/body/model_human.h"
+#include "module/game/body/moves/move.h"
+#include "module/game/services/player/user_record.h"
+#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/services/achievements/achievements.h"
+#include "module/game/test/game_fixture.h"
+#include "module/game/world/gadgets/gadjet.h"
+#include "module/game/world/items/coin_runner.h"
+#include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
+
+namespace {
+
+class RunStatisticsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    Achievements::calls().clear();
+  }
+  void TearDown() override {
+    Achievements::calls().clear();
+    GameTest::TearDown();
+  }
+  const std::vector<std::string>& reported() { return Achievements::calls(); }
+  RunStatistics stats;
+};
+
+Move moveOfSubType(int16_t subType) {
+  Move move("m" + std::to_string(subType));
+  move.setSubType(subType);
+  return move;
+}
+
+TEST_F(RunStatisticsTest, JumpsAndSlidesAreTheCountsOfMovesOfSubTypeOneAndTwo) {
+  Move jump = moveOfSubType(1), slide = moveOfSubType(2), run = moveOfSubType(0), otherJump = moveOfSubType(1);
+  for (int i = 0; i < 2; ++i) stats.countMove(&jump);
+  stats.countMove(&otherJump);
+  stats.countMove(&slide);
+  for (int i = 0; i < 5; ++i) stats.countMove(&run);
+  EXPECT_EQ(stats.getJumps(), 3);
+  EXPECT_EQ(stats.getSlides(), 1);
+}
+
+TEST_F(RunStatisticsTest, CoinsCountTheirScoreTruncatedTowardZeroPerPickup) {
+  pugi::xml_document document;
+  document.load_string(R"(<Item Type="1" Score="5"/><Item Type="1" Score="5"/><Item Type="1" Score="2.9"/>)");
+  CoinRunner five(document.child("Item")), otherFive(document.child("Item").next_sibling()),
+      almostThree(document.last_child());
+  stats.countCoin(&five);
+  stats.countCoin(&otherFive);
+  stats.countCoin(&almostThree);
+  EXPECT_EQ(stats.getCoins(), 12);
+  // The same coin taken again counts again.
+  stats.countCoin(&almostThree);
+  EXPECT_EQ(stats.getCoins(), 14);
+}
+
+TEST_F(RunStatisticsTest, RunEndsAreDeathsSortedByCodeAndEachReportsOneDeath) {
+  struct Case {
+    std::vector<int32_t> codes;
+    int32_t deaths, fromHunter, boneBreak;
+  };
+  const Case cases[] = {
+      {{4}, 1, 1, 0},
+      {{8}, 1, 1, 0},
+      {{2}, 1, 0, 1},
+      {{3}, 1, 0, 0},
+      {{2, 4, 8, 3, 2}, 5, 2, 2},
+      {{}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    RunStatistics run;
+    Achievements::calls().clear();
+    for (int32_t code : c.codes) run.countEnd(code);
+    SCOPED_TRACE(testing::PrintToString(c.codes));
+    EXPECT_EQ(run.getDeaths(), c.deaths);
+    EXPECT_EQ(run.getDeathsFromHunter(), c.fromHunter);
+    EXPECT_EQ(run.getDeathBoneBreak(), c.boneBreak);
+    EXPECT_EQ(reported(), std::vector<std::string>(c.codes.size(), "onDeath"));
+  }
+}
+
+TEST_F(RunStatisticsTest, DistanceAddsEachStepAlongXFromXZero) {
+  Point3D at;
+  at.set(300, 50, 0);
+  stats.addDistance(at);
+  at.set(310, -20, 0);
+  stats.addDistance(at);
+  EXPECT_FLOAT_EQ(stats.getDistance(), 310.0f);
+  // Going back counts as distance too.
+  at.set(305, 0, 0);
+  stats.addDistance(at);
+  EXPECT_FLOAT_EQ(stats.getDistance(), 315.0f);
+}
+
+TEST_F(RunStatisticsTest, OnlyTriggersMarkedGlassExactlyAreBrokenGlassAndReportTheRunsTotal) {
+  const auto area = [](const char* attributes) {
+    return makeTestTrigger<TriggerRunner>("", kTriggerNone, 0, 0, 1, 1, attributes);
+  };
+  const auto glassArea = area(R"(Statistic="Glass")"), otherGlassArea = area(R"(Statistic="Glass")"),
+             lowerCaseArea = area(R"(Statistic="glass")"), plainArea = area("");
+  TriggerRunner &glass = *glassArea, &otherGlass = *otherGlassArea, &lowerCase = *lowerCaseArea, &plain = *plainArea;
+  stats.countTrigger(&lowerCase);
+  stats.countTrigger(&plain);
+  EXPECT_EQ(stats.getGlassBroken(), 0);
+  EXPECT_TRUE(reported().empty());
+  stats.countTrigger(&glass);
+  stats.countTrigger(&otherGlass);
+  EXPECT_EQ(stats.getGlassBroken(), 2);
+  EXPECT_EQ(reported(), (std::vector<std::string>{"onGlassBroken 1", "onGlassBroken 2"}));
+}
+
+TEST_F(RunStatisticsTest, KilledHuntersAreUsesOfTheBlasterKindOnly) {
+  Gadjet blaster("GADGET_FORCEBLASTER", kGadgetKillBot), slow("", kGadgetSlowMode), jump("", kGadgetDoubleJump);
+  stats.countGadgetUse(&blaster);
+  stats.countGadgetUse(&slow);
+  stats.countGadgetUse(&jump);
+  stats.countGadgetUse(&blaster);
+  EXPECT_EQ(stats.getKilledHunter(), 2);
+}
+
+TEST_F(RunStatisticsTest, BonusesAndTricksCountEveryPickupWhateverTheKey) {
+  int a = 0, b = 0;
+  stats.countBonus(reinterpret_cast<const ItemRunner*>(&a));
+  stats.countBonus(reinterpret_cast<const ItemRunner*>(&a));
+  stats.countBonus(reinterpret_cast<const ItemRunner*>(&b));
+  stats.countTrick(reinterpret_cast<const TriggerRunnerTrick*>(&b));
+  EXPECT_EQ(stats.getBonuses(), 3);
+  EXPECT_EQ(stats.getTricks(), 1);
+  // An empty tally sums to 0.
+  EXPECT_EQ(RunStatistics().getCoins(), 0);
+}
+
+TEST_F(RunStatisticsTest, DeleteStatsFileRemovesStatsDatAndToleratesItsAbsence) {
+  host().files["Stats.dat"].bytes = "old";
+  host().files["Other.dat"].bytes = "kept";
+  deleteStatsFile();
+  EXPECT_EQ(host().files.count("Stats.dat"), 0u);
+  EXPECT_EQ(host().files.count("Other.dat"), 1u);
+  deleteStatsFile();
+}
+
+class BodyStatisticsTest : public HumanTest {};
+
+TEST_F(BodyStatisticsTest, OnlyThePlayersStatisticsReachTheProfileWhenItsBodyGoes) {
+  UserRecord& record = *UserRecord::current();
+  const int32_t jumps = record.jumps, deaths = record.deaths, fromHunter = record.deathsFromHunter,
+                boneBreak = record.deathBoneBreak;
+  Move jump("jump");
+  jump.setSubType(1);
+  ModelHuman& playerBody = human(participant("Runner", true));
+  ModelHuman& pursuerBody = human(participant("Bot", false));
+  playerBody.statistics().countMove(&jump);
+  pursuerBody.statistics().countMove(&jump);
+  playerBody.setEndCode(4);
+  playerBody.setEndCode(2);
+  pursuerBody.setEndCode(2);
+  EXPECT_EQ(pursuerBody.statistics().getDeathBoneBreak(), 1);
+  EXPECT_EQ(playerBody.statistics().getDeathBoneBreak(), 0) << "only the first end code of a run counts";
+  humans_.clear();
+  EXPECT_EQ(record.jumps, jumps + 1);
+  EXPECT_EQ(record.deaths, deaths + 1);
+  EXPECT_EQ(record.deathsFromHunter, fromHunter + 1);
+  EXPECT_EQ(record.deathBoneBreak, boneBreak) << "the pursuer's death never counts";
+}
+
+}  // namespace

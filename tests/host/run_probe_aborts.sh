@@ -4,12 +4,7 @@
 # writes the crash log, ends the run in order and exits with status 2,
 # within a few seconds, with stack switching on and off.
 set -u
-host="$1"
-module="$2"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-
-fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
+source "$(dirname "$0")/probe_common.sh"
 
 hex='0x[0-9a-f]{8,}'
 text="App caused an exception \\([0-9]+\\) at $hex which is (0x[0-9a-f]+|0) bytes from its load address $hex \\(current qvo function address is $hex\\) \\[ip=$hex\\] \\[signal=SIGABRT\\]"
@@ -17,10 +12,9 @@ text="App caused an exception \\([0-9]+\\) at $hex which is (0x[0-9a-f]+|0) byte
 # run <mode> <SysStackSwitch> <what the run time says before the abort>
 run() {
   local folder="$root/$1-$2"
-  mkdir -p "$folder"
-  cp "$module" "$folder/probe.q86"
-  printf '[QVO]\nSysStackSize = 0x40000\nSysStackSwitch = %s\n[qvo]\nSysErrorDontStop = 1\n' "$2" > "$folder/qvo.ycf"
-  printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/app.ycf"
+  probe_folder "$folder" "$1" "SysStackSwitch = $2
+[qvo]
+SysErrorDontStop = 1"
   output=$(cd "$folder" && timeout 10 "$host" 2>&1)
   status=$?
   [ "$status" -eq 2 ] || fail "$1 (switch $2): exit status $status, expected 2"

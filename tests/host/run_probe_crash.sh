@@ -4,20 +4,14 @@
 # crash log and the dump, ends the game's run and exits with status 2.
 # A second crash in the same place keeps the first one's files.
 set -u
-host="$1"
-module="$2"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-
-fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
+source "$(dirname "$0")/probe_common.sh"
 
 # crash <mode> <folder> [setting line]: runs the host with the probe in <mode>.
 crash() {
   local folder="$2"
-  mkdir -p "$folder"
-  cp "$module" "$folder/probe.q86"
-  printf '[QVO]\nSysStackSize = 0x40000\n%s\n[qvo]\nSysErrorDontStop = 1\n' "${3:-}" > "$folder/qvo.ycf"
-  printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/app.ycf"
+  probe_folder "$folder" "$1" "${3:-}
+[qvo]
+SysErrorDontStop = 1"
   output=$(cd "$folder" && timeout 60 "$host" 2>&1)
   status=$?
   [ "$status" -eq 2 ] || fail "mode $1: exit status $status, expected 2"

@@ -8,20 +8,16 @@
 # Usage: run_probe_keys.sh <host> <module> <press_keys> us|gb
 # Exits 77 (skipped) when the virtual display does not take the layout.
 set -u
-host="$1"
-module="$2"
 press="$3"
 layout="$4"
 
 if [ "${5:-}" != "--inside" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$host" "$module" "$press" "$layout" --inside
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@" --inside
 fi
 
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp "$module" "$folder/probe.q86"
-printf '[QVO]\nSysStackSize = 0x40000\n' > "$folder/qvo.ycf"
-printf '[commandline]\nargv[1] = keys\n' > "$folder/app.ycf"
+source "$(dirname "$0")/probe_common.sh"
+folder="$root"
+probe_folder "$folder" keys
 
 fail() { echo "$1"; echo "output was:"; cat "$folder/out.txt"; exit 1; }
 

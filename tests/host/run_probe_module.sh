@@ -2,22 +2,12 @@
 # The host started in a data folder with a game module loads it, binds it,
 # runs its main and exits with status 0, whatever the game's exit code.
 set -u
-host="$1"
-module="$2"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp "$module" "$folder/probe.q86"
-printf '[QVO]\nSysStackSize = 0x40000\n' > "$folder/qvo.ycf"
-printf '[commandline]\nargv[1] = smoke\n' > "$folder/app.ycf"
-cd "$folder"
-output=$("$host" 2>&1)
+source "$(dirname "$0")/probe_common.sh"
+probe_folder "$root" smoke
+output=$(cd "$root" && "$host" 2>&1)
 status=$?
-if [ "$status" -ne 0 ]; then
-  echo "exit status $status, expected 0"; echo "$output"; exit 1
-fi
+[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
 for expected in "PROBE: bound 542/542" "PROBE: argument smoke"; do
-  if ! grep -qF "$expected" <<<"$output"; then
-    echo "missing '$expected'; output was:"; echo "$output"; exit 1
-  fi
+  grep -qF "$expected" <<<"$output" || fail "missing '$expected'"
 done
 echo "host ran the module and exited 0"

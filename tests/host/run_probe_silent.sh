@@ -5,17 +5,10 @@
 # its end callback comes, and the output rate reads 22050, the rate of a
 # missing device.
 set -u
-host="$1"
-module="$2"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp "$module" "$folder/probe.q86"
-printf '[QVO]\nSysStackSize = 0x40000\n' > "$folder/qvo.ycf"
-printf '[commandline]\nargv[1] = tone\n' > "$folder/app.ycf"
+source "$(dirname "$0")/probe_common.sh"
+probe_folder "$root" tone
 
-fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
-
-output=$(cd "$folder" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver timeout 60 "$host" 2>&1)
+output=$(cd "$root" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver timeout 60 "$host" 2>&1)
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
 for expected in "PROBE: tone output rate 22050" "PROBE: tone done"; do

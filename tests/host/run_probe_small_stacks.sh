@@ -3,20 +3,14 @@
 # minimum, says so, and runs the game; a stack overflow on that minimum is
 # still reported with a crash log. With stack switching on and off.
 set -u
-host="$1"
-module="$2"
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-
-fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
+source "$(dirname "$0")/probe_common.sh"
 
 # run <mode> <SysStackSize> <SysStackSwitch> <status expected>
 run() {
   local folder="$root/$1-$2-$3"
-  mkdir -p "$folder"
-  cp "$module" "$folder/probe.q86"
-  printf '[QVO]\nSysStackSize = %s\nSysStackSwitch = %s\n[qvo]\nSysErrorDontStop = 1\n' "$2" "$3" > "$folder/qvo.ycf"
-  printf '[commandline]\nargv[1] = %s\n' "$1" > "$folder/app.ycf"
+  stack_size="$2" probe_folder "$folder" "$1" "SysStackSwitch = $3
+[qvo]
+SysErrorDontStop = 1"
   output=$(cd "$folder" && timeout 20 "$host" 2>&1)
   status=$?
   [ "$status" -eq "$4" ] || fail "$1 on SysStackSize $2 (switch $3): exit status $status, expected $4"

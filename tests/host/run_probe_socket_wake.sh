@@ -4,13 +4,9 @@
 # when there is one: the probe yields 30 s at a time and must hear the
 # datagram, sent half a second after it is listening, long before that.
 set -u
-host="$1"
-module="$2"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp "$module" "$folder/probe.q86"
-printf '[QVO]\nSysStackSize = 0x40000\n' > "$folder/qvo.ycf"
-printf '[commandline]\nargv[1] = socketwake\n' > "$folder/app.ycf"
+source "$(dirname "$0")/probe_common.sh"
+folder="$root"
+probe_folder "$folder" socketwake
 
 fail() { echo "$1"; echo "output was:"; cat "$folder/out.txt"; exit 1; }
 

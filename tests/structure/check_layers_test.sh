@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layering check stops what crosses the host's layers: run on a small
+# The layering check stops what crosses the layers: run on a small
 # tree with planted crossings, it must fail and name each of them, and only
 # them; run on the project's own tree, it must pass.
 set -u
@@ -14,11 +14,14 @@ expected=(
   "host/core/thread/reaches_up.cpp:4:#include \"host/boot/engine.h\""
   "host/devices/sound/names_a_stand_in.h:2:#include <SDL2/SDL.h>"
   "host/devices/sound/names_a_stand_in.h:4:#include \"host/stand_in/sdl_audio/sdl_audio.h\""
+  "module/engine/test/bound_host_fixture.h:2:#include \"host/boot/api_record.h\""
+  "common/apibind/api_names.h:2:#include \"host/core/system/api_lock.h\""
+  "extensions/steam/steam_calls.cpp:2:#include \"host/core/ext/ext_registry.h\""
 )
 for line in "${expected[@]}"; do
   grep -qxF "$line" <<<"$output" || { echo "the check did not name: $line"; echo "$output"; exit 1; }
 done
-reported=$(grep -c '^host/' <<<"$output")
+reported=$(grep -cE '^(host|module|extensions|common)/' <<<"$output")
 [ "$reported" -eq "${#expected[@]}" ] || { echo "the check named $reported lines, expected ${#expected[@]}:"; echo "$output"; exit 1; }
 
 "$check" "$source_root" || exit 1

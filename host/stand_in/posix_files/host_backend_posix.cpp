@@ -16,6 +16,7 @@
 #include "host/core/file/file_platform.h"
 #include "host/core/file/path_helpers.h"
 #include "host/core/util/qvo_string.h"
+#include "host/stand_in/posix_files/posix_files_internal.h"
 
 namespace {
 
@@ -259,16 +260,32 @@ int64_t hostExists(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, ui
   return file ? 1 : 0;
 }
 
-// Writes go straight to the descriptor: there is nothing to flush.
-int64_t hostFlush(qvoFileDrive*, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { return 0; }
+// A sync that failed: the bytes or the name may not be on the disk.
+int64_t syncFailed(int error) {
+  fail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, std::strerror(error));
+  return 1;
+}
 
+// Writes go straight to the descriptor; the flush makes them durable, off
+// the API lock, so a save on a thread of its own never holds up the engine.
+int64_t hostFlush(qvoFileDrive*, uintptr_t handle, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+  const int error = qvoPosixSyncOutsideEngine(fileOf(handle)->descriptor);
+  return error == 0 ? 0 : syncFailed(error);
+}
+
+// The rename itself runs under the API lock; its folder is then synced
+// outside it, so that the new name survives a power cut.
 int64_t hostRename(qvoFileDrive* drive, uintptr_t oldPath, uintptr_t newPath, uintptr_t, uintptr_t, uintptr_t) {
   char from[kResolvedSize];
   char to[kResolvedSize];
   if (!hostPathOf(drive, oldPath, from) || !hostPathOf(drive, newPath, to)) return 1;
-  if (std::rename(from, to) == 0) return 0;
-  fail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
-  return 1;
+  if (std::rename(from, to) != 0) {
+    fail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+    return 1;
+  }
+  int error = qvoPosixSyncFolderOutsideEngine(to);
+  if (error == 0 && qvoPosixFolderOf(from) != qvoPosixFolderOf(to)) error = qvoPosixSyncFolderOutsideEngine(from);
+  return error == 0 ? 0 : syncFailed(error);
 }
 
 int64_t hostSize(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/core/file/file_platform.h"
+#include "host/stand_in/posix_files/posix_files_internal.h"
 
 namespace {
 
@@ -23,37 +24,22 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-int syncOpened(const char* path, int flags) {
-  const int fd = open(path, flags | O_CLOEXEC);
-  if (fd < 0) return 1;
-  const bool synced = fsync(fd) == 0;
-  close(fd);
-  return synced ? 0 : 1;
-}
-
-// The folder part of a path ("." for a bare name).
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
-int qvoFileHostSync_platform(const char* hostPath) { return syncOpened(hostPath, O_RDONLY); }
+int qvoFileHostSync_platform(const char* hostPath) { return qvoPosixSyncPath(hostPath, O_RDONLY) == 0 ? 0 : 1; }
 
 int qvoFileHostReplace_platform(const char* source, const char* target) {
   if (std::rename(source, target) != 0) return 1;
   // The rename itself reaches the disk with the folder; a refusal here
   // loses nothing that was there before.
-  syncOpened(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+  qvoPosixSyncPath(qvoPosixFolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
   return 0;
 }
 
 int qvoFileHostWritePrivate_platform(const char* hostPath, const void* data, size_t size) {
   const int fd = open(hostPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return 1;
-  const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
+  const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size) && qvoPosixSync(fd) == 0;
   const bool closed = close(fd) == 0;
   return written && closed ? 0 : 1;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "module/engine/http/http_lookup.h"
-#include "module/engine/test/real_host_fixture.h"
+#include "tests/real_host/real_host_fixture.h"
 
 // The run-time layer calls the game's main; these tests never run it.
 int gameMain(int, char**) { return 0; }

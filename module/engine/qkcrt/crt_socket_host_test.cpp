@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "module/engine/test/real_host_fixture.h"
+#include "tests/real_host/real_host_fixture.h"
 
 // The run-time layer calls the game's main; these tests never run it.
 int gameMain(int, char**) { return 0; }

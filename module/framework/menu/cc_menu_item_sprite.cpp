@@ -67,30 +67,16 @@ void CCMenuItemSprite::setDisabledImage(CCNode* image) {
   updateImagesVisibility();
 }
 
-void CCMenuItemSprite::updateImagesVisibility() {
-  const bool showNormal = isEnabled() || !disabled_;
-  ccShowImage(normal_, showNormal);
-  ccShowImage(selected_, false);
-  ccShowImage(disabled_, !showNormal);
-}
+void CCMenuItemSprite::updateImagesVisibility() { ccShowEnabledImages(normal_, selected_, disabled_, isEnabled()); }
 
 void CCMenuItemSprite::selected() {
   CCMenuItem::selected();
-  if (!normal_) return;
-  ccShowImage(disabled_, false);
-  if (selected_) {
-    ccShowImage(normal_, false);
-    ccShowImage(selected_, true);
-  } else {
-    ccShowImage(normal_, true);
-  }
+  ccShowPressedImages(normal_, selected_, disabled_);
 }
 
 void CCMenuItemSprite::unselected() {
   CCMenuItem::unselected();
-  ccShowImage(normal_, true);
-  ccShowImage(selected_, false);
-  ccShowImage(disabled_, false);
+  ccShowReleasedImages(normal_, selected_, disabled_);
 }
 
 void CCMenuItemSprite::setEnabled(bool enabled) {

@@ -45,33 +45,20 @@ void CCMenuItemSpriteBN::setVisible(bool visible) {
 
 void CCMenuItemSpriteBN::selected() {
   CCMenuItem::selected();
+  // Unlike the item that owns its images, the disabled one goes even
+  // without a normal image.
   ccShowImage(disabled_, false);
-  if (!normal_) return;
-  if (selected_) {
-    ccShowImage(normal_, false);
-    ccShowImage(selected_, true);
-  } else {
-    ccShowImage(normal_, true);
-  }
+  ccShowPressedImages(normal_, selected_, disabled_);
 }
 
 void CCMenuItemSpriteBN::unselected() {
   CCMenuItem::unselected();
-  ccShowImage(normal_, true);
-  ccShowImage(selected_, false);
-  ccShowImage(disabled_, false);
+  ccShowReleasedImages(normal_, selected_, disabled_);
 }
 
 void CCMenuItemSpriteBN::setEnabled(bool enabled) {
   CCMenuItem::setEnabled(enabled);
-  ccShowImage(selected_, false);
-  if (enabled || !disabled_) {
-    ccShowImage(normal_, true);
-    ccShowImage(disabled_, false);
-  } else {
-    ccShowImage(disabled_, true);
-    ccShowImage(normal_, false);
-  }
+  ccShowEnabledImages(normal_, selected_, disabled_, enabled);
 }
 
 // ---- images ----

@@ -9,6 +9,26 @@ void ccShowImage(CCNode* image, bool visible) {
   if (image) image->setVisible(visible);
 }
 
+void ccShowPressedImages(CCNode* normal, CCNode* selected, CCNode* disabled) {
+  if (!normal) return;
+  ccShowImage(disabled, false);
+  ccShowImage(normal, !selected);
+  ccShowImage(selected, true);
+}
+
+void ccShowReleasedImages(CCNode* normal, CCNode* selected, CCNode* disabled) {
+  ccShowImage(normal, true);
+  ccShowImage(selected, false);
+  ccShowImage(disabled, false);
+}
+
+void ccShowEnabledImages(CCNode* normal, CCNode* selected, CCNode* disabled, bool enabled) {
+  const bool showNormal = enabled || !disabled;
+  ccShowImage(normal, showNormal);
+  ccShowImage(selected, false);
+  ccShowImage(disabled, !showNormal);
+}
+
 void ccSetImagesColor(std::initializer_list<CCNode*> images, const ccColor3B& color) {
   for (CCNode* image : images)
     if (CCRGBAProtocol* rgba = ccRGBAOf(image)) rgba->setColor(color);

@@ -139,14 +139,11 @@ qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadDeviceState* state) {
 
 void qvoDeviceSleepOnWake(qvoThreadDeviceState* state, int32_t timeoutMs) {
   qvoSemaphore* wake = qvoDeviceWakeSemaphore(state);
-  const int depth = qvoApiLockReleaseAll();
-  qvoThreadMarkSuspended();
+  qvoThreadOutsideEngine outside;
   if (wake)
     g_platform->waitWake(wake, timeoutMs);
   else
     sleepPlainly(timeoutMs);
-  qvoThreadMarkResumed();
-  qvoApiLockRestore(depth);
 }
 
 uint64_t qvoDeviceYield(int32_t ms) {

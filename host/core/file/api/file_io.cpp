@@ -50,15 +50,15 @@ int32_t asPosition(int64_t position) { return position >= 0 && position <= INT32
 
 // ---- the shared buffer ------------------------------------------------------------------
 
-void qvoFileBufferRelease() {
+bool qvoFileBufferRelease() {
   qvoFileSharedBuffer& b = buffer();
   qvoFileRecord* owner = b.owner;
-  if (!owner) return;
+  if (!owner) return true;
   b.owner = nullptr;
+  bool written = true;
   if (b.dirty) {
     if (!qvoFileRecordReadOnly(owner)) {
-      seekBackEnd(owner, -int64_t(b.filled), 1);
-      writeBackEnd(owner, b.data, b.used);
+      written = seekBackEnd(owner, -int64_t(b.filled), 1) >= 0 && writeBackEnd(owner, b.data, b.used) == b.used;
     }
     b.dirty = 0;
   }
@@ -66,6 +66,7 @@ void qvoFileBufferRelease() {
   // stands at the file's logical position.
   if (b.filled - b.cursor > 0) seekBackEnd(owner, -int64_t(b.filled - b.cursor), 1);
   b.cursor = b.used = b.filled = 0;
+  return written;
 }
 
 int32_t qvoFileBufferedRead(void* destination, int32_t count, qvoFileRecord* record) {
@@ -128,10 +129,12 @@ int32_t qvoFileBufferedWrite(qvoFileRecord* record, const void* source, int32_t 
 
 // ---- positions ----------------------------------------------------------------------------
 
-void qvoFileFlushRecord(qvoFileRecord* record) {
-  if (ownsBuffer(record)) qvoFileBufferRelease();
-  if (record->written && qvoFileRecordOp(record, QVO_FILE_OP_FLUSH, record->handle, 0, 0, 0) == 0)
-    record->written = 0;
+bool qvoFileFlushRecord(qvoFileRecord* record) {
+  const bool written = !ownsBuffer(record) || qvoFileBufferRelease();
+  if (!record->written) return written;
+  const bool flushed = qvoFileRecordOp(record, QVO_FILE_OP_FLUSH, record->handle, 0, 0, 0) == 0;
+  if (flushed) record->written = 0;
+  return written && flushed;
 }
 
 int64_t qvoFileTellRecord(qvoFileRecord* record) {
@@ -333,8 +336,9 @@ uint8_t qvoFileEOF(qvoFile file) {
 int32_t qvoFileFlush(qvoFile file) {
   qvoFileRecord* record = qvoFileRecordOf(file);
   if (!record) return 1;
-  qvoFileFlushRecord(record);
-  return 0;
+  // A failed write-back or sync is reported: a caller that replaces a file
+  // with this one must not take it for safely written.
+  return qvoFileFlushRecord(record) ? 0 : 1;
 }
 
 int32_t qvoFileGetSize(qvoFile file) {

@@ -95,10 +95,12 @@ int64_t qvoFileRecordOp(qvoFileRecord* record, int op, uintptr_t a1, uintptr_t a
 bool qvoFileRecordReadOnly(const qvoFileRecord* record);
 
 // ---- the shared buffer and positions -----------------------------------------------------
-void qvoFileBufferRelease();
+// Both false when written bytes did not all reach the back end (or, for the
+// flush, were not made durable by it).
+bool qvoFileBufferRelease();
 int32_t qvoFileBufferedRead(void* destination, int32_t count, qvoFileRecord* record);
 int32_t qvoFileBufferedWrite(qvoFileRecord* record, const void* source, int32_t count);
-void qvoFileFlushRecord(qvoFileRecord* record);
+bool qvoFileFlushRecord(qvoFileRecord* record);
 int qvoFileSeekRecord(qvoFileRecord* record, int32_t offset, int32_t whence);  // 0 or 1
 int64_t qvoFileTellRecord(qvoFileRecord* record);
 int64_t qvoFileSizeRecord(qvoFileRecord* record);

@@ -87,6 +87,22 @@ void qvoThreadWake(qvoThreadRecord* target);
 // ---- suspend handshake ----------------------------------------------------------
 void qvoThreadMarkSuspended();
 void qvoThreadMarkResumed();
+
+// Around a wait or a slow OS call of an application thread: while the scope
+// lasts the API lock is let go and the thread counts as outside the engine,
+// so other threads run host code and a suspend does not wait for it. At its
+// end the thread parks first if a suspend is requested, then takes the lock
+// back as deep as it held it.
+class qvoThreadOutsideEngine {
+ public:
+  qvoThreadOutsideEngine();
+  ~qvoThreadOutsideEngine();
+  qvoThreadOutsideEngine(const qvoThreadOutsideEngine&) = delete;
+  qvoThreadOutsideEngine& operator=(const qvoThreadOutsideEngine&) = delete;
+
+ private:
+  int lockDepth_;
+};
 // Raises the suspend request and waits until every other application thread
 // is parked: 0, or 1 when timeoutMs (-1 no limit) ran out first. The
 // request stays raised until qvoThreadResumeAll.

@@ -44,6 +44,13 @@ void qvoThreadMarkResumed() {
   qvoSharedStore(self->suspended, uint8_t{0});
 }
 
+qvoThreadOutsideEngine::qvoThreadOutsideEngine() : lockDepth_(qvoApiLockReleaseAll()) { qvoThreadMarkSuspended(); }
+
+qvoThreadOutsideEngine::~qvoThreadOutsideEngine() {
+  qvoThreadMarkResumed();
+  qvoApiLockRestore(lockDepth_);
+}
+
 int qvoThreadSuspendOthers(int32_t timeoutMs) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();
   const qvoThreadRecord* self = qvoThreadGetCurrent();

@@ -132,10 +132,6 @@ void reapFinishedDetached(const qvoThreadRecord* caller) {
   }
 }
 
-void setSuspended(qvoThreadRecord* record, uint8_t value) {
-  if (record) qvoSharedStore(record->suspended, value);
-}
-
 }  // namespace
 
 qvoThreadRecord* qvoThreadRecordOfDescriptor(int32_t thread) {
@@ -224,13 +220,11 @@ int qvoThreadJoinRecord(qvoThreadRecord* record, int32_t* exitValue) {
   qvoNativeThread handle = 0;
   const bool known = qvoThreadIdMapFind(record->osThreadId, &handle);
   record->joining = 1;
-  qvoThreadRecord* caller = qvoThreadGetCurrent();
-  const int depth = qvoApiLockReleaseAll();
-  qvoThreadMarkSuspended();
-  const int result = known ? qvoNativeThreadJoin_platform(handle) : 1;
-  qvoThreadParkIfRequested(false);
-  setSuspended(caller, 0);
-  qvoApiLockRestore(depth);
+  int result = 1;
+  {
+    qvoThreadOutsideEngine outside;
+    if (known) result = qvoNativeThreadJoin_platform(handle);
+  }
   if (result != 0) {
     record->joining = 0;
     reportJoinFailed();
@@ -285,12 +279,8 @@ void qvoThreadWaitAll() {
       if (!joinsWaiting) continue;
       waitMs = 1;
     }
-    const int depth = qvoApiLockReleaseAll();
-    qvoThreadMarkSuspended();
+    qvoThreadOutsideEngine outside;
     qvoSemWait(core.threadEnded, waitMs);
-    qvoThreadParkIfRequested(false);
-    setSuspended(self, 0);
-    qvoApiLockRestore(depth);
   }
   reapFinishedDetached(self);
 }

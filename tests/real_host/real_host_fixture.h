@@ -2,7 +2,9 @@
 // record (thunks, API lock, callback registry, timers, socket device and
 // its per-tick poll) with the OS thread and the main window the entry
 // point makes, and the run-time layer started. The test body runs as the
-// game's main would, on the engine thread.
+// game's main would, on the engine thread. It includes the host itself, so
+// it lives here and not in module/, which reaches the host only through the
+// API record.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/runners/platform_runner.h"
-#include "module/game/world/runners/spawn_runner.h"
+#include "module/game/world/runners/placed_spawn.h"
 #include "tools/bodysample/moves_sample.h"
 #include "tools/bodysample/sample_body.h"
 
@@ -58,8 +58,8 @@ void BM_HumanFrame(benchmark::State& state) {
     BodyLab lab;
     lab.bodies = {&body};
     lab.platforms = {first.get(), second.get(), third.get()};
-    SpawnRunner spawn(Point3D{0, -77, 0}, MoveTransition::fromList({"Run", "0", "0"}));
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, -77, "Run|0|0");
+    body.spawnAt(spawn.get());
     for (auto _ : state) {
       lab.frame();
       if (!body.isActive() || body.isRagdoll()) {

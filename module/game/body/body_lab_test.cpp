@@ -15,7 +15,7 @@
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/world/runners/spawn_runner.h"
+#include "module/game/world/runners/placed_spawn.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST_F(BodyLabTest, TheSampleBodyLandsRunsJumpsOnAKeyAndDiesAgainstAWall) {
   lab.bodies = {&body};
   lab.platforms = {ground.get(), wall.get()};
   // Spawned by Fall with its pivot 250 above the ground.
-  SpawnRunner spawn(Point3D{1000, -250, 0}, MoveTransition::fromList({"Fall", "0", "0"}));
-  body.spawnAt(&spawn);
+  PlacedSpawn spawn(1000, -250, "Fall|0|0");
+  body.spawnAt(spawn.get());
   EXPECT_EQ(body.moveController()->currentMove()->name(), "Fall");
 
   std::vector<MoveChange> changes;

@@ -12,6 +12,7 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/input/cc_notification_center.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/body/model.h"
 #include "module/game/body/model_impulse.h"
@@ -19,12 +20,14 @@
 #include "module/game/body/model_solver.h"
 #include "module/game/test/game_fixture.h"
 
-// What a body's layers and skin made of the framework, let go of after a
-// test: the director, the texture cache and the file lookup.
+// What a body's layers, skin and triggers made of the framework, let go of
+// after a test: the director, the texture and sprite-frame caches and the
+// file lookup.
 inline void releaseBodyFramework() {
   scene2d::CCAutoreleaseStack::purge();
   delete scene2d::CCDirector::sharedIfAny();
   scene2d::CCTextureCache::purgeShared();
+  scene2d::CCSpriteFrameCache::purgeShared();
   scene2d::CCNotificationCenter::purgeShared();
   scene2d::CCFileUtils::purgeShared();
 }

@@ -280,8 +280,8 @@ void ModelHuman::triggerCatching() {
   if (TriggersCATCHING* handler = dispatcher_->getCatchingHandler()) handler->catchAll();
 }
 
-void ModelHuman::passToCurrentTrigger(const std::vector<Runner*>& runners) {
-  if (TriggersBIRTH* handler = dispatcher_->getBirthHandler()) handler->arm(runners);
+void ModelHuman::passToCurrentTrigger(TriggerRunnerBirth* trigger) {
+  if (TriggersBIRTH* handler = dispatcher_->getBirthHandler()) handler->arm(trigger);
 }
 
 bool ModelHuman::isControllerRunning() const { return controller_ && controller_->isRunning(); }

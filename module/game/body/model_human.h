@@ -32,6 +32,7 @@ class RunStatistics;
 class Runner;
 class SpawnRunner;
 class TriggerDispatcher;
+class TriggerRunnerBirth;
 struct HitRecord;
 
 // The parent-node tags of a taser's sprites: the player's hands, a
@@ -133,8 +134,8 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   // A copy of the participant's Name.
   std::string descriptorName() const;
   void notifyControllerOfTrigger(TriggerRunner* trigger);
-  // The runners a birth trigger spawns, to the dispatcher's birth handler.
-  void passToCurrentTrigger(const std::vector<Runner*>& runners);
+  // The dispatcher's birth handler waits for the birth trigger.
+  void passToCurrentTrigger(TriggerRunnerBirth* trigger);
 
   ParticipantDescriptor* participant() const { return participant_; }
   MoveController* moveController() const { return controller_.get(); }

@@ -22,10 +22,13 @@
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
-#include "module/game/world/runners/spawn_runner.h"
+#include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
+#include "module/game/world/triggers/trigger_runner_birth.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/triggers_birth.h"
 
 namespace {
 
@@ -41,8 +44,8 @@ class ModelHumanTest : public HumanTest {
   ModelHuman& started(bool player) {
     ParticipantDescriptor& descriptor = participant(player ? "Runner" : "Bot", player);
     ModelHuman& body = human(descriptor);
-    SpawnRunner spawn(Point3D{0, -100, 0}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, -100);
+    body.spawnAt(spawn.get());
     body.update();
     return body;
   }
@@ -55,12 +58,16 @@ class ModelHumanTest : public HumanTest {
     return hit;
   }
 
-  // Frames of dispatcher ticks: the frames whose update went past the wait.
-  static int ticks(const ModelHuman& body) {
-    int n = 0;
-    for (const std::string& call : body.triggerDispatcher()->calls) n += call == "tick";
-    return n;
+  // The dispatcher's ticks from now on are counted by its birth handler,
+  // waiting for a respawn that never comes.
+  void countTicks(ModelHuman& body) {
+    body.triggerDispatcher()->getBirthHandler()->arm(neverBorn_.get());
   }
+  // Frames of dispatcher ticks: the frames whose update went past the wait.
+  static int ticks(const ModelHuman& body) { return body.triggerDispatcher()->getBirthHandler()->counter(); }
+
+  const std::unique_ptr<TriggerRunnerBirth> neverBorn_ =
+      makeTestTrigger<TriggerRunnerBirth>("never", kTriggerBirth, 0, 0, 10, 10, R"(Time="1e9")");
 };
 
 TEST_F(ModelHumanTest, TheStartDelayWaitsTimeTimesSixtyFramesTimesTheTimeFactor) {
@@ -77,8 +84,9 @@ TEST_F(ModelHumanTest, TheStartDelayWaitsTimeTimesSixtyFramesTimesTheTimeFactor)
     ModelHuman& body = human(descriptor);
     body.update();
     EXPECT_EQ(ticks(body), 0) << "not in the world: nothing";
-    SpawnRunner spawn(Point3D{}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, 0);
+    body.spawnAt(spawn.get());
+    countTicks(body);
     for (int frame = 0; frame < c.waited; ++frame) body.update();
     EXPECT_EQ(ticks(body), 0);
     EXPECT_FALSE(body.isStarted());
@@ -100,8 +108,8 @@ TEST_F(ModelHumanTest, AFinishedBodyLeavesTheWorldAfterItsLifeTimeFramesOrNeverF
     ModelHuman& body = started(false);
     body.participant()->lifeTime = c.lifeFrames;
     body.resetForRun();
-    SpawnRunner spawn(Point3D{}, nullptr);
-    body.spawnAt(&spawn);
+    PlacedSpawn spawn(0, 0);
+    body.spawnAt(spawn.get());
     body.update();
     body.activate();
     int frames = 0;
@@ -249,34 +257,43 @@ TEST_F(ModelHumanTest, TheBoundsOfTheCollisibleNodesAndOfABodyWithoutAny) {
 
 TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesAsItAdds) {
   ModelHuman& body = started(true);
-  ItemRunner bonus(50.7f), small(10.2f);
+  pugi::xml_document items;
+  items.load_string("<Item Score='50.7'/><Item Score='10.2'/>");
+  ItemRunner bonus(items.first_child()), small(items.last_child());
   body.addItem(&bonus);
   body.addItem(&small);
-  TriggerRunnerTrick open("flip", 0, 0, 10, 10), closed("spin", 0, 0, 10, 10);
-  open.open = true;
-  open.scoreValue = 25.5;
-  closed.scoreValue = 1000;
-  TriggerRunner other("zone", 0, 0, 0, 10, 10);
-  body.triggerDispatcher()->active = {&other, &closed, &open};
+  UserRecord::current()->addShopItem("Flip", "TRICK", false);
+  UserRecord::current()->addShopItem("Spin", "TRICK", false);
+  PostedEvents posted;
+  const auto open = makeTestTrigger<TriggerRunnerTrick>("flip", kTriggerTrick, 0, 0, 10, 10,
+                                                        R"(ItemName="Flip" Score="25")");
+  const auto closed = makeTestTrigger<TriggerRunnerTrick>("spin", kTriggerTrick, 0, 0, 10, 10,
+                                                          R"(ItemName="Spin" Score="1000")");
+  closed->deactivate(false);
+  const auto other = makeTestTrigger<TriggerRunner>("zone", kTriggerAnimation, 0, 0, 10, 10);
+  for (TriggerRunner* trigger : std::vector<TriggerRunner*>{other.get(), closed.get(), open.get()})
+    body.triggerDispatcher()->dispatchEnter(trigger);
   body.collectTricks();
-  EXPECT_EQ(body.doneTricks(), std::vector<TriggerRunnerTrick*>{&open});
-  EXPECT_EQ(open.deactivations, std::vector<bool>{true});
-  EXPECT_FALSE(open.isOpen());
-  EXPECT_TRUE(closed.deactivations.empty());
-  EXPECT_EQ(body.collectedScore(), 85) << "50 + 10, then truncate(60 + 25.5)";
+  EXPECT_EQ(body.doneTricks(), std::vector<TriggerRunnerTrick*>{open.get()});
+  EXPECT_FALSE(open->isOpen());
+  ASSERT_EQ(posted.trickShown.size(), 2u) << "each deactivation of a scoring trick";
+  EXPECT_EQ(posted.trickShown[1]->name, "flip");
+  EXPECT_EQ(body.collectedScore(), 85) << "50.7 and 10.2 truncated, then truncate(60 + 25)";
   EXPECT_EQ(body.statistics().getBonuses(), 2);
   EXPECT_EQ(body.statistics().getTricks(), 1) << "the closed area is not counted";
 }
 
 TEST_F(ModelHumanTest, ARestartEmptiesTheItemsButKeepsCoinsTricksAndStatistics) {
   ModelHuman& body = started(true);
-  ItemRunner bonus(5);
+  pugi::xml_document items;
+  items.load_string("<Item Score='5'/><Item Type='1' Score='7.5'/>");
+  ItemRunner bonus(items.first_child());
   body.addItem(&bonus);
-  CoinRunner coin(7.5f);
+  CoinRunner coin(items.last_child());
   body.addCoin(&coin);
-  TriggerRunnerTrick trick("flip", 0, 0, 10, 10);
-  trick.open = true;
-  body.triggerDispatcher()->active = {&trick};
+  UserRecord::current()->addShopItem("Flip", "TRICK", false);
+  const auto trick = makeTestTrigger<TriggerRunnerTrick>("flip", kTriggerTrick, 0, 0, 10, 10, R"(ItemName="Flip")");
+  body.triggerDispatcher()->dispatchEnter(trick.get());
   body.collectTricks();
   body.setFrameShift(Point3D{2, 3, 0});
   body.activate();
@@ -304,14 +321,14 @@ TEST_F(ModelHumanTest, APendingTransitionPlaysWhenTheBodyLeavesTheTriggerItNames
   ModelHuman& body = started(true);
   auto transition = MoveTransition::fromList({"Run", "0", "0"});
   body.setPendingTransition(transition.get());
-  TriggerRunner other("elsewhere", 0, 0, 0, 10, 10);
-  body.playPendingTransition(&other);
+  const auto other = makeTestTrigger<TriggerRunner>("elsewhere", kTriggerNone, 0, 0, 10, 10);
+  body.playPendingTransition(other.get());
   EXPECT_FALSE(body.isControllerRunning());
   EXPECT_EQ(body.pendingTransition(), transition.get());
   // A transition made from a list names no trigger: it waits for one of
   // the empty name.
-  TriggerRunner unnamed("", 0, 0, 0, 10, 10);
-  body.playPendingTransition(&unnamed);
+  const auto unnamed = makeTestTrigger<TriggerRunner>("", kTriggerNone, 0, 0, 10, 10);
+  body.playPendingTransition(unnamed.get());
   EXPECT_TRUE(body.isControllerRunning());
   EXPECT_EQ(body.pendingTransition(), nullptr);
 }

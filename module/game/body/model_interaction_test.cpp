@@ -23,6 +23,7 @@
 #include "module/game/body/taser_effect.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
 
 namespace {
 
@@ -188,15 +189,17 @@ TEST_F(InteractionTest, AHumansEdgeStrikingALevelObjectPushesItByThePivotsLastMo
 TEST_F(InteractionTest, ATriggerGoesToTheDispatcherAndARagdollsNodesAreHeldOutOfPlatforms) {
   loadSampleMoves();
   ModelHuman& body = human(participant("runner", true), nullptr);
-  TriggerRunner trigger("t", 0, -100, -100, 400, 400);
+  const auto area = makeTestTrigger<TriggerRunner>("t", kTriggerNone, -100, -100, 400, 400);
+  TriggerRunner& trigger = *area;
   trigger.placeAt(Point3D{});
   trigger.saveStartState(Point3D{});
   body.interaction()->touchRunner(trigger);
-  ASSERT_EQ(body.triggerDispatcher()->checked.size(), 1u);
-  EXPECT_EQ(body.triggerDispatcher()->checked[0], &trigger);
-  // As a level object's contact pass, a trigger is a quad like any other.
+  EXPECT_EQ(body.triggerDispatcher()->activeTriggers(), std::vector<TriggerRunner*>{&trigger}) << "entered";
+  // As a level object's contact pass, a trigger is a quad like any other:
+  // moved off the body, it is not left.
+  trigger.placeAt(Point3D{1000, 0, 0});
   body.interaction()->touchRunnerAsObject(trigger);
-  EXPECT_EQ(body.triggerDispatcher()->checked.size(), 1u);
+  EXPECT_EQ(body.triggerDispatcher()->activeTriggers().size(), 1u);
 
   // Not playing a move: the nodes are held out of the ground.
   body.moveTo("NPivot", Point3D{0, -200, 0});

@@ -22,6 +22,22 @@ void ModelNode::setPreviousPosition(const Point3D& point) { setRounded(points_.e
 void ModelNode::setPositionXYZExact(double x, double y, double z) { points_.start.set(x, y, z); }
 void ModelNode::stop() { points_.end = points_.start; }
 
+void ModelNode::assign(const ModelNode& other) {
+  if (&other == this) return;
+  points_ = other.points_;
+  name_ = other.name_;
+  index_ = other.index_;
+  fixed_ = other.fixed_;
+  kind_ = other.kind_;
+  cloth_ = other.cloth_;
+  mass_ = other.mass_;
+  attenuation_ = other.attenuation_;
+  type_ = other.type_;
+  macro_ = other.macro_ ? std::make_unique<MacroNodeData>(*other.macro_) : nullptr;
+  collisible_ = other.collisible_;
+  contact_ = other.contact_;
+}
+
 void ModelNode::step(double g) {
   Point3D velocity;
   points_.start.subtract(velocity, points_.end);

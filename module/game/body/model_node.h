@@ -39,6 +39,8 @@ class ModelNode {
   void setPositionXYZExact(double x, double y, double z);
   // Previous position = position, copied exactly: no velocity.
   void stop();
+  // Every field of the other node, its macro data copied.
+  void assign(const ModelNode& other);
 
   // One position-Verlet step with gravity g added to y; a cloth node
   // loses its Attenuation share of the velocity first.

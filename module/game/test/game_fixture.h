@@ -39,6 +39,16 @@ inline void resetGameState() {
   resetBuildConfig();
 }
 
+// The texts the game logged, without the log's frame.
+inline std::vector<std::string> gameLogLines() {
+  static const std::string kHead = "scene2d debug info [";
+  std::vector<std::string> lines;
+  for (const std::string& line : qkfake::FakeHost::get().output)
+    if (line.rfind(kHead, 0) == 0 && line.back() == ']')
+      lines.push_back(line.substr(kHead.size(), line.size() - kHead.size() - 1));
+  return lines;
+}
+
 class GameTest : public FrameworkTest {
  protected:
   void TearDown() override {
@@ -46,13 +56,5 @@ class GameTest : public FrameworkTest {
     FrameworkTest::TearDown();
   }
 
-  // The texts the game logged, without the log's frame.
-  std::vector<std::string> logLines() {
-    static const std::string kHead = "scene2d debug info [";
-    std::vector<std::string> lines;
-    for (const std::string& line : host().output)
-      if (line.rfind(kHead, 0) == 0 && line.back() == ']')
-        lines.push_back(line.substr(kHead.size(), line.size() - kHead.size() - 1));
-    return lines;
-  }
+  std::vector<std::string> logLines() { return gameLogLines(); }
 };

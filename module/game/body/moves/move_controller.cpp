@@ -63,6 +63,8 @@ MoveController::MoveController(Model* owner)
 
 MoveController::~MoveController() = default;
 
+std::string MoveController::currentMoveName() const { return currentMove_ ? currentMove_->name() : std::string(); }
+
 int32_t MoveController::currentFrame() const { return stepCount_ < 3 ? firstFrame_ : firstFrame_ + stepCount_ - 2; }
 
 std::vector<const MoveInterval*> MoveController::currentIntervals() const {

@@ -103,6 +103,8 @@ class MoveController {
   // ---- state ----
   Model* owner() const { return owner_; }
   Move* currentMove() const { return currentMove_; }
+  // A copy of the playing move's name; empty while none plays.
+  std::string currentMoveName() const;
   Move* previousMove() const { return previousMove_; }
   const std::deque<MoveFrame>& keyFrames() const { return keyFrames_; }
   int32_t firstFrame() const { return firstFrame_; }

@@ -19,6 +19,8 @@
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/sound/wav_test_files.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
+#include "module/game/world/triggers/trigger_runner_trick.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
 
 namespace {
 
@@ -223,13 +225,15 @@ TEST_F(MoveControllerEventsTest, ATrickTargetCollectsTheTricksAndAPendingTrickPo
   TestHuman human(kBody);
   MoveController& controller = *human.controller;
   human.start("Run");
-  TriggerRunnerTrick ramp("Ramp", 0, 0, 10, 10);
-  human.pendingTrick = &ramp;
+  PostedEvents posted;
+  auto ramp = makeTestTrigger<TriggerRunnerTrick>("Ramp", kTriggerTrick, 0, 0, 10, 10);
+  human.pendingTrick = ramp.get();
   controller.applyTransition(parseTransitions("<Spin/>")[0], kMoveEventOnEnd);
   ASSERT_EQ(played().size(), 1u);
   EXPECT_EQ(played()[0].samples, std::vector<int16_t>{7});
   EXPECT_EQ(human.calls, (Names{"setFrameShift 0.000000 0.000000", "collectTricks", "playTransition Spin"}));
-  EXPECT_EQ(ramp.queuedTrickEvents, 1);
+  ASSERT_EQ(posted.trickShown.size(), 1u);
+  EXPECT_EQ(posted.trickShown[0]->name, "Ramp");
   EXPECT_EQ(human.pendingTrick, nullptr);
   EXPECT_EQ(controller.moveName(), "Spin");
 
@@ -265,8 +269,8 @@ TEST_F(MoveControllerEventsTest, AnOnEndTriggerTransitionIsParkedAndTheEventsWai
 
   human.keys.set(keys(1));
   controller.update();
-  TriggerRunner gap("Gap", 0, 0, 0, 10, 10);
-  controller.onTrigger(&gap);
+  const auto gap = makeTestTrigger<TriggerRunner>("Gap", kTriggerNone, 0, 0, 10, 10);
+  controller.onTrigger(gap.get());
   controller.fireOnFrame();
   EXPECT_EQ(controller.moveName(), "Run") << "keys, triggers and frames wait";
   EXPECT_NE(human.keys.held(), nullptr);
@@ -307,14 +311,18 @@ TEST_F(MoveControllerEventsTest, AHeldCombinationPlaysEveryKeysSoundEachTickAndT
   EXPECT_EQ(played().size(), 6u) << "both items' sounds each tick, no key matching";
   EXPECT_EQ(controller.moveName(), "Run");
 
-  TriggerRunnerAI follow("AI", 0, 0, 10, 10, keys(1));
-  TriggerRunnerAI other("AI2", 0, 0, 10, 10, keys(2));
-  human.triggers = {&other, &follow};
+  human.player = true;
+  const auto follow =
+      makeTestTrigger<TriggerRunnerAI>("AI", kTriggerAI, 0, 0, 10, 10, R"(Follow="1" Key1="1" PressType="1")");
+  const auto other =
+      makeTestTrigger<TriggerRunnerAI>("AI2", kTriggerAI, 0, 0, 10, 10, R"(Follow="1" Key1="2" PressType="1")");
+  human.triggers = {other.get(), follow.get()};
   human.keys.set(keys(1));
   controller.tick();
   EXPECT_EQ(controller.moveName(), "Land");
-  EXPECT_EQ(follow.followers, std::vector<Model*>{&human});
-  EXPECT_TRUE(other.followers.empty());
+  EXPECT_TRUE(follow->isFollowActive());
+  EXPECT_EQ(follow->line(), 100.0f) << "through the COM";
+  EXPECT_FALSE(other->isFollowActive());
   EXPECT_EQ(human.keys.held(), nullptr);
 }
 
@@ -341,8 +349,8 @@ TEST_F(MoveControllerEventsTest, ATargetTheParticipantLacksLeavesTheMovePlayingA
   MoveController& controller = *human.controller;
   human.start("Run");
   human.lacking = {"Spin"};
-  TriggerRunner gap("Gap", 0, 0, 0, 10, 10);
-  controller.onTrigger(&gap);
+  const auto gap = makeTestTrigger<TriggerRunner>("Gap", kTriggerNone, 0, 0, 10, 10);
+  controller.onTrigger(gap.get());
   EXPECT_EQ(human.calls.back(), "playTransition Spin");
   EXPECT_EQ(controller.moveName(), "Run");
   EXPECT_TRUE(controller.isListening());
@@ -363,7 +371,7 @@ TEST_F(MoveControllerEventsTest, ReactionSoundsAreAsLoudAsTheBodyIsNearTheCamera
   CameraTarget target;
   target.init(&watched, false);
   GameCamera camera;
-  camera.setTarget(&target);
+  camera.setTarget(&target, false);
   TestHuman human(kBody);
   human.start("Run");
   const std::vector<ReactionSound> two{ReactionSound("a", 2), ReactionSound("b", 2)};
@@ -384,9 +392,11 @@ TEST_F(MoveControllerEventsTest, ReactionSoundsAreAsLoudAsTheBodyIsNearTheCamera
   EXPECT_EQ(volumes()[0], 96) << "0.6 x 0.625 x 256";
   human.player = true;
   EXPECT_EQ(volumes()[0], 64) << "0.4 x 0.625 x 256";
-  camera.setZoom(2.0f);
-  EXPECT_EQ(volumes()[0], 0) << "twice as far at zoom 2: silent";
-  camera.setZoom(0.5f);
+  watched.setPositionXYZ(1300, 40, 0);
+  EXPECT_GT(volumes()[0], 0) << "1200 away at zoom 1: 0.3";
+  camera.setZoom(2.0f, true);
+  EXPECT_EQ(volumes()[0], 0) << "at zoom 2, clamped to 1.3: 1.5 - 1.56, silent";
+  camera.setZoom(0.5f, true);
   watched.setPositionXYZ(100, 440, 0);
   EXPECT_EQ(volumes()[0], 160) << "at most 1.0: 400 / 800 x 0.5 leaves 1.25";
 }

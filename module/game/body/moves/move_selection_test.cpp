@@ -9,7 +9,10 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/moves/move_test_rig.h"
+#include "module/game/services/player/user_record.h"
 #include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/triggers/trigger_runner_trick.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
 
 namespace {
 
@@ -27,7 +30,19 @@ struct Situation {
   std::vector<TriggerRunner*> triggers;
   Model* body;
   Point3D velocity;
+  std::vector<std::unique_ptr<TriggerRunner>> kept;
+
+  // A trigger of the kind, kept for the case and standing in the list.
+  template <class Kind = TriggerRunner>
+  void standIn(const std::string& name, int32_t type, const std::string& attributes = "") {
+    kept.push_back(makeTestTrigger<Kind>(name, type, 0, 0, 10, 10, attributes));
+    triggers.push_back(kept.back().get());
+  }
 };
+
+// A trick the active profile owns.
+constexpr const char* kOwnedTrick = R"(ItemName="RampTrick")";
+void ownTheTrick() { UserRecord::current()->addShopItem("RampTrick", "TRICK", false); }
 
 struct Case {
   const char* what;
@@ -148,37 +163,30 @@ const Case kCases[] = {
     {"an empty TriggerName stays", R"(<Plain/>)", [](Situation&) {}, "Plain"},
     {"a trigger area of that name keeps it", R"(<Named TriggerName="Door"/>)",
      [](Situation& s) {
-       static TriggerRunner other("Window", 0, 0, 0, 10, 10);
-       static TriggerRunner door("Door", 0, 0, 0, 10, 10);
-       s.triggers = {&other, &door};
+       s.standIn("Window", kTriggerNone);
+       s.standIn("Door", kTriggerNone);
      },
      "Named"},
     {"a catching area keeps nothing unless the body is catching", R"(<Catch TriggerName="Net"/>)",
-     [](Situation& s) {
-       static TriggerRunner net("Net", kTriggerCatching, 0, 0, 10, 10);
-       s.triggers = {&net};
-     },
+     [](Situation& s) { s.standIn("Net", kTriggerCatching); },
      ""},
     {"a catching area keeps it for a catching body", R"(<Catch TriggerName="Net"/>)",
      [](Situation& s) {
-       static TriggerRunner net("Net", kTriggerCatching, 0, 0, 10, 10);
-       s.triggers = {&net};
+       s.standIn("Net", kTriggerCatching);
        s.human.catching = true;
      },
      "Catch"},
     {"a trick area matches by name for a body that does tricks while available", R"(<Spin TriggerName="Ramp"/>)",
      [](Situation& s) {
-       static TriggerRunnerTrick ramp("Ramp", 0, 0, 10, 10);
-       ramp.available = true;
-       s.triggers = {&ramp};
+       ownTheTrick();
+       s.standIn<TriggerRunnerTrick>("Ramp", kTriggerTrick, kOwnedTrick);
        s.human.tricks = true;
      },
      "Spin"},
     {"a trick area blocks a body whose participant does no tricks", R"(<Spin TriggerName="Ramp"/>)",
      [](Situation& s) {
-       static TriggerRunnerTrick ramp("Ramp", 0, 0, 10, 10);
-       ramp.available = true;
-       s.triggers = {&ramp};
+       ownTheTrick();
+       s.standIn<TriggerRunnerTrick>("Ramp", kTriggerTrick, kOwnedTrick);
      },
      ""},
 };
@@ -242,9 +250,9 @@ TEST_F(MoveSelectionTest, OneCandidateDrawsNoRandomNumberAndTheGroupsAreWalkedIn
 
 TEST_F(MoveSelectionTest, AnUnavailableTrickBecomesThePendingTrickTriggerOfABodyThatDoesTricks) {
   TestHuman human(kHumanBody);
-  TriggerRunnerTrick ramp("Ramp", 0, 0, 10, 10);
-  TriggerRunnerTrick other("Other", 0, 0, 10, 10);
-  const std::vector<TriggerRunner*> triggers{&other, &ramp};
+  auto ramp = makeTestTrigger<TriggerRunnerTrick>("Ramp", kTriggerTrick, 0, 0, 10, 10, kOwnedTrick);
+  auto other = makeTestTrigger<TriggerRunnerTrick>("Other", kTriggerTrick, 0, 0, 10, 10);
+  const std::vector<TriggerRunner*> triggers{other.get(), ramp.get()};
   const std::vector<MoveTransition*> offered = parseTransitions(R"(<Spin TriggerName="Ramp"/>)");
 
   EXPECT_EQ(selectMove({&offered}, nullptr, nullptr, nullptr, triggers, &human, {}), nullptr);
@@ -252,10 +260,12 @@ TEST_F(MoveSelectionTest, AnUnavailableTrickBecomesThePendingTrickTriggerOfABody
 
   human.tricks = true;
   EXPECT_EQ(selectMove({&offered}, nullptr, nullptr, nullptr, triggers, &human, {}), nullptr);
-  EXPECT_EQ(human.pendingTrick, &ramp) << "the area so named, not the other";
+  EXPECT_EQ(human.pendingTrick, ramp.get()) << "the area so named, not the other";
 
   human.pendingTrick = nullptr;
-  ramp.available = true;
+  ownTheTrick();
+  ramp->restart();
+  ASSERT_TRUE(ramp->isAvailable()) << "the new run's refresh sees the trick owned";
   EXPECT_EQ(selectMove({&offered}, nullptr, nullptr, nullptr, triggers, &human, {}), offered[0]);
   EXPECT_EQ(human.pendingTrick, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ TEST_F(UserRecordTest, AGetterInsertsAZeroEntryThatTheNextSaveWrites) {
 TEST_F(UserRecordTest, RunStatisticsAddUpAndReportTheWholeDistance) {
   Move jump("jump");
   jump.setSubType(1);
-  TriggerRunner glass("pane", 0, 0, 0, 10, 10);
-  glass.setStatistic("Glass");
+  const auto pane = makeTestTrigger<TriggerRunner>("pane", kTriggerNone, 0, 0, 10, 10, R"(Statistic="Glass")");
+  TriggerRunner& glass = *pane;
   RunStatistics first;
   first.addDistance(Point3D{99.7, 0, 0});
   for (int i = 0; i < 3; ++i) first.countMove(&jump);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Model;
+class TriggerRunnerCPoint;
 
 class MainGame {
  public:
@@ -16,6 +17,12 @@ class MainGame {
   void endRunDeath(Model* body);
   // The body was struck by a taser (end code 8).
   void endRunTasered(Model* body);
+  // The run is lost (end code 3), ending after `time` seconds.
+  void endRunLost(Model* body, float time);
+  // The body reached the finish checkpoint.
+  void finishRun(Model* body, TriggerRunnerCPoint* trigger);
+  // The player was caught (end code 4).
+  void endRunCaught(Model* body);
 
   // Clears both flags for a new run.
   void reset() { ended_ = finished_ = false; }
@@ -27,6 +34,9 @@ class MainGame {
   // ---- stand-in only ----
   // Each end, as "operation", with its body, in order.
   std::vector<std::pair<std::string, Model*>> calls;
+  // The time of each endRunLost and the trigger of each finishRun.
+  std::vector<float> lostTimes;
+  std::vector<TriggerRunnerCPoint*> finishTriggers;
   void setEnded(bool ended) { ended_ = ended; }
   void setFinished(bool finished) { finished_ = finished; }
 

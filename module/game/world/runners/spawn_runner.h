@@ -1,21 +1,37 @@
-// A spawn point of the track, where bodies are born with their first move.
-// Stand-in until the spawn runners are built: the point and the move only.
+// A named point of the track where a body is born, with the move it starts
+// with. Bodies are born at it, birth triggers respawn them there, and the
+// gameplay scene finds each participant's spawn by name.
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <memory>
+#include <string>
 
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/world/base/point3d.h"
+#include "module/game/world/runners/runner.h"
 
-class SpawnRunner {
+class SpawnRunner : public Runner {
  public:
-  SpawnRunner(const Point3D& point, std::unique_ptr<MoveTransition> startMove)
-      : spawnPoint_(point), startMove_(std::move(startMove)) {}
-  const Point3D& spawnPoint() const { return spawnPoint_; }
-  // Null when the spawn has no Animation.
+  // At (X, Y) of the element; its Name; its Animation ("move|frame|flag")
+  // as the start move when not empty. Kind 8. The spawn point stays
+  // (0, 0, 0) until the first move.
+  explicit SpawnRunner(const pugi::xml_node& element);
+  ~SpawnRunner() override;
+
+  // Slot 0: the runner's move; the spawn point follows, rounded to 1e-7.
+  void moveBy(const Point3D& delta) override;
+
+  const pugi::xml_node& element() const { return element_; }
+  // Null when the element has no Animation.
   MoveTransition* startMove() const { return startMove_.get(); }
+  const Point3D& spawnPoint() const { return spawnPoint_; }
+  const std::string& name() const { return name_; }
 
  private:
-  Point3D spawnPoint_;
+  pugi::xml_node element_;
   std::unique_ptr<MoveTransition> startMove_;
+  Point3D spawnPoint_;
+  std::string name_;
 };

@@ -11,6 +11,23 @@ ModelHuman* Scene::playerBody() const {
   return nullptr;
 }
 
+std::vector<ModelHuman*> Scene::findBodiesByNames(const std::vector<std::string>& names) const {
+  std::vector<ModelHuman*> found;
+  for (const std::string& name : names)
+    for (ModelHuman* body : bodyList)
+      if (body->participant() && body->participant()->name == name) found.push_back(body);
+  return found;
+}
+
 void Scene::resumeFromPause(int32_t withCountdown) { calls.push_back("resumeFromPause " + std::to_string(withCountdown)); }
 
 void Scene::resetUpButtontap(int32_t mode) { calls.push_back("resetUpButtontap " + std::to_string(mode)); }
+
+void Scene::showMessage(const std::string& text) { calls.push_back("showMessage " + text); }
+
+void Scene::setPaused(bool pause) {
+  paused = pause;
+  calls.push_back(std::string("setPaused ") + (pause ? "1" : "0"));
+}
+
+void Scene::onCameraMoved(const Point3D& point) { cameraPositions.push_back(point); }

@@ -68,7 +68,7 @@ int32_t RunStatistics::getBonuses() const { return sumOf(bonuses_); }
 
 int32_t RunStatistics::getCoins() const {
   int32_t sum = 0;
-  for (const auto& [coin, count] : coins_) sum += int32_t(coin->getScore()) * count;
+  for (const auto& [coin, count] : coins_) sum += int32_t(coin->score()) * count;
   return sum;
 }
 

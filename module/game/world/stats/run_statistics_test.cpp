@@ -17,6 +17,7 @@
 #include "module/game/world/gadgets/gadjet.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
 
 namespace {
 
@@ -58,7 +59,10 @@ TEST_F(RunStatisticsTest, JumpsAndSlidesAreTheCountsOfMovesOfSubTypeOneAndTwo) {
 }
 
 TEST_F(RunStatisticsTest, CoinsCountTheirScoreTruncatedTowardZeroPerPickup) {
-  CoinRunner five(5.0f), otherFive(5.0f), almostThree(2.9f);
+  pugi::xml_document document;
+  document.load_string(R"(<Item Type="1" Score="5"/><Item Type="1" Score="5"/><Item Type="1" Score="2.9"/>)");
+  CoinRunner five(document.child("Item")), otherFive(document.child("Item").next_sibling()),
+      almostThree(document.last_child());
   stats.countCoin(&five);
   stats.countCoin(&otherFive);
   stats.countCoin(&almostThree);
@@ -107,11 +111,12 @@ TEST_F(RunStatisticsTest, DistanceAddsEachStepAlongXFromXZero) {
 }
 
 TEST_F(RunStatisticsTest, OnlyTriggersMarkedGlassExactlyAreBrokenGlassAndReportTheRunsTotal) {
-  TriggerRunner glass("", 0, 0, 0, 1, 1), otherGlass("", 0, 0, 0, 1, 1), lowerCase("", 0, 0, 0, 1, 1),
-      plain("", 0, 0, 0, 1, 1);
-  glass.setStatistic("Glass");
-  otherGlass.setStatistic("Glass");
-  lowerCase.setStatistic("glass");
+  const auto area = [](const char* attributes) {
+    return makeTestTrigger<TriggerRunner>("", kTriggerNone, 0, 0, 1, 1, attributes);
+  };
+  const auto glassArea = area(R"(Statistic="Glass")"), otherGlassArea = area(R"(Statistic="Glass")"),
+             lowerCaseArea = area(R"(Statistic="glass")"), plainArea = area("");
+  TriggerRunner &glass = *glassArea, &otherGlass = *otherGlassArea, &lowerCase = *lowerCaseArea, &plain = *plainArea;
   stats.countTrigger(&lowerCase);
   stats.countTrigger(&plain);
   EXPECT_EQ(stats.getGlassBroken(), 0);

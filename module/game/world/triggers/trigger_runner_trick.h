@@ -1,38 +1,77 @@
-// A trick area (type 7): a body whose participant does tricks may take the
-// transitions named after it while the trick is available. Stand-in until
-// the trigger kinds are built: its flags are set by hand and its trick
-// event is only counted.
+// A trick trigger (Type 7): a trick opportunity. A body that performs a
+// trick inside it takes it (the move controller and the body's trick
+// collection do that); it has no handler of its own. Two icons show it
+// above the area: the idle animation, or the disabled icon when the
+// profile does not own the trick, and below it the trick's picture or a
+// lock. The trigger posts on its own registry; the game settings relay
+// event 0 (trick shown) and 1 (trick withdrawn) to the global registry,
+// where the gameplay scene shows and removes the trick's floating text.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/body/event_dispatcher.h"
+#include "module/game/world/triggers/trigger_runner_animation.h"
 
-class TriggerRunnerTrick : public TriggerRunner {
+namespace scene2d {
+class CCSprite;
+}
+
+class ShopItem;
+
+class TriggerRunnerTrick : public TriggerRunnerAnimation, public EventDispatcher {
  public:
-  TriggerRunnerTrick(const std::string& name, double x, double y, double width, double height)
-      : TriggerRunner(name, kTriggerTrick, x, y, width, height) {}
+  static constexpr int32_t kEventShown = 0;
+  static constexpr int32_t kEventHidden = 1;
 
-  // Set at construction when the trick is available to the player.
-  bool isAvailable() const { return available; }
-  // Armed: the trick may be completed.
-  bool isOpen() const { return open; }
-  // The trick's Score.
-  double score() const { return scoreValue; }
-  // Done (true) or given up: no longer open.
-  void deactivate(bool done) {
-    open = false;
-    deactivations.push_back(done);
-  }
-  // Posts the trick event (id, item, score).
-  void queueTrickEvent() { ++queuedTrickEvents; }
+  // ID, ItemName and Score (an integer); the icons; open. Both events
+  // relayed through the settings.
+  TriggerRunnerTrick(const std::string& name, int32_t type, double x, double y, double width, double height,
+                     const pugi::xml_node& element, ElementSet* set);
+  ~TriggerRunnerTrick() override;
 
-  // ---- stand-in only ----
-  bool available = false;
-  bool open = false;
-  int32_t queuedTrickEvents = 0;
-  double scoreValue = 0.0;
-  std::vector<bool> deactivations;
+  // Slot 0: the quad moves, the icons follow above its middle.
+  void moveBy(const Point3D& delta) override;
+  // Slot 5: the icons' refresh.
+  void restart() override;
+
+  // Posts a new TrickEvent with event 0.
+  void queueTrickEvent();
+  // The trick is done: closed for the run (only an available trick), the
+  // icons play out when asked, and a trick that scores posts its event.
+  void deactivate(bool animate);
+  // Posts event 1 without data.
+  void withdraw();
+  // A new run: when the profile owns the trick, open again, idle icon and
+  // picture shown; otherwise nothing changes.
+  void refreshIcons();
+
+  bool isAvailable() const { return available_; }
+  bool isOpen() const { return open_; }
+  double score() const { return score_; }
+  int32_t id() const { return id_; }
+  ShopItem* trick() const { return trick_; }
+  const std::string& itemName() const { return itemName_; }
+  // Null when the picture could not be made.
+  scene2d::CCSprite* icon() const { return icon_; }
+  scene2d::CCSprite* lockIcon() const { return lockIcon_; }
+
+ private:
+  // The trick's picture when the profile owns it and its file exists,
+  // else "lock.png".
+  std::string lockPicture() const;
+  // The idle animation on the icon, for ever.
+  void runIdleAnimation();
+
+  // Retained while the trigger lives: the layer adds them to the scene
+  // graph some time after construction.
+  scene2d::CCSprite* icon_ = nullptr;
+  scene2d::CCSprite* lockIcon_ = nullptr;
+  bool available_ = false;
+  bool open_ = false;
+  int32_t id_ = 0;
+  double score_ = 0.0;
+  ShopItem* trick_ = nullptr;
+  std::string itemName_;
 };

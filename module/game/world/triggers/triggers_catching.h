@@ -1,12 +1,26 @@
-// The catching trigger's handler (type 6). Stand-in until the trigger
-// checks are built: it counts its catches.
+// Type 6: a pursuer inside a catching trigger catches the bodies its
+// participant may arrest that it has left more than the trigger's
+// Distance behind in its running direction; catchAll ends the caught
+// player's run. The player entering first closes the trigger for the
+// pursuers; a pursuer leaving opens it again.
 #pragma once
 
-#include <cstdint>
+#include <vector>
 
-class TriggersCATCHING {
+#include "module/game/world/triggers/trigger_check.h"
+
+class TriggersCATCHING : public TriggerCheck {
  public:
-  void catchAll() { ++catches; }
-  // ---- stand-in only ----
-  int32_t catches = 0;
+  using TriggerCheck::TriggerCheck;
+  ~TriggersCATCHING() override;
+  void activate(TriggerRunner* trigger) override;
+  void deactivate() override;
+  // For each caught player, in order: the camera shows this pursuer and
+  // the player's run ends caught. The list empties.
+  void catchAll();
+
+  const std::vector<ModelHuman*>& caught() const { return caught_; }
+
+ private:
+  std::vector<ModelHuman*> caught_;
 };

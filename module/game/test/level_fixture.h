@@ -1,0 +1,120 @@
+// The fixture of the level runners' tests on Mesa: pictures and sprite
+// sheets written into the fake host, level elements parsed from text, and
+// everything a level made (objects, frames, textures, the director) let go
+// of afterwards.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/engine/test/fake_host_sound.h"
+#include "module/framework/images/test_images.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/scene_gl_fixture.h"
+#include "module/framework/test/sprite_sheet.h"
+#include "module/game/body/body_test_rig.h"
+#include "module/game/body/model_human.h"
+#include "module/game/world/elements/level_object.h"
+#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/world/sound/sound_manager.h"
+#include "module/game/world/sound/wav_test_files.h"
+#include "tools/bodysample/sample_body.h"
+
+class LevelOnGL : public SceneOnGL {
+ protected:
+  void TearDown() override {
+    humans_.clear();
+    participants_.clear();
+    SoundManager::shutdown();
+    destroyAllLevelObjects();
+    resetGameState();
+    scene2d::CCSpriteFrameCache::purgeShared();
+    releaseBodyFramework();
+    SceneOnGL::TearDown();
+  }
+
+  // A white PNG picture of width x height at the path.
+  void putPicture(const std::string& path, uint32_t width, uint32_t height) {
+    test_images::PngSpec spec{width, height, 6};
+    spec.pixels.assign(size_t(width) * height * 4, 0xFF);
+    const test_images::Bytes png = test_images::png(spec);
+    host().files[path].bytes.assign(png.begin(), png.end());
+  }
+  void putJpeg(const std::string& path, uint32_t width, uint32_t height) {
+    test_images::JpegSpec spec{width, height};
+    spec.pixels.assign(size_t(width) * height * 3, 0x80);
+    const test_images::Bytes jpg = test_images::jpeg(spec);
+    host().files[path].bytes.assign(jpg.begin(), jpg.end());
+  }
+
+  // A sheet folder + name + ".plist" of the frames name_1.png ..
+  // name_<count>.png, each width x height, over the picture folder + name +
+  // ".png".
+  void putSheet(const std::string& name, int count, int width = 4, int height = 4,
+                const std::string& folder = "") {
+    std::string frames;
+    for (int i = 1; i <= count; ++i) frames += frame(name + "_" + std::to_string(i) + ".png", width, height);
+    putFrames(folder + name, frames);
+  }
+  // A sheet at path + ".plist" of the given frame entries, over path + ".png".
+  void putFrames(const std::string& path, const std::string& frames) {
+    putPicture(path + ".png", 64, 64);
+    host().files[path + ".plist"].bytes = sprite_sheet::sheet(frames);
+  }
+  static std::string frame(const std::string& name, int width, int height) {
+    using namespace sprite_sheet;
+    return key(name) + dict(key("width") + real(width) + key("height") + real(height) + key("originalWidth") +
+                            integer(width) + key("originalHeight") + integer(height));
+  }
+
+  // The first element of the text, held as long as the fixture.
+  pugi::xml_node element(const std::string& xml) {
+    documents_.emplace_back();
+    documents_.back().load_string(xml.c_str());
+    return documents_.back().first_child();
+  }
+
+  // A body of the sample figure, its COM at (x, y), in the world and
+  // started; a player's or a bot's.
+  ModelHuman& body(const std::string& name, bool player, double x, double y) {
+    host().files[name + ".xml"].bytes = bodysample::sampleBodyXml();
+    auto descriptor = std::make_unique<ParticipantDescriptor>();
+    descriptor->name = name;
+    descriptor->setPlayer(player);
+    descriptor->skins = {name + ".xml"};
+    descriptor->lifeTime = 120.0f;
+    descriptor->collectMoves();
+    participants_.push_back(std::move(descriptor));
+    humans_.push_back(std::make_unique<ModelHuman>(participants_.back().get(), nullptr));
+    ModelHuman& human = *humans_.back();
+    human.moveTo("COM", Point3D{x, y, 0});
+    human.setActive(true);
+    human.setStarted(true);
+    return human;
+  }
+
+  // A sound file the fake mixer tells apart by its one sample.
+  void putSound(const std::string& name) {
+    soundNames_.push_back(name);
+    host().files[name].bytes = wavFile(wavFormat() + wavChunk("data", wavSamples({int16_t(soundNames_.size())})));
+  }
+  // The sounds played, in order, by name ("?" for another).
+  std::vector<std::string> soundsPlayed() const {
+    std::vector<std::string> names;
+    for (const qkfake::ChannelPlay& play : qkfake::mixer().plays) {
+      const int id = play.samples.empty() ? 0 : play.samples.front();
+      names.push_back(id >= 1 && size_t(id) <= soundNames_.size() ? soundNames_[size_t(id - 1)] : "?");
+    }
+    return names;
+  }
+
+  std::list<pugi::xml_document> documents_;
+  std::vector<std::unique_ptr<ParticipantDescriptor>> participants_;
+  std::vector<std::unique_ptr<ModelHuman>> humans_;
+  std::vector<std::string> soundNames_;
+};

@@ -1,0 +1,58 @@
+#include "module/game/world/runners/mirror_table.h"
+
+namespace {
+
+struct MirrorPair {
+  const char* drawn;
+  const char* used;
+};
+
+// The ladder is listed twice; the first match wins, so the second entry
+// changes nothing.
+constexpr MirrorPair kMirrorPairs[] = {
+    {"v_CornerDown_R_01", "v_CornerDown_L_01"},
+    {"v_CornerUp_R_01", "v_CornerUp_L_01"},
+    {"v_ladder_R", "v_ladder_L"},
+    {"v_ladder_R", "v_ladder_L"},
+    {"v_LongCornerUp_R_01", "v_LongCornerUp_L_01"},
+    {"v_Wall_R_01", "v_Wall_L_01"},
+    {"v_rise_1", "v_descent_1"},
+    {"v_slope_R", "v_slope_L"},
+    {"construction_angle_2", "construction_angle_1"},
+    {"v_rail_upright", "v_rail_upleft"},
+    {"v_rail_longright", "v_rail_longleft"},
+    {"v_railing_R_01", "v_railing_L_01"},
+    {"escalator_center_s_right", "escalator_center_s_left"},
+    {"escalator_right_low", "escalator_left_low"},
+    {"escalator_right_up", "escalator_left_up"},
+    {"projector_flip", "projector"},
+    {"tp_arc_right_vert", "tp_arc_left_vert"},
+    {"tp_arc_right", "tp_arc_left"},
+    {"tp_pavillion_right", "tp_pavillion_left"},
+    {"run_indicator_backwards", "run_indicator"},
+};
+
+MirrorTable& table() {
+  static MirrorTable mirrors;
+  return mirrors;
+}
+
+}  // namespace
+
+const MirrorTable& mirrorTable() { return table(); }
+
+void buildMirrorTable() {
+  MirrorTable& mirrors = table();
+  if (!mirrors.drawn.empty()) return;
+  for (const MirrorPair& pair : kMirrorPairs) {
+    mirrors.drawn.emplace_back(pair.drawn);
+    mirrors.used.emplace_back(pair.used);
+  }
+}
+
+std::pair<bool, std::string> lookupMirror(const std::string& name) {
+  const MirrorTable& mirrors = table();
+  for (size_t i = 0; i < mirrors.drawn.size(); ++i)
+    if (mirrors.drawn[i] == name) return {true, mirrors.used[i]};
+  return {false, name};
+}

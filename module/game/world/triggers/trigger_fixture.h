@@ -1,0 +1,101 @@
+// The triggers' test fixture: the sample body and moves, a gameplay scene
+// (the stand-in) that knows the bodies made here, the fake mixer with
+// sound files told apart by their one sample, and the triggers' globals
+// put back after each test.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/game/body/human_test_rig.h"
+#include "module/game/body/model_node.h"
+#include "module/game/body/model_object.h"
+#include "module/game/body/moves/move_controller.h"
+#include "module/game/body/moves/move_transition.h"
+#include "module/game/world/camera/game_camera.h"
+#include "module/game/world/runners/placed_spawn.h"
+#include "module/game/world/scene/scene.h"
+#include "module/game/world/stats/run_statistics.h"
+#include "module/game/world/triggers/trigger_runner_help.h"
+#include "module/game/world/triggers/trigger_test_rig.h"
+
+class TriggerTest : public HumanTest {
+ protected:
+  void SetUp() override {
+    HumanTest::SetUp();
+    loadMoves();
+    scene = new Scene;
+    Scene::current = scene;
+  }
+  void TearDown() override {
+    // The triggers a player's statistics counted are gone with the test's
+    // body: no profile takes the statistics when the bodies go.
+    ProfileIndex::destroy();
+    Scene::current = nullptr;
+    scene->release();
+    cameraStepLimit = defaultCameraStepLimit;
+    TriggerRunnerHelp::helpShown = false;
+    TriggerRunnerHelp::currentHelp = nullptr;
+    MainGame::instance()->lostTimes.clear();
+    MainGame::instance()->finishTriggers.clear();
+    HumanTest::TearDown();
+  }
+
+  // A body of the sample, spawned running ("Run") with its pivot at the
+  // point and past its start delay; in the scene's list.
+  ModelHuman& spawned(const std::string& name, bool player, Point3D at = {0, -100, 0}) {
+    ParticipantDescriptor& descriptor = participant(name, player);
+    ModelHuman& body = human(descriptor);
+    PlacedSpawn spawn(at.x, at.y, "Run|0|0");
+    body.spawnAt(spawn.get());
+    body.update();
+    scene->bodyList.push_back(&body);
+    return body;
+  }
+
+  // The sample moves, Run's interval with Action set (a help prompt shows
+  // only then); Jump's intervals have none.
+  void loadMoves() {
+    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
+      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+    std::string& moves = host().files["Moves_new.xml"].bytes;
+    const std::string run = R"(<Interval Start="0" End="6" )";
+    const size_t at = moves.find(run);
+    EXPECT_NE(at, std::string::npos);
+    moves.insert(at + run.size(), R"(Action="1" )");
+    library_ = MovesLibrary::load();
+  }
+
+  static ModelNode& com(const ModelHuman& body) { return *body.body()->comNode(); }
+  static std::string moveOf(const ModelHuman& body) { return body.moveController()->currentMoveName(); }
+  // The triggers marked Statistic="Glass" the body's run statistics
+  // counted.
+  static size_t countedTriggers(ModelHuman& body) { return size_t(body.statistics().getGlassBroken()); }
+
+  // A trigger of the kind over the rectangle, placed in the world.
+  template <class Kind = TriggerRunner>
+  std::unique_ptr<Kind> placed(const std::string& name, int32_t type, double x, double y, double width, double height,
+                               const std::string& attributes = "", ElementSet* set = nullptr) {
+    auto trigger = makeTestTrigger<Kind>(name, type, x, y, width, height, attributes, set);
+    trigger->placeAt(Point3D{});
+    trigger->saveStartState(Point3D{});
+    return trigger;
+  }
+  // The same, a square of 2 × half centred on the body's COM.
+  template <class Kind = TriggerRunner>
+  std::unique_ptr<Kind> around(const ModelHuman& body, const std::string& name, int32_t type,
+                               const std::string& attributes = "", double half = 50) {
+    const Point3D& at = com(body).position();
+    return placed<Kind>(name, type, at.x - half, at.y - half, 2 * half, 2 * half, attributes);
+  }
+
+  // The MainGame calls, as "operation" texts, in order.
+  static std::vector<std::string> ends() {
+    std::vector<std::string> names;
+    for (const auto& [operation, body] : MainGame::instance()->calls) names.push_back(operation);
+    return names;
+  }
+
+  Scene* scene = nullptr;
+};

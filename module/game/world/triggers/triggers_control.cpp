@@ -1,0 +1,11 @@
+#include "module/game/world/triggers/triggers_control.h"
+
+#include "module/framework/platform/cc_log.h"
+#include "module/game/body/key_input_buffer.h"
+#include "module/game/body/model_human.h"
+
+void TriggersCONTROL::activate(TriggerRunner* trigger) {
+  scene2d::ccLog("TriggersCONTROL::active");
+  TriggerCheck::activate(trigger);
+  body()->keyInput().toggleEnabled();
+}

@@ -1,0 +1,21 @@
+#include "module/game/world/triggers/triggers_help.h"
+
+#include "module/game/body/model_human.h"
+#include "module/game/services/player/user_record.h"
+#include "module/game/world/base/game_settings.h"
+#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/world/scene/scene.h"
+#include "module/game/world/triggers/trigger_runner_help.h"
+
+void TriggersHELP::activate(TriggerRunner* trigger) {
+  TriggerCheck::activate(trigger);
+  if (body()->participant()->isBot()) return;
+  UserRecord* record = UserRecord::current();
+  if (record && record->getStars(GameSettings::instance()->getTrackName()) != 0) return;
+  if (body()->isInActionInterval()) TriggerRunnerHelp::show(static_cast<TriggerRunnerHelp*>(trigger));
+}
+
+void TriggersHELP::deactivate() {
+  if (TriggerRunnerHelp::helpShown && Scene::current) Scene::current->setPaused(true);
+  current_ = nullptr;
+}

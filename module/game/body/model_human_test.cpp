@@ -315,6 +315,7 @@ TEST_F(ModelHumanTest, ARestartEmptiesTheItemsButKeepsCoinsTricksAndStatistics) 
   EXPECT_EQ(body.previousFrameShift().x, 0.0);
   // The loaded pose: the sample's pivot stands at (0, -76).
   EXPECT_DOUBLE_EQ(body.findNode("NPivot")->position().y, -76.0);
+  humans_.clear();  // before the coin its statistics read
 }
 
 TEST_F(ModelHumanTest, APendingTransitionPlaysWhenTheBodyLeavesTheTriggerItNames) {

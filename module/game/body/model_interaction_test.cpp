@@ -189,7 +189,7 @@ TEST_F(InteractionTest, AHumansEdgeStrikingALevelObjectPushesItByThePivotsLastMo
 TEST_F(InteractionTest, ATriggerGoesToTheDispatcherAndARagdollsNodesAreHeldOutOfPlatforms) {
   loadSampleMoves();
   ModelHuman& body = human(participant("runner", true), nullptr);
-  const auto area = makeTestTrigger<TriggerRunner>("t", kTriggerNone, -100, -100, 400, 400);
+  const auto area = makeTestTrigger<TriggerRunner>("t", kTriggerAnimation, -100, -100, 400, 400);
   TriggerRunner& trigger = *area;
   trigger.placeAt(Point3D{});
   trigger.saveStartState(Point3D{});

@@ -236,7 +236,7 @@ class CatchingTest : public TriggerChecksTest {
 
   ModelHuman* player = nullptr;
   ModelHuman* hunter = nullptr;
-  std::unique_ptr<TriggerRunnerCatching> net;
+  Kept<TriggerRunnerCatching> net{nullptr};
 };
 
 TEST_F(CatchingTest, ThePlayerPassingFirstClosesItAPursuerCatchesNobodyAndLeavingReopensIt) {

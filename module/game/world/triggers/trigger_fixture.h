@@ -29,9 +29,10 @@ class TriggerTest : public HumanTest {
     Scene::current = scene;
   }
   void TearDown() override {
-    // The triggers a player's statistics counted are gone with the test's
-    // body: no profile takes the statistics when the bodies go.
-    ProfileIndex::destroy();
+    // The bodies go first: a player's statistics read the triggers they
+    // counted when the profile takes them.
+    humans_.clear();
+    kept_.clear();
     Scene::current = nullptr;
     scene->release();
     cameraStepLimit = defaultCameraStepLimit;
@@ -73,18 +74,29 @@ class TriggerTest : public HumanTest {
   // counted.
   static size_t countedTriggers(ModelHuman& body) { return size_t(body.statistics().getGlassBroken()); }
 
+  // A trigger the fixture keeps until the bodies are gone.
+  template <class Kind>
+  struct Kept {
+    Kind* trigger;
+    Kind* operator->() const { return trigger; }
+    Kind& operator*() const { return *trigger; }
+    Kind* get() const { return trigger; }
+  };
+
   // A trigger of the kind over the rectangle, placed in the world.
   template <class Kind = TriggerRunner>
-  std::unique_ptr<Kind> placed(const std::string& name, int32_t type, double x, double y, double width, double height,
+  Kept<Kind> placed(const std::string& name, int32_t type, double x, double y, double width, double height,
                                const std::string& attributes = "", ElementSet* set = nullptr) {
     auto trigger = makeTestTrigger<Kind>(name, type, x, y, width, height, attributes, set);
     trigger->placeAt(Point3D{});
     trigger->saveStartState(Point3D{});
-    return trigger;
+    Kind* kept = trigger.get();
+    kept_.push_back(std::move(trigger));
+    return Kept<Kind>{kept};
   }
   // The same, a square of 2 × half centred on the body's COM.
   template <class Kind = TriggerRunner>
-  std::unique_ptr<Kind> around(const ModelHuman& body, const std::string& name, int32_t type,
+  Kept<Kind> around(const ModelHuman& body, const std::string& name, int32_t type,
                                const std::string& attributes = "", double half = 50) {
     const Point3D& at = com(body).position();
     return placed<Kind>(name, type, at.x - half, at.y - half, 2 * half, 2 * half, attributes);
@@ -98,4 +110,5 @@ class TriggerTest : public HumanTest {
   }
 
   Scene* scene = nullptr;
+  std::vector<std::unique_ptr<TriggerRunner>> kept_;
 };

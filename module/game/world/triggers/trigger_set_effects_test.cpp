@@ -28,6 +28,7 @@ using Texts = std::vector<std::string>;
 class TriggerSetEffectsTest : public TriggerTest {
  protected:
   void TearDown() override {
+    humans_.clear();
     sets_.clear();
     destroyAllLevelObjects();
     TriggerTest::TearDown();

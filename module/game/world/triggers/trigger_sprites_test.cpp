@@ -36,7 +36,7 @@ class TriggerSpritesTest : public SceneOnGL {
     addFont("./Fonts/Play-Bold.ttf", "DejaVuSans.ttf");
   }
   void TearDown() override {
-    Localization::instance()->texts.clear();
+    Localization::destroyAll();
     GameCatalogue::destroy();
     resetGameState();
     scene2d::CCSpriteFrameCache::purgeShared();
@@ -61,6 +61,10 @@ class TriggerSpritesTest : public SceneOnGL {
       entries += key(name + "_" + std::to_string(i) + ".png") + dict(key("width") + real(4) + key("height") + real(4));
     host().files[name + ".plist"].bytes = sheet(entries);
   }
+  // The text table of the keys (elements with their English text).
+  void putTexts(const std::string& keys) {
+    host().files["localization_all.xml"].bytes = "<log>" + keys + "</log>";
+  }
   static void expectPoint(const CCPoint& point, float x, float y) {
     EXPECT_FLOAT_EQ(point.x, x);
     EXPECT_FLOAT_EQ(point.y, y);
@@ -70,21 +74,19 @@ class TriggerSpritesTest : public SceneOnGL {
 TEST_F(TriggerSpritesTest, TheHintTurnsItsArrowAndAnchorsItsTextByDirection) {
   putPicture("help_btn.png");
   putPicture("help_arrow_up.png");
-  Localization::instance()->texts = {{"help_up_pctxt", "Up"},
-                                     {"help_right_pctxt", "Right"},
-                                     {"help_down_pctxt", "Down"},
-                                     {"help_left_pctxt", "Left"},
-                                     {"help_jump", "to jump"}};
+  putTexts(R"(<help_up_pctxt eng="Up"/><help_right_pctxt eng="Right"/><help_down_pctxt eng="Down"/>
+              <help_left_pctxt eng="Left"/><help_jump eng="to jump"/>)");
   struct Case {
     int32_t direction;
     float rotation;
     CCPoint anchor;
     const char* text;
   };
-  const Case cases[] = {{0, 0.0f, {0.5f, 2.0f}, "Up\nto jump"},
-                        {1, 90.0f, {1.5f, 0.5f}, "Right\nto jump"},
-                        {2, 180.0f, {0.5f, -2.0f}, "Down\nto jump"},
-                        {3, -90.0f, {-0.5f, 0.5f}, "Left\nto jump"}};
+  // Each localised text with its one trailing space.
+  const Case cases[] = {{0, 0.0f, {0.5f, 2.0f}, "Up \nto jump "},
+                        {1, 90.0f, {1.5f, 0.5f}, "Right \nto jump "},
+                        {2, 180.0f, {0.5f, -2.0f}, "Down \nto jump "},
+                        {3, -90.0f, {-0.5f, 0.5f}, "Left \nto jump "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     HelpHint hint(scene2d::ccColor4B{0, 0, 0, 150}, c.direction, "help_jump");
@@ -109,7 +111,7 @@ TEST_F(TriggerSpritesTest, TheHintTurnsItsArrowAndAnchorsItsTextByDirection) {
 
 TEST_F(TriggerSpritesTest, ADirectionOutsideTheTableShowsNoTextAndAnUnturnedArrow) {
   putPicture("help_arrow_up.png");
-  Localization::instance()->texts = {{"help_jump", "to jump"}};
+  putTexts(R"(<help_jump eng="to jump"/>)");
   HelpHint hint(scene2d::ccColor4B{0, 0, 0, 150}, 5, "help_jump");
   ASSERT_NE(hint.arrow(), nullptr);
   EXPECT_EQ(hint.arrow()->getRotation(), 0.0f);

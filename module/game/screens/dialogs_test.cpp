@@ -1,6 +1,7 @@
 // The message dialog and the quit dialog on the kit: layout, keys,
 // paying, the not-enough-coins panel, and the dialog protocol with the
 // main menu and a paused run's pause layer as owners.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,15 +131,20 @@ TEST_F(PricedDialogTest, ThePayingFormOffersThePriceUnderEveryLine) {
 
 TEST_F(PricedDialogTest, PayingExactlyThePriceLeavesNoCoinsAndUnlocksInOneSave) {
   setCoins(300);
-  PlayerFileWriter::instance()->waitIdle();
-  const uint64_t before = PlayerFileWriter::instance()->submittedCount();
+  // The record's own saves (the achievements keep a file of their own).
+  const std::string path = UserRecord::current()->getPath();
+  auto recordSaves = [&] {
+    PlayerFileWriter::instance()->waitIdle();
+    return std::count_if(host().renames.begin(), host().renames.end(), [&](const auto& r) { return r.second == path; });
+  };
+  const auto before = recordSaves();
   const int clicksBefore = clicks();
   openLock();
   key(kKeyEnter);
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(UserRecord::current()->getCoins(), 0);
   EXPECT_TRUE(UserRecord::current()->isLocationUnlocked("HARBOUR"));
-  EXPECT_EQ(PlayerFileWriter::instance()->submittedCount() - before, 1u);
+  EXPECT_EQ(recordSaves() - before, 1);
   EXPECT_EQ(clicks() - clicksBefore, 1);
   EXPECT_EQ(owner->calls, (std::vector<std::string>{"off", "on"}));
 }

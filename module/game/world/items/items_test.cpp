@@ -39,7 +39,9 @@ class ItemsTest : public LevelOnGL {
     return sprite->isFrameDisplayed(scene2d::CCSpriteFrameCache::shared()->frameByName(frameName));
   }
 
+  // The bodies go first: a player's statistics read the coins it took.
   void TearDown() override {
+    humans_.clear();
     items_.clear();
     LevelOnGL::TearDown();
   }

@@ -15,6 +15,10 @@
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/buildings/building.h"
+#include "module/game/world/debug/figure_circle.h"
+#include "module/game/world/debug/figure_quad.h"
+#include "module/game/world/debug/geometry_debug.h"
+#include "module/game/world/debug/technical_layer.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/runners/particle_runner.h"
@@ -22,6 +26,7 @@
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/runners/texture_folders.h"
 #include "module/game/world/runners/visual_runner.h"
+#include "module/game/world/triggers/trigger_runner_trick.h"
 
 namespace {
 
@@ -145,6 +150,8 @@ TEST_F(LayerTest, PicturesGoToTheNodeByKindAndTilesOfOneSheetShareABatchWhoseZTh
   std::string digits = frame("num_+.png", 10, 10);
   for (char c = '0'; c <= '9'; ++c) digits += frame(std::string("num_") + c + ".png", 20, 10);
   putFrames("bonus_num", digits);
+  putPicture("trick_disabled_up.png", 8, 8);
+  putPicture("lock.png", 8, 8);
 
   struct Case {
     const char* firstTile;
@@ -161,7 +168,8 @@ TEST_F(LayerTest, PicturesGoToTheNodeByKindAndTilesOfOneSheetShareABatchWhoseZTh
                                 "<Image ClassName='sign' Type='2' Width='8' Height='8'/>"
                                 "<Animation ClassName='birds' Width='4' Height='4'/>"
                                 "<Particle ClassName='glass' Width='4' Height='4'/>"
-                                "<Item Score='5'/></Elements></Yard>";
+                                "<Item Score='5'/>"
+                                "<Trigger Type='7' X='100' Y='200' Width='40' Height='60'/></Elements></Yard>";
     Layer& play = oneBuilding(objects, 1);
     const Building& yard = buildingOf(play, 0);
     ASSERT_EQ(yard.images().size(), 5u);
@@ -199,6 +207,17 @@ TEST_F(LayerTest, PicturesGoToTheNodeByKindAndTilesOfOneSheetShareABatchWhoseZTh
     scene2d::CCSprite* particle = yard.particles()[0]->getSprite();
     ASSERT_NE(particle, nullptr);
     EXPECT_EQ(particle->getZOrder(), 300);
+    // The trick's icons over the middle of its area, the picture 23 lower.
+    const TriggerRunnerTrick& trick = *yard.tricks()[0];
+    ASSERT_NE(trick.icon(), nullptr);
+    ASSERT_NE(trick.lockIcon(), nullptr);
+    EXPECT_EQ(trick.icon()->getParent(), play.node());
+    EXPECT_EQ(trick.icon()->getZOrder(), 199);
+    EXPECT_EQ(trick.icon()->getPosition().x, 120.0f);
+    EXPECT_EQ(trick.icon()->getPosition().y, 768.0f - 230.0f);
+    EXPECT_EQ(trick.lockIcon()->getZOrder(), 198);
+    EXPECT_EQ(trick.lockIcon()->getPosition().y, 768.0f - 230.0f - 23.0f);
+    EXPECT_EQ(trick.lockIcon()->getScale(), 0.8f);
     layers_.clear();
   }
 }
@@ -284,6 +303,47 @@ TEST_F(LayerTest, TileNames) {
                            "v_LongCornerUp_L_01", "v_Wall_L_01", "v_Floor_01", "v_LongFloor_01"})
     EXPECT_TRUE(Layer::isTileName(name)) << name;
   for (const char* name : {"", "v_Wall_R_01", "v_bg ", "V_BG", "sign"}) EXPECT_FALSE(Layer::isTileName(name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerTest, WithTheGeometryDebugOnTwoHiddenOverlaysDrawThePlacedGeometry) {
+  putPicture("v_back.png", 4, 4);
+  const std::string objects = "<Shapes><Elements><Platform X='1' Y='2' Width='30' Height='4'/>"
+                              "<Trapezoid Width='20' Height='5' Height1='8'/>"
+                              "<Trigger Type='0' X='5' Y='5' Width='10' Height='10'/>"
+                              "<Spawn X='3' Y='4' Name='s'/><Camera X='6' Y='7' Name='c'/></Elements></Shapes>";
+  EXPECT_EQ(oneBuilding(objects).overlay(0), nullptr) << "off: no overlay";
+  setGeometryDebug(true);
+  Layer& play = oneBuilding(objects);
+  setGeometryDebug(false);
+  TechnicalLayer* surfaces = play.overlay(0);
+  TechnicalLayer* areas = play.overlay(1);
+  ASSERT_NE(surfaces, nullptr);
+  ASSERT_NE(areas, nullptr);
+  EXPECT_EQ(surfaces->getParent(), play.node());
+  EXPECT_EQ(surfaces->getZOrder(), 101);
+  EXPECT_EQ(areas->getZOrder(), 999);
+  EXPECT_FALSE(surfaces->isVisible());
+  EXPECT_FALSE(areas->isVisible());
+
+  std::vector<int32_t> kinds;
+  for (const TechnicalLayer* overlay : {surfaces, areas}) {
+    for (const auto& figure : overlay->figures()) kinds.push_back(figure->figureKind);
+    kinds.push_back(-1);
+  }
+  // Triggers come last among a set's runners.
+  EXPECT_EQ(kinds, (std::vector<int32_t>{kFigureQuad, kFigureTrapezoid, -1, kFigureCircle, kFigureCircle, kFigureQuad, -1}));
+  const Building& shapes = buildingOf(play, 0);
+  const auto& platform = static_cast<const Figure_quad&>(*surfaces->figures()[0]);
+  EXPECT_EQ(platform.rect(), &shapes.platforms()[0]->bounds()) << "follows the platform";
+  const auto& spawn = static_cast<const Figure_circle&>(*areas->figures()[0]);
+  EXPECT_EQ(spawn.center.x, 3.0f);
+  EXPECT_EQ(spawn.center.y, 768.0f - 4.0f);
+  surfaces->draw();
+  areas->draw();
 }
 
 }  // namespace

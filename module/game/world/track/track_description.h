@@ -60,6 +60,7 @@ class TrackDescription {
   // skipped names left out.
   const std::vector<LevelObject*>& objectDefinitions() const { return objectDefinitions_; }
   LevelObjectMap& objectsByName() { return objectsByName_; }
+  const LevelObjectMap& objectsByName() const { return objectsByName_; }
   // A later definition of a name replaces the earlier one here; the
   // description still owns and deletes both.
   const std::map<std::string, Building*>& buildingsByName() const { return buildingsByName_; }

@@ -7,6 +7,8 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/world/elements/level_object.h"
+#include "module/game/world/runners/texture_folders.h"
 
 namespace {
 
@@ -107,6 +109,13 @@ TEST_F(TrackDescriptionTest, TheWholeTreeIsReadInOrder) {
                                "dd = Fonts", "dd = Library"}));
   EXPECT_EQ(names(track.objectDefinitions()), (Names{"Paper", "Birds", "Crate", "Lamp", "Paper", "Birds", "Crate"}))
       << "Dust never, Paper and Birds at high detail";
+  const std::vector<LevelObject*>& objects = track.objectDefinitions();
+  EXPECT_EQ(track.objectsByName().at("Crate"), objects[6]) << "the second reading of lib_a wins";
+  EXPECT_EQ(track.objectsByName().at("Lamp"), objects[3]);
+  EXPECT_EQ(track.objectsByName().count("Dust"), 0u);
+  EXPECT_EQ(objects[2]->sets().size(), 1u) << "Crate's Elements; its Objects' Dust is never placed";
+  EXPECT_EQ(textureFolders(), (Names{"", "./Textures/roofs/", "./Textures/sky/", "./Textures/bricks/",
+                                     "./Textures/roofs/", "./Textures/sky/"}));
 
   EXPECT_EQ(track.coins(), 42);
   ASSERT_EQ(track.participants().size(), 2u);

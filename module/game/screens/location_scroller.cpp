@@ -223,10 +223,13 @@ void LocationScroller::stepBackward() {
   settledIndex_ = currentIndex_;
 }
 
+// A page move replaces the one in flight, so that the latest decides where
+// the plates and the knob end.
 void LocationScroller::movePlatesTo(int32_t index, float seconds) {
-  plateLayer_->runAction(CCEaseSineOut::create(CCMoveTo::create(seconds, CCPoint(pagePositions_[size_t(index)], 0))));
+  plateLayer_->runAction(CCEaseSineOut::create(CCMoveTo::create(seconds, CCPoint(pagePositions_[size_t(index)], 0))),
+                         true);
   if (knobFollows_)
-    knob_->runAction(CCMoveTo::create(seconds, CCPoint(sliderStops_[size_t(index)], knob_->getPositionY())));
+    knob_->runAction(CCMoveTo::create(seconds, CCPoint(sliderStops_[size_t(index)], knob_->getPositionY())), true);
 }
 
 void LocationScroller::showNextLocation(CCObject* sender) {

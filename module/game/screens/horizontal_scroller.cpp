@@ -140,7 +140,9 @@ bool HorizontalScroller::create(int32_t mode, const std::string& title, const st
       container_->addChild(batch);
       const float w = layout_.pageWidth;
       for (int32_t i = 0; i < kEmptyPlates; ++i) {
-        for (auto [list, x] : {std::pair{&leadingEmptyPlates_, -w - float(i) * w}, std::pair{&trailingEmptyPlates_, float(i) * w}}) {
+        const std::pair<std::vector<CCNode*>*, float> places[] = {{&leadingEmptyPlates_, -w - float(i) * w},
+                                                                   {&trailingEmptyPlates_, float(i) * w}};
+        for (auto [list, x] : places) {
           CCSprite* plate = screenFrameSprite(frame(layout_.emptyPlate));
           if (!plate) continue;
           plate->setPosition(CCPoint(x, layout_.emptyPlateY));
@@ -450,7 +452,9 @@ void HorizontalScroller::touchesMoved(CCSet* touches, CCEvent*) {
 }
 
 void HorizontalScroller::touchesEnded(CCSet* touches, CCEvent*) {
-  if (!activeTouch_ || !touches || !touches->containsObject(activeTouch_) || activeTouch_->getPhase() != kCCTouchPhaseEnded) return;
+  if (!activeTouch_ || !touches || !touches->containsObject(activeTouch_) ||
+      activeTouch_->getPhase() != kCCTouchPhaseEnded)
+    return;
   CCTouch* touch = activeTouch_;
   activeTouch_ = nullptr;
   if (sliderDrag_) {

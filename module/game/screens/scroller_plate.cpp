@@ -17,8 +17,6 @@ using namespace scene2d;
 
 namespace {
 
-constexpr ccColor3B kWhite{255, 255, 255};
-
 // The sprite of the frame placed in the parent; null when either is missing.
 CCSprite* placeFrame(CCNode* parent, const std::string& frame, const CCPoint& at, int32_t z,
                      const CCPoint* anchor = nullptr) {
@@ -147,13 +145,13 @@ Scroller_plate::Scroller_plate(std::string name, int32_t plateKind, std::string 
   caption = CCLabelTTF::createWithDimensions(displayName_.c_str(), kScreenFont, 52, CCSize(370, 150),
                                              kCCTextAlignmentCenter);
   placeLabel(this, caption, CCPoint(0, -246 / g), 3);
-  if (caption) caption->setColor(kWhite);
 
   if (kind == kGroupGadgets || kind == kGroupClothing || kind == kGroupTricks) {
     tickMarker = placeFrame(shopSheet, frame("tickCorner_down"), CCPoint(188 / g, -65 / g), 3, &topRight);
     show(tickMarker, kind == kGroupTricks ? bought : equipped);
   }
-  if (!bought || kind == kGroupGadgets) coinIcon = placeFrame(this, frame("shopCoinsIcon"), CCPoint(-138 / g, 114 / g), 5);
+  if (!bought || kind == kGroupGadgets)
+    coinIcon = placeFrame(this, frame("shopCoinsIcon"), CCPoint(-138 / g, 114 / g), 5);
   if (locked) lockSprite = placeFrame(shopSheet, frame("track_lock"), CCPoint(0, 0), 2);
 }
 

@@ -141,9 +141,11 @@ void Select_trackScene::buildContent(CCLayer* content) {
   addSelectionLabel(content, texts->getString("options_tit"), 60, CCPoint(left + 350 / g, h / 2 + 614 / g),
                     CCPoint(0, 0.5f), g, 1);
 
-  playItem_ = selectionButton(common2, content, suffix_, "playButton", this, ccMenuSel(&Select_trackScene::onPlayButton));
+  playItem_ =
+      selectionButton(common2, content, suffix_, "playButton", this, ccMenuSel(&Select_trackScene::onPlayButton));
   playItem_->setPosition(CCPoint(right - 230 / g, bottom));
-  backItem_ = selectionButton(common2, content, suffix_, "backButton", this, ccMenuSel(&Select_trackScene::onBackButton));
+  backItem_ =
+      selectionButton(common2, content, suffix_, "backButton", this, ccMenuSel(&Select_trackScene::onBackButton));
   backItem_->setPosition(CCPoint(left + 230 / g, bottom));
   CCMenu* menu = CCMenu::create({playItem_, backItem_});
   menu->setPosition(CCPoint(0, 0));
@@ -307,7 +309,8 @@ void Select_trackScene::setControlsEnabled(bool enabled) {
     scroller->refreshTrackLocks();
   }
   infoPlate_->refreshCoins();
-  for (CCMenuItem* item : {playItem_, backItem_, static_cast<CCMenuItem*>(storyTab_), static_cast<CCMenuItem*>(bonusTab_)})
+  for (CCMenuItem* item : {playItem_, backItem_, static_cast<CCMenuItem*>(storyTab_),
+                           static_cast<CCMenuItem*>(bonusTab_)})
     item->setEnabled(enabled);
   setKeypadEnabled(enabled);
 }

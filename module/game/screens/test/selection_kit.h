@@ -30,7 +30,9 @@ inline const char kSelectionCatalogue[] = R"(<?xml version="1.0" encoding="utf-8
         <Group Name="STORY">
           <Track Name="DT_1"/>
           <Track Name="DT_2"><Tricks><T Name="FLIP"/></Tricks></Track>
-          <Track Name="DT_3" UnlockPrice="20"><Conditions><Stars Required="2" Name="DT_1" Subject="Track"/></Conditions></Track>
+          <Track Name="DT_3" UnlockPrice="20">
+            <Conditions><Stars Required="2" Name="DT_1" Subject="Track"/></Conditions>
+          </Track>
           <Track Name="DT_4"/>
         </Group>
         <Group Name="BONUS"><Track Name="DT_B1"/><Track Name="DT_B2"/></Group>
@@ -48,8 +50,12 @@ inline const char kSelectionCatalogue[] = R"(<?xml version="1.0" encoding="utf-8
 )";
 
 inline const char kSelectionShop[] = R"(<Shop>
-  <Category Name="TRICK"><Item Name="FLIP" Price="0" ShopImage="trick_flip"/><Item Name="ROLL" Price="100" ShopImage="trick_roll"/></Category>
-  <Category Name="GADGETS"><Item Name="G_ONE" Price="30" ShopImage="g_one"/><Item Name="G_TWO" Price="40" ShopImage="g_missing"/></Category>
+  <Category Name="TRICK">
+    <Item Name="FLIP" Price="0" ShopImage="trick_flip"/><Item Name="ROLL" Price="100" ShopImage="trick_roll"/>
+  </Category>
+  <Category Name="GADGETS">
+    <Item Name="G_ONE" Price="30" ShopImage="g_one"/><Item Name="G_TWO" Price="40" ShopImage="g_missing"/>
+  </Category>
   <Category Name="CLOTHING"><Item Name="C_ONE" Price="50" ShopImage="c_one"/></Category>
 </Shop>
 )";
@@ -97,7 +103,8 @@ inline void writeSelectionKit() {
   files["DOWNTOWN.png"].bytes = flatPng(2000, 100, kDowntownColour);
   files["PARK.png"].bytes = flatPng(2000, 100, kParkColour);
   files["TECHNO.png"].bytes = flatPng(2000, 100, kTechnoColour);
-  for (const char* image : {"DT_1.png", "34.png", "16.png", "trick_flip.png", "trick_roll.png", "g_one.png", "c_one.png"})
+  for (const char* image :
+       {"DT_1.png", "34.png", "16.png", "trick_flip.png", "trick_roll.png", "g_one.png", "c_one.png"})
     files[image].bytes = flatPng(4, 4, {1, 2, 3});
   files["List_payed.xml"].bytes = kSelectionCatalogue;
   files["Shop_payed.xml"].bytes = kSelectionShop;

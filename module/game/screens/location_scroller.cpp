@@ -263,6 +263,12 @@ void LocationScroller::setArrowsFromScratch() {
 
 void LocationScroller::setEnabled(bool enabled) {
   enabled_ = enabled;
+  // A touch held while the scroller goes off never reports its end here:
+  // forgotten, so that the next touch is taken.
+  if (!enabled && trackedTouch_) {
+    trackedTouch_->release();
+    trackedTouch_ = nullptr;
+  }
   nextArrow_->setEnabled(enabled);
   previousArrow_->setEnabled(enabled);
   setTouchEnabled(enabled);

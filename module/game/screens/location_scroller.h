@@ -36,7 +36,7 @@ class LocationScroller : public scene2d::CCLayer {
   virtual void showNextLocation(scene2d::CCObject* sender);
   virtual void showPreviousLocation(scene2d::CCObject* sender);
 
-  // Touches, keys and both arrows on or off.
+  // Touches, keys and both arrows on or off; off forgets a held touch.
   void setEnabled(bool enabled);
   // Locations that are open now lose their lock marks.
   void refreshLocks();

@@ -110,6 +110,27 @@ TEST_F(TrackSceneTest, TheGreyPreviousArrowAtTheStartClicksAndDoesNothing) {
   EXPECT_EQ(clicks(), 2);
 }
 
+TEST_F(TrackSceneTest, AStartIndexPastTheLastLocationEndsOnTheLast) {
+  start(5);
+  frames(40);
+  EXPECT_EQ(scroller->currentIndex(), 2);
+  EXPECT_FLOAT_EQ(platesX(), -2 * kPage);
+}
+
+TEST_F(TrackSceneTest, ATouchHeldWhileAControlDialogOpensDoesNotBlockTheNextOne) {
+  start(0);
+  frames(10);
+  const int32_t top = 384;
+  app().button(0, 1, 700, top);
+  scene->setControlsEnabled(false);
+  app().button(0, 0, 700, top);
+  scene->setControlsEnabled(true);
+  frames(40);
+  drag(600, 384, 350);
+  frames(40);
+  EXPECT_EQ(scroller->currentIndex(), 1) << "the next drag pages";
+}
+
 TEST_F(TrackSceneTest, AWheelStepPagesSilently) {
   start(0);
   click(512, 384, 3);

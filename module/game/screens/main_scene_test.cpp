@@ -132,10 +132,11 @@ TEST_F(MainSceneTest, TheMenuMusicStartsOnceAndTheTabKeyOnlyTraces) {
 
 TEST_F(MainSceneTest, TouchesReachTheCheatConsole) {
   start(1024, 768);
+  CheatConsole* console = CheatConsole::instance();
+  console->feedTouchCount(2);
+  ASSERT_EQ(console->position(), 1);
   click(10, 10);
-  click(10, 10, 3);
-  EXPECT_EQ(CheatConsole::fedCounts(), (std::vector<int32_t>{1, 1}));
-  EXPECT_EQ(CheatConsole::resets(), 2);
+  EXPECT_EQ(console->position(), 0) << "a one-finger touch is no step of the sequence";
 }
 
 TEST_F(MainSceneTest, ThePurgeDropsUnusedTexturesHalfASecondLater) {

@@ -20,7 +20,7 @@
 #include "module/game/screens/select_track_scene.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/selection_screen.h"
-#include "module/game/services/download/download_layer.h"
+#include "module/game/screens/download_layer.h"
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 

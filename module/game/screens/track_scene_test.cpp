@@ -20,7 +20,7 @@
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
-#include "module/game/services/download/download_layer.h"
+#include "module/game/screens/download_layer.h"
 #include "module/game/services/player/user_record.h"
 
 using namespace scene2d;
@@ -38,7 +38,6 @@ class TrackSceneTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     screenkit::writeSelectionKit();
-    DownloadLayer::shown() = 0;
   }
 
   TrackScene* start(int32_t location = 0) {
@@ -286,7 +285,6 @@ TEST_F(TrackSceneTest, TheThirdLocationWaitsForItsPackAndThenMountsItOnce) {
   start(2);
   frames(10);
   scene->chooseLocation(2);
-  EXPECT_EQ(DownloadLayer::shown(), 1);
   EXPECT_FALSE(scene->playItem()->isEnabled());
   auto layers = screenkit::all<DownloadLayer>(scene);
   ASSERT_EQ(layers.size(), 1u);

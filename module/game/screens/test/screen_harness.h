@@ -40,8 +40,7 @@ class ScreenTest : public DirectorTest {
   void SetUp() override {
     DirectorTest::SetUp();
     screenkit::writeKit();
-    CheatConsole::fedCounts().clear();
-    CheatConsole::resets() = 0;
+    CheatConsole::reset();
     UsersProfile::created() = OptionDialog::created() = Shop::created() = 0;
   }
 

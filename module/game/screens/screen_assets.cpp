@@ -36,6 +36,13 @@ scene2d::CCLabelTTF* screenLabel(const std::string& text, float size) {
   return reported(scene2d::CCLabelTTF::create(text.c_str(), kScreenFont, size), kScreenFont);
 }
 
+scene2d::CCSprite* emptySprite() {
+  auto* sprite = new scene2d::CCSprite;
+  sprite->init();
+  sprite->autorelease();
+  return sprite;
+}
+
 void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z) {
   if (parent && child) parent->addChildZ(child, z);
 }

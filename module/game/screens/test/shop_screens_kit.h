@@ -37,7 +37,7 @@ inline void writeShopScreensKit() {
   png("Graphics/GUI/Dropdown_arrowdown.png", 20, 20, kHeaderColour);
   png("Graphics/GUI/Dropdown_arrowup.png", 20, 20, kHeaderColour);
   for (const auto& file : flatSheet("common_content1", {"shop_gadget_icon3", "row_light", "up_line", "down_line",
-                                                        "title_underline", "slider", "slider_line", "dark"},
+                                                        "title_underline", "slider", "slider_line"},
                                     kProfileRowColour))
     files[file.name].bytes = file.bytes;
   for (const auto& file : flatSheet("common_content2", {"button1", "button1_pressed", "button1_activ", "white_star",

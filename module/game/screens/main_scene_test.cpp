@@ -82,7 +82,7 @@ TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
       {0, [] { return TrackScene::created() == 1; }, true, true},
       {1, [this] { return screen<UsersProfile>() != nullptr; }, true, false},
       {2, [this] { return screen<OptionDialog>() != nullptr; }, false, true},
-      {3, [] { return Shop::created() == 1; }, true, true},
+      {3, [this] { return screen<Shop>() != nullptr; }, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.downs);

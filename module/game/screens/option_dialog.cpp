@@ -140,9 +140,8 @@ bool OptionDialog::init() {
 
   // 3. The elements.
   auto framed = [&](const char* base, CCNode* batch, CCPoint where, int z = 0) {
-    CCSprite* sprite = orEmpty(screenFrameSprite(frame(base)));
+    CCSprite* sprite = batchFrameSprite(frame(base), batch, container_, z);
     sprite->setPosition(where);
-    batch->addChildZ(sprite, z);
     return sprite;
   };
   framed("up_line", batchC, at(0, 624))->setScaleX(W_ / H_ * 0.75f);
@@ -212,21 +211,18 @@ bool OptionDialog::init() {
   for (const Fill& fill : fills) {
     const float y = H_ / 2 + fill.fillY / S_;
     framed("options_sliderBG", batchA, at(356, fill.trackY), 1);
-    *fill.begin = orEmpty(screenFrameSprite("soundLine_b.png"));
+    *fill.begin = batchFrameSprite("soundLine_b.png", batchE, container_);
     (*fill.begin)->setPosition(CCPoint(x0_, y));
     (*fill.begin)->setScale(1 / S_);
     (*fill.begin)->setVisible(false);
-    batchE->addChild(*fill.begin);
-    *fill.end = orEmpty(screenFrameSprite("soundLine_e.png"));
+    *fill.end = batchFrameSprite("soundLine_e.png", batchE, container_);
     (*fill.end)->setPosition(CCPoint(x0_ + 784 / S_, y));
     (*fill.end)->setScale(1 / S_);
     (*fill.end)->setVisible(false);
-    batchE->addChild(*fill.end);
-    *fill.middle = orEmpty(screenFrameSprite("soundLine_m.png"));
+    *fill.middle = batchFrameSprite("soundLine_m.png", batchE, container_, 5);
     (*fill.middle)->setPosition(CCPoint(x0_ + 10 / S_, y));
     (*fill.middle)->setAnchorPoint(CCPoint(0, 0.5f));
     (*fill.middle)->setScaleY(1 / S_);
-    batchE->addChildZ(*fill.middle, 5);
     *fill.knob = framed("options_slider", batchB, CCPoint(x0_ + fill.percent * 7.84f / S_, y));
   }
 

@@ -79,7 +79,7 @@ TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
     bool keypadOff;
     bool dropsMenuFrames;
   } cases[] = {
-      {0, [] { return TrackScene::created() == 1; }, true, true},
+      {0, [this] { return screen<TrackScene>() != nullptr; }, true, true},
       {1, [this] { return screen<UsersProfile>() != nullptr; }, true, false},
       {2, [this] { return screen<OptionDialog>() != nullptr; }, false, true},
       {3, [this] { return screen<Shop>() != nullptr; }, true, true},

@@ -42,7 +42,6 @@ class ScreenTest : public DirectorTest {
     screenkit::writeKit();
     CheatConsole::fedCounts().clear();
     CheatConsole::resets() = 0;
-    TrackScene::created() = 0;
   }
 
   void TearDown() override {

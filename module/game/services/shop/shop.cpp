@@ -15,6 +15,7 @@
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/selection_memory.h"
 #include "module/game/services/shop/shop_basket.h"
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/catalogue/catalogue_names.h"
@@ -207,8 +208,9 @@ void Shop::onBackButton(CCObject*) {
 void Shop::keyBackClicked() {
   setKeypadEnabled(false);
   leave();
-  // The remembered basket plates are reset here once the selection memory
-  // holds them.
+  // A name no item has: every basket opens at its first plate next time.
+  for (const char* group : {kCategoryGadgets, kCategoryTrick, kCategoryClothing})
+    SelectionMemory::instance()->setShopSelection(group, "\xFF");
 }
 
 void Shop::onEnterSceneDone() {

@@ -27,7 +27,6 @@ class ShopFrontTest : public ScreenTest {
                                                  screenkit::kMenuColour))
       files[file.name].bytes = file.bytes;
     files["ui_window_shop.wav"].bytes = screenkit::wav(300);
-    ShopBasket::scenesMade().clear();
   }
   Shop* start() {
     window(1024, 768);
@@ -69,14 +68,19 @@ TEST_F(ShopFrontTest, ArrowsCycleGadgetsTricksGearAndWrapAtBothEnds) {
 TEST_F(ShopFrontTest, EachGroupButtonOpensItsBasketFromTheShop) {
   const struct {
     int32_t right;
-    const char* made;
-  } cases[] = {{0, "GADGETS 1"}, {1, "TRICK 1"}, {2, "CLOTHING 1"}};
+    const char* group;
+  } cases[] = {{0, "GADGETS"}, {1, "TRICK"}, {2, "CLOTHING"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.made);
+    SCOPED_TRACE(c.group);
     Shop* shop = start();
     for (int i = 0; i < c.right; ++i) key(kKeyRight);
     key(kKeyEnter);
-    EXPECT_EQ(ShopBasket::scenesMade(), std::vector<std::string>{c.made});
+    auto* fade = dynamic_cast<CCTransitionScene*>(director->getNextScene());
+    ASSERT_NE(fade, nullptr);
+    auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(basket, nullptr);
+    EXPECT_EQ(basket->group(), c.group);
+    EXPECT_TRUE(basket->isFromShop());
     EXPECT_EQ(clicks(), 1);
     EXPECT_FALSE(shop->isKeypadEnabled());
     TearDown();

@@ -41,7 +41,6 @@ class ScreenTest : public DirectorTest {
     DirectorTest::SetUp();
     screenkit::writeKit();
     CheatConsole::reset();
-    UsersProfile::created() = OptionDialog::created() = Shop::created() = 0;
   }
 
   void TearDown() override {

@@ -94,17 +94,14 @@ class SampleTrackTest : public SampleWorldGlTest, public ::testing::WithParamInt
 
 TEST_P(SampleTrackTest, BuildingTheTrackFindsEveryPicture) {
   buildMirrorTable();
-  TrackDescription track(std::string(GetParam()) + ".xml");
+  TrackDescription track(std::string(GetParam()) + ".xml", nullptr);
   ASSERT_FALSE(track.participants().empty());
   ASSERT_FALSE(track.layers().empty());
   ASSERT_EQ(track.sheetLibraries().size(), 1u);
-  // As the track's world does when it is made.
-  setTextureFolders(track.sheetLibraries());
-  // Every level object the library defines, built as the track's world
-  // builds them (the registry deletes them), each picture with its sprite.
+  // Every level object the library defines, as the description built them
+  // (the registry deletes them), each picture with its sprite.
   int pictures = 0;
-  for (const pugi::xml_node& element : track.levelObjectElements()) {
-    const LevelObject* object = new LevelObject(element);
+  for (const LevelObject* object : track.objectDefinitions()) {
     for (ElementSet* set : object->sets())
       for (VisualRunner* image : set->images()) {
         image->buildSprite();

@@ -106,8 +106,6 @@ TEST_P(SampleTrackTest, BuildingTheTrackFindsEveryPicture) {
       for (VisualRunner* image : set->images()) {
         image->buildSprite();
         ++pictures;
-        // A looping sheet's action would outlive the test in the action manager.
-        if (image->sprite()) image->sprite()->stopAllActions();
       }
   }
   EXPECT_GT(pictures, 10);

@@ -242,8 +242,7 @@ TEST_F(OptionsTest, CreditsKeepNothingButTheMuteStaysInTheSoundManager) {
   EXPECT_EQ(credits->result().completed, 0);
   EXPECT_EQ(credits->result().stars, 0);
   EXPECT_FLOAT_EQ(UserRecord::current()->getSoundVolume(), 1.0f);
-  settle();
-  run(OptionDialog::createScene());
+  key(kKeyEsc);  // the credits' way back
   settle();
   OptionDialog* again = screen<OptionDialog>();
   EXPECT_FLOAT_EQ(again->soundPercent(), 100);

@@ -12,7 +12,9 @@
 // events. Each frame says one trace line on the debug output:
 //   REPLAY: <frame> scene=<screens> input=<events> sounds=<effects>
 //           music=<file> coins=<profile's coins> ach=<achievements reached>
-// and the run ends when the game asks to quit (the quit dialog), or fails
+// Each milestone's frame (an input, a new screen) is also written raw into
+// the data folder for the test to turn into pictures. The run
+// ends when the game asks to quit (the quit dialog), or fails
 // at the frame limit. A run of a track (the gameplay scene) traces more
 // once that scene exists.
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "module/engine/api/api_bind.h"
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/ext/ext_stubs.h"
+#include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
@@ -101,6 +104,30 @@ int32_t replayAudioPlay(const char* path, int32_t repeat) {
   return g_hostAudioPlay(path, repeat);
 }
 
+// ---- milestone pictures ----
+
+// A frame asked for is read from the back buffer just before the swap and
+// written raw ("shot_<frame>.rgba", RGBA rows bottom-up) for the test to
+// turn into a PNG; nothing of it reaches the trace.
+bool g_shotWanted = false;
+using SwapBuffers = qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, qvoapi::EGLSurface);
+SwapBuffers g_hostSwapBuffers = nullptr;
+qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
+  if (g_shotWanted) {
+    g_shotWanted = false;
+    constexpr int32_t kWidth = 1024, kHeight = 768;
+    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+    qkgl::glReadPixels(0, 0, kWidth, kHeight, qkgl::GL_RGBA, qkgl::GL_UNSIGNED_BYTE, pixels.data());
+    char name[48];
+    std::snprintf(name, sizeof name, "shot_%05lld.rgba", static_cast<long long>(g_frame));
+    if (const qvoFile file = qkapi::qvoFileOpen(name, "wb")) {
+      qkapi::qvoFileWrite(pixels.data(), 1, int32_t(pixels.size()), file);
+      qkapi::qvoFileClose(file);
+    }
+  }
+  return g_hostSwapBuffers(display, surface);
+}
+
 template <class Function>
 Function rebind(int slot, Function replacement) {
   QkApiEntry& entry = QkApiEntryOf(slot);
@@ -115,6 +142,7 @@ void bindReplayServices() {
   g_hostFileOpen = rebind(QkApiSlot_qvoFileOpen, &replayFileOpen);
   g_hostChannelPlay = rebind(QkApiSlot_qvoSoundChannelPlay, &replayChannelPlay);
   g_hostAudioPlay = rebind(QkApiSlot_qvoAudioPlay, &replayAudioPlay);
+  g_hostSwapBuffers = rebind(QkApiSlot_eglSwapBuffers, &replaySwapBuffers);
 }
 
 // ---- the script ----
@@ -229,6 +257,9 @@ int32_t profileCoins() {
 // The achievements reached since the last frame. The achievements read
 // their definitions when first asked, so they are asked only once the
 // preloader has mounted the archives and handed over to the main menu.
+std::string g_lastScreens;
+bool g_screenChanged = false;
+
 size_t g_achievementsSeen = 0;
 bool g_menuReached = false;
 std::string newAchievements(const std::string& screens) {
@@ -298,6 +329,8 @@ int gameMain(int, char**) {
       // As the application loop: the director of this pass (an ended one
       // purges itself); a quit request ends the director, whose
       // last pass ends the view; the pass after that leaves the loop.
+      // Milestones: each input, and the first frame after a screen change.
+      g_shotWanted = !input.empty() || g_screenChanged;
       director = CCDirector::shared();
       if (qkapi::qvoDeviceCheckQuitRequest()) {
         if (!director->getOpenGLView()) {
@@ -309,6 +342,8 @@ int gameMain(int, char**) {
       }
       director->mainLoop();
       const std::string screens = screensNow();
+      g_screenChanged = screens != "transition" && screens != g_lastScreens;
+      if (screens != "transition") g_lastScreens = screens;
       checks::say("REPLAY: %lld scene=%s input=%s sounds=%s music=%s coins=%d ach=%s", static_cast<long long>(g_frame),
                   screens.c_str(), input.c_str(), g_framesSounds.c_str(), g_framesMusic.c_str(), profileCoins(),
                   newAchievements(screens).c_str());

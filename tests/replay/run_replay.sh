@@ -8,8 +8,10 @@
 # printed. Milestones are checked on the trace apart from the golden.
 # QVO_REPLAY_RECORD=1 writes golden.trace.new beside the golden and fails:
 # a person reviews the difference and renames it. A missing golden fails.
+# Each milestone's frame of the first run becomes a PNG picture in
+# <output folder>/shots for a person to look at.
 #   run_replay.sh <host> <module> <data> <replay folder> <output folder>
-#                 <sample stage> <moves folder>
+#                 <sample stage> <moves folder> <replay_shots>
 set -u
 host="$1"
 module="$2"
@@ -18,6 +20,7 @@ source="$4"
 out="$5"
 stage="$6"
 moves="$7"
+shots="$8"
 golden="$source/golden.trace"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -57,6 +60,14 @@ run_once() {
   printf '%s\n' "$output" > "$1.log"
   { echo "digest $digest"; grep -oE 'REPLAY: .*' <<<"$output" | sed 's/^REPLAY: //'; } > "$1"
   [ "$status" -eq 0 ] || { tail -n 30 "$1.log"; fail "exit status $status, expected 0 (log: $1.log)"; }
+  # The milestones' raw frames become pictures; the copy keeps the rest.
+  local raw="$folder/raw"
+  rm -rf "$raw"
+  mkdir -p "$raw"
+  find "$copy" -maxdepth 1 -iname 'shot_*.rgba' -exec mv {} "$raw/" \;
+  [ -n "$(ls "$raw")" ] || fail "no milestone frames written"
+  "$shots" "$raw" "$1.shots" >/dev/null || fail "the milestone frames could not be turned into pictures"
+  rm -rf "$raw"
   cp -r "$copy" "$1.data"
 }
 
@@ -101,4 +112,4 @@ if ! cmp -s "$golden" "$trace"; then
   fail "the trace differs from the golden: $first
 $line"
 fi
-echo "replay: $(($(wc -l <"$trace") - 1)) frames equal the golden; screens: $squeezed"
+echo "replay: $(($(wc -l <"$trace") - 2)) frames equal the golden; screens: $squeezed; pictures in $trace.shots"

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -237,9 +238,11 @@ void runTrack(benchmark::State& state, bool rendered) {
     startLap();
     scene2d::CCScheduler* scheduler = director->getScheduler();
     int frame = 0;
+    double farthest = 0;
     for (auto _ : state) {
       if (++frame % kLap == 0) startLap();
       const Point3D& at = bodies[0]->findNode("COM")->position();
+      farthest = std::max(farthest, at.x);
       world.setCameraPosition(float(at.x + 380.0), float(at.y + 255.0));
       world.step();
       if (rendered) {
@@ -251,7 +254,7 @@ void runTrack(benchmark::State& state, bool rendered) {
     }
     state.counters["bodies"] = double(bodies.size());
     state.counters["spawns"] = double(spawns.size());
-    state.counters["player_x"] = bodies.empty() ? 0.0 : bodies[0]->findNode("COM")->position().x;
+    state.counters["player_farthest_x"] = farthest;
     bodies.clear();
   }
   MovesLibrary::free(library);

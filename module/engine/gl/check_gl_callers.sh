@@ -8,20 +8,20 @@
 #   check_gl_callers.sh --self-test   check that a planted caller is found
 set -u
 
+# One grep over all files per rule: a process per file is slow on a busy machine.
 check() {
-  local found=0 file
-  while IFS= read -r file; do
-    case "$file" in
-      *module/engine/gl/* | *module/engine/api/* | *module/engine/test/*) continue ;;
-    esac
-    if grep -nP 'qkapi::(gl|egl)[A-Z]' "$file"; then
-      echo "  ^ $file names a host GL stub"; found=1
-    fi
-    if grep -qP 'using\s+namespace\s+qkapi\s*;' "$file" &&
-      grep -nP '(?<![\w:.>"])(gl|egl)[A-Z]\w*\s*\(' "$file"; then
-      echo "  ^ $file calls a GL name with the host's stubs in scope"; found=1
-    fi
-  done < <(find "$@" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) | sort)
+  local found=0
+  local -a files=() scoped=()
+  mapfile -d '' files < <(find "$@" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) \
+    -not -path '*module/engine/gl/*' -not -path '*module/engine/api/*' -not -path '*module/engine/test/*' -print0 | sort -z)
+  [ ${#files[@]} -eq 0 ] && return 0
+  if grep -HnP 'qkapi::(gl|egl)[A-Z]' "${files[@]}"; then
+    echo "  ^ names a host GL stub"; found=1
+  fi
+  mapfile -t scoped < <(grep -lP 'using\s+namespace\s+qkapi\s*;' "${files[@]}")
+  if [ ${#scoped[@]} -gt 0 ] && grep -HnP '(?<![\w:.>"])(gl|egl)[A-Z]\w*\s*\(' "${scoped[@]}"; then
+    echo "  ^ calls a GL name with the host's stubs in scope"; found=1
+  fi
   return $found
 }
 

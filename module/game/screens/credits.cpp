@@ -15,6 +15,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/option_dialog.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/base/xml_document_cache.h"
@@ -37,15 +38,7 @@ std::vector<std::string> childValues(const pugi::xml_node& element) {
 
 CCScene* Credits::createScene(RunResult result) {
   const char* file = Localization::instance()->getType() == kRussian ? "credits_rus.xml" : "credits_eng.xml";
-  CCScene* scene = CCScene::create();
-  auto* layer = new Credits(file, result);
-  if (!layer->init()) {
-    delete layer;
-    return scene;
-  }
-  layer->autorelease();
-  scene->addChild(layer);
-  return scene;
+  return sceneHolding(new Credits(file, result));
 }
 
 Credits::Credits(std::string fileName, RunResult result) : fileName_(std::move(fileName)), result_(result) {}

@@ -27,6 +27,7 @@
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/sound/sound_manager.h"
@@ -54,17 +55,7 @@ CCLabelTTF* caption(const char* key, float size) {
 
 }  // namespace
 
-CCScene* OptionDialog::createScene() {
-  CCScene* scene = CCScene::create();
-  auto* screen = new OptionDialog;
-  if (screen->init()) {
-    screen->autorelease();
-    scene->addChild(screen);
-  } else {
-    delete screen;
-  }
-  return scene;
-}
+CCScene* OptionDialog::createScene() { return sceneHolding(new OptionDialog); }
 
 CCPoint OptionDialog::at(float dx, float dy) const { return CCPoint(W_ / 2 + dx / S_, H_ / 2 + dy / S_); }
 

@@ -18,6 +18,7 @@
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/vertical_scroller_with_plates.h"
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/profiles/users_profile_plate.h"
@@ -34,17 +35,7 @@ CCSprite* orEmpty(CCSprite* sprite) { return sprite ? sprite : emptySprite(); }
 
 }  // namespace
 
-CCScene* UsersProfile::createScene() {
-  CCScene* scene = CCScene::create();
-  auto* screen = new UsersProfile;
-  if (screen->init()) {
-    screen->autorelease();
-    scene->addChild(screen);
-  } else {
-    delete screen;
-  }
-  return scene;
-}
+CCScene* UsersProfile::createScene() { return sceneHolding(new UsersProfile); }
 
 UsersProfile::~UsersProfile() = default;
 

@@ -15,6 +15,7 @@
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/services/shop/shop_basket.h"
 #include "module/game/world/base/build_config.h"
@@ -43,13 +44,7 @@ CCNode* batchOf(const std::string& image) {
 
 }  // namespace
 
-CCScene* Shop::createScene() {
-  CCScene* scene = CCScene::create();
-  auto* shop = new Shop;
-  shop->autorelease();
-  if (shop->init()) scene->addChild(shop);
-  return scene;
-}
+CCScene* Shop::createScene() { return sceneHolding(new Shop); }
 
 Shop::~Shop() = default;
 

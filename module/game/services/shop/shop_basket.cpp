@@ -16,6 +16,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/scroller_plate.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/services/player/user_record.h"
@@ -51,12 +52,9 @@ CCNode* batchOf(const std::string& image) {
 }  // namespace
 
 CCScene* ShopBasket::createScene(const std::string& group, bool fromShop) {
-  CCScene* scene = CCScene::create();
   auto* basket = new ShopBasket(group);
   basket->fromShop_ = fromShop;
-  basket->autorelease();
-  if (basket->init()) scene->addChild(basket);
-  return scene;
+  return sceneHolding(basket);
 }
 
 ShopBasket::ShopBasket(std::string group) : group_(std::move(group)) {

@@ -13,6 +13,7 @@
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_transition.h"
+#include "module/game/test/sample_moves.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/scene/scene.h"
@@ -58,8 +59,7 @@ class TriggerTest : public HumanTest {
   // The sample moves, Run's interval with Action set (a help prompt shows
   // only then); Jump's intervals have none.
   void loadMoves() {
-    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+    putSampleMoves(host());
     std::string& moves = host().files["Moves_new.xml"].bytes;
     const std::string run = R"(<Interval Start="0" End="6" )";
     const size_t at = moves.find(run);

@@ -1,5 +1,35 @@
 #include "module/game/screens/horizontal_scroller.h"
 
+HorizontalScroller::HorizontalScroller(int32_t m, const std::string& t, const std::string& g)
+    : mode(m), title(t), group(g) {
+  CCLayer::init();
+}
+
+void HorizontalScroller::addShopPlate(const std::string& name, const std::string& displayName, const std::string&,
+                                      int32_t price, bool bought, int32_t, bool locked, int32_t, bool equipped) {
+  plateNames.push_back(name);
+  calls.push_back("addShopPlate " + name + " " + displayName + "|" + std::to_string(price) + (bought ? " 1" : " 0") +
+                  (locked ? " 1" : " 0") + (equipped ? " 1" : " 0"));
+}
+
+void HorizontalScroller::selectPage(int32_t index) {
+  calls.push_back("selectPage " + std::to_string(index));
+  if (index >= 0 && size_t(index) < plateNames.size()) page = index;
+}
+
+std::string HorizontalScroller::currentPlateName() const {
+  return plateNames.empty() ? std::string() : plateNames[size_t(page)];
+}
+
+void HorizontalScroller::markPlatesByName(const std::string& name) { calls.push_back("markPlatesByName " + name); }
+
+void HorizontalScroller::highlightCurrentPlate() { calls.push_back("highlightCurrentPlate"); }
+
+void HorizontalScroller::setButtonsEnabled(bool enabled) {
+  setTouchEnabled(enabled);
+  calls.push_back(enabled ? "setButtonsEnabled 1" : "setButtonsEnabled 0");
+}
+
 void HorizontalScroller::scrollToPlateByName(const std::string& name) { calls.push_back("scrollToPlateByName " + name); }
 
 void HorizontalScroller::uncheckPlatesByName(const std::string& name) { calls.push_back("uncheckPlatesByName " + name); }

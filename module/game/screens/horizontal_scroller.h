@@ -1,7 +1,9 @@
-// Stand-in of the shop's paging scroller of plates until the scrollers are
-// built: only the calls the gadget panel makes, recorded.
+// Stand-in of the paging scroller of plates until the scrollers are
+// built: the calls the gadget panel and the tricks window make, recorded,
+// with the plates' names and the page asked for.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,24 @@
 
 class HorizontalScroller : public scene2d::CCLayer {
  public:
+  HorizontalScroller() = default;
+  // Mode 0 shop basket, 1 track list, 2 tricks list; the caller
+  // autoreleases it and adds it to its layer.
+  HorizontalScroller(int32_t mode, const std::string& title, const std::string& group);
+
+  // A shop item's plate after the others.
+  void addShopPlate(const std::string& name, const std::string& displayName, const std::string& description,
+                    int32_t price, bool bought, int32_t unused1, bool locked, int32_t unused2, bool equipped);
+  // Moves to the page; the page already centred is chosen.
+  void selectPage(int32_t index);
+  // The current plate's name; empty without plates.
+  std::string currentPlateName() const;
+  // Every plate of that name is bought.
+  void markPlatesByName(const std::string& name);
+  // Pulses the current plate.
+  void highlightCurrentPlate();
+  // The scroller's touch and its equip button.
+  void setButtonsEnabled(bool enabled);
   // When the current plate's name differs, selects the first plate of that
   // name.
   void scrollToPlateByName(const std::string& name);
@@ -20,4 +40,8 @@ class HorizontalScroller : public scene2d::CCLayer {
   // ---- stand-in only ----
   // Each call as "operation argument...", in order.
   std::vector<std::string> calls;
+  int32_t mode = 0;
+  std::string title, group;
+  std::vector<std::string> plateNames;
+  int32_t page = 0;
 };

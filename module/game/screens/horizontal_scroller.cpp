@@ -1,24 +1,25 @@
 #include "module/game/screens/horizontal_scroller.h"
 
-HorizontalScroller::HorizontalScroller(int32_t m, const std::string& t, const std::string& g)
-    : mode(m), title(t), group(g) {
-  CCLayer::init();
+bool HorizontalScroller::create(int32_t mode, const std::string&, const std::string& group) {
+  mode_ = mode;
+  groupCode_ = group == "CLOTHING" ? 2 : group == "GADGETS" ? 4 : group == "TRICK" ? 9 : 0;
+  return CCLayer::init();
 }
 
 void HorizontalScroller::addShopPlate(const std::string& name, const std::string& displayName, const std::string&,
                                       int32_t price, bool bought, int32_t, bool locked, int32_t, bool equipped) {
-  plateNames.push_back(name);
+  plateNames_.push_back(name);
   calls.push_back("addShopPlate " + name + " " + displayName + "|" + std::to_string(price) + (bought ? " 1" : " 0") +
                   (locked ? " 1" : " 0") + (equipped ? " 1" : " 0"));
 }
 
 void HorizontalScroller::selectPage(int32_t index) {
   calls.push_back("selectPage " + std::to_string(index));
-  if (index >= 0 && size_t(index) < plateNames.size()) page = index;
+  if (index >= 0 && size_t(index) < plateNames_.size()) page_ = index;
 }
 
 std::string HorizontalScroller::currentPlateName() const {
-  return plateNames.empty() ? std::string() : plateNames[size_t(page)];
+  return plateNames_.empty() ? std::string() : plateNames_[size_t(page_)];
 }
 
 void HorizontalScroller::markPlatesByName(const std::string& name) { calls.push_back("markPlatesByName " + name); }

@@ -11,10 +11,10 @@
 
 class HorizontalScroller : public scene2d::CCLayer {
  public:
-  HorizontalScroller() = default;
-  // Mode 0 shop basket, 1 track list, 2 tricks list; the caller
-  // autoreleases it and adds it to its layer.
-  HorizontalScroller(int32_t mode, const std::string& title, const std::string& group);
+  // Builds the scroller the caller allocated (mode 0 shop basket, 1 track
+  // list, 2 tricks list); the caller then autoreleases it and adds it to
+  // its layer.
+  bool create(int32_t mode, const std::string& title, const std::string& group);
 
   // A shop item's plate after the others.
   void addShopPlate(const std::string& name, const std::string& displayName, const std::string& description,
@@ -37,11 +37,17 @@ class HorizontalScroller : public scene2d::CCLayer {
   // Shows or hides the marker node of every plate of that name.
   void setPlateStateByName(const std::string& name, bool shown);
 
+  int32_t mode() const { return mode_; }
+  // "CLOTHING" 2, "GADGETS" 4, "TRICK" 9, any other group 0.
+  int32_t groupCode() const { return groupCode_; }
+
   // ---- stand-in only ----
   // Each call as "operation argument...", in order.
   std::vector<std::string> calls;
-  int32_t mode = 0;
-  std::string title, group;
-  std::vector<std::string> plateNames;
-  int32_t page = 0;
+
+ private:
+  int32_t mode_ = 0;
+  int32_t groupCode_ = 0;
+  std::vector<std::string> plateNames_;
+  int32_t page_ = 0;
 };

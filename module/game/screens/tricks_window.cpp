@@ -213,7 +213,8 @@ void TricksWindow::buildButtons(CCSpriteBatchNode* batch, float left, float righ
 
 void TricksWindow::buildTrickScroller() {
   const float s = graphicsScale_, w = windowSize_.width, h = windowSize_.height;
-  trickScroller_ = new HorizontalScroller(2, " ", kTrick);
+  trickScroller_ = new HorizontalScroller;
+  trickScroller_->create(2, " ", kTrick);
   trickScroller_->autorelease();
   textLayer_->addChildZ(trickScroller_, 5);
   trickScroller_->setTouchEnabled(true);

@@ -13,6 +13,7 @@
 
 #include "module/framework/base/cc_size.h"
 #include "module/framework/nodes/cc_layer.h"
+#include "module/game/screens/horizontal_scroller_owner.h"
 #include "module/game/screens/modal_dialog_callback.h"
 #include "module/game/screens/trick_plate.h"
 
@@ -27,7 +28,7 @@ class HorizontalScroller;
 class InfoPlate;
 class Scene;
 
-class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback {
+class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback, public HorizontalScrollerOwner {
  public:
   // The window in a scene of its own, with "menu.mp3" unless music plays.
   // The text is ignored; the list (not owned) outlives the scene.
@@ -65,9 +66,10 @@ class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback {
   ModalDialogCallback* hostLayer() const { return hostLayer_; }
   // Clears the gadget panel's selection and refills it from the profile.
   void refreshGadgetPanel();
+  // ---- scroller-owner part ----
   // The trick scroller's chosen plate, neither owned nor locked.
   void openPurchaseDialog(const std::string& name, const std::string& displayName, const std::string& description,
-                          const std::string& imageName, float price, bool owned);
+                          const std::string& imageName, float price, bool owned) override;
   void onBackButton(scene2d::CCObject* sender);
   void onPlayButton(scene2d::CCObject* sender);
 

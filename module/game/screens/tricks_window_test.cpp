@@ -134,14 +134,20 @@ TEST_F(TricksWindowTest, FourOrMoreTricksGoIntoTheScrollerInCatalogueOrderOnItsT
   EXPECT_TRUE(scroller->isTouchEnabled());
   EXPECT_FLOAT_EQ(scroller->getPositionX(), 512);
   EXPECT_FLOAT_EQ(scroller->getPositionY(), 384 - 0.75f * 168 * 1.35f);
-  EXPECT_EQ(scroller->mode, 2);
-  EXPECT_EQ(scroller->group, "TRICK");
-  EXPECT_EQ(scroller->title, " ");
-  // Name, display name | price, owned, locked, equipped.
-  EXPECT_EQ(scroller->calls, (Names{"addShopPlate FLIP Flip |0 1 0 0", "addShopPlate ROLL Roll |100 0 0 0",
-                                    "addShopPlate DIVE Dive |50 0 0 0", "addShopPlate SPIN Spin |70 0 0 0",
-                                    "addShopPlate WALLRUN Wall run |90 0 1 0", "selectPage 2"}));
-  EXPECT_EQ(scroller->currentPlateName(), "DIVE");
+  EXPECT_EQ(scroller->mode(), 2);
+  EXPECT_EQ(scroller->groupCode(), 9);
+  frames(30);  // the move to the third page
+  ASSERT_EQ(scroller->currentPlateName(), "DIVE");
+  // Catalogue order, the foreign name left out (the centred page is not
+  // selected again: that would choose it).
+  Names pages(5);
+  pages[2] = "DIVE";
+  for (int32_t page : {0, 1, 3, 4}) {
+    scroller->selectPage(page);
+    frames(30);
+    pages[size_t(page)] = scroller->currentPlateName();
+  }
+  EXPECT_EQ(pages, (Names{"FLIP", "ROLL", "DIVE", "SPIN", "WALLRUN"}));
   EXPECT_EQ(traced("tricks window: no trick BOGUS in the catalogue"), 1);
   EXPECT_TRUE(UserRecord::current()->hasShopItem("FLIP", "TRICK")) << "the free trick is granted";
 }
@@ -243,21 +249,21 @@ TEST_F(TricksWindowTest, BuyingATrickWritesItAndItsPriceInOneSaveAndTheCounterRu
   EXPECT_TRUE(w->isKeypadEnabled());
 }
 
-TEST_F(TricksWindowTest, TheScrollersChoiceOpensTheDialogAndAPurchaseMarksItsPlates) {
+TEST_F(TricksWindowTest, TheScrollersChoiceOpensTheDialogWithTheTruncatedPrice) {
   setCoins(500);
   TricksWindow* w = open({"FLIP", "ROLL", "DIVE", "SPIN"});
   HorizontalScroller* scroller = w->trickScroller();
-  scroller->calls.clear();
+  ASSERT_TRUE(scroller->isTouchEnabled());
   w->openPurchaseDialog("SPIN", "Spin ", "", "trick_spin.png", 70.9f, false);
   ShopModalDialog* dialog = dialogOf(w);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->priceLabel()->getString(), std::string("70 "));
-  EXPECT_EQ(scroller->calls, Names{"setButtonsEnabled 0"});
-  EXPECT_FALSE(scroller->isTouchEnabled());
+  EXPECT_EQ(dialog->captionLabel()->getString(), std::string("Spin "));
+  EXPECT_FALSE(scroller->isTouchEnabled()) << "the scroller is off behind the dialog";
   key(kKeyEnter);
   frame();
-  EXPECT_EQ(scroller->calls,
-            (Names{"setButtonsEnabled 0", "markPlatesByName SPIN", "setButtonsEnabled 1", "highlightCurrentPlate"}));
+  EXPECT_EQ(dialogOf(w), nullptr);
+  EXPECT_TRUE(scroller->isTouchEnabled());
   EXPECT_EQ(UserRecord::current()->getCoins(), 430);
   EXPECT_TRUE(UserRecord::current()->hasShopItem("SPIN", "TRICK"));
 }

@@ -3,6 +3,7 @@
 // the touches fed to the cheat console.
 #include "module/game/screens/main_scene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,14 @@ TEST_F(MainSceneTest, TheSelectionWrapsAroundBothWays) {
 TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
   const struct {
     int downs;
-    int* created;
+    std::function<bool()> arrived;  // after the fade
     bool keypadOff;
     bool dropsMenuFrames;
   } cases[] = {
-      {0, &TrackScene::created(), true, true},
-      {1, &UsersProfile::created(), true, false},
-      {2, &OptionDialog::created(), false, true},
-      {3, &Shop::created(), true, true},
+      {0, [this] { return screen<TrackScene>() != nullptr; }, true, true},
+      {1, [this] { return screen<UsersProfile>() != nullptr; }, true, false},
+      {2, [this] { return screen<OptionDialog>() != nullptr; }, false, true},
+      {3, [this] { return screen<Shop>() != nullptr; }, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.downs);
@@ -89,12 +90,12 @@ TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
     const int clicksBefore = clicks();
     for (int i = 0; i < c.downs; ++i) key(kKeyDown);
     key(kKeyEnter);
-    EXPECT_EQ(*c.created, 1);
     EXPECT_EQ(clicks() - clicksBefore, 1);
     EXPECT_EQ(menu->isKeypadEnabled(), !c.keypadOff);
     EXPECT_EQ(CCSpriteFrameCache::shared()->frameByName("mainMenu_shop_2048.png") == nullptr, c.dropsMenuFrames);
     settle();
     EXPECT_EQ(screen<MainScene>(), nullptr);
+    EXPECT_TRUE(c.arrived());
     TearDown();
     SetUp();
   }
@@ -127,10 +128,11 @@ TEST_F(MainSceneTest, TheMenuMusicStartsOnceAndTheTabKeyOnlyTraces) {
 
 TEST_F(MainSceneTest, TouchesReachTheCheatConsole) {
   start(1024, 768);
+  CheatConsole* console = CheatConsole::instance();
+  console->feedTouchCount(2);
+  ASSERT_EQ(console->position(), 1);
   click(10, 10);
-  click(10, 10, 3);
-  EXPECT_EQ(CheatConsole::fedCounts(), (std::vector<int32_t>{1, 1}));
-  EXPECT_EQ(CheatConsole::resets(), 2);
+  EXPECT_EQ(console->position(), 0) << "a one-finger touch is no step of the sequence";
 }
 
 TEST_F(MainSceneTest, ThePurgeDropsUnusedTexturesHalfASecondLater) {

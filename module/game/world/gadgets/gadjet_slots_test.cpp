@@ -11,6 +11,9 @@
 #include "module/engine/gl/egl_state.h"
 #include "module/engine/gl/gl_layer.h"
 #include "module/engine/test/fake_host_gl.h"
+#include "module/framework/base/cc_array.h"
+#include "module/framework/text/cc_fnt_config_cache.h"
+#include "module/game/world/sound/sound_manager.h"
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/files/cc_file_utils.h"
@@ -18,6 +21,7 @@
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/images/test_images.h"
+#include "module/framework/input/cc_notification_center.h"
 #include "module/framework/menu/cc_menu_item_sprite.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/nodes/cc_transition_fade.h"
@@ -25,9 +29,11 @@
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/sprite_sheet.h"
+#include "module/framework/text/text_bitmap_renderer.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/horizontal_scroller.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/services/shop/shop_basket.h"
 #include "module/game/test/game_fixture.h"
 
@@ -46,15 +52,24 @@ class GadjetSlotsTest : public GameTest {
     GameTest::SetUp();
     ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{true, 16, 16, true}) && QkGLInit());
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
-    ShopBasket::scenesMade().clear();
   }
   void TearDown() override {
-    if (scroller) scroller->release();
+    // The scroller never ran: its scheduled steps go before it does.
+    if (scroller) {
+      scroller->cleanup();
+      scroller->release();
+    }
     CCAutoreleaseStack::purge();
     delete CCDirector::sharedIfAny();
     CCAutoreleaseStack::purge();
     CCSpriteFrameCache::purgeShared();
     CCTextureCache::purgeShared();
+    // The basket's coin plate reads a bitmap font; its sounds stay cached.
+    ccFNTConfigRemoveCache();
+    SoundManager::shutdown();
+    TextBitmapRenderer::destroyShared();
+    GameCatalogue::destroy();
+    CCNotificationCenter::purgeShared();
     CCFileUtils::purgeShared();
     CCShaderCache::purgeShared();
     CCConfiguration::purgeShared();
@@ -80,7 +95,10 @@ class GadjetSlotsTest : public GameTest {
   GadjetSlots* makePanel(bool withScroller = false) {
     if (withScroller && !scroller) {
       scroller = new HorizontalScroller;
-      scroller->init();
+      scroller->create(HorizontalScroller::kShopBasket, "", "GADGETS");
+      // Every gadget the tests name, equipped; the blaster on the second page.
+      for (const std::string& name : {std::string("G2"), kBlaster, std::string("G3"), std::string("GADGET_OTHER")})
+        scroller->addShopPlate(name, name, "", 10, true, 0, false, 0, true);
     }
     auto* panel = new GadjetSlots(withScroller ? scroller : nullptr);
     panel->autorelease();
@@ -99,6 +117,9 @@ class GadjetSlotsTest : public GameTest {
 
   // The active profile's gadget panel entries.
   static void setGadgets(std::vector<GadgetEntry> gadgets) { UserRecord::current()->setGadgets(std::move(gadgets)); }
+
+  // The scroller's equipped plates.
+  std::vector<std::string> equipped() const { return scroller->checkedPlateNames(); }
 
   HorizontalScroller* scroller = nullptr;
 };
@@ -159,7 +180,7 @@ TEST_F(GadjetSlotsTest, TakingOutAGadgetThatIsNotInTheSlotChangesOnlyTheSelectio
   EXPECT_TRUE(buttonShows(panel, kIcon3));
   EXPECT_EQ(panel->slotAt(0)->gadgetName, kBlaster);
   EXPECT_TRUE(panel->slotAt(0)->icon->isVisible());
-  EXPECT_TRUE(scroller->calls.empty());
+  EXPECT_EQ(equipped(), (std::vector<std::string>{"G2", kBlaster, "G3", "GADGET_OTHER"}));
 
   panel->placeGadget(kBlaster, false);
   EXPECT_EQ(panel->slotAt(0)->gadgetName, std::string(1, '\xFF'));
@@ -181,9 +202,7 @@ TEST_F(GadjetSlotsTest, AGadgetPutOverAnotherGivesTheOtherBackToThePlates) {
   // With nothing highlighted, into the (last) occupied slot.
   panel->placeGadget("G3", true);
   EXPECT_EQ(panel->getEquippedNames(), (std::vector<GadgetEntry>{{"G3", 0}}));
-  EXPECT_EQ(scroller->calls, (std::vector<std::string>{"uncheckPlatesByName " + kBlaster,
-                                                        "setPlateStateByName " + kBlaster + " 0",
-                                                        "uncheckPlatesByName G2", "setPlateStateByName G2 0"}));
+  EXPECT_EQ(equipped(), (std::vector<std::string>{"G3", "GADGET_OTHER"})) << "both displaced gadgets given back";
 }
 
 TEST_F(GadjetSlotsTest, WithoutTheIconFrameAGadgetGoesInUnseen) {
@@ -219,8 +238,8 @@ TEST_F(GadjetSlotsTest, InTheShopATapHighlightsTheSlotAndScrollsToItsGadget) {
   EXPECT_TRUE(panel->hasSelection());
   EXPECT_EQ(panel->selectedIndex(), 0);
   EXPECT_TRUE(buttonShows(panel, kIcon2));
-  EXPECT_EQ(scroller->calls, (std::vector<std::string>{"scrollToPlateByName " + kBlaster}));
-  EXPECT_TRUE(ShopBasket::scenesMade().empty());
+  EXPECT_EQ(scroller->requestedPage(), 1) << "the blaster's page";
+  EXPECT_EQ(CCDirector::shared()->getSceneCount(), 0u) << "no basket was opened";
   // Disabled, the button does nothing.
   panel->setSlotButtonsEnabled(false);
   panel->selectSlot(-1);
@@ -236,11 +255,16 @@ TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTh
   GadjetSlots* panel = makePanel();
   panel->setShopMode(true);
   panel->slotAt(0)->button->activate();
-  EXPECT_EQ(ShopBasket::scenesMade(), (std::vector<std::string>{"GADGETS 0"}));
   EXPECT_FALSE(panel->hasSelection());
   ASSERT_EQ(director->getSceneCount(), 2u) << "the run stays below the basket";
   auto* fade = dynamic_cast<CCTransitionFade*>(director->getNextScene());
   ASSERT_NE(fade, nullptr);
+  auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
+  ASSERT_NE(basket, nullptr);
+  EXPECT_EQ(basket->group(), "GADGETS");
+  EXPECT_FALSE(basket->isFromShop());
+  // The basket never ran: it goes with its scheduled steps.
+  fade->getInScene()->removeAllChildrenCleanup(true);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
   // The basket's way back.
   director->popScene();

@@ -59,7 +59,6 @@ class EndGameTest : public ScreenTest {
     qkfake::registerSteamExtension();
     window(windowWidth(), windowHeight());
     trackLoaderScenesMade().clear();
-    Select_trackScene::scenesMade().clear();
     ASSERT_NE(UserRecord::current(), nullptr);
   }
   void TearDown() override {

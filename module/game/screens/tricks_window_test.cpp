@@ -45,9 +45,10 @@ class TricksWindowTest : public ScreenTest {
     screenkit::writeRunEndKit();
     window(1024, 768);
     GameSettings::instance()->setTrackName("DOWNTOWN_STORY_02");
+    // The track's location, as the track selection that opens the window
+    // has set it.
+    SelectionMemory::instance()->currentLocation = 0;
     trackLoaderScenesMade().clear();
-    Select_trackScene::scenesMade().clear();
-    ShopBasket::scenesMade().clear();
   }
   void TearDown() override {
     SelectionMemory::destroyAll();
@@ -275,9 +276,12 @@ TEST_F(TricksWindowTest, TheGadgetSlotPushesTheBasketAndThePopRefreshesPanelAndC
   EXPECT_EQ(panel->getZOrder(), 300);
   EXPECT_TRUE(panel->isShopMode());
   panel->slotAt(0)->button->activate();
-  EXPECT_EQ(ShopBasket::scenesMade(), Names{"GADGETS 0"});
   settle();
   EXPECT_EQ(director->getSceneCount(), 2u);
+  const ShopBasket* basket = screen<ShopBasket>();
+  ASSERT_NE(basket, nullptr);
+  EXPECT_EQ(basket->group(), "GADGETS");
+  EXPECT_FALSE(basket->isFromShop());
   // In the basket the player equips a gadget and buys something.
   UserRecord::current()->setGadgets({GadgetEntry{"GADGET_FORCEBLASTER", 0}});
   setCoins(321);
@@ -295,17 +299,16 @@ TEST_F(TricksWindowTest, BackLeadsWhereTheWindowCameFromAndPlayStartsTheRun) {
   int before = clicks();
   key(kKeyEsc);
   EXPECT_EQ(clicks() - before, 1);
-  EXPECT_EQ(Select_trackScene::scenesMade(), std::vector<bool>{false});
   EXPECT_TRUE(trackLoaderScenesMade().empty());
   EXPECT_FALSE(w->isKeypadEnabled());
   frame();
   EXPECT_TRUE(transitioning()) << "a fade";
   settle();
+  EXPECT_NE(screen<Select_trackScene>(), nullptr);
 
   open({"ROLL"}, false);
   key(kKeyEsc);
   EXPECT_EQ(trackLoaderScenesMade(), Names{"1 2"}) << "through the loading screen";
-  EXPECT_EQ(Select_trackScene::scenesMade().size(), 1u);
 
   settle();
   trackLoaderScenesMade().clear();
@@ -356,7 +359,8 @@ TEST_F(TricksWindowTest, EmbeddedInThePauseLayerItHasNoBackgroundOrButtonsAndLea
   w->keyAction(kNavActivate);
   w->keyBackClicked();
   EXPECT_TRUE(trackLoaderScenesMade().empty());
-  EXPECT_TRUE(Select_trackScene::scenesMade().empty());
+  frames(2);
+  EXPECT_FALSE(transitioning()) << "the embedded window leaves nowhere";
   w->setControlsEnabled(true);
   EXPECT_FALSE(w->isKeypadEnabled()) << "the host keeps the keys";
   EXPECT_TRUE(pause->isKeypadEnabled());

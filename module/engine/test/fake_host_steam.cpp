@@ -12,6 +12,7 @@ FakeSteam g_steam;
 
 constexpr size_t kSlots = 10;
 constexpr size_t kSetAchievement = 5;
+constexpr size_t kGetGameLanguage = 8;
 
 int32_t setAchievement(const char* apiName) {
   std::lock_guard<std::recursive_mutex> guard(FakeHost::get().lock);
@@ -20,6 +21,8 @@ int32_t setAchievement(const char* apiName) {
   return g_steam.setAnswer;
 }
 
+int32_t getGameLanguage() { return g_steam.gameLanguage; }
+
 }  // namespace
 
 FakeSteam& steam() { return g_steam; }
@@ -27,6 +30,7 @@ FakeSteam& steam() { return g_steam; }
 void registerSteamExtension() {
   std::vector<void*> table(kSlots, nullptr);
   table[kSetAchievement] = reinterpret_cast<void*>(setAchievement);
+  table[kGetGameLanguage] = reinterpret_cast<void*>(getGameLanguage);
   FakeHost::get().registerExtension("HalvikSteam", std::move(table));
 }
 

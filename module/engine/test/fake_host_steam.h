@@ -15,6 +15,8 @@ struct FakeSteam {
   std::vector<std::string> reports;
   // Its answer: 0 set, 1 lost (not started, or no statistics yet).
   int32_t setAnswer = 0;
+  // HalvikSteamGetGameLanguage's answer: -1 (none), or an index 0-7.
+  int32_t gameLanguage = -1;
   // Called with each name as it is reported, when set.
   std::function<void(const std::string&)> onReport;
 };

@@ -12,6 +12,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/screens/animated_button.h"
 #include "module/game/screens/cheat_console.h"
 #include "module/game/screens/dialog_end_game.h"
 #include "module/game/screens/dialog_protocol.h"
@@ -144,15 +145,8 @@ void MainScene::buildMenu() {
   };
   float offset = first - 250;
   for (const ButtonSpec& spec : kButtons) {
-    auto image = [&](const char* base) -> CCNode* {
-      CCSprite* sprite = screenFrameSprite(sheet(base, ".png"));
-      if (!sprite) return CCNode::create();
-      addIfAny(batch_, sprite, 0);
-      return sprite;
-    };
     MenuItemSpriteAnimated* button =
-        MenuItemSpriteAnimated::createAnimated(image("mainMenu_shop"), image("mainMenu_shop_pressed"),
-                                               image("mainMenu_shop_activ"), ccMenuSel(spec.action), nullptr, this);
+        makeAnimatedButton(batch_, "mainMenu_shop", suffix_, this, ccMenuSel(spec.action));
     button->setScale(buttonScale);
     button->setPosition(CCPoint(cx_, cy_ + offset));
     menu_->addChild(button);

@@ -167,8 +167,8 @@ TEST_F(SelectTrackTest, AnOpenTrackStartsThroughTheTricksWindowOrStraightAway) {
       settle();
       TricksWindow* window = screen<TricksWindow>();
       ASSERT_NE(window, nullptr);
-      EXPECT_TRUE(window->fromSelection);
-      EXPECT_EQ(*window->trickNames, std::vector<std::string>{"FLIP"});
+      EXPECT_TRUE(window->isFromSelection());
+      EXPECT_EQ(*window->trickNames(), std::vector<std::string>{"FLIP"});
     } else {
       EXPECT_EQ(trackLoaderScenesMade(), std::vector<std::string>{"1 0"});
       frame();

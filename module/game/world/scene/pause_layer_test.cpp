@@ -45,6 +45,7 @@
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/world/gadgets/gadjet_slots.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_loader.h"
 #include "module/game/world/sound/sound_manager.h"
@@ -178,12 +179,15 @@ TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   TricksWindow* window = layer->tricksWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->getParent(), layer);
-  EXPECT_EQ(window->pausedRun, scene);
-  EXPECT_TRUE(window->fromSelection);
+  EXPECT_EQ(window->pausedRun(), scene);
+  EXPECT_TRUE(window->isEmbedded());
+  EXPECT_TRUE(window->isFromSelection());
   EXPECT_EQ(window->hostLayer(), static_cast<ModalDialogCallback*>(layer));
-  ASSERT_NE(window->trickNames, nullptr);
-  EXPECT_TRUE(window->trickNames->empty()) << "the track is not in the catalogue";
-  EXPECT_EQ(window->controlStates, std::vector<bool>{true});
+  ASSERT_NE(window->trickNames(), nullptr);
+  EXPECT_TRUE(window->trickNames()->empty()) << "the track is not in the catalogue";
+  EXPECT_EQ(window->buttonMenu(), nullptr) << "embedded: no back or play";
+  // The layer switched the window's controls on and kept the keys.
+  EXPECT_TRUE(window->isTouchEnabled());
   EXPECT_FALSE(window->isKeypadEnabled());
   // The window's coin plate counts to the balance the run changed.
   ASSERT_NE(window->infoPlate(), nullptr);
@@ -200,8 +204,8 @@ TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
       R"(</Group></Groups></Location></Locations></LocationList>)";
   GameSettings::instance()->setTrackName("CITY_1");
   PauseLayer* layer = makeLayer();
-  ASSERT_NE(layer->tricksWindow()->trickNames, nullptr);
-  EXPECT_EQ(*layer->tricksWindow()->trickNames, (std::vector<std::string>{"flip", "roll"}));
+  ASSERT_NE(layer->tricksWindow()->trickNames(), nullptr);
+  EXPECT_EQ(*layer->tricksWindow()->trickNames(), (std::vector<std::string>{"flip", "roll"}));
 }
 
 TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheScene) {
@@ -209,12 +213,15 @@ TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheSc
   mixer().calls.clear();
   audioPlayer().calls.clear();
   scene->setKeypadEnabled(true);
-  const int refreshes = layer->tricksWindow()->gadgetPanelRefreshes;
+  // A gadget equipped since the layer was built shows once it opens.
+  UserRecord::current()->setGadgets({GadgetEntry{"GADGET_FORCEBLASTER", 0}});
+  ASSERT_TRUE(layer->tricksWindow()->gadgetPanel()->getEquippedNames().empty());
   layer->setVisible(true);
   EXPECT_TRUE(layer->isVisible());
   EXPECT_FALSE(scene->isKeypadEnabled());
   EXPECT_TRUE(layer->isKeypadEnabled());
-  EXPECT_EQ(layer->tricksWindow()->gadgetPanelRefreshes, refreshes + 1);
+  EXPECT_EQ(layer->tricksWindow()->gadgetPanel()->getEquippedNames(),
+            (std::vector<GadgetEntry>{{"GADGET_FORCEBLASTER", 0}}));
   EXPECT_EQ(mixer().calls, std::vector<std::string>{"pauseAll"});
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"pause"});
   EXPECT_EQ(layer->dimLayer()->getOpacity(), 0);

@@ -31,6 +31,7 @@
 #include "module/game/screens/preloader.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/achievements/achievements.h"
@@ -74,14 +75,7 @@ void setColor(CCLabelTTF* label, ccColor3B colour) {
 
 }  // namespace
 
-CCScene* EndGameScene::createScene(RunResult result) {
-  CCScene* scene = CCScene::create();
-  auto* screen = new EndGameScene(result);
-  screen->init();
-  screen->autorelease();
-  scene->addChild(screen);
-  return scene;
-}
+CCScene* EndGameScene::createScene(RunResult result) { return sceneHolding(new EndGameScene(result)); }
 
 EndGameScene::EndGameScene(RunResult result) : result_(result) {}
 

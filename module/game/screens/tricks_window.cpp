@@ -25,6 +25,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/select_track_scene.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/shop/shop_modal_dialog.h"
@@ -68,11 +69,7 @@ CCTouch* firstTouch(CCSet* touches) { return touches ? dynamic_cast<CCTouch*>(to
 
 CCScene* TricksWindow::createScene(const std::string& text, const std::vector<std::string>* trickNames,
                                    bool fromSelection, Scene* pausedRun) {
-  CCScene* scene = CCScene::create();
-  auto* window = new TricksWindow(text, trickNames, fromSelection, pausedRun);
-  window->init();
-  window->autorelease();
-  scene->addChild(window);
+  CCScene* scene = sceneHolding(new TricksWindow(text, trickNames, fromSelection, pausedRun));
   SoundManager* sound = SoundManager::instance();
   if (!sound->isMusicPlaying()) sound->playMusic("menu.mp3", true);
   return scene;

@@ -19,6 +19,7 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/sample_moves.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/camera/game_camera.h"
@@ -33,7 +34,6 @@
 #include "module/game/world/runners/visual_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
-#include "module/game/test/sample_moves.h"
 
 namespace {
 

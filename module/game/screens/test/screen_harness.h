@@ -43,6 +43,7 @@ class ScreenTest : public DirectorTest {
     CheatConsole::fedCounts().clear();
     CheatConsole::resets() = 0;
     TrackScene::created() = UsersProfile::created() = OptionDialog::created() = Shop::created() = 0;
+    appDelegate = new AppDelegate;
   }
 
   void TearDown() override {
@@ -54,12 +55,16 @@ class ScreenTest : public DirectorTest {
     scene2d::CCSpriteFrameCache::purgeShared();
     scene2d::CCTextureCache::purgeShared();
     releaseTextState();
-    AppDelegate::instance()->reset();
+    delete appDelegate;  // the game's exit clean-up
+    appDelegate = nullptr;
     GameCatalogue::destroy();
     SoundManager::shutdown();
     resetGameState();
     DirectorTest::TearDown();
   }
+
+  // The application, as the game's main makes it.
+  AppDelegate* appDelegate = nullptr;
 
   // The window of that size, with the director on it.
   void window(int32_t width, int32_t height) {

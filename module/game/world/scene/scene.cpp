@@ -1,9 +1,21 @@
 #include "module/game/world/scene/scene.h"
 
+#include <cstdio>
+
+#include "module/framework/nodes/cc_scene.h"
 #include "module/game/body/model_human.h"
 #include "module/game/world/participants/participant_descriptor.h"
 
 Scene* Scene::current = nullptr;
+
+scene2d::CCScene* Scene::create() {
+  scene2d::CCScene* screen = scene2d::CCScene::create();
+  auto* scene = new Scene;
+  current = scene;
+  screen->addChildZTag(scene, 1, 101);
+  scene->release();
+  return screen;
+}
 
 ModelHuman* Scene::playerBody() const {
   for (ModelHuman* body : bodyList)
@@ -31,3 +43,22 @@ void Scene::setPaused(bool pause) {
 }
 
 void Scene::onCameraMoved(const Point3D& point) { cameraPositions.push_back(point); }
+
+void Scene::pauseButton(scene2d::CCObject* sender) {
+  calls.push_back(sender ? "pauseButton item" : "pauseButton 0");
+  paused = !paused;
+}
+
+void Scene::showPauseLayer() { calls.push_back("showPauseLayer"); }
+
+namespace {
+std::string seconds(float delay) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(delay));
+  return text;
+}
+}  // namespace
+
+void Scene::scheduleRunEnd(float delay) { calls.push_back("scheduleRunEnd " + seconds(delay)); }
+
+void Scene::scheduleVictory(float delay) { calls.push_back("scheduleVictory " + seconds(delay)); }

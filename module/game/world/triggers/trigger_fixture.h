@@ -27,6 +27,8 @@ class TriggerTest : public HumanTest {
     loadMoves();
     scene = new Scene;
     Scene::current = scene;
+    MainGame::instance()->reset();
+    MainGame::instance()->setScene(scene);
   }
   void TearDown() override {
     // The bodies go first: a player's statistics read the triggers they
@@ -38,8 +40,8 @@ class TriggerTest : public HumanTest {
     cameraStepLimit = defaultCameraStepLimit;
     TriggerRunnerHelp::helpShown = false;
     TriggerRunnerHelp::currentHelp = nullptr;
-    MainGame::instance()->lostTimes.clear();
-    MainGame::instance()->finishTriggers.clear();
+    MainGame::instance()->setScene(nullptr);
+    MainGame::instance()->reset();
     HumanTest::TearDown();
   }
 
@@ -102,11 +104,15 @@ class TriggerTest : public HumanTest {
     return placed<Kind>(name, type, at.x - half, at.y - half, 2 * half, 2 * half, attributes);
   }
 
-  // The MainGame calls, as "operation" texts, in order.
-  static std::vector<std::string> ends() {
-    std::vector<std::string> names;
-    for (const auto& [operation, body] : MainGame::instance()->calls) names.push_back(operation);
-    return names;
+  // What the run-end arbiter asked of the scene ("scheduleRunEnd 1"), and
+  // the scene's other calls, in order.
+  std::vector<std::string> ends() const { return sceneCalls(true); }
+  std::vector<std::string> messages() const { return sceneCalls(false); }
+  std::vector<std::string> sceneCalls(bool ends) const {
+    std::vector<std::string> found;
+    for (const std::string& call : scene->calls)
+      if ((call.rfind("schedule", 0) == 0) == ends) found.push_back(call);
+    return found;
   }
 
   Scene* scene = nullptr;

@@ -360,7 +360,7 @@ void PauseLayer::openLeaveDialog() {
 void PauseLayer::leaveToTrackSelection() {
   applySoundSettings();
   SoundManager::instance()->stopMusic(false);
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, createTrackLoaderScene(1, 2)));
+  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadTrackSelection)));
 }
 
 void PauseLayer::keyBackClicked() {

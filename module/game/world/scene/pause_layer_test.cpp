@@ -45,6 +45,7 @@
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/catalogue/game_catalogue.h"
+#include "module/framework/nodes/cc_transition_scene.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_loader.h"
 #include "module/game/world/sound/sound_manager.h"
@@ -54,6 +55,16 @@ using qkfake::audioPlayer;
 using qkfake::mixer;
 
 namespace {
+
+// The loading screen the director is changing to (or has changed to), or
+// null.
+inline TrackLoader* loaderAhead() {
+  scene2d::CCDirector* director = scene2d::CCDirector::shared();
+  scene2d::CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+  auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(next);
+  scene2d::CCScene* shown = fade ? fade->getInScene() : next;
+  return shown ? dynamic_cast<TrackLoader*>(shown->getChildByTag(101)) : nullptr;
+}
 
 const char* const kFrames[] = {"exit", "exit_pressed", "exit_activ", "backButton", "backButton_pressed",
                                "backButton_activ", "soundButton", "soundButton_activ", "soundButtonOff",
@@ -69,7 +80,6 @@ class PauseLayerTest : public GameTest {
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
     // The profile first: a record applies its sound settings when it opens.
     ASSERT_NE(UserRecord::current(), nullptr);
-    trackLoaderScenesMade().clear();
     scene = new Scene;
     scene->init();
     addSheet();
@@ -401,7 +411,10 @@ TEST_F(PauseLayerTest, LeavingForTheTrackSelectionStopsTheMusicAndFadesToTheLoad
   audioPlayer().calls.clear();
   layer->leaveToTrackSelection();
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"stop"});
-  EXPECT_EQ(trackLoaderScenesMade(), std::vector<std::string>{"1 2"});
+  TrackLoader* loader = loaderAhead();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_TRUE(loader->purges());
+  EXPECT_EQ(loader->mode(), kLoadTrackSelection);
   auto* fade = dynamic_cast<CCTransitionFade*>(CCDirector::shared()->getNextScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);

@@ -104,9 +104,9 @@ void TrackLoader::step(float) {
 }
 
 void TrackLoader::menuStep(float) {
-  if (!menuStarted_ && purge_) purgeUnused();
-  menuStarted_ = true;
+  // Runs once: the purge again, now that the last screen has gone.
   unschedule(&TrackLoader::menuStep);
+  if (purge_) purgeUnused();
   const std::string suffix = getGraphicsSuffix();
   for (const char* sheet : kMenuSheets)
     CCSpriteFrameCache::shared()->addFramesWithFile((std::string(sheet) + suffix + ".plist").c_str());

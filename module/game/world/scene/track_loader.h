@@ -40,7 +40,6 @@ class TrackLoader : public scene2d::CCLayer {
 
   bool purge_;
   int32_t mode_;
-  bool menuStarted_ = false;
   scene2d::CCScene* transition_ = nullptr;
   scene2d::CCSize windowSize_;
 };

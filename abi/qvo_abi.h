@@ -123,6 +123,21 @@ typedef int32_t (*qvoCallbackSpecific)(int32_t instance, void* systemData, void*
 typedef int32_t (*qvoCallbackCompletion)(int32_t device, int32_t id, void* systemData, int32_t instance,
                                          int32_t result, void* userData);
 
+/* The dialog extension's alert box: message, title, up to three button
+ * captions (empty or null for none) and a final word, -1 until answered.
+ * Its answer is the event of callback id 0, whose data is an answer
+ * record: the second word is the index of the pressed button from 0. */
+typedef struct qvoDialogAlert {
+  const char* message;
+  const char* title;
+  const char* buttons[3];
+  int32_t result;
+} qvoDialogAlert;
+typedef struct qvoDialogAnswer {
+  int32_t callbackId;
+  int32_t button;
+} qvoDialogAnswer;
+
 /* A directory listing of the file API, and an incremental SHA-1 of the
  * crypto API: opaque handles. */
 typedef struct qvoFileList qvoFileList;

@@ -18,6 +18,7 @@
 #include "host/devices/services/os_exec/os_exec.h"
 #include "host/devices/services/sensors/sensors.h"
 #include "host/devices/sound/sound_record.h"
+#include "host/stand_in/dialog/dialog_ext.h"
 #include "host/stand_in/win_api/win_api_ext.h"
 
 const qvoExtBuiltin* const qvoExtBuiltins[] = {
@@ -32,8 +33,9 @@ const qvoExtBuiltin* const qvoExtBuiltins[] = {
     &qvoSoundRecordExtension,   &qvoLocationExtension,
     &qvoWin32SurfaceExtension,  &qvoWin32UIProcessMessageExtension,
     &qvoWin32DataDirExtension,
-    // Beyond the fixed table: the stand-in of the game's Windows-API
-    // extension, which no library provides on this host.
+    // Beyond the fixed table: stand-ins of the game's Windows-API and
+    // dialog extensions, which no library provides on this host.
     &qvoWinApiExtension,
+    &qvoDialogExtension,
 };
 const int qvoExtBuiltinCount = int(std::size(qvoExtBuiltins));

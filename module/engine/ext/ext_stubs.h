@@ -21,13 +21,9 @@ struct QkExtTable {
   QkExtFlags flags;
 };
 
-// The record the dialog extension's alert box receives.
-struct QkDialogAlert {
-  const char* message;
-  const char* title;
-  const char* buttons[3];  // empty texts for missing buttons
-  int32_t result;          // -1 until answered
-};
+// The record the dialog extension's alert box receives (empty texts for
+// missing buttons, result -1 until answered).
+using QkDialogAlert = qvoDialogAlert;
 
 // Binds once; a failure is reported once ("error loading extension: " and
 // the name, through qvoDebugAssertShow) and is final. 1 when available.

@@ -13,112 +13,16 @@
 
 #include "module/engine/http/http_lookup.h"
 #include "tests/real_host/real_host_fixture.h"
+#include "tests/real_host/scripted_server.h"
 
 // The run-time layer calls the game's main; these tests never run it.
 int gameMain(int, char**) { return 0; }
 
 namespace {
 
-using socket_test::bindLoopback;
-using socket_test::localPort;
+using namespace scripted_server;
 
 constexpr const char* kUserAgent = "User-Agent: QVO/WINDOWS/Windows/4.36.0\r\n\r\n";
-
-// One step of a server's answer.
-struct Step {
-  enum Kind { kSend, kPause, kClose } kind;
-  std::string bytes;
-  int ms = 0;
-};
-using Script = std::vector<Step>;
-Step send(std::string bytes) { return {Step::kSend, std::move(bytes)}; }
-Step pause(int ms) { return {Step::kPause, "", ms}; }
-Step closeNow() { return {Step::kClose, ""}; }
-
-std::string response(const std::string& headers, const std::string& body = "") {
-  return "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body;
-}
-
-// A server on 127.0.0.1: every connection it accepts has its request read
-// (up to the blank line) and captured, then hears the script on a thread
-// of its own. A script that does not close holds the connection open
-// until the server goes.
-class ScriptedServer {
- public:
-  // `readDelayMs`: how long each connection waits before it reads.
-  explicit ScriptedServer(Script script, int readDelayMs = 0) : script_(std::move(script)), readDelayMs_(readDelayMs) {
-    listener_ = bindLoopback(SOCK_STREAM);
-    EXPECT_GE(listener_, 0);
-    EXPECT_EQ(listen(listener_, 8), 0);
-    port_ = localPort(listener_);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-  }
-  ~ScriptedServer() {
-    stop_.store(true);
-    acceptor_.join();
-    for (std::thread& thread : connections_) thread.join();
-    close(listener_);
-  }
-  ScriptedServer(const ScriptedServer&) = delete;
-  ScriptedServer& operator=(const ScriptedServer&) = delete;
-
-  uint16_t port() const { return port_; }
-  std::vector<std::string> requests() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return requests_;
-  }
-
- private:
-  void acceptLoop() {
-    while (!stop_.load()) {
-      pollfd wait{listener_, POLLIN, 0};
-      if (poll(&wait, 1, 10) <= 0) continue;
-      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client >= 0) connections_.emplace_back([this, client] { serve(client); });
-    }
-  }
-
-  void serve(int client) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(readDelayMs_));
-    std::string request;
-    char buffer[65536];
-    // Only the newest bytes are searched: a long request stays cheap.
-    for (size_t from = 0; !stop_.load() && request.find("\r\n\r\n", from) == std::string::npos;) {
-      from = request.size() < 3 ? 0 : request.size() - 3;
-      pollfd wait{client, POLLIN, 0};
-      if (poll(&wait, 1, 10) <= 0) continue;
-      const ssize_t got = recv(client, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      request.append(buffer, size_t(got));
-    }
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      requests_.push_back(request);
-    }
-    for (const Step& step : script_) {
-      if (step.kind == Step::kSend) {
-        if (::send(client, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) < 0) break;
-      } else if (step.kind == Step::kPause) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
-      } else {
-        close(client);
-        return;
-      }
-    }
-    while (!stop_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    close(client);
-  }
-
-  Script script_;
-  int readDelayMs_;
-  int listener_ = -1;
-  uint16_t port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread acceptor_;
-  std::vector<std::thread> connections_;  // touched by the acceptor only, then joined
-  std::mutex lock_;
-  std::vector<std::string> requests_;
-};
 
 // One client and what its callbacks heard. A reading caller reads the body
 // in pieces of `piece` bytes from its headers callback on, until it is in.

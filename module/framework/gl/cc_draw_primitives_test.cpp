@@ -10,6 +10,7 @@
 #include "module/framework/gl/cc_draw_primitives.h"
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_matrix.h"
+#include "module/framework/test/draw_recorder.h"
 #include "module/framework/test/framework_gl_fixture.h"
 
 namespace scene2d {
@@ -19,38 +20,12 @@ using namespace qkgl;
 
 constexpr int32_t kSize = 64;
 
-// ---- what the driver draws ----
-struct Draw {
-  GLenum mode;
-  std::vector<CCPoint> vertices;
-};
-const void* g_positions = nullptr;
-std::vector<Draw> g_draws;
-
-void recordAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                         const void* pointer) {
-  if (index == 0 && size == 2 && type == GL_FLOAT && stride == 0) g_positions = pointer;
-  using Fn = void (*)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
-  qkfake::FakeGL::get().driverAs<Fn>("glVertexAttribPointer")(index, size, type, normalized, stride, pointer);
-}
-
-void recordDrawArrays(GLenum mode, GLint first, GLsizei count) {
-  const auto* points = static_cast<const CCPoint*>(g_positions);
-  Draw draw{mode, {}};
-  if (points) draw.vertices.assign(points + first, points + first + count);
-  g_draws.push_back(draw);
-  qkfake::FakeGL::get().driverAs<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays")(mode, first, count);
-}
-
 class DrawPrimitivesTest : public FrameworkGLTest {
  protected:
   void SetUp() override {
     FrameworkGLTest::SetUp();
     ASSERT_TRUE(startGL(kSize, kSize));
-    g_positions = nullptr;
-    g_draws.clear();
-    gl().replace("glVertexAttribPointer", reinterpret_cast<void*>(recordAttribPointer));
-    gl().replace("glDrawArrays", reinterpret_cast<void*>(recordDrawArrays));
+    draw_recorder::install();
     // Surface pixels are units.
     ccMat4 ortho;
     ccGLMatrixMode(GL_PROJECTION);
@@ -65,32 +40,28 @@ class DrawPrimitivesTest : public FrameworkGLTest {
   }
 
   void expectVertices(const std::vector<CCPoint>& got, const std::vector<CCPoint>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-      EXPECT_NEAR(got[i].x, want[i].x, 1e-4f) << "vertex " << i;
-      EXPECT_NEAR(got[i].y, want[i].y, 1e-4f) << "vertex " << i;
-    }
+    draw_recorder::expectVertices(got, want, 1e-4f);
   }
 };
 
 TEST_F(DrawPrimitivesTest, ACircleVisitsItsSegmentsAndTheCentreWhenAsked) {
   ccDrawCircle(CCPoint(0, 0), 10, 0, 4, false);
   ccDrawCircle(CCPoint(0, 0), 10, 0, 4, true);
-  ASSERT_EQ(g_draws.size(), 2u);
+  ASSERT_EQ(draw_recorder::draws.size(), 2u);
   const std::vector<CCPoint> round = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}, {10, 0}};
-  EXPECT_EQ(g_draws[0].mode, GL_LINE_STRIP);
-  expectVertices(g_draws[0].vertices, round);
+  EXPECT_EQ(draw_recorder::draws[0].mode, GL_LINE_STRIP);
+  expectVertices(draw_recorder::draws[0].vertices, round);
   std::vector<CCPoint> toCentre = round;
   toCentre.push_back({0, 0});
-  expectVertices(g_draws[1].vertices, toCentre);
+  expectVertices(draw_recorder::draws[1].vertices, toCentre);
 }
 
 TEST_F(DrawPrimitivesTest, ScalesStretchACircleIntoAnEllipseAroundItsCentre) {
   ccDrawCircleScaled(CCPoint(5, -3), 10, 0, 4, false, 2, 1);
   ccDrawCircle(CCPoint(5, -3), 10, 3.14159265f / 2, 4, false);  // started a quarter turn on
-  ASSERT_EQ(g_draws.size(), 2u);
-  expectVertices(g_draws[0].vertices, {{25, -3}, {5, 7}, {-15, -3}, {5, -13}, {25, -3}});  // 40 by 20
-  expectVertices(g_draws[1].vertices, {{5, 7}, {-5, -3}, {5, -13}, {15, -3}, {5, 7}});
+  ASSERT_EQ(draw_recorder::draws.size(), 2u);
+  expectVertices(draw_recorder::draws[0].vertices, {{25, -3}, {5, 7}, {-15, -3}, {5, -13}, {25, -3}});  // 40 by 20
+  expectVertices(draw_recorder::draws[1].vertices, {{5, 7}, {-5, -3}, {5, -13}, {15, -3}, {5, 7}});
 }
 
 TEST_F(DrawPrimitivesTest, EachPrimitiveIsOneCountedDrawOfItsMode) {
@@ -113,20 +84,20 @@ TEST_F(DrawPrimitivesTest, EachPrimitiveIsOneCountedDrawOfItsMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    g_draws.clear();
+    draw_recorder::draws.clear();
     const uint32_t before = ccDrawCallCounter;
     c.draw(triangle, square);
     EXPECT_EQ(ccDrawCallCounter, before + 1);
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_EQ(g_draws[0].mode, c.mode);
-    EXPECT_EQ(g_draws[0].vertices.size(), c.vertices);
+    ASSERT_EQ(draw_recorder::draws.size(), 1u);
+    EXPECT_EQ(draw_recorder::draws[0].mode, c.mode);
+    EXPECT_EQ(draw_recorder::draws[0].vertices.size(), c.vertices);
   }
   EXPECT_EQ(GLenum(glGetError()), GL_NO_ERROR);
 }
 
 TEST_F(DrawPrimitivesTest, ACircleOfNoSegmentsDrawsNothing) {
   for (int32_t segments : {0, -1, -2, -100}) ccDrawCircle(CCPoint(8, 8), 4, 0, segments, true);
-  EXPECT_TRUE(g_draws.empty());
+  EXPECT_TRUE(draw_recorder::draws.empty());
   EXPECT_EQ(ccDrawCallCounter, 0u);
 }
 

@@ -17,7 +17,7 @@
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/sound/sound_manager.h"
-#include "module/game/world/sound/wav_test_files.h"
+#include "module/game/world/sound/tagged_sounds.h"
 #include "tools/bodysample/moves_sample.h"
 #include "tools/bodysample/sample_body.h"
 
@@ -70,24 +70,13 @@ class HumanTest : public BodyTest {
     return *humans_.back();
   }
 
-  // A sound file whose one sample tells it apart.
-  void putSound(const std::string& name) {
-    const int16_t id = int16_t(soundNames_.size() + 1);
-    soundNames_.push_back(name);
-    host().files[name].bytes = wavFile(wavFormat() + wavChunk("data", wavSamples({id})));
-  }
+  // A sound file the fake mixer tells apart by its one sample.
+  void putSound(const std::string& name) { host().files[name].bytes = sounds_.add(name); }
   // The sounds played, in order, by name ("?" for another).
-  std::vector<std::string> soundsPlayed() const {
-    std::vector<std::string> names;
-    for (const qkfake::ChannelPlay& play : qkfake::mixer().plays) {
-      const int id = play.samples.empty() ? 0 : play.samples.front();
-      names.push_back(id >= 1 && size_t(id) <= soundNames_.size() ? soundNames_[size_t(id - 1)] : "?");
-    }
-    return names;
-  }
+  std::vector<std::string> soundsPlayed() const { return sounds_.played(); }
 
   std::vector<std::unique_ptr<ParticipantDescriptor>> participants_;
   std::vector<std::unique_ptr<ModelHuman>> humans_;
-  std::vector<std::string> soundNames_;
+  TaggedSounds sounds_;
   MovesLibrary* library_ = nullptr;
 };

@@ -253,9 +253,9 @@ void MainScene::setControlsEnabled(bool enabled) {
 void MainScene::onDialogClosed(bool) {}
 
 void MainScene::touchesBegan(CCSet* touches, CCEvent*) {
-  if (cheatTouches_) CheatConsole::feedTouchCount(int32_t(touches->count()));
+  if (cheatTouches_) CheatConsole::instance()->feedTouchCount(int32_t(touches->count()));
 }
 
 void MainScene::touchesEnded(CCSet* touches, CCEvent*) {
-  if (cheatTouches_ && touches->count() == 1) CheatConsole::resetFirstSequence();
+  if (cheatTouches_ && touches->count() == 1) CheatConsole::instance()->resetFirstSequence();
 }

@@ -74,11 +74,11 @@ TEST_F(MainSceneTest, TheSelectionWrapsAroundBothWays) {
 TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
   const struct {
     int downs;
-    int* created;
+    int* created;  // null: the real screen runs after the fade
     bool keypadOff;
     bool dropsMenuFrames;
   } cases[] = {
-      {0, &TrackScene::created(), true, true},
+      {0, nullptr, true, true},
       {1, &UsersProfile::created(), true, false},
       {2, &OptionDialog::created(), false, true},
       {3, &Shop::created(), true, true},
@@ -89,12 +89,17 @@ TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
     const int clicksBefore = clicks();
     for (int i = 0; i < c.downs; ++i) key(kKeyDown);
     key(kKeyEnter);
-    EXPECT_EQ(*c.created, 1);
+    if (c.created) {
+      EXPECT_EQ(*c.created, 1);
+    }
     EXPECT_EQ(clicks() - clicksBefore, 1);
     EXPECT_EQ(menu->isKeypadEnabled(), !c.keypadOff);
     EXPECT_EQ(CCSpriteFrameCache::shared()->frameByName("mainMenu_shop_2048.png") == nullptr, c.dropsMenuFrames);
     settle();
     EXPECT_EQ(screen<MainScene>(), nullptr);
+    if (!c.created) {
+      EXPECT_NE(screen<TrackScene>(), nullptr);
+    }
     TearDown();
     SetUp();
   }
@@ -127,10 +132,11 @@ TEST_F(MainSceneTest, TheMenuMusicStartsOnceAndTheTabKeyOnlyTraces) {
 
 TEST_F(MainSceneTest, TouchesReachTheCheatConsole) {
   start(1024, 768);
+  CheatConsole* console = CheatConsole::instance();
+  console->feedTouchCount(2);
+  ASSERT_EQ(console->position(), 1);
   click(10, 10);
-  click(10, 10, 3);
-  EXPECT_EQ(CheatConsole::fedCounts(), (std::vector<int32_t>{1, 1}));
-  EXPECT_EQ(CheatConsole::resets(), 2);
+  EXPECT_EQ(console->position(), 0) << "a one-finger touch is no step of the sequence";
 }
 
 TEST_F(MainSceneTest, ThePurgeDropsUnusedTexturesHalfASecondLater) {

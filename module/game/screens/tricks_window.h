@@ -8,6 +8,9 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/game/screens/modal_dialog_callback.h"
 
+namespace scene2d {
+class CCScene;
+}
 class InfoPlate;
 class Scene;
 
@@ -18,6 +21,10 @@ class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback {
   TricksWindow(const std::string& text, const std::vector<std::string>* trickNames, bool fromSelection,
                Scene* pausedRun);
   ~TricksWindow() override;
+
+  // A scene of a new window with these arguments, initialised.
+  static scene2d::CCScene* createScene(const std::string& text, const std::vector<std::string>* trickNames,
+                                       bool fromSelection, Scene* pausedRun);
 
   bool init() override;
   // The layer that embeds the window; it keeps the keys.

@@ -13,6 +13,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/preloader.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/selection_memory.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
@@ -28,6 +29,7 @@ inline void resetGameState() {
   ProfileIndex::destroy();
   Achievements::destroy();
   Localization::destroyAll();
+  SelectionMemory::destroyAll();
   InfoPlate::resetLastShownCoins();
   resetPreloaderState();
   resetMissingAssetTraces();

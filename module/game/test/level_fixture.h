@@ -22,7 +22,7 @@
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/sound/sound_manager.h"
-#include "module/game/world/sound/wav_test_files.h"
+#include "module/game/world/sound/tagged_sounds.h"
 #include "tools/bodysample/sample_body.h"
 
 class LevelOnGL : public SceneOnGL {
@@ -98,23 +98,26 @@ class LevelOnGL : public SceneOnGL {
     return human;
   }
 
-  // A sound file the fake mixer tells apart by its one sample.
-  void putSound(const std::string& name) {
-    soundNames_.push_back(name);
-    host().files[name].bytes = wavFile(wavFormat() + wavChunk("data", wavSamples({int16_t(soundNames_.size())})));
-  }
-  // The sounds played, in order, by name ("?" for another).
-  std::vector<std::string> soundsPlayed() const {
-    std::vector<std::string> names;
-    for (const qkfake::ChannelPlay& play : qkfake::mixer().plays) {
-      const int id = play.samples.empty() ? 0 : play.samples.front();
-      names.push_back(id >= 1 && size_t(id) <= soundNames_.size() ? soundNames_[size_t(id - 1)] : "?");
+  // What bonus items and coins show and play: their on and off sheets, the
+  // score digits and the pickup sound.
+  void putItemPictures() {
+    for (const char* sheet : {"bonus_v4", "credits"}) {
+      putSheet(sheet, 3, 8, 8);
+      putSheet(std::string(sheet) + "_off", 2, 8, 8);
     }
-    return names;
+    std::string digits = frame("num_+.png", 10, 10);
+    for (char c = '0'; c <= '9'; ++c) digits += frame(std::string("num_") + c + ".png", 20, 10);
+    putFrames("bonus_num", digits);
+    putSound("bonus_pickup.wav");
   }
+
+  // A sound file the fake mixer tells apart by its one sample.
+  void putSound(const std::string& name) { host().files[name].bytes = sounds_.add(name); }
+  // The sounds played, in order, by name ("?" for another).
+  std::vector<std::string> soundsPlayed() const { return sounds_.played(); }
 
   std::list<pugi::xml_document> documents_;
   std::vector<std::unique_ptr<ParticipantDescriptor>> participants_;
   std::vector<std::unique_ptr<ModelHuman>> humans_;
-  std::vector<std::string> soundNames_;
+  TaggedSounds sounds_;
 };

@@ -1,6 +1,5 @@
 #include "module/game/body/moves/moves_library.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/reaction_group.h"
 #include "module/game/body/moves/taser_settings.h"
+#include "module/game/world/base/rounding.h"
 #include "module/game/world/base/text_utils.h"
 #include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/base/xml_elements.h"
@@ -20,14 +20,6 @@
 namespace {
 
 constexpr const char* kArchive = "animations.dz";
-
-// A real truncated toward zero, held to the 32-bit range (NaN gives 0).
-int32_t truncatedInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return INT32_MAX;
-  if (value <= -2147483648.0) return INT32_MIN;
-  return int32_t(value);
-}
 
 Point3F pointF(float x, float y) {
   Point3F point;
@@ -118,7 +110,7 @@ void MovesLibrary::readMove(const pugi::xml_node& element) {
   move->setAutoPositionDetectorV(readFloat(element.attribute("AutoPositionDetectorV"), -1.0f));
   move->setLandingPositionDetectorH(readFloat(element.attribute("LandingPositionDetectorH"), -1.0f));
   move->setLandingPositionDetectorV(readFloat(element.attribute("LandingPositionDetectorV"), -1.0f));
-  move->setPlatformAnticipationFrames(truncatedInt(readDouble(element.attribute("PlatformAnticipationFrames"))));
+  move->setPlatformAnticipationFrames(truncateToInt32(readDouble(element.attribute("PlatformAnticipationFrames"))));
   move->loadFrames(move->fileName());
 
   for (const pugi::xml_node& interval : element.children("Interval")) {

@@ -40,10 +40,9 @@ class ScreenTest : public DirectorTest {
   void SetUp() override {
     DirectorTest::SetUp();
     screenkit::writeKit();
-    CheatConsole::fedCounts().clear();
-    CheatConsole::resets() = 0;
-    TrackScene::created() = UsersProfile::created() = OptionDialog::created() = Shop::created() = 0;
+    CheatConsole::reset();
     appDelegate = new AppDelegate;
+    UsersProfile::created() = OptionDialog::created() = Shop::created() = 0;
   }
 
   void TearDown() override {

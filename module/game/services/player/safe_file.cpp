@@ -6,9 +6,7 @@
 
 using scene2d::ccLog;
 
-namespace {
-
-bool writeWhole(const std::string& path, std::string_view bytes) {
+bool writeWholeFile(const std::string& path, std::string_view bytes) {
   const qvoFile file = qkapi::qvoFileOpen(path.c_str(), "wb");
   if (!file) return false;
   const int32_t size = int32_t(bytes.size());
@@ -18,6 +16,8 @@ bool writeWhole(const std::string& path, std::string_view bytes) {
   written = qkapi::qvoFileClose(file) == 0 && written;
   return written;
 }
+
+namespace {
 
 bool isComplete(const std::string& path, const CompleteCheck& complete, pugi::xml_encoding encoding) {
   if (!qkapi::qvoFileCheckExists(path.c_str())) return false;
@@ -37,7 +37,7 @@ std::string freeDamagedName(const std::string& path) {
 
 bool writeFileSafely(const std::string& path, std::string_view bytes) {
   const std::string fresh = path + ".new", backup = path + ".bak";
-  if (!writeWhole(fresh, bytes)) {
+  if (!writeWholeFile(fresh, bytes)) {
     ccLog("save failed: cannot write %s (error %d); %s is kept", fresh.c_str(), qkapi::qvoFileGetError(),
           path.c_str());
     qkapi::qvoFileDelete(fresh.c_str());

@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+// Writes `bytes` as the whole file at `path` (opened "wb"), flushed and
+// closed, every count checked. False when any step failed; the file may
+// then hold part of the bytes.
+bool writeWholeFile(const std::string& path, std::string_view bytes);
+
 // Writes `bytes` as the file at `path` in the order above. False (traced,
 // the old file kept) when any step fails.
 bool writeFileSafely(const std::string& path, std::string_view bytes);

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "module/game/body/model_primitive.h"
 #include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/base/xml_elements.h"
+#include "module/game/world/elements/element_set.h"
+#include "module/game/world/elements/level_random.h"
+#include "module/game/world/runners/platform_runner.h"
+#include "module/game/world/runners/trapezoid_runner.h"
+#include "module/game/world/triggers/trigger_runner.h"
 
 namespace {
 
@@ -19,6 +25,12 @@ void collectObjectElements(const pugi::xml_node& element, std::vector<pugi::xml_
     out.push_back(child);
     collectObjectElements(child, out);
   }
+}
+
+// `from` at the end of `to` (a list of a base class of its runners).
+template <typename To, typename From>
+void append(std::vector<To*>& to, const std::vector<From*>& from) {
+  to.insert(to.end(), from.begin(), from.end());
 }
 
 // |b - a| worked out in double, kept as float.
@@ -44,6 +56,53 @@ std::vector<pugi::xml_node> Building::objectElements(const pugi::xml_node& eleme
   std::vector<pugi::xml_node> elements;
   collectObjectElements(element, elements);
   return elements;
+}
+
+void Building::addObjectsOf(const pugi::xml_node& placement) {
+  addObjects(element_);
+  addObjects(placement);
+}
+
+void Building::addObjects(const pugi::xml_node& element) {
+  for (const pugi::xml_node& child : objectElements(element)) addObject(child);
+}
+
+void Building::addObject(const pugi::xml_node& child) {
+  const Point3D offset{readFloat(child.attribute("X")), readFloat(child.attribute("Y")), 0.0};
+  LevelObject* object;
+  const auto definition = objectLookup_->find(child.name());
+  if (definition != objectLookup_->end()) {
+    object = definition->second->instantiate(*objectLookup_);
+  } else {
+    object = new LevelObject(child);
+    object->setName(randomAlnumString(6));
+    (*objectLookup_)[object->name()] = object;
+    object->addSubObjects(*objectLookup_);
+  }
+  object->setOffset(offset);
+  objects_.push_back(object);
+  append(elementSets_, object->sets());
+}
+
+void Building::collectRunners() {
+  for (const ElementSet* set : elementSets_) {
+    append(images_, set->images());
+    append(platforms_, set->platforms());
+    append(models_, set->models());
+    append(triggers_, set->triggers());
+    append(animations_, set->animations());
+    append(particles_, set->particles());
+    append(items_, set->items());
+    append(trapezoids_, set->trapezoids());
+    append(cameras_, set->cameras());
+    append(spawns_, set->spawns());
+    append(tricks_, set->trickTriggers());
+    append(allRunners_, set->allRunners());
+  }
+  append(collisionRunners_, platforms_);
+  append(collisionRunners_, trapezoids_);
+  contactRunners_ = collisionRunners_;
+  append(contactRunners_, triggers_);
 }
 
 void Building::setPosition(const Point3D& point) {

@@ -14,12 +14,23 @@
 
 #include "module/framework/base/cc_rect.h"
 #include "module/game/world/base/point3d.h"
+#include "module/game/world/elements/level_object.h"
 
-class LevelObject;
+class AnimationRunner;
+class CameraRunner;
+class ElementSet;
+class ItemRunner;
 class ModelHuman;
-
-// A track's level objects by name (the same lookup the objects library keeps).
-using LevelObjectMap = std::map<std::string, LevelObject*>;
+class ModelPrimitive;
+class ParticleRunner;
+class PlatformRunner;
+class QuadRunner;
+class Runner;
+class SpawnRunner;
+class TrapezoidRunner;
+class TriggerRunner;
+class TriggerRunnerTrick;
+class VisualRunner;
 
 class Building {
  public:
@@ -36,6 +47,20 @@ class Building {
   // child, then its own children), without Elements and Objects children
   // and everything below them: those belong to the level objects.
   static std::vector<pugi::xml_node> objectElements(const pugi::xml_node& element);
+
+  // The objects of the own definition element, then those of the
+  // placement's element.
+  void addObjectsOf(const pugi::xml_node& placement);
+  // addObject for each of objectElements(element), in order.
+  void addObjects(const pugi::xml_node& element);
+  // The child's object at its (X, Y): an instance of the library object of
+  // its name, or else an anonymous object of its own, entered in the
+  // lookup under a random six-character name. Its sets join the
+  // building's.
+  void addObject(const pugi::xml_node& child);
+  // The runner lists, by kind, from the element sets in order; once, after
+  // the objects are added.
+  void collectRunners();
 
   void setInPoint(const Point3D& point) { inPoint_ = point; }
   void setOutPoint(const Point3D& point) { outPoint_ = point; }
@@ -67,8 +92,30 @@ class Building {
   void clearBodies() { bodiesInside_.clear(); }
   const std::vector<ModelHuman*>& bodiesInside() const { return bodiesInside_; }
 
+  const std::vector<LevelObject*>& objects() const { return objects_; }
+  const std::vector<ElementSet*>& elementSets() const { return elementSets_; }
+  const std::vector<VisualRunner*>& images() const { return images_; }
+  const std::vector<PlatformRunner*>& platforms() const { return platforms_; }
+  const std::vector<ModelPrimitive*>& models() const { return models_; }
+  const std::vector<TriggerRunner*>& triggers() const { return triggers_; }
+  const std::vector<AnimationRunner*>& animations() const { return animations_; }
+  const std::vector<ParticleRunner*>& particles() const { return particles_; }
+  const std::vector<ItemRunner*>& items() const { return items_; }
+  const std::vector<TrapezoidRunner*>& trapezoids() const { return trapezoids_; }
+  const std::vector<CameraRunner*>& cameras() const { return cameras_; }
+  const std::vector<SpawnRunner*>& spawns() const { return spawns_; }
+  // The surfaces bodies and particles collide with: platforms, trapezoids.
+  const std::vector<QuadRunner*>& collisionRunners() const { return collisionRunners_; }
+  // What a body's interaction touches: platforms, trapezoids, triggers.
+  const std::vector<QuadRunner*>& contactRunners() const { return contactRunners_; }
+  const std::vector<TriggerRunnerTrick*>& tricks() const { return tricks_; }
+  // Every runner of every element set, set by set.
+  const std::vector<Runner*>& allRunners() const { return allRunners_; }
+
  private:
   LevelObjectMap* objectLookup_;
+  std::vector<LevelObject*> objects_;
+  std::vector<ElementSet*> elementSets_;
   std::string name_;
   float width_ = 0.0f;
   float height_ = 0.0f;
@@ -79,5 +126,19 @@ class Building {
   float rightEdge_ = 0.0f;
   Point3D position_;
   scene2d::CCRect area_;
+  std::vector<VisualRunner*> images_;
+  std::vector<PlatformRunner*> platforms_;
+  std::vector<ModelPrimitive*> models_;
+  std::vector<TriggerRunner*> triggers_;
+  std::vector<AnimationRunner*> animations_;
+  std::vector<ParticleRunner*> particles_;
+  std::vector<ItemRunner*> items_;
+  std::vector<TrapezoidRunner*> trapezoids_;
+  std::vector<CameraRunner*> cameras_;
+  std::vector<SpawnRunner*> spawns_;
+  std::vector<QuadRunner*> collisionRunners_;
+  std::vector<QuadRunner*> contactRunners_;
+  std::vector<TriggerRunnerTrick*> tricks_;
+  std::vector<Runner*> allRunners_;
   std::vector<ModelHuman*> bodiesInside_;
 };

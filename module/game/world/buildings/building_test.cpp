@@ -4,13 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "module/game/test/game_fixture.h"
 #include "module/game/world/base/unset_value.h"
 #include "module/game/world/buildings/layer_placement.h"
+#include "module/game/world/runners/platform_runner.h"
+#include "module/game/world/runners/trapezoid_runner.h"
+#include "module/game/world/triggers/trigger_runner.h"
 
 namespace {
+
+// On the fake host: buildings make level objects, and those runners.
+class BuildingTest : public GameTest {};
+using LayerPlacementTest = BuildingTest;
 
 constexpr float kUnset = float(kUnsetValue);
 
@@ -25,7 +35,7 @@ std::vector<std::string> names(const std::vector<pugi::xml_node>& elements) {
   return out;
 }
 
-TEST(BuildingTest, DefinitionsTakeTheirSizeFromTheInAndOutPoints) {
+TEST_F(BuildingTest, DefinitionsTakeTheirSizeFromTheInAndOutPoints) {
   struct Case {
     const char* xml;
     double inX, inY, outX, outY;
@@ -56,7 +66,7 @@ TEST(BuildingTest, DefinitionsTakeTheirSizeFromTheInAndOutPoints) {
   }
 }
 
-TEST(BuildingTest, ObjectElementsAreWalkedDepthFirstWithoutTheLevelObjectsOwnLists) {
+TEST_F(BuildingTest, ObjectElementsAreWalkedDepthFirstWithoutTheLevelObjectsOwnLists) {
   pugi::xml_document document;
   const pugi::xml_node house = parse(document, R"(
     <House Width="10">
@@ -70,7 +80,7 @@ TEST(BuildingTest, ObjectElementsAreWalkedDepthFirstWithoutTheLevelObjectsOwnLis
             (std::vector<std::string>{"Roof", "Chimney", "Smoke", "Lift", "Cab"}));
 }
 
-TEST(BuildingTest, ACloneIsANewBuildingOfTheSameDefinition) {
+TEST_F(BuildingTest, ACloneIsANewBuildingOfTheSameDefinition) {
   pugi::xml_document document;
   LevelObjectMap lookup;
   const pugi::xml_node element = parse(document, R"(<Roof Width="300" InY="4"/>)");
@@ -96,7 +106,7 @@ TEST(BuildingTest, ACloneIsANewBuildingOfTheSameDefinition) {
   EXPECT_EQ(b->position().x, 0.0);
 }
 
-TEST(BuildingTest, PositionMovesTheRightEdgeAndTheBoxIsRelativeToIt) {
+TEST_F(BuildingTest, PositionMovesTheRightEdgeAndTheBoxIsRelativeToIt) {
   pugi::xml_document document;
   LevelObjectMap lookup;
   Building building(parse(document, R"(<Roof InX="20" OutX="320"/>)"), lookup);
@@ -114,7 +124,7 @@ TEST(BuildingTest, PositionMovesTheRightEdgeAndTheBoxIsRelativeToIt) {
   EXPECT_TRUE(building.area().equals(scene2d::CCRect(1010.5f, -60, 300, 400))) << "no box changes nothing";
 }
 
-TEST(BuildingTest, RemoveBodyAnswersWhatIsLeft) {
+TEST_F(BuildingTest, RemoveBodyAnswersWhatIsLeft) {
   pugi::xml_document document;
   LevelObjectMap lookup;
   Building building(parse(document, "<Roof/>"), lookup);
@@ -151,7 +161,7 @@ TEST(BuildingTest, RemoveBodyAnswersWhatIsLeft) {
   EXPECT_FALSE(building.isOccupied());
 }
 
-TEST(LayerPlacementTest, AttributesDefaultsAndUnsetValues) {
+TEST_F(LayerPlacementTest, AttributesDefaultsAndUnsetValues) {
   struct Case {
     const char* xml;
     float deltaX, deltaY;
@@ -195,6 +205,82 @@ TEST(LayerPlacementTest, AttributesDefaultsAndUnsetValues) {
     EXPECT_EQ(out.y, c.out.y) << c.xml;
   }
   EXPECT_TRUE(isUnsetValue(LayerPlacement(pugi::xml_node()).deltaX));
+}
+
+}  // namespace
+
+namespace {
+
+// Library objects and a building placing them, on the fake host.
+class BuildingObjectsTest : public GameTest {
+ protected:
+  void TearDown() override {
+    destroyAllLevelObjects();
+    GameTest::TearDown();
+  }
+  void library(const std::string& xml) {
+    for (const pugi::xml_node& child : parse(libraryDocument_, xml).children())
+      lookup_[child.name()] = new LevelObject(child);
+  }
+
+  pugi::xml_document libraryDocument_;
+  LevelObjectMap lookup_;
+};
+
+TEST_F(BuildingObjectsTest, ObjectsAreInstancesOfTheLibraryOrAnonymousAndTheRunnerListsFollowTheSets) {
+  library(R"(<Lib>
+      <Ledge><Elements><Platform Width="10" Height="1"/><Trigger Type="2" Width="5" Height="5"/><Trapezoid Width="3"/></Elements>
+        <Objects><Lamp X="2" Y="3"/></Objects></Ledge>
+      <Lamp><Elements><Platform Width="1" Height="1"/><Trigger Type="0" Width="1" Height="1"/></Elements></Lamp></Lib>)");
+  pugi::xml_document document;
+  const pugi::xml_node element = parse(document, R"(
+    <House Width="100"><Ledge X="5" Y="6"/><Shed X="-1"><Elements><Trapezoid Width="9"/></Elements><Lamp/></Shed></House>)");
+  pugi::xml_document placementDocument;
+  const pugi::xml_node placement = parse(placementDocument, R"(<House><Lamp X="50"/></House>)");
+  const size_t before = lookup_.size();
+  Building house(element, lookup_);
+  house.addObjectsOf(placement);
+  house.collectRunners();
+
+  // Ledge (an instance with its Lamp inside), the anonymous Shed, the Lamp
+  // under Shed (walked depth first), then the placement's Lamp.
+  ASSERT_EQ(house.objects().size(), 4u);
+  const LevelObject& ledge = *house.objects()[0];
+  EXPECT_EQ(ledge.name(), "Ledge");
+  EXPECT_NE(&ledge, lookup_.at("Ledge")) << "a new instance, not the definition";
+  const LevelObject& shed = *house.objects()[1];
+  ASSERT_EQ(shed.name().size(), 6u);
+  for (char c : shed.name()) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << shed.name();
+  EXPECT_EQ(lookup_.size(), before + 1);
+  EXPECT_EQ(lookup_.at(shed.name()), &shed) << "entered under its random name";
+  const double offsets[][2] = {{5, 6}, {-1, 0}, {0, 0}, {50, 0}};
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_NE(house.objects()[i]->offset(), nullptr) << i;
+    EXPECT_EQ(house.objects()[i]->offset()->x, offsets[i][0]) << i;
+    EXPECT_EQ(house.objects()[i]->offset()->y, offsets[i][1]) << i;
+  }
+
+  // Sets: Ledge's, its Lamp's, Shed's, Lamp, Lamp.
+  ASSERT_EQ(house.elementSets().size(), 5u);
+  EXPECT_EQ(house.platforms().size(), 4u);
+  EXPECT_EQ(house.trapezoids().size(), 2u);
+  EXPECT_EQ(house.triggers().size(), 4u);
+  EXPECT_TRUE(house.tricks().empty());
+  EXPECT_EQ(house.allRunners().size(), 10u);
+  std::vector<QuadRunner*> collision(house.platforms().begin(), house.platforms().end());
+  collision.insert(collision.end(), house.trapezoids().begin(), house.trapezoids().end());
+  EXPECT_EQ(house.collisionRunners(), collision) << "platforms, then trapezoids";
+  std::vector<QuadRunner*> contact = collision;
+  contact.insert(contact.end(), house.triggers().begin(), house.triggers().end());
+  EXPECT_EQ(house.contactRunners(), contact) << "then triggers";
+
+  // A second building of the same definition has runners of its own.
+  Building other(element, lookup_);
+  other.addObjectsOf(placement);
+  other.collectRunners();
+  ASSERT_EQ(other.allRunners().size(), 10u);
+  for (Runner* runner : other.allRunners())
+    EXPECT_EQ(std::count(house.allRunners().begin(), house.allRunners().end(), runner), 0);
 }
 
 }  // namespace

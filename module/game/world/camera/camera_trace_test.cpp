@@ -70,11 +70,7 @@ TEST_F(CameraTraceTest, EveryFrameAgreesWithTheModel) {
   const std::vector<std::vector<double>> trace = readTrace();
   ASSERT_EQ(trace.size(), size_t(kFrames)) << "tools/camera_model.py gen writes it";
   scene2d::CCDirector::shared()->setWinSize({1024, 768});
-  Layer layers[2];
-  for (int i = 0; i < 2; ++i) {
-    layers[i].factorValue = i == 0 ? 1.0f : 0.5f;
-    layers[i].layerNode = scene2d::CCLayer::create();
-  }
+  Layer layers[2] = {{"Play", 1.0f, 3, {}, 0.0f, 0.0f, 0, nullptr}, {"Far", 0.5f, 1, {}, 0.0f, 0.0f, 1, nullptr}};
   ModelNode targetNode{Point3D{}};
   CameraTarget target;
   target.init(&targetNode, false);
@@ -101,12 +97,12 @@ TEST_F(CameraTraceTest, EveryFrameAgreesWithTheModel) {
       EXPECT_EQ(row[0], frame);
       const double got[] = {camera.node().position().x,
                             camera.node().position().y,
-                            layers[0].layerNode->getScale(),
-                            layers[0].layerNode->getPosition().x,
-                            layers[0].layerNode->getPosition().y,
-                            layers[1].layerNode->getScale(),
-                            layers[1].layerNode->getPosition().x,
-                            layers[1].layerNode->getPosition().y};
+                            layers[0].node()->getScale(),
+                            layers[0].node()->getPosition().x,
+                            layers[0].node()->getPosition().y,
+                            layers[1].node()->getScale(),
+                            layers[1].node()->getPosition().x,
+                            layers[1].node()->getPosition().y};
       for (size_t i = 0; i < 8; ++i) {
         if (got[i] == row[i + 1]) continue;
         ++mismatches;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <memory>
 
 #include "module/framework/director/cc_director.h"
@@ -30,21 +29,18 @@ class GameCameraTest : public BodyTest {
   }
   void TearDown() override {
     camera.reset();
-    for (Layer& layer : layers) layer.layerNode->release();
+    layers.clear();
     cameraStepLimit = defaultCameraStepLimit;
     BodyTest::TearDown();
   }
 
   // Layers of the factors, linked to the camera.
   void link(std::initializer_list<float> factors) {
-    for (float factor : factors) {
-      Layer& layer = layers.emplace_back();
-      layer.factorValue = factor;
-      layer.layerNode = scene2d::CCLayer::create();
-      layer.layerNode->retain();
-    }
+    for (float factor : factors)
+      layers.push_back(std::make_unique<Layer>("Layer", factor, 1, std::vector<std::unique_ptr<LayerPlacement>>{},
+                                               0.0f, 0.0f, int32_t(layers.size()), nullptr));
     std::vector<Layer*> pointers;
-    for (Layer& layer : layers) pointers.push_back(&layer);
+    for (const std::unique_ptr<Layer>& layer : layers) pointers.push_back(layer.get());
     camera->addLayers(pointers);
   }
   static void place(ModelNode& node, Point3D previous, Point3D now) {
@@ -57,7 +53,7 @@ class GameCameraTest : public BodyTest {
   std::unique_ptr<GameCamera> camera;
   ModelNode targetNode{Point3D{}};
   CameraTarget target;
-  std::deque<Layer> layers;
+  std::vector<std::unique_ptr<Layer>> layers;
 };
 
 TEST_F(GameCameraTest, ACameraMovingWithItsTargetKeepsMovingWithoutCorrection) {
@@ -151,7 +147,7 @@ TEST_F(GameCameraTest, EachLayerTakesTheZoomThroughItsFactorToATenth) {
   EXPECT_FLOAT_EQ(linkOf(1).targetScale(), 0.7f) << "1 / 1.5 = 0.666 to a tenth";
   EXPECT_EQ(linkOf(2).targetScale(), 1.0f);
   EXPECT_FLOAT_EQ(linkOf(3).targetScale(), 0.8f) << "1 / 1.25";
-  EXPECT_FLOAT_EQ(layers[1].layerNode->getScale(), 0.7f) << "at once";
+  EXPECT_FLOAT_EQ(layers[1]->node()->getScale(), 0.7f) << "at once";
 }
 
 TEST_F(GameCameraTest, AFactorThatGivesNoScaleKeepsItsTarget) {
@@ -168,7 +164,7 @@ TEST_F(GameCameraTest, AZoomChangeEasesInThirtyFramesAndANewOneStartsFromTheOldT
   link({1.0f});
   camera->setZoom(0.5f, true);
   camera->setZoom(1.0f, false);
-  scene2d::CCNode* node = layers[0].layerNode;
+  scene2d::CCNode* node = layers[0]->node();
   for (int frame = 1; frame <= 15; ++frame) camera->pushToLayers();
   EXPECT_FLOAT_EQ(node->getScale(), 0.75f);
   EXPECT_TRUE(linkOf(0).isEasing());
@@ -191,10 +187,10 @@ TEST_F(GameCameraTest, TheLayersArePlacedThroughTheirFactorAndScale) {
   camera->setZoom(0.5f, true);
   camera->setPosition(Point3D{200, 100, 0});
   camera->pushToLayers();
-  const scene2d::CCPoint& play = layers[0].layerNode->getPosition();
+  const scene2d::CCPoint& play = layers[0]->node()->getPosition();
   EXPECT_FLOAT_EQ(play.x, 512.0f - 200 * 0.5f);
   EXPECT_FLOAT_EQ(play.y, 100 * 0.5f - 384 * 0.5f);
-  const scene2d::CCPoint& far = layers[1].layerNode->getPosition();
+  const scene2d::CCPoint& far = layers[1]->node()->getPosition();
   EXPECT_FLOAT_EQ(far.x, 512.0f - 200 * 0.7f * 0.5f);
   EXPECT_FLOAT_EQ(far.y, 0.5f * 100 * 0.7f - 384 * 0.7f);
 }
@@ -234,7 +230,7 @@ TEST_F(GameCameraTest, ResetStandsAtTheOriginFollowingNothing) {
   EXPECT_EQ(camera->node().previousPosition().y, 0.0);
   EXPECT_EQ(camera->target(), nullptr);
   EXPECT_FALSE(camera->ownsTarget());
-  EXPECT_EQ(layers[0].layerNode->getPosition().x, 512.0f) << "pushed to the layers";
+  EXPECT_EQ(layers[0]->node()->getPosition().x, 512.0f) << "pushed to the layers";
   camera->clearLayers();
   EXPECT_TRUE(camera->layerLinks().empty());
 }

@@ -15,6 +15,7 @@
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/images/test_images.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/draw_recorder.h"
 #include "module/framework/test/framework_gl_fixture.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/world/debug/draw_filled_ellipse.h"
@@ -32,45 +33,12 @@ namespace {
 
 constexpr int32_t kSize = 64;
 
-struct Draw {
-  GLenum mode;
-  std::vector<CCPoint> vertices;
-  ccColor4F colour;
-};
-const void* g_positions = nullptr;
-ccColor4F g_colour{};
-std::vector<Draw> g_draws;
-
-void recordAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                         const void* pointer) {
-  if (index == 0 && size == 2 && type == GL_FLOAT && stride == 0) g_positions = pointer;
-  using Fn = void (*)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
-  qkfake::FakeGL::get().driverAs<Fn>("glVertexAttribPointer")(index, size, type, normalized, stride, pointer);
-}
-
-void recordUniform4fv(GLint location, GLsizei count, const GLfloat* values) {
-  if (count == 1) g_colour = {values[0], values[1], values[2], values[3]};
-  qkfake::FakeGL::get().driverAs<void (*)(GLint, GLsizei, const GLfloat*)>("glUniform4fv")(location, count, values);
-}
-
-void recordDrawArrays(GLenum mode, GLint first, GLsizei count) {
-  const auto* points = static_cast<const CCPoint*>(g_positions);
-  Draw draw{mode, {}, g_colour};
-  if (points) draw.vertices.assign(points + first, points + first + count);
-  g_draws.push_back(draw);
-  qkfake::FakeGL::get().driverAs<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays")(mode, first, count);
-}
-
 class DebugFiguresTest : public FrameworkGLTest {
  protected:
   void SetUp() override {
     FrameworkGLTest::SetUp();
     ASSERT_TRUE(startGL(kSize, kSize, false));
-    g_positions = nullptr;
-    g_draws.clear();
-    gl().replace("glVertexAttribPointer", reinterpret_cast<void*>(recordAttribPointer));
-    gl().replace("glDrawArrays", reinterpret_cast<void*>(recordDrawArrays));
-    gl().replace("glUniform4fv", reinterpret_cast<void*>(recordUniform4fv));
+    draw_recorder::install();
     ccMat4 ortho;
     ccGLMatrixMode(GL_PROJECTION);
     ccGLMultMatrix(ccMat4Ortho(&ortho, 0, kSize, 0, kSize, -1, 1));
@@ -92,11 +60,7 @@ class DebugFiguresTest : public FrameworkGLTest {
   }
 
   void expectVertices(const std::vector<CCPoint>& got, const std::vector<CCPoint>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-      EXPECT_NEAR(got[i].x, want[i].x, 1e-3f) << "vertex " << i;
-      EXPECT_NEAR(got[i].y, want[i].y, 1e-3f) << "vertex " << i;
-    }
+    draw_recorder::expectVertices(got, want, 1e-3f);
   }
 };
 
@@ -146,23 +110,23 @@ TEST_F(DebugFiguresTest, AQuadDrawsItsOutlineUnlessFilledWithoutAnOutlineColour)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    g_draws.clear();
+    draw_recorder::draws.clear();
     Figure_quad quad;
     quad.setRectValues(10, 20, 30, 5);
     quad.setFilled(c.filled);
     if (c.outlineColour) quad.setOutlineColor(0, 1, 0, 0.5f);
     quad.draw();
     if (!c.outline) {
-      EXPECT_TRUE(g_draws.empty());
+      EXPECT_TRUE(draw_recorder::draws.empty());
       continue;
     }
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_EQ(g_draws[0].mode, GLenum(GL_LINE_LOOP));
-    expectVertices(g_draws[0].vertices, {{10, 44}, {40, 44}, {40, 39}, {10, 39}});
+    ASSERT_EQ(draw_recorder::draws.size(), 1u);
+    EXPECT_EQ(draw_recorder::draws[0].mode, GLenum(GL_LINE_LOOP));
+    expectVertices(draw_recorder::draws[0].vertices, {{10, 44}, {40, 44}, {40, 39}, {10, 39}});
     const ccColor4F want = c.outlineColour ? ccColor4F{0, 1, 0, 0.5f} : ccColor4F{1, 1, 1, 1};
-    EXPECT_FLOAT_EQ(g_draws[0].colour.g, want.g);
-    EXPECT_FLOAT_EQ(g_draws[0].colour.r, want.r);
-    EXPECT_FLOAT_EQ(g_draws[0].colour.a, want.a);
+    EXPECT_FLOAT_EQ(draw_recorder::draws[0].colour.g, want.g);
+    EXPECT_FLOAT_EQ(draw_recorder::draws[0].colour.r, want.r);
+    EXPECT_FLOAT_EQ(draw_recorder::draws[0].colour.a, want.a);
   }
 }
 
@@ -181,8 +145,8 @@ TEST_F(DebugFiguresTest, UnfillingAQuadTakesItsSpriteOutOfTheOverlay) {
   EXPECT_EQ(quad->sprite(), nullptr);
   EXPECT_EQ(overlay->getChildrenCount(), 0u);
   overlay->draw();
-  ASSERT_EQ(g_draws.size(), 1u) << "the outline only";
-  EXPECT_EQ(g_draws[0].mode, GLenum(GL_LINE_LOOP));
+  ASSERT_EQ(draw_recorder::draws.size(), 1u) << "the outline only";
+  EXPECT_EQ(draw_recorder::draws[0].mode, GLenum(GL_LINE_LOOP));
 }
 
 TEST_F(DebugFiguresTest, TheOverlayDrawsItsFiguresInOrderAndOwnsThem) {
@@ -196,10 +160,10 @@ TEST_F(DebugFiguresTest, TheOverlayDrawsItsFiguresInOrderAndOwnsThem) {
   overlay->addFigure(quad);
   EXPECT_EQ(quad->sprite()->getParent(), overlay);
   overlay->draw();
-  ASSERT_EQ(g_draws.size(), 3u);
-  EXPECT_EQ(g_draws[0].mode, GLenum(GL_LINE_STRIP)) << "the circle's outline";
-  EXPECT_EQ(g_draws[1].mode, GLenum(GL_TRIANGLE_FAN)) << "its dot";
-  EXPECT_EQ(g_draws[2].mode, GLenum(GL_LINE_LOOP)) << "then the quad";
+  ASSERT_EQ(draw_recorder::draws.size(), 3u);
+  EXPECT_EQ(draw_recorder::draws[0].mode, GLenum(GL_LINE_STRIP)) << "the circle's outline";
+  EXPECT_EQ(draw_recorder::draws[1].mode, GLenum(GL_TRIANGLE_FAN)) << "its dot";
+  EXPECT_EQ(draw_recorder::draws[2].mode, GLenum(GL_LINE_LOOP)) << "then the quad";
   // Freed with the overlay (checked under AddressSanitizer).
   overlay->removeFromParentCleanup(true);
   overlay->release();
@@ -213,22 +177,22 @@ TEST_F(DebugFiguresTest, AFilledCircleIsATenSidedFanAndADotOfAOneTwentiethRadius
   const uint32_t before = ccDrawCallCounter;
   circle.draw();
   EXPECT_EQ(ccDrawCallCounter, before + 2);
-  ASSERT_EQ(g_draws.size(), 2u);
+  ASSERT_EQ(draw_recorder::draws.size(), 2u);
   for (size_t d = 0; d < 2; ++d) {
     const float radius = d == 0 ? 100.0f : 5.0f;
     SCOPED_TRACE(radius);
-    EXPECT_EQ(g_draws[d].mode, GLenum(GL_TRIANGLE_FAN));
+    EXPECT_EQ(draw_recorder::draws[d].mode, GLenum(GL_TRIANGLE_FAN));
     // Eleven rim points, the last back at the first: ten sides.
-    ASSERT_EQ(g_draws[d].vertices.size(), 11u);
+    ASSERT_EQ(draw_recorder::draws[d].vertices.size(), 11u);
     for (int i = 0; i <= 10; ++i) {
       const float a = float(i) * 6.2831855f / 10;
-      EXPECT_NEAR(g_draws[d].vertices[i].x, 32 + radius * std::cos(a), 1e-3f);
-      EXPECT_NEAR(g_draws[d].vertices[i].y, 32 + radius * std::sin(a), 1e-3f);
+      EXPECT_NEAR(draw_recorder::draws[d].vertices[i].x, 32 + radius * std::cos(a), 1e-3f);
+      EXPECT_NEAR(draw_recorder::draws[d].vertices[i].y, 32 + radius * std::sin(a), 1e-3f);
     }
   }
-  EXPECT_FLOAT_EQ(g_draws[0].colour.r, 1.0f);
-  EXPECT_FLOAT_EQ(g_draws[1].colour.r, 0.0f) << "the dot is black";
-  EXPECT_FLOAT_EQ(g_draws[1].colour.a, 1.0f);
+  EXPECT_FLOAT_EQ(draw_recorder::draws[0].colour.r, 1.0f);
+  EXPECT_FLOAT_EQ(draw_recorder::draws[1].colour.r, 0.0f) << "the dot is black";
+  EXPECT_FLOAT_EQ(draw_recorder::draws[1].colour.a, 1.0f);
   EXPECT_EQ(GLenum(glGetError()), GLenum(GL_NO_ERROR));
 }
 
@@ -241,25 +205,25 @@ TEST_F(DebugFiguresTest, AFilledEllipseFillsItsInsideOnMesa) {
   expectPixel(32, 48, 0x000000FF);  // half as tall
   expectPixel(5, 5, 0x000000FF);
   // With the centre as a last point the fan has one more vertex.
-  g_draws.clear();
+  draw_recorder::draws.clear();
   drawFilledEllipse(CCPoint(32, 32), 20, 0, 10, true, 1, 1, ccColor4F{0, 1, 0, 1});
-  ASSERT_EQ(g_draws.size(), 1u);
-  ASSERT_EQ(g_draws[0].vertices.size(), 12u);
-  EXPECT_TRUE(g_draws[0].vertices[11].equals({32, 32}));
+  ASSERT_EQ(draw_recorder::draws.size(), 1u);
+  ASSERT_EQ(draw_recorder::draws[0].vertices.size(), 12u);
+  EXPECT_TRUE(draw_recorder::draws[0].vertices[11].equals({32, 32}));
   drawFilledEllipse(CCPoint(32, 32), 20, 0, 0, true, 1, 1, ccColor4F{0, 1, 0, 1});
-  EXPECT_EQ(g_draws.size(), 1u) << "no segments, nothing drawn";
+  EXPECT_EQ(draw_recorder::draws.size(), 1u) << "no segments, nothing drawn";
 }
 
 TEST_F(DebugFiguresTest, ATrapezoidOutlinesItsBodysCornersAndFillsThemTranslucentBlue) {
   TrapezoidRunner body("", 0, 0, 10, 20, 20, 15);
   Figure_trapezoid figure(&body);
   figure.draw();
-  ASSERT_EQ(g_draws.size(), 2u);
-  EXPECT_EQ(g_draws[0].mode, GLenum(GL_LINE_LOOP));
-  EXPECT_EQ(g_draws[1].mode, GLenum(GL_TRIANGLE_FAN));
-  expectVertices(g_draws[1].vertices, {{0, 54}, {20, 49}, {20, 34}, {0, 34}});
-  EXPECT_FLOAT_EQ(g_draws[1].colour.b, 1.0f);
-  EXPECT_FLOAT_EQ(g_draws[1].colour.a, 0.7f);
+  ASSERT_EQ(draw_recorder::draws.size(), 2u);
+  EXPECT_EQ(draw_recorder::draws[0].mode, GLenum(GL_LINE_LOOP));
+  EXPECT_EQ(draw_recorder::draws[1].mode, GLenum(GL_TRIANGLE_FAN));
+  expectVertices(draw_recorder::draws[1].vertices, {{0, 54}, {20, 49}, {20, 34}, {0, 34}});
+  EXPECT_FLOAT_EQ(draw_recorder::draws[1].colour.b, 1.0f);
+  EXPECT_FLOAT_EQ(draw_recorder::draws[1].colour.a, 0.7f);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ class LevelObject {
   // Every runner of every set, set after set, each in its order.
   std::vector<Runner*> allRunners() const;
   void setName(const std::string& name) { name_ = name; }
+  // Where a building places the object, relative to the building.
+  void setOffset(const Point3D& offset) { offset_ = std::make_unique<Point3D>(offset); }
   // The element's motion attributes over the object's motion track.
   void loadMotion(const pugi::xml_node& element);
 

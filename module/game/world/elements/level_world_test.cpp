@@ -55,14 +55,7 @@ class LevelWorldTest : public LevelOnGL {
     for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
       host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
     library_ = MovesLibrary::load();
-    for (const char* sheet : {"bonus_v4", "credits"}) {
-      putSheet(sheet, 3, 8, 8);
-      putSheet(std::string(sheet) + "_off", 2, 8, 8);
-    }
-    std::string digits = frame("num_+.png", 10, 10);
-    for (char c = '0'; c <= '9'; ++c) digits += frame(std::string("num_") + c + ".png", 20, 10);
-    putFrames("bonus_num", digits);
-    putSound("bonus_pickup.wav");
+    putItemPictures();
   }
   void TearDown() override {
     humans_.clear();

@@ -18,6 +18,7 @@
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/images/test_images.h"
+#include "module/framework/input/cc_notification_center.h"
 #include "module/framework/menu/cc_menu_item_sprite.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/nodes/cc_transition_fade.h"
@@ -25,9 +26,11 @@
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/sprite_sheet.h"
+#include "module/framework/text/text_bitmap_renderer.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/horizontal_scroller.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/services/shop/shop_basket.h"
 #include "module/game/test/game_fixture.h"
 
@@ -49,12 +52,19 @@ class GadjetSlotsTest : public GameTest {
     ShopBasket::scenesMade().clear();
   }
   void TearDown() override {
-    if (scroller) scroller->release();
+    // The scroller never ran: its scheduled steps go before it does.
+    if (scroller) {
+      scroller->cleanup();
+      scroller->release();
+    }
     CCAutoreleaseStack::purge();
     delete CCDirector::sharedIfAny();
     CCAutoreleaseStack::purge();
     CCSpriteFrameCache::purgeShared();
     CCTextureCache::purgeShared();
+    TextBitmapRenderer::destroyShared();
+    GameCatalogue::destroy();
+    CCNotificationCenter::purgeShared();
     CCFileUtils::purgeShared();
     CCShaderCache::purgeShared();
     CCConfiguration::purgeShared();
@@ -80,7 +90,10 @@ class GadjetSlotsTest : public GameTest {
   GadjetSlots* makePanel(bool withScroller = false) {
     if (withScroller && !scroller) {
       scroller = new HorizontalScroller;
-      scroller->init();
+      scroller->create(HorizontalScroller::kShopBasket, "", "GADGETS");
+      // Every gadget the tests name, equipped; the blaster on the second page.
+      for (const std::string& name : {std::string("G2"), kBlaster, std::string("G3"), std::string("GADGET_OTHER")})
+        scroller->addShopPlate(name, name, "", 10, true, 0, false, 0, true);
     }
     auto* panel = new GadjetSlots(withScroller ? scroller : nullptr);
     panel->autorelease();
@@ -99,6 +112,9 @@ class GadjetSlotsTest : public GameTest {
 
   // The active profile's gadget panel entries.
   static void setGadgets(std::vector<GadgetEntry> gadgets) { UserRecord::current()->setGadgets(std::move(gadgets)); }
+
+  // The scroller's equipped plates.
+  std::vector<std::string> equipped() const { return scroller->checkedPlateNames(); }
 
   HorizontalScroller* scroller = nullptr;
 };
@@ -159,7 +175,7 @@ TEST_F(GadjetSlotsTest, TakingOutAGadgetThatIsNotInTheSlotChangesOnlyTheSelectio
   EXPECT_TRUE(buttonShows(panel, kIcon3));
   EXPECT_EQ(panel->slotAt(0)->gadgetName, kBlaster);
   EXPECT_TRUE(panel->slotAt(0)->icon->isVisible());
-  EXPECT_TRUE(scroller->calls.empty());
+  EXPECT_EQ(equipped(), (std::vector<std::string>{"G2", kBlaster, "G3", "GADGET_OTHER"}));
 
   panel->placeGadget(kBlaster, false);
   EXPECT_EQ(panel->slotAt(0)->gadgetName, std::string(1, '\xFF'));
@@ -181,9 +197,7 @@ TEST_F(GadjetSlotsTest, AGadgetPutOverAnotherGivesTheOtherBackToThePlates) {
   // With nothing highlighted, into the (last) occupied slot.
   panel->placeGadget("G3", true);
   EXPECT_EQ(panel->getEquippedNames(), (std::vector<GadgetEntry>{{"G3", 0}}));
-  EXPECT_EQ(scroller->calls, (std::vector<std::string>{"uncheckPlatesByName " + kBlaster,
-                                                        "setPlateStateByName " + kBlaster + " 0",
-                                                        "uncheckPlatesByName G2", "setPlateStateByName G2 0"}));
+  EXPECT_EQ(equipped(), (std::vector<std::string>{"G3", "GADGET_OTHER"})) << "both displaced gadgets given back";
 }
 
 TEST_F(GadjetSlotsTest, WithoutTheIconFrameAGadgetGoesInUnseen) {
@@ -219,7 +233,7 @@ TEST_F(GadjetSlotsTest, InTheShopATapHighlightsTheSlotAndScrollsToItsGadget) {
   EXPECT_TRUE(panel->hasSelection());
   EXPECT_EQ(panel->selectedIndex(), 0);
   EXPECT_TRUE(buttonShows(panel, kIcon2));
-  EXPECT_EQ(scroller->calls, (std::vector<std::string>{"scrollToPlateByName " + kBlaster}));
+  EXPECT_EQ(scroller->requestedPage(), 1) << "the blaster's page";
   EXPECT_TRUE(ShopBasket::scenesMade().empty());
   // Disabled, the button does nothing.
   panel->setSlotButtonsEnabled(false);

@@ -25,14 +25,7 @@ class ItemsTest : public LevelOnGL {
   void SetUp() override {
     LevelOnGL::SetUp();
     director->setWinSize(scene2d::CCSize(1024, 768));
-    for (const char* sheet : {"bonus_v4", "credits"}) {
-      putSheet(sheet, 3, 8, 8);
-      putSheet(std::string(sheet) + "_off", 2, 8, 8);
-    }
-    std::string digits = frame("num_+.png", 10, 10);
-    for (char c = '0'; c <= '9'; ++c) digits += frame(std::string("num_") + c + ".png", 20, 10);
-    putFrames("bonus_num", digits);
-    putSound("bonus_pickup.wav");
+    putItemPictures();
   }
 
   static bool shows(const CCSprite* sprite, const char* frameName) {

@@ -6,6 +6,7 @@
 #include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/base/xml_elements.h"
+#include "module/game/world/runners/texture_folders.h"
 
 namespace {
 
@@ -21,20 +22,24 @@ void appendFileNames(const pugi::xml_node& sets, std::vector<std::string>& files
 
 }  // namespace
 
-TrackDescription::TrackDescription(std::string path) : path_(std::move(path)) {
+TrackDescription::TrackDescription(std::string path, scene2d::CCNode* worldLayer) : path_(std::move(path)) {
   document_ = XmlDocumentCache::instance()->getDocument(path_, true);
   readLibraryFiles(readSetFiles(setFileNames()));
+  setTextureFolders(sheetLibraries_);
   readLevelObjects();
   readBuildings();
   coins_ = readInt(root().child("Coins").attribute("Value"));
   readParticipants();
   readMusic();
-  readLayers();
+  readLayers(worldLayer);
 }
 
-// In this order: buildings (replaced definitions too), participants,
-// layers with their placements, music.
+// In this order: the level objects (and with them every runner), buildings
+// (replaced definitions too), participants, layers with their placements,
+// music.
 TrackDescription::~TrackDescription() {
+  destroyAllLevelObjects();
+  objectDefinitions_.clear();
   buildingsByName_.clear();
   buildingDefinitions_.clear();
   participants_.clear();
@@ -50,7 +55,7 @@ bool TrackDescription::isSkippedObject(std::string_view name) {
 }
 
 bool TrackDescription::isSkippedLayer(int32_t type) {
-  return type == 2 && (isLowEndDevice() || isLowGraphicsDetail() || isMediumGraphicsDetail());
+  return type == kDetailLayerType && (isLowEndDevice() || isLowGraphicsDetail() || isMediumGraphicsDetail());
 }
 
 std::vector<std::string> TrackDescription::setFileNames() const {
@@ -84,8 +89,12 @@ void TrackDescription::readLibraryFiles(const std::vector<std::string>& libraryF
 
 void TrackDescription::readLevelObjects() {
   for (const pugi::xml_node& objects : objectNodes_)
-    for (const pugi::xml_node& child : elementChildren(objects))
-      if (!isSkippedObject(child.name())) levelObjectElements_.push_back(child);
+    for (const pugi::xml_node& child : elementChildren(objects)) {
+      if (isSkippedObject(child.name())) continue;
+      auto* object = new LevelObject(child);
+      objectsByName_[object->name()] = object;
+      objectDefinitions_.push_back(object);
+    }
 }
 
 void TrackDescription::readBuildings() {
@@ -106,14 +115,14 @@ void TrackDescription::readMusic() {
   music_.push_back(MusicEntry{readText(music.attribute("Name")), readFloat(music.attribute("Volume"))});
 }
 
-void TrackDescription::readLayers() {
+void TrackDescription::readLayers(scene2d::CCNode* worldLayer) {
   int32_t index = 0;
   for (const pugi::xml_node& child : elementChildren(root().child("Layers"))) {
     const int32_t type = readInt(child.attribute("Type"));
     if (isSkippedLayer(type)) continue;
-    layers_.push_back(LayerReading{child.name(), readFloat(child.attribute("Factor")), type,
-                                   readFloat(child.attribute("DeltaX")), readFloat(child.attribute("DeltaY")), index,
-                                   readPlacements(child)});
+    layers_.push_back(std::make_unique<Layer>(child.name(), readFloat(child.attribute("Factor")), type,
+                                              readPlacements(child), readFloat(child.attribute("DeltaX")),
+                                              readFloat(child.attribute("DeltaY")), index, worldLayer));
     ++index;
   }
 }

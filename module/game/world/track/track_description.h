@@ -5,7 +5,8 @@
 //
 // Every file is a temporary document of the XML document cache. A file
 // that cannot be read or parsed contributes nothing; the others are still
-// read.
+// read. Its level objects live in the objects' registry, which the
+// description empties when it goes.
 #pragma once
 
 #include <cstdint>
@@ -18,25 +19,18 @@
 
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/buildings/layer_placement.h"
+#include "module/game/world/layers/layer.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/track/music_entry.h"
 
+namespace scene2d {
+class CCNode;
+}
+
 class TrackDescription {
  public:
-  // One child of the track's Layers that becomes a layer: its attributes,
-  // its index among the layers made and its placements, each with a
-  // building of its own.
-  struct LayerReading {
-    std::string name;
-    float factor = 0.0f;
-    int32_t type = 0;
-    float deltaX = 0.0f;
-    float deltaY = 0.0f;
-    int32_t index = 0;
-    std::vector<std::unique_ptr<LayerPlacement>> placements;
-  };
-
-  explicit TrackDescription(std::string path);
+  // The layers' nodes join `worldLayer`, when given.
+  TrackDescription(std::string path, scene2d::CCNode* worldLayer);
   ~TrackDescription();
   TrackDescription(const TrackDescription&) = delete;
   TrackDescription& operator=(const TrackDescription&) = delete;
@@ -51,7 +45,7 @@ class TrackDescription {
   int32_t coins() const { return coins_; }
   const std::vector<std::unique_ptr<ParticipantDescriptor>>& participants() const { return participants_; }
   const std::vector<MusicEntry>& music() const { return music_; }
-  const std::vector<LayerReading>& layers() const { return layers_; }
+  const std::vector<std::unique_ptr<Layer>>& layers() const { return layers_; }
   const std::string& path() const { return path_; }
 
   const pugi::xml_node& document() const { return document_; }
@@ -62,10 +56,11 @@ class TrackDescription {
   // The FileName of every Library of the library files, in order: the
   // sprite-sheet libraries the track's images are looked up in.
   const std::vector<std::string>& sheetLibraries() const { return sheetLibraries_; }
-  // The children of objectNodes that define the track's level objects, in
-  // order, the skipped names left out.
-  const std::vector<pugi::xml_node>& levelObjectElements() const { return levelObjectElements_; }
+  // The level objects the children of objectNodes define, in order, the
+  // skipped names left out.
+  const std::vector<LevelObject*>& objectDefinitions() const { return objectDefinitions_; }
   LevelObjectMap& objectsByName() { return objectsByName_; }
+  const LevelObjectMap& objectsByName() const { return objectsByName_; }
   // A later definition of a name replaces the earlier one here; the
   // description still owns and deletes both.
   const std::map<std::string, Building*>& buildingsByName() const { return buildingsByName_; }
@@ -80,7 +75,7 @@ class TrackDescription {
   void readBuildings();
   void readParticipants();
   void readMusic();
-  void readLayers();
+  void readLayers(scene2d::CCNode* worldLayer);
   std::vector<std::unique_ptr<LayerPlacement>> readPlacements(const pugi::xml_node& layer);
 
   pugi::xml_node document_;
@@ -89,9 +84,9 @@ class TrackDescription {
   int32_t coins_ = 0;
   std::vector<std::unique_ptr<ParticipantDescriptor>> participants_;
   std::string path_;
-  std::vector<pugi::xml_node> levelObjectElements_;
+  std::vector<LevelObject*> objectDefinitions_;
   std::vector<MusicEntry> music_;
-  std::vector<LayerReading> layers_;
+  std::vector<std::unique_ptr<Layer>> layers_;
   LevelObjectMap objectsByName_;
   std::map<std::string, Building*> buildingsByName_;
   // Every definition read, replaced ones included.

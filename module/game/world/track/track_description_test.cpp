@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "module/framework/director/cc_director.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/world/elements/level_object.h"
+#include "module/game/world/runners/texture_folders.h"
 
 namespace {
 
@@ -13,6 +16,11 @@ using Names = std::vector<std::string>;
 
 class TrackDescriptionTest : public GameTest {
  protected:
+  // The layers' nodes made the director.
+  void TearDown() override {
+    delete scene2d::CCDirector::sharedIfAny();
+    GameTest::TearDown();
+  }
   void put(const std::string& path, const std::string& text) { host().files[path].bytes = text; }
   void setDevice(const char* identifier) { host().deviceStrings[2] = identifier; }
 
@@ -56,6 +64,11 @@ class TrackDescriptionTest : public GameTest {
     for (const pugi::xml_node& element : elements) out.emplace_back(element.name());
     return out;
   }
+  static Names names(const std::vector<LevelObject*>& objects) {
+    Names out;
+    for (const LevelObject* object : objects) out.push_back(object->name());
+    return out;
+  }
 
   struct LayerShape {
     std::string name;
@@ -64,10 +77,10 @@ class TrackDescriptionTest : public GameTest {
   };
   static std::vector<LayerShape> shapes(const TrackDescription& track) {
     std::vector<LayerShape> out;
-    for (const TrackDescription::LayerReading& layer : track.layers()) {
+    for (const auto& layer : track.layers()) {
       Names placed;
-      for (const auto& placement : layer.placements) placed.push_back(placement->name());
-      out.push_back({layer.name, layer.type, layer.index, placed});
+      for (const auto& placement : layer->placements()) placed.push_back(placement->name());
+      out.push_back({layer->name(), layer->type(), layer->index(), placed});
     }
     return out;
   }
@@ -85,7 +98,7 @@ class TrackDescriptionTest : public GameTest {
 
 TEST_F(TrackDescriptionTest, TheWholeTreeIsReadInOrder) {
   putTree();
-  const TrackDescription track("track.xml");
+  const TrackDescription track("track.xml", nullptr);
   EXPECT_EQ(track.path(), "track.xml");
   EXPECT_EQ(std::string(track.document().first_child().name()), "Root");
 
@@ -94,8 +107,15 @@ TEST_F(TrackDescriptionTest, TheWholeTreeIsReadInOrder) {
   EXPECT_EQ(track.sheetLibraries(), (Names{"roofs.plist", "sky.plist", "bricks.plist", "roofs.plist", "sky.plist"}));
   EXPECT_EQ(ddLines(), (Names{"dd = Library", "dd = Fonts", "dd = Library", "dd = Library", "dd = Library",
                                "dd = Fonts", "dd = Library"}));
-  EXPECT_EQ(names(track.levelObjectElements()), (Names{"Paper", "Birds", "Crate", "Lamp", "Paper", "Birds", "Crate"}))
+  EXPECT_EQ(names(track.objectDefinitions()), (Names{"Paper", "Birds", "Crate", "Lamp", "Paper", "Birds", "Crate"}))
       << "Dust never, Paper and Birds at high detail";
+  const std::vector<LevelObject*>& objects = track.objectDefinitions();
+  EXPECT_EQ(track.objectsByName().at("Crate"), objects[6]) << "the second reading of lib_a wins";
+  EXPECT_EQ(track.objectsByName().at("Lamp"), objects[3]);
+  EXPECT_EQ(track.objectsByName().count("Dust"), 0u);
+  EXPECT_EQ(objects[2]->sets().size(), 1u) << "Crate's Elements; its Objects' Dust is never placed";
+  EXPECT_EQ(textureFolders(), (Names{"", "./Textures/roofs/", "./Textures/sky/", "./Textures/bricks/",
+                                     "./Textures/roofs/", "./Textures/sky/"}));
 
   EXPECT_EQ(track.coins(), 42);
   ASSERT_EQ(track.participants().size(), 2u);
@@ -111,7 +131,7 @@ TEST_F(TrackDescriptionTest, TheWholeTreeIsReadInOrder) {
 
 TEST_F(TrackDescriptionTest, LaterBuildingDefinitionsWinTheLookupAndEveryPlacementGetsItsOwnBuilding) {
   putTree();
-  const TrackDescription track("track.xml");
+  const TrackDescription track("track.xml", nullptr);
   EXPECT_EQ(track.buildingDefinitionCount(), 5u) << "replaced definitions are kept to be deleted";
   ASSERT_EQ(track.buildingsByName().size(), 2u);
   const Building* roof = track.buildingsByName().at("Roof");
@@ -121,10 +141,10 @@ TEST_F(TrackDescriptionTest, LaterBuildingDefinitionsWinTheLookupAndEveryPlaceme
   EXPECT_EQ(roof->width(), 300.0f) << "not set_b's 500";
   EXPECT_EQ(house->element(), secondSetA.child("House"));
 
-  const auto& play = track.layers().back();
-  ASSERT_EQ(play.placements.size(), 3u);
+  const Layer& play = *track.layers().back();
+  ASSERT_EQ(play.placements().size(), 3u);
   std::vector<const Building*> seen{roof, house};
-  for (const auto& placement : play.placements) {
+  for (const auto& placement : play.placements()) {
     const Building* building = placement->building();
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(building->element(), track.buildingsByName().at(placement->name())->element());
@@ -132,16 +152,16 @@ TEST_F(TrackDescriptionTest, LaterBuildingDefinitionsWinTheLookupAndEveryPlaceme
     for (const Building* other : seen) EXPECT_NE(building, other) << "a fresh instance per placement";
     seen.push_back(building);
   }
-  EXPECT_TRUE(play.placements[1]->box().has_value());
-  EXPECT_EQ(play.factor, 1.0f);
-  EXPECT_EQ(play.deltaX, -3.0f);
-  EXPECT_EQ(play.deltaY, 4.5f);
+  EXPECT_TRUE(play.placements()[1]->box().has_value());
+  EXPECT_EQ(play.factor(), 1.0f);
+  EXPECT_EQ(play.deltaX(), -3.0f);
+  EXPECT_EQ(play.deltaY(), 4.5f);
 }
 
 TEST_F(TrackDescriptionTest, DetailLayersAreKeptOnTheDesktopAndSkippedOnALowEndDeviceWithoutTakingAnIndex) {
   putTree();
   {
-    const TrackDescription track("track.xml");
+    const TrackDescription track("track.xml", nullptr);
     expectShapes(track, {{"Far", 1, 0, {"House"}}, {"Detail", 2, 1, {"Roof"}}, {"Play", 3, 2, {"Roof", "Roof", "House"}}});
   }
   setDevice("iPad1,1");
@@ -149,7 +169,7 @@ TEST_F(TrackDescriptionTest, DetailLayersAreKeptOnTheDesktopAndSkippedOnALowEndD
       <D1 Type="2"><Roof DeltaX="0" DeltaY="0"/></D1><D2 Type="2"/><Play Type="3"><House/></Play><Front Type="4"/>
       </Layers></Root>)");
   XmlDocumentCache::instance()->clear();
-  const TrackDescription track("track.xml");
+  const TrackDescription track("track.xml", nullptr);
   expectShapes(track, {{"Play", 3, 0, {"House"}}, {"Front", 4, 1, {}}});
 }
 
@@ -161,7 +181,7 @@ TEST_F(TrackDescriptionTest, MissingAndBrokenFilesContributeNothingAndTheRestIsR
   put("track.xml", R"(<Root>
       <Sets><A FileName="missing.xml"/><B FileName="broken.xml"/><C FileName="set_b.xml"/><D/><E FileName="locked.xml"/></Sets>
       <Layers><Play Type="3"><Roof DeltaX="0" DeltaY="0"/></Play></Layers></Root>)");
-  const TrackDescription track("track.xml");
+  const TrackDescription track("track.xml", nullptr);
   ASSERT_EQ(track.buildingNodes().size(), 5u);
   EXPECT_FALSE(track.buildingNodes()[0]);
   EXPECT_FALSE(track.buildingNodes()[1]);
@@ -169,7 +189,7 @@ TEST_F(TrackDescriptionTest, MissingAndBrokenFilesContributeNothingAndTheRestIsR
   EXPECT_FALSE(track.buildingNodes()[4]) << "a file that cannot be opened";
   EXPECT_EQ(track.sheetLibraries(), Names{"bricks.plist"}) << "nothing of the unopened set file's library";
   EXPECT_EQ(track.buildingsByName().at("Roof")->width(), 500.0f);
-  EXPECT_EQ(names(track.levelObjectElements()), Names{"Lamp"});
+  EXPECT_EQ(names(track.objectDefinitions()), Names{"Lamp"});
   EXPECT_EQ(track.coins(), 0);
   EXPECT_TRUE(track.participants().empty());
   ASSERT_EQ(track.music().size(), 1u);
@@ -181,16 +201,16 @@ TEST_F(TrackDescriptionTest, MissingAndBrokenFilesContributeNothingAndTheRestIsR
 TEST_F(TrackDescriptionTest, ATrackWithoutSetsOrWithoutAFilePlacesNothing) {
   put("bare.xml", R"(<Root><Coins Value="-7"/><Layers><Play Type="3"><Roof DeltaX="0" DeltaY="0"/></Play></Layers></Root>)");
   for (const char* path : {"bare.xml", "absent.xml", ""}) {
-    const TrackDescription track(path);
+    const TrackDescription track(path, nullptr);
     EXPECT_TRUE(track.buildingNodes().empty()) << path;
     EXPECT_TRUE(track.objectNodes().empty()) << path;
     EXPECT_TRUE(track.buildingsByName().empty()) << path;
-    EXPECT_TRUE(track.levelObjectElements().empty()) << path;
+    EXPECT_TRUE(track.objectDefinitions().empty()) << path;
     EXPECT_EQ(track.music().size(), 1u) << path;
-    for (const auto& layer : track.layers()) EXPECT_TRUE(layer.placements.empty()) << path;
+    for (const auto& layer : track.layers()) EXPECT_TRUE(layer->placements().empty()) << path;
   }
-  EXPECT_EQ(TrackDescription("bare.xml").coins(), -7);
-  EXPECT_EQ(TrackDescription("bare.xml").layers().size(), 1u);
+  EXPECT_EQ(TrackDescription("bare.xml", nullptr).coins(), -7);
+  EXPECT_EQ(TrackDescription("bare.xml", nullptr).layers().size(), 1u);
 }
 
 TEST_F(TrackDescriptionTest, SkippedNamesAtTheBuildsFixedHighDetail) {

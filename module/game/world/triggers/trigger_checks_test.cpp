@@ -58,8 +58,7 @@ TEST_F(TriggerChecksTest, ThePlayersZoomTriggerZoomsLimitsOrFocusesTheCamera) {
   putSound("zoom.wav");
   ModelHuman& player = spawned("Runner", true);
   scene2d::CCDirector::shared()->setWinSize({1024, 768});
-  Layer play;
-  play.layerNode = scene2d::CCLayer::create();
+  Layer play("Play", 1.0f, 3, {}, 0.0f, 0.0f, 0, nullptr);
   GameCamera camera;
   camera.addLayers({&play});
 

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The download check module on the host under a virtual X server: the
+# technopark pack is missing, so choosing it opens the download screen;
+# the dialog stand-in answers "Ok" (QVO_DIALOG_ANSWER=0), the pack comes
+# from a loopback HTTP server into the data folder, and choosing again
+# mounts it, so a file inside it is found.
+#   run_download_check.sh <host> <module> <screens_kit> <dzpack>
+set -u
+module_name=download_check.q86
+source "$(dirname "$0")/gl_check_common.sh"
+kit="$3"
+dzpack="$4"
+
+"$kit" "$folder/data" || fail "screens_kit failed"
+mkdir -p "$folder/pack" "$folder/served"
+echo "technopark" > "$folder/pack/techno_check.txt"
+"$dzpack" "$folder/served/track_techno_2048.dz" "$folder/pack" > /dev/null || fail "dzpack failed"
+
+(cd "$folder/served" && exec python3 -u -m http.server --bind 127.0.0.1 0 > "$folder/server.txt" 2>&1) &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$folder"' EXIT
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$folder/server.txt" | head -n 1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the HTTP server did not start"
+
+printf '[QVO]\nSysStackSize = 0x40000\nWinWidth = 640\nWinHeight = 480\nMemFlags6 = OS_DIRECT\nSysQuitAfterTime = 60000\n' \
+  > "$folder/data/qvo.ycf"
+printf '[MySettings]\nContentPackUrl = "http://127.0.0.1:%s"\n' "$port" > "$folder/data/app.ycf"
+export QVO_DIALOG_ANSWER=0
+run_host
+[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+lines=$(grep -oE "DOWNLOAD: [a-z ]+" <<<"$output" | tr '\n' '|')
+expected="DOWNLOAD: pack missing|DOWNLOAD: controls off|DOWNLOAD: controls on|DOWNLOAD: pack present|"
+expected+="DOWNLOAD: inside the pack found|DOWNLOAD: done|"
+[ "$lines" = "$expected" ] || fail "lines were '$lines'"
+cmp -s "$folder/served/track_techno_2048.dz" "$folder/data/track_techno_2048.dz" \
+  || fail "the data folder has no copy of the pack"
+[ ! -e "$folder/data/track_techno_2048.dz.part" ] || fail "a .part file was left"
+echo "the pack was asked for, downloaded into the data folder and mounted when chosen again"

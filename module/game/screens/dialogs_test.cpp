@@ -21,6 +21,7 @@
 #include "module/game/world/catalogue/location_data.h"
 #include "module/game/world/scene/pause_layer.h"
 #include "module/framework/nodes/cc_transition_scene.h"
+#include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_loader.h"
 
@@ -325,7 +326,7 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
   } cases[] = {{kPauseExit, true, "Do you really want to quit? ", 10}, {kPauseBack, false, "Leave? ", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    game->calls.clear();
+    MainGame::instance()->setInputActive(false);
     pause->button(c.item)->activate();
     frame();
     ASSERT_NE(dialog(), nullptr);
@@ -346,9 +347,9 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
     EXPECT_FALSE(pause->isDialogOpen());
     EXPECT_TRUE(pause->isKeypadEnabled());
     EXPECT_TRUE(pause->button(kPausePlay)->isEnabled());
-    EXPECT_TRUE(game->calls.empty());
+    EXPECT_FALSE(MainGame::instance()->isInputActive()) << "the run not resumed";
     key(kKeyEsc);
-    EXPECT_EQ(game->calls, std::vector<std::string>{"resumeFromPause 1"}) << "the second Esc reaches the layer";
+    EXPECT_TRUE(MainGame::instance()->isInputActive()) << "the second Esc reaches the layer: the run resumes";
     pause->setVisible(true);
   }
 }

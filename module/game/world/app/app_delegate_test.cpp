@@ -16,6 +16,8 @@
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
+#include "module/game/world/scene/pause_layer.h"
+#include "module/framework/menu/menu_item_sprite_animated.h"
 
 namespace {
 
@@ -82,6 +84,8 @@ int32_t steamInit() {
   note("steam init");
   return 1;  // refused: the overlay callback is registered all the same
 }
+// The texts of a run ask for Steam's language: none.
+int32_t steamNoLanguage() { return -1; }
 int32_t steamTerminate() {
   note("steam terminate");
   return 0;
@@ -110,8 +114,7 @@ class AppDelegateTest : public ScreenTest {
     window(640, 480);
   }
   void TearDown() override {
-    Scene::current = nullptr;
-    if (scene_) scene_->release();
+    endRun();
     ScreenTest::TearDown();
   }
   // A new application, which registers with the extensions present now.
@@ -132,7 +135,7 @@ class AppDelegateTest : public ScreenTest {
   }
   void withSteam() {
     host().registerExtension("HalvikSteam", {fn(steamInit), fn(steamTerminate), nullptr, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, fn(steamRegister)});
+                                             nullptr, nullptr, fn(steamNoLanguage), fn(steamRegister)});
     QkExtResetAll();
   }
   void fullscreen(bool on) { host().setSetting("MySettings", "isFullscreen", on ? "1" : "0"); }
@@ -143,14 +146,25 @@ class AppDelegateTest : public ScreenTest {
     EXPECT_TRUE(delegate.applicationDidFinishLaunching());
     return delegate;
   }
-  // A run in the gameplay scene (the scene's stand-in).
+  // A run in a gameplay scene of an empty track, paused or not, its pause
+  // button shown or not.
   Scene& run(bool paused = false, bool buttonVisible = true) {
-    scene_ = new Scene;
-    scene_->paused = paused;
-    scene_->pauseButtonVisible = buttonVisible;
-    Scene::current = scene_;
+    screen_ = Scene::create();
+    screen_->retain();
+    scene_ = Scene::current;
+    scene_->setPaused(paused);
+    scene_->pauseButtonItem()->setVisible(buttonVisible);
     MainGame::instance()->setInputActive(true);
     return *scene_;
+  }
+  void endRun() {
+    if (screen_) {
+      // As the director's scene change does: the scene's timers let go.
+      screen_->removeAllChildrenCleanup(true);
+      screen_->release();
+    }
+    screen_ = nullptr;
+    scene_ = nullptr;
   }
   Texts logged(const Texts& wanted) {
     Texts found;
@@ -160,6 +174,7 @@ class AppDelegateTest : public ScreenTest {
     return found;
   }
 
+  scene2d::CCScene* screen_ = nullptr;
   Scene* scene_ = nullptr;
 };
 
@@ -229,11 +244,13 @@ TEST_F(AppDelegateTest, TheBackgroundPausesARunningRunAndTheMusicAndTheForegroun
     Texts sceneCalls, audio, ext;
   };
   const Case cases[] = {
-      {"running, music on", false, true, true, 1, false, {"pauseButton 0"}, {"pause", "resume"}, {}},
-      {"running, music off", false, true, true, 0, false, {"pauseButton 0"}, {"pause"}, {}},
+      // A pressed pause button shows the pause layer, which pauses the music
+      // first.
+      {"running, music on", false, true, true, 1, false, {"pauseButton 0"}, {"pause", "pause", "resume"}, {}},
+      {"running, music off", false, true, true, 0, false, {"pauseButton 0"}, {"pause", "pause"}, {}},
       {"paused: not pressed again", true, true, true, 1, false, {}, {"pause", "resume"}, {}},
       {"no run in progress", false, true, false, 1, false, {}, {"pause", "resume"}, {}},
-      {"full screen", false, true, true, 1, true, {"pauseButton 0"}, {"pause", "resume"},
+      {"full screen", false, true, true, 1, true, {"pauseButton 0"}, {"pause", "pause", "resume"},
        {"minimise 1", "fullscreen 0x0"}},
   };
   withWindowExtensions();
@@ -248,15 +265,13 @@ TEST_F(AppDelegateTest, TheBackgroundPausesARunningRunAndTheMusicAndTheForegroun
     g.calls.clear();
     delegate.applicationDidEnterBackground();
     EXPECT_TRUE(MainGame::instance()->isApplicationPaused());
-    EXPECT_EQ(scene.calls, c.sceneCalls);
+    EXPECT_EQ(scene.isPaused(), c.paused || !c.sceneCalls.empty()) << "the pause button pressed when called for";
     qkfake::audioPlayer().playing = 0;
     delegate.applicationWillEnterForeground();
     EXPECT_FALSE(MainGame::instance()->isApplicationPaused());
     EXPECT_EQ(qkfake::audioPlayer().calls, c.audio);
     EXPECT_EQ(g.calls, c.ext);
-    Scene::current = nullptr;
-    scene_->release();
-    scene_ = nullptr;
+    endRun();
   }
   EXPECT_EQ(logged({">>> application go Pause", ">>> minimise window", ">>> application resume"}).size(), 11u);
 }
@@ -270,16 +285,17 @@ TEST_F(AppDelegateTest, FocusMovesTheApplicationOnlyOnceThePreloaderHasFinished)
   g.focusLost(nullptr, nullptr);
   g.focusGained(nullptr, nullptr);
   EXPECT_FALSE(MainGame::instance()->isApplicationPaused());
-  EXPECT_TRUE(scene.calls.empty());
+  EXPECT_FALSE(scene.isPaused());
   EXPECT_EQ(logged({">>> Lost focus", "gained focus", ">>> application go Pause"}),
             (Texts{">>> Lost focus", "gained focus"}));
   focusHandlingEnabled() = true;
   g.focusLost(nullptr, nullptr);
   EXPECT_TRUE(MainGame::instance()->isApplicationPaused());
-  EXPECT_EQ(scene.calls, Texts{"pauseButton 0"}) << "windowed: the run pauses";
+  EXPECT_TRUE(scene.isPaused()) << "windowed: the run pauses";
+  EXPECT_TRUE(scene.pauseLayer()->isVisible());
   g.focusGained(nullptr, nullptr);
   EXPECT_FALSE(MainGame::instance()->isApplicationPaused());
-  EXPECT_EQ(scene.calls, Texts{"pauseButton 0"}) << "the run stays paused";
+  EXPECT_TRUE(scene.isPaused()) << "the run stays paused";
 }
 
 TEST_F(AppDelegateTest, TheSteamOverlayPausesOnlyARunWhosePauseButtonShows) {
@@ -290,12 +306,12 @@ TEST_F(AppDelegateTest, TheSteamOverlayPausesOnlyARunWhosePauseButtonShows) {
   g.overlay(nullptr, nullptr);  // no run
   Scene& hidden = run(false, false);
   g.overlay(nullptr, nullptr);
-  EXPECT_TRUE(hidden.calls.empty()) << "countdown, help prompt or run end";
-  hidden.pauseButtonVisible = true;
+  EXPECT_FALSE(hidden.isPaused()) << "countdown, help prompt or run end";
+  hidden.pauseButtonItem()->setVisible(true);
   g.overlay(nullptr, nullptr);
-  EXPECT_EQ(hidden.calls, Texts{"pauseButton 0"});
+  EXPECT_TRUE(hidden.isPaused());
   g.overlay(nullptr, nullptr);
-  EXPECT_EQ(hidden.calls, Texts{"pauseButton 0"}) << "already paused";
+  EXPECT_TRUE(hidden.isPaused()) << "already paused, not resumed";
 }
 
 TEST_F(AppDelegateTest, ASurfaceChangeSetsTheProjectionAgain) {
@@ -309,12 +325,12 @@ TEST_F(AppDelegateTest, ASurfaceChangeSetsTheProjectionAgain) {
 TEST_F(AppDelegateTest, TheDestructorStopsSteamAndReleasesTheGamesSingletons) {
   withSteam();
   renew();
-  const int selections = SelectionMemory::destroyed();
+  SelectionMemory::instance()->gadgetItem = "GADGET_FORCEBLASTER";
   g.calls.clear();
   delete appDelegate;
   appDelegate = nullptr;
   EXPECT_EQ(g.calls, Texts{"steam terminate"});
-  EXPECT_EQ(SelectionMemory::destroyed(), selections + 1);
+  EXPECT_EQ(SelectionMemory::instance()->gadgetItem, "") << "the menus' choices are forgotten";
   EXPECT_EQ(AppDelegate::instance(), nullptr);
 }
 

@@ -16,8 +16,12 @@
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/images/test_images.h"
 #include "module/framework/nodes/cc_layer.h"
+#include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/text/cc_fnt_config_cache.h"
+#include "module/framework/text/text_bitmap_renderer.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/triggers/trigger_fixture.h"
 
 namespace {
@@ -36,16 +40,12 @@ class BotMarkerTest : public TriggerTest {
     spec.pixels.assign(4 * 4 * 4, 0xFF);
     const test_images::Bytes png = test_images::png(spec);
     host().files["boticon.png"].bytes.assign(png.begin(), png.end());
-    world = new CCLayer;
-    scene->worldLayerNode = world;
     layerNode = new CCLayer;
     player = &spawned("Runner", true, {0, -100, 0});
     bot = &spawned("Hunter", false, {0, -100, 0});
   }
   void TearDown() override {
     marker.reset();
-    scene->worldLayerNode = nullptr;
-    world->release();
     layerNode->release();
     scene->removeAllChildrenCleanup(true);
     CCAutoreleaseStack::purge();
@@ -68,7 +68,6 @@ class BotMarkerTest : public TriggerTest {
     bot->moveTo("COM", Point3D{x, y, com.z});
   }
 
-  CCLayer* world = nullptr;
   CCLayer* layerNode = nullptr;
   ModelHuman* player = nullptr;
   ModelHuman* bot = nullptr;
@@ -125,8 +124,13 @@ TEST_F(BotMarkerTest, ShowsAPursuerOutOfViewAtTheEdgeOnItsSide) {
 }
 
 TEST_F(BotMarkerTest, TheWorldLayersScaleNarrowsTheView) {
-  world->setScale(1.3f);  // m = 0.3 × 333.33, a hair under 100 in float
-  BotMarker& m = make(bot);
+  // A built scene of an empty track, its world layer at 1.3: m = 0.3 ×
+  // 333.33, a hair under 100 in float.
+  CCScene* screen = Scene::create();
+  Scene* built = Scene::current;
+  built->worldLayer()->setScale(1.3f);
+  marker = std::make_unique<BotMarker>(player, bot, layerNode, built);
+  BotMarker& m = *marker;
   botAt(kW - 100, 0);
   m.update();
   EXPECT_FALSE(m.sprite()->isVisible()) << "at the right bound W - m";
@@ -139,6 +143,12 @@ TEST_F(BotMarkerTest, TheWorldLayersScaleNarrowsTheView) {
   botAt(99, 0);
   m.update();
   EXPECT_TRUE(m.sprite()->isVisible()) << "left of the bound m";
+  marker.reset();
+  screen->removeAllChildrenCleanup(true);
+  // What the built scene's screens made for the process.
+  TextBitmapRenderer::destroyShared();
+  ccFNTConfigRemoveCache();
+  GameCatalogue::destroy();
 }
 
 TEST_F(BotMarkerTest, APursuerThatLeftTheRunHidesItAndOneNotInTheWorldShowsIt) {

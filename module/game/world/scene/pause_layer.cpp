@@ -325,11 +325,11 @@ void PauseLayer::onMenuButton(CCObject* item) {
   switch (static_cast<CCNode*>(item)->getTag()) {
     case kPausePlay:
       applySoundSettings();
-      if (scene_) scene_->resumeFromPause(1);
+      if (scene_) scene_->resumeFromPause(true);
       break;
     case kPauseRestart:
       applySoundSettings();
-      if (scene_) scene_->resetUpButtontap(0);
+      if (scene_) scene_->resetUpButtontap(nullptr);
       break;
     case kPauseBack:
       openLeaveDialog();
@@ -366,7 +366,7 @@ void PauseLayer::leaveToTrackSelection() {
 void PauseLayer::keyBackClicked() {
   if (dialogOpen_) return;
   applySoundSettings();
-  if (scene_) scene_->resumeFromPause(1);
+  if (scene_) scene_->resumeFromPause(true);
 }
 
 void PauseLayer::keyAction(int32_t code) {

@@ -46,6 +46,7 @@
 #include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/framework/nodes/cc_transition_scene.h"
+#include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_loader.h"
 #include "module/game/world/sound/sound_manager.h"
@@ -80,14 +81,11 @@ class PauseLayerTest : public GameTest {
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
     // The profile first: a record applies its sound settings when it opens.
     ASSERT_NE(UserRecord::current(), nullptr);
-    scene = new Scene;
-    scene->init();
     addSheet();
+    renewScene();
   }
   void TearDown() override {
-    // As the director's scene change does: the fades' timers let go.
-    scene->removeAllChildrenCleanup(true);
-    scene->release();
+    dropScene();
     CCAutoreleaseStack::purge();
     delete CCDirector::sharedIfAny();
     CCNotificationCenter::purgeShared();
@@ -118,6 +116,28 @@ class PauseLayerTest : public GameTest {
       entries += sprite_sheet::key(std::string(frame) + "_2048.png") +
                  sprite_sheet::dict(sprite_sheet::key("x") + sprite_sheet::real(0));
     host().files["scene_buttons_2048.plist"].bytes = sprite_sheet::sheet(entries);
+  }
+
+  // A gameplay scene of an empty track, built afresh.
+  void renewScene() {
+    dropScene();
+    MainGame::instance()->setInputActive(false);
+    scene = new Scene;
+    scene->init();
+  }
+  void dropScene() {
+    if (!scene) return;
+    // As the director's scene change does: the fades' timers let go.
+    scene->cleanup();
+    scene->removeAllChildrenCleanup(true);
+    scene->release();
+    scene = nullptr;
+  }
+  // What the layer asked of the scene: "restart" (the fade to black runs),
+  // "resume" (the player's input on again), or nothing.
+  std::string sceneAnswer() const {
+    if (scene->isRestarting()) return "restart";
+    return MainGame::instance()->isInputActive() ? "resume" : "";
   }
 
   // As the scene builds it: initialised, hidden, at z 102.
@@ -209,6 +229,7 @@ TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
       R"(<Track Name="CITY_1"><Tricks><T Name="flip"/><T Name="roll"/></Tricks></Track>)"
       R"(</Group></Groups></Location></Locations></LocationList>)";
   GameSettings::instance()->setTrackName("CITY_1");
+  GameCatalogue::destroy();  // the scene's own pause layer read it without the file
   PauseLayer* layer = makeLayer();
   ASSERT_NE(layer->tricksWindow()->trickNames, nullptr);
   EXPECT_EQ(*layer->tricksWindow()->trickNames, (std::vector<std::string>{"flip", "roll"}));
@@ -264,9 +285,9 @@ TEST_F(PauseLayerTest, EffectsMuteAtOnceAndMusicOnlyWhenTheLayerIsLeft) {
     std::string sceneCall;
   };
   const Case cases[] = {
-      {"Play", [](PauseLayer* l) { l->button(kPausePlay)->activate(); }, "resumeFromPause 1"},
-      {"Restart", [](PauseLayer* l) { l->button(kPauseRestart)->activate(); }, "resetUpButtontap 0"},
-      {"the back key", [](PauseLayer* l) { l->keyBackClicked(); }, "resumeFromPause 1"},
+      {"Play", [](PauseLayer* l) { l->button(kPausePlay)->activate(); }, "resume"},
+      {"Restart", [](PauseLayer* l) { l->button(kPauseRestart)->activate(); }, "restart"},
+      {"the back key", [](PauseLayer* l) { l->keyBackClicked(); }, "resume"},
       {"confirmed Back", [](PauseLayer* l) { l->leaveToTrackSelection(); }, ""},
   };
   for (const Case& c : cases) {
@@ -277,7 +298,7 @@ TEST_F(PauseLayerTest, EffectsMuteAtOnceAndMusicOnlyWhenTheLayerIsLeft) {
     record().setMusicVolume(0.75f);
     record().setSoundMuted(false);
     record().setMusicMuted(false);
-    scene->calls.clear();
+    renewScene();
     const uint64_t savedBefore = saves();
     PauseLayer* layer = makeLayer();
     layer->setVisible(true);
@@ -296,7 +317,7 @@ TEST_F(PauseLayerTest, EffectsMuteAtOnceAndMusicOnlyWhenTheLayerIsLeft) {
     EXPECT_FLOAT_EQ(record().getSoundVolume(), 0.5f);
     EXPECT_TRUE(record().isSoundMuted());
     EXPECT_TRUE(record().isMusicMuted());
-    EXPECT_EQ(scene->calls, c.sceneCall.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sceneCall});
+    EXPECT_EQ(sceneAnswer(), c.sceneCall);
     layer->removeFromParentCleanup(true);
   }
 }
@@ -315,7 +336,7 @@ TEST_F(PauseLayerTest, UnmutedMusicComesBackAtTheProfilesVolume) {
 TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
   for (const int32_t tag : {kPauseExit, kPauseBack}) {
     SCOPED_TRACE(tag);
-    scene->calls.clear();
+    renewScene();
     PauseLayer* layer = makeLayer();
     layer->setVisible(true);
     layer->button(tag)->activate();
@@ -331,12 +352,12 @@ TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
     EXPECT_EQ(dialog->getZOrder(), tag == kPauseExit ? 10 : 0);
     EXPECT_EQ(layer->leaveDialog(), tag == kPauseBack ? dialog : nullptr);
     layer->keyBackClicked();
-    EXPECT_TRUE(scene->calls.empty());
+    EXPECT_EQ(sceneAnswer(), "");
     dialog->close(nullptr);
     EXPECT_FALSE(layer->isDialogOpen());
     EXPECT_TRUE(layer->isKeypadEnabled());
     layer->keyBackClicked();
-    EXPECT_EQ(scene->calls, std::vector<std::string>{"resumeFromPause 1"});
+    EXPECT_EQ(sceneAnswer(), "resume");
     layer->removeFromParentCleanup(true);
   }
 }
@@ -388,19 +409,18 @@ TEST_F(PauseLayerTest, MutedMusicAtTheStartShowsTheMusicOffImagesAndMark) {
 TEST_F(PauseLayerTest, ConvertedKeysPressTheirButtons) {
   const struct {
     int32_t code;
-    std::vector<std::string> sceneCalls;
+    const char* sceneAnswer;
     bool dialog;
-  } cases[] = {{4, {"resumeFromPause 1"}, false},  {96, {"resumeFromPause 1"}, false},
-               {107, {"resumeFromPause 1"}, false}, {99, {"resetUpButtontap 0"}, false},
-               {97, {}, true},                      {98, {}, false}};
+  } cases[] = {{4, "resume", false},  {96, "resume", false}, {107, "resume", false},
+               {99, "restart", false}, {97, "", true},      {98, "", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    scene->calls.clear();
+    renewScene();
     PauseLayer* layer = makeLayer();
     layer->setVisible(true);
     layer->keyAction(c.code);
     layer->keyDown(c.code);
-    EXPECT_EQ(scene->calls, c.sceneCalls);
+    EXPECT_EQ(sceneAnswer(), c.sceneAnswer);
     EXPECT_EQ(layer->isDialogOpen(), c.dialog);
     layer->removeFromParentCleanup(true);
   }

@@ -12,9 +12,12 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/select_track_scene.h"
+#include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/selection_kit.h"
 #include "module/game/screens/track_scene.h"
 #include "module/game/world/run/main_game.h"
+#include "module/game/world/scene/pause_layer.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_timer.h"
 
@@ -27,7 +30,6 @@ class TrackLoaderTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Select_trackScene::created().clear();
     MainGame::instance()->setApplicationPaused(false);
   }
   void TearDown() override {
@@ -90,21 +92,17 @@ TEST_F(TrackLoaderTest, ARunIsBuiltHalfASecondAfterTheLoaderAndFadedTo) {
 }
 
 TEST_F(TrackLoaderTest, EachMenuModeLeadsToItsScreen) {
+  screenkit::writeSelectionKit();
+  SelectionMemory::instance()->currentLocation = 0;
   window(1024, 768);
-  struct Case {
-    int32_t mode;
-    int tracks, selections;
-  };
-  for (const Case& c : {Case{kLoadLocations, 1, 0}, Case{kLoadTrackSelection, 0, 1}}) {
-    SCOPED_TRACE(c.mode);
-    TrackScene::created() = 0;
-    Select_trackScene::created().clear();
-    director->replaceScene(createTrackLoaderScene(false, c.mode));
-    frames(3);
-    EXPECT_EQ(TrackScene::created(), c.tracks);
-    EXPECT_EQ(Select_trackScene::created(), std::vector<bool>(size_t(c.selections), false));
-    settle();
-  }
+  director->runWithScene(createTrackLoaderScene(false, kLoadLocations));
+  frames(3);
+  EXPECT_NE(shownLayer<TrackScene>(), nullptr);
+  settle();
+  director->replaceScene(createTrackLoaderScene(false, kLoadTrackSelection));
+  frames(3);
+  EXPECT_NE(shownLayer<Select_trackScene>(), nullptr);
+  settle();
   director->replaceScene(createTrackLoaderScene(false, kLoadMainMenu));
   frames(3);
   EXPECT_NE(shownLayer<MainScene>(), nullptr);
@@ -113,19 +111,18 @@ TEST_F(TrackLoaderTest, EachMenuModeLeadsToItsScreen) {
 
 class TrackTimerTest : public TrackLoaderTest {
  protected:
+  // A run of an empty track, past its fade-in, paused into the pause
+  // layer.
   void SetUp() override {
     TrackLoaderTest::SetUp();
     window(1024, 768);
-    scene = new Scene;
-    scene->paused = true;
-    timer = new TrackTimer(scene);
-    ASSERT_TRUE(timer->init());
-    scene->addChild(timer);
-    timer->release();
-    CCScene* screen = CCScene::create();
-    screen->addChild(scene);
-    scene->release();
-    run(screen);
+    run(Scene::create());
+    scene = Scene::current;
+    timer = scene->timer();
+    frames(60);
+    ASSERT_FALSE(scene->isPaused());
+    scene->pauseButton(nullptr);
+    ASSERT_TRUE(scene->pauseLayer()->isVisible());
   }
   std::string shown() const {
     return timer->countLabel() && timer->countLabel()->isVisible() ? timer->countLabel()->getString() : "";
@@ -137,10 +134,11 @@ class TrackTimerTest : public TrackLoaderTest {
 
 TEST_F(TrackTimerTest, CountsThreeTwoOneEveryHalfSecondThenTheRunGoesOn) {
   EXPECT_EQ(shown(), "") << "hidden until started";
-  timer->start();
-  timer->scheduleTick();
+  scene->resumeFromPause(true);
   EXPECT_EQ(shown(), "3 ");
   EXPECT_TRUE(timer->headline()->isVisible());
+  EXPECT_FALSE(scene->pauseLayer()->isVisible());
+  EXPECT_TRUE(scene->isPaused()) << "still, during the count";
   // A scheduled tick waits one frame to start its clock, then fires once
   // 0.5 s have passed: 32 frames of the harness's 16 ms.
   frames(32);
@@ -151,26 +149,29 @@ TEST_F(TrackTimerTest, CountsThreeTwoOneEveryHalfSecondThenTheRunGoesOn) {
   EXPECT_EQ(shown(), "2 ");
   frames(1);
   EXPECT_EQ(shown(), "1 ");
-  EXPECT_TRUE(scene->calls.empty());
+  EXPECT_TRUE(scene->isPaused());
   qkfake::mixer().calls.clear();
   frames(32);
   EXPECT_EQ(shown(), "");
   EXPECT_FALSE(timer->headline()->isVisible());
-  EXPECT_EQ(scene->calls, Texts{"pauseButton 0"}) << "pressed as a key does: the run goes on";
-  EXPECT_FALSE(scene->isPaused());
-  EXPECT_EQ(qkfake::mixer().calls, Texts{"resumeAll"});
+  EXPECT_FALSE(scene->isPaused()) << "pressed as a key does: the run goes on";
+  EXPECT_TRUE(scene->isPauseButtonVisible());
+  EXPECT_EQ(qkfake::mixer().calls, (Texts{"resumeAll", "resumeAll"})) << "the pause layer hidden again, the count";
+  const int32_t counted = scene->frameCounter();
   frames(60);
-  EXPECT_EQ(scene->calls, Texts{"pauseButton 0"}) << "once";
+  EXPECT_FALSE(scene->isPaused()) << "pressed once";
+  EXPECT_EQ(scene->frameCounter(), counted + 60);
 }
 
 TEST_F(TrackTimerTest, BackFromTheBackgroundTheRunWaitsInThePauseLayer) {
-  timer->start();
+  scene->resumeFromPause(true);
   timer->tick(0.5f);
   MainGame::instance()->setApplicationPaused(true);
   timer->tick(0.5f);
   timer->tick(0.5f);
-  EXPECT_EQ(scene->calls, Texts{"showPauseLayer"});
+  EXPECT_TRUE(scene->pauseLayer()->isVisible());
   EXPECT_TRUE(scene->isPaused());
+  EXPECT_EQ(shown(), "");
   timer->start();
   EXPECT_EQ(shown(), "3 ") << "a new count starts at 3";
 }

@@ -7,6 +7,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/world/run/main_game.h"
+#include "module/game/world/scene/pause_layer.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/sound/sound_manager.h"
 
@@ -62,7 +63,7 @@ void TrackTimer::tick(float) {
   if (!scene_) return;
   // Back from the background during the count: the run waits paused.
   if (MainGame::instance()->isApplicationPaused()) {
-    scene_->showPauseLayer();
+    if (PauseLayer* pause = scene_->pauseLayer()) pause->setVisible(true);
     return;
   }
   scene_->pauseButton(nullptr);

@@ -1,7 +1,7 @@
 // The triggers' test fixture: the sample body and moves, a gameplay scene
-// (the stand-in) that knows the bodies made here, the fake mixer with
-// sound files told apart by their one sample, and the triggers' globals
-// put back after each test.
+// running an empty world that knows the bodies made here (without its
+// screen), the fake mixer with sound files told apart by their one sample,
+// and the triggers' globals put back after each test.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/scene/scene.h"
+#include "module/game/world/track/track_world.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
@@ -26,6 +27,7 @@ class TriggerTest : public HumanTest {
     HumanTest::SetUp();
     loadMoves();
     scene = new Scene;
+    scene->runWorld(std::make_unique<TrackWorld>("", nullptr));
     Scene::current = scene;
     MainGame::instance()->reset();
     MainGame::instance()->setScene(scene);
@@ -35,7 +37,10 @@ class TriggerTest : public HumanTest {
     // counted when the profile takes them.
     humans_.clear();
     kept_.clear();
+    // The bodies are the fixture's, not the scene's.
+    scene->world()->bodies().clear();
     Scene::current = nullptr;
+    scene->cleanup();  // its timers let go of it
     scene->release();
     cameraStepLimit = defaultCameraStepLimit;
     TriggerRunnerHelp::helpShown = false;
@@ -53,7 +58,7 @@ class TriggerTest : public HumanTest {
     PlacedSpawn spawn(at.x, at.y, "Run|0|0");
     body.spawnAt(spawn.get());
     body.update();
-    scene->bodyList.push_back(&body);
+    scene->world()->addBody(&body);
     return body;
   }
 
@@ -104,14 +109,12 @@ class TriggerTest : public HumanTest {
     return placed<Kind>(name, type, at.x - half, at.y - half, 2 * half, 2 * half, attributes);
   }
 
-  // What the run-end arbiter asked of the scene ("scheduleRunEnd 1"), and
-  // the scene's other calls, in order.
-  std::vector<std::string> ends() const { return sceneCalls(true); }
-  std::vector<std::string> messages() const { return sceneCalls(false); }
-  std::vector<std::string> sceneCalls(bool ends) const {
+  // How the run-end arbiter decided the run so far: "ended" after an
+  // accepted failure, "finished" after the finish.
+  static std::vector<std::string> ends() {
     std::vector<std::string> found;
-    for (const std::string& call : scene->calls)
-      if ((call.rfind("schedule", 0) == 0) == ends) found.push_back(call);
+    if (MainGame::instance()->isEnded()) found.push_back("ended");
+    if (MainGame::instance()->isFinished()) found.push_back("finished");
     return found;
   }
 

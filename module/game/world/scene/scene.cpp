@@ -101,7 +101,7 @@ void logMemory() {
   if (error && *error && std::strcmp(error, " ") != 0) qkapi::qvoDebugErrorShow(0, error);
 }
 
-// The item's picture of the file, or none when it is missing.
+// A black bar of "v_back.png"; none when the picture is missing.
 void addBar(CCNode* parent, const CCPoint& anchor, const CCPoint& at, float scaleX, float scaleY) {
   CCSprite* bar = screenSprite("v_back.png");
   if (!bar) return;

@@ -26,6 +26,7 @@
 #include "module/game/screens/credits.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/services/achievements/achievements.h"
+#include "module/game/services/player/user_record.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/gadgets/run_gadget_list.h"
@@ -553,6 +554,46 @@ TEST_F(SceneTest, AFailureOnTheFirstDowntownTrackUnlocksDamn) {
     const std::vector<std::string>& names = Achievements::instance()->getActivatedNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "Damn"), std::string(track) == "RUN" ? 0 : 1);
   }
+}
+
+// ---- gadgets ----
+
+TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
+  window(1024, 768);
+  UserRecord* record = UserRecord::current();
+  ASSERT_NE(record, nullptr);
+  record->addShopItem("GADGET_FORCEBLASTER", "GADGETS", true);
+  record->setGadgets({{"GADGET_FORCEBLASTER", 0}});
+  Scene* scene = start();
+  MenuItemSpriteAnimated* button = scene->gadgetLayer()->forceBlasterButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->getPosition().equals(CCPoint(120, 120))) << "slot 0";
+  auto* count = dynamic_cast<CCLabelTTF*>(scene->gadgetLayer()->container()->getChildByTag(1010101));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(std::string(count->getString()), "1 ");
+
+  MainGame::instance()->setInputActive(false);
+  scene->keyDown(48);
+  EXPECT_EQ(record->countGadget("GADGET_FORCEBLASTER"), 1) << "not while the player's input is off";
+  MainGame::instance()->setInputActive(true);
+  scene->playerBody()->setCameraFocus(true);  // as a zoom trigger gives it
+  scene->keyDown(48);
+  EXPECT_EQ(record->countGadget("GADGET_FORCEBLASTER"), 0);
+  EXPECT_EQ(std::string(count->getString()), "0 ");
+  EXPECT_EQ(count->getOpacity(), 70);
+  EXPECT_EQ(record->gadgetEntryValue("GADGET_FORCEBLASTER"), -1) << "its slot freed";
+
+  // A restart builds the buttons again in place of the old ones.
+  record->addShopItem("GADGET_FORCEBLASTER", "GADGETS", true);
+  record->setGadgets({{"GADGET_FORCEBLASTER", 1}});
+  scene->resetUpButtontap(nullptr);
+  CCArray* children = scene->gadgetLayer()->container()->getChildren();
+  ASSERT_NE(children, nullptr);
+  int menus = 0;
+  for (CCObject* child : *children) menus += dynamic_cast<CCMenu*>(child) != nullptr;
+  EXPECT_EQ(menus, 1);
+  ASSERT_NE(scene->gadgetLayer()->forceBlasterButton(), nullptr);
+  EXPECT_TRUE(scene->gadgetLayer()->forceBlasterButton()->getPosition().equals(CCPoint(120, 360))) << "slot 1";
 }
 
 // ---- debug tools ----

@@ -26,6 +26,9 @@ class Credits : public scene2d::CCLayer {
 
   void onBackButton(scene2d::CCObject* sender);
 
+  // Read by tests.
+  const RunResult& result() const { return result_; }
+
   // The credits file's caption and entries ("root": "Caption",
   // "SubCaption" with "value" and "main", "strings"); nothing from a
   // missing or unreadable file.

@@ -201,7 +201,6 @@ TEST_F(CreditsTest, LeavingGoesToTheRunsScreenWhenItsCompletedByteIsSet) {
   const Case cases[] = {{1, true}, {0, false}, {0x101, true}, {0x100, false}};
   for (const Case& c : cases) {
     EndGameScene::shown().clear();
-    OptionDialog::created() = 0;
     RunResult result;
     result.completed = c.completed;
     result.points = 1234;
@@ -215,7 +214,7 @@ TEST_F(CreditsTest, LeavingGoesToTheRunsScreenWhenItsCompletedByteIsSet) {
     if (c.toRun) {
       EXPECT_EQ(EndGameScene::shown()[0].points, 1234);
     }
-    EXPECT_EQ(OptionDialog::created(), c.toRun ? 0 : 1) << c.completed;
+    EXPECT_EQ(screen<OptionDialog>() != nullptr, !c.toRun) << c.completed;
   }
 }
 

@@ -50,7 +50,7 @@ float stretchedBackgroundScale(float backgroundWidth, float messageWidth, float 
   return backgroundWidth < kStretch * messageWidth ? kStretch * messageWidth / backgroundWidth : currentScale;
 }
 
-DialogFrame::DialogFrame(CCLayer* dialog, bool loadSheet) {
+DialogFrame::DialogFrame(CCLayer* dialog, bool loadSheet, const char* backgroundFile) {
   selectGraphicsSet();
   const CCSize& win = CCDirector::shared()->getWinSize();
   width = win.width;
@@ -73,9 +73,9 @@ DialogFrame::DialogFrame(CCLayer* dialog, bool loadSheet) {
     container->addChildZ(batch, 2);
   }
 
-  background = screenSprite(picture("modalDialog_bg"));
+  background = backgroundFile ? screenSprite(backgroundFile) : screenSprite(picture("modalDialog_bg"));
   if (background) {
-    background->setPosition(at(0, 140));
+    background->setPosition(at(0, backgroundFile ? 0 : 140));
     container->addChildZ(background, 1);
   }
 

@@ -24,7 +24,9 @@ class DialogFrame {
  public:
   // Builds the frame into `dialog`; with `loadSheet` the frames of
   // "common_content2" are loaded first (else the opening screen has).
-  DialogFrame(scene2d::CCLayer* dialog, bool loadSheet);
+  // `backgroundFile` replaces the standard background with that image at
+  // the window centre.
+  DialogFrame(scene2d::CCLayer* dialog, bool loadSheet, const char* backgroundFile = nullptr);
 
   // (W/2 + dx/G, H/2 + dy/G) in the container.
   scene2d::CCPoint at(float dx, float dy) const;

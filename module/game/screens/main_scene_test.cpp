@@ -3,6 +3,7 @@
 // the touches fed to the cheat console.
 #include "module/game/screens/main_scene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,14 @@ TEST_F(MainSceneTest, TheSelectionWrapsAroundBothWays) {
 TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
   const struct {
     int downs;
-    int* created;  // null: the real screen runs after the fade
+    std::function<bool()> arrived;  // after the fade
     bool keypadOff;
     bool dropsMenuFrames;
   } cases[] = {
-      {0, nullptr, true, true},
-      {1, &UsersProfile::created(), true, false},
-      {2, &OptionDialog::created(), false, true},
-      {3, &Shop::created(), true, true},
+      {0, [this] { return screen<TrackScene>() != nullptr; }, true, true},
+      {1, [this] { return screen<UsersProfile>() != nullptr; }, true, false},
+      {2, [this] { return screen<OptionDialog>() != nullptr; }, false, true},
+      {3, [this] { return screen<Shop>() != nullptr; }, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.downs);
@@ -89,17 +90,12 @@ TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
     const int clicksBefore = clicks();
     for (int i = 0; i < c.downs; ++i) key(kKeyDown);
     key(kKeyEnter);
-    if (c.created) {
-      EXPECT_EQ(*c.created, 1);
-    }
     EXPECT_EQ(clicks() - clicksBefore, 1);
     EXPECT_EQ(menu->isKeypadEnabled(), !c.keypadOff);
     EXPECT_EQ(CCSpriteFrameCache::shared()->frameByName("mainMenu_shop_2048.png") == nullptr, c.dropsMenuFrames);
     settle();
     EXPECT_EQ(screen<MainScene>(), nullptr);
-    if (!c.created) {
-      EXPECT_NE(screen<TrackScene>(), nullptr);
-    }
+    EXPECT_TRUE(c.arrived());
     TearDown();
     SetUp();
   }

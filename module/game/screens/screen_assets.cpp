@@ -36,6 +36,24 @@ scene2d::CCLabelTTF* screenLabel(const std::string& text, float size) {
   return reported(scene2d::CCLabelTTF::create(text.c_str(), kScreenFont, size), kScreenFont);
 }
 
+scene2d::CCSprite* emptySprite() {
+  auto* sprite = new scene2d::CCSprite;
+  sprite->init();
+  sprite->autorelease();
+  return sprite;
+}
+
+scene2d::CCSprite* batchFrameSprite(const std::string& frame, scene2d::CCNode* batch, scene2d::CCNode* elsewhere,
+                                    int z) {
+  if (scene2d::CCSprite* sprite = screenFrameSprite(frame)) {
+    batch->addChildZ(sprite, z);
+    return sprite;
+  }
+  scene2d::CCSprite* empty = emptySprite();
+  elsewhere->addChildZ(empty, z);
+  return empty;
+}
+
 void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z) {
   if (parent && child) parent->addChildZ(child, z);
 }

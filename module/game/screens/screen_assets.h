@@ -19,6 +19,14 @@ scene2d::CCSprite* screenFrameSprite(const std::string& frame);
 // A label in the screens' font ("./Fonts/Play-Bold.ttf"); null (traced
 // once) when the font cannot be used.
 scene2d::CCLabelTTF* screenLabel(const std::string& text, float size);
+// A sprite of no size: the stand-in for a missing picture where the
+// screen needs a node (a button's image, a knob that moves).
+scene2d::CCSprite* emptySprite();
+// A sprite of the cached frame added to `batch`; when the frame is
+// missing, a sprite of no size added to `elsewhere` (a batch takes only
+// its sheet's sprites). Never null.
+scene2d::CCSprite* batchFrameSprite(const std::string& frame, scene2d::CCNode* batch, scene2d::CCNode* elsewhere,
+                                    int z = 0);
 // Adds the child when there is one.
 void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z);
 // Forgets which names were traced (tests).

@@ -42,7 +42,6 @@ class ScreenTest : public DirectorTest {
     screenkit::writeKit();
     CheatConsole::reset();
     appDelegate = new AppDelegate;
-    UsersProfile::created() = OptionDialog::created() = Shop::created() = 0;
   }
 
   void TearDown() override {

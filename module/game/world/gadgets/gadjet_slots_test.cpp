@@ -11,6 +11,9 @@
 #include "module/engine/gl/egl_state.h"
 #include "module/engine/gl/gl_layer.h"
 #include "module/engine/test/fake_host_gl.h"
+#include "module/framework/base/cc_array.h"
+#include "module/framework/text/cc_fnt_config_cache.h"
+#include "module/game/world/sound/sound_manager.h"
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/files/cc_file_utils.h"
@@ -49,7 +52,6 @@ class GadjetSlotsTest : public GameTest {
     GameTest::SetUp();
     ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{true, 16, 16, true}) && QkGLInit());
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
-    ShopBasket::scenesMade().clear();
   }
   void TearDown() override {
     // The scroller never ran: its scheduled steps go before it does.
@@ -62,6 +64,9 @@ class GadjetSlotsTest : public GameTest {
     CCAutoreleaseStack::purge();
     CCSpriteFrameCache::purgeShared();
     CCTextureCache::purgeShared();
+    // The basket's coin plate reads a bitmap font; its sounds stay cached.
+    ccFNTConfigRemoveCache();
+    SoundManager::shutdown();
     TextBitmapRenderer::destroyShared();
     GameCatalogue::destroy();
     CCNotificationCenter::purgeShared();
@@ -234,7 +239,7 @@ TEST_F(GadjetSlotsTest, InTheShopATapHighlightsTheSlotAndScrollsToItsGadget) {
   EXPECT_EQ(panel->selectedIndex(), 0);
   EXPECT_TRUE(buttonShows(panel, kIcon2));
   EXPECT_EQ(scroller->requestedPage(), 1) << "the blaster's page";
-  EXPECT_TRUE(ShopBasket::scenesMade().empty());
+  EXPECT_EQ(CCDirector::shared()->getSceneCount(), 0u) << "no basket was opened";
   // Disabled, the button does nothing.
   panel->setSlotButtonsEnabled(false);
   panel->selectSlot(-1);
@@ -250,11 +255,16 @@ TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTh
   GadjetSlots* panel = makePanel();
   panel->setShopMode(true);
   panel->slotAt(0)->button->activate();
-  EXPECT_EQ(ShopBasket::scenesMade(), (std::vector<std::string>{"GADGETS 0"}));
   EXPECT_FALSE(panel->hasSelection());
   ASSERT_EQ(director->getSceneCount(), 2u) << "the run stays below the basket";
   auto* fade = dynamic_cast<CCTransitionFade*>(director->getNextScene());
   ASSERT_NE(fade, nullptr);
+  auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
+  ASSERT_NE(basket, nullptr);
+  EXPECT_EQ(basket->group(), "GADGETS");
+  EXPECT_FALSE(basket->isFromShop());
+  // The basket never ran: it goes with its scheduled steps.
+  fade->getInScene()->removeAllChildrenCleanup(true);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
   // The basket's way back.
   director->popScene();

@@ -55,9 +55,7 @@ VisualRunner::VisualRunner(int32_t type, const std::string& imageName, const Poi
   readTransform(element);
 }
 
-VisualRunner::~VisualRunner() {
-  if (sprite_) sprite_->release();
-}
+VisualRunner::~VisualRunner() { keepSprite(nullptr); }
 
 void VisualRunner::moveBy(const Point3D& delta) {
   Runner::moveBy(delta);
@@ -96,7 +94,12 @@ std::pair<bool, std::string> VisualRunner::findResource(const std::string& exten
 }
 
 void VisualRunner::keepSprite(CCSprite* sprite) {
-  if (sprite_) sprite_->release();
+  if (sprite_) {
+    // A looping sheet's action would hold the sprite in the action
+    // manager for ever; it ends with the runner that started it.
+    sprite_->stopAllActions();
+    sprite_->release();
+  }
   sprite_ = sprite;
   if (sprite_) sprite_->retain();
 }

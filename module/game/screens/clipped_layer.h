@@ -1,0 +1,23 @@
+// A plain layer that draws its children only inside a fixed rectangle of
+// the window (in window pixels), through the GL scissor test.
+#pragma once
+
+#include "module/framework/nodes/cc_layer.h"
+
+class ClippedLayer : public scene2d::CCLayer {
+ public:
+  // Not initialised and not autoreleased: the creator owns one reference
+  // and releases it once the layer has a parent.
+  static ClippedLayer* create(int x, int y, int width, int height);
+
+  void renderTree() override;
+
+  void setRect(int x, int y, int width, int height);
+  int rectX() const { return x_; }
+  int rectY() const { return y_; }
+  int rectWidth() const { return width_; }
+  int rectHeight() const { return height_; }
+
+ private:
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+};

@@ -1,0 +1,16 @@
+// The menu, run and shop art of the sample data set: every sheet with its
+// frames and every loose picture the game names, drawn flat.
+#pragma once
+
+#include <string>
+
+#include "tools/sampledata/sample_file.h"
+
+namespace sampledata {
+
+SampleFiles menuAndRunArt();
+// The pictures the catalogue files in `xmlFolder` name: each location's
+// and track's, each shop item's shop and track picture.
+SampleFiles catalogueArt(const std::string& xmlFolder);
+
+}  // namespace sampledata

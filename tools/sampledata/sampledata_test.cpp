@@ -1,0 +1,267 @@
+// The sample world's generators and files: the same bytes on every run and
+// in the build's archives; the level files keep the rules a playable track
+// needs; every catalogue id and manifest key has its texts.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/dzpack/dz_writer.h"
+#include "tools/sampledata/manifest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file under the folder by its relative path, with its bytes.
+std::map<std::string, std::string> tree(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& item : fs::recursive_directory_iterator(folder))
+    if (item.is_regular_file()) files[fs::relative(item.path(), folder).generic_string()] = slurp(item.path());
+  return files;
+}
+
+class GeneratorRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qvo-sample-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path generate(const std::string& name) {
+    const fs::path stage = root_ / name;
+    for (const char* tool : {QVO_LEVELGEN, QVO_ARTGEN, QVO_SOUNDGEN})
+      EXPECT_EQ(std::system((std::string(tool) + " " + stage.string()).c_str()), 0) << tool;
+    return stage;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(GeneratorRun, TwoRunsGiveTheSameBytesAsTheBuildsOwn) {
+  const auto first = tree(generate("first"));
+  const auto second = tree(generate("second"));
+  ASSERT_GT(first.size(), 100u);
+  EXPECT_EQ(first.size(), second.size());
+  for (const auto& [path, bytes] : first) {
+    const auto other = second.find(path);
+    ASSERT_NE(other, second.end()) << path;
+    EXPECT_TRUE(other->second == bytes) << path << " differs between two runs";
+  }
+  // The build's stage holds the same files, the hand-written XML besides.
+  const auto built = tree(QVO_SAMPLE_STAGE);
+  for (const auto& [path, bytes] : first) {
+    const auto other = built.find(path);
+    ASSERT_NE(other, built.end()) << path;
+    EXPECT_TRUE(other->second == bytes) << path << " differs from the build's";
+  }
+}
+
+// The build's stage holds what a run makes (above); its archives in the
+// data folder hold the stage's files.
+TEST(BuiltArchives, HoldTheStagedFiles) {
+  const fs::path stage = QVO_SAMPLE_STAGE;
+  for (const char* archive : {"level_xml", "sound", "track_content_2048", "GUI_2048_1536"}) {
+    // Packed as dzpack packs: sorted paths, the LZ codec, one chunk a file.
+    std::vector<dzpack::Entry> entries;
+    for (const auto& [path, bytes] : tree(stage / archive))
+      entries.push_back({path, std::vector<uint8_t>(bytes.begin(), bytes.end()), dzpack::Method::kLz, 0});
+    std::map<int, std::vector<uint8_t>> parts;
+    std::string error;
+    ASSERT_TRUE(dzpack::BuildArchive(entries, {}, &parts, &error)) << error;
+    const std::string packed(parts[0].begin(), parts[0].end());
+    EXPECT_TRUE(packed == slurp(fs::path(QVO_DATA_DIR) / (std::string(archive) + ".dz"))) << archive;
+  }
+}
+
+// Every piece of music is MPEG audio layer III at 22050 Hz, mono, from its
+// first byte (no tag in front).
+TEST(Music, IsMp3At22050HzMono) {
+  int pieces = 0;
+  for (const auto& [path, bytes] : tree(fs::path(QVO_SAMPLE_STAGE) / "sound")) {
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".mp3") != 0) continue;
+    ++pieces;
+    ASSERT_GT(bytes.size(), 1000u) << path;
+    const auto byte = [&bytes](size_t i) { return uint8_t(bytes[i]); };
+    EXPECT_EQ(byte(0), 0xFF) << path;
+    EXPECT_EQ(byte(1) & 0xE0, 0xE0) << path << ": frame sync";
+    EXPECT_EQ(byte(1) >> 3 & 3, 2) << path << ": MPEG-2, whose rates are 22050, 24000 and 16000 Hz";
+    EXPECT_EQ(byte(1) >> 1 & 3, 1) << path << ": layer III";
+    EXPECT_EQ(byte(2) >> 2 & 3, 0) << path << ": 22050 Hz";
+    EXPECT_EQ(byte(3) >> 6, 3) << path << ": mono";
+  }
+  EXPECT_EQ(pieces, 5);
+}
+
+// The play layer's rules, read back from the generated files.
+class LevelFiles : public ::testing::TestWithParam<const char*> {
+ protected:
+  static pugi::xml_node load(pugi::xml_document& document, const std::string& name) {
+    const fs::path path = fs::path(QVO_SAMPLE_STAGE) / "level_xml" / name;
+    EXPECT_TRUE(document.load_file(path.c_str())) << path;
+    return document.child("Root");
+  }
+};
+
+TEST_P(LevelFiles, TheTrackKeepsThePlayableRules) {
+  pugi::xml_document trackDocument, setDocument, libraryDocument;
+  const pugi::xml_node track = load(trackDocument, std::string(GetParam()) + ".xml");
+  const pugi::xml_node set = load(setDocument, track.child("Sets").first_child().attribute("FileName").value());
+  const pugi::xml_node library = load(libraryDocument, set.child("Sets").first_child().attribute("FileName").value());
+  const pugi::xml_node objects = library.child("Objects");
+
+  int players = 0;
+  for (pugi::xml_node model : track.child("Models").children()) {
+    players += model.attribute("Type").as_int() == 1;
+    EXPECT_TRUE(std::regex_match(model.attribute("Color").value(), std::regex("0x[0-9A-F]{6}"))) << model.name();
+  }
+  EXPECT_EQ(players, 1);
+
+  int playLayers = 0;
+  int coins = 0;
+  bool followZoomFirst = false;
+  std::set<int> layerTypes;
+  for (pugi::xml_node layer : track.child("Layers").children()) {
+    layerTypes.insert(layer.attribute("Type").as_int());
+    const bool play = layer.attribute("Type").as_int() == 3;
+    playLayers += play;
+    for (pugi::xml_node placement : layer.children()) {
+      // Without both deltas a building lands 3.4e38 away.
+      EXPECT_TRUE(placement.attribute("DeltaX") && placement.attribute("DeltaY")) << placement.name();
+      const pugi::xml_node building = set.child("Buildings").child(placement.name());
+      ASSERT_TRUE(building) << placement.name();
+      if (play) {
+        // The box reaches past both ends and well above the ground.
+        EXPECT_LE(placement.attribute("BoxX").as_float(), -200) << placement.name();
+        EXPECT_GE(placement.attribute("BoxX").as_float() + placement.attribute("BoxWidth").as_float(),
+                  building.attribute("Width").as_float() + 200) << placement.name();
+        EXPECT_LE(placement.attribute("BoxY").as_float(), 0) << placement.name();
+        EXPECT_GE(placement.attribute("BoxY").as_float() + placement.attribute("BoxHeight").as_float(), 700)
+            << placement.name();
+      }
+      for (pugi::xml_node child : building.children()) {
+        // A name the library lacks would become an object with a random name.
+        const pugi::xml_node object = objects.child(child.name());
+        ASSERT_TRUE(object) << child.name();
+        for (pugi::xml_node element : object.child("Elements").children()) {
+          if (std::string(element.name()) == "Item" && element.attribute("Type").as_int() != 0)
+            coins += element.attribute("Score").as_int();
+          if (play && placement == layer.first_child() && std::string(element.name()) == "Trigger" &&
+              element.attribute("Type").as_int() == 2 && element.attribute("SubType").as_int() == 2)
+            followZoomFirst = true;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(playLayers, 1);
+  EXPECT_EQ(layerTypes, (std::set<int>{1, 2, 3}));
+  EXPECT_TRUE(followZoomFirst) << "the first block makes the camera follow the player";
+  EXPECT_GT(coins, 0);
+  EXPECT_GE(track.child("Coins").attribute("Value").as_int(), coins) << "every coin shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, LevelFiles,
+                         ::testing::Values("DOWNTOWN_STORY_01", "DOWNTOWN_STORY_02", "DOWNTOWN_BONUS_01",
+                                           "CONSTRUCTION_STORY_01", "TECHPARK_STORY_11"));
+
+class Texts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"localization_all.xml", "List_payed.xml", "Shop_payed.xml"})
+      ASSERT_TRUE(documents_[name].load_file((std::string(QVO_SAMPLE_XML) + "/" + name).c_str())) << name;
+  }
+  pugi::xml_node texts() { return documents_["localization_all.xml"].child("log"); }
+  // The key's text in the language, "" when it has none.
+  std::string text(const std::string& key, const char* language) {
+    return texts().child(key.c_str()).attribute(language).value();
+  }
+  std::map<std::string, pugi::xml_document> documents_;
+};
+
+TEST_F(Texts, EveryManifestKeyHasEnglishAndRussian) {
+  sampledata::Manifest manifest;
+  std::string error;
+  ASSERT_TRUE(sampledata::readManifest(QVO_SAMPLE_MANIFEST, &manifest, &error)) << error;
+  ASSERT_FALSE(manifest.keys.empty());
+  for (const std::string& key : manifest.keys)
+    for (const char* language : {"eng", "rus"}) EXPECT_NE(text(key, language), "") << key << " " << language;
+  // The language list is read raw in all eight, with no fallback.
+  for (const char* language : {"rus", "eng", "ger", "ita", "fre", "spa", "tur", "por"})
+    EXPECT_NE(text("options_lang_but", language), "") << language;
+}
+
+TEST_F(Texts, EveryCatalogueIdIsAnXmlNameWithItsItemTexts) {
+  // The id becomes an element name: "item_" + id, and "_des" for shop items.
+  const std::regex xmlName("[A-Za-z_][A-Za-z0-9._-]*");
+  std::vector<std::pair<std::string, bool>> ids;  // id, is a shop item
+  for (pugi::xml_node location : documents_["List_payed.xml"].child("LocationList").child("Locations").children()) {
+    ids.emplace_back(location.attribute("Name").value(), false);
+    for (pugi::xml_node group : location.child("Groups").children())
+      for (pugi::xml_node track : group.children()) ids.emplace_back(track.attribute("Name").value(), false);
+  }
+  for (pugi::xml_node category : documents_["Shop_payed.xml"].child("Shop").children())
+    for (pugi::xml_node item : category.children()) ids.emplace_back(item.attribute("Name").value(), true);
+  ASSERT_EQ(ids.size(), 3u + 5u + 7u);
+  for (const auto& [id, shopItem] : ids) {
+    EXPECT_TRUE(std::regex_match(id, xmlName)) << id;
+    for (const char* language : {"eng", "rus"}) {
+      EXPECT_NE(text("item_" + id, language), "") << id << " " << language;
+      if (shopItem) {
+        EXPECT_NE(text("item_" + id + "_des", language), "") << id << " " << language;
+      }
+    }
+  }
+}
+
+TEST(Manifest, ReadsItsThreeKindsAndRefusesAnythingElse) {
+  const fs::path path = fs::temp_directory_path() / ("qvo-manifest-" + std::to_string(getpid()) + ".txt");
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"# note\nfile a.png\n\nsheet s.plist\nframe f1.png\nframe f2.png\nkey ctrl_ok\n", true},
+      {"frame orphan.png\n", false},    // a frame before any sheet
+      {"file two words.png\n", false},  // names hold no spaces
+      {"file\n", false},
+      {"image a.png\n", false},
+  };
+  for (const Case& test : cases) {
+    std::ofstream(path) << test.text;
+    sampledata::Manifest manifest;
+    std::string error;
+    EXPECT_EQ(sampledata::readManifest(path.string(), &manifest, &error), test.ok) << test.text;
+    if (test.ok) {
+      EXPECT_EQ(manifest.files, std::vector<std::string>{"a.png"});
+      ASSERT_EQ(manifest.sheets.size(), 1u);
+      EXPECT_EQ(manifest.sheets[0].frames, (std::vector<std::string>{"f1.png", "f2.png"}));
+      EXPECT_EQ(manifest.keys, std::vector<std::string>{"ctrl_ok"});
+    } else {
+      EXPECT_NE(error.find(":1: "), std::string::npos) << error;
+    }
+  }
+  fs::remove(path);
+  std::string error;
+  sampledata::Manifest manifest;
+  EXPECT_FALSE(sampledata::readManifest("/nonexistent/manifest.txt", &manifest, &error));
+}
+
+}  // namespace

@@ -38,7 +38,7 @@ class HumanTest : public BodyTest {
     taserSettings() = TaserSettings{};
     SoundManager::getPreloadList().clear();
     SoundManager::shutdown();
-    MainGame::instance()->calls.clear();
+    MainGame::instance()->reset();
     scene2d::CCSpriteFrameCache::purgeShared();
     BodyTest::TearDown();
   }

@@ -41,6 +41,7 @@ class ScreenTest : public DirectorTest {
     DirectorTest::SetUp();
     screenkit::writeKit();
     CheatConsole::reset();
+    appDelegate = new AppDelegate;
   }
 
   void TearDown() override {
@@ -52,12 +53,16 @@ class ScreenTest : public DirectorTest {
     scene2d::CCSpriteFrameCache::purgeShared();
     scene2d::CCTextureCache::purgeShared();
     releaseTextState();
-    AppDelegate::instance()->reset();
+    delete appDelegate;  // the game's exit clean-up
+    appDelegate = nullptr;
     GameCatalogue::destroy();
     SoundManager::shutdown();
     resetGameState();
     DirectorTest::TearDown();
   }
+
+  // The application, as the game's main makes it.
+  AppDelegate* appDelegate = nullptr;
 
   // The window of that size, with the director on it.
   void window(int32_t width, int32_t height) {

@@ -58,7 +58,8 @@ class EndGameTest : public ScreenTest {
     screenkit::writeRunEndKit();
     qkfake::registerSteamExtension();
     window(windowWidth(), windowHeight());
-    trackLoaderScenesMade().clear();
+    // The run's location, as the track selection that started it has set it.
+    SelectionMemory::instance()->currentLocation = 0;
     ASSERT_NE(UserRecord::current(), nullptr);
   }
   void TearDown() override {
@@ -361,7 +362,7 @@ TEST_F(EndGameTest, RStartsTheTrackAgainEvenDuringTheAnimation) {
   MainGame::instance()->setFinished(true);
   const int before = clicks();
   key(kKeyR);
-  EXPECT_EQ(trackLoaderScenesMade(), Names{"0 0"});
+  EXPECT_EQ(loadersAhead(), Names{"0 0"});
   EXPECT_FALSE(MainGame::instance()->isEnded());
   EXPECT_FALSE(MainGame::instance()->isFinished());
   EXPECT_EQ(clicks() - before, 1);
@@ -375,7 +376,7 @@ TEST_F(EndGameTest, BackStopsTheMusicAndFadesToTheTrackSelection) {
   int before = clicks();
   key(kKeyEsc);
   EXPECT_EQ(clicks() - before, 1) << "the back key passes the back item";
-  EXPECT_EQ(trackLoaderScenesMade(), Names{"1 2"});
+  EXPECT_EQ(loadersAhead(), Names{"1 2"});
   EXPECT_EQ(qkfake::audioPlayer().calls.back(), "stop");
   frame();
   EXPECT_TRUE(transitioning());
@@ -404,19 +405,19 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
     SelectionMemory::destroyAll();
     SelectionMemory* memory = SelectionMemory::instance();
     memory->setTrackSelection(0, "remembered story", "remembered bonus", false);
-    trackLoaderScenesMade().clear();
     show(c.track, runOf(2));
     finishAnimation();
     MainGame::instance()->setEnded(true);
     const size_t musicCalls = qkfake::audioPlayer().calls.size();
     key(kKeyEnter);
+    const bool musicTouched = qkfake::audioPlayer().calls.size() > musicCalls;
     frame();
     EXPECT_TRUE(transitioning()) << "a fade";
     settle();
     if (*c.loader) {
-      EXPECT_EQ(trackLoaderScenesMade(), Names{c.loader});
+      EXPECT_EQ(loadersAhead(), Names{c.loader});
     } else {
-      EXPECT_TRUE(trackLoaderScenesMade().empty());
+      EXPECT_TRUE(loadersAhead().empty());
       TricksWindow* window = screen<TricksWindow>();
       ASSERT_NE(window, nullptr);
       EXPECT_FALSE(window->isFromSelection());
@@ -430,7 +431,7 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
     }
     EXPECT_EQ(MainGame::instance()->isEnded(), !c.reset);
     const bool stopped = std::string(c.loader) != "1 0";
-    EXPECT_EQ(qkfake::audioPlayer().calls.size() > musicCalls, stopped) << "the music stops unless the run starts";
+    EXPECT_EQ(musicTouched, stopped) << "the music stops unless the run starts";
   }
 }
 

@@ -35,16 +35,6 @@ class SelectTrackTest : public ScreenTest {
     screenkit::writeSelectionKit();
   }
 
-  // The loading screen the director changes to next, as "purge mode"; none
-  // when the next screen is no loader.
-  std::vector<std::string> loadersAhead() const {
-    CCScene* next = director->getNextScene();
-    if (auto* fade = dynamic_cast<CCTransitionScene*>(next)) next = fade->getInScene();
-    auto* loader = next ? dynamic_cast<TrackLoader*>(next->getChildByTag(101)) : nullptr;
-    if (!loader) return {};
-    return {std::to_string(int(loader->purges())) + " " + std::to_string(loader->mode())};
-  }
-
   Select_trackScene* start(int32_t location, bool storyFirst) {
     window(1024, 768);
     SelectionMemory::instance()->currentLocation = location;

@@ -48,7 +48,6 @@ class TricksWindowTest : public ScreenTest {
     // The track's location, as the track selection that opens the window
     // has set it.
     SelectionMemory::instance()->currentLocation = 0;
-    trackLoaderScenesMade().clear();
   }
   void TearDown() override {
     SelectionMemory::destroyAll();
@@ -299,7 +298,7 @@ TEST_F(TricksWindowTest, BackLeadsWhereTheWindowCameFromAndPlayStartsTheRun) {
   int before = clicks();
   key(kKeyEsc);
   EXPECT_EQ(clicks() - before, 1);
-  EXPECT_TRUE(trackLoaderScenesMade().empty());
+  EXPECT_TRUE(loadersAhead().empty());
   EXPECT_FALSE(w->isKeypadEnabled());
   frame();
   EXPECT_TRUE(transitioning()) << "a fade";
@@ -308,15 +307,14 @@ TEST_F(TricksWindowTest, BackLeadsWhereTheWindowCameFromAndPlayStartsTheRun) {
 
   open({"ROLL"}, false);
   key(kKeyEsc);
-  EXPECT_EQ(trackLoaderScenesMade(), Names{"1 2"}) << "through the loading screen";
+  EXPECT_EQ(loadersAhead(), Names{"1 2"}) << "through the loading screen";
 
   settle();
-  trackLoaderScenesMade().clear();
   open({"ROLL"}, false);
   before = clicks();
   key(kKeyEnter);
   EXPECT_EQ(clicks() - before, 1);
-  EXPECT_EQ(trackLoaderScenesMade(), Names{"1 0"});
+  EXPECT_EQ(loadersAhead(), Names{"1 0"});
   frame();
   EXPECT_FALSE(transitioning()) << "the run's loading screen comes without a fade";
 }
@@ -358,7 +356,7 @@ TEST_F(TricksWindowTest, EmbeddedInThePauseLayerItHasNoBackgroundOrButtonsAndLea
   EXPECT_FALSE(w->isKeypadEnabled());
   w->keyAction(kNavActivate);
   w->keyBackClicked();
-  EXPECT_TRUE(trackLoaderScenesMade().empty());
+  EXPECT_TRUE(loadersAhead().empty());
   frames(2);
   EXPECT_FALSE(transitioning()) << "the embedded window leaves nowhere";
   w->setControlsEnabled(true);

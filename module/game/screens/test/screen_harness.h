@@ -31,6 +31,7 @@
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/app/app_delegate.h"
 #include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/world/scene/track_loader.h"
 #include "module/game/world/sound/sound_manager.h"
 
 class ScreenTest : public DirectorTest {
@@ -116,6 +117,17 @@ class ScreenTest : public DirectorTest {
     for (scene2d::CCObject* child : *children)
       if (auto* found = dynamic_cast<Screen*>(child)) return found;
     return nullptr;
+  }
+
+  // The run's loading screen the director changes to next, else the one it
+  // shows, as "purges mode" (faded in or not); none when neither is one.
+  std::vector<std::string> loadersAhead() const {
+    scene2d::CCScene* scene = director->getNextScene();
+    if (!scene) scene = director->getRunningScene();
+    if (auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(scene)) scene = fade->getInScene();
+    auto* loader = scene ? dynamic_cast<TrackLoader*>(scene->getChildByTag(101)) : nullptr;
+    if (!loader) return {};
+    return {std::to_string(int(loader->purges())) + " " + std::to_string(loader->mode())};
   }
 
   // Plays of "ui_click.wav" (the kit's samples start at 100).

@@ -72,11 +72,6 @@ class DialogTest : public ScreenTest {
   bool isOpen() const { return !screenkit::all<ModalDialog>(owner).empty(); }
   static void setCoins(int32_t coins) { UserRecord::current()->addCoins(coins - UserRecord::current()->getCoins()); }
   static CCPoint centre(float dx, float dy) { return CCPoint(512 + dx, 384 + dy); }
-  static void expectAt(CCNode* node, CCPoint p) {
-    ASSERT_NE(node, nullptr);
-    EXPECT_FLOAT_EQ(node->getPositionX(), p.x);
-    EXPECT_FLOAT_EQ(node->getPositionY(), p.y);
-  }
 
   Owner* owner = nullptr;
 };

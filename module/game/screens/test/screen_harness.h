@@ -107,6 +107,13 @@ class ScreenTest : public DirectorTest {
     app().button(button, 0, int32_t(x), y);
   }
 
+  // The node is there, at that point of its parent.
+  static void expectAt(scene2d::CCNode* node, scene2d::CCPoint p) {
+    ASSERT_NE(node, nullptr);
+    EXPECT_FLOAT_EQ(node->getPositionX(), p.x);
+    EXPECT_FLOAT_EQ(node->getPositionY(), p.y);
+  }
+
   // The running scene's first child of that class.
   template <class Screen>
   Screen* screen() const {

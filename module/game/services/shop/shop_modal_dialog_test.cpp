@@ -93,11 +93,6 @@ class ShopDialogTest : public ScreenTest {
   }
   // A design place of the dialog's layout on the 1024 x 768 window.
   static CCPoint place(float dx, float dy) { return CCPoint(512 + dx, 384 + dy); }
-  static void expectAt(CCNode* node, CCPoint p) {
-    ASSERT_NE(node, nullptr);
-    EXPECT_FLOAT_EQ(node->getPositionX(), p.x);
-    EXPECT_FLOAT_EQ(node->getPositionY(), p.y);
-  }
 
   Owner* owner = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "module/game/screens/option_dialog.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/track_scene.h"
 #include "module/game/services/profiles/users_profile.h"
 #include "module/game/services/shop/shop.h"
@@ -39,9 +40,6 @@ struct ButtonSpec {
 
 bool is(float w, float h, float ww, float hh) { return w == ww && h == hh; }
 
-void replaceWithFade(CCScene* scene) {
-  if (scene) CCDirector::shared()->replaceScene(CCTransitionFade::create(kFade, scene));
-}
 
 }  // namespace
 
@@ -171,19 +169,19 @@ void MainScene::dropMenuFrames() const {
 void MainScene::onPlay(CCObject*) {
   playClick();
   setKeypadEnabled(false);
-  replaceWithFade(TrackScene::createScene());
+  replaceWithFade(kFade, TrackScene::createScene());
   dropMenuFrames();
 }
 
 void MainScene::onProfiles(CCObject*) {
   playClick();
   setKeypadEnabled(false);
-  replaceWithFade(UsersProfile::createScene());
+  replaceWithFade(kFade, UsersProfile::createScene());
 }
 
 void MainScene::onOptions(CCObject*) {
   playClick();
-  replaceWithFade(OptionDialog::createScene());
+  replaceWithFade(kFade, OptionDialog::createScene());
   dropMenuFrames();
 }
 
@@ -192,7 +190,7 @@ void MainScene::onShop(CCObject*) {
   setKeypadEnabled(false);
   ccLog("+++++++++");
   ccLog("Start Shop Load");
-  replaceWithFade(Shop::createScene());
+  replaceWithFade(kFade, Shop::createScene());
   dropMenuFrames();
 }
 

@@ -19,6 +19,7 @@
 #include "host/devices/services/sensors/sensors.h"
 #include "host/devices/sound/sound_record.h"
 #include "host/stand_in/dialog/dialog_ext.h"
+#include "host/stand_in/win_api/win_api_ext.h"
 
 const qvoExtBuiltin* const qvoExtBuiltins[] = {
     &qvoLibraryExtension,       &qvoCameraExtension,
@@ -32,6 +33,9 @@ const qvoExtBuiltin* const qvoExtBuiltins[] = {
     &qvoSoundRecordExtension,   &qvoLocationExtension,
     &qvoWin32SurfaceExtension,  &qvoWin32UIProcessMessageExtension,
     &qvoWin32DataDirExtension,
+    // Beyond the fixed table: stand-ins of the game's Windows-API and
+    // dialog extensions, which no library provides on this host.
+    &qvoWinApiExtension,
     &qvoDialogExtension,
 };
 const int qvoExtBuiltinCount = int(std::size(qvoExtBuiltins));

@@ -3,7 +3,8 @@
 # "extensions" folder beside qvo_release, exporting _QkMain and RegisterExt
 # only, finding the Steam client stand-in beside qvo_release through its run
 # path. Started in a data folder as `make run` starts it, the host loads the
-# extension and the stand-in from there, shows no warning and exits 0.
+# extension and the stand-in from there, shows no warning and exits 0 when
+# its quit timer ends the game.
 set -u
 host="$1"
 module="$2"
@@ -24,8 +25,11 @@ readelf -d "$extension" | grep -q "NEEDED.*\[$(basename "$client")\]" || fail "t
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cp "$module" "$folder/tolvane.q86"
+# The game runs until the host's quit timer ends it, on a virtual display.
+printf '[QVO]\nSysStackSize = 0x40000\nMemFlags6 = OS_DIRECT\nSysQuitAfterTime = 3000\n' > "$folder/qvo.ycf"
 cd "$folder"
-output=$(LD_DEBUG=files QVO_NO_DIALOGS=1 timeout 60 "$host" 2>&1)
+output=$(LD_DEBUG=files SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 \
+  xvfb-run -a -s "-screen 0 1024x768x24" "$host" 2>&1)
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status, expected 0" "$output"
 grep -qF "Couldn't bind" <<<"$output" && fail "a library did not bind every name:" "$output"

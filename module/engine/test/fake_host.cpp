@@ -289,6 +289,7 @@ const std::map<std::string, void*>& functions() {
     addGLFunctions(out);
     addAppFunctions(out);
     addSoundFunctions(out);
+    addMemoryErrorFunctions(out);
     return out;
   }();
   return table;
@@ -393,6 +394,7 @@ void FakeHost::reset() {
   resetGL();
   FakeApp::get().reset();
   resetSound();
+  resetMemoryErrors();
   resetSteam();
 
   QkExtResetAll();

@@ -35,6 +35,9 @@ void addAppFunctions(std::map<std::string, void*>& functions);
 // The recording mixer and audio player (fake_host_sound.cpp).
 void addSoundFunctions(std::map<std::string, void*>& functions);
 void resetSound();
+// qvoMemoryGetErrorString over memoryErrorText().
+void addMemoryErrorFunctions(std::map<std::string, void*>& functions);
+void resetMemoryErrors();
 // The recording Steam extension (fake_host_steam.cpp).
 void resetSteam();
 

@@ -4,25 +4,16 @@
 // microseconds, per body.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "module/engine/qkcrt/qkcrt.h"
-#include "module/engine/test/fake_host.h"
-#include "module/framework/base/cc_autorelease_stack.h"
-#include "module/framework/director/cc_director.h"
-#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/bench/bench_host.h"
 #include "module/game/body/body_lab.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
-#include "module/game/body/moves/moves_library.h"
-#include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/placed_spawn.h"
-#include "tools/bodysample/moves_sample.h"
-#include "tools/bodysample/sample_body.h"
+#include "module/game/world/runners/platform_runner.h"
 
 namespace {
 
@@ -34,15 +25,8 @@ std::unique_ptr<PlatformRunner> platformAt(double x, double y, double width, dou
 }
 
 void BM_HumanFrame(benchmark::State& state) {
-  qkfake::FakeHost& host = qkfake::FakeHost::get();
-  host.reset();
-  testGameMain() = TestGameMain{};
-  QkCrtStartup();
-  std::srand(1);
-  for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-    host.files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
-  host.files["0.xml"].bytes = bodysample::sampleBodyXml();
-  MovesLibrary* library = MovesLibrary::load();
+  BenchHost bench;
+  bench.loadMoves();
   {
     ParticipantDescriptor participant;
     participant.name = "Runner";
@@ -68,12 +52,6 @@ void BM_HumanFrame(benchmark::State& state) {
       }
     }
   }
-  MovesLibrary::free(library);
-  XmlDocumentCache::destroy();
-  scene2d::CCSpriteFrameCache::purgeShared();
-  scene2d::CCAutoreleaseStack::purge();
-  delete scene2d::CCDirector::sharedIfAny();
-  QkCrtShutdown(0);
 }
 BENCHMARK(BM_HumanFrame);
 

@@ -7,28 +7,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/fake_host.h"
-#include "module/framework/base/cc_autorelease_stack.h"
-#include "module/framework/director/cc_director.h"
-#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/bench/bench_host.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
-#include "module/game/body/moves/moves_library.h"
-#include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/runners/runner.h"
 #include "module/game/world/track/track_world.h"
-#include "tools/bodysample/moves_sample.h"
-#include "tools/bodysample/sample_body.h"
 
 namespace {
 
@@ -56,16 +48,9 @@ void putTrack(qkfake::FakeHost& host, int64_t buildings) {
 
 void BM_TrackFrame(benchmark::State& state) {
   const int64_t buildings = state.range(0);
-  qkfake::FakeHost& host = qkfake::FakeHost::get();
-  host.reset();
-  testGameMain() = TestGameMain{};
-  QkCrtStartup();
-  std::srand(1);
-  for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-    host.files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
-  host.files["0.xml"].bytes = bodysample::sampleBodyXml();
-  putTrack(host, buildings);
-  MovesLibrary* library = MovesLibrary::load();
+  BenchHost bench;
+  putTrack(bench.host, buildings);
+  bench.loadMoves();
   {
     TrackWorld world("bench_track.xml", nullptr);
     for (Runner* runner : world.runners()) runner->startOwnMotion();
@@ -116,12 +101,6 @@ void BM_TrackFrame(benchmark::State& state) {
     // The bodies go before the world whose runners their statistics read.
     bodies.clear();
   }
-  MovesLibrary::free(library);
-  XmlDocumentCache::destroy();
-  scene2d::CCSpriteFrameCache::purgeShared();
-  scene2d::CCAutoreleaseStack::purge();
-  delete scene2d::CCDirector::sharedIfAny();
-  QkCrtShutdown(0);
 }
 BENCHMARK(BM_TrackFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/game/body/body_lab.h"
+#include "module/game/world/stats/run_statistics.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/key_combination.h"
@@ -90,8 +91,8 @@ TEST_F(BodyLabTest, TheSampleBodyLandsRunsJumpsOnAKeyAndDiesAgainstAWall) {
   EXPECT_EQ(lines[lines.size() - 2], "saveH = 0, saveV = 0, saveI = 0");
   EXPECT_EQ(lines.back().rfind("Frame = ", 0), 0u);
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"bodyfall1.wav"});
-  ASSERT_EQ(MainGame::instance()->calls.size(), 1u);
-  EXPECT_EQ(MainGame::instance()->calls[0].first, "endRunDeath");
+  EXPECT_TRUE(MainGame::instance()->isEnded()) << "the run ended by the death";
+  EXPECT_EQ(body.statistics().getDeathBoneBreak(), 1);
   // The ragdoll leaves the world 120 frames after its fall.
   EXPECT_FALSE(body.isActive());
   EXPECT_EQ(leftOn, diedOn + 120);

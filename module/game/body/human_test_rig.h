@@ -13,12 +13,12 @@
 #include "module/game/body/model_human.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/body/moves/taser_settings.h"
+#include "module/game/test/sample_moves.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/sound/sound_manager.h"
 #include "module/game/world/sound/tagged_sounds.h"
-#include "tools/bodysample/moves_sample.h"
 #include "tools/bodysample/sample_body.h"
 
 // A platform placed at the origin of the world, its start kept.
@@ -38,15 +38,14 @@ class HumanTest : public BodyTest {
     taserSettings() = TaserSettings{};
     SoundManager::getPreloadList().clear();
     SoundManager::shutdown();
-    MainGame::instance()->calls.clear();
+    MainGame::instance()->reset();
     scene2d::CCSpriteFrameCache::purgeShared();
     BodyTest::TearDown();
   }
 
   // The sample moves in the library.
   void loadSampleMoves() {
-    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+    putSampleMoves(host());
     library_ = MovesLibrary::load();
   }
 

@@ -117,6 +117,8 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   void resetForRun();
   // The first code of a run is counted; later ones wait for resetForRun.
   void setEndCode(int32_t code);
+  // The finish: no failure code is recorded for this run any more.
+  void markEndRecorded() { endCodeRecorded_ = true; }
 
   // ---- items, tricks, score ----
   void addItem(ItemRunner* item);

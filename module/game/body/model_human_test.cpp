@@ -165,9 +165,8 @@ TEST_F(ModelHumanTest, AHitIsAbsorbedOnTheSafeDetectorsPlatformAndKillsThePlayer
   EXPECT_EQ(lines[0], "saveH = 0, saveV = 0, saveI = 0");
   EXPECT_EQ(lines[1], "Frame = " + std::to_string(frame));
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"bodyfall1.wav"});
-  ASSERT_EQ(MainGame::instance()->calls.size(), 1u);
-  EXPECT_EQ(MainGame::instance()->calls[0].first, "endRunDeath");
-  EXPECT_EQ(MainGame::instance()->calls[0].second, &body);
+  EXPECT_TRUE(MainGame::instance()->isEnded()) << "the run ended by the death";
+  EXPECT_EQ(body.statistics().getDeathBoneBreak(), 1);
 }
 
 TEST_F(ModelHumanTest, APursuerFallsSilentlyAndAnIdleBodyIgnoresHits) {
@@ -179,7 +178,7 @@ TEST_F(ModelHumanTest, APursuerFallsSilentlyAndAnIdleBodyIgnoresHits) {
   bot.onHit(hitOn(wall.get(), bot));
   EXPECT_TRUE(bot.isRagdoll());
   EXPECT_TRUE(soundsPlayed().empty());
-  EXPECT_TRUE(MainGame::instance()->calls.empty());
+  EXPECT_FALSE(MainGame::instance()->isEnded());
 }
 
 TEST_F(ModelHumanTest, ADeathTransitionMakesARagdollButDeathInLowerCaseIsAMoveName) {
@@ -187,7 +186,7 @@ TEST_F(ModelHumanTest, ADeathTransitionMakesARagdollButDeathInLowerCaseIsAMoveNa
   const auto lower = MoveTransition::fromList({"death", "0", "0"});
   body.playTransition(lower.get());
   EXPECT_FALSE(body.isRagdoll());
-  EXPECT_TRUE(MainGame::instance()->calls.empty());
+  EXPECT_FALSE(MainGame::instance()->isEnded());
   // Counted as a jump once its kind says so.
   findMove("Run")->setSubType(1);
   const int32_t jumps = body.statistics().getJumps();
@@ -201,8 +200,8 @@ TEST_F(ModelHumanTest, ADeathTransitionMakesARagdollButDeathInLowerCaseIsAMoveNa
   body.playTransition(death.get());
   EXPECT_TRUE(body.isRagdoll());
   EXPECT_FALSE(body.isControllerRunning());
-  ASSERT_EQ(MainGame::instance()->calls.size(), 1u);
-  EXPECT_EQ(MainGame::instance()->calls[0].first, "endRunDeath");
+  EXPECT_TRUE(MainGame::instance()->isEnded());
+  EXPECT_EQ(body.statistics().getDeathBoneBreak(), 1);
   body.playTransition(nullptr);
 }
 

@@ -23,6 +23,7 @@
 #include "module/game/body/taser_effect.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
 
 namespace {
@@ -232,19 +233,18 @@ TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnT
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"enemy_charge.wav"});
   for (int frame = 2; frame <= 18; ++frame) pursuer.interaction()->checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().at(&runner), 1);
-  EXPECT_TRUE(MainGame::instance()->calls.empty());
+  EXPECT_FALSE(MainGame::instance()->isEnded());
   pursuer.interaction()->checkTaser(&runner);
-  ASSERT_EQ(MainGame::instance()->calls.size(), 1u);
-  EXPECT_EQ(MainGame::instance()->calls[0].first, "endRunTasered");
-  EXPECT_EQ(MainGame::instance()->calls[0].second, &runner);
+  EXPECT_TRUE(MainGame::instance()->isEnded()) << "the run ended by the taser";
+  EXPECT_EQ(runner.statistics().getDeathsFromHunter(), 1);
+  EXPECT_TRUE(runner.isRagdoll());
   EXPECT_EQ(g_vibrations, (std::vector<std::pair<int32_t, int32_t>>{{170, 500}}));
   EXPECT_FALSE(taser.isCharging());
   EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"enemy_charge.wav", "enemy_discharge.wav"}));
-  // Spent on the next frame, then a new charge while still armed.
-  pursuer.interaction()->checkTaser(&runner);
-  EXPECT_EQ(taser.chargeFrames().at(&runner), -1);
-  pursuer.interaction()->checkTaser(&runner);
-  EXPECT_EQ(taser.chargeFrames().at(&runner), 18);
+  // The run's end made the player a ragdoll, which disarms the pair.
+  for (int frame = 0; frame < 3; ++frame) pursuer.interaction()->checkTaser(&runner);
+  EXPECT_EQ(taser.chargeFrames().count(&runner), 0u);
+  EXPECT_FALSE(taser.isCharging());
 }
 
 TEST_F(InteractionTest, ABotStruckByTheTaserFallsAndIsNotChargedAgain) {
@@ -254,7 +254,7 @@ TEST_F(InteractionTest, ABotStruckByTheTaserFallsAndIsNotChargedAgain) {
   for (int frame = 1; frame <= 19; ++frame) pursuer.interaction()->checkTaser(&bot);
   EXPECT_TRUE(bot.isRagdoll());
   EXPECT_TRUE(bot.isFinished());
-  EXPECT_TRUE(MainGame::instance()->calls.empty()) << "a bot's end is no run end";
+  EXPECT_FALSE(MainGame::instance()->isEnded()) << "a bot's end is no run end";
   for (int frame = 0; frame < 30; ++frame) pursuer.interaction()->checkTaser(&bot);
   EXPECT_EQ(taser.chargeFrames().count(&bot), 0u) << "a ragdoll disarms the pair";
   EXPECT_FALSE(taser.isCharging());

@@ -33,7 +33,7 @@ class TaserSpritesTest : public SceneOnGL {
     // As the scene's exit would: the flashes stay children of the layer.
     parent->removeAllChildrenCleanup(true);
     parent->release();
-    MainGame::instance()->calls.clear();
+    MainGame::instance()->reset();
     resetGameState();
     scene2d::CCSpriteFrameCache::purgeShared();
     releaseBodyFramework();

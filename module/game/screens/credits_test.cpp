@@ -33,7 +33,6 @@ class CreditsTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    EndGameScene::shown().clear();
     host().files["credits_eng.xml"].bytes = kCredits;
     for (const screenkit::KitFile& file :
          screenkit::flatSheet("common_content2", {"backButton", "backButton_pressed", "backButton_activ"},
@@ -200,7 +199,6 @@ TEST_F(CreditsTest, LeavingGoesToTheRunsScreenWhenItsCompletedByteIsSet) {
   };
   const Case cases[] = {{1, true}, {0, false}, {0x101, true}, {0x100, false}};
   for (const Case& c : cases) {
-    EndGameScene::shown().clear();
     RunResult result;
     result.completed = c.completed;
     result.points = 1234;
@@ -210,9 +208,10 @@ TEST_F(CreditsTest, LeavingGoesToTheRunsScreenWhenItsCompletedByteIsSet) {
     EXPECT_EQ(clicks(), before + 1);
     settle();
     EXPECT_EQ(screen<Credits>(), nullptr) << c.completed;
-    ASSERT_EQ(EndGameScene::shown().size(), c.toRun ? 1u : 0u) << c.completed;
-    if (c.toRun) {
-      EXPECT_EQ(EndGameScene::shown()[0].points, 1234);
+    const EndGameScene* runEnd = screen<EndGameScene>();
+    ASSERT_EQ(runEnd != nullptr, c.toRun) << c.completed;
+    if (runEnd) {
+      EXPECT_EQ(runEnd->result().points, 1234);
     }
     EXPECT_EQ(screen<OptionDialog>() != nullptr, !c.toRun) << c.completed;
   }

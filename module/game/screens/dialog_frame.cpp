@@ -9,6 +9,7 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/animated_button.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/world/base/build_config.h"
@@ -33,15 +34,6 @@ constexpr Place placeOf(DialogButtonPlace place) {
     case DialogButtonPlace::kSingle: break;
   }
   return {{0, -316}, {0, -318}, 67, 3};
-}
-
-// A picture of the sheet for a button, added to the batch; a blank node
-// stands in for a missing frame.
-CCNode* buttonImage(const DialogFrame& frame, const char* base) {
-  CCSprite* sprite = screenFrameSprite(frame.picture(base));
-  if (!sprite) return CCNode::create();
-  addIfAny(frame.batch, sprite, 0);
-  return sprite;
 }
 
 }  // namespace
@@ -89,9 +81,7 @@ CCPoint DialogFrame::at(float dx, float dy) const { return CCPoint(width / 2 + d
 std::string DialogFrame::picture(const char* base) const { return base + suffix + ".png"; }
 
 MenuItemSpriteAnimated* DialogFrame::addButton(CCObject* target, ccMenuHandler action, DialogButtonPlace place) {
-  MenuItemSpriteAnimated* button = MenuItemSpriteAnimated::createAnimated(
-      buttonImage(*this, "button1"), buttonImage(*this, "button1_pressed"), buttonImage(*this, "button1_activ"), action,
-      nullptr, target);
+  MenuItemSpriteAnimated* button = makeAnimatedButton(batch, "button1", suffix, target, action);
   button->setPosition(at(placeOf(place).button.x, placeOf(place).button.y));
   menu->addChild(button);
   return button;

@@ -20,6 +20,8 @@
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/catalogue/location_data.h"
 #include "module/game/world/scene/pause_layer.h"
+#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_loader.h"
 
@@ -28,6 +30,16 @@ using screenkit::labelWith;
 using screenkit::visibleTexts;
 
 namespace {
+
+// The loading screen the director is changing to (or has changed to), or
+// null.
+inline TrackLoader* loaderAhead() {
+  scene2d::CCDirector* director = scene2d::CCDirector::shared();
+  scene2d::CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+  auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(next);
+  scene2d::CCScene* shown = fade ? fade->getInScene() : next;
+  return shown ? dynamic_cast<TrackLoader*>(shown->getChildByTag(101)) : nullptr;
+}
 
 // A screen that opens dialogs and notes what they tell it.
 class Owner : public CCLayer, public ModalDialogCallback {
@@ -60,11 +72,6 @@ class DialogTest : public ScreenTest {
   bool isOpen() const { return !screenkit::all<ModalDialog>(owner).empty(); }
   static void setCoins(int32_t coins) { UserRecord::current()->addCoins(coins - UserRecord::current()->getCoins()); }
   static CCPoint centre(float dx, float dy) { return CCPoint(512 + dx, 384 + dy); }
-  static void expectAt(CCNode* node, CCPoint p) {
-    ASSERT_NE(node, nullptr);
-    EXPECT_FLOAT_EQ(node->getPositionX(), p.x);
-    EXPECT_FLOAT_EQ(node->getPositionY(), p.y);
-  }
 
   Owner* owner = nullptr;
 };
@@ -286,7 +293,6 @@ class PauseQuitDialogTest : public ScreenTest {
     scene->addChild(game);
     run(scene);
     pause->setVisible(true);
-    trackLoaderScenesMade().clear();
   }
   // Opens the item's question and presses Enter at once; the clicks that
   // made.
@@ -315,7 +321,7 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
   } cases[] = {{kPauseExit, true, "Do you really want to quit? ", 10}, {kPauseBack, false, "Leave? ", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    game->calls.clear();
+    MainGame::instance()->setInputActive(false);
     pause->button(c.item)->activate();
     frame();
     ASSERT_NE(dialog(), nullptr);
@@ -336,9 +342,9 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
     EXPECT_FALSE(pause->isDialogOpen());
     EXPECT_TRUE(pause->isKeypadEnabled());
     EXPECT_TRUE(pause->button(kPausePlay)->isEnabled());
-    EXPECT_TRUE(game->calls.empty());
+    EXPECT_FALSE(MainGame::instance()->isInputActive()) << "the run not resumed";
     key(kKeyEsc);
-    EXPECT_EQ(game->calls, std::vector<std::string>{"resumeFromPause 1"}) << "the second Esc reaches the layer";
+    EXPECT_TRUE(MainGame::instance()->isInputActive()) << "the second Esc reaches the layer: the run resumes";
     pause->setVisible(true);
   }
 }
@@ -346,14 +352,17 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
 TEST_F(PauseQuitDialogTest, OkOnTheExitQuestionEndsTheGameWithoutAClick) {
   const int clicked = confirm(kPauseExit);
   EXPECT_TRUE(director->isPurgeRequested());
-  EXPECT_TRUE(trackLoaderScenesMade().empty());
+  EXPECT_EQ(loaderAhead(), nullptr);
   EXPECT_EQ(clicked, 0);
 }
 
 TEST_F(PauseQuitDialogTest, OkOnTheBackQuestionLeavesForTheTrackSelectionWithoutAClick) {
   const int clicked = confirm(kPauseBack);
   EXPECT_FALSE(director->isPurgeRequested()) << "the game goes on";
-  EXPECT_EQ(trackLoaderScenesMade(), std::vector<std::string>{"1 2"});
+  TrackLoader* loader = loaderAhead();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_TRUE(loader->purges());
+  EXPECT_EQ(loader->mode(), kLoadTrackSelection);
   EXPECT_EQ(clicked, 0);
 }
 

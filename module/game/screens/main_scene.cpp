@@ -12,6 +12,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/screens/animated_button.h"
 #include "module/game/screens/cheat_console.h"
 #include "module/game/screens/dialog_end_game.h"
 #include "module/game/screens/dialog_protocol.h"
@@ -19,6 +20,7 @@
 #include "module/game/screens/option_dialog.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/track_scene.h"
 #include "module/game/services/profiles/users_profile.h"
 #include "module/game/services/shop/shop.h"
@@ -38,9 +40,6 @@ struct ButtonSpec {
 
 bool is(float w, float h, float ww, float hh) { return w == ww && h == hh; }
 
-void replaceWithFade(CCScene* scene) {
-  if (scene) CCDirector::shared()->replaceScene(CCTransitionFade::create(kFade, scene));
-}
 
 }  // namespace
 
@@ -144,15 +143,8 @@ void MainScene::buildMenu() {
   };
   float offset = first - 250;
   for (const ButtonSpec& spec : kButtons) {
-    auto image = [&](const char* base) -> CCNode* {
-      CCSprite* sprite = screenFrameSprite(sheet(base, ".png"));
-      if (!sprite) return CCNode::create();
-      addIfAny(batch_, sprite, 0);
-      return sprite;
-    };
     MenuItemSpriteAnimated* button =
-        MenuItemSpriteAnimated::createAnimated(image("mainMenu_shop"), image("mainMenu_shop_pressed"),
-                                               image("mainMenu_shop_activ"), ccMenuSel(spec.action), nullptr, this);
+        makeAnimatedButton(batch_, "mainMenu_shop", suffix_, this, ccMenuSel(spec.action));
     button->setScale(buttonScale);
     button->setPosition(CCPoint(cx_, cy_ + offset));
     menu_->addChild(button);
@@ -177,19 +169,19 @@ void MainScene::dropMenuFrames() const {
 void MainScene::onPlay(CCObject*) {
   playClick();
   setKeypadEnabled(false);
-  replaceWithFade(TrackScene::createScene());
+  replaceWithFade(kFade, TrackScene::createScene());
   dropMenuFrames();
 }
 
 void MainScene::onProfiles(CCObject*) {
   playClick();
   setKeypadEnabled(false);
-  replaceWithFade(UsersProfile::createScene());
+  replaceWithFade(kFade, UsersProfile::createScene());
 }
 
 void MainScene::onOptions(CCObject*) {
   playClick();
-  replaceWithFade(OptionDialog::createScene());
+  replaceWithFade(kFade, OptionDialog::createScene());
   dropMenuFrames();
 }
 
@@ -198,7 +190,7 @@ void MainScene::onShop(CCObject*) {
   setKeypadEnabled(false);
   ccLog("+++++++++");
   ccLog("Start Shop Load");
-  replaceWithFade(Shop::createScene());
+  replaceWithFade(kFade, Shop::createScene());
   dropMenuFrames();
 }
 

@@ -42,10 +42,6 @@ constexpr ccColor3B kWhite{255, 255, 255};
 constexpr float kRefreshInterval = 0.02f;
 constexpr int32_t kMinModeWidth = 640;
 
-void replaceWithFade(float seconds, CCScene* scene) {
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(seconds, scene));
-}
-
 CCSprite* orEmpty(CCSprite* sprite) { return sprite ? sprite : emptySprite(); }
 
 // The label with the key's text, or null when the font is missing.

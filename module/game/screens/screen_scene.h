@@ -1,7 +1,9 @@
 // The scene a screen's createScene hands the director.
 #pragma once
 
+#include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_scene.h"
+#include "module/framework/nodes/cc_transition_fade.h"
 
 // A new scene holding `screen` once its init succeeds; a screen whose init
 // fails is freed and the scene stays empty.
@@ -15,4 +17,10 @@ scene2d::CCScene* sceneHolding(Screen* screen) {
     delete screen;
   }
   return scene;
+}
+
+// The director fades over `seconds` from the running screen to `scene`;
+// nothing without a scene.
+inline void replaceWithFade(float seconds, scene2d::CCScene* scene) {
+  if (scene) scene2d::CCDirector::shared()->replaceScene(scene2d::CCTransitionFade::create(seconds, scene));
 }

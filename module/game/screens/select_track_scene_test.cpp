@@ -33,7 +33,6 @@ class SelectTrackTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     screenkit::writeSelectionKit();
-    trackLoaderScenesMade().clear();
   }
 
   Select_trackScene* start(int32_t location, bool storyFirst) {
@@ -163,14 +162,14 @@ TEST_F(SelectTrackTest, AnOpenTrackStartsThroughTheTricksWindowOrStraightAway) {
     EXPECT_EQ(GameSettings::instance()->getTrackName(), c.track);
     EXPECT_EQ(SelectionMemory::instance()->getTrackSelection(0), (Tracks{c.track, "DT_B1"}));
     if (c.tricksWindow) {
-      EXPECT_TRUE(trackLoaderScenesMade().empty());
+      EXPECT_TRUE(loadersAhead().empty());
       settle();
       TricksWindow* window = screen<TricksWindow>();
       ASSERT_NE(window, nullptr);
-      EXPECT_TRUE(window->fromSelection);
-      EXPECT_EQ(*window->trickNames, std::vector<std::string>{"FLIP"});
+      EXPECT_TRUE(window->isFromSelection());
+      EXPECT_EQ(*window->trickNames(), std::vector<std::string>{"FLIP"});
     } else {
-      EXPECT_EQ(trackLoaderScenesMade(), std::vector<std::string>{"1 0"});
+      EXPECT_EQ(loadersAhead(), std::vector<std::string>{"1 0"});
       frame();
       EXPECT_FALSE(transitioning()) << "no fade into the loader";
     }
@@ -218,7 +217,7 @@ TEST_F(SelectTrackTest, PlayOnAnEmptyBonusTabDoesNothing) {
   EXPECT_EQ(tracks->bonusScroller()->plates().size(), 0u);
   tracks->playItem()->activate();
   EXPECT_TRUE(dialogs().empty());
-  EXPECT_TRUE(trackLoaderScenesMade().empty());
+  EXPECT_TRUE(loadersAhead().empty());
   EXPECT_EQ(GameSettings::instance()->getTrackName(), "");
 }
 

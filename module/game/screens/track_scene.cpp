@@ -10,6 +10,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialog_protocol.h"
+#include "module/game/screens/download_layer.h"
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/location_scroller.h"
@@ -17,10 +18,10 @@
 #include "module/game/screens/modal_dialog.h"
 #include "module/game/screens/preloader.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/select_track_scene.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/selection_screen.h"
-#include "module/game/screens/download_layer.h"
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 
@@ -31,8 +32,6 @@ namespace {
 constexpr float kFade = 0.5f;
 // The third location's graphics come in a separately downloaded pack.
 constexpr int32_t kPackLocation = 2;
-
-void replaceWithFade(CCScene* scene) { CCDirector::shared()->replaceScene(CCTransitionFade::create(kFade, scene)); }
 
 }  // namespace
 
@@ -110,7 +109,7 @@ void TrackScene::onEnterSceneDone() {
 void TrackScene::onBackButton(CCObject*) {
   SelectionMemory::instance()->currentLocation = scroller_->currentIndex();
   playClick();
-  replaceWithFade(MainScene::createScene(0, false));
+  replaceWithFade(kFade, MainScene::createScene(0, false));
 }
 
 void TrackScene::onPlayButton(CCObject*) {
@@ -140,7 +139,7 @@ void TrackScene::chooseLocation(int32_t index) {
     attachContentPack();
   }
   SelectionMemory::instance()->currentLocation = index;
-  replaceWithFade(Select_trackScene::createScene(true));
+  replaceWithFade(kFade, Select_trackScene::createScene(true));
 }
 
 void TrackScene::setControlsEnabled(bool enabled) {
@@ -155,7 +154,7 @@ void TrackScene::setControlsEnabled(bool enabled) {
 void TrackScene::keyBackClicked() {
   setKeypadEnabled(false);
   ccLog("BACK!");
-  replaceWithFade(MainScene::createScene(0, false));
+  replaceWithFade(kFade, MainScene::createScene(0, false));
 }
 
 void TrackScene::keyAction(int32_t code) {

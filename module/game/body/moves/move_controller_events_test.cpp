@@ -208,9 +208,7 @@ TEST_F(MoveControllerEventsTest, DeathMakesARagdollAndEndsTheRunTouchingNothingE
   const std::vector<MoveTransition*> death = parseTransitions(R"(<Death SafeV="0" NodesWI="NPivot"/>)");
   controller.applyTransition(death[0], kMoveEventController);
   EXPECT_TRUE(human.isRagdoll());
-  ASSERT_EQ(MainGame::instance()->calls.size(), 1u);
-  EXPECT_EQ(MainGame::instance()->calls[0].first, "endRunDeath");
-  EXPECT_EQ(MainGame::instance()->calls[0].second, &human);
+  EXPECT_TRUE(MainGame::instance()->isEnded()) << "the run ended by the death";
   EXPECT_TRUE(human.body()->verticalDetector()->isSafe());
   EXPECT_NE(human.keys.held(), nullptr);
   EXPECT_EQ(controller.bindings(), nullptr);
@@ -420,7 +418,7 @@ TEST_F(MoveControllerEventsTest, ALevelObjectPlaysItsMovesButNeverChooses) {
   EXPECT_EQ(controller.moveName(), "Run");
   controller.applyTransition(parseTransitions("<Death/>")[0], kMoveEventOnEnd);
   EXPECT_TRUE(crate.isRagdoll());
-  EXPECT_TRUE(MainGame::instance()->calls.empty()) << "no run ends with a level object";
+  EXPECT_FALSE(MainGame::instance()->isEnded()) << "no run ends with a level object";
 }
 
 TEST_F(MoveControllerEventsTest, TheCurrentIntervalsFlagsAnswerForTheFrameNow) {

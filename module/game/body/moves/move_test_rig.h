@@ -133,11 +133,11 @@ class MoveRigTest : public MovesTest {
  protected:
   void SetUp() override {
     MovesTest::SetUp();
-    MainGame::instance()->calls.clear();
+    MainGame::instance()->reset();
   }
   void TearDown() override {
     MovesLibrary::free(library_);
-    MainGame::instance()->calls.clear();
+    MainGame::instance()->reset();
     releaseBodyFramework();
     MovesTest::TearDown();
   }

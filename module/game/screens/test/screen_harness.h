@@ -31,6 +31,7 @@
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/app/app_delegate.h"
 #include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/world/scene/track_loader.h"
 #include "module/game/world/sound/sound_manager.h"
 
 class ScreenTest : public DirectorTest {
@@ -41,6 +42,7 @@ class ScreenTest : public DirectorTest {
     DirectorTest::SetUp();
     screenkit::writeKit();
     CheatConsole::reset();
+    appDelegate = new AppDelegate;
   }
 
   void TearDown() override {
@@ -52,12 +54,16 @@ class ScreenTest : public DirectorTest {
     scene2d::CCSpriteFrameCache::purgeShared();
     scene2d::CCTextureCache::purgeShared();
     releaseTextState();
-    AppDelegate::instance()->reset();
+    delete appDelegate;  // the game's exit clean-up
+    appDelegate = nullptr;
     GameCatalogue::destroy();
     SoundManager::shutdown();
     resetGameState();
     DirectorTest::TearDown();
   }
+
+  // The application, as the game's main makes it.
+  AppDelegate* appDelegate = nullptr;
 
   // The window of that size, with the director on it.
   void window(int32_t width, int32_t height) {
@@ -101,6 +107,13 @@ class ScreenTest : public DirectorTest {
     app().button(button, 0, int32_t(x), y);
   }
 
+  // The node is there, at that point of its parent.
+  static void expectAt(scene2d::CCNode* node, scene2d::CCPoint p) {
+    ASSERT_NE(node, nullptr);
+    EXPECT_FLOAT_EQ(node->getPositionX(), p.x);
+    EXPECT_FLOAT_EQ(node->getPositionY(), p.y);
+  }
+
   // The running scene's first child of that class.
   template <class Screen>
   Screen* screen() const {
@@ -111,6 +124,17 @@ class ScreenTest : public DirectorTest {
     for (scene2d::CCObject* child : *children)
       if (auto* found = dynamic_cast<Screen*>(child)) return found;
     return nullptr;
+  }
+
+  // The run's loading screen the director changes to next, else the one it
+  // shows, as "purges mode" (faded in or not); none when neither is one.
+  std::vector<std::string> loadersAhead() const {
+    scene2d::CCScene* scene = director->getNextScene();
+    if (!scene) scene = director->getRunningScene();
+    if (auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(scene)) scene = fade->getInScene();
+    auto* loader = scene ? dynamic_cast<TrackLoader*>(scene->getChildByTag(101)) : nullptr;
+    if (!loader) return {};
+    return {std::to_string(int(loader->purges())) + " " + std::to_string(loader->mode())};
   }
 
   // Plays of "ui_click.wav" (the kit's samples start at 100).

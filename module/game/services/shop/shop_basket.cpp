@@ -21,6 +21,7 @@
 #include "module/game/screens/selection_memory.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/shop/shop.h"
+#include "module/game/services/shop/shop_modal_dialog.h"
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/catalogue/catalogue_names.h"
 #include "module/game/world/catalogue/game_catalogue.h"
@@ -200,8 +201,10 @@ void ShopBasket::openPurchaseDialog(const std::string& name, const std::string& 
                                     bool bought) {
   const PurchaseRequest request =
       PurchaseRequest::fromDialogArguments(name, displayName, description, imageName, price, bought, group_);
-  // The purchase dialog is built from the request here once it exists.
-  (void)request;
+  setControlsEnabled(false);
+  auto* dialog = new ShopModalDialog(this, request);
+  dialog->init();
+  addChildZ(dialog, 10);
 }
 
 void ShopBasket::onPurchaseConfirmed(std::string itemId, std::string group, float price) {

@@ -13,11 +13,13 @@
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/scroller_plate.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/shop/shop.h"
+#include "module/game/services/shop/shop_modal_dialog.h"
 
 using namespace scene2d;
 
@@ -156,6 +158,12 @@ TEST_F(ShopBasketTest, KeysPageAndLeaveButUpAndDownDoNothing) {
     const int before = clicks();
     key(code);
     EXPECT_EQ(clicks() - before, 1) << code << " presses buy";
+    // Buy opens the purchase dialog, which takes the keys until Esc closes it.
+    EXPECT_EQ(screenkit::all<ShopModalDialog>(basket).size(), 1u) << code;
+    EXPECT_FALSE(basket->isKeypadEnabled()) << code;
+    key(kKeyEsc);
+    EXPECT_TRUE(screenkit::all<ShopModalDialog>(basket).empty()) << code;
+    EXPECT_TRUE(basket->isKeypadEnabled()) << code;
   }
   key(kKeyDigit1);
   EXPECT_FALSE(basket->isKeypadEnabled());

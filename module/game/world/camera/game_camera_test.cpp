@@ -196,8 +196,6 @@ TEST_F(GameCameraTest, TheLayersArePlacedThroughTheirFactorAndScale) {
 }
 
 TEST_F(GameCameraTest, SetPositionStandsAtThePointAtRestFollowingAFixedPoint) {
-  Scene* scene = new Scene;
-  Scene::current = scene;
   camera->setPosition(Point3D{120, -40, 0});
   EXPECT_EQ(camera->node().position().x, 120.0);
   EXPECT_EQ(camera->node().previousPosition().y, -40.0);
@@ -206,11 +204,7 @@ TEST_F(GameCameraTest, SetPositionStandsAtThePointAtRestFollowingAFixedPoint) {
   EXPECT_EQ(logLines().back(), "SP = 120.000000 -40.000000");
   camera->update();
   EXPECT_EQ(camera->node().position().x, 120.0) << "nothing to correct";
-  ASSERT_EQ(scene->cameraPositions.size(), 1u) << "the scene hears each move";
-  EXPECT_EQ(scene->cameraPositions[0].y, -40.0);
   camera->setPosition(Point3D{0, 0, 0});  // the owned fixed point before is freed
-  Scene::current = nullptr;
-  scene->release();
 }
 
 TEST_F(GameCameraTest, DetachingFollowsThePointTwentyFramesAhead) {

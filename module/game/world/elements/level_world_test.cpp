@@ -19,6 +19,7 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/sample_moves.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/distribute_coins.h"
@@ -28,7 +29,6 @@
 #include "module/game/world/runners/texture_folders.h"
 #include "module/game/world/runners/visual_runner.h"
 #include "module/game/world/triggers/trigger_runner.h"
-#include "tools/bodysample/moves_sample.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ class LevelWorldTest : public LevelOnGL {
   void SetUp() override {
     LevelOnGL::SetUp();
     director->setWinSize(scene2d::CCSize(1024, 768));
-    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+    putSampleMoves(host());
     library_ = MovesLibrary::load();
     putItemPictures();
   }

@@ -37,6 +37,7 @@
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
+#include "module/game/world/track/track_world.h"
 #include "module/game/world/stats/run_statistics.h"
 
 using namespace scene2d;
@@ -67,12 +68,15 @@ class GadgetTest : public HumanTest {
     parent = CCNode::create();
     parent->retain();
     scene = new Scene;
+    scene->runWorld(std::make_unique<TrackWorld>("", nullptr));
     Scene::current = scene;
     MainGame::instance()->reset();
   }
   void TearDown() override {
     Scene::current = nullptr;
     MainGame::instance()->reset();
+    // The bodies are the fixture's, not the scene's.
+    inScene().clear();
     bodies.clear();
     scene->release();
     parent->release();
@@ -98,10 +102,12 @@ class GadgetTest : public HumanTest {
     auto body = std::make_unique<HumanRig>(&who, parent);
     body->setActive(true);
     body->setStarted(started);
-    scene->bodyList.push_back(body.get());
+    inScene().push_back(body.get());
     bodies.push_back(std::move(body));
     return *bodies.back();
   }
+  // The scene's body list.
+  std::vector<ModelHuman*>& inScene() const { return scene->world()->bodies(); }
   HumanRig& addPlayer() {
     HumanRig& human = addBody(0, true);
     human.setCameraFocus(true);
@@ -141,7 +147,7 @@ TEST_F(GadgetTest, TheBlasterFiresStrictlyWithinRangeOfTheFirstStandingPursuerOn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    scene->bodyList.clear();
+    inScene().clear();
     bodies.clear();
     addPlayer();
     addBody(c.firstX, kBot);
@@ -173,7 +179,7 @@ TEST_F(GadgetTest, TheBlasterRefusesOnceTheRunIsDecidedOrNoPursuerCanBeHit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    scene->bodyList.clear();
+    inScene().clear();
     bodies.clear();
     MainGame::instance()->reset();
     HumanRig& human = addPlayer();
@@ -185,7 +191,7 @@ TEST_F(GadgetTest, TheBlasterRefusesOnceTheRunIsDecidedOrNoPursuerCanBeHit) {
     EXPECT_FALSE(blaster.canUse());
   }
   // No player body at all.
-  scene->bodyList.clear();
+  inScene().clear();
   bodies.clear();
   addBody(100, kBot);
   EXPECT_FALSE(Gadjet_KillBot().canUse());
@@ -265,7 +271,7 @@ TEST_F(GadgetTest, BindTakesTheBodiesOfTheRestartedRun) {
   Gadjet_KillBot blaster;
   EXPECT_EQ(blaster.pursuer, nullptr);
   HumanRig& human = addPlayer();
-  scene->bodyList.erase(scene->bodyList.begin());
+  inScene().erase(inScene().begin());
   HumanRig& pursuer = addBody(50, kBot);
   blaster.bind();
   EXPECT_EQ(blaster.human, &human);
@@ -332,7 +338,7 @@ class GadgetListTest : public GadgetTest {
   }
   void TearDown() override {
     // The bodies go first: their statistics read the gadgets they counted.
-    scene->bodyList.clear();
+    inScene().clear();
     bodies.clear();
     list.reset();
     GadgetTest::TearDown();
@@ -376,7 +382,7 @@ TEST_F(GadgetListTest, AnEmptyNameSkipsTheBlasterAndActivatesSlowMotion) {
 }
 
 TEST_F(GadgetListTest, NoPlayerBodyActivatesNothing) {
-  scene->bodyList.erase(scene->bodyList.begin());
+  inScene().erase(inScene().begin());
   EXPECT_FALSE(list->activateGadgetByName(""));
   Scene::current = nullptr;
   EXPECT_FALSE(list->activateGadgetByName(""));

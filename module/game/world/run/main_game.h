@@ -1,46 +1,63 @@
-// Decides how and when a run ends. Stand-in until the run's end is built:
-// it records the ends it is told of, and keeps the two flags that say the
-// run's end is decided.
+// Decides, once per run, how the run ends. Several places may end a run in
+// one frame or one after another (a death, a catch, a taser hit, a lost
+// checkpoint, the finish); only the first failure counts, and none after
+// the finish. The arbiter records the end code on the body, turns the
+// player's control off, lets the camera go where the end calls for it and
+// asks the gameplay scene to restart or close the run after a delay. It
+// also carries whether the player's input is on and whether the
+// application is in the background.
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
-
 class Model;
+class Scene;
 class TriggerRunnerCPoint;
 
 class MainGame {
  public:
   static MainGame* instance();
-  // The body died (end code 2).
-  void endRunDeath(Model* body);
-  // The body was struck by a taser (end code 8).
-  void endRunTasered(Model* body);
-  // The run is lost (end code 3), ending after `time` seconds.
-  void endRunLost(Model* body, float time);
-  // The body reached the finish checkpoint.
-  void finishRun(Model* body, TriggerRunnerCPoint* trigger);
-  // The player was caught (end code 4).
-  void endRunCaught(Model* body);
 
-  // Clears both flags for a new run.
+  // The scene that receives the run-end requests; null outside a run.
+  void setScene(Scene* scene) { scene_ = scene; }
+  Scene* scene() const { return scene_; }
+  // A new run: no end accepted, no finish seen.
   void reset() { ended_ = finished_ = false; }
+
+  // ---- failure ends ----
+  // The body died (end code 2, ragdoll, the camera lets go, 1.0 s); a bot's
+  // death ends nothing.
+  void endRunDeath(Model* body);
+  // Lost at a checkpoint (end code 3, the camera lets go), after the
+  // checkpoint's `time` in seconds, at once when unset.
+  void endRunLost(Model* body, float time);
+  // Caught by a pursuer (end code 4, 1.0 s).
+  void endRunCaught(Model* body);
+  // Struck by a taser (end code 8, ragdoll, the camera lets go, 0.5 s). The
+  // body falls even when the run has already ended.
+  void endRunTasered(Model* body);
+
+  // The victory, after the trigger's Time (1.5 s when unset).
+  void finishRun(Model* body, TriggerRunnerCPoint* trigger);
+
   // A failure end was accepted in this run.
   bool isEnded() const { return ended_; }
   // The finish was reached in this run.
   bool isFinished() const { return finished_; }
+  bool isInputActive() const { return inputActive_; }
+  void setInputActive(bool active) { inputActive_ = active; }
+  bool isApplicationPaused() const { return applicationPaused_; }
+  void setApplicationPaused(bool paused) { applicationPaused_ = paused; }
 
-  // ---- stand-in only ----
-  // Each end, as "operation", with its body, in order.
-  std::vector<std::pair<std::string, Model*>> calls;
-  // The time of each endRunLost and the trigger of each finishRun.
-  std::vector<float> lostTimes;
-  std::vector<TriggerRunnerCPoint*> finishTriggers;
+  // For tests of the callers, which have no scene to count on.
   void setEnded(bool ended) { ended_ = ended; }
   void setFinished(bool finished) { finished_ = finished; }
 
  private:
+  enum class End { Death, Lost, Caught, Tasered };
+  void endRun(Model* body, End end, float delay);
+
+  Scene* scene_ = nullptr;
   bool ended_ = false;
+  bool inputActive_ = false;
   bool finished_ = false;
+  bool applicationPaused_ = false;
 };

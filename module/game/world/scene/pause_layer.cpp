@@ -325,11 +325,11 @@ void PauseLayer::onMenuButton(CCObject* item) {
   switch (static_cast<CCNode*>(item)->getTag()) {
     case kPausePlay:
       applySoundSettings();
-      if (scene_) scene_->resumeFromPause(1);
+      if (scene_) scene_->resumeFromPause(true);
       break;
     case kPauseRestart:
       applySoundSettings();
-      if (scene_) scene_->resetUpButtontap(0);
+      if (scene_) scene_->resetUpButtontap(nullptr);
       break;
     case kPauseBack:
       openLeaveDialog();
@@ -360,13 +360,13 @@ void PauseLayer::openLeaveDialog() {
 void PauseLayer::leaveToTrackSelection() {
   applySoundSettings();
   SoundManager::instance()->stopMusic(false);
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, createTrackLoaderScene(1, 2)));
+  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadTrackSelection)));
 }
 
 void PauseLayer::keyBackClicked() {
   if (dialogOpen_) return;
   applySoundSettings();
-  if (scene_) scene_->resumeFromPause(1);
+  if (scene_) scene_->resumeFromPause(true);
 }
 
 void PauseLayer::keyAction(int32_t code) {

@@ -19,20 +19,21 @@
 #include "module/framework/director/cc_scheduler.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/gl/cc_configuration.h"
-#include "module/framework/input/cc_notification_center.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/images/test_images.h"
+#include "module/framework/input/cc_notification_center.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/sprite_sheet.h"
-#include "module/framework/text/text_bitmap_renderer.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/framework/text/text_bitmap_renderer.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/dialog_end_game.h"
 #include "module/game/screens/info_plate.h"
@@ -45,6 +46,8 @@
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/world/gadgets/gadjet_slots.h"
+#include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
 #include "module/game/world/scene/track_loader.h"
 #include "module/game/world/sound/sound_manager.h"
@@ -54,6 +57,16 @@ using qkfake::audioPlayer;
 using qkfake::mixer;
 
 namespace {
+
+// The loading screen the director is changing to (or has changed to), or
+// null.
+inline TrackLoader* loaderAhead() {
+  scene2d::CCDirector* director = scene2d::CCDirector::shared();
+  scene2d::CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+  auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(next);
+  scene2d::CCScene* shown = fade ? fade->getInScene() : next;
+  return shown ? dynamic_cast<TrackLoader*>(shown->getChildByTag(101)) : nullptr;
+}
 
 const char* const kFrames[] = {"exit", "exit_pressed", "exit_activ", "backButton", "backButton_pressed",
                                "backButton_activ", "soundButton", "soundButton_activ", "soundButtonOff",
@@ -69,15 +82,11 @@ class PauseLayerTest : public GameTest {
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
     // The profile first: a record applies its sound settings when it opens.
     ASSERT_NE(UserRecord::current(), nullptr);
-    trackLoaderScenesMade().clear();
-    scene = new Scene;
-    scene->init();
     addSheet();
+    renewScene();
   }
   void TearDown() override {
-    // As the director's scene change does: the fades' timers let go.
-    scene->removeAllChildrenCleanup(true);
-    scene->release();
+    dropScene();
     CCAutoreleaseStack::purge();
     delete CCDirector::sharedIfAny();
     CCNotificationCenter::purgeShared();
@@ -108,6 +117,28 @@ class PauseLayerTest : public GameTest {
       entries += sprite_sheet::key(std::string(frame) + "_2048.png") +
                  sprite_sheet::dict(sprite_sheet::key("x") + sprite_sheet::real(0));
     host().files["scene_buttons_2048.plist"].bytes = sprite_sheet::sheet(entries);
+  }
+
+  // A gameplay scene of an empty track, built afresh.
+  void renewScene() {
+    dropScene();
+    MainGame::instance()->setInputActive(false);
+    scene = new Scene;
+    scene->init();
+  }
+  void dropScene() {
+    if (!scene) return;
+    // As the director's scene change does: the fades' timers let go.
+    scene->cleanup();
+    scene->removeAllChildrenCleanup(true);
+    scene->release();
+    scene = nullptr;
+  }
+  // What the layer asked of the scene: "restart" (the fade to black runs),
+  // "resume" (the player's input on again), or nothing.
+  std::string sceneAnswer() const {
+    if (scene->isRestarting()) return "restart";
+    return MainGame::instance()->isInputActive() ? "resume" : "";
   }
 
   // As the scene builds it: initialised, hidden, at z 102.
@@ -178,12 +209,15 @@ TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   TricksWindow* window = layer->tricksWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->getParent(), layer);
-  EXPECT_EQ(window->pausedRun, scene);
-  EXPECT_TRUE(window->fromSelection);
+  EXPECT_EQ(window->pausedRun(), scene);
+  EXPECT_TRUE(window->isEmbedded());
+  EXPECT_TRUE(window->isFromSelection());
   EXPECT_EQ(window->hostLayer(), static_cast<ModalDialogCallback*>(layer));
-  ASSERT_NE(window->trickNames, nullptr);
-  EXPECT_TRUE(window->trickNames->empty()) << "the track is not in the catalogue";
-  EXPECT_EQ(window->controlStates, std::vector<bool>{true});
+  ASSERT_NE(window->trickNames(), nullptr);
+  EXPECT_TRUE(window->trickNames()->empty()) << "the track is not in the catalogue";
+  EXPECT_EQ(window->buttonMenu(), nullptr) << "embedded: no back or play";
+  // The layer switched the window's controls on and kept the keys.
+  EXPECT_TRUE(window->isTouchEnabled());
   EXPECT_FALSE(window->isKeypadEnabled());
   // The window's coin plate counts to the balance the run changed.
   ASSERT_NE(window->infoPlate(), nullptr);
@@ -199,9 +233,10 @@ TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
       R"(<Track Name="CITY_1"><Tricks><T Name="flip"/><T Name="roll"/></Tricks></Track>)"
       R"(</Group></Groups></Location></Locations></LocationList>)";
   GameSettings::instance()->setTrackName("CITY_1");
+  GameCatalogue::destroy();  // the scene's own pause layer read it without the file
   PauseLayer* layer = makeLayer();
-  ASSERT_NE(layer->tricksWindow()->trickNames, nullptr);
-  EXPECT_EQ(*layer->tricksWindow()->trickNames, (std::vector<std::string>{"flip", "roll"}));
+  ASSERT_NE(layer->tricksWindow()->trickNames(), nullptr);
+  EXPECT_EQ(*layer->tricksWindow()->trickNames(), (std::vector<std::string>{"flip", "roll"}));
 }
 
 TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheScene) {
@@ -209,12 +244,15 @@ TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheSc
   mixer().calls.clear();
   audioPlayer().calls.clear();
   scene->setKeypadEnabled(true);
-  const int refreshes = layer->tricksWindow()->gadgetPanelRefreshes;
+  // A gadget equipped since the layer was built shows once it opens.
+  UserRecord::current()->setGadgets({GadgetEntry{"GADGET_FORCEBLASTER", 0}});
+  ASSERT_TRUE(layer->tricksWindow()->gadgetPanel()->getEquippedNames().empty());
   layer->setVisible(true);
   EXPECT_TRUE(layer->isVisible());
   EXPECT_FALSE(scene->isKeypadEnabled());
   EXPECT_TRUE(layer->isKeypadEnabled());
-  EXPECT_EQ(layer->tricksWindow()->gadgetPanelRefreshes, refreshes + 1);
+  EXPECT_EQ(layer->tricksWindow()->gadgetPanel()->getEquippedNames(),
+            (std::vector<GadgetEntry>{{"GADGET_FORCEBLASTER", 0}}));
   EXPECT_EQ(mixer().calls, std::vector<std::string>{"pauseAll"});
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"pause"});
   EXPECT_EQ(layer->dimLayer()->getOpacity(), 0);
@@ -254,9 +292,9 @@ TEST_F(PauseLayerTest, EffectsMuteAtOnceAndMusicOnlyWhenTheLayerIsLeft) {
     std::string sceneCall;
   };
   const Case cases[] = {
-      {"Play", [](PauseLayer* l) { l->button(kPausePlay)->activate(); }, "resumeFromPause 1"},
-      {"Restart", [](PauseLayer* l) { l->button(kPauseRestart)->activate(); }, "resetUpButtontap 0"},
-      {"the back key", [](PauseLayer* l) { l->keyBackClicked(); }, "resumeFromPause 1"},
+      {"Play", [](PauseLayer* l) { l->button(kPausePlay)->activate(); }, "resume"},
+      {"Restart", [](PauseLayer* l) { l->button(kPauseRestart)->activate(); }, "restart"},
+      {"the back key", [](PauseLayer* l) { l->keyBackClicked(); }, "resume"},
       {"confirmed Back", [](PauseLayer* l) { l->leaveToTrackSelection(); }, ""},
   };
   for (const Case& c : cases) {
@@ -267,7 +305,7 @@ TEST_F(PauseLayerTest, EffectsMuteAtOnceAndMusicOnlyWhenTheLayerIsLeft) {
     record().setMusicVolume(0.75f);
     record().setSoundMuted(false);
     record().setMusicMuted(false);
-    scene->calls.clear();
+    renewScene();
     const uint64_t savedBefore = saves();
     PauseLayer* layer = makeLayer();
     layer->setVisible(true);
@@ -286,7 +324,7 @@ TEST_F(PauseLayerTest, EffectsMuteAtOnceAndMusicOnlyWhenTheLayerIsLeft) {
     EXPECT_FLOAT_EQ(record().getSoundVolume(), 0.5f);
     EXPECT_TRUE(record().isSoundMuted());
     EXPECT_TRUE(record().isMusicMuted());
-    EXPECT_EQ(scene->calls, c.sceneCall.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sceneCall});
+    EXPECT_EQ(sceneAnswer(), c.sceneCall);
     layer->removeFromParentCleanup(true);
   }
 }
@@ -305,7 +343,7 @@ TEST_F(PauseLayerTest, UnmutedMusicComesBackAtTheProfilesVolume) {
 TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
   for (const int32_t tag : {kPauseExit, kPauseBack}) {
     SCOPED_TRACE(tag);
-    scene->calls.clear();
+    renewScene();
     PauseLayer* layer = makeLayer();
     layer->setVisible(true);
     layer->button(tag)->activate();
@@ -321,12 +359,12 @@ TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
     EXPECT_EQ(dialog->getZOrder(), tag == kPauseExit ? 10 : 0);
     EXPECT_EQ(layer->leaveDialog(), tag == kPauseBack ? dialog : nullptr);
     layer->keyBackClicked();
-    EXPECT_TRUE(scene->calls.empty());
+    EXPECT_EQ(sceneAnswer(), "");
     dialog->close(nullptr);
     EXPECT_FALSE(layer->isDialogOpen());
     EXPECT_TRUE(layer->isKeypadEnabled());
     layer->keyBackClicked();
-    EXPECT_EQ(scene->calls, std::vector<std::string>{"resumeFromPause 1"});
+    EXPECT_EQ(sceneAnswer(), "resume");
     layer->removeFromParentCleanup(true);
   }
 }
@@ -378,19 +416,18 @@ TEST_F(PauseLayerTest, MutedMusicAtTheStartShowsTheMusicOffImagesAndMark) {
 TEST_F(PauseLayerTest, ConvertedKeysPressTheirButtons) {
   const struct {
     int32_t code;
-    std::vector<std::string> sceneCalls;
+    const char* sceneAnswer;
     bool dialog;
-  } cases[] = {{4, {"resumeFromPause 1"}, false},  {96, {"resumeFromPause 1"}, false},
-               {107, {"resumeFromPause 1"}, false}, {99, {"resetUpButtontap 0"}, false},
-               {97, {}, true},                      {98, {}, false}};
+  } cases[] = {{4, "resume", false},  {96, "resume", false}, {107, "resume", false},
+               {99, "restart", false}, {97, "", true},      {98, "", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    scene->calls.clear();
+    renewScene();
     PauseLayer* layer = makeLayer();
     layer->setVisible(true);
     layer->keyAction(c.code);
     layer->keyDown(c.code);
-    EXPECT_EQ(scene->calls, c.sceneCalls);
+    EXPECT_EQ(sceneAnswer(), c.sceneAnswer);
     EXPECT_EQ(layer->isDialogOpen(), c.dialog);
     layer->removeFromParentCleanup(true);
   }
@@ -401,7 +438,10 @@ TEST_F(PauseLayerTest, LeavingForTheTrackSelectionStopsTheMusicAndFadesToTheLoad
   audioPlayer().calls.clear();
   layer->leaveToTrackSelection();
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"stop"});
-  EXPECT_EQ(trackLoaderScenesMade(), std::vector<std::string>{"1 2"});
+  TrackLoader* loader = loaderAhead();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_TRUE(loader->purges());
+  EXPECT_EQ(loader->mode(), kLoadTrackSelection);
   auto* fade = dynamic_cast<CCTransitionFade*>(CCDirector::shared()->getNextScene());
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);

@@ -1,19 +1,50 @@
-// Stand-in of the track loading screen until the scene is built: an empty
-// scene, and the arguments of each one asked for.
+// The loading screen between a menu and a run, and between a run and the
+// menus: it lets go of what the last screen no longer needs, preloads what
+// the next one needs and changes to it with a fade.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "module/framework/base/cc_size.h"
+#include "module/framework/nodes/cc_layer.h"
 
 namespace scene2d {
 class CCScene;
 }
 
-// The loading screen that frees what the last screen no longer needs and
-// leads to the screen that `target` names; autoreleased.
-scene2d::CCScene* createTrackLoaderScene(int32_t mode, int32_t target);
+// Where a loading screen leads.
+enum TrackLoaderMode : int32_t {
+  kLoadRun = 0,             // the gameplay scene of the current track
+  kLoadLocations = 1,       // the location selection
+  kLoadTrackSelection = 2,  // the mode and track selection
+  kLoadMainMenu = 3,        // the main menu
+};
 
-// ---- stand-in only ----
-// "mode target" per scene made.
-std::vector<std::string>& trackLoaderScenesMade();
+class TrackLoader : public scene2d::CCLayer {
+ public:
+  TrackLoader(bool purge, int32_t mode) : purge_(purge), mode_(mode) {}
+
+  bool init() override;
+  void onEnterSceneDone() override;
+
+  // The run: the effects preloaded, the gameplay scene built and faded to.
+  void step(float dt);
+  // The menus: their sheets added, the menu faded to.
+  void menuStep(float dt);
+
+  bool purges() const { return purge_; }
+  int32_t mode() const { return mode_; }
+
+ private:
+  void purgeUnused();
+
+  bool purge_;
+  int32_t mode_;
+  scene2d::CCScene* transition_ = nullptr;
+  scene2d::CCSize windowSize_;
+};
+
+// A screen holding a new loading screen (z 1, tag 101), initialised. With
+// `purge` the sprite frames and textures nothing holds any more are dropped
+// first.
+scene2d::CCScene* createTrackLoaderScene(bool purge, int32_t mode);

@@ -108,6 +108,8 @@ void SoundManager::pauseEffects() { qkapi::qvoSoundPauseAllChannels(); }
 
 void SoundManager::resumeEffects() { qkapi::qvoSoundResumeAllChannels(); }
 
+void SoundManager::stopEffects() { qkapi::qvoSoundStopAllChannels(); }
+
 void SoundManager::playMusic(const std::string& fileName, bool loop) {
   qkapi::qvoAudioPlay(fileName.c_str(), loop ? kRepeatForever : kRepeatOnce);
   if (musicMuted_) qkapi::qvoAudioSetInt(kAudioVolume, 0);

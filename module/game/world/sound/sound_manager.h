@@ -47,6 +47,8 @@ class SoundManager {
   bool isSoundMuted() const { return effectsMuted_; }
   void pauseEffects();
   void resumeEffects();
+  // Every mixer channel stopped (the scene's exit).
+  void stopEffects();
 
   // Without end when looping, else once; silent while music is muted.
   void playMusic(const std::string& fileName, bool loop);

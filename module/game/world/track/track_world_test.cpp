@@ -19,6 +19,7 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/sample_moves.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/camera/game_camera.h"
@@ -33,7 +34,6 @@
 #include "module/game/world/runners/visual_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
-#include "tools/bodysample/moves_sample.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ class TrackWorldTest : public LevelOnGL {
   void SetUp() override {
     LevelOnGL::SetUp();
     director->setWinSize(scene2d::CCSize(1024, 768));
-    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+    putSampleMoves(host());
     library_ = MovesLibrary::load();
     putItemPictures();
     putSheet("birds", 4);

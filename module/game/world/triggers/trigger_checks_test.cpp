@@ -149,10 +149,10 @@ TEST_F(TriggerChecksTest, AHelpPromptShowsForThePlayerInAnActionIntervalOnATrack
       EXPECT_EQ(posted.helpShown[0]->description, "help_jump");
       EXPECT_EQ(posted.helpShown[0]->key, 1);
       leave(body, *help);
-      EXPECT_EQ(scene->calls, Texts{"setPaused 1"}) << "left while shown: the run waits";
+      EXPECT_TRUE(scene->isPaused()) << "left while shown: the run waits";
     } else {
       leave(body, *help);
-      EXPECT_TRUE(scene->calls.empty());
+      EXPECT_FALSE(scene->isPaused());
     }
   }
 }
@@ -165,25 +165,22 @@ TEST_F(TriggerChecksTest, CheckpointsEndTheRunByTheirSubTypeAndTheParticipant) {
     bool endRecorded;
     Texts ends;
     const char* move;  // after the entry
-    Texts messages;
     bool keysOn;
   };
   const Case cases[] = {
-      {1, false, false, false, {"endRunLost"}, "Run", {"showMessage ACTION: Trigger Restart"}, true},
-      {1, true, true, false, {"endRunLost"}, "Run", {"showMessage ACTION: Trigger Restart"}, true},
-      {2, true, false, false, {"finishRun"}, "Jump", {}, false},
-      {2, false, false, false, {}, "Jump", {}, false},
-      {2, false, false, true, {}, "Land", {}, false},
-      {3, false, true, false, {"endRunLost"}, "Land", {"showMessage ACTION: Trigger LOST"}, true},
-      {3, false, false, false, {}, "Land", {"showMessage ACTION: Trigger LOST"}, true},
-      {4, true, true, false, {}, "Run", {}, true},
+      {1, false, false, false, {"ended"}, "Run", true},
+      {1, true, true, false, {"ended"}, "Run", true},
+      {2, true, false, false, {"finished"}, "Jump", false},
+      {2, false, false, false, {}, "Jump", false},
+      {2, false, false, true, {}, "Land", false},
+      {3, false, true, false, {"ended"}, "Land", true},
+      {3, false, false, false, {}, "Land", true},
+      {4, true, true, false, {}, "Run", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "SubType " << c.subType << " victory " << c.victory << " lose " << c.lose
                                     << " recorded " << c.endRecorded);
-    MainGame::instance()->calls.clear();
-    MainGame::instance()->lostTimes.clear();
-    scene->calls.clear();
+    MainGame::instance()->reset();
     ModelHuman& body = spawned("Runner", true);
     body.participant()->victory = c.victory;
     body.participant()->lose = c.lose;
@@ -193,20 +190,14 @@ TEST_F(TriggerChecksTest, CheckpointsEndTheRunByTheirSubTypeAndTheParticipant) {
         "SubType=\"" + std::to_string(c.subType) + R"(" Time="1.5" Start="Land|0|0" End="Jump|0|0")");
     enter(body, *checkpoint);
     EXPECT_EQ(ends(), c.ends);
-    for (Model* ended : [] {
-           std::vector<Model*> bodies;
-           for (const auto& [operation, who] : MainGame::instance()->calls) bodies.push_back(who);
-           return bodies;
-         }())
-      EXPECT_EQ(ended, &body);
-    if (c.ends == Texts{"endRunLost"}) {
-      EXPECT_EQ(MainGame::instance()->lostTimes, std::vector<float>{1.5f});
+    if (c.ends == Texts{"ended"}) {
+      EXPECT_EQ(body.statistics().getDeaths(), 1) << "lost: code 3";
     }
-    if (c.ends == Texts{"finishRun"}) {
-      EXPECT_EQ(MainGame::instance()->finishTriggers, std::vector<TriggerRunnerCPoint*>{checkpoint.get()});
+    if (c.ends == Texts{"finished"}) {
+      EXPECT_TRUE(body.isEndCodeRecorded()) << "no failure counts after the finish";
+      EXPECT_EQ(body.statistics().getDeaths(), 0);
     }
     EXPECT_EQ(moveOf(body), c.move);
-    EXPECT_EQ(scene->calls, c.messages);
     EXPECT_EQ(body.keyInput().isEnabled(), c.keysOn);
   }
 }
@@ -216,7 +207,7 @@ TEST_F(TriggerChecksTest, ACheckpointWithoutMovesStillDecidesTheRun) {
   body.participant()->victory = true;
   const auto finish = around<TriggerRunnerCPoint>(body, "cp", kTriggerCPoint, R"(SubType="2" End="")");
   enter(body, *finish);
-  EXPECT_EQ(ends(), Texts{"finishRun"});
+  EXPECT_EQ(ends(), Texts{"finished"});
   EXPECT_EQ(moveOf(body), "Run");
   EXPECT_FALSE(body.keyInput().isEnabled());
 }
@@ -283,11 +274,12 @@ TEST_F(CatchingTest, CatchAllShowsThePursuerAndEndsTheCaughtPlayersRun) {
   hunter->triggerCatching();
   EXPECT_EQ(camera.target(), hunter->body()->cameraTarget());
   EXPECT_FALSE(camera.ownsTarget());
-  ASSERT_EQ(MainGame::instance()->calls.size(), 1u);
-  EXPECT_EQ(MainGame::instance()->calls[0], (std::pair<std::string, Model*>{"endRunCaught", player}));
+  EXPECT_EQ(ends(), Texts{"ended"});
+  EXPECT_EQ(player->statistics().getDeathsFromHunter(), 1) << "caught: code 4";
   EXPECT_TRUE(hunting().caught().empty());
+  MainGame::instance()->reset();
   hunting().catchAll();
-  EXPECT_EQ(MainGame::instance()->calls.size(), 1u) << "emptied";
+  EXPECT_TRUE(ends().empty()) << "emptied: nobody is caught again";
 }
 
 TEST_F(CatchingTest, APursuerWithoutArrestsCollectsNothing) {

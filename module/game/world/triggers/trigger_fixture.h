@@ -1,7 +1,7 @@
 // The triggers' test fixture: the sample body and moves, a gameplay scene
-// (the stand-in) that knows the bodies made here, the fake mixer with
-// sound files told apart by their one sample, and the triggers' globals
-// put back after each test.
+// running an empty world that knows the bodies made here (without its
+// screen), the fake mixer with sound files told apart by their one sample,
+// and the triggers' globals put back after each test.
 #pragma once
 
 #include <memory>
@@ -13,9 +13,11 @@
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_transition.h"
+#include "module/game/test/sample_moves.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/scene/scene.h"
+#include "module/game/world/track/track_world.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
@@ -26,20 +28,26 @@ class TriggerTest : public HumanTest {
     HumanTest::SetUp();
     loadMoves();
     scene = new Scene;
+    scene->runWorld(std::make_unique<TrackWorld>("", nullptr));
     Scene::current = scene;
+    MainGame::instance()->reset();
+    MainGame::instance()->setScene(scene);
   }
   void TearDown() override {
     // The bodies go first: a player's statistics read the triggers they
     // counted when the profile takes them.
     humans_.clear();
     kept_.clear();
+    // The bodies are the fixture's, not the scene's.
+    scene->world()->bodies().clear();
     Scene::current = nullptr;
+    scene->cleanup();  // its timers let go of it
     scene->release();
     cameraStepLimit = defaultCameraStepLimit;
     TriggerRunnerHelp::helpShown = false;
     TriggerRunnerHelp::currentHelp = nullptr;
-    MainGame::instance()->lostTimes.clear();
-    MainGame::instance()->finishTriggers.clear();
+    MainGame::instance()->setScene(nullptr);
+    MainGame::instance()->reset();
     HumanTest::TearDown();
   }
 
@@ -51,15 +59,14 @@ class TriggerTest : public HumanTest {
     PlacedSpawn spawn(at.x, at.y, "Run|0|0");
     body.spawnAt(spawn.get());
     body.update();
-    scene->bodyList.push_back(&body);
+    scene->world()->addBody(&body);
     return body;
   }
 
   // The sample moves, Run's interval with Action set (a help prompt shows
   // only then); Jump's intervals have none.
   void loadMoves() {
-    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+    putSampleMoves(host());
     std::string& moves = host().files["Moves_new.xml"].bytes;
     const std::string run = R"(<Interval Start="0" End="6" )";
     const size_t at = moves.find(run);
@@ -102,11 +109,13 @@ class TriggerTest : public HumanTest {
     return placed<Kind>(name, type, at.x - half, at.y - half, 2 * half, 2 * half, attributes);
   }
 
-  // The MainGame calls, as "operation" texts, in order.
+  // How the run-end arbiter decided the run so far: "ended" after an
+  // accepted failure, "finished" after the finish.
   static std::vector<std::string> ends() {
-    std::vector<std::string> names;
-    for (const auto& [operation, body] : MainGame::instance()->calls) names.push_back(operation);
-    return names;
+    std::vector<std::string> found;
+    if (MainGame::instance()->isEnded()) found.push_back("ended");
+    if (MainGame::instance()->isFinished()) found.push_back("finished");
+    return found;
   }
 
   Scene* scene = nullptr;

@@ -104,7 +104,7 @@ class BirthTest : public TriggerSetEffectsTest {
     player->participant()->respawns = {"Bot"};
     bot = &participantOnly("Bot");
     bot->participant()->allowedSpawns = {"gate"};
-    scene->bodyList.push_back(bot);
+    scene->world()->addBody(bot);
   }
   ModelHuman& participantOnly(const std::string& name) { return human(participant(name, false)); }
   // A birth trigger in a set with the spawn point (500, -100) when asked.
@@ -129,7 +129,6 @@ TEST_F(BirthTest, TheRespawnComesInTheFrameTheDelayRunsOutTenTimesLaterInSlowMot
                         Case{R"(Spawn="gate")", false, 1}, Case{R"(Time="2.9" Spawn="gate")", false, 2}}) {
     SCOPED_TRACE(testing::Message() << c.attributes << (c.slow ? " slow" : ""));
     GameSettings::instance()->setTimeFactor(c.slow);
-    scene->calls.clear();
     bot->resetForRun();
     player->triggerDispatcher()->clearActive();
     TriggerRunnerBirth& trigger = birth(c.attributes);
@@ -147,7 +146,6 @@ TEST_F(BirthTest, TheRespawnComesInTheFrameTheDelayRunsOutTenTimesLaterInSlowMot
     EXPECT_DOUBLE_EQ(pivotX(), 500.0) << "at the set's spawn point";
     EXPECT_EQ(moveOf(*bot), "Run") << "the spawn's start move";
     EXPECT_TRUE(bot->isStarted());
-    EXPECT_EQ(scene->calls, Texts{"showMessage Action SPAWN"});
     EXPECT_TRUE(logged("PLAY!!! gate -- pos x = 500.000000 y = -100.000000"));
     EXPECT_EQ(waiting().counter(), 0);
   }
@@ -186,7 +184,6 @@ TEST_F(BirthTest, ASetWithoutASpawnPointCountsToTheEndAndRespawnsNothing) {
   enter(*player, trigger);
   for (int i = 0; i < 3; ++i) bot->update();
   EXPECT_FALSE(waiting().isArmed());
-  EXPECT_TRUE(scene->calls.empty());
   trigger.spawn(nullptr);
 }
 

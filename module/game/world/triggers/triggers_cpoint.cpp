@@ -40,9 +40,11 @@ void TriggersCPOINT::activate(TriggerRunner* trigger) {
 }
 
 void TriggersCPOINT::finish(TriggerRunnerCPoint* trigger) {
+  // Whether a failure ended the run before: the finish itself marks the
+  // body's end as recorded too.
+  const bool endedBefore = body()->isEndCodeRecorded();
   if (body()->participant()->victory) MainGame::instance()->finishRun(body(), trigger);
   body()->keyInput().disable();
-  std::unique_ptr<MoveTransition> move =
-      body()->isEndCodeRecorded() ? trigger->startTransition() : trigger->endTransition();
+  std::unique_ptr<MoveTransition> move = endedBefore ? trigger->startTransition() : trigger->endTransition();
   if (move) body()->playTransition(move.get());
 }

@@ -25,8 +25,6 @@
 #include <vector>
 
 #include "module/engine/api/api_bind.h"
-#include "module/engine/api/api_stubs.h"
-#include "module/engine/ext/ext_stubs.h"
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_array.h"
@@ -34,7 +32,6 @@
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/nodes/cc_transition_scene.h"
-#include "module/framework/platform/cc_application.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/game/screens/credits.h"
 #include "module/game/screens/dialog_end_game.h"
@@ -45,12 +42,12 @@
 #include "module/game/screens/track_scene.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/achievements/achievements.h"
-#include "module/game/services/player/player_file_writer.h"
-#include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/profiles/users_profile.h"
+#include "module/game/world/app/app_delegate.h"
 #include "module/game/services/shop/shop.h"
 #include "module/game/services/shop/shop_basket.h"
+#include "module/game/services/shop/shop_modal_dialog.h"
 #include "tests/fixtures/check_output/check_output.h"
 
 namespace {
@@ -222,7 +219,7 @@ constexpr ScreenName kScreens[] = {
     {"preloader", isA<Preloader>},     {"main_menu", isA<MainScene>},      {"options", isA<OptionDialog>},
     {"credits", isA<Credits>},         {"shop", isA<Shop>},                {"shop_basket", isA<ShopBasket>},
     {"locations", isA<TrackScene>},    {"profiles", isA<UsersProfile>},    {"tricks", isA<TricksWindow>},
-    {"quit_dialog", isA<DialogEndGame>}, {"dialog", isA<ModalDialog>},
+    {"quit_dialog", isA<DialogEndGame>}, {"purchase", isA<ShopModalDialog>}, {"dialog", isA<ModalDialog>},
 };
 
 // The known screens among the node's children, depth first.
@@ -274,88 +271,43 @@ std::string newAchievements(const std::string& screens) {
   return text;
 }
 
-// ---- the launch ----
-
-// What the application's launch does for the screens: the Steam extension
-// started, the director on the view, the 2D projection, a 1/60 s interval
-// and the preloader first. (The game's own launch, with the view sized
-// from the window, replaces this once it is built.)
-class ReplayApplication : public CCApplication {
- public:
-  bool applicationDidFinishLaunching() override {
-    CCDirector* director = CCDirector::shared();
-    // The Steam extension starts first, so the achievements reach it.
-    if (HalvikSteam_Probe()) HalvikSteamInit();
-    director->setOpenGLView(CCEGLView::shared());
-    director->setProjection(kCCDirectorProjection2D);
-    director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(Preloader::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
-// One pass of the application loop, without the wait.
-void pollHost() {
-  qkapi::qvoDeviceYield(0);
-  qkapi::qvoKeyboardUpdate();
-  qkapi::qvoPointerUpdate();
-  if (HalvikSteam_Probe()) HalvikSteamRunCallbacks();
-}
-
 }  // namespace
 
 int gameMain(int, char**) {
   bindReplayServices();
   const std::vector<ScriptEvent> script = readScript("whole_game.keys");
   checks::say("REPLAY: script of %d events", int(script.size()));
+  // The game's own launch, then its loop's passes one frame apart.
+  auto* delegate = new AppDelegate;
+  delegate->applicationDidFinishLaunching();
+  qkcrt::srand(1);
   int32_t result = 1;
-  {
-    ReplayApplication application;
-    application.applicationDidFinishLaunching();
-    qkcrt::srand(1);
-    CCDirector* director = nullptr;
-    size_t next = 0;
-    for (g_frame = 1; g_frame <= kFrameLimit; ++g_frame) {
-      pollHost();
-      g_framesSounds.clear();
-      g_framesMusic.clear();
-      std::string input;
-      for (; next < script.size() && script[next].frame <= g_frame; ++next) {
-        if (!input.empty()) input += ',';
-        input += handOver(script[next]);
-      }
-      // As the application loop: the director of this pass (an ended one
-      // purges itself); a quit request ends the director, whose
-      // last pass ends the view; the pass after that leaves the loop.
-      // Milestones: each input, and the first frame after a screen change.
-      g_shotWanted = !input.empty() || g_screenChanged;
-      director = CCDirector::shared();
-      if (qkapi::qvoDeviceCheckQuitRequest()) {
-        if (!director->getOpenGLView()) {
-          checks::say("REPLAY: %lld quit", static_cast<long long>(g_frame));
-          result = 0;
-          break;
-        }
-        director->end();
-      }
-      director->mainLoop();
-      const std::string screens = screensNow();
-      g_screenChanged = screens != "transition" && screens != g_lastScreens;
-      if (screens != "transition") g_lastScreens = screens;
-      checks::say("REPLAY: %lld scene=%s input=%s sounds=%s music=%s coins=%d ach=%s", static_cast<long long>(g_frame),
-                  screens.c_str(), input.c_str(), g_framesSounds.c_str(), g_framesMusic.c_str(), profileCoins(),
-                  newAchievements(screens).c_str());
+  size_t next = 0;
+  for (g_frame = 1; g_frame <= kFrameLimit; ++g_frame) {
+    g_framesSounds.clear();
+    g_framesMusic.clear();
+    std::string input;
+    for (; next < script.size() && script[next].frame <= g_frame; ++next) {
+      if (!input.empty()) input += ',';
+      input += handOver(script[next]);
     }
-    if (result != 0) checks::say("REPLAY: no quit by frame %d", kFrameLimit);
-    delete director;
+    // Milestones: each input, and the first frame after a screen change.
+    g_shotWanted = !input.empty() || g_screenChanged;
+    if (!delegate->runPass()) {
+      checks::say("REPLAY: %lld quit", static_cast<long long>(g_frame));
+      result = 0;
+      break;
+    }
+    const std::string screens = screensNow();
+    g_screenChanged = screens != "transition" && screens != g_lastScreens;
+    if (screens != "transition") g_lastScreens = screens;
+    checks::say("REPLAY: %lld scene=%s input=%s sounds=%s music=%s coins=%d ach=%s", static_cast<long long>(g_frame),
+                screens.c_str(), input.c_str(), g_framesSounds.c_str(), g_framesMusic.c_str(), profileCoins(),
+                newAchievements(screens).c_str());
   }
-  // What the application delegate does at exit: the last saves land and
-  // the writer's thread ends; the Steam extension stops.
-  if (HalvikSteam_Probe()) HalvikSteamTerminate();
-  PlayerFileWriter::shutdown();
-  ProfileIndex::destroy();
-  releaseContentArchives();
+  if (result != 0) checks::say("REPLAY: no quit by frame %d", kFrameLimit);
+  delete CCDirector::sharedIfAny();
+  // The game's exit: the last saves land, the Steam extension stops.
+  delete delegate;
   return result;
 }

@@ -81,7 +81,7 @@ cmp -s "$out/run1.trace" "$out/run2.trace" || {
 trace="$out/run1.trace"
 
 # ---- milestones (the golden aside) ----
-order="preloader main_menu options credits options main_menu shop shop_basket shop main_menu main_menu+quit_dialog"
+order="preloader main_menu options credits options main_menu shop shop_basket shop_basket+purchase shop_basket shop main_menu main_menu+quit_dialog"
 squeezed=$(sed -n 's/^[0-9]* scene=\([^ ]*\) .*/\1/p' "$trace" | grep -vE '^(transition|other|none)$' | uniq | tr '\n' ' ')
 [ "$squeezed" == "$order " ] || fail "screens in the order '$squeezed', expected '$order '"
 grep -qE '^[0-9]+ quit$' "$trace" || fail "the game did not quit from its quit dialog"

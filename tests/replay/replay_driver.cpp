@@ -28,11 +28,10 @@ uint64_t replayTimerGetMs() { return frameClockMs(); }
 
 // ---- what the game asks of the sound device ----
 
-// The effects by their samples: the sound manager caches each file's
-// samples once, so a play's sample pointer names its file. The name comes
-// from the last ".wav" file the game opened before the first play of those
-// samples (the manager reads a file just before its first play).
-std::string g_lastWavOpened;
+// The effects by their samples: the sound manager reads a file's samples
+// straight into the buffer it plays, so the buffer a ".wav" file was read
+// into names the effect (files may be read long before their first play).
+std::map<qvoFile, std::string> g_openWavs;
 std::map<const void*, std::string> g_effectNames;
 std::string g_framesSounds;
 std::string g_framesMusic;
@@ -40,20 +39,35 @@ std::string g_framesMusic;
 using FileOpen = qvoFile (*)(const char*, const char*);
 FileOpen g_hostFileOpen = nullptr;
 qvoFile replayFileOpen(const char* path, const char* mode) {
-  if (path) {
+  const qvoFile file = g_hostFileOpen(path, mode);
+  if (file && path) {
     const size_t length = std::strlen(path);
-    if (length > 4 && std::strcmp(path + length - 4, ".wav") == 0) g_lastWavOpened = path;
+    if (length > 4 && std::strcmp(path + length - 4, ".wav") == 0) g_openWavs[file] = path;
   }
-  return g_hostFileOpen(path, mode);
+  return file;
+}
+
+using FileRead = int32_t (*)(void*, int32_t, int32_t, qvoFile);
+FileRead g_hostFileRead = nullptr;
+int32_t replayFileRead(void* buffer, int32_t size, int32_t count, qvoFile file) {
+  const auto wav = g_openWavs.find(file);
+  if (wav != g_openWavs.end()) g_effectNames[buffer] = wav->second;
+  return g_hostFileRead(buffer, size, count, file);
+}
+
+using FileClose = int32_t (*)(qvoFile);
+FileClose g_hostFileClose = nullptr;
+int32_t replayFileClose(qvoFile file) {
+  g_openWavs.erase(file);
+  return g_hostFileClose(file);
 }
 
 using ChannelPlay = int32_t (*)(int32_t, const int16_t*, int32_t, int32_t, int32_t);
 ChannelPlay g_hostChannelPlay = nullptr;
 int32_t replayChannelPlay(int32_t channel, const int16_t* samples, int32_t count, int32_t repeat, int32_t flags) {
-  auto named = g_effectNames.find(samples);
-  if (named == g_effectNames.end()) named = g_effectNames.emplace(samples, g_lastWavOpened).first;
+  const auto named = g_effectNames.find(samples);
   if (!g_framesSounds.empty()) g_framesSounds += ',';
-  g_framesSounds += named->second;
+  g_framesSounds += named != g_effectNames.end() ? named->second : "?";
   return g_hostChannelPlay(channel, samples, count, repeat, flags);
 }
 
@@ -102,6 +116,8 @@ void bindServices() {
   rebind(QkApiSlot_qvoTimerGetUTC, &replayTimerGetUTC);
   rebind(QkApiSlot_qvoTimerGetMs, &replayTimerGetMs);
   g_hostFileOpen = rebind(QkApiSlot_qvoFileOpen, &replayFileOpen);
+  g_hostFileRead = rebind(QkApiSlot_qvoFileRead, &replayFileRead);
+  g_hostFileClose = rebind(QkApiSlot_qvoFileClose, &replayFileClose);
   g_hostChannelPlay = rebind(QkApiSlot_qvoSoundChannelPlay, &replayChannelPlay);
   g_hostAudioPlay = rebind(QkApiSlot_qvoAudioPlay, &replayAudioPlay);
   g_hostSwapBuffers = rebind(QkApiSlot_eglSwapBuffers, &replaySwapBuffers);

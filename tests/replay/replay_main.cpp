@@ -7,6 +7,7 @@
 //   REPLAY: <frame> scene=<screens> input=<events> sounds=<effects>
 //           music=<file> coins=<profile's coins> ach=<achievements reached>
 //           [the run's state while a track runs]
+//           [result=... the first frame of the end-of-run screen]
 // Each milestone's frame (an input, a new screen) is also written raw into
 // the data folder for the test to turn into pictures. The replay ends when
 // the game asks to quit (the quit dialog), or fails at the frame limit.
@@ -23,10 +24,12 @@
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/game/screens/credits.h"
 #include "module/game/screens/dialog_end_game.h"
+#include "module/game/screens/end_game_scene.h"
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/modal_dialog.h"
 #include "module/game/screens/option_dialog.h"
 #include "module/game/screens/preloader.h"
+#include "module/game/screens/select_track_scene.h"
 #include "module/game/screens/track_scene.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/achievements/achievements.h"
@@ -36,6 +39,8 @@
 #include "module/game/services/shop/shop_basket.h"
 #include "module/game/services/shop/shop_modal_dialog.h"
 #include "module/game/world/app/app_delegate.h"
+#include "module/game/world/scene/scene.h"
+#include "module/game/world/scene/track_loader.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 
@@ -60,6 +65,8 @@ constexpr ScreenName kScreens[] = {
     {"credits", isA<Credits>},         {"shop", isA<Shop>},                {"shop_basket", isA<ShopBasket>},
     {"locations", isA<TrackScene>},    {"profiles", isA<UsersProfile>},    {"tricks", isA<TricksWindow>},
     {"quit_dialog", isA<DialogEndGame>}, {"purchase", isA<ShopModalDialog>}, {"dialog", isA<ModalDialog>},
+    {"tracks", isA<Select_trackScene>}, {"run", isA<Scene>},          {"run_end", isA<EndGameScene>},
+    {"loading", isA<TrackLoader>},
 };
 
 // The known screens among the node's children, depth first.
@@ -73,6 +80,8 @@ void collectScreens(CCNode* node, std::string& out, int depth) {
       out += screen.name;
       break;
     }
+    // A run's pause embeds the tricks window: the run's state says paused.
+    if (isA<Scene>(child)) continue;
     if (auto* inner = dynamic_cast<CCNode*>(child)) collectScreens(inner, out, depth + 1);
   }
 }
@@ -111,6 +120,29 @@ std::string newAchievements(const std::string& screens) {
   return text;
 }
 
+// The result the end-of-run screen shows, once when the screen appears:
+//   result=<completed>,<m:ss.hh>,<ms>,<points>/<of>,<tricks>/<of>,<bonuses>/<of>,<stars>
+EndGameScene* findEndScreen(CCNode* node) {
+  CCArray* children = node->getChildren();
+  if (!children) return nullptr;
+  for (CCObject* child : *children)
+    if (auto* screen = dynamic_cast<EndGameScene*>(child)) return screen;
+  return nullptr;
+}
+
+std::string runResultOnce(const std::string& screens, bool changed) {
+  if (!changed || screens.find("run_end") == std::string::npos) return "";
+  CCScene* scene = CCDirector::shared()->getRunningScene();
+  const EndGameScene* screen = scene ? findEndScreen(scene) : nullptr;
+  if (!screen) return "";
+  const RunResult& r = screen->result();
+  char text[160];
+  std::snprintf(text, sizeof text, " result=%d,%d:%02d.%02d,%d,%d/%d,%d/%d,%d/%d,%d", r.completed, r.minutes, r.seconds,
+                r.hundredths, r.timeMs, r.points, r.pointsTotal, r.tricksDone, r.tricksTotal, r.bonusesTaken,
+                r.bonusesTotal, r.stars);
+  return text;
+}
+
 }  // namespace
 
 int gameMain(int, char**) {
@@ -138,9 +170,10 @@ int gameMain(int, char**) {
     g_screenChanged = screens != "transition" && screens != g_lastScreens;
     if (screens != "transition") g_lastScreens = screens;
     const std::string run = replay::runState();
-    checks::say("REPLAY: %lld scene=%s input=%s sounds=%s music=%s coins=%d ach=%s%s%s", static_cast<long long>(frame),
+    checks::say("REPLAY: %lld scene=%s input=%s sounds=%s music=%s coins=%d ach=%s%s%s%s", static_cast<long long>(frame),
                 screens.c_str(), input.c_str(), replay::frameSounds().c_str(), replay::frameMusic().c_str(),
-                profileCoins(), newAchievements(screens).c_str(), run.empty() ? "" : " ", run.c_str());
+                profileCoins(), newAchievements(screens).c_str(), run.empty() ? "" : " ", run.c_str(),
+                runResultOnce(screens, g_screenChanged).c_str());
   }
   if (result != 0) checks::say("REPLAY: no quit by frame %d", kFrameLimit);
   delete CCDirector::sharedIfAny();

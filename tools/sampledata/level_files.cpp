@@ -19,6 +19,9 @@ constexpr float kBoxTop = kGroundTop - 1000;
 constexpr float kBoxHeight = 1600;
 constexpr int kCoinScore = 10;
 constexpr float kCoinSpacing = 100;
+// Low enough for the runner's jump to clear, high enough to stop a runner
+// that does not jump.
+constexpr float kWallHeight = 80;
 // The scenery's pieces and how far apart they repeat.
 constexpr float kSkyWidth = 1024;
 constexpr float kLampSpacing = 600;
@@ -216,8 +219,10 @@ std::string libraryFile(const Location& at) {
                     trigger("Type=\"2\" SubType=\"2\"", 0, 400));
   xml += object("finish", image(c + "_finish", 500, 0, 100, kGroundTop) +
                               trigger("Type=\"5\" SubType=\"2\" Time=\"0.5\"", 500, 100));
-  xml += object("wall", "<Platform X=\"0\" Y=\"380\" Width=\"40\" Height=\"120\"/>" + image(c + "_wall", 0, 380, 40, 120) +
-                            image(mirror.left, -20, 380, 20, 120) + image(mirror.right, 40, 380, 20, 120));
+  const float wallTop = kGroundTop - kWallHeight;
+  xml += object("wall", "<Platform X=\"0\" Y=\"" + num(wallTop) + "\" Width=\"40\" Height=\"" + num(kWallHeight) + "\"/>" +
+                            image(c + "_wall", 0, wallTop, 40, kWallHeight) + image(mirror.left, -20, wallTop, 20, kWallHeight) +
+                            image(mirror.right, 40, wallTop, 20, kWallHeight));
   for (const auto& [name, items] : coinObjects) xml += object(name, items);
   xml += object("bonus", "<Item Type=\"0\" X=\"0\" Y=\"430\" Score=\"50\"/>");
   // The sign above the prompt goes when the prompt fires (an image of Type 2).

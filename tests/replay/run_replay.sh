@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The whole-game replay: the host runs the replay module twice on fresh
-# copies of the data folder under a virtual X server (dummy audio, no
-# dialogs) with the script whole_game.keys. Each run must end with exit
+# The whole-game replay: the host runs the replay module twice, side by
+# side, on fresh copies of the data folder under a virtual X server (dummy
+# audio, no dialogs) with the script whole_game.keys. Each run must end with exit
 # status 0; the trace (a first line with a digest of the generated XML and
 # move frame files, then the module's line per frame) must be the same
 # bytes both times and equal golden.trace, else the first difference is
@@ -9,7 +9,7 @@
 # QVO_REPLAY_RECORD=1 writes golden.trace.new beside the golden and fails:
 # a person reviews the difference and renames it. A missing golden fails.
 # Each milestone's frame of the first run becomes a PNG picture in
-# <output folder>/shots for a person to look at.
+# <output folder>/run1.trace.shots for a person to look at.
 #   run_replay.sh <host> <module> <data> <replay folder> <output folder>
 #                 <sample stage> <moves folder> <replay_shots>
 set -u
@@ -28,40 +28,28 @@ mkdir -p "$out"
 
 fail() { echo "replay: $1"; exit 1; }
 
-# The host with its extensions and the Steam client stand-in beside it,
-# and the system's GL libraries in "GL".
-mkdir -p "$folder/bin/GL"
-cp "$host" "$folder/bin/qvo_release"
-cp -r "$(dirname "$host")/extensions" "$folder/bin/"
-cp "$(dirname "$host")/libsteam_client.so" "$folder/bin/"
-for library in libGLESv2.so.2 libEGL.so.1 libGLESv1_CM.so.1; do
-  found=$(ldconfig -p | sed -n "s/^\t$library (libc6,x86-64) => \(.*\)/\1/p" | head -n 1)
-  [ -n "$found" ] && ln -s "$found" "$folder/bin/GL/$library"
-done
-
 # What the run reads that the tools generate, in a fixed order.
 digest=$( (cd "$stage" && find . -type f \( -name '*.xml' -o -name '*.plist' \) | LC_ALL=C sort | xargs sha256sum;
            cd "$moves" && find . -type f | LC_ALL=C sort | xargs sha256sum) | sha256sum | cut -c1-16)
 
 # One run on a fresh copy of the data folder: the trace into $1.
 run_once() {
-  local copy="$folder/data.$(basename "$1")"
-  rm -rf "$copy"
-  cp -r "$data" "$copy"
-  # No save, download or Steam state from an earlier run.
-  rm -rf "$copy/saves" "$copy/Saves" "$copy/steam_client.xml" "$copy/steam_overlay" "$copy"/crashlog-*.txt
-  cp "$module" "$copy/tolvane.q86"
-  cp "$source/whole_game.keys" "$copy/whole_game.keys"
+  local run="$folder/$(basename "$1")"
+  local copy="$run/data"
+  # The host with its extensions, the Steam client stand-in and GL, and
+  # the copy with the module and the script.
+  bash "$source/stage_host.sh" "$host" "$run" "$module" "$data" "$source/whole_game.keys" ||
+    fail "the host could not be staged"
   # The data folder's own settings: 1024 x 768, the game's heap.
   local output status
   output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 300 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$folder/bin/qvo_release" 2>&1)
+    xvfb-run -a -s "-screen 0 1024x768x24" "$run/bin/qvo_release" 2>&1)
   status=$?
   printf '%s\n' "$output" > "$1.log"
   { echo "digest $digest"; grep -oE 'REPLAY: .*' <<<"$output" | sed 's/^REPLAY: //'; } > "$1"
   [ "$status" -eq 0 ] || { tail -n 30 "$1.log"; fail "exit status $status, expected 0 (log: $1.log)"; }
   # The milestones' raw frames become pictures; the copy keeps the rest.
-  local raw="$folder/raw.$(basename "$1")"
+  local raw="$run/raw"
   rm -rf "$raw"
   mkdir -p "$raw"
   find "$copy" -maxdepth 1 -iname 'shot_*.rgba' -exec mv {} "$raw/" \;

@@ -8,7 +8,11 @@
 //   fake host: logic only (camera, world step, scheduler update) and
 //   rendered (camera, world step, the director's frame on a 1024 x 768
 //   llvmpipe pbuffer). Project targets: logic under 2 ms, rendered under
-//   16.7 ms a frame on CI.
+//   16.7 ms a frame on CI;
+// - the boot to the main menu: the real host under a virtual X server runs
+//   the replay module on a fresh copy of the data folder with a script
+//   that quits as soon as the main menu shows (the X server's start
+//   included; reported, no target).
 //   build/bin/game_bench
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -22,6 +26,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "host/boot/api_record.h"
 #include "host/core/config/config.h"
@@ -276,10 +282,33 @@ void runTrack(benchmark::State& state, bool rendered) {
 void BM_PursuerTrackLogicFrame(benchmark::State& state) { runTrack(state, false); }
 void BM_PursuerTrackRenderedFrame(benchmark::State& state) { runTrack(state, true); }
 
+void BM_BootToMainMenu(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("game_bench_boot." + std::to_string(getpid()));
+  const std::string source = QVO_REPLAY_SOURCE;
+  const std::string stage = "bash '" + source + "/stage_host.sh' '" QVO_HOST_BINARY "' '" + folder.string() + "' '" +
+                            QVO_REPLAY_MODULE "' '" QVO_DATA_DIR "' '" + source + "/boot.keys'";
+  const std::string boot = "cd '" + (folder / "data").string() +
+                           "' && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 xvfb-run -a -s '-screen 0 "
+                           "1024x768x24' '" +
+                           (folder / "bin" / "qvo_release").string() + "' > boot.log 2>&1";
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int staged = std::system(stage.c_str());
+    state.ResumeTiming();
+    if (staged != 0 || std::system(boot.c_str()) != 0) {
+      state.SkipWithError(("the boot did not quit from the main menu; see " + (folder / "data" / "boot.log").string()).c_str());
+      return;
+    }
+  }
+  fs::remove_all(folder);
+}
+
 BENCHMARK(BM_ArchiveReadThroughDz)->DenseRange(0, 5);
 BENCHMARK(BM_ArchiveBytesThroughZlib)->DenseRange(0, 5);
 BENCHMARK(BM_PursuerTrackLogicFrame)->Iterations(kLap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PursuerTrackRenderedFrame)->Iterations(kLap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootToMainMenu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -71,6 +71,10 @@ grep -qx "window $window" "$trace" || fail "the window is '$(grep '^window' "$tr
 for line in "====== INIT START ===" "====== INIT END =====" "=======BEGIN======"; do
   [ "$(grep -cF "[$line]" "$log")" -eq 1 ] || fail "'$line' said $(grep -cF "[$line]" "$log") times, expected once"
 done
+# Nothing missing or refused on the way (the memory line names no error).
+errors=$(grep -v 'TRACK: ' "$log" | grep -iE 'missing|cannot|not shown|not added|does not compile|couldn|error|bad script' |
+  grep -vF '[MEMORI ERROR: ]' | head -n 3)
+[ -z "$errors" ] || fail "error lines in the log: $errors"
 # The first scene, the loading screen, the fade into the run, the run.
 screens=$(sed -n 's/^[0-9]* scene=\([^ ]*\) .*/\1/p' "$trace" | uniq | tr '\n' ' ')
 [ "$screens" == "other loader transition run " ] || fail "screens in the order '$screens'"
@@ -87,8 +91,8 @@ resume=$(key_frame 1 2)
 records=$(sed -n 's/^\([0-9]*\) .* timer=\([^ ]*\) layer=\([01]\) run=\([0-9]*\) player=\([^,]*\),\([^ ]*\) .* paused=\([01]\) .*/\1 \2 \3 \4 \5 \6 \7/p' "$trace")
 at() { awk -v f="$1" '$1 == f' <<<"$records"; }
 # A rule over the records, with u, p and r the script's moments and g the
-# frame the run goes on after the countdown; the
-# records it fails on are printed.
+# frame the run goes on after the countdown; the records it fails on are
+# printed.
 check() {
   local broken
   broken=$(awk -v u="$up" -v p="$pause" -v r="$resume" -v g="${going:-0}" "$1" <<<"$records" | head -n 3)
@@ -115,8 +119,10 @@ check '$1 == p { stood = $4 " " $5 " " $6 }
        $1 >= p && $1 < r && ($7 != 1 || $3 != 1 || $4 " " $5 " " $6 != stood) { print }' \
   "the run did not stand in the pause layer after Escape"
 # The second Escape closes the pause layer and counts down 3, 2, 1, each
-# about 0.5 s, still paused; then the run goes on, 1.5 s after the Escape.
-check '$1 >= r && $2 != "-" { if ($7 != 1 || $3 != 0) print; n[$2]++ }
+# about 0.5 s, the run still standing; then it goes on, 1.5 s after the
+# Escape.
+check '$1 == r { stood = $4 " " $5 " " $6 }
+       $1 >= r && $2 != "-" { if ($7 != 1 || $3 != 0 || $4 " " $5 " " $6 != stood) print; n[$2]++ }
        END { for (c = 1; c <= 3; c++) if (n[c] < 29 || n[c] > 32) print "count " c " shown " n[c] " frames" }' \
   "the countdown"
 going=$(awk -v r="$resume" '$1 > r && $7 == 0 { print $1; exit }' <<<"$records")

@@ -1,5 +1,6 @@
 #include "module/game/screens/tricks_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "module/engine/api/api_stubs.h"
@@ -77,7 +78,8 @@ CCScene* TricksWindow::createScene(const std::string& text, const std::vector<st
 
 TricksWindow::TricksWindow(const std::string&, const std::vector<std::string>* trickNames, bool fromSelection,
                            Scene* pausedRun)
-    : trickNames_(trickNames), pausedRun_(pausedRun), embedded_(pausedRun != nullptr), fromSelection_(fromSelection) {
+    : trickNames_(trickNames ? *trickNames : std::vector<std::string>{}),
+      pausedRun_(pausedRun), embedded_(pausedRun != nullptr), fromSelection_(fromSelection) {
   setKeypadEnabled(false);
   title_ = Localization::instance()->getItemName(GameSettings::instance()->getTrackName());
 }
@@ -155,13 +157,13 @@ bool TricksWindow::init() {
   }
 
   traceForeignNames();
-  const size_t n = trickNames_ ? trickNames_->size() : 0;
+  const size_t n = trickNames_.size();
   {
     // Free tricks granted by the plates land in one save.
     UserRecord::ChangeSet change(UserRecord::current());
     if (n >= 1 && n <= 3) {
       for (size_t i = 0; i < n; ++i) {
-        const std::string& name = (*trickNames_)[i];
+        const std::string& name = trickNames_[i];
         if (!GameCatalogue::instance()->findTrick(name)) continue;
         const float centring = float(int32_t(-200.0f * float(n - 1) / s));
         addTrickPlate(int32_t(400.0f * float(i) / s + centring), 0, name);
@@ -237,16 +239,12 @@ void TricksWindow::buildTrickScroller() {
 }
 
 void TricksWindow::traceForeignNames() const {
-  if (!trickNames_) return;
-  for (const std::string& name : *trickNames_)
+  for (const std::string& name : trickNames_)
     if (!GameCatalogue::instance()->findTrick(name)) ccLog("tricks window: no trick %s in the catalogue", name.c_str());
 }
 
 bool TricksWindow::trackHasTrick(const std::string& name) const {
-  if (!trickNames_) return false;
-  for (const std::string& listed : *trickNames_)
-    if (listed == name) return true;
-  return false;
+  return std::find(trickNames_.begin(), trickNames_.end(), name) != trickNames_.end();
 }
 
 void TricksWindow::addTrickPlate(int32_t xOffset, int32_t yOffset, const std::string& name) {

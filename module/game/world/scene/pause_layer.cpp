@@ -1,7 +1,5 @@
 #include "module/game/world/scene/pause_layer.h"
 
-#include <vector>
-
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/menu/cc_menu.h"
@@ -143,9 +141,8 @@ bool PauseLayer::init() {
   addChildZ(dimLayer_, -2);
 
   // Without the track in the catalogue the window shows no tricks.
-  static const std::vector<std::string> kNoTricks;
   const TrackData* track = GameCatalogue::instance()->findTrack(GameSettings::instance()->getTrackName());
-  tricksWindow_ = new TricksWindow("", track ? &track->getTricks() : &kNoTricks, true, scene_);
+  tricksWindow_ = new TricksWindow("", track ? &track->getTricks() : nullptr, true, scene_);
   tricksWindow_->init();
   addChild(tricksWindow_);
   tricksWindow_->release();

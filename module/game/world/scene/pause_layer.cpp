@@ -354,6 +354,11 @@ void PauseLayer::openLeaveDialog() {
   dialogOpen_ = true;
 }
 
+void PauseLayer::setDialogOpen(bool open) {
+  dialogOpen_ = open;
+  if (!open) leaveDialog_ = nullptr;
+}
+
 void PauseLayer::leaveToTrackSelection() {
   applySoundSettings();
   SoundManager::instance()->stopMusic(false);

@@ -367,6 +367,28 @@ TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
   }
 }
 
+TEST_F(PauseLayerTest, TheLeaveDialogIsKnownOnlyWhileItIsOpen) {
+  PauseLayer* layer = makeLayer();
+  layer->setVisible(true);
+  EXPECT_EQ(layer->leaveDialog(), nullptr);
+  layer->button(kPauseBack)->activate();
+  DialogEndGame* first = layer->leaveDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getParent(), layer);
+  first->keyBackClicked();  // cancelled: the dialog leaves the layer
+  EXPECT_EQ(first->getParent(), nullptr);
+  EXPECT_EQ(layer->leaveDialog(), nullptr) << "no reference to the closed dialog";
+  // Back again: the new dialog, while it is open.
+  layer->button(kPauseBack)->activate();
+  DialogEndGame* second = layer->leaveDialog();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->getParent(), layer);
+  EXPECT_FALSE(second->isQuit());
+  second->keyBackClicked();
+  EXPECT_EQ(layer->leaveDialog(), nullptr);
+  layer->removeFromParentCleanup(true);
+}
+
 TEST_F(PauseLayerTest, TheBackLabelLosesItsFirstQuestionMarkOnly) {
   const struct {
     const char* text;

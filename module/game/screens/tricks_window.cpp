@@ -13,7 +13,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
@@ -439,7 +438,7 @@ void TricksWindow::onBackButton(CCObject*) {
   // From the track selection straight back to it; from the end of a run
   // through a loading screen that frees the run's textures first.
   CCScene* next = fromSelection_ ? Select_trackScene::createScene(false) : createTrackLoaderScene(1, 2);
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, next));
+  replaceWithFade(0.5f, next);
 }
 
 void TricksWindow::onPlayButton(CCObject*) {

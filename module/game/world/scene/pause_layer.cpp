@@ -5,7 +5,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer_color.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
@@ -13,6 +12,7 @@
 #include "module/game/screens/dialog_end_game.h"
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/build_config.h"
@@ -362,7 +362,7 @@ void PauseLayer::setDialogOpen(bool open) {
 void PauseLayer::leaveToTrackSelection() {
   applySoundSettings();
   SoundManager::instance()->stopMusic(false);
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadTrackSelection)));
+  replaceWithFade(0.5f, createTrackLoaderScene(true, kLoadTrackSelection));
 }
 
 void PauseLayer::keyBackClicked() {

@@ -14,8 +14,13 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/body/body_description.h"
+#include "module/game/body/moves/move.h"
+#include "module/game/body/moves/move_registry.h"
+#include "module/game/body/moves/moves_library.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/runners/mirror_table.h"
@@ -23,6 +28,8 @@
 #include "module/game/world/runners/visual_runner.h"
 #include "module/game/world/sound/wav_file.h"
 #include "module/game/world/track/track_description.h"
+#include "tools/bodysample/moves_sample.h"
+#include "tools/bodysample/sample_body.h"
 #include "tools/sampledata/manifest.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +95,56 @@ TEST_F(SampleWorldGlTest, EveryEffectIsATenthOfASecondOfItsOwnTone) {
   }
   EXPECT_GE(effects, 10u);
   EXPECT_EQ(tones.size(), effects) << "each effect sounds apart";
+}
+
+int capsules(const std::vector<std::string>& files) {
+  BodyDescription body;
+  for (const std::string& file : files) body.load(file);
+  int count = 0;
+  for (const FigureDescription& figure : body.figures()) {
+    if (figure.type != "Capsule") continue;
+    ++count;
+    // Every capsule dresses an edge of the base body.
+    const bool known = std::any_of(body.edges().begin(), body.edges().end(),
+                                   [&](const EdgeDescription& edge) { return edge.name == figure.edge; });
+    EXPECT_TRUE(known) << figure.edge;
+  }
+  return count;
+}
+
+TEST_F(SampleWorldGlTest, SkinsAndClothesDressTheBaseBody) {
+  host().files["0.xml"].bytes = bodysample::sampleBodyXml();
+  const int base = capsules({"0.xml"});
+  ASSERT_GT(base, 0);
+  // The files a participant's skin list names (base, stock, skins, clothes).
+  const struct {
+    std::vector<std::string> files;
+    int added;
+  } cases[] = {
+      {{"0.xml", ".xml", "runner_skin.xml"}, 1},
+      {{"0.xml", ".xml", "hunter_skin.xml"}, 2},
+      {{"0.xml", ".xml", "runner_skin.xml", "CLOTHING_CAP.xml"}, 2},
+      {{"0.xml", ".xml", "runner_skin.xml", "CLOTHING_CAP.xml", "CLOTHING_JACKET.xml"}, 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(capsules(c.files), base + c.added) << c.files.back();
+  // Both clothes are shop items of the catalogue.
+  for (const char* item : {"CLOTHING_CAP", "CLOTHING_JACKET"})
+    EXPECT_NE(GameCatalogue::instance()->findShopItem(item), nullptr) << item;
+  GameCatalogue::destroy();
+}
+
+TEST_F(SampleWorldGlTest, TheTrickMoveLoadsForTheCataloguesTrickAndRunEntersItByTheDownKey) {
+  for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
+    host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+  ASSERT_TRUE(GameCatalogue::instance()->hasTrick("TRICK_FLIP"));
+  MovesLibrary* library = MovesLibrary::load();
+  const Move* flip = findMove("Flip");
+  ASSERT_NE(flip, nullptr);
+  EXPECT_EQ(flip->id(), 1);
+  EXPECT_EQ(flip->itemName(), "TRICK_FLIP");
+  EXPECT_EQ(flip->frames().size(), 6u);
+  MovesLibrary::free(library);
+  GameCatalogue::destroy();
 }
 
 class SampleTrackTest : public SampleWorldGlTest, public ::testing::WithParamInterface<const char*> {};

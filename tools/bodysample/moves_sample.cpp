@@ -64,8 +64,20 @@ FramePoints landFrame(int frame) {
   return posed(pose);
 }
 
+// The trick: knees to the chest, arms thrown up, carried like a jump.
+FramePoints flipFrame(int frame) {
+  const float t = float(frame) / 5.0f;
+  Pose pose;
+  pose.legs[0] = {0.9f + 0.6f * t, 1.6f};
+  pose.legs[1] = {0.7f + 0.6f * t, 1.7f};
+  pose.arms[0] = {2.8f, 0.2f};
+  pose.arms[1] = {3.0f, 0.2f};
+  pose.probeOnGround = false;
+  return posed(pose);
+}
+
 using FrameMaker = FramePoints (*)(int);
-constexpr FrameMaker kFrameMakers[] = {runFrame, jumpFrame, fallFrame, landFrame};
+constexpr FrameMaker kFrameMakers[] = {runFrame, jumpFrame, fallFrame, landFrame, flipFrame};
 
 // Every interval ends at most at frame count - 2: playback never reports
 // the last frame, so an OnEnd there would never fire.
@@ -91,6 +103,11 @@ constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
         <Keys Key1="1" PressType="1">
           <Reactions>
             <Jump/>
+          </Reactions>
+        </Keys>
+        <Keys Key1="3" PressType="1">
+          <Reactions>
+            <Flip/>
           </Reactions>
         </Keys>
         <DetectorH Type="2">
@@ -134,6 +151,16 @@ constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
         </OnEnd>
       </Interval>
     </Land>
+    <Flip ID="1" ItemName="TRICK_FLIP" FileName="flip.bin" Binding="1" Type="2" SubType="1" VelocityX="6"
+          VelocityY="-8" Gravity="0.6" MidFrames="2" PivotNode="NPivot" DeltaDetectorH="6">
+      <Interval Start="0" End="4" Groups="Airborne">
+        <OnEnd>
+          <Reactions>
+            <Fall/>
+          </Reactions>
+        </OnEnd>
+      </Interval>
+    </Flip>
   </Moves>
 </root>
 )";
@@ -142,7 +169,8 @@ constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
 
 const std::vector<SampleMove>& sampleMoves() {
   static const std::vector<SampleMove> kMoves = {
-      {"Run", "run.bin", 8}, {"Jump", "jump.bin", 6}, {"Fall", "fall.bin", 4}, {"Land", "land.bin", 4}};
+      {"Run", "run.bin", 8},   {"Jump", "jump.bin", 6}, {"Fall", "fall.bin", 4},
+      {"Land", "land.bin", 4}, {"Flip", "flip.bin", 6, 1, "TRICK_FLIP"}};
   return kMoves;
 }
 

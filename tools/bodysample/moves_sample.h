@@ -1,5 +1,6 @@
 // The sample moves library: "Moves_new.xml" with the moves Run, Jump, Fall
-// and Land (all ID 0) and their frame files, one point per body node in
+// and Land (ID 0), the trick Flip (ID 1, loaded only where the catalogue
+// lists "TRICK_FLIP", entered from Run by the down key) and their frame files, one point per body node in
 // node order, posed by forward kinematics from a few joint angles.
 #pragma once
 
@@ -15,6 +16,8 @@ struct SampleMove {
   const char* name;
   const char* fileName;
   int frameCount;
+  int id = 0;                    // not 0: a trick, loaded only with its catalogue item
+  const char* itemName = "";
 };
 const std::vector<SampleMove>& sampleMoves();
 

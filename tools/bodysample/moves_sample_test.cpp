@@ -49,7 +49,7 @@ TEST(MovesSampleTest, TheBuiltSampleIsWhatTheWriterWritesNow) {
     EXPECT_EQ(readFile(built / file.name), file.bytes) << file.name << " is stale: rebuild the sample";
 }
 
-TEST(MovesSampleTest, FourMovesOfIdZeroWhoseIntervalsEndBeforeTheLastFrameButOne) {
+TEST(MovesSampleTest, FourMovesOfIdZeroAndATrickWhoseIntervalsEndBeforeTheLastFrameButOne) {
   const std::vector<bodysample::SampleFile> sample = bodysample::movesSampleFiles();
   pugi::xml_document document;
   ASSERT_TRUE(document.load_buffer(sample[0].bytes.data(), sample[0].bytes.size()));
@@ -59,12 +59,17 @@ TEST(MovesSampleTest, FourMovesOfIdZeroWhoseIntervalsEndBeforeTheLastFrameButOne
     ASSERT_LT(index, bodysample::sampleMoves().size());
     const bodysample::SampleMove& expected = bodysample::sampleMoves()[index++];
     EXPECT_STREQ(move.name(), expected.name);
-    EXPECT_STREQ(move.attribute("ID").value(), "0") << expected.name;
+    EXPECT_EQ(move.attribute("ID").as_int(), expected.id) << expected.name;
+    EXPECT_STREQ(move.attribute("ItemName").value(), expected.itemName) << expected.name;
     EXPECT_STREQ(move.attribute("FileName").value(), expected.fileName) << expected.name;
     for (const pugi::xml_node& interval : move.children("Interval"))
       EXPECT_LE(interval.attribute("End").as_int(), expected.frameCount - 2) << expected.name;
   }
-  EXPECT_EQ(index, 4u);
+  EXPECT_EQ(index, 5u);
+  // The trick names the item the tracks' trick triggers name, and Run
+  // enters it by the down key.
+  EXPECT_STREQ(moves.child("Flip").attribute("ItemName").value(), "TRICK_FLIP");
+  EXPECT_TRUE(moves.child("Run").child("Interval").find_child_by_attribute("Keys", "Key1", "3").child("Reactions").child("Flip"));
 }
 
 TEST(MovesSampleTest, EveryFrameHoldsOnePointPerNode) {

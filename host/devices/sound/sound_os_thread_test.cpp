@@ -74,7 +74,7 @@ TEST_F(SoundOnOSThread, SdlDiskOutputPlays) {
   const Samples tone = sound_test::sine(44100, 1000.0, 44100, 8000);
   EXPECT_EQ(qvoSoundChannelSetInt(2, 1, 44100), 0);
   EXPECT_EQ(qvoSoundChannelPlay(2, tone.data(), int32_t(tone.size()), 0, 0), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  sound_test::waitForDiskOutput(path, 0.3);
   qvoSubsystemsTerminate(QVO_SUBSYSTEM_SOUND);
   qvoLoaderSetApplicationRunning(false);
   unsetenv("SDL_AUDIODRIVER");

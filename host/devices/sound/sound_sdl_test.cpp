@@ -49,7 +49,7 @@ class SdlDiskTest : public callbacks_test::HostTest {
     EXPECT_EQ(hostCall([] { return qvoSoundGetInt(7); }), 1) << "stereo";
     EXPECT_EQ(hostCall([&] { return qvoSoundChannelSetInt(0, 1, rate); }), 0);
     EXPECT_EQ(hostCall([&] { return qvoSoundChannelPlay(0, tone.data(), int32_t(tone.size()), 0, 0); }), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sound_test::waitForDiskOutput(outPath_, 0.5);
     qvoSubsystemsTerminate(QVO_SUBSYSTEM_SOUND);  // closes the file
     const Samples frames = sound_test::readRaw(outPath_);
     const Samples left = sound_test::channelOf(frames, 2, 0);

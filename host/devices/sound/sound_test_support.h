@@ -8,13 +8,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/core/thread/os_thread/os_thread.h"
@@ -253,6 +256,20 @@ inline Samples readRaw(const std::string& path) {
   while ((got = std::fread(chunk, sizeof(int16_t), 2048, file)) > 0) out.insert(out.end(), chunk, chunk + got);
   std::fclose(file);
   return out;
+}
+
+// Waits until the disk driver has written `seconds` of 44.1 kHz stereo
+// 16-bit output to `path` (it writes at the pace of real time, slower on
+// a loaded machine), for at most 10 s.
+inline void waitForDiskOutput(const std::string& path, double seconds) {
+  const auto wanted = std::uintmax_t(seconds * 44100) * 2 * sizeof(int16_t);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::error_code error;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size >= wanted) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 inline std::string tempPath(const std::string& name) {

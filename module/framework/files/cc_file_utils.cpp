@@ -14,6 +14,15 @@ namespace {
 
 CCFileUtils* g_shared = nullptr;
 
+struct BundledFont {
+  const char* name;
+  const char* bundled;
+};
+constexpr BundledFont kBundledFonts[] = {
+    {"fonts/Arial.ttf", "fonts/DejaVuSans.ttf"},
+    {"./Fonts/Play-Bold.ttf", "./Fonts/DejaVuSans-Bold.ttf"},
+};
+
 std::string_view textOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 // Everything up to and including the last "/"; empty without one.
@@ -58,11 +67,14 @@ bool CCFileUtils::init() {
   resolutionDirectories_.assign(1, ccText());
   searchPaths_.assign(1, defaultRoot_);
   // The last font the text renderer falls back to is the bundled DejaVu
-  // Sans: no font file bears another font's name.
+  // Sans, and the screens' bold font its bold face: no font file bears
+  // another font's name.
   auto* lookup = new CCDictionary;
-  auto* bundled = new CCString("fonts/DejaVuSans.ttf");
-  lookup->setObject(bundled, "fonts/Arial.ttf");
-  bundled->release();
+  for (const BundledFont& font : kBundledFonts) {
+    auto* bundled = new CCString(font.bundled);
+    lookup->setObject(bundled, font.name);
+    bundled->release();
+  }
   setFilenameLookupDictionary(lookup);
   lookup->release();
   return true;

@@ -70,27 +70,9 @@ int32_t CCApplication::run() {
   qkapi::qvoDeviceRegister(kDevicePaused, onSystemPause, nullptr);
   qkapi::qvoDeviceRegister(kDeviceResumed, onSystemResume, nullptr);
 
-  CCDirector* director = nullptr;
   for (;;) {
     const int64_t start = qkapi::qvoTimerGetMs();
-    qkapi::qvoDeviceYield(0);
-    qkapi::qvoKeyboardUpdate();
-    qkapi::qvoPointerUpdate();
-    if (HalvikSteam_Probe()) HalvikSteamRunCallbacks();
-
-    director = CCDirector::shared();
-    const int64_t timestamp = qkapi::qvoTimerGetMs();
-    const float z = float(qkapi::qvoAccelerometerGetZ());
-    const float y = float(qkapi::qvoAccelerometerGetY());
-    const float x = float(qkapi::qvoAccelerometerGetX());
-    director->getAccelerometer()->update(x, y, z, timestamp);
-
-    if (qkapi::qvoDeviceCheckQuitRequest()) {
-      if (!director->getOpenGLView()) break;
-      director->end();
-    }
-    director->mainLoop();
-
+    if (!runPass()) break;
     // The rest of the frame time, in waits the host may cut short.
     for (int64_t elapsed = qkapi::qvoTimerGetMs() - start; elapsed < animationIntervalMs_;
          elapsed = qkapi::qvoTimerGetMs() - start) {
@@ -100,10 +82,32 @@ int32_t CCApplication::run() {
     }
   }
 
-  delete director;
+  delete CCDirector::sharedIfAny();
   qkapi::qvoDeviceUnRegister(kDevicePaused, onSystemPause);
   qkapi::qvoDeviceUnRegister(kDeviceResumed, onSystemResume);
   return -1;
+}
+
+bool CCApplication::runPass() {
+  qkapi::qvoDeviceYield(0);
+  qkapi::qvoKeyboardUpdate();
+  qkapi::qvoPointerUpdate();
+  if (HalvikSteam_Probe()) HalvikSteamRunCallbacks();
+
+  // The director of this pass: an ended one has purged itself.
+  CCDirector* director = CCDirector::shared();
+  const int64_t timestamp = qkapi::qvoTimerGetMs();
+  const float z = float(qkapi::qvoAccelerometerGetZ());
+  const float y = float(qkapi::qvoAccelerometerGetY());
+  const float x = float(qkapi::qvoAccelerometerGetX());
+  director->getAccelerometer()->update(x, y, z, timestamp);
+
+  if (qkapi::qvoDeviceCheckQuitRequest()) {
+    if (!director->getOpenGLView()) return false;
+    director->end();
+  }
+  director->mainLoop();
+  return true;
 }
 
 }  // namespace scene2d

@@ -29,6 +29,10 @@ class CCApplication : public CCApplicationProtocol {
   // The frame loop: 0 when the launch fails, else -1 once a quit request
   // has ended the director and the loop.
   virtual int32_t run();
+  // One pass of the loop without its wait: the host's events, the
+  // accelerometer and a director frame. False on the pass after a quit
+  // request has ended the director; the caller then deletes the director.
+  bool runPass();
 
   int64_t getAnimationIntervalMs() const { return animationIntervalMs_; }
 

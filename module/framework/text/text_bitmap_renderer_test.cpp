@@ -158,6 +158,9 @@ TEST_F(RendererTest, TheFontComesFromThePathThenTheFontsFolderThenArial) {
       {"fonts/Missing.ttf", {"fonts/fonts/Missing.ttf", "fonts/Arial.ttf"}, true, "fonts/Arial.ttf"},
       // "fonts/Arial.ttf" is looked up as the bundled DejaVu Sans.
       {"Arial", {"fonts/DejaVuSans.ttf"}, true, "fonts/DejaVuSans.ttf"},
+      // The screens' bold font is looked up as the bundled bold face.
+      {"./Fonts/Play-Bold.ttf", {"./Fonts/Play-Bold.ttf", "./Fonts/DejaVuSans-Bold.ttf"}, true,
+       "./Fonts/DejaVuSans-Bold.ttf"},
       {"Missing.ttf", {"Mono.ttf"}, false, ""},
   };
   for (const auto& c : cases) {

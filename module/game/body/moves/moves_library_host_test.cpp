@@ -76,7 +76,10 @@ TEST_F(MovesLibraryHostTest, TheSampleLoadsFromTheArchiveWithEveryFrameHoldingOn
   put("rom/animations.dz", readHostFile(QVO_SAMPLE_ANIMATIONS_ARCHIVE));
   const std::vector<LoadedMove> moves = load();
 
-  std::vector<bodysample::SampleMove> expected = bodysample::sampleMoves();
+  // Without a catalogue listing its item the trick is left out.
+  std::vector<bodysample::SampleMove> expected;
+  for (const bodysample::SampleMove& move : bodysample::sampleMoves())
+    if (move.id == 0) expected.push_back(move);
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return std::string(a.name) < std::string(b.name); });
   ASSERT_EQ(moves.size(), expected.size());

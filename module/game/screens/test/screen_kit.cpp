@@ -129,7 +129,7 @@ std::vector<KitFile> kitFiles(bool withCatalogue) {
   files.push_back({"./Graphics/Preloader/line_l.png", flatPng(10, 20, kBarColour)});
   files.push_back({"./Graphics/Preloader/line_m.png", flatPng(1, 20, kBarColour)});
   files.push_back({"./Graphics/Preloader/line_r.png", flatPng(10, 20, kBarColour)});
-  files.push_back({"./Fonts/Play-Bold.ttf", systemFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")});
+  files.push_back({"./Fonts/DejaVuSans-Bold.ttf", systemFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")});
   const fontsample::BlockFont digits = fontsample::blockFont("0123456789 ");
   files.push_back({"./Fonts/coins_anim.fnt", fontsample::fntText(digits, "coins_anim.png")});
   const std::vector<uint8_t> page = fontsample::pagePng(digits);

@@ -33,7 +33,7 @@ class TriggerSpritesTest : public SceneOnGL {
  protected:
   void SetUp() override {
     SceneOnGL::SetUp();
-    addFont("./Fonts/Play-Bold.ttf", "DejaVuSans.ttf");
+    addFont("./Fonts/DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf");
   }
   void TearDown() override {
     Localization::destroyAll();

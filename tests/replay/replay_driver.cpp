@@ -1,0 +1,221 @@
+#include "tests/replay/replay_driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "module/engine/api/api_bind.h"
+#include "module/engine/gl/gl_forwarders.h"
+#include "module/framework/platform/cc_egl_view.h"
+#include "module/game/body/model_human.h"
+#include "module/game/body/model_node.h"
+#include "module/game/world/camera/game_camera.h"
+#include "module/game/world/run/main_game.h"
+#include "module/game/world/scene/scene.h"
+#include "tests/fixtures/check_output/check_output.h"
+
+namespace replay {
+namespace {
+
+using scene2d::CCEGLView;
+
+// ---- the clock ----
+
+int64_t g_frame = 0;
+uint64_t frameClockMs() { return uint64_t(g_frame * 1000 / 60); }
+uint64_t replayTimerGetUTC() { return frameClockMs(); }
+uint64_t replayTimerGetMs() { return frameClockMs(); }
+
+// ---- what the game asks of the sound device ----
+
+// The effects by their samples: the sound manager caches each file's
+// samples once, so a play's sample pointer names its file. The name comes
+// from the last ".wav" file the game opened before the first play of those
+// samples (the manager reads a file just before its first play).
+std::string g_lastWavOpened;
+std::map<const void*, std::string> g_effectNames;
+std::string g_framesSounds;
+std::string g_framesMusic;
+
+using FileOpen = qvoFile (*)(const char*, const char*);
+FileOpen g_hostFileOpen = nullptr;
+qvoFile replayFileOpen(const char* path, const char* mode) {
+  if (path) {
+    const size_t length = std::strlen(path);
+    if (length > 4 && std::strcmp(path + length - 4, ".wav") == 0) g_lastWavOpened = path;
+  }
+  return g_hostFileOpen(path, mode);
+}
+
+using ChannelPlay = int32_t (*)(int32_t, const int16_t*, int32_t, int32_t, int32_t);
+ChannelPlay g_hostChannelPlay = nullptr;
+int32_t replayChannelPlay(int32_t channel, const int16_t* samples, int32_t count, int32_t repeat, int32_t flags) {
+  auto named = g_effectNames.find(samples);
+  if (named == g_effectNames.end()) named = g_effectNames.emplace(samples, g_lastWavOpened).first;
+  if (!g_framesSounds.empty()) g_framesSounds += ',';
+  g_framesSounds += named->second;
+  return g_hostChannelPlay(channel, samples, count, repeat, flags);
+}
+
+using AudioPlay = int32_t (*)(const char*, int32_t);
+AudioPlay g_hostAudioPlay = nullptr;
+int32_t replayAudioPlay(const char* path, int32_t repeat) {
+  g_framesMusic = path ? path : "";
+  return g_hostAudioPlay(path, repeat);
+}
+
+// ---- milestone pictures ----
+
+// A frame asked for is read from the back buffer just before the swap and
+// written raw ("shot_<frame>.rgba", RGBA rows bottom-up) for the test to
+// turn into a PNG; nothing of it reaches the trace.
+bool g_shotWanted = false;
+using SwapBuffers = qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, qvoapi::EGLSurface);
+SwapBuffers g_hostSwapBuffers = nullptr;
+qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
+  if (g_shotWanted) {
+    g_shotWanted = false;
+    constexpr int32_t kWidth = 1024, kHeight = 768;
+    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+    qkgl::glReadPixels(0, 0, kWidth, kHeight, qkgl::GL_RGBA, qkgl::GL_UNSIGNED_BYTE, pixels.data());
+    char name[48];
+    std::snprintf(name, sizeof name, "shot_%05lld.rgba", static_cast<long long>(g_frame));
+    if (const qvoFile file = qkapi::qvoFileOpen(name, "wb")) {
+      qkapi::qvoFileWrite(pixels.data(), 1, int32_t(pixels.size()), file);
+      qkapi::qvoFileClose(file);
+    }
+  }
+  return g_hostSwapBuffers(display, surface);
+}
+
+template <class Function>
+Function rebind(int slot, Function replacement) {
+  QkApiEntry& entry = QkApiEntryOf(slot);
+  auto* host = reinterpret_cast<Function>(entry.function);
+  entry.function = reinterpret_cast<void*>(replacement);
+  return host;
+}
+
+}  // namespace
+
+void bindServices() {
+  rebind(QkApiSlot_qvoTimerGetUTC, &replayTimerGetUTC);
+  rebind(QkApiSlot_qvoTimerGetMs, &replayTimerGetMs);
+  g_hostFileOpen = rebind(QkApiSlot_qvoFileOpen, &replayFileOpen);
+  g_hostChannelPlay = rebind(QkApiSlot_qvoSoundChannelPlay, &replayChannelPlay);
+  g_hostAudioPlay = rebind(QkApiSlot_qvoAudioPlay, &replayAudioPlay);
+  g_hostSwapBuffers = rebind(QkApiSlot_eglSwapBuffers, &replaySwapBuffers);
+}
+
+// ---- the script ----
+
+
+std::vector<ScriptEvent> readScript(const char* name) {
+  std::vector<ScriptEvent> events;
+  const qvoFile file = qkapi::qvoFileOpen(name, "rb");
+  if (!file) return events;
+  std::string text;
+  char chunk[4096];
+  for (int32_t n; (n = qkapi::qvoFileRead(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, size_t(n));
+  qkapi::qvoFileClose(file);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    long long frame = 0;
+    int a = 0, b = 0;
+    if (std::sscanf(line.c_str(), "%lld key %d", &frame, &a) == 2) {
+      events.push_back({frame, false, a, 0});
+    } else if (std::sscanf(line.c_str(), "%lld click %d %d", &frame, &a, &b) == 3) {
+      events.push_back({frame, true, a, b});
+    } else if (line.find_first_not_of(" \t\r") != std::string::npos && line[line.find_first_not_of(" \t")] != '#') {
+      checks::say("REPLAY: bad script line '%s'", line.c_str());
+    }
+  }
+  return events;
+}
+
+namespace {
+
+// The host's event records as the view's handlers read them.
+struct KeyEvent {
+  int32_t code, pressed;
+};
+struct ButtonEvent {
+  int32_t button, pressed, x, y;
+};
+
+std::string handOver(const ScriptEvent& event) {
+  CCEGLView* view = CCEGLView::sharedIfAny();
+  if (!view) return "";
+  char text[48];
+  if (event.click) {
+    for (int32_t pressed : {1, 0}) {
+      ButtonEvent record{0, pressed, event.a, event.b};
+      CCEGLView::onButtonEvent(&record, view);
+    }
+    std::snprintf(text, sizeof text, "click %d %d", event.a, event.b);
+  } else {
+    for (int32_t pressed : {1, 0}) {
+      KeyEvent record{event.a, pressed};
+      CCEGLView::onKeyEvent(&record, view);
+    }
+    std::snprintf(text, sizeof text, "key %d", event.a);
+  }
+  return text;
+}
+
+}  // namespace
+
+void setFrame(int64_t frame) { g_frame = frame; }
+int64_t frame() { return g_frame; }
+
+void beginFrame() {
+  g_framesSounds.clear();
+  g_framesMusic.clear();
+}
+
+void wantShot() { g_shotWanted = true; }
+
+const std::string& frameSounds() { return g_framesSounds; }
+const std::string& frameMusic() { return g_framesMusic; }
+
+std::string handOverDue(const std::vector<ScriptEvent>& script, size_t& next) {
+  std::string input;
+  for (; next < script.size() && script[next].frame <= g_frame; ++next) {
+    if (!input.empty()) input += ',';
+    input += handOver(script[next]);
+  }
+  return input;
+}
+
+namespace {
+
+std::string point(const Point3D& at) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f,%.3f", double(at.x), double(at.y));
+  return text;
+}
+
+std::string com(const ModelHuman* body) {
+  const ModelNode* node = body ? body->findNode("COM") : nullptr;
+  return node ? point(node->position()) : "-";
+}
+
+}  // namespace
+
+std::string runState() {
+  const Scene* scene = Scene::current;
+  if (!scene) return "";
+  const MainGame* arbiter = MainGame::instance();
+  const char* end = arbiter->isFinished() ? "finished" : arbiter->isEnded() ? "ended" : "-";
+  char text[48];
+  std::snprintf(text, sizeof text, "run=%d", scene->frameCounter());
+  return std::string(text) + " player=" + com(scene->playerBody()) + " bot=" + com(scene->firstActiveBot()) +
+         " camera=" + (scene->camera() ? point(scene->camera()->node().position()) : "-") +
+         " paused=" + (scene->isPaused() ? "1" : "0") + " end=" + end;
+}
+
+}  // namespace replay

@@ -1,0 +1,56 @@
+// The frame-pacing driver of the test builds of the game that the host
+// runs whole: every frame has exactly the same length (the game's clock
+// reads frame x 1000 / 60 ms, nothing sleeps), input comes from a script,
+// and what the game asks of the sound device is recorded per frame.
+// A script has one event a line ('#' starts a comment):
+//   <frame> key <host key code>      a press and release of a key
+//   <frame> click <x> <y>           a press and release of the mouse's left
+//                                   button at window point (x, y), y down
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace replay {
+
+struct ScriptEvent {
+  int64_t frame;
+  bool click;
+  int32_t a, b;  // key code; or x, y
+};
+
+// Binds the host's UTC and millisecond timers to the frame clock and
+// records the effects, the music and the milestone pictures.
+void bindServices();
+
+// The frame the clock reads; the first is 1.
+void setFrame(int64_t frame);
+int64_t frame();
+
+// A new frame's records: no effects and no music yet.
+void beginFrame();
+// The frame's picture is read from the back buffer just before its swap
+// into "shot_<frame>.rgba" (1024 x 768 RGBA rows, bottom-up) in the data
+// folder.
+void wantShot();
+// The effects (".wav" files, comma-separated) and the music file the game
+// asked for in this frame.
+const std::string& frameSounds();
+const std::string& frameMusic();
+
+// The script's events in order; bad lines are said and skipped.
+std::vector<ScriptEvent> readScript(const char* name);
+// Hands the events due by this frame, from `next` on, to the view's key
+// and button handlers as the host hands its events; their text
+// ("key 4,click 10 20"), empty when none was due.
+std::string handOverDue(const std::vector<ScriptEvent>& script, size_t& next);
+
+// The running track's state, or "" outside a run: the scene's frame
+// counter, the player's and the first active pursuer's COM and the camera
+// (3 decimals), the pause and the arbiter's flags:
+//   run=<counter> player=<x,y> bot=<x,y> camera=<x,y> paused=<0|1> end=<-|ended|finished>
+std::string runState();
+
+}  // namespace replay

@@ -1,0 +1,150 @@
+// The replay module (replay.q86): the game's engine, framework and game
+// run whole by the host through the game's own launch and loop, one pass a
+// frame on the frame-pacing driver (replay_driver.h); the C random
+// generator is seeded with 1 after the launch. The script is
+// "whole_game.keys" in the data folder. Each frame says one trace line on
+// the debug output:
+//   REPLAY: <frame> scene=<screens> input=<events> sounds=<effects>
+//           music=<file> coins=<profile's coins> ach=<achievements reached>
+//           [the run's state while a track runs]
+// Each milestone's frame (an input, a new screen) is also written raw into
+// the data folder for the test to turn into pictures. The replay ends when
+// the game asks to quit (the quit dialog), or fails at the frame limit.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "module/engine/qkcrt/qkcrt.h"
+#include "module/framework/base/cc_array.h"
+#include "module/framework/director/cc_director.h"
+#include "module/framework/nodes/cc_node.h"
+#include "module/framework/nodes/cc_scene.h"
+#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/game/screens/credits.h"
+#include "module/game/screens/dialog_end_game.h"
+#include "module/game/screens/main_scene.h"
+#include "module/game/screens/modal_dialog.h"
+#include "module/game/screens/option_dialog.h"
+#include "module/game/screens/preloader.h"
+#include "module/game/screens/track_scene.h"
+#include "module/game/screens/tricks_window.h"
+#include "module/game/services/achievements/achievements.h"
+#include "module/game/services/player/user_record.h"
+#include "module/game/services/profiles/users_profile.h"
+#include "module/game/services/shop/shop.h"
+#include "module/game/services/shop/shop_basket.h"
+#include "module/game/services/shop/shop_modal_dialog.h"
+#include "module/game/world/app/app_delegate.h"
+#include "tests/fixtures/check_output/check_output.h"
+#include "tests/replay/replay_driver.h"
+
+namespace {
+
+using namespace scene2d;
+
+constexpr int kFrameLimit = 20000;
+
+// ---- the trace ----
+
+struct ScreenName {
+  const char* name;
+  bool (*is)(CCObject*);
+};
+template <class T>
+bool isA(CCObject* object) {
+  return dynamic_cast<T*>(object) != nullptr;
+}
+constexpr ScreenName kScreens[] = {
+    {"preloader", isA<Preloader>},     {"main_menu", isA<MainScene>},      {"options", isA<OptionDialog>},
+    {"credits", isA<Credits>},         {"shop", isA<Shop>},                {"shop_basket", isA<ShopBasket>},
+    {"locations", isA<TrackScene>},    {"profiles", isA<UsersProfile>},    {"tricks", isA<TricksWindow>},
+    {"quit_dialog", isA<DialogEndGame>}, {"purchase", isA<ShopModalDialog>}, {"dialog", isA<ModalDialog>},
+};
+
+// The known screens among the node's children, depth first.
+void collectScreens(CCNode* node, std::string& out, int depth) {
+  CCArray* children = node->getChildren();
+  if (!children || depth > 3) return;
+  for (CCObject* child : *children) {
+    for (const ScreenName& screen : kScreens) {
+      if (!screen.is(child)) continue;
+      if (!out.empty()) out += '+';
+      out += screen.name;
+      break;
+    }
+    if (auto* inner = dynamic_cast<CCNode*>(child)) collectScreens(inner, out, depth + 1);
+  }
+}
+
+std::string screensNow() {
+  CCScene* scene = CCDirector::shared()->getRunningScene();
+  if (!scene) return "none";
+  if (dynamic_cast<CCTransitionScene*>(scene)) return "transition";
+  std::string names;
+  collectScreens(scene, names, 0);
+  return names.empty() ? "other" : names;
+}
+
+int32_t profileCoins() {
+  UserRecord* record = UserRecord::current();
+  return record ? record->getCoins() : -1;
+}
+
+// The achievements reached since the last frame. The achievements read
+// their definitions when first asked, so they are asked only once the
+// preloader has mounted the archives and handed over to the main menu.
+std::string g_lastScreens;
+bool g_screenChanged = false;
+
+size_t g_achievementsSeen = 0;
+bool g_menuReached = false;
+std::string newAchievements(const std::string& screens) {
+  g_menuReached = g_menuReached || screens.find("main_menu") != std::string::npos;
+  if (!g_menuReached) return "";
+  const std::vector<std::string>& names = Achievements::instance()->getActivatedNames();
+  std::string text;
+  for (; g_achievementsSeen < names.size(); ++g_achievementsSeen) {
+    if (!text.empty()) text += ',';
+    text += names[g_achievementsSeen];
+  }
+  return text;
+}
+
+}  // namespace
+
+int gameMain(int, char**) {
+  replay::bindServices();
+  const std::vector<replay::ScriptEvent> script = replay::readScript("whole_game.keys");
+  checks::say("REPLAY: script of %d events", int(script.size()));
+  // The game's own launch, then its loop's passes one frame apart.
+  auto* delegate = new AppDelegate;
+  delegate->applicationDidFinishLaunching();
+  qkcrt::srand(1);
+  int32_t result = 1;
+  size_t next = 0;
+  for (int64_t frame = 1; frame <= kFrameLimit; ++frame) {
+    replay::setFrame(frame);
+    replay::beginFrame();
+    const std::string input = replay::handOverDue(script, next);
+    // Milestones: each input, and the first frame after a screen change.
+    if (!input.empty() || g_screenChanged) replay::wantShot();
+    if (!delegate->runPass()) {
+      checks::say("REPLAY: %lld quit", static_cast<long long>(frame));
+      result = 0;
+      break;
+    }
+    const std::string screens = screensNow();
+    g_screenChanged = screens != "transition" && screens != g_lastScreens;
+    if (screens != "transition") g_lastScreens = screens;
+    const std::string run = replay::runState();
+    checks::say("REPLAY: %lld scene=%s input=%s sounds=%s music=%s coins=%d ach=%s%s%s", static_cast<long long>(frame),
+                screens.c_str(), input.c_str(), replay::frameSounds().c_str(), replay::frameMusic().c_str(),
+                profileCoins(), newAchievements(screens).c_str(), run.empty() ? "" : " ", run.c_str());
+  }
+  if (result != 0) checks::say("REPLAY: no quit by frame %d", kFrameLimit);
+  delete CCDirector::sharedIfAny();
+  // The game's exit: the last saves land, the Steam extension stops.
+  delete delegate;
+  return result;
+}

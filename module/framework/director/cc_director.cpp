@@ -413,6 +413,11 @@ void CCDirector::purge() {
     runningScene_->cleanup();
     runningScene_->release();
   }
+  // A covered scene was exited without clean-up when it was covered: its
+  // actions would hold its nodes in the action manager, which those nodes
+  // hold in turn, and neither would ever go.
+  for (CCObject* held : *scenes_)
+    if (held != runningScene_) static_cast<CCScene*>(held)->cleanup();
   runningScene_ = nextScene_ = nullptr;
   scenes_->removeAllObjects();
   stopAnimation();

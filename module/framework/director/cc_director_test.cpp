@@ -154,6 +154,25 @@ TEST_F(DirectorLogic, PoppingTheLastSceneEndsTheDirectorAtTheNextPass) {
   EXPECT_EQ(CCDirector::sharedIfAny(), nullptr);
 }
 
+TEST_F(DirectorLogic, ThePurgeCleansUpACoveredSceneSoItsEndlessActionLetsItGo) {
+  RecordingScene* covered = scene(&log, "A");
+  director->runWithScene(covered);
+  pass();
+  // The action manager holds a node with actions, and every node holds the
+  // action manager: only a clean-up breaks that circle.
+  auto* endless = new StepLogger(&log);
+  covered->runAction(endless);
+  endless->release();
+  director->pushScene(scene(&log, "B"));
+  pass();
+  director->end();
+  const Log purged = pass();
+  EXPECT_EQ(purged, (Log{"B.exitStart", "B.exit", "B.cleanup", "A.cleanup", "B gone", "A gone"}));
+  EXPECT_EQ(CCDirector::sharedIfAny(), nullptr);
+  CCAutoreleaseStack::purge();
+  EXPECT_EQ(frameworkBlocks(), 0u);
+}
+
 // ---- timing ----
 
 TEST_F(DirectorLogic, AnIntervalSetWhileStoppedReachesTheApplicationAtTheNextStart) {

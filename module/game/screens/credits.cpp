@@ -6,7 +6,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
@@ -147,7 +146,7 @@ void Credits::onBackButton(CCObject*) {
   roll_->stopScrolling();
   playClick();
   CCScene* next = result_.isCompleted() ? EndGameScene::createScene(result_) : OptionDialog::createScene();
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(kFade, next));
+  replaceWithFade(kFade, next);
 }
 
 void Credits::keyBackClicked() { onBackButton(nullptr); }

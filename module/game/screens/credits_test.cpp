@@ -236,3 +236,14 @@ TEST_F(CreditsTest, ARussianTableReadsTheRussianFile) {
 }
 
 }  // namespace
+
+TEST_F(CreditsTest, AScreenPushedOverTheScrollingRollLeavesNothingAtTheEnd) {
+  Credits* credits = open();
+  ASSERT_NE(credits, nullptr);
+  director->pushScene(OptionDialog::createScene());
+  settle();
+  ASSERT_NE(screen<OptionDialog>(), nullptr);
+  EXPECT_EQ(director->getSceneCount(), 2u) << "the credits wait below";
+  // The fixture's end purges the director; the roll's endless scroll must
+  // not keep the covered credits alive past it.
+}

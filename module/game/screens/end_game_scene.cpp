@@ -16,7 +16,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
@@ -412,7 +411,7 @@ void EndGameScene::onBackButton(CCObject* sender) {
 
 void EndGameScene::leaveToTrackSelection() {
   SoundManager::instance()->stopMusic(false);
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, createTrackLoaderScene(1, 2)));
+  replaceWithFade(0.5f, createTrackLoaderScene(1, 2));
 }
 
 void EndGameScene::onContinueButton(CCObject* sender) {
@@ -449,7 +448,7 @@ void EndGameScene::onContinueButton(CCObject* sender) {
     SelectionMemory::instance()->currentLocation = index + 1;
     scene = createTrackLoaderScene(1, 1);
   }
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, scene));
+  replaceWithFade(0.5f, scene);
 }
 
 void EndGameScene::keyBackClicked() { onBackButton(backItem_); }

@@ -421,7 +421,7 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
       TricksWindow* window = screen<TricksWindow>();
       ASSERT_NE(window, nullptr);
       EXPECT_FALSE(window->isFromSelection());
-      EXPECT_EQ(*window->trickNames(), (Names{"FLIP", "ROLL"}));
+      EXPECT_EQ(window->trickNames(), (Names{"FLIP", "ROLL"}));
     }
     EXPECT_EQ(GameSettings::instance()->getTrackName(), c.current);
     EXPECT_EQ(memory->currentLocation, c.location);

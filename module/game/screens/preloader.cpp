@@ -6,7 +6,6 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/textures/cc_texture_cache.h"
@@ -14,6 +13,7 @@
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/world/app/app_delegate.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/catalogue/location_data.h"
@@ -219,10 +219,10 @@ void Preloader::fadeOutDone(float) {
 }
 
 void Preloader::finish() {
-  CCScene* menu = CCTransitionFade::create(0.5f, MainScene::createScene(1, false));
+  CCScene* menu = MainScene::createScene(1, false);
   HalvikSteamRunCallbacks();
   focusHandlingEnabled() = true;
-  CCDirector::shared()->replaceScene(menu);
+  replaceWithFade(0.5f, menu);
 }
 
 void Preloader::touchesBegan(CCSet*, CCEvent*) {}

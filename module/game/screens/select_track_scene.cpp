@@ -4,7 +4,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/cc_menu_item_sprite.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
@@ -17,6 +16,7 @@
 #include "module/game/screens/modal_dialog.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/scroller_plate.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/selection_screen.h"
@@ -278,7 +278,7 @@ void Select_trackScene::onBackButton(CCObject*) {
   setKeypadEnabled(false);
   rememberTracks();
   playClick();
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(kFade, TrackScene::createScene()));
+  replaceWithFade(kFade, TrackScene::createScene());
 }
 
 void Select_trackScene::chooseTrack(Scroller_plate* plate, const std::string& displayName) {
@@ -297,8 +297,7 @@ void Select_trackScene::chooseTrack(Scroller_plate* plate, const std::string& di
   GameSettings::instance()->setTrackName(plate->getName());
   const std::vector<std::string>& tricks = track->getTricks();
   if (!tricks.empty())
-    CCDirector::shared()->replaceScene(
-        CCTransitionFade::create(kFade, TricksWindow::createScene("", &tricks, true, nullptr)));
+    replaceWithFade(kFade, TricksWindow::createScene("", &tricks, true, nullptr));
   else
     CCDirector::shared()->replaceScene(createTrackLoaderScene(1, 0));
 }

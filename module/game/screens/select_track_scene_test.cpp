@@ -167,7 +167,7 @@ TEST_F(SelectTrackTest, AnOpenTrackStartsThroughTheTricksWindowOrStraightAway) {
       TricksWindow* window = screen<TricksWindow>();
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(window->isFromSelection());
-      EXPECT_EQ(*window->trickNames(), std::vector<std::string>{"FLIP"});
+      EXPECT_EQ(window->trickNames(), std::vector<std::string>{"FLIP"});
     } else {
       EXPECT_EQ(loadersAhead(), std::vector<std::string>{"1 0"});
       frame();

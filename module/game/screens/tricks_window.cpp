@@ -1,5 +1,6 @@
 #include "module/game/screens/tricks_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "module/engine/api/api_stubs.h"
@@ -12,7 +13,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
@@ -77,7 +77,8 @@ CCScene* TricksWindow::createScene(const std::string& text, const std::vector<st
 
 TricksWindow::TricksWindow(const std::string&, const std::vector<std::string>* trickNames, bool fromSelection,
                            Scene* pausedRun)
-    : trickNames_(trickNames), pausedRun_(pausedRun), embedded_(pausedRun != nullptr), fromSelection_(fromSelection) {
+    : trickNames_(trickNames ? *trickNames : std::vector<std::string>{}),
+      pausedRun_(pausedRun), embedded_(pausedRun != nullptr), fromSelection_(fromSelection) {
   setKeypadEnabled(false);
   title_ = Localization::instance()->getItemName(GameSettings::instance()->getTrackName());
 }
@@ -155,13 +156,13 @@ bool TricksWindow::init() {
   }
 
   traceForeignNames();
-  const size_t n = trickNames_ ? trickNames_->size() : 0;
+  const size_t n = trickNames_.size();
   {
     // Free tricks granted by the plates land in one save.
     UserRecord::ChangeSet change(UserRecord::current());
     if (n >= 1 && n <= 3) {
       for (size_t i = 0; i < n; ++i) {
-        const std::string& name = (*trickNames_)[i];
+        const std::string& name = trickNames_[i];
         if (!GameCatalogue::instance()->findTrick(name)) continue;
         const float centring = float(int32_t(-200.0f * float(n - 1) / s));
         addTrickPlate(int32_t(400.0f * float(i) / s + centring), 0, name);
@@ -237,16 +238,12 @@ void TricksWindow::buildTrickScroller() {
 }
 
 void TricksWindow::traceForeignNames() const {
-  if (!trickNames_) return;
-  for (const std::string& name : *trickNames_)
+  for (const std::string& name : trickNames_)
     if (!GameCatalogue::instance()->findTrick(name)) ccLog("tricks window: no trick %s in the catalogue", name.c_str());
 }
 
 bool TricksWindow::trackHasTrick(const std::string& name) const {
-  if (!trickNames_) return false;
-  for (const std::string& listed : *trickNames_)
-    if (listed == name) return true;
-  return false;
+  return std::find(trickNames_.begin(), trickNames_.end(), name) != trickNames_.end();
 }
 
 void TricksWindow::addTrickPlate(int32_t xOffset, int32_t yOffset, const std::string& name) {
@@ -441,7 +438,7 @@ void TricksWindow::onBackButton(CCObject*) {
   // From the track selection straight back to it; from the end of a run
   // through a loading screen that frees the run's textures first.
   CCScene* next = fromSelection_ ? Select_trackScene::createScene(false) : createTrackLoaderScene(1, 2);
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, next));
+  replaceWithFade(0.5f, next);
 }
 
 void TricksWindow::onPlayButton(CCObject*) {

@@ -31,12 +31,13 @@ class Scene;
 class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback, public HorizontalScrollerOwner {
  public:
   // The window in a scene of its own, with "menu.mp3" unless music plays.
-  // The text is ignored; the list (not owned) outlives the scene.
+  // The text is ignored; the window keeps its own copy of the list (none
+  // for null).
   static scene2d::CCScene* createScene(const std::string& text, const std::vector<std::string>* trickNames,
                                        bool fromSelection, Scene* pausedRun);
 
-  // The text is ignored; the list (not owned) outlives the window; a
-  // paused run makes the window embedded.
+  // The text is ignored; the window keeps its own copy of the list (none
+  // for null); a paused run makes the window embedded.
   TricksWindow(const std::string& text, const std::vector<std::string>* trickNames, bool fromSelection,
                Scene* pausedRun);
   ~TricksWindow() override;
@@ -87,7 +88,7 @@ class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback, public
   scene2d::CCLayer* plateLayer() const { return plateLayer_; }
   const std::vector<TrickPlate>& plates() const { return plates_; }
   const std::vector<scene2d::CCSprite*>& plateSprites() const { return plateSprites_; }
-  const std::vector<std::string>* trickNames() const { return trickNames_; }
+  const std::vector<std::string>& trickNames() const { return trickNames_; }
   Scene* pausedRun() const { return pausedRun_; }
   bool isEmbedded() const { return embedded_; }
   bool isFromSelection() const { return fromSelection_; }
@@ -112,7 +113,7 @@ class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback, public
   scene2d::CCLayer* plateLayer_ = nullptr;
   InfoPlate* infoPlate_ = nullptr;
   std::string title_;
-  const std::vector<std::string>* trickNames_;
+  std::vector<std::string> trickNames_;
   std::vector<scene2d::CCSprite*> plateSprites_;
   GadjetSlots* gadgetPanel_ = nullptr;
   Scene* pausedRun_;

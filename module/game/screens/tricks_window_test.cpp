@@ -124,6 +124,35 @@ TEST_F(TricksWindowTest, ANameTheCatalogueLacksIsSkippedWithATraceLine) {
   EXPECT_EQ(traced("tricks window: no trick BOGUS in the catalogue"), 1);
 }
 
+TEST_F(TricksWindowTest, TheWindowKeepsItsOwnListSoTheCallersListMayChangeOrGoBeforeItIsBuilt) {
+  // Built in two steps, as the pause layer builds it: the caller's list
+  // changes and dies between the constructor and the init.
+  auto callers = std::make_unique<Names>(Names{"ROLL", "DIVE"});
+  auto* w = new TricksWindow("", callers.get(), true, nullptr);
+  *callers = Names{"SPIN", "FLIP", "WALLRUN", "ROLL"};
+  callers.reset();
+  ASSERT_TRUE(w->init());
+  w->autorelease();
+  CCScene* scene = CCScene::create();
+  scene->addChild(w);
+  run(scene);
+  ASSERT_EQ(w->plates().size(), 2u);
+  EXPECT_EQ(w->plates()[0].name, "ROLL");
+  EXPECT_EQ(w->plates()[1].name, "DIVE");
+  EXPECT_EQ(w->trickScroller(), nullptr);
+  EXPECT_EQ(w->trickNames(), (Names{"ROLL", "DIVE"}));
+}
+
+TEST_F(TricksWindowTest, WithoutAListTheWindowHasNoTricks) {
+  CCScene* scene = TricksWindow::createScene("", nullptr, true, nullptr);
+  run(scene);
+  TricksWindow* w = screen<TricksWindow>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->plates().empty());
+  EXPECT_EQ(w->trickScroller(), nullptr);
+  EXPECT_NE(w->buttonMenu(), nullptr) << "back and play still work";
+}
+
 TEST_F(TricksWindowTest, FourOrMoreTricksGoIntoTheScrollerInCatalogueOrderOnItsThirdPlate) {
   TricksWindow* w = open({"SPIN", "BOGUS", "WALLRUN", "ROLL", "FLIP", "DIVE"});
   HorizontalScroller* scroller = w->trickScroller();

@@ -4,7 +4,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
@@ -291,7 +290,7 @@ void UsersProfile::onBackButton(CCObject*) { keyBackClicked(); }
 void UsersProfile::keyBackClicked() {
   setKeypadEnabled(false);
   playClick();
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, MainScene::createScene(1, false)));
+  replaceWithFade(0.5f, MainScene::createScene(1, false));
 }
 
 void UsersProfile::keyAction(int32_t code) {

@@ -4,7 +4,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
@@ -162,7 +161,7 @@ void Shop::onGroupButton(CCObject* sender) {
   playClick();
   const char* group = groupOfTag(static_cast<CCNode*>(sender)->getTag());
   setKeypadEnabled(false);
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(kFade, ShopBasket::createScene(group, true)));
+  replaceWithFade(kFade, ShopBasket::createScene(group, true));
 }
 
 void Shop::keyAction(int32_t code) {
@@ -191,7 +190,7 @@ void Shop::moveSelection(int32_t step) {
 }
 
 void Shop::leave() {
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(kFade, MainScene::createScene(0, false)));
+  replaceWithFade(kFade, MainScene::createScene(0, false));
   CCSpriteFrameCache::shared()->removeFramesFromFile(sheet("shop_content", ".plist").c_str());
 }
 

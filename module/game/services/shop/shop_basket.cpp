@@ -6,7 +6,6 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/text/cc_label_ttf.h"
@@ -247,11 +246,10 @@ void ShopBasket::keyAction(int32_t code) {
 void ShopBasket::keyDown(int32_t code) { keyDownToKeyAction(this, code, KeyConversion::kShopBasket); }
 
 void ShopBasket::leave() {
-  CCDirector* director = CCDirector::shared();
   if (fromShop_)
-    director->replaceScene(CCTransitionFade::create(kFade, Shop::createScene()));
+    replaceWithFade(kFade, Shop::createScene());
   else
-    director->popScene();
+    CCDirector::shared()->popScene();
 }
 
 void ShopBasket::onBackButton(CCObject*) {

@@ -1,13 +1,10 @@
 #include "module/game/world/scene/pause_layer.h"
 
-#include <vector>
-
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer_color.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
@@ -15,6 +12,7 @@
 #include "module/game/screens/dialog_end_game.h"
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/build_config.h"
@@ -143,9 +141,8 @@ bool PauseLayer::init() {
   addChildZ(dimLayer_, -2);
 
   // Without the track in the catalogue the window shows no tricks.
-  static const std::vector<std::string> kNoTricks;
   const TrackData* track = GameCatalogue::instance()->findTrack(GameSettings::instance()->getTrackName());
-  tricksWindow_ = new TricksWindow("", track ? &track->getTricks() : &kNoTricks, true, scene_);
+  tricksWindow_ = new TricksWindow("", track ? &track->getTricks() : nullptr, true, scene_);
   tricksWindow_->init();
   addChild(tricksWindow_);
   tricksWindow_->release();
@@ -357,10 +354,15 @@ void PauseLayer::openLeaveDialog() {
   dialogOpen_ = true;
 }
 
+void PauseLayer::setDialogOpen(bool open) {
+  dialogOpen_ = open;
+  if (!open) leaveDialog_ = nullptr;
+}
+
 void PauseLayer::leaveToTrackSelection() {
   applySoundSettings();
   SoundManager::instance()->stopMusic(false);
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadTrackSelection)));
+  replaceWithFade(0.5f, createTrackLoaderScene(true, kLoadTrackSelection));
 }
 
 void PauseLayer::keyBackClicked() {

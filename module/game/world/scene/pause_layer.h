@@ -76,11 +76,13 @@ class PauseLayer : public scene2d::CCLayer, public ModalDialogCallback {
   void fadeOutStep(float dt);
 
   bool isDialogOpen() const { return dialogOpen_; }
-  void setDialogOpen(bool open) { dialogOpen_ = open; }
+  // Closing also forgets the leave dialog, which goes as it closes.
+  void setDialogOpen(bool open);
   bool isMusicMuted() const { return musicMuted_; }
   bool isEffectsMuted() const { return effectsMuted_; }
   scene2d::CCLayerColor* dimLayer() const { return dimLayer_; }
   TricksWindow* tricksWindow() const { return tricksWindow_; }
+  // The Back confirmation while it is open, else null.
   DialogEndGame* leaveDialog() const { return leaveDialog_; }
   scene2d::CCLayer* contentLayer() const { return contentLayer_; }
   // The button of that tag, or the toggles as -1 (effects) and -2 (music).

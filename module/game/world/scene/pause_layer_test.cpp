@@ -213,8 +213,7 @@ TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   EXPECT_TRUE(window->isEmbedded());
   EXPECT_TRUE(window->isFromSelection());
   EXPECT_EQ(window->hostLayer(), static_cast<ModalDialogCallback*>(layer));
-  ASSERT_NE(window->trickNames(), nullptr);
-  EXPECT_TRUE(window->trickNames()->empty()) << "the track is not in the catalogue";
+  EXPECT_TRUE(window->trickNames().empty()) << "the track is not in the catalogue";
   EXPECT_EQ(window->buttonMenu(), nullptr) << "embedded: no back or play";
   // The layer switched the window's controls on and kept the keys.
   EXPECT_TRUE(window->isTouchEnabled());
@@ -235,8 +234,7 @@ TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
   GameSettings::instance()->setTrackName("CITY_1");
   GameCatalogue::destroy();  // the scene's own pause layer read it without the file
   PauseLayer* layer = makeLayer();
-  ASSERT_NE(layer->tricksWindow()->trickNames(), nullptr);
-  EXPECT_EQ(*layer->tricksWindow()->trickNames(), (std::vector<std::string>{"flip", "roll"}));
+  EXPECT_EQ(layer->tricksWindow()->trickNames(), (std::vector<std::string>{"flip", "roll"}));
 }
 
 TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheScene) {
@@ -367,6 +365,28 @@ TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
     EXPECT_EQ(sceneAnswer(), "resume");
     layer->removeFromParentCleanup(true);
   }
+}
+
+TEST_F(PauseLayerTest, TheLeaveDialogIsKnownOnlyWhileItIsOpen) {
+  PauseLayer* layer = makeLayer();
+  layer->setVisible(true);
+  EXPECT_EQ(layer->leaveDialog(), nullptr);
+  layer->button(kPauseBack)->activate();
+  DialogEndGame* first = layer->leaveDialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getParent(), layer);
+  first->keyBackClicked();  // cancelled: the dialog leaves the layer
+  EXPECT_EQ(first->getParent(), nullptr);
+  EXPECT_EQ(layer->leaveDialog(), nullptr) << "no reference to the closed dialog";
+  // Back again: the new dialog, while it is open.
+  layer->button(kPauseBack)->activate();
+  DialogEndGame* second = layer->leaveDialog();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->getParent(), layer);
+  EXPECT_FALSE(second->isQuit());
+  second->keyBackClicked();
+  EXPECT_EQ(layer->leaveDialog(), nullptr);
+  layer->removeFromParentCleanup(true);
 }
 
 TEST_F(PauseLayerTest, TheBackLabelLosesItsFirstQuestionMarkOnly) {

@@ -17,7 +17,6 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
@@ -32,6 +31,7 @@
 #include "module/game/screens/end_game_scene.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/base/frame_sprite.h"
@@ -656,11 +656,10 @@ void Scene::onVictory(float) {
   ccLog("----------------------- 1");
   const RunResult result = makeRunResult();
   ccLog("----------------------- 11");
-  CCDirector* director = CCDirector::shared();
   if (GameSettings::instance()->getTrackName() == kCreditsTrack)
-    director->replaceScene(CCTransitionFade::create(kScreenFade, Credits::createScene(result)));
+    replaceWithFade(kScreenFade, Credits::createScene(result));
   else
-    director->replaceScene(EndGameScene::createScene(result));
+    CCDirector::shared()->replaceScene(EndGameScene::createScene(result));
 }
 
 // ---- keys and touches ----

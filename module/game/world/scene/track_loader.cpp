@@ -13,6 +13,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_scene.h"
 #include "module/game/screens/select_track_scene.h"
 #include "module/game/screens/track_scene.h"
 #include "module/game/world/base/build_config.h"
@@ -110,5 +111,5 @@ void TrackLoader::menuStep(float) {
   const std::string suffix = getGraphicsSuffix();
   for (const char* sheet : kMenuSheets)
     CCSpriteFrameCache::shared()->addFramesWithFile((std::string(sheet) + suffix + ".plist").c_str());
-  CCDirector::shared()->replaceScene(CCTransitionFade::create(kFade, menuScene(mode_)));
+  replaceWithFade(kFade, menuScene(mode_));
 }

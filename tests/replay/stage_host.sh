@@ -3,8 +3,9 @@
 # extensions and the Steam client stand-in beside it, and the system's GL
 # libraries in "GL". Then, with a module, a data folder and a script, a
 # fresh copy of the data folder in <folder>/data holding them (no save,
-# download or Steam state from an earlier run).
-#   stage_host.sh <host> <folder> [<module> <data> <script>]
+# download or Steam state from an earlier run); the script goes in as
+# <script name>, "whole_game.keys" unless given.
+#   stage_host.sh <host> <folder> [<module> <data> <script> [<script name>]]
 set -eu
 host="$1"
 folder="$2"
@@ -22,4 +23,4 @@ rm -rf "$copy"
 cp -r "$4" "$copy"
 rm -rf "$copy/saves" "$copy/Saves" "$copy/steam_client.xml" "$copy/steam_overlay" "$copy"/crashlog-*.txt
 cp "$3" "$copy/tolvane.q86"
-cp "$5" "$copy/whole_game.keys"
+cp "$5" "$copy/${6:-whole_game.keys}"

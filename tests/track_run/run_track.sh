@@ -8,13 +8,14 @@
 # said once, the run's frame counter running, the run standing after
 # Escape and running again after the countdown, and the player's COM
 # moving forward.
-#   run_track.sh <host> <module> <data> <keys> <output folder>
+#   run_track.sh <host> <module> <data> <keys> <output folder> <stage_host.sh>
 set -u
 host="$1"
 module="$2"
 data="$3"
 keys="$4"
 out="$5"
+stage="$6"
 track=DOWNTOWN_STORY_01
 frames=600
 folder=$(mktemp -d)
@@ -23,26 +24,11 @@ mkdir -p "$out"
 
 fail() { echo "track run: $1"; exit 1; }
 
-# The host with its extensions and the Steam client stand-in beside it,
-# and the system's GL libraries in "GL".
-mkdir -p "$folder/bin/GL"
-cp "$host" "$folder/bin/qvo_release"
-cp -r "$(dirname "$host")/extensions" "$folder/bin/"
-cp "$(dirname "$host")/libsteam_client.so" "$folder/bin/"
-for library in libGLESv2.so.2 libEGL.so.1 libGLESv1_CM.so.1; do
-  found=$(ldconfig -p | sed -n "s/^\t$library (libc6,x86-64) => \(.*\)/\1/p" | head -n 1)
-  [ -n "$found" ] && ln -s "$found" "$folder/bin/GL/$library"
-done
-
 # One run on a fresh copy of the data folder: the trace into $1, the whole
 # output into $1.log.
 run_once() {
   local copy="$folder/data"
-  rm -rf "$copy"
-  cp -r "$data" "$copy"
-  rm -rf "$copy/saves" "$copy/Saves" "$copy/steam_client.xml" "$copy/steam_overlay" "$copy"/crashlog-*.txt
-  cp "$module" "$copy/tolvane.q86"
-  cp "$keys" "$copy/track_run.keys"
+  bash "$stage" "$host" "$folder" "$module" "$data" "$keys" track_run.keys || fail "the host could not be staged"
   printf '\n[commandline]\nargv[1] = "%s"\nargv[2] = "%s"\n' "$track" "$frames" >> "$copy/app.ycf"
   local output status
   output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 240 \

@@ -89,3 +89,19 @@ function(qvo_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
   qvo_strict_warnings(${name})
 endfunction()
+
+# qvo_check_module(<name> SOURCES <files...> LIBS <libs...>)
+# A test build of the game module (<name>.q86 in build/tests/modules): a
+# check main of its own over the module's libraries <libs>, exporting only
+# what the host looks for, as the game module does.
+function(qvo_check_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${M_SOURCES})
+  target_link_libraries(${name} PRIVATE check_output ${M_LIBS})
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/module/engine/exports.map -Wl,-z,defs)
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".q86"
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/modules
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/module/engine/exports.map)
+  qvo_strict_warnings(${name})
+endfunction()

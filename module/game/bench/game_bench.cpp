@@ -29,13 +29,7 @@
 
 #include <unistd.h>
 
-#include "host/boot/api_record.h"
-#include "host/core/config/config.h"
-#include "host/core/device/error.h"
-#include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
-#include "host/core/memory/memory.h"
-#include "host/core/system/subsystems.h"
 #include "module/engine/api/api_bind.h"
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/dz/dz.h"
@@ -53,6 +47,7 @@
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/bench/real_host.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"
@@ -100,42 +95,18 @@ std::vector<ArchivedFile> archivedFiles(const char* archive) {
   return files;
 }
 
-// The host's files, memory and compression with rom:// at the data folder,
-// and the module bound to the host's API record.
-class RealHost {
+// The real host with rom:// at the data folder; the archives it mounted
+// go with it.
+class DataHost : public RealHost {
  public:
-  RealHost() {
-    qvoDeviceStateSlotAlloc();
-    qvoDeviceThreadInit();
-    qvoErrorRecordingRaise();
-    qvoLoaderHeapInit();
-    qvoSubsystemsInit(QVO_SUBSYSTEM_FILE | QVO_SUBSYSTEM_CONFIG);
-    qvoFileDriveSetFolder("rom://", QVO_DATA_DIR);
-    qvoFileDriveSetFolder("ram://", fs::temp_directory_path().c_str());
-    qvoConfigSetString("qvo", "MemFlags0", "OS_DIRECT");
-    qvoConfigSetString("qvo", "MemFlags7", "OS_DIRECT");
-    ok_ = qvoSubsystemsInit(QVO_SUBSYSTEM_MEMORY | QVO_SUBSYSTEM_COMPRESSION) == 0 &&
-          qvoApiRecordBuildInto(&record_) == 0 && QkBindAPI(&record_) == nullptr;
-  }
-  ~RealHost() {
-    QkDzDetachAll();
-    qvoApiRecordFreeTables(&record_);
-    qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
-    qvoLoaderHeapTerminate();
-    qvoDeviceThreadTerminate();
-    qvoDeviceStateSlotFree();
-  }
-  bool ok() const { return ok_; }
-
- private:
-  qvoApiRecord record_{};
-  bool ok_ = false;
+  DataHost() { setDrives(QVO_DATA_DIR, std::filesystem::temp_directory_path().c_str()); }
+  ~DataHost() { QkDzDetachAll(); }
 };
 
 void BM_ArchiveReadThroughDz(benchmark::State& state) {
   const char* archive = kArchives[state.range(0)];
   const std::vector<ArchivedFile> files = archivedFiles(archive);
-  RealHost host;
+  DataHost host;
   if (!host.ok() || QkDzAttach((std::string(archive) + ".dz").c_str()) != QK_DZ_OK) {
     state.SkipWithError("the archive does not mount");
     return;

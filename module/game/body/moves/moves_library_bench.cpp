@@ -10,14 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "host/boot/api_record.h"
-#include "host/core/config/config.h"
-#include "host/core/device/error.h"
-#include "host/core/file/drives/drives.h"
-#include "host/core/memory/memory.h"
-#include "host/core/system/subsystems.h"
-#include "module/engine/api/api_bind.h"
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/game/bench/real_host.h"
 #include "module/game/body/moves/moves_library.h"
 #include "tools/bodysample/move_frame_file.h"
 #include "tools/bodysample/moves_sample.h"
@@ -30,33 +24,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The host's device state, files, configuration, memory and compression,
-// rom:// at a folder of its own, and the module bound to the host's record.
-class RealHost {
+// The real host started with the run-time layer, rom:// at a folder of its
+// own.
+class MovesHost : public RealHost {
  public:
-  RealHost() {
-    qvoDeviceStateSlotAlloc();
-    qvoDeviceThreadInit();
-    qvoErrorRecordingRaise();
+  MovesHost() {
     std::string pattern = (fs::temp_directory_path() / "qvo-moves-bench-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     fs::create_directories(root_ / "ram");
-    qvoLoaderHeapInit();
-    qvoSubsystemsInit(QVO_SUBSYSTEM_FILE | QVO_SUBSYSTEM_CONFIG);
-    qvoConfigSetString("qvo", "MemFlags0", "OS_DIRECT");
-    qvoConfigSetString("qvo", "MemFlags7", "OS_DIRECT");
-    qvoSubsystemsInit(QVO_SUBSYSTEM_MEMORY | QVO_SUBSYSTEM_COMPRESSION);
-    qvoApiRecordBuildInto(&record_);
-    QkBindAPI(&record_);
     QkCrtStartup();
   }
-  ~RealHost() {
+  ~MovesHost() {
     QkCrtShutdown(0);
-    qvoApiRecordFreeTables(&record_);
-    qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
-    qvoLoaderHeapTerminate();
-    qvoDeviceThreadTerminate();
-    qvoDeviceStateSlotFree();
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
@@ -68,17 +47,15 @@ class RealHost {
     for (const bodysample::SampleFile& file : files)
       std::ofstream(folder / file.name, std::ios::binary)
           .write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
-    qvoFileDriveSetFolder("rom://", folder.c_str());
-    qvoFileDriveSetFolder("ram://", (root_ / "ram").c_str());
+    setDrives(folder.c_str(), (root_ / "ram").c_str());
   }
 
  private:
   fs::path root_;
-  qvoApiRecord record_{};
 };
 
-RealHost& host() {
-  static RealHost instance;
+MovesHost& host() {
+  static MovesHost instance;
   return instance;
 }
 

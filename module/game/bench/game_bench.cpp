@@ -47,7 +47,7 @@
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
-#include "module/game/bench/real_host.h"
+#include "module/game/bench/real_host_bench.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/game/bench/real_host.h"
+#include "module/game/bench/real_host_bench.h"
 #include "module/game/body/moves/moves_library.h"
 #include "tools/bodysample/move_frame_file.h"
 #include "tools/bodysample/moves_sample.h"

@@ -47,7 +47,6 @@
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
-#include "module/game/bench/real_host_bench.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"
@@ -56,6 +55,7 @@
 #include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/track/track_world.h"
+#include "tests/real_host/real_host_bench.h"
 #include "tools/bodysample/moves_sample.h"
 #include "tools/bodysample/sample_body.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/game/bench/real_host_bench.h"
 #include "module/game/body/moves/moves_library.h"
+#include "tests/real_host/real_host_bench.h"
 #include "tools/bodysample/move_frame_file.h"
 #include "tools/bodysample/moves_sample.h"
 #include "tools/dzpack/dz_writer.h"

@@ -1,7 +1,8 @@
 // A benchmark's real host: its device state, files, configuration, memory
 // and compression up (the heaps straight from the system), and the module
 // bound to the host's API record, so the module's calls measure the host's
-// own services. The drives are the caller's to point.
+// own services. The drives are the caller's to point. It includes the host
+// itself, so it lives here and not in module/.
 #pragma once
 
 #include "host/boot/api_record.h"

@@ -6,9 +6,12 @@
 
 #include "module/engine/api/api_bind.h"
 #include "module/engine/gl/gl_forwarders.h"
+#include "module/engine/qkcrt/qkcrt.h"
+#include "module/framework/director/cc_director.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
+#include "module/game/world/app/app_delegate.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
@@ -125,7 +128,6 @@ void bindServices() {
 
 // ---- the script ----
 
-
 std::vector<ScriptEvent> readScript(const char* name) {
   std::vector<ScriptEvent> events;
   const qvoFile file = qkapi::qvoFileOpen(name, "rb");
@@ -184,6 +186,18 @@ std::string handOver(const ScriptEvent& event) {
 }
 
 }  // namespace
+
+AppDelegate* launchGame() {
+  auto* delegate = new AppDelegate;
+  delegate->applicationDidFinishLaunching();
+  qkcrt::srand(1);
+  return delegate;
+}
+
+void endGame(AppDelegate* delegate) {
+  delete scene2d::CCDirector::sharedIfAny();
+  delete delegate;
+}
 
 void setFrame(int64_t frame) { g_frame = frame; }
 int64_t frame() { return g_frame; }

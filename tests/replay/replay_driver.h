@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "module/framework/base/cc_array.h"
+#include "module/framework/nodes/cc_scene.h"
+
+class AppDelegate;
+
 namespace replay {
 
 struct ScriptEvent {
@@ -24,6 +29,13 @@ struct ScriptEvent {
 // Binds the host's UTC and millisecond timers to the frame clock and
 // records the effects, the music and the milestone pictures.
 void bindServices();
+
+// The game's own launch through its application delegate, then the C
+// random generator seeded with 1.
+AppDelegate* launchGame();
+// The game's own exit: the director of the last pass goes, then the
+// delegate (the last saves land, the Steam extension stops).
+void endGame(AppDelegate* delegate);
 
 // The frame the clock reads; the first is 1.
 void setFrame(int64_t frame);
@@ -52,5 +64,15 @@ std::string handOverDue(const std::vector<ScriptEvent>& script, size_t& next);
 // (3 decimals), the pause and the arbiter's flags:
 //   run=<counter> player=<x,y> bot=<x,y> camera=<x,y> paused=<0|1> end=<-|ended|finished>
 std::string runState();
+
+// The first child of the scene that is a T, else null.
+template <class T>
+T* screenOf(scene2d::CCScene* scene) {
+  scene2d::CCArray* children = scene ? scene->getChildren() : nullptr;
+  if (!children) return nullptr;
+  for (scene2d::CCObject* child : *children)
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  return nullptr;
+}
 
 }  // namespace replay

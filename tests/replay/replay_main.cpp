@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_node.h"
@@ -122,18 +121,9 @@ std::string newAchievements(const std::string& screens) {
 
 // The result the end-of-run screen shows, once when the screen appears:
 //   result=<completed>,<m:ss.hh>,<ms>,<points>/<of>,<tricks>/<of>,<bonuses>/<of>,<stars>
-EndGameScene* findEndScreen(CCNode* node) {
-  CCArray* children = node->getChildren();
-  if (!children) return nullptr;
-  for (CCObject* child : *children)
-    if (auto* screen = dynamic_cast<EndGameScene*>(child)) return screen;
-  return nullptr;
-}
-
 std::string runResultOnce(const std::string& screens, bool changed) {
   if (!changed || screens.find("run_end") == std::string::npos) return "";
-  CCScene* scene = CCDirector::shared()->getRunningScene();
-  const EndGameScene* screen = scene ? findEndScreen(scene) : nullptr;
+  const EndGameScene* screen = replay::screenOf<EndGameScene>(CCDirector::shared()->getRunningScene());
   if (!screen) return "";
   const RunResult& r = screen->result();
   char text[160];
@@ -150,9 +140,7 @@ int gameMain(int, char**) {
   const std::vector<replay::ScriptEvent> script = replay::readScript("whole_game.keys");
   checks::say("REPLAY: script of %d events", int(script.size()));
   // The game's own launch, then its loop's passes one frame apart.
-  auto* delegate = new AppDelegate;
-  delegate->applicationDidFinishLaunching();
-  qkcrt::srand(1);
+  AppDelegate* delegate = replay::launchGame();
   int32_t result = 1;
   size_t next = 0;
   for (int64_t frame = 1; frame <= kFrameLimit; ++frame) {
@@ -176,8 +164,6 @@ int gameMain(int, char**) {
                 runResultOnce(screens, g_screenChanged).c_str());
   }
   if (result != 0) checks::say("REPLAY: no quit by frame %d", kFrameLimit);
-  delete CCDirector::sharedIfAny();
-  // The game's exit: the last saves land, the Steam extension stops.
-  delete delegate;
+  replay::endGame(delegate);
   return result;
 }

@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "module/engine/qkcrt/qkcrt.h"
-#include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/input/cc_keypad_dispatcher.h"
 #include "module/framework/nodes/cc_layer.h"
@@ -75,21 +73,12 @@ class RunStart : public CCLayer {
   std::string track_;
 };
 
-template <class T>
-T* screenOf(CCScene* scene) {
-  CCArray* children = scene ? scene->getChildren() : nullptr;
-  if (!children) return nullptr;
-  for (CCObject* child : *children)
-    if (auto* found = dynamic_cast<T*>(child)) return found;
-  return nullptr;
-}
-
 const char* screenNow() {
   CCScene* scene = CCDirector::shared()->getRunningScene();
   if (!scene) return "none";
   if (dynamic_cast<CCTransitionScene*>(scene)) return "transition";
-  if (screenOf<TrackLoader>(scene)) return "loader";
-  if (screenOf<Scene>(scene)) return "run";
+  if (replay::screenOf<TrackLoader>(scene)) return "loader";
+  if (replay::screenOf<Scene>(scene)) return "run";
   return "other";
 }
 
@@ -127,9 +116,7 @@ int gameMain(int argc, char** argv) {
   // The game's own launch: the view at the window's size, the preloader as
   // first scene, whose init mounts the archives. The run's first scene
   // takes its place before its first frame.
-  auto* delegate = new AppDelegate;
-  delegate->applicationDidFinishLaunching();
-  qkcrt::srand(1);
+  AppDelegate* delegate = replay::launchGame();
   CCDirector* director = CCDirector::shared();
   const CCSize window = director->getWinSize();
   checks::say("TRACK: window %dx%d", int(window.width), int(window.height));
@@ -153,7 +140,6 @@ int gameMain(int argc, char** argv) {
                 input.c_str(), countdownShown(scene).c_str(), pause && pause->isVisible() ? 1 : 0,
                 run.empty() ? "" : " ", run.c_str());
   }
-  delete CCDirector::sharedIfAny();
-  delete delegate;
+  replay::endGame(delegate);
   return result;
 }

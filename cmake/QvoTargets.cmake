@@ -1,47 +1,224 @@
+# The build's vocabulary: our libraries and their sanitizer twins, tests and
+# their twins, check modules and benchmarks. Every folder builds through
+# these functions, so that the flags, the twins and the test registration
+# are written once.
+
 # Warnings are errors in our own code; third-party code keeps its own rules.
 function(qvo_strict_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
-# qvo_add_test(<name> LABEL <labels> SOURCES <files...> [LIBS <libs...>])
-# One GoogleTest executable whose cases CTest runs under every label of
-# <labels> (a list). Cases of a ThreadSanitizer build (label tsan) are named
-# with the suffix ".tsan", apart from the same cases of the plain build.
-function(qvo_add_test name)
-  cmake_parse_arguments(T "" "" "LABEL;SOURCES;LIBS" ${ARGN})
-  if(NOT T_LABEL)
-    message(FATAL_ERROR "qvo_add_test(${name}): a LABEL is required")
-  endif()
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+# ---------------------------------------------------------------------------
+# Sanitizer twins. Two kinds: asan (AddressSanitizer with
+# UndefinedBehaviorSanitizer, for the module's code under hostile input) and
+# tsan (ThreadSanitizer, for code whose correctness depends on its locking).
+# A build with a sanitizer of its own (QVO_SANITIZE, `make ubsan`) makes no
+# twins: their run times do not mix with another sanitizer's.
+set(QVO_SANITIZER_FLAGS_asan -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+set(QVO_SANITIZER_FLAGS_tsan -fsanitize=thread)
+set(QVO_SANITIZER_LINK_asan -fsanitize=address,undefined)
+set(QVO_SANITIZER_LINK_tsan -fsanitize=thread)
+
+# qvo_library(<name> [SOURCES <files...>] [TWINS <kinds...>])
+# A static library of our own code, with the project root as its include
+# root and strict warnings. Each kind in TWINS gives <name>_<kind>: the same
+# sources built with that sanitizer and linked to the <kind> twins of what
+# <name> links. The twins are made when the calling folder is done, so that
+# its subfolders may add sources (target_sources) and links
+# (target_link_libraries) to <name> alone.
+function(qvo_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;TWINS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   qvo_strict_warnings(${name})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(suffix "")
-  if("tsan" IN_LIST T_LABEL)
-    set(suffix ".tsan")
+  if(QVO_SANITIZE)
+    set(L_TWINS "")
   endif()
-  gtest_discover_tests(${name} TEST_SUFFIX "${suffix}" DISCOVERY_TIMEOUT 60)
-  # The labels go on once the cases are known: handed through the
-  # discovery, a list of labels would arrive as its first label alone.
-  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-  file(WRITE ${labels_file}
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABEL}\")\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  set_property(GLOBAL PROPERTY QVO_TWINS_${name} "${L_TWINS}")
+  foreach(kind ${L_TWINS})
+    # The arguments are bound now; a plain deferred call would read them
+    # when it runs.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL qvo_make_twin [[${name}]] [[${kind}]])")
+  endforeach()
 endfunction()
 
-# qvo_add_tsan_test(<name> LABEL <label> SOURCES <files...>)
-# The same tests once more against a ThreadSanitizer build of the host
-# (qvo_host_tsan), for code whose correctness depends on its locking.
-function(qvo_add_tsan_test name)
-  # ThreadSanitizer's run time does not mix with another sanitizer's.
-  if(QVO_SANITIZE)
+# qvo_twin_of(<out> <kind> <library>): <library>_<kind> where <library> has
+# that twin, else <library> itself.
+function(qvo_twin_of out kind library)
+  set(name ${library})
+  if(library MATCHES "^\\$<LINK_ONLY:(.+)>$")
+    qvo_twin_of(inner ${kind} ${CMAKE_MATCH_1})
+    set(name "$<LINK_ONLY:${inner}>")
+  else()
+    get_property(twins GLOBAL PROPERTY QVO_TWINS_${library})
+    if(kind IN_LIST twins)
+      set(name ${library}_${kind})
+    endif()
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# qvo_twins_of(<out> <kind> <libraries...>): each library's <kind> twin.
+function(qvo_twins_of out kind)
+  set(result "")
+  foreach(library ${ARGN})
+    qvo_twin_of(twin ${kind} ${library})
+    list(APPEND result ${twin})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(qvo_make_twin library kind)
+  get_target_property(folder ${library} SOURCE_DIR)
+  get_target_property(sources ${library} SOURCES)
+  set(absolute "")
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+    list(APPEND absolute ${source})
+  endforeach()
+  set(twin ${library}_${kind})
+  add_library(${twin} STATIC ${absolute})
+  foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_OPTIONS INTERFACE_COMPILE_OPTIONS
+                   COMPILE_DEFINITIONS INTERFACE_COMPILE_DEFINITIONS UNITY_BUILD LINKER_LANGUAGE)
+    get_target_property(value ${library} ${property})
+    if(value)
+      set_property(TARGET ${twin} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(value ${library} ${property})
+    if(value)
+      qvo_twins_of(twins ${kind} ${value})
+      set_property(TARGET ${twin} PROPERTY ${property} "${twins}")
+    endif()
+  endforeach()
+  target_compile_options(${twin} PUBLIC ${QVO_SANITIZER_FLAGS_${kind}})
+  target_link_options(${twin} INTERFACE ${QVO_SANITIZER_LINK_${kind}})
+endfunction()
+
+# ---------------------------------------------------------------------------
+# Tests.
+#
+# Each test executable is one CTest entry (or SHARDS entries, each running
+# its share of the cases through GoogleTest's sharding): the cases of one
+# executable share a process, as they are written to (every fixture resets
+# what it touches), so that no case pays for starting the sanitizer run
+# time, Mesa and the fake host alone.
+
+# What every test process gets: one rasteriser thread in Mesa's software
+# renderer, whose default of a thread a core only contends with the other
+# tests that run beside it.
+set(QVO_TEST_ENVIRONMENT "LP_NUM_THREADS=1")
+
+# The tests' own code builds at -O1: a third faster to compile than -O2,
+# and the code under test keeps its libraries' flags. The headers nearly
+# every test includes are compiled once for all of them. Through a
+# precompiled header GCC 12 no longer sees std::string's inlined copies as a
+# system header's and reports them as overruns (-Warray-bounds,
+# -Wstringop-overflow): those false warnings are off where it is used.
+set(QVO_TEST_COMPILE_OPTIONS -O1)
+set(QVO_TEST_PCH_OPTIONS -Wno-array-bounds -Wno-stringop-overflow)
+file(WRITE ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp "// The test headers' precompiled copy.\n")
+add_library(qvo_test_pch OBJECT ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp)
+target_link_libraries(qvo_test_pch PRIVATE GTest::gtest GTest::gmock)
+target_compile_options(qvo_test_pch PRIVATE ${QVO_TEST_COMPILE_OPTIONS} ${QVO_TEST_PCH_OPTIONS})
+target_precompile_headers(qvo_test_pch PRIVATE
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <string> <vector>)
+
+# qvo_test_objects(<objects> SOURCES <files...> LIBS <libraries...> [DEFINES <definitions...>] [NO_PCH])
+# A test's own code, compiled once into the object library <objects> with
+# the usage requirements of <libraries>, for one or more executables.
+function(qvo_test_objects objects)
+  cmake_parse_arguments(O "NO_PCH" "" "SOURCES;LIBS;DEFINES" ${ARGN})
+  add_library(${objects} OBJECT ${O_SOURCES})
+  target_link_libraries(${objects} PRIVATE ${O_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${objects} PRIVATE ${O_DEFINES})
+  target_compile_options(${objects} PRIVATE ${QVO_TEST_COMPILE_OPTIONS})
+  qvo_strict_warnings(${objects})
+  if(NOT O_NO_PCH)
+    target_compile_options(${objects} PRIVATE ${QVO_TEST_PCH_OPTIONS})
+    target_precompile_headers(${objects} REUSE_FROM qvo_test_pch)
+  endif()
+endfunction()
+
+# qvo_add_gtest(<executable> LABEL <labels> [SHARDS <n>] [COST <c>])
+# The CTest entries of a GoogleTest executable, under every label of
+# <labels>: one entry, or <n> entries named <executable>/<i> that share the
+# cases out. COST makes a long entry start early on a fresh build, which has
+# no timings of its own yet.
+function(qvo_add_gtest exe)
+  cmake_parse_arguments(G "" "SHARDS;COST" "LABEL" ${ARGN})
+  if(NOT G_SHARDS)
+    set(G_SHARDS 1)
+  endif()
+  if(G_SHARDS EQUAL 1)
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES LABELS "${G_LABEL}" ENVIRONMENT "${QVO_TEST_ENVIRONMENT}")
+    if(G_COST)
+      set_tests_properties(${exe} PROPERTIES COST ${G_COST})
+    endif()
     return()
   endif()
-  cmake_parse_arguments(T "" "LABEL" "SOURCES" ${ARGN})
-  qvo_add_test(${name} LABEL "${T_LABEL};tsan" SOURCES ${T_SOURCES} LIBS qvo_host_tsan)
-  target_compile_options(${name} PRIVATE -fsanitize=thread)
-  target_link_options(${name} PRIVATE -fsanitize=thread)
+  math(EXPR last "${G_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR shard "${index} + 1")
+    set(test ${exe}/${shard})
+    add_test(NAME ${test} COMMAND ${exe})
+    set_tests_properties(${test} PROPERTIES LABELS "${G_LABEL}"
+      ENVIRONMENT "${QVO_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${G_SHARDS};GTEST_SHARD_INDEX=${index}")
+    if(G_COST)
+      set_tests_properties(${test} PROPERTIES COST ${G_COST})
+    endif()
+  endforeach()
+endfunction()
+
+# qvo_test(<name> LABEL <labels> SOURCES <files...> [LIBS <libraries...>]
+#          [DEFINES <definitions...>] [TWIN asan] [SANITIZER tsan] [SHARDS <n>] [COST <c>])
+# A GoogleTest executable <name> over <libraries>, its cases under every
+# label of <labels>.
+# - TWIN asan: a second executable <name without _test>_asan_test, linked
+#   from the same objects against the asan twins of <libraries>: the
+#   libraries' code runs under the sanitizers, the tests' own code is
+#   compiled once for both.
+# - SANITIZER tsan: the executable itself is built with ThreadSanitizer,
+#   its sources too, against the tsan twins (label tsan added).
+function(qvo_test name)
+  cmake_parse_arguments(T "" "TWIN;SANITIZER;SHARDS;COST" "LABEL;SOURCES;LIBS;DEFINES" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "qvo_test(${name}): a LABEL is required")
+  endif()
+  set(libs ${T_LIBS})
+  if(T_SANITIZER)
+    if(QVO_SANITIZE)
+      return()
+    endif()
+    qvo_twins_of(libs ${T_SANITIZER} ${T_LIBS})
+    list(APPEND T_LABEL ${T_SANITIZER})
+  endif()
+
+  # A sanitizer's build differs from the precompiled header's.
+  set(pch "")
+  if(T_SANITIZER)
+    set(pch NO_PCH)
+  endif()
+  set(objects ${name}_objects)
+  qvo_test_objects(${objects} SOURCES ${T_SOURCES} LIBS ${libs} DEFINES ${T_DEFINES} ${pch})
+
+  qvo_test_executable(${name} ${objects} "${libs}" "${T_LABEL}" "${T_SHARDS}" "${T_COST}")
+  if(T_TWIN AND NOT QVO_SANITIZE)
+    qvo_twins_of(twin_libs ${T_TWIN} ${T_LIBS})
+    string(REGEX REPLACE "_test$" "_${T_TWIN}_test" twin_name ${name})
+    qvo_test_executable(${twin_name} ${objects} "${twin_libs}" "${T_LABEL}" "${T_SHARDS}" "${T_COST}")
+  endif()
+endfunction()
+
+function(qvo_test_executable name objects libs labels shards cost)
+  add_executable(${name} $<TARGET_OBJECTS:${objects}>)
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  qvo_add_gtest(${name} LABEL ${labels} SHARDS "${shards}" COST "${cost}")
 endfunction()
 
 # A test that needs a real X display runs as one process under a virtual
@@ -54,9 +231,9 @@ function(qvo_add_display_test name)
   if(NOT T_SCREEN)
     set(T_SCREEN 1280x1024x24)
   endif()
-  add_executable(${name} ${T_SOURCES})
+  qvo_test_objects(${name}_objects SOURCES ${T_SOURCES} LIBS ${T_LIBS})
+  add_executable(${name} $<TARGET_OBJECTS:${name}_objects>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  qvo_strict_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT QVO_XVFB_RUN)
     message(WARNING "xvfb-run not found: ${name} is not registered (tools/install-deps.sh installs it)")
@@ -64,18 +241,11 @@ function(qvo_add_display_test name)
   endif()
   string(REGEX REPLACE "_test$" "" test_name ${name})
   add_test(NAME ${test_name} COMMAND ${QVO_XVFB_RUN} -a -s "-screen 0 ${T_SCREEN} -noreset" $<TARGET_FILE:${name}>)
-  set_tests_properties(${test_name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120 ENVIRONMENT "QVO_NO_DIALOGS=1")
+  set_tests_properties(${test_name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120
+    ENVIRONMENT "QVO_NO_DIALOGS=1;${QVO_TEST_ENVIRONMENT}")
 endfunction()
 
-# qvo_host_link(<libraries...>)
-# Links third-party libraries into the host library and its
-# ThreadSanitizer twin alike.
-function(qvo_host_link)
-  foreach(host qvo_host qvo_host_tsan)
-    target_link_libraries(${host} PUBLIC ${ARGN})
-  endforeach()
-endfunction()
-
+# ---------------------------------------------------------------------------
 # qvo_add_benchmark(<name> SOURCES <files...> [LIBS <libs...>])
 # A Google Benchmark program: built with everything, run by hand, never
 # part of the tests. Without Google Benchmark it is left out.

@@ -94,7 +94,7 @@ TEST_F(FileListing, HandlesAndTheirErrors) {
 TEST_F(FileListing, ManyNamesGrowTheBlock) {
   Names expected;
   for (int i = 0; i < 300; ++i) {
-    char name[32];
+    char name[48];
     snprintf(name, sizeof name, "file_%03d_with_a_long_name", 299 - i);
     put(std::string("ram/many/") + name, "");
     expected.insert(expected.begin(), name);

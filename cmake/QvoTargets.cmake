@@ -22,7 +22,8 @@ set(QVO_SANITIZER_LINK_tsan -fsanitize=thread)
 
 # qvo_library(<name> [SOURCES <files...>] [TWINS <kinds...>])
 # A static library of our own code, with the project root as its include
-# root and strict warnings. Each kind in TWINS gives <name>_<kind>: the same
+# root and strict warnings, compiled in unity batches (several sources to a
+# compiler run: the headers they share are read once). Each kind in TWINS gives <name>_<kind>: the same
 # sources built with that sanitizer and linked to the <kind> twins of what
 # <name> links. The twins are made when the calling folder is done, so that
 # its subfolders may add sources (target_sources) and links
@@ -32,6 +33,7 @@ function(qvo_library name)
   add_library(${name} STATIC ${L_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   qvo_strict_warnings(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   if(QVO_SANITIZE)
     set(L_TWINS "")
   endif()
@@ -41,6 +43,15 @@ function(qvo_library name)
     # when it runs.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL qvo_make_twin [[${name}]] [[${kind}]])")
   endforeach()
+endfunction()
+
+# qvo_platform_sources(<library> <files...>)
+# Sources of <library> that include a platform's headers (SDL, X11). They
+# build on their own, outside the unity batches: X11's headers define
+# macros (None, Status, Bool, ...) that no other file may see.
+function(qvo_platform_sources library)
+  target_sources(${library} PRIVATE ${ARGN})
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${library} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # qvo_twin_of(<out> <kind> <library>): <library>_<kind> where <library> has
@@ -133,6 +144,7 @@ target_precompile_headers(qvo_test_pch PRIVATE
 function(qvo_test_objects objects)
   cmake_parse_arguments(O "NO_PCH" "" "SOURCES;LIBS;DEFINES" ${ARGN})
   add_library(${objects} OBJECT ${O_SOURCES})
+  set_target_properties(${objects} PROPERTIES UNITY_BUILD ON)
   target_link_libraries(${objects} PRIVATE ${O_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${objects} PRIVATE ${O_DEFINES})
   target_compile_options(${objects} PRIVATE ${QVO_TEST_COMPILE_OPTIONS})

@@ -67,15 +67,17 @@ namespace unbuilt {
 #define QVO_API_UNBUILT(name) void* const name = unavailableFunction(#name);
 #include "host/boot/api_unbuilt.inc"
 #undef QVO_API_UNBUILT
-}  // namespace unbuilt
 
-using namespace unbuilt;
-
+// Made here, where the names above are found beside the host's functions,
+// so that no directive lets them out to the rest of the file.
 void* const kHostFunctions[] = {
 #define QVO_API_SLOT(index, name, flags) functionAddress(name),
 #include "abi/qvo_api_slots.inc"
 #undef QVO_API_SLOT
 };
+}  // namespace unbuilt
+
+using unbuilt::kHostFunctions;
 
 const char* const kSlotNames[] = {
 #define QVO_API_SLOT(index, name, flags) #name,

@@ -23,6 +23,7 @@ using FunctionOf = std::remove_pointer_t<std::remove_cv_t<Declared>>;
 #include "abi/qvo_api_functions.inc"
 #undef QVO_API_CALLED
 #undef QVO_API_FUNCTION
+#undef QVO_API_SIGNATURE_CHECK
 
 // The list names every slot the host offers, in slot order.
 constexpr const char* kListed[] = {
@@ -32,6 +33,7 @@ constexpr const char* kListed[] = {
 #include "abi/qvo_api_functions.inc"
 #undef QVO_API_CALLED
 #undef QVO_API_FUNCTION
+#undef QVO_API_LISTED
 };
 
 constexpr const char* kUnlisted[] = {

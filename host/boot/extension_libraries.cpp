@@ -7,19 +7,16 @@
 #include "host/core/device/error.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"
+#include "host/core/file/drives/drives.h"
 #include "host/core/file/file_api.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/device/api/device_platform.h"
 
-namespace {
-constexpr int kPathSize = 256;
-}  // namespace
-
 // Each library of the extensions folder beside the host gets an API record
 // of its own and registers itself.
 int qvoExtLoadDlls() {
-  char folder[kPathSize] = "raw://";
-  char exePath[kPathSize];
+  char folder[QVO_FILE_RAW_PATH_SIZE] = "raw://";
+  char exePath[QVO_FILE_HOST_PATH_SIZE];
   qvoModulePath_platform(exePath, sizeof exePath);
   if (char* slash = qvoStrRChr(exePath, '/')) *slash = '\0';
   qvoStrLCat(folder, exePath, sizeof folder);
@@ -33,7 +30,7 @@ int qvoExtLoadDlls() {
   if (!listing) return 0;
   char name[128];
   while (qvoFileListNext(listing, name, sizeof name) == 0) {
-    char path[kPathSize];
+    char path[QVO_FILE_RAW_PATH_SIZE];
     qvoStrLCopy(path, folder, sizeof path);
     qvoStrLCat(path, "/", sizeof path);
     qvoStrLCat(path, name, sizeof path);

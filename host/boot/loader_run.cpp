@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kDefaultStackSize = 0x8000;
 // The smallest stack the game's main gets: below it the host's own part
 // of the run (the crash guard, the first calls into the host) would not
 // fit, and a stack overflow could not be reported.
@@ -201,7 +200,7 @@ int qvoLoaderRunModule(qvoModuleRecord* module) {
 }
 
 uint32_t qvoLoaderAppStackSize() {
-  const int32_t setting = qvoSettingGetIntDefault("SysStackSize", kDefaultStackSize);
+  const int32_t setting = qvoSettingGetIntDefault("SysStackSize", QVO_APP_STACK_DEFAULT_SIZE);
   const uint32_t pages = (uint32_t(setting) + 4095u) & ~4095u;  // no wrap-around for a positive setting
   if (setting > 0 && pages >= kMinimumStackSize) return pages;
   qvoDebugTraceFormat("SysStackSize %d is too small to run the game: its stack gets %u bytes", setting,

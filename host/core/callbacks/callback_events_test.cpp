@@ -19,7 +19,7 @@ using ::testing::IsEmpty;
 
 constexpr int32_t kDevice = QVO_DEVICE_KEYBOARD;
 
-void* word(intptr_t value) { return reinterpret_cast<void*>(value); }
+using thread_test::word;
 
 // One callback run: on which thread, with which data value and user data.
 struct CallbackRun {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr size_t kTextLimit = 127;
 constexpr size_t kRightSideLimit = 129;
 constexpr size_t kDeviceValueLimit = 893;  // what is left of a line after "{NAME="
 constexpr size_t kOsWordLimit = 32;
@@ -50,14 +49,15 @@ Outcome compareSetting(const char* section, const char* key, const char* op, con
 // "[" SECTION "]" KEY OP followed by a quoted TEXT or a bare VALUE; false
 // when the text has another shape.
 bool parseSettingComparison(qvoConfigCursor at, Outcome& outcome) {
-  char section[kTextLimit + 1];
-  char key[kTextLimit + 1];
+  char section[QVO_CONFIG_TEXT_LIMIT + 1];
+  char key[QVO_CONFIG_TEXT_LIMIT + 1];
   char op[3];
   char right[kRightSideLimit + 1];
-  if (!at.accept('[') || !at.readRun(section, kTextLimit, [](char c) { return c != ']'; }) || !at.accept(']'))
+  if (!at.accept('[') || !at.readRun(section, QVO_CONFIG_TEXT_LIMIT, [](char c) { return c != ']'; }) ||
+      !at.accept(']'))
     return false;
   at.skipBlanks();
-  if (!at.readRun(key, kTextLimit, [](char c) { return c != ' ' && c != '\t' && c != '='; })) return false;
+  if (!at.readRun(key, QVO_CONFIG_TEXT_LIMIT, [](char c) { return c != ' ' && c != '\t' && c != '='; })) return false;
   at.skipBlanks();
   if (!at.readRun(op, 2, isOperatorChar)) return false;
   at.skipBlanks();
@@ -101,9 +101,10 @@ Outcome osCondition(const char* value, const qvoConfigParserState& state) {
 // texts; WORD must be the OS name.
 Outcome idCondition(const char* value, const qvoConfigParserState& state) {
   qvoConfigCursor at(value);
-  char word[kTextLimit + 1];
+  char word[QVO_CONFIG_TEXT_LIMIT + 1];
   at.skipBlanks();
-  if (!at.readRun(word, kTextLimit, [](char c) { return !qvoConfigIsBlank(c); })) return Outcome::kUnparsable;
+  if (!at.readRun(word, QVO_CONFIG_TEXT_LIMIT, [](char c) { return !qvoConfigIsBlank(c); }))
+    return Outcome::kUnparsable;
   const bool osMatches = qvoStrICompare(word, state.osName) == 0;
 
   qvoConfigCursor range = at;
@@ -119,10 +120,10 @@ Outcome idCondition(const char* value, const qvoConfigParserState& state) {
   bool any = false;
   for (int item = 0;; ++item) {
     at.skipBlanks();
-    char text[kTextLimit + 1];
+    char text[QVO_CONFIG_TEXT_LIMIT + 1];
     int32_t number = 0;
     if (at.accept('"')) {
-      if (!at.readRun(text, kTextLimit, [](char c) { return c != '"'; })) {
+      if (!at.readRun(text, QVO_CONFIG_TEXT_LIMIT, [](char c) { return c != '"'; })) {
         if (item == 0) return Outcome::kUnparsable;
         break;
       }
@@ -149,10 +150,11 @@ Outcome screenSizeCondition(const char* value) {
 
 // NAME = VALUE with NAME one of CLASS, OS, ID and SCREENSIZE.
 Outcome deviceCondition(qvoConfigCursor at, const qvoConfigParserState& state) {
-  char name[kTextLimit + 1];
+  char name[QVO_CONFIG_TEXT_LIMIT + 1];
   char value[kDeviceValueLimit + 1];
   at.skipBlanks();
-  if (!at.readRun(name, kTextLimit, [](char c) { return c != '=' && c != ' '; })) return Outcome::kUnparsable;
+  if (!at.readRun(name, QVO_CONFIG_TEXT_LIMIT, [](char c) { return c != '=' && c != ' '; }))
+    return Outcome::kUnparsable;
   at.skipBlanks();
   if (!at.accept('=')) return Outcome::kUnparsable;
   at.skipBlanks();

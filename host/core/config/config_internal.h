@@ -2,9 +2,11 @@
 // nothing outside this folder includes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int QVO_CONFIG_DEVICE_TEXT_SIZE = 32;  // device values keep 31 characters
+constexpr size_t QVO_CONFIG_TEXT_LIMIT = 127;    // section names, setting names and values
 
 // The parser's state lives in the store record: it is per process, and a
 // text starts it afresh (section none, condition true).

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr size_t kLineSize = 1024;  // 1023 characters and a NUL
-constexpr size_t kTextLimit = 127;  // section names, setting names and values
 constexpr size_t kReadLimit = 129;  // names and values are read this far, then checked
 
 using Name = char[kReadLimit + 1];
@@ -39,10 +38,10 @@ void expandEscapes(char* text) {
 
 // Everything after "[" up to "]" or the end, unchanged, 1 to 127 characters.
 bool parseHeader(const char* text, qvoConfigParserState& state) {
-  char name[kTextLimit + 1];
+  char name[QVO_CONFIG_TEXT_LIMIT + 1];
   size_t n = 0;
   while (text[n] != '\0' && text[n] != ']') {
-    if (n == kTextLimit) return false;
+    if (n == QVO_CONFIG_TEXT_LIMIT) return false;
     name[n] = text[n];
     ++n;
   }
@@ -60,17 +59,17 @@ bool readNameAndEquals(qvoConfigCursor& at, Name& name) {
   at.skipBlanks();
   if (!at.accept('=')) return false;
   at.skipBlanks();
-  return qvoStrLen(name) <= kTextLimit;
+  return qvoStrLen(name) <= QVO_CONFIG_TEXT_LIMIT;
 }
 
 // "[" SECTION "]" KEY, the KEY ending at a blank or at `keyEnd`.
 struct SettingRef {
-  char section[kTextLimit + 1];
+  char section[QVO_CONFIG_TEXT_LIMIT + 1];
   Name key;
 };
 
 bool readSettingRef(qvoConfigCursor& at, SettingRef& ref, char keyEnd) {
-  return at.accept('[') && at.readRun(ref.section, kTextLimit, [](char c) { return c != ']'; }) &&
+  return at.accept('[') && at.readRun(ref.section, QVO_CONFIG_TEXT_LIMIT, [](char c) { return c != ']'; }) &&
          at.accept(']') &&
          at.readRun(ref.key, kReadLimit, [keyEnd](char c) { return !qvoConfigIsBlank(c) && c != keyEnd; });
 }
@@ -138,7 +137,7 @@ Computed parseComputed(const qvoConfigCursor& rest, Name& value) {
 bool readValue(qvoConfigCursor at, Name& value, bool quoted) {
   size_t n = quoted ? at.readRun(value, kReadLimit, [](char c) { return c != '"'; })
                     : at.readRun(value, kReadLimit, [](char) { return true; });
-  return n >= 1 && n <= kTextLimit;
+  return n >= 1 && n <= QVO_CONFIG_TEXT_LIMIT;
 }
 
 // Everything from the first "#" and the first "//" on is a comment.

@@ -42,12 +42,12 @@ DebugState g_debug;
 // Before the Debug bit starts the font still has its start values.
 int32_t scale() { return g_debug.fontScale ? g_debug.fontScale : 1; }
 
-void paramError() { qvoErrorRecord(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
+void debugParamError() { qvoErrorRecord(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 std::atomic_ref<uint8_t> displayGuard() { return std::atomic_ref<uint8_t>(g_debug.displayGuard); }
 
 // Writes a whole text to the debugger output with a line end.
-void writeLine(const char* text) {
+void writeDebuggerLine(const char* text) {
   qvoDebugWriteRaw_platform(text);
   const size_t length = std::strlen(text);
   if (length == 0 || text[length - 1] != '\n') qvoDebugWriteRaw_platform("\n");
@@ -150,7 +150,7 @@ int32_t qvoDebugGetInt(int32_t property) {
     case QVO_DEBUG_PROP_CHAR_WIDTH: return kGlyphWidth * scale();
     case QVO_DEBUG_PROP_LINE_HEIGHT: return kLineHeight * scale();
     default:
-      paramError();
+      debugParamError();
       return -1;
   }
 }
@@ -164,7 +164,7 @@ int32_t qvoDebugSetInt(int32_t property, int32_t value) {
       qvoDebugSetFontScale(value);
       return 0;
     default:
-      paramError();
+      debugParamError();
       return 1;
   }
 }
@@ -204,10 +204,10 @@ int32_t qvoDebugErrorShow(int32_t type, const char* text) {
   const char* shown = text ? text : "<null text pointer>";
   switch (g_debug.errorMode) {
     case QVO_DEBUG_ERROR_MODE_CONTINUE:
-      writeLine(shown);
+      writeDebuggerLine(shown);
       return QVO_ERROR_SHOW_CONTINUE;
     case QVO_DEBUG_ERROR_MODE_EXIT:
-      writeLine(shown);
+      writeDebuggerLine(shown);
       _exit(1);
     default:
       return qvoErrorDialogShow(type, shown);
@@ -237,7 +237,7 @@ int32_t qvoErrorDialogShow(int32_t type, const char* text) {
   const int32_t pressed = runner ? runner(content) : qvoErrorDialogRun_platform(content);
   if (pressed < 0 || pressed >= content.buttonCount) {
     // No display: nobody could answer, so the program goes on.
-    writeLine(g_dialog.message);
+    writeDebuggerLine(g_dialog.message);
     return QVO_ERROR_SHOW_CONTINUE;
   }
   g_dialog.lastButton.store(content.buttons[pressed].id);

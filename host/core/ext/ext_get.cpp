@@ -10,8 +10,8 @@
 
 namespace {
 
-int32_t refuse(int32_t code, const char* detailFormat, ...) __attribute__((format(printf, 2, 3)));
-int32_t refuse(int32_t code, const char* detailFormat, ...) {
+int32_t refuseLookup(int32_t code, const char* detailFormat, ...) __attribute__((format(printf, 2, 3)));
+int32_t refuseLookup(int32_t code, const char* detailFormat, ...) {
   va_list args;
   va_start(args, detailFormat);
   qvoErrorRecordV(QVO_DEVICE_EXT, code, QVO_SEVERITY_FAILURE, detailFormat, args);
@@ -43,19 +43,19 @@ bool initialise(qvoExtRecord& record) {
 int32_t getByHash(const char* name, uint32_t hash, void* out, uint32_t size) {
   if (qvoExtRecordCount() == 0) qvoExtRegisterBuiltins();
   if (size == 0 && out) {
-    return refuse(QVO_ERR_PARAM, "size is zero but target is non-null.");
+    return refuseLookup(QVO_ERR_PARAM, "size is zero but target is non-null.");
   }
   qvoExtRecord* record = qvoExtFindRecord(hash);
   if (!record) {
-    if (name) return refuse(QVO_ERR_NOT_FOUND, "can't find extension: %s", name);
-    return refuse(QVO_ERR_NOT_FOUND, "can't find extension: %#x", hash);
+    if (name) return refuseLookup(QVO_ERR_NOT_FOUND, "can't find extension: %s", name);
+    return refuseLookup(QVO_ERR_NOT_FOUND, "can't find extension: %#x", hash);
   }
   if (record->initFailed) return 1;
   if (!record->initialised && !initialise(*record)) return 1;
   if (!record->wrapped) record->wrapped = qvoExtWrapTable(record->table, record->tableSize, record->flags) ? 1 : 0;
   if (size > record->tableSize) {
-    return refuse(QVO_ERR_PARAM, "Requested extension size (%u) for %s is too large, maximum is %d", size, record->name,
-                  int(record->tableSize));
+    return refuseLookup(QVO_ERR_PARAM, "Requested extension size (%u) for %s is too large, maximum is %d", size,
+                        record->name, int(record->tableSize));
   }
   if (out) std::memcpy(out, record->table, size);
   return 0;
@@ -65,7 +65,7 @@ int32_t getByHash(const char* name, uint32_t hash, void* out, uint32_t size) {
 
 int32_t qvoExtGet(const char* name, void* out, uint32_t size) {
   if (!name) {
-    return refuse(QVO_ERR_PARAM, nullptr);
+    return refuseLookup(QVO_ERR_PARAM, nullptr);
   }
   return getByHash(name, qvoHashNameFolded(name), out, size);
 }

@@ -33,3 +33,19 @@ template <int32_t Id>
 int32_t qvoHostExtGetError() {
   return qvoEdkErrorGet(Id);
 }
+
+// Records a failure of the extension: `code`, and `detail` as the text its
+// error string gives. 1, what a failed call answers.
+template <int32_t Id>
+int32_t qvoHostExtFail(int32_t code, const char* detail) {
+  qvoEdkErrorSetString("%s", detail);
+  qvoEdkErrorSet(Id, code, QVO_SEVERITY_FAILURE);
+  return 1;
+}
+
+// A slot of an extension's function table: the function, whatever its
+// signature, as the table stores it.
+template <typename Function>
+qvoExtFunction qvoExtEntry(Function function) {
+  return reinterpret_cast<qvoExtFunction>(function);
+}

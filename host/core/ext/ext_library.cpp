@@ -11,12 +11,10 @@
 
 namespace {
 
-constexpr int kPathSize = 256;
-
 void* openResolved(const char* path) {
   // A name without a folder would make the dynamic linker search the
   // system's library folders.
-  char local[kPathSize + 2];
+  char local[QVO_FILE_HOST_PATH_SIZE + 2];
   if (!qvoStrChr(path, '/')) {
     qvoStrLCopy(local, "./", sizeof local);
     qvoStrLCat(local, path, sizeof local);
@@ -30,7 +28,7 @@ void* openResolved(const char* path) {
 void* qvoLibraryOpen(const char* path) {
   if (!path) return nullptr;
   // Drive paths and names in another case resolve to the file on disk.
-  char resolved[kPathSize];
+  char resolved[QVO_FILE_HOST_PATH_SIZE];
   {
     qvoErrorSuspendScope quiet;
     if (qvoFileResolveHostPath(resolved, path, QVO_FILE_MODE_READ, sizeof resolved, QVO_DEVICE_EXT) == 0)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_set>
+#include <utility>
 
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
@@ -37,7 +38,7 @@ constexpr FlagName kFlagNames[] = {
     {"OS_DIRECT", QVO_HEAP_OS_DIRECT},
 };
 
-void trimTrailingBlanks(char* text) {
+void trimTrailingSpacesAndTabs(char* text) {
   size_t length = qvoStrLen(text);
   while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) text[--length] = '\0';
 }
@@ -53,7 +54,7 @@ uint32_t parseFlags(const char* text, const char* settingName) {
     int used = 0;
     const int got = qvoStrScan(at, " %127[^,|] %7[,|] %n", name, separator, &used);
     if (got < 1) break;
-    trimTrailingBlanks(name);
+    trimTrailingSpacesAndTabs(name);
     bool known = false;
     for (const FlagName& flag : kFlagNames) {
       if (qvoStrICompare(name, flag.name) == 0) {
@@ -154,6 +155,17 @@ bool qvoHeapOsDirectAdd(qvoHeapDesc& h, void* block) {
 
 void qvoHeapOsDirectRemove(qvoHeapDesc& h, void* block) {
   if (h.osBlocks) h.osBlocks->blocks.erase(block);
+}
+
+void* qvoHeapOsDirectResize(qvoHeapDesc& h, void* block, size_t size) {
+  // The entry leaves the set while the old address still names a block (a
+  // resize that moves it frees it) and comes back under the new address.
+  // Its node is reused, so keeping the set right needs no memory.
+  auto entry = h.osBlocks->blocks.extract(block);
+  void* resized = qvoReallocOS(block, size, 1);
+  if (resized) entry.value() = resized;
+  h.osBlocks->blocks.insert(std::move(entry));
+  return resized;
 }
 
 size_t qvoHeapFreeBytes(int32_t id) {

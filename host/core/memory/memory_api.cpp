@@ -152,18 +152,8 @@ void* qvoReallocBase(void* pointer, size_t size) {
       return block ? block : reallocFailed(id, size);
     }
     if (qvoHeapOsDirectHolds(h, pointer)) {
-      void* block = qvoReallocOS(pointer, size, 1);
-      if (!block) return reallocFailed(id, size);
-      if (block != pointer) {
-        qvoHeapOsDirectRemove(h, pointer);
-        if (!qvoHeapOsDirectAdd(h, block)) {
-          // Untracked it could never be freed again; give it back whole.
-          qvoFreeOS(block);
-          qvoMemoryRaiseOutOfMemory();
-          return reallocFailed(id, size);
-        }
-      }
-      return block;
+      void* block = qvoHeapOsDirectResize(h, pointer, size);
+      return block ? block : reallocFailed(id, size);
     }
   }
   return reallocInvalid(pointer);

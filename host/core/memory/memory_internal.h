@@ -51,6 +51,10 @@ bool qvoHeapIsOsDirect(const qvoHeapDesc& h);  // OS_DIRECT and not INACTIVE
 bool qvoHeapOsDirectHolds(const qvoHeapDesc& h, void* block);
 bool qvoHeapOsDirectAdd(qvoHeapDesc& h, void* block);  // false when the set cannot grow
 void qvoHeapOsDirectRemove(qvoHeapDesc& h, void* block);
+// Resizes one of them with qvoReallocOS (a failure reported); its entry
+// follows it to the new address. Null when the resize failed, the block
+// left as it was.
+void* qvoHeapOsDirectResize(qvoHeapDesc& h, void* block, size_t size);
 
 // The calling thread's current heap id (0 for a thread without memory state).
 int32_t qvoMemoryCurrentHeapId();

@@ -3,15 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
-using namespace qvoStackAlloc;
-
 namespace {
 
 constexpr size_t kFreed = 1;
 constexpr int kTagShift = 48;
 constexpr size_t kSizeMask = (size_t{1} << kTagShift) - 2;
 
-size_t roundUp(size_t size) { return (size + kAlignment - 1) & ~(kAlignment - 1); }
+size_t roundUp(size_t size) { return (size + qvoStackAlloc::kAlignment - 1) & ~(qvoStackAlloc::kAlignment - 1); }
 size_t tagOf(const qvoStackBlockHeader* h) {
   const auto address = reinterpret_cast<uintptr_t>(h);
   return ((address >> 4) ^ (address >> 20) ^ 0xA5C3) & 0xFFFF;
@@ -29,8 +27,8 @@ size_t room(const qvoStackAllocator* s) { return static_cast<size_t>(s->base + s
 // but not yet reclaimed pass too; the caller tells them by the freed mark.
 bool isBlock(const qvoStackAllocator* s, void* block) {
   auto* b = static_cast<char*>(block);
-  if (reinterpret_cast<uintptr_t>(b) % kAlignment != 0) return false;
-  if (b < s->base + kHeaderBytes || b > s->top) return false;
+  if (reinterpret_cast<uintptr_t>(b) % qvoStackAlloc::kAlignment != 0) return false;
+  if (b < s->base + qvoStackAlloc::kHeaderBytes || b > s->top) return false;
   qvoStackBlockHeader* h = headerOf(block);
   if (h->sizeAndFreed >> kTagShift != tagOf(h)) return false;
   auto* previous = reinterpret_cast<char*>(h->previous);
@@ -50,7 +48,7 @@ void qvoStackAllocatorInit(qvoStackAllocator* s, void* region, size_t capacity) 
 
 void* qvoStackAllocatorAlloc(qvoStackAllocator* s, size_t size) {
   if (size > s->capacity) return nullptr;  // also refuses sizes that were negative
-  const size_t need = kHeaderBytes + roundUp(size);
+  const size_t need = qvoStackAlloc::kHeaderBytes + roundUp(size);
   if (need > room(s)) return nullptr;
   auto* h = reinterpret_cast<qvoStackBlockHeader*>(s->top);
   h->previous = s->last;
@@ -110,5 +108,5 @@ size_t qvoStackAllocatorFreeBytes(const qvoStackAllocator* s) { return room(s); 
 
 size_t qvoStackAllocatorLargestFree(const qvoStackAllocator* s) {
   const size_t left = room(s);
-  return left > kHeaderBytes ? left - kHeaderBytes : 0;
+  return left > qvoStackAlloc::kHeaderBytes ? left - qvoStackAlloc::kHeaderBytes : 0;
 }

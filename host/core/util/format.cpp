@@ -16,8 +16,11 @@
 #include <cstdint>
 
 #include "qvo_string.h"
+#include "qvo_string_internal.h"
 
 namespace {
+
+using qvo::str::IsDecimal;
 
 // The output side of one call's character stream.
 class OutStream {
@@ -66,8 +69,6 @@ struct Directive {
 };
 
 constexpr int kMaxField = 1 << 30;
-
-bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
 
 int ReadCount(const char*& f) {
   int value = 0;

@@ -29,8 +29,6 @@ constexpr double kFraction[kMaxFractionDigits + 1] = {
 
 constexpr int kHugeExponent = 1000;
 
-bool IsDecimal(unsigned c) { return c >= '0' && c <= '9'; }
-
 unsigned HexDigitValue(unsigned c) {
   unsigned d = DigitValue(c);
   return d < 16 ? d : 99;

@@ -9,6 +9,8 @@ inline bool IsBlank(unsigned c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+inline bool IsDecimal(unsigned c) { return c >= '0' && c <= '9'; }
+
 // Value of c as a digit of bases up to 36 (0-9, a-z, A-Z); 99 for none.
 inline unsigned DigitValue(unsigned c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -24,6 +24,7 @@ namespace {
 
 using qvo::str::DigitValue;
 using qvo::str::IsBlank;
+using qvo::str::IsDecimal;
 
 // The input side of one call's character stream. The NUL ends it.
 struct InStream {
@@ -47,14 +48,12 @@ struct InStream {
 
 enum class Size { kDefault, kShort, kLong, kLongLong, kLongDouble };
 
-struct Directive {
+struct ScanDirective {
   bool assign = true;
   bool allocate = false;
   size_t width = 0;  // 0: unlimited
   Size size = Size::kDefault;
 };
-
-bool IsDecimal(unsigned c) { return c >= '0' && c <= '9'; }
 
 // Destination of a string conversion: the caller's buffer, a growing
 // loader-heap block, or nothing for "*".
@@ -285,7 +284,7 @@ void StoreFloat(va_list* args, Size size, double value) {
 
 // Reads the directive's prefix after "%": position, "*", width, lengths.
 // Returns false for clashing lengths.
-bool ParseDirective(const unsigned char*& f, Directive& d) {
+bool ParseDirective(const unsigned char*& f, ScanDirective& d) {
   // "n$" positions are skipped: arguments are always taken in order.
   const unsigned char* digits = f;
   while (IsDecimal(*digits)) ++digits;
@@ -327,8 +326,7 @@ bool ParseDirective(const unsigned char*& f, Directive& d) {
 // Result of one conversion: keep going (maybe having assigned), or stop.
 enum class Step { kContinue, kAssigned, kStop };
 
-Step ConvertString(InStream& in, unsigned conversion, const Directive& d, const bool (&set)[256],
-                   va_list* args) {
+Step ConvertString(InStream& in, unsigned conversion, const ScanDirective& d, const bool (&set)[256], va_list* args) {
   const bool wide = conversion == 'S' || conversion == 'C' || d.size == Size::kLong ||
                     d.size == Size::kLongLong;
   const bool isChars = conversion == 'c' || conversion == 'C';
@@ -394,7 +392,7 @@ int Scan(const char* text, const char* format, va_list* args) {
     }
 
     ++f;
-    Directive d;
+    ScanDirective d;
     if (!ParseDirective(f, d)) return assigned;
     const unsigned conversion = *f;
     if (conversion == 0) return assigned;

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct IntCase {
+struct ScanIntCase {
   const char* text;
   const char* format;
   int result;
@@ -17,7 +17,7 @@ struct IntCase {
 };
 
 TEST(ScanTest, SingleIntegers) {
-  const IntCase cases[] = {
+  const ScanIntCase cases[] = {
       {"  42abc", "%d", 1, 42},
       {"-17", "%d", 1, -17},
       {"+17", "%d", 1, 17},
@@ -45,7 +45,7 @@ TEST(ScanTest, SingleIntegers) {
       {"5", "%k%d", 1, 5},
       {"7", "%q%d", 0, 0},  // "q" is a length; the "%" that follows is a literal
   };
-  for (const IntCase& c : cases) {
+  for (const ScanIntCase& c : cases) {
     int32_t value = INT32_MIN;
     const int result = qvoStrScan(c.text, c.format, &value);
     EXPECT_EQ(result, c.result) << c.format << " on \"" << c.text << "\"";

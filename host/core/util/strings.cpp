@@ -9,7 +9,7 @@ namespace {
 
 using uchar = unsigned char;
 
-uchar Byte(const char* p) { return static_cast<uchar>(*p); }
+uchar ByteAt(const char* p) { return static_cast<uchar>(*p); }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ int qvoStrNCompare(const char* a, const char* b, size_t n) {
   if (!a) a = "";
   if (!b) b = "";
   for (size_t i = 0; i < n; ++i) {
-    const int diff = Byte(a + i) - Byte(b + i);
+    const int diff = ByteAt(a + i) - ByteAt(b + i);
     if (diff != 0 || a[i] == 0) return diff;
   }
   return 0;
@@ -108,7 +108,7 @@ int qvoStrNICompare(const char* a, const char* b, size_t n) {
   if (!a) a = "";
   if (!b) b = "";
   for (size_t i = 0; i < n; ++i) {
-    const int diff = qvoToUpper(Byte(a + i)) - qvoToUpper(Byte(b + i));
+    const int diff = qvoToUpper(ByteAt(a + i)) - qvoToUpper(ByteAt(b + i));
     if (diff != 0 || a[i] == 0) return diff;
   }
   return 0;
@@ -119,7 +119,7 @@ int qvoStrNICompare(const char* a, const char* b, size_t n) {
 char* qvoStrChr(const char* text, int c) {
   if (!text || c == 0) return nullptr;
   for (const char* p = text; *p; ++p)
-    if (Byte(p) == c) return const_cast<char*>(p);
+    if (ByteAt(p) == c) return const_cast<char*>(p);
   return nullptr;
 }
 
@@ -127,7 +127,7 @@ char* qvoStrRChr(const char* text, int c) {
   if (!text || c == 0) return nullptr;
   const char* found = nullptr;
   for (const char* p = text; *p; ++p)
-    if (Byte(p) == c) found = p;
+    if (ByteAt(p) == c) found = p;
   return const_cast<char*>(found);
 }
 

@@ -21,7 +21,7 @@ constexpr int kMaxModes = 256;
 qvoWindowState& state() { return qvoWindowStateGet(); }
 const qvoWindowHooks& hooks() { return qvoWindowHooksGet(); }
 
-bool isFullscreen() { return state().fullscreen.load() != nullptr; }
+bool inFullscreen() { return state().fullscreen.load() != nullptr; }
 
 // The modes of the primary display at its current refresh rate; -1 when
 // the display cannot be read.
@@ -82,7 +82,7 @@ int qvoWindowSetFullscreen(const qvoDisplayMode* mode, int32_t notify) {
   qvoWindowState& s = state();
   if (s.pending.load() != QVO_SWITCH_NONE) return 1;
   if (mode) {
-    if (isFullscreen()) {
+    if (inFullscreen()) {
       if (!qvoThreadGetCurrent()) return 1;
       s.notifyAfterSwitch.store(false);
       s.pending.store(QVO_SWITCH_TO_WINDOWED);
@@ -95,7 +95,7 @@ int qvoWindowSetFullscreen(const qvoDisplayMode* mode, int32_t notify) {
       return 1;
     }
     if (notify) return 1;
-  } else if (!isFullscreen()) {
+  } else if (!inFullscreen()) {
     return 0;
   }
   if (!hooks().glIsEs2Flavour()) return 1;
@@ -108,7 +108,7 @@ int qvoWindowSetFullscreen(const qvoDisplayMode* mode, int32_t notify) {
 void qvoWindowToggleFullscreen() {
   qvoWindowState& s = state();
   if (s.pending.load() != QVO_SWITCH_NONE) return;
-  if (!isFullscreen()) {
+  if (!inFullscreen()) {
     const qvoDisplayMode stored = s.storedMode;
     qvoWindowSetFullscreen(&stored, 0);
     return;
@@ -151,7 +151,7 @@ int qvoWindowApplyFullscreen() {
 }
 
 void qvoWindowActivate(bool active) {
-  if (isFullscreen()) return;
+  if (inFullscreen()) return;
   if (!active) {
     hooks().notify(QVO_WINDOW_APP_DEACTIVATED);
     return;

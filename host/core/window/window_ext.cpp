@@ -77,30 +77,25 @@ int32_t setTitle(const char* text) { return qvoWindowSetTitle(text); }
 
 int32_t isFullscreen() { return qvoWindowGetFullscreenWindow() ? 1 : 0; }
 
-void terminate() {}
-
-template <typename Function>
-const void* entry(Function function) {
-  return reinterpret_cast<const void*>(function);
-}
+void windowExtTerminate() {}
 
 }  // namespace
 
-const void* const qvoWindowExtFunctions[QVO_WINDOW_EXT_FUNCTION_COUNT] = {
-    entry(qvoHostExtGetErrorString<QVO_WINDOW_EXT_ID>),
-    entry(qvoHostExtGetError<QVO_WINDOW_EXT_ID>),
-    entry(registerCallback),
-    entry(unregisterCallback),
-    entry(setInt),
-    entry(getInt),
-    entry(getDisplayModes),
-    entry(isDisplayModeSupported),
-    entry(setFullscreen),
-    entry(setSize),
-    entry(position),
-    entry(minimise),
-    entry(setTitle),
-    entry(isFullscreen),
+const qvoExtFunction qvoWindowExtFunctions[QVO_WINDOW_EXT_FUNCTION_COUNT] = {
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_WINDOW_EXT_ID>),
+    qvoExtEntry(qvoHostExtGetError<QVO_WINDOW_EXT_ID>),
+    qvoExtEntry(registerCallback),
+    qvoExtEntry(unregisterCallback),
+    qvoExtEntry(setInt),
+    qvoExtEntry(getInt),
+    qvoExtEntry(getDisplayModes),
+    qvoExtEntry(isDisplayModeSupported),
+    qvoExtEntry(setFullscreen),
+    qvoExtEntry(setSize),
+    qvoExtEntry(position),
+    qvoExtEntry(minimise),
+    qvoExtEntry(setTitle),
+    qvoExtEntry(isFullscreen),
 };
 
 int32_t qvoWindowExtInit() {
@@ -116,12 +111,12 @@ int32_t qvoWindowExtInit() {
 
 namespace {
 const uint32_t kWindowFlags[QVO_WINDOW_EXT_FUNCTION_COUNT] = {};
-const void* const kProcessMessageTable[] = {entry(qvoMainWndProc)};
+const qvoExtFunction kProcessMessageTable[] = {qvoExtEntry(qvoMainWndProc)};
 }  // namespace
 
 const qvoExtBuiltin qvoWindowExtension = {
-    QVO_WINDOW_EXT_NAME, nullptr,   qvoWindowExtFunctions,      sizeof qvoWindowExtFunctions, kWindowFlags,
-    qvoWindowExtInit,    terminate, QVO_WINDOW_EXT_GLOBALS_SIZE};
+    QVO_WINDOW_EXT_NAME, nullptr,          qvoWindowExtFunctions, sizeof qvoWindowExtFunctions,
+    kWindowFlags,        qvoWindowExtInit, windowExtTerminate,    QVO_WINDOW_EXT_GLOBALS_SIZE};
 const qvoExtBuiltin qvoWin32UIProcessMessageExtension = {QVO_WIN32_UI_PROCESS_MESSAGE_NAME,
                                                          nullptr,
                                                          kProcessMessageTable,

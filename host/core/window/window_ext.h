@@ -29,7 +29,7 @@ constexpr int32_t QVO_WINDOW_EXT_ID = qvoExtIdOf(QVO_WINDOW_EXT_NAME);
 int32_t qvoWindowExtInit();
 
 // The functions in slot order.
-extern const void* const qvoWindowExtFunctions[QVO_WINDOW_EXT_FUNCTION_COUNT];
+extern const qvoExtFunction qvoWindowExtFunctions[QVO_WINDOW_EXT_FUNCTION_COUNT];
 
 // The built-in extensions qvoWindow and Win32UIProcessMessage.
 extern const qvoExtBuiltin qvoWindowExtension;

@@ -15,8 +15,6 @@ Result onOSThread(Body body, Result fallback) {
   return result;
 }
 
-constexpr int kMaxChildren = 64;
-
 }  // namespace
 
 int qvoWindowRegisterClass(const char* name, qvoWindowProc procedure) {
@@ -85,8 +83,8 @@ int qvoWindowSetChild(qvoWindow window, qvoWindow* previous) {
   const qvoWindow main = state.main.load();
   onOSThread(
       [=] {
-        qvoWindow children[kMaxChildren];
-        const int count = qvoWindowChildren_platform(main, children, kMaxChildren);
+        qvoWindow children[QVO_WINDOW_MAX_CHILDREN];
+        const int count = qvoWindowChildren_platform(main, children, QVO_WINDOW_MAX_CHILDREN);
         for (int i = 0; i < count; ++i) qvoWindowShow_platform(children[i], window == nullptr);
         if (window) qvoWindowShow_platform(window, true);
         return 0;

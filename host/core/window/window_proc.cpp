@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kMaxChildren = 64;
-
 enum PointerButton : int32_t {
   BUTTON_LEFT = 0,
   BUTTON_RIGHT = 1,
@@ -67,8 +65,8 @@ void onSize(uintptr_t kind, intptr_t lParam) {
   // Restored from the taskbar: a fullscreen-only game goes back to fullscreen.
   if (state.firstSizeSeen.load() && state.fullscreenOnly.load()) qvoWindowToggleFullscreen();
   state.firstSizeSeen.store(true);
-  qvoWindow children[kMaxChildren];
-  const int count = qvoWindowChildren_platform(state.main.load(), children, kMaxChildren);
+  qvoWindow children[QVO_WINDOW_MAX_CHILDREN];
+  const int count = qvoWindowChildren_platform(state.main.load(), children, QVO_WINDOW_MAX_CHILDREN);
   for (int i = 0; i < count; ++i)
     qvoWindowSetChildBounds_platform(children[i], 0, 0, qvoLowWord(lParam), qvoHighWord(lParam));
 }

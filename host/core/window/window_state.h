@@ -9,6 +9,10 @@
 #include "abi/qvo_abi.h"
 #include "host/core/window/window_messages.h"
 
+// The most children of the main window that showing, hiding and resizing
+// reach.
+constexpr int QVO_WINDOW_MAX_CHILDREN = 64;
+
 struct qvoWindowState {
   std::atomic<qvoWindow> main{nullptr};
   std::atomic<uint32_t> mainStyle{0};

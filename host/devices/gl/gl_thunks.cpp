@@ -10,3 +10,5 @@
   QVO_GL_FORWARD_##kind(name, result, parameters, arguments)
 #include "host/devices/gl/gl_entries.inc"
 #undef QVO_GL_ENTRY
+#undef QVO_GL_FORWARD_FORWARD
+#undef QVO_GL_FORWARD_WRAPPED

@@ -23,9 +23,9 @@ struct AccelerometerBlock {
 
 AccelerometerBlock g_accelerometer;
 
-bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_ACCELEROMETER); }
+bool accelerometerActive() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_ACCELEROMETER); }
 
-void failUnavailable() {
+void accelerometerUnavailable() {
   qvoErrorRecord(QVO_DEVICE_ACCELEROMETER, QVO_ACCELEROMETER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
 }
 
@@ -40,15 +40,15 @@ int qvoAccelerometerInit_platform() {
 
 int32_t qvoAccelerometerStart_platform() {
   g_accelerometer.sensorRunning = 0;
-  failUnavailable();
+  accelerometerUnavailable();
   return 1;
 }
 
 void qvoAccelerometerStop_platform() { g_accelerometer.sensorRunning = 0; }
 
 int32_t reading(int32_t AccelerometerBlock::*axis) {
-  if (!active()) {
-    failUnavailable();
+  if (!accelerometerActive()) {
+    accelerometerUnavailable();
     return 0;
   }
   return g_accelerometer.started ? g_accelerometer.*axis : 0;
@@ -80,8 +80,8 @@ int qvoAccelerometerTerminate() {
 }
 
 int32_t qvoAccelerometerStart() {
-  if (!active()) {
-    failUnavailable();
+  if (!accelerometerActive()) {
+    accelerometerUnavailable();
     return 1;
   }
   if (g_accelerometer.started) return 0;
@@ -94,8 +94,8 @@ int32_t qvoAccelerometerStart() {
 }
 
 void qvoAccelerometerStop() {
-  if (!active()) {
-    failUnavailable();
+  if (!accelerometerActive()) {
+    accelerometerUnavailable();
     return;
   }
   if (!g_accelerometer.started) return;

@@ -53,7 +53,7 @@ struct KeyboardBlock {
   uint8_t active;
 };
 
-std::mutex g_lock;
+std::mutex g_keyboardLock;
 KeyboardBlock g_keyboard;
 qvoKeyVirtualMap g_virtualMap;  // outlives the block: the terminate frees it
 
@@ -84,10 +84,14 @@ constexpr AbstractSetting kAbstractKeys[] = {
     {qvoKeyAbsBSK, "KeyAbsBSK", qvoKeyRSK},
 };
 
-bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_KEYBOARD); }
+bool keyboardActive() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_KEYBOARD); }
 
-void failUnavailable() { qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr); }
-void failParam() { qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
+void keyboardUnavailable() {
+  qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+}
+void keyboardParamError() {
+  qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
+}
 
 // ---- the abstract keys (lock held) --------------------------------------------------------------
 
@@ -190,7 +194,7 @@ int qvoKeyboardInit() {
     characterInput = !qvoSettingGetBoolDefault("KeyCharDisable", true);
     rotate = qvoSettingGetBoolDefault("KeyDpadRotWithSur", false);
   }
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   qvoStateBlockInit(QVO_STATE_BLOCK_KEYBOARD, &g_keyboard, sizeof g_keyboard);
   g_keyboard.characterInput = characterInput ? 1 : 0;
   g_keyboard.rotateDirectionKeys = rotate ? 1 : 0;
@@ -209,7 +213,7 @@ int qvoKeyboardInit() {
 }
 
 int qvoKeyboardTerminate() {
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   g_virtualMap.built = false;
   qvoStateBlockRelease(QVO_STATE_BLOCK_KEYBOARD, &g_keyboard, sizeof g_keyboard);
   return 0;
@@ -232,7 +236,7 @@ void qvoKeyboardLayoutResetForTest() {
 int32_t qvoKeyboardOnVirtualKey(uint32_t virtualKey, int32_t down) {
   int32_t key;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_keyboardLock);
     if (!g_keyboard.active) return 0;
     key = qvoKeyVirtualMapFind(g_virtualMap, virtualKey);
   }
@@ -245,7 +249,7 @@ void qvoKeyboardSetKey(int32_t key, int32_t down) {
   int32_t abstractCodes[kPairCount];
   int abstractCount = 0;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_keyboardLock);
     if (!g_keyboard.active || key < 1 || key >= QVO_KEY_COUNT) return;
     if (g_keyboard.rotateDirectionKeys && key >= qvoKeyLeft && key <= qvoKeyDown) {
       // Left, Up, Right, Down turn with the keypad; this host's keypad
@@ -272,7 +276,7 @@ void qvoKeyboardSetKey(int32_t key, int32_t down) {
 void qvoKeyboardOnChar(uint32_t character) {
   if (character >= QVO_KEYBOARD_NO_CHAR) return;  // not a UTF-16 unit
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_keyboardLock);
     if (!g_keyboard.characterInput) return;
     // A full queue loses its oldest character, never the new one.
     if (g_keyboard.queueCount == kQueueSize) {
@@ -288,11 +292,11 @@ void qvoKeyboardOnChar(uint32_t character) {
 void qvoKeyboardReset(int32_t sendKeyUps) {
   bool down[qvoKeyAbsGameA] = {};
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_keyboardLock);
     if (!g_keyboard.active) {
       // The window procedure resets on the OS thread, which has no error
       // state: there the error is dropped, not parked for the next poster.
-      if (qvoDeviceThreadState()) failUnavailable();
+      if (qvoDeviceThreadState()) keyboardUnavailable();
       return;
     }
     if (sendKeyUps)
@@ -300,15 +304,15 @@ void qvoKeyboardReset(int32_t sendKeyUps) {
   }
   for (int32_t key = 0; key < qvoKeyAbsGameA; ++key)
     if (down[key]) qvoKeyboardSetKey(key, 0);
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   clearStates();
 }
 
 // ---- API ------------------------------------------------------------------------------------------
 
 int32_t qvoKeyboardUpdate() {
-  if (!active()) return 1;
-  std::lock_guard<std::mutex> hold(g_lock);
+  if (!keyboardActive()) return 1;
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   for (int32_t key = 0; key < QVO_KEY_COUNT; ++key) {
     g_keyboard.latched[key] = g_keyboard.current[key];
     g_keyboard.current[key] &= QVO_INPUT_DOWN;
@@ -317,15 +321,15 @@ int32_t qvoKeyboardUpdate() {
 }
 
 int32_t qvoKeyboardGetState(int32_t key) {
-  if (!active()) {
-    failUnavailable();
+  if (!keyboardActive()) {
+    keyboardUnavailable();
     return 0;
   }
   if (key < 0 || key >= QVO_KEY_COUNT) {
     qvoErrorRecord(QVO_DEVICE_KEYBOARD, QVO_KEYBOARD_ERR_PARAM, QVO_SEVERITY_CALLER, "unknown key: %d", key);
     return 0;
   }
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   if (key < QVO_KEY_FIRST_ABSTRACT) return g_keyboard.latched[key];
   uint8_t state = 0;
   for (const AbstractPair& pair : g_keyboard.pairs)
@@ -334,18 +338,18 @@ int32_t qvoKeyboardGetState(int32_t key) {
 }
 
 uint8_t qvoKeyboardAnyKey() {
-  if (!active()) {
-    failUnavailable();
+  if (!keyboardActive()) {
+    keyboardUnavailable();
     return 0;
   }
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   for (int32_t key = 0; key < QVO_KEY_FIRST_ABSTRACT; ++key)
     if (g_keyboard.latched[key] & QVO_INPUT_PRESSED) return uint8_t(key);
   return 0;
 }
 
 uint16_t qvoKeyboardGetChar() {
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   if (g_keyboard.queueCount == 0) return QVO_KEYBOARD_NO_CHAR;
   const uint16_t character = g_keyboard.queue[g_keyboard.queueHead];
   g_keyboard.queueHead = uint8_t((g_keyboard.queueHead + 1) % kQueueSize);
@@ -354,20 +358,20 @@ uint16_t qvoKeyboardGetChar() {
 }
 
 void qvoKeyboardClearState() {
-  if (!active()) {
-    failUnavailable();
+  if (!keyboardActive()) {
+    keyboardUnavailable();
     return;
   }
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   clearStates();
 }
 
 int32_t qvoKeyboardGetInt(int32_t property) {
-  if (!active()) {
-    failUnavailable();
+  if (!keyboardActive()) {
+    keyboardUnavailable();
     return 0;
   }
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   // A capability the settings do not give is there.
   auto capability = [](uint8_t bit) {
     if (!(g_keyboard.configuredCapabilities & bit)) return 1;
@@ -381,13 +385,13 @@ int32_t qvoKeyboardGetInt(int32_t property) {
     case QVO_KEYBOARD_CHAR_INPUT: return g_keyboard.characterInput;
     default: break;
   }
-  failParam();
+  keyboardParamError();
   return -1;
 }
 
 int32_t qvoKeyboardSetInt(int32_t property, int32_t value) {
   if (property != QVO_KEYBOARD_CHAR_INPUT) {
-    failParam();
+    keyboardParamError();
     return 1;
   }
   if (value != 0 && value != 1) {
@@ -395,7 +399,7 @@ int32_t qvoKeyboardSetInt(int32_t property, int32_t value) {
                    "Keyboard character input can only be set to on (1) or off (0)");
     return 1;
   }
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_keyboardLock);
   g_keyboard.characterInput = uint8_t(value);
   return 0;
 }
@@ -407,7 +411,7 @@ int32_t qvoKeyboardGetDisplayName(char* buffer, int32_t key, int32_t terminate) 
   }
   int32_t named = key;
   if (key >= QVO_KEY_FIRST_ABSTRACT && key < QVO_KEY_COUNT) {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_keyboardLock);
     named = firstKeyOf(key);
     if (named <= 0 || named >= QVO_KEY_FIRST_ABSTRACT) return 1;
   }

@@ -30,19 +30,21 @@ struct PointerBlock {
   uint8_t active;       // the handlers' view of the subsystem bit
 };
 
-std::mutex g_lock;
+std::mutex g_pointerLock;
 PointerBlock g_pointer;
-std::atomic<bool> g_active{false};  // read by the window procedure for every mouse message
+std::atomic<bool> g_pointerActive{false};  // read by the window procedure for every mouse message
 std::atomic<qvoPointerSurfaceSizeFn> g_surfaceSize{qvoPointerSurfaceSizeDefault};
 
 // The platform's cursor display count: shown while 0 or more. It belongs
 // to the process, not to the device, so it outlives a restart.
 std::atomic<int32_t> g_cursorCount{0};
 
-bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_POINTER); }
+bool pointerActive() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_POINTER); }
 
-void failUnavailable() { qvoErrorRecord(QVO_DEVICE_POINTER, QVO_POINTER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr); }
-void failParam() { qvoErrorRecord(QVO_DEVICE_POINTER, QVO_POINTER_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
+void pointerUnavailable() {
+  qvoErrorRecord(QVO_DEVICE_POINTER, QVO_POINTER_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
+}
+void pointerParamError() { qvoErrorRecord(QVO_DEVICE_POINTER, QVO_POINTER_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
 // Events made while the lock is held, queued once it is let go. A release
 // of every button makes the most: a move and a button event for each.
@@ -150,11 +152,11 @@ int qvoPointerInit() {
     qvoErrorSuspendScope internal;
     cap = qvoSettingGetBoolDefault("PointCapTouchArea", false);
   }
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_pointerLock);
   qvoStateBlockInit(QVO_STATE_BLOCK_POINTER, &g_pointer, sizeof g_pointer);
   g_pointer.capToSurface = cap ? 1 : 0;
   g_pointer.active = 1;
-  g_active.store(true);
+  g_pointerActive.store(true);
   return 0;
 }
 
@@ -163,8 +165,8 @@ int qvoPointerTerminate() {
     qvoErrorSuspendScope internal;
     qvoCallbacksUnRegisterDevice(QVO_DEVICE_POINTER, 0);
   }
-  std::lock_guard<std::mutex> hold(g_lock);
-  g_active.store(false);
+  std::lock_guard<std::mutex> hold(g_pointerLock);
+  g_pointerActive.store(false);
   qvoStateBlockRelease(QVO_STATE_BLOCK_POINTER, &g_pointer, sizeof g_pointer);
   return 0;
 }
@@ -175,13 +177,13 @@ void qvoPointerSetSurfaceSizeSource(qvoPointerSurfaceSizeFn source) {
 
 // ---- fed by the window procedure ----------------------------------------------------------------
 
-bool qvoPointerMouseEnabled() { return g_active.load(); }
+bool qvoPointerMouseEnabled() { return g_pointerActive.load(); }
 
 void qvoPointerOnMotion(int32_t x, int32_t y) {
   const Surroundings s = surroundings();
   PendingEvents events;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_pointerLock);
     if (!g_pointer.active) return;
     move(clientCoordinate(x), clientCoordinate(y), s, events);
   }
@@ -194,7 +196,7 @@ void qvoPointerOnButton(int32_t button, int32_t down, int32_t x, int32_t y) {
   const Surroundings s = positioned ? surroundings() : Surroundings{};
   PendingEvents events;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_pointerLock);
     if (!g_pointer.active) return;
     if (positioned) move(clientCoordinate(x), clientCoordinate(y), s, events);
     uint8_t& state = g_pointer.current[button];
@@ -216,7 +218,7 @@ void qvoPointerReleaseAll() {
   const Surroundings s = surroundings();
   PendingEvents events;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_pointerLock);
     if (!g_pointer.active) return;
     for (int32_t button = 0; button < QVO_POINTER_BUTTON_COUNT; ++button) {
       if (!(g_pointer.latched[button] & QVO_INPUT_DOWN)) continue;
@@ -231,8 +233,8 @@ void qvoPointerReleaseAll() {
 // ---- API ------------------------------------------------------------------------------------------
 
 int32_t qvoPointerUpdate() {
-  if (!active()) return 1;
-  std::lock_guard<std::mutex> hold(g_lock);
+  if (!pointerActive()) return 1;
+  std::lock_guard<std::mutex> hold(g_pointerLock);
   g_pointer.latchedX = g_pointer.currentX;
   g_pointer.latchedY = g_pointer.currentY;
   for (int32_t button = 0; button < QVO_POINTER_BUTTON_COUNT; ++button) {
@@ -244,16 +246,16 @@ int32_t qvoPointerUpdate() {
 }
 
 int32_t qvoPointerGetState(int32_t button) {
-  if (!active()) return 0;
+  if (!pointerActive()) return 0;
   if (button < 0 || button >= QVO_POINTER_BUTTON_COUNT) return QVO_POINTER_NO_SUCH_BUTTON;
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_pointerLock);
   return g_pointer.latched[button];
 }
 
 int32_t qvoPointerGetTouchState(int32_t touchId) {
-  if (!active()) return 0;
+  if (!pointerActive()) return 0;
   if (touchId != 0) return QVO_POINTER_NO_SUCH_BUTTON;
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_pointerLock);
   return g_pointer.latched[QVO_POINTER_BUTTON_LEFT];
 }
 
@@ -261,41 +263,41 @@ int32_t qvoPointerGetX() { return qvoPointerGetTouchX(0); }
 int32_t qvoPointerGetY() { return qvoPointerGetTouchY(0); }
 
 int32_t qvoPointerGetTouchX(int32_t touchId) {
-  if (!active()) {
-    failUnavailable();
+  if (!pointerActive()) {
+    pointerUnavailable();
     return 0;
   }
   if (touchId != 0) return 0;
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_pointerLock);
   return g_pointer.latchedX;
 }
 
 int32_t qvoPointerGetTouchY(int32_t touchId) {
-  if (!active()) {
-    failUnavailable();
+  if (!pointerActive()) {
+    pointerUnavailable();
     return 0;
   }
   if (touchId != 0) return 0;
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_pointerLock);
   return g_pointer.latchedY;
 }
 
 int32_t qvoPointerGetInt(int32_t property) {
   switch (property) {
-    case QVO_POINTER_AVAILABLE: return active() ? 1 : 0;
+    case QVO_POINTER_AVAILABLE: return pointerActive() ? 1 : 0;
     case QVO_POINTER_CURSOR: return g_cursorCount.load() >= 0 ? 1 : 0;
     case 2:
     case 3: return 1;
     case QVO_POINTER_MULTI_TOUCH_AVAILABLE: return 0;
     default: break;
   }
-  failParam();
+  pointerParamError();
   return -1;
 }
 
 int32_t qvoPointerSetInt(int32_t property, int32_t value) {
   if (property != QVO_POINTER_CURSOR) {
-    failParam();
+    pointerParamError();
     return 1;
   }
   // Steps nest as the platform's display count does: two hides need two shows.

@@ -30,14 +30,14 @@ struct AudioState {
 };
 AudioState g_audio;
 
-bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_AUDIO); }
+bool audioActive() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_AUDIO); }
 
-int32_t fail(int32_t code, const char* detail = nullptr) {
+int32_t audioFail(int32_t code, const char* detail = nullptr) {
   qvoErrorRecord(QVO_DEVICE_AUDIO, code, QVO_SEVERITY_FAILURE, detail ? "%s" : nullptr, detail);
   return 1;
 }
 
-int32_t unavailable() { return fail(QVO_AUDIO_ERR_UNAVAIL); }
+int32_t audioUnavailable() { return audioFail(QVO_AUDIO_ERR_UNAVAIL); }
 
 int32_t current() { return g_audio.currentChannel; }
 
@@ -70,7 +70,7 @@ void stopOnOSThread(int32_t channel) {
 }
 
 // Outcomes of pause and resume, turned into errors on the calling thread.
-enum Outcome : int32_t {
+enum AudioOutcome : int32_t {
   DONE = 0,
   DEVICE_FAILED,
   ALREADY_PAUSED,
@@ -162,7 +162,7 @@ int32_t recognise(const std::vector<uint8_t>& bytes) {
 }
 
 int32_t checkFormat(int32_t format) {
-  if (format == 0) return fail(QVO_AUDIO_ERR_FILEFORMAT, "unable to determine file format");
+  if (format == 0) return audioFail(QVO_AUDIO_ERR_FILEFORMAT, "unable to determine file format");
   uint8_t supported;
   {
     qvoErrorSuspendScope internal;
@@ -182,8 +182,8 @@ int32_t playDevice(const char* path, qvoMediaBytes bytes, int32_t repeatCount, i
 }
 
 int32_t beginPlay() {
-  if (!active()) return unavailable();
-  if (qvoMediaPlayFlag().load()) return fail(QVO_AUDIO_ERR_WRONG_STATE, "media play called recursively");
+  if (!audioActive()) return audioUnavailable();
+  if (qvoMediaPlayFlag().load()) return audioFail(QVO_AUDIO_ERR_WRONG_STATE, "media play called recursively");
   return 0;
 }
 
@@ -273,13 +273,14 @@ int32_t qvoAudioPlay(const char* path, int32_t repeatCount) {
   if (beginPlay() != 0) return 1;
   qvoMediaPlayScope play;
   qvoAudioStopCurrent();
-  if (!path) return fail(QVO_AUDIO_ERR_PARAM);
+  if (!path) return audioFail(QVO_AUDIO_ERR_PARAM);
   if (isStreamUrl(path))
-    return fail(QVO_AUDIO_ERR_UNSUPPORTED, "Attempted playback from http on a platform which doesn't support this.");
+    return audioFail(QVO_AUDIO_ERR_UNSUPPORTED,
+                     "Attempted playback from http on a platform which doesn't support this.");
 
   if (!qvoMediaFileExists(path, QVO_DEVICE_AUDIO)) return 1;
   std::shared_ptr<std::vector<uint8_t>> bytes;
-  if (!qvoMediaReadFile(path, &bytes)) return fail(QVO_AUDIO_ERR_DEVICE);
+  if (!qvoMediaReadFile(path, &bytes)) return audioFail(QVO_AUDIO_ERR_DEVICE);
 
   int32_t format = recognise(*bytes);
   if (format == 0) {
@@ -296,7 +297,7 @@ int32_t qvoAudioPlayFromBuffer(const void* data, int32_t size, int32_t repeatCou
   if (beginPlay() != 0) return 1;
   qvoMediaPlayScope play;
   qvoAudioStopCurrent();
-  if (!data || size < 32) return fail(QVO_AUDIO_ERR_PARAM);
+  if (!data || size < 32) return audioFail(QVO_AUDIO_ERR_PARAM);
   // The caller may free its buffer once the call returns: the device plays
   // its own copy, from memory.
   auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<const uint8_t*>(data),
@@ -308,8 +309,8 @@ int32_t qvoAudioPlayFromBuffer(const void* data, int32_t size, int32_t repeatCou
 }
 
 void qvoAudioStop() {
-  if (!active()) {
-    unavailable();
+  if (!audioActive()) {
+    audioUnavailable();
     return;
   }
   qvoMediaCallMark mark;
@@ -317,45 +318,46 @@ void qvoAudioStop() {
 }
 
 int32_t qvoAudioPause() {
-  if (!active()) return unavailable();
+  if (!audioActive()) return audioUnavailable();
   const int32_t channel = current();
-  if (statusOf(channel) != QVO_MEDIA_STATUS_PLAYING) return fail(QVO_AUDIO_ERR_WRONG_STATE);
+  if (statusOf(channel) != QVO_MEDIA_STATUS_PLAYING) return audioFail(QVO_AUDIO_ERR_WRONG_STATE);
   switch (qvoMediaOnOSThread([channel] { return pauseOnOSThread(channel); })) {
     case DONE: return 0;
-    case DEVICE_FAILED: return fail(QVO_AUDIO_ERR_DEVICE, "Audio device failed when trying to pause");
-    case ALREADY_PAUSED: return fail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to pause whilst audio is already paused.");
-    case AFTER_FAILURE: return fail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to pause after audio device has failed.");
-    default: return fail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to pause while no audio is playing.");
+    case DEVICE_FAILED: return audioFail(QVO_AUDIO_ERR_DEVICE, "Audio device failed when trying to pause");
+    case ALREADY_PAUSED:
+      return audioFail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to pause whilst audio is already paused.");
+    case AFTER_FAILURE: return audioFail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to pause after audio device has failed.");
+    default: return audioFail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to pause while no audio is playing.");
   }
 }
 
 int32_t qvoAudioResume() {
-  if (!active()) return unavailable();
+  if (!audioActive()) return audioUnavailable();
   const int32_t channel = current();
-  if (statusOf(channel) != QVO_MEDIA_STATUS_PAUSED) return fail(QVO_AUDIO_ERR_WRONG_STATE);
+  if (statusOf(channel) != QVO_MEDIA_STATUS_PAUSED) return audioFail(QVO_AUDIO_ERR_WRONG_STATE);
   switch (qvoMediaOnOSThread([channel] { return resumeOnOSThread(channel); })) {
     case DONE: return 0;
     case DEVICE_FAILED:
-      return fail(QVO_AUDIO_ERR_DEVICE, "Audio device failed when attempting to resume after pause.");
-    case NOTHING_PAUSED: return fail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to resume while no audio is paused.");
-    case STILL_PLAYING: return fail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to resume whilst audio is playing.");
-    case AFTER_FAILURE: return fail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to resume after audio device has failed.");
-    default: return fail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to resume while no audio is playing.");
+      return audioFail(QVO_AUDIO_ERR_DEVICE, "Audio device failed when attempting to resume after pause.");
+    case NOTHING_PAUSED: return audioFail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to resume while no audio is paused.");
+    case STILL_PLAYING: return audioFail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to resume whilst audio is playing.");
+    case AFTER_FAILURE: return audioFail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to resume after audio device has failed.");
+    default: return audioFail(QVO_AUDIO_ERR_WRONG_STATE, "Attempt to resume while no audio is playing.");
   }
 }
 
 uint8_t qvoAudioIsPlaying() {
-  if (!active()) {
-    unavailable();
+  if (!audioActive()) {
+    audioUnavailable();
     return 0;
   }
   return statusOf(current()) == QVO_MEDIA_STATUS_PLAYING ? 1 : 0;
 }
 
 uint8_t qvoAudioIsCodecSupported(int32_t codec) {
-  if (!active()) return 0;
+  if (!audioActive()) return 0;
   if (codec < 0 || codec > 8) {
-    fail(QVO_AUDIO_ERR_PARAM, "enum out of range");
+    audioFail(QVO_AUDIO_ERR_PARAM, "enum out of range");
     return 0;
   }
   static const char* const kSettings[] = {
@@ -381,9 +383,9 @@ uint8_t qvoAudioIsCodecSupported(int32_t codec) {
 }
 
 int32_t qvoAudioGetInt(int32_t property) {
-  if (property == QVO_AUDIO_AVAILABLE) return active() ? 1 : 0;
-  if (!active()) {
-    unavailable();
+  if (property == QVO_AUDIO_AVAILABLE) return audioActive() ? 1 : 0;
+  if (!audioActive()) {
+    audioUnavailable();
     return -1;
   }
   const int32_t channel = current();
@@ -412,13 +414,13 @@ int32_t qvoAudioGetInt(int32_t property) {
     }
     case QVO_AUDIO_STREAMING: return 0;
     default:
-      fail(QVO_AUDIO_ERR_PARAM);
+      audioFail(QVO_AUDIO_ERR_PARAM);
       return -1;
   }
 }
 
 int32_t qvoAudioSetInt(int32_t property, int32_t value) {
-  if (!active()) return unavailable();
+  if (!audioActive()) return audioUnavailable();
   const int32_t channel = current();
   switch (property) {
     case QVO_AUDIO_VOLUME: {
@@ -431,7 +433,7 @@ int32_t qvoAudioSetInt(int32_t property, int32_t value) {
       return 0;
     }
     case QVO_AUDIO_STATUS:
-      return fail(QVO_AUDIO_ERR_PARAM, "It is not allowed to change the audio device status in this way.");
+      return audioFail(QVO_AUDIO_ERR_PARAM, "It is not allowed to change the audio device status in this way.");
     case QVO_AUDIO_POSITION: {
       std::lock_guard<std::recursive_mutex> hold(qvoMediaLock());
       qvoMediaDevice* device = qvoAudioDeviceList().Get(channel);
@@ -447,7 +449,7 @@ int32_t qvoAudioSetInt(int32_t property, int32_t value) {
       }
       g_audio.currentChannel = value;
       return 0;
-    default: return fail(QVO_AUDIO_ERR_PARAM);
+    default: return audioFail(QVO_AUDIO_ERR_PARAM);
   }
 }
 
@@ -457,7 +459,7 @@ void qvoAudioOnAppSuspend() {
     qvoErrorSuspendScope internal;
     if (qvoSettingGetBoolDefault("AudioAllowBackground", false)) return;
   }
-  if (!active()) return;
+  if (!audioActive()) return;
   qvoErrorSuspendScope internal;
   const int32_t remembered = current();
   for (int32_t channel = 0; channel < QVO_AUDIO_CHANNELS; ++channel) {
@@ -474,7 +476,7 @@ void qvoAudioOnAppResume() {
     qvoErrorSuspendScope internal;
     if (qvoSettingGetBoolDefault("AudioAllowBackground", false)) return;
   }
-  if (!active()) return;
+  if (!audioActive()) return;
   qvoErrorSuspendScope internal;
   const int32_t remembered = current();
   for (int32_t channel = 0; channel < QVO_AUDIO_CHANNELS; ++channel) {
@@ -486,12 +488,12 @@ void qvoAudioOnAppResume() {
   g_audio.currentChannel = remembered;
 }
 
-int32_t qvoAudioHookGetVolume() { return active() ? g_audio.apiVolume[current()] : -1; }
+int32_t qvoAudioHookGetVolume() { return audioActive() ? g_audio.apiVolume[current()] : -1; }
 
 void qvoAudioHookSetVolume(int32_t volume) {
-  if (active()) qvoAudioSetInt(QVO_AUDIO_VOLUME, volume);
+  if (audioActive()) qvoAudioSetInt(QVO_AUDIO_VOLUME, volume);
 }
 
 void qvoAudioHookPause() {
-  if (active() && statusOf(current()) == QVO_MEDIA_STATUS_PLAYING) qvoAudioPause();
+  if (audioActive() && statusOf(current()) == QVO_MEDIA_STATUS_PLAYING) qvoAudioPause();
 }

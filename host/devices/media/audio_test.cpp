@@ -25,7 +25,7 @@ using media_test::Bytes;
 using media_test::Samples;
 using sound_test::FakePlatform;
 
-FakePlatform& fake() { return FakePlatform::get(); }
+using sound_test::fake;
 
 constexpr int32_t kRate = 44100;
 

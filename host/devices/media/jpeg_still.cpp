@@ -18,12 +18,14 @@ namespace {
 // Damaged data must never end the process (the library's own error exit
 // does) nor stall it: errors, and warnings about corrupt or missing data,
 // jump back to the decode.
-struct ErrorManager {
+struct StillErrorManager {
   jpeg_error_mgr base;
   jmp_buf recovery;
 };
 
-[[noreturn]] void errorExit(j_common_ptr info) { longjmp(reinterpret_cast<ErrorManager*>(info->err)->recovery, 1); }
+[[noreturn]] void errorExit(j_common_ptr info) {
+  longjmp(reinterpret_cast<StillErrorManager*>(info->err)->recovery, 1);
+}
 
 void emitMessage(j_common_ptr info, int level) {
   if (level < 0) errorExit(info);  // a warning: the data is corrupt or cut short
@@ -54,7 +56,7 @@ bool qvoJpegImage::Decode(const uint8_t* data, size_t size, bool keepRows) {
   rgb.clear();
   if (!data || size == 0) return false;
   jpeg_decompress_struct info;
-  ErrorManager errors;
+  StillErrorManager errors;
   std::memset(&info, 0, sizeof info);
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = errorExit;

@@ -25,11 +25,11 @@ uintptr_t makeToken(qvoMediaKind kind, int32_t index, uint32_t generation) {
   return (uintptr_t(kind) << 30) | (uintptr_t(index & 0x3F) << kGenerationBits) | (generation & kGenerationMask);
 }
 
-std::atomic<uint32_t> g_generation{0};
+std::atomic<uint32_t> g_deviceGeneration{0};
 
-uint32_t nextGeneration() {
+uint32_t nextDeviceGeneration() {
   for (;;) {
-    const uint32_t generation = (g_generation.fetch_add(1) + 1) & kGenerationMask;
+    const uint32_t generation = (g_deviceGeneration.fetch_add(1) + 1) & kGenerationMask;
     if (generation != 0) return generation;
   }
 }
@@ -315,12 +315,12 @@ qvoMediaDevice* qvoMediaDeviceList::Place(int32_t index, qvoMediaDevice* device)
 
 qvoMediaDevice* qvoMediaDeviceList::CreateAudioDevice(int32_t index) {
   if (!slots_ || index < 0 || index >= capacity_) return nullptr;
-  return Place(index, new (std::nothrow) qvoAudioDevice(index, nextGeneration()));
+  return Place(index, new (std::nothrow) qvoAudioDevice(index, nextDeviceGeneration()));
 }
 
 qvoMediaDevice* qvoMediaDeviceList::CreateVideoDevice(int32_t index) {
   if (!slots_ || index < 0 || index >= capacity_) return nullptr;
-  return Place(index, qvoVideoDeviceMake(index, nextGeneration()));
+  return Place(index, qvoVideoDeviceMake(index, nextDeviceGeneration()));
 }
 
 void qvoMediaDeviceList::Clear() {

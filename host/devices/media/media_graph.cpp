@@ -37,16 +37,20 @@ void quietLibraries() {
   std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
+}  // namespace
+
 // ---- one stream of the media, read from memory ---------------------------------------------
-class StreamReader {
+// Not file-local, as the graph's Impl that holds it is not either.
+class qvoMediaStreamReader {
  public:
-  ~StreamReader() { Close(); }
+  ~qvoMediaStreamReader() { Close(); }
 
   bool Open(const qvoMediaBytes& bytes, AVMediaType type) {
     bytes_ = bytes;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
     if (!buffer) return false;
-    io_ = avio_alloc_context(buffer, kIoBufferSize, 0, this, &StreamReader::read, nullptr, &StreamReader::seek);
+    io_ = avio_alloc_context(buffer, kIoBufferSize, 0, this, &qvoMediaStreamReader::read, nullptr,
+                             &qvoMediaStreamReader::seek);
     if (!io_) {
       av_free(buffer);
       return false;
@@ -133,7 +137,7 @@ class StreamReader {
 
  private:
   static int read(void* opaque, uint8_t* buffer, int size) {
-    auto* self = static_cast<StreamReader*>(opaque);
+    auto* self = static_cast<qvoMediaStreamReader*>(opaque);
     const int64_t left = int64_t(self->bytes_->size()) - self->position_;
     if (left <= 0) return AVERROR_EOF;
     const int count = int(std::min<int64_t>(left, size));
@@ -143,7 +147,7 @@ class StreamReader {
   }
 
   static int64_t seek(void* opaque, int64_t offset, int whence) {
-    auto* self = static_cast<StreamReader*>(opaque);
+    auto* self = static_cast<qvoMediaStreamReader*>(opaque);
     const auto size = int64_t(self->bytes_->size());
     if (whence & AVSEEK_SIZE) return size;
     int64_t position;
@@ -170,7 +174,9 @@ class StreamReader {
   bool ended_ = false;
 };
 
-enum class GraphState { STOPPED, PAUSED, RUNNING };
+enum class qvoMediaGraphState { STOPPED, PAUSED, RUNNING };
+
+namespace {
 
 // Graphs whose audio the output mixes.
 std::mutex g_musicLock;
@@ -185,8 +191,8 @@ struct qvoMediaGraph::Impl {
   qvoMediaFrameSink sink{};
 
   // Touched by the decoding thread only (and before it starts).
-  StreamReader audio;
-  StreamReader video;
+  qvoMediaStreamReader audio;
+  qvoMediaStreamReader video;
   bool hasAudio = false;
   bool hasVideo = false;
   SwrContext* resampler = nullptr;
@@ -204,7 +210,7 @@ struct qvoMediaGraph::Impl {
   std::condition_variable wake;
   std::thread thread;
   bool quit = false;
-  GraphState state = GraphState::STOPPED;
+  qvoMediaGraphState state = qvoMediaGraphState::STOPPED;
   std::vector<int16_t> ring;  // stereo frames decoded ahead
   size_t readPos = 0;
   bool seekPending = false;
@@ -222,12 +228,12 @@ struct qvoMediaGraph::Impl {
   int64_t positionLocked() const {
     if (hasAudio) return baseMs + int64_t(consumedFrames * 1000 / uint64_t(kRate));
     int64_t ms = clockMs;
-    if (state == GraphState::RUNNING)
+    if (state == qvoMediaGraphState::RUNNING)
       ms += std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runStart).count();
     return ms;
   }
 
-  void setState(GraphState next) {
+  void setState(qvoMediaGraphState next) {
     std::lock_guard<std::mutex> hold(lock);
     if (!hasAudio) {
       clockMs = positionLocked();
@@ -262,7 +268,7 @@ struct qvoMediaGraph::Impl {
         }
         progress = true;
       }
-      if (hasVideo && !videoEnded && state == GraphState::RUNNING && !seekPending) {
+      if (hasVideo && !videoEnded && state == qvoMediaGraphState::RUNNING && !seekPending) {
         if (!framePending) {
           hold.unlock();
           const bool got = decodeVideo();
@@ -283,7 +289,7 @@ struct qvoMediaGraph::Impl {
           progress = true;
         }
       }
-      if (!seekPending && !endPosted && state == GraphState::RUNNING) {
+      if (!seekPending && !endPosted && state == qvoMediaGraphState::RUNNING) {
         const bool audioDone = !hasAudio || (audioEnded && pendingFrames() == 0);
         const bool videoDone = !hasVideo || (videoEnded && !framePending);
         // A video without sound still shows its last picture for its time.
@@ -377,7 +383,7 @@ struct qvoMediaGraph::Impl {
   // ---- the output's thread ----
   void mixInto(int16_t* buffer, int32_t frames, int32_t channels) {
     std::lock_guard<std::mutex> hold(lock);
-    if (state != GraphState::RUNNING || seekPending) return;
+    if (state != qvoMediaGraphState::RUNNING || seekPending) return;
     const size_t count = std::min(size_t(frames), pendingFrames());
     const int16_t* source = ring.data() + readPos;
     for (size_t i = 0; i < count; ++i) {
@@ -444,17 +450,17 @@ bool qvoMediaGraph::HasAudio() const { return impl_->hasAudio; }
 bool qvoMediaGraph::HasVideo() const { return impl_->hasVideo; }
 
 int32_t qvoMediaGraph::Run() {
-  impl_->setState(GraphState::RUNNING);
+  impl_->setState(qvoMediaGraphState::RUNNING);
   return 0;
 }
 
 int32_t qvoMediaGraph::Pause() {
-  impl_->setState(GraphState::PAUSED);
+  impl_->setState(qvoMediaGraphState::PAUSED);
   return 0;
 }
 
 int32_t qvoMediaGraph::Stop() {
-  impl_->setState(GraphState::STOPPED);
+  impl_->setState(qvoMediaGraphState::STOPPED);
   return 0;
 }
 

@@ -31,9 +31,9 @@ struct VideoState {
 };
 VideoState g_video;
 
-bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIDEO); }
+bool videoActive() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIDEO); }
 
-int32_t fail(int32_t code, const char* detail = nullptr) {
+int32_t videoFail(int32_t code, const char* detail = nullptr) {
   qvoErrorRecord(QVO_DEVICE_VIDEO, code, QVO_SEVERITY_FAILURE, detail ? "%s" : nullptr, detail);
   return 1;
 }
@@ -126,8 +126,8 @@ qvoMediaDevice* qvoVideoDeviceMake(int32_t listIndex, uint32_t generation) {
 namespace {
 
 // ---- bodies on the OS thread ----------------------------------------------------------------------
-int32_t playOnOSThread(const char* path, const qvoMediaBytes& bytes, int32_t repeatCount, int32_t x, int32_t y,
-                       int32_t width, int32_t height) {
+int32_t playVideoOnOSThread(const char* path, const qvoMediaBytes& bytes, int32_t repeatCount, int32_t x, int32_t y,
+                            int32_t width, int32_t height) {
   auto* device = static_cast<qvoVideoDevice*>(qvoVideoDeviceList().CreateVideoDevice(0));
   if (!device) return 1;
   device->SetPath(path);
@@ -148,7 +148,7 @@ int32_t playOnOSThread(const char* path, const qvoMediaBytes& bytes, int32_t rep
   return 0;
 }
 
-void stopOnOSThread() {
+void stopVideoOnOSThread() {
   qvoMediaDevice* device = qvoVideoDeviceList().Get(0);
   if (!device) return;
   const int32_t state = device->GetState();
@@ -157,30 +157,30 @@ void stopOnOSThread() {
   device->Close();
 }
 
-enum Outcome : int32_t { DONE = 0, DEVICE_FAILED, WRONG_STATE };
+enum VideoOutcome : int32_t { VIDEO_DONE = 0, VIDEO_DEVICE_FAILED, VIDEO_WRONG_STATE };
 
-int32_t pauseOnOSThread() {
+int32_t pauseVideoOnOSThread() {
   qvoMediaDevice* device = qvoVideoDeviceList().Get(0);
-  if (!device || device->GetState() != QVO_MEDIA_PLAYING) return WRONG_STATE;
+  if (!device || device->GetState() != QVO_MEDIA_PLAYING) return VIDEO_WRONG_STATE;
   if (device->Pause() != 0) {
     device->SetState(QVO_MEDIA_FAILED);
     device->Close();
-    return DEVICE_FAILED;
+    return VIDEO_DEVICE_FAILED;
   }
   device->SetState(QVO_MEDIA_PAUSED);
-  return DONE;
+  return VIDEO_DONE;
 }
 
-int32_t resumeOnOSThread() {
+int32_t resumeVideoOnOSThread() {
   qvoMediaDevice* device = qvoVideoDeviceList().Get(0);
-  if (!device || device->GetState() != QVO_MEDIA_PAUSED) return WRONG_STATE;
+  if (!device || device->GetState() != QVO_MEDIA_PAUSED) return VIDEO_WRONG_STATE;
   if (device->Run() != 0) {
     device->SetState(QVO_MEDIA_FAILED);
     device->Close();
-    return DEVICE_FAILED;
+    return VIDEO_DEVICE_FAILED;
   }
   device->SetState(QVO_MEDIA_PLAYING);
-  return DONE;
+  return VIDEO_DONE;
 }
 
 // ---- checks ---------------------------------------------------------------------------------------------
@@ -192,29 +192,29 @@ bool checkRect(int32_t x, int32_t y, int32_t width, int32_t height) {
   return false;
 }
 
-bool checkFormat(const qvoMediaCodes& codes) {
+bool checkVideoFormat(const qvoMediaCodes& codes) {
   auto supported = [](int32_t code) { return qvoVideoIsCodecSupported(code) != 0; };
   if ((codes.container == QVO_VIDEO_FORMAT_JPEG || supported(codes.container)) &&
       (codes.video == QVO_VIDEO_FORMAT_JPEG || supported(codes.video)) && (codes.audio == 0 || supported(codes.audio)))
     return true;
-  fail(QVO_VIDEO_ERR_FILEFORMAT, "platform does not support this file format");
+  videoFail(QVO_VIDEO_ERR_FILEFORMAT, "platform does not support this file format");
   return false;
 }
 
 // The container of the media: 0 with the error recorded when it is not
 // recognised or not supported.
-int32_t recognise(const std::vector<uint8_t>& bytes) {
+int32_t recogniseVideo(const std::vector<uint8_t>& bytes) {
   qvoMediaCodes codes{};
   if (!qvoVideoSniffBytes(bytes.data(), bytes.size(), &codes)) {
-    fail(QVO_VIDEO_ERR_FILEFORMAT, "unable to determine file format");
+    videoFail(QVO_VIDEO_ERR_FILEFORMAT, "unable to determine file format");
     return 0;
   }
-  return checkFormat(codes) ? codes.container : 0;
+  return checkVideoFormat(codes) ? codes.container : 0;
 }
 
-int32_t beginPlay() {
-  if (!active()) return fail(QVO_VIDEO_ERR_UNAVAIL);
-  if (qvoMediaPlayFlag().load()) return fail(QVO_VIDEO_ERR_WRONG_STATE, "media play called recursively");
+int32_t beginVideoPlay() {
+  if (!videoActive()) return videoFail(QVO_VIDEO_ERR_UNAVAIL);
+  if (qvoMediaPlayFlag().load()) return videoFail(QVO_VIDEO_ERR_WRONG_STATE, "media play called recursively");
   return 0;
 }
 
@@ -231,10 +231,9 @@ void storeRect(int32_t x, int32_t y, int32_t width, int32_t height) {
   g_video.height = height;
 }
 
-int32_t playDevice(const char* path, qvoMediaBytes bytes, int32_t repeatCount, int32_t x, int32_t y, int32_t width,
-                   int32_t height) {
-  return qvoMediaOnOSThread(
-      [&] { return playOnOSThread(path, bytes, repeatCount, x, y, width, height); });
+int32_t playVideoDevice(const char* path, qvoMediaBytes bytes, int32_t repeatCount, int32_t x, int32_t y, int32_t width,
+                        int32_t height) {
+  return qvoMediaOnOSThread([&] { return playVideoOnOSThread(path, bytes, repeatCount, x, y, width, height); });
 }
 
 }  // namespace
@@ -254,7 +253,7 @@ void qvoVideoQueueEndEvent() {
 void qvoVideoStopCurrent() {
   const bool wasPlaying = statusNow() == QVO_MEDIA_STATUS_PLAYING;
   qvoMediaOnOSThread([] {
-    stopOnOSThread();
+    stopVideoOnOSThread();
     return 0;
   });
   if (wasPlaying && statusNow() != QVO_MEDIA_STATUS_PLAYING) qvoVideoQueueEndEvent();
@@ -290,9 +289,9 @@ int qvoVideoTerminate() {
 
 // ---- API ----------------------------------------------------------------------------------------------------
 int32_t qvoVideoPlay(const char* path, int32_t repeatCount, int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (beginPlay() != 0) return 1;
+  if (beginVideoPlay() != 0) return 1;
   qvoMediaPlayScope play;
-  if (!path || width < 0 || height < 0) return fail(QVO_VIDEO_ERR_PARAM);
+  if (!path || width < 0 || height < 0) return videoFail(QVO_VIDEO_ERR_PARAM);
   int32_t surfaceWidth, surfaceHeight;
   surfaceSize(&surfaceWidth, &surfaceHeight);
   if (width == 0) width = surfaceWidth;
@@ -302,8 +301,8 @@ int32_t qvoVideoPlay(const char* path, int32_t repeatCount, int32_t x, int32_t y
   if (!checkRect(x, y, width, height)) return 0;
 
   std::shared_ptr<std::vector<uint8_t>> bytes;
-  if (!qvoMediaReadFile(path, &bytes)) return fail(QVO_VIDEO_ERR_DEVICE);
-  int32_t container = recognise(*bytes);
+  if (!qvoMediaReadFile(path, &bytes)) return videoFail(QVO_VIDEO_ERR_DEVICE);
+  int32_t container = recogniseVideo(*bytes);
   if (container == 0) {
     qvoErrorSuspendScope internal;
     container = qvoSettingGetIntDefault("DefaultVideoFormat", 0);
@@ -314,14 +313,14 @@ int32_t qvoVideoPlay(const char* path, int32_t repeatCount, int32_t x, int32_t y
   qvoVideoStop();
   storeRect(x, y, width, height);
   if (container == QVO_VIDEO_FORMAT_JPEG) return qvoVideoDrawJpegFile(path, repeatCount, x, y, width, height);
-  return playDevice(path, std::move(bytes), repeatCount, x, y, width, height);
+  return playVideoDevice(path, std::move(bytes), repeatCount, x, y, width, height);
 }
 
 int32_t qvoVideoPlayFromBuffer(const void* data, int32_t size, int32_t repeatCount, int32_t x, int32_t y,
                                int32_t width, int32_t height) {
-  if (beginPlay() != 0) return 1;
+  if (beginVideoPlay() != 0) return 1;
   qvoMediaPlayScope play;
-  if (!data || size <= 0) return fail(QVO_VIDEO_ERR_PARAM);
+  if (!data || size <= 0) return videoFail(QVO_VIDEO_ERR_PARAM);
   int32_t surfaceWidth, surfaceHeight;
   surfaceSize(&surfaceWidth, &surfaceHeight);
   if (width == 0) width = surfaceWidth;
@@ -329,54 +328,54 @@ int32_t qvoVideoPlayFromBuffer(const void* data, int32_t size, int32_t repeatCou
   if (!checkRect(x, y, width, height)) return 0;
   auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<const uint8_t*>(data),
                                                       static_cast<const uint8_t*>(data) + size);
-  const int32_t container = recognise(*bytes);
+  const int32_t container = recogniseVideo(*bytes);
   if (container == 0) return 1;
   if (container != QVO_VIDEO_FORMAT_JPEG) stopAudio();
   qvoVideoStopCurrent();
   storeRect(x, y, width, height);
   if (container == QVO_VIDEO_FORMAT_JPEG) return qvoVideoDrawJpeg(data, size, repeatCount, x, y, width, height);
-  return playDevice("", std::move(bytes), repeatCount, x, y, width, height);
+  return playVideoDevice("", std::move(bytes), repeatCount, x, y, width, height);
 }
 
 void qvoVideoStop() {
-  if (!active()) return;
+  if (!videoActive()) return;
   qvoMediaCallMark mark;
   qvoVideoStopCurrent();
 }
 
 int32_t qvoVideoPause() {
-  if (!active()) return fail(QVO_VIDEO_ERR_UNAVAIL);
-  if (statusNow() != QVO_MEDIA_STATUS_PLAYING) return fail(QVO_VIDEO_ERR_WRONG_STATE);
+  if (!videoActive()) return videoFail(QVO_VIDEO_ERR_UNAVAIL);
+  if (statusNow() != QVO_MEDIA_STATUS_PLAYING) return videoFail(QVO_VIDEO_ERR_WRONG_STATE);
   qvoMediaCallMark mark;
-  switch (qvoMediaOnOSThread(pauseOnOSThread)) {
-    case DONE: return 0;
-    case DEVICE_FAILED: return 1;
-    default: return fail(QVO_VIDEO_ERR_WRONG_STATE, "Attempt to pause while no video is palying.");
+  switch (qvoMediaOnOSThread(pauseVideoOnOSThread)) {
+    case VIDEO_DONE: return 0;
+    case VIDEO_DEVICE_FAILED: return 1;
+    default: return videoFail(QVO_VIDEO_ERR_WRONG_STATE, "Attempt to pause while no video is palying.");
   }
 }
 
 int32_t qvoVideoResume() {
-  if (!active()) return fail(QVO_VIDEO_ERR_UNAVAIL);
-  if (statusNow() != QVO_MEDIA_STATUS_PAUSED) return fail(QVO_VIDEO_ERR_WRONG_STATE);
+  if (!videoActive()) return videoFail(QVO_VIDEO_ERR_UNAVAIL);
+  if (statusNow() != QVO_MEDIA_STATUS_PAUSED) return videoFail(QVO_VIDEO_ERR_WRONG_STATE);
   qvoMediaCallMark mark;
-  switch (qvoMediaOnOSThread(resumeOnOSThread)) {
-    case DONE: return 0;
-    case DEVICE_FAILED: return 1;
-    default: return fail(QVO_VIDEO_ERR_WRONG_STATE, "Attempt to resume while video isn't paused.");
+  switch (qvoMediaOnOSThread(resumeVideoOnOSThread)) {
+    case VIDEO_DONE: return 0;
+    case VIDEO_DEVICE_FAILED: return 1;
+    default: return videoFail(QVO_VIDEO_ERR_WRONG_STATE, "Attempt to resume while video isn't paused.");
   }
 }
 
 uint8_t qvoVideoIsPlaying() {
-  if (!active()) {
-    fail(QVO_VIDEO_ERR_UNAVAIL);
+  if (!videoActive()) {
+    videoFail(QVO_VIDEO_ERR_UNAVAIL);
     return 0;
   }
   return statusNow() == QVO_MEDIA_STATUS_PLAYING ? 1 : 0;
 }
 
 uint8_t qvoVideoIsCodecSupported(int32_t code) {
-  if (!active()) {
-    fail(QVO_VIDEO_ERR_UNAVAIL);
+  if (!videoActive()) {
+    videoFail(QVO_VIDEO_ERR_UNAVAIL);
     return 0;
   }
   switch (code) {
@@ -390,9 +389,9 @@ uint8_t qvoVideoIsCodecSupported(int32_t code) {
 }
 
 int32_t qvoVideoGetInt(int32_t property) {
-  if (property == QVO_VIDEO_AVAILABLE) return active() ? 1 : 0;
-  if (!active()) {
-    fail(QVO_VIDEO_ERR_UNAVAIL);
+  if (property == QVO_VIDEO_AVAILABLE) return videoActive() ? 1 : 0;
+  if (!videoActive()) {
+    videoFail(QVO_VIDEO_ERR_UNAVAIL);
     return -1;
   }
   switch (property) {
@@ -407,14 +406,14 @@ int32_t qvoVideoGetInt(int32_t property) {
     }
     case QVO_VIDEO_VOLUME_DEFAULT: return g_video.defaultVolume;
     default:
-      fail(QVO_VIDEO_ERR_PARAM);
+      videoFail(QVO_VIDEO_ERR_PARAM);
       return -1;
   }
 }
 
 int32_t qvoVideoSetInt(int32_t property, int32_t value) {
-  if (!active()) return fail(QVO_VIDEO_ERR_UNAVAIL);
-  if (property != QVO_VIDEO_VOLUME) return fail(QVO_VIDEO_ERR_PARAM);
+  if (!videoActive()) return videoFail(QVO_VIDEO_ERR_UNAVAIL);
+  if (property != QVO_VIDEO_VOLUME) return videoFail(QVO_VIDEO_ERR_PARAM);
   const int32_t volume = value < 0 ? 0 : (value > 256 ? 256 : value);
   g_video.apiVolume = volume;
   g_video.effectiveVolume = g_video.volumeScale * volume / 100;
@@ -432,7 +431,7 @@ bool allowBackground() {
 }  // namespace
 
 void qvoVideoOnAppSuspend() {
-  if (allowBackground() || !active()) return;
+  if (allowBackground() || !videoActive()) return;
   if (statusNow() != QVO_MEDIA_STATUS_PLAYING) return;
   qvoErrorSuspendScope internal;
   qvoVideoPause();
@@ -440,22 +439,22 @@ void qvoVideoOnAppSuspend() {
 }
 
 void qvoVideoOnAppResume() {
-  if (allowBackground() || !active() || !g_video.pausedBySuspend) return;
+  if (allowBackground() || !videoActive() || !g_video.pausedBySuspend) return;
   g_video.pausedBySuspend = 0;
   qvoErrorSuspendScope internal;
   qvoVideoResume();
 }
 
-int32_t qvoVideoHookGetVolume() { return active() ? g_video.apiVolume : -1; }
+int32_t qvoVideoHookGetVolume() { return videoActive() ? g_video.apiVolume : -1; }
 
 void qvoVideoHookSetVolume(int32_t volume) {
-  if (active()) qvoVideoSetInt(QVO_VIDEO_VOLUME, volume);
+  if (videoActive()) qvoVideoSetInt(QVO_VIDEO_VOLUME, volume);
 }
 
 void qvoVideoHookPause() {
-  if (active() && statusNow() == QVO_MEDIA_STATUS_PLAYING) qvoVideoPause();
+  if (videoActive() && statusNow() == QVO_MEDIA_STATUS_PLAYING) qvoVideoPause();
 }
 
 void qvoVideoHookResume() {
-  if (active() && statusNow() == QVO_MEDIA_STATUS_PAUSED) qvoVideoResume();
+  if (videoActive() && statusNow() == QVO_MEDIA_STATUS_PAUSED) qvoVideoResume();
 }

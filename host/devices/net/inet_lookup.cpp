@@ -17,7 +17,7 @@
 
 namespace {
 
-std::mutex g_lock;        // the three values below, shared with lookup threads
+std::mutex g_lookupLock;  // the three values below, shared with lookup threads
 uint32_t g_generation;    // raised by every lookup and every cancel
 uint32_t g_finished;      // generation of the lookup that has answered; 0 = none
 uint32_t g_answer;        // its address (network order), 0 when none was found
@@ -36,7 +36,7 @@ void lookupThread(LookupRequest* request) {
   const uint32_t address = qvoSocketResolve_platform(request->name);
   bool current = false;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_lookupLock);
     if (request->generation == g_generation) {
       g_answer = address;
       g_finished = request->generation;
@@ -83,7 +83,7 @@ int32_t qvoInetLookup(const char* host, qvoInetAddress* address, qvoCallback cal
   if (!request) return 1;
   qvoStrLCopy(request->name, host, sizeof request->name);
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_lookupLock);
     request->generation = nextGeneration();
   }
   g_record = address;
@@ -105,7 +105,7 @@ void qvoInetLookupCancel() {
 }
 
 void qvoInetLookupDrop() {
-  std::lock_guard<std::mutex> hold(g_lock);
+  std::lock_guard<std::mutex> hold(g_lookupLock);
   nextGeneration();
   g_record = nullptr;
 }
@@ -113,7 +113,7 @@ void qvoInetLookupDrop() {
 void qvoInetLookupDeliver() {
   uint32_t answer;
   {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_lookupLock);
     if (g_finished == 0 || g_finished != g_generation) return;
     g_finished = 0;
     answer = g_answer;

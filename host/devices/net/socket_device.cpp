@@ -20,7 +20,7 @@
 
 namespace {
 
-qvoSocketBlock g_block;
+qvoSocketBlock g_socketBlock;
 
 // At most one wake-up message waits at the main window at a time; the poll
 // that it leads to allows the next.
@@ -79,18 +79,18 @@ void failAttach(int32_t osError) {
 
 // Takes the slot after the cursor's and moves the cursor on by one; -1
 // when every slot is in use.
-int32_t allocSlot() { return qvoSlotAllocate(g_block.used, QVO_SOCKET_COUNT, &g_block.cursor); }
+int32_t allocSlot() { return qvoSlotAllocate(g_socketBlock.used, QVO_SOCKET_COUNT, &g_socketBlock.cursor); }
 
 void freeSlot(int32_t slot) {
-  g_block.used[slot] = QVO_SLOT_FREE;
-  std::memset(&g_block.slots[slot], 0, sizeof g_block.slots[slot]);
+  g_socketBlock.used[slot] = QVO_SLOT_FREE;
+  std::memset(&g_socketBlock.slots[slot], 0, sizeof g_socketBlock.slots[slot]);
 }
 
 bool removeFromActive(int32_t slot) {
-  for (int32_t i = 0; i < g_block.activeCount; ++i) {
-    if (g_block.active[i] != slot) continue;
-    for (int32_t j = i + 1; j < g_block.activeCount; ++j) g_block.active[j - 1] = g_block.active[j];
-    --g_block.activeCount;
+  for (int32_t i = 0; i < g_socketBlock.activeCount; ++i) {
+    if (g_socketBlock.active[i] != slot) continue;
+    for (int32_t j = i + 1; j < g_socketBlock.activeCount; ++j) g_socketBlock.active[j - 1] = g_socketBlock.active[j];
+    --g_socketBlock.activeCount;
     return true;
   }
   return false;
@@ -106,7 +106,7 @@ int32_t attach(qvoSocketHandle handle, int32_t type) {
     qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_TOO_MANY, QVO_SEVERITY_FAILURE, nullptr);
     return -1;
   }
-  qvoSocketSlot& s = g_block.slots[slot];
+  qvoSocketSlot& s = g_socketBlock.slots[slot];
   s.handle = handle;
   s.type = uint8_t(type);
   int32_t error = qvoSocketSetNonBlocking_platform(handle);
@@ -120,15 +120,15 @@ int32_t attach(qvoSocketHandle handle, int32_t type) {
   }
   const int32_t noDelay = qvoSettingGetIntDefault("SockNoDelay", -1);
   if (noDelay != -1) qvoSocketSetOption_platform(handle, QVO_SOCKET_OS_NO_DELAY, &noDelay, sizeof noDelay);
-  g_block.active[g_block.activeCount++] = slot;
+  g_socketBlock.active[g_socketBlock.activeCount++] = slot;
   return slot;
 }
 
 // Closes the slot's socket and frees the slot; registrations are the
 // caller's business.
 void closeSlot(int32_t slot) {
-  qvoSocketClose_platform(g_block.slots[slot].handle);
-  g_block.slots[slot].handle = QVO_SOCKET_NO_HANDLE;
+  qvoSocketClose_platform(g_socketBlock.slots[slot].handle);
+  g_socketBlock.slots[slot].handle = QVO_SOCKET_NO_HANDLE;
   if (!removeFromActive(slot)) qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
   qvoSocketPollForget(slot);
   freeSlot(slot);
@@ -191,11 +191,11 @@ void qvoSocketWakeYields() {
   qvoThreadWake(nullptr);
 }
 
-qvoSocketBlock& qvoSocketState() { return g_block; }
+qvoSocketBlock& qvoSocketState() { return g_socketBlock; }
 
 int32_t qvoSocketUsedCount() {
   int32_t count = 0;
-  for (uint8_t used : g_block.used) count += used;
+  for (uint8_t used : g_socketBlock.used) count += used;
   return count;
 }
 
@@ -217,13 +217,13 @@ bool qvoSocketCheckActive() {
 }
 
 qvoSocketSlot* qvoSocketFromDescriptor(qvoSocket socket) {
-  const int slot = qvoSlotOfDescriptor(socket, QVO_SOCKET_BASE, g_block.used, QVO_SOCKET_COUNT);
-  if (slot >= 0) return &g_block.slots[slot];
+  const int slot = qvoSlotOfDescriptor(socket, QVO_SOCKET_BASE, g_socketBlock.used, QVO_SOCKET_COUNT);
+  if (slot >= 0) return &g_socketBlock.slots[slot];
   qvoErrorRecordInvalidDescriptor(QVO_DEVICE_SOCKET, "qvoSocket", socket);
   return nullptr;
 }
 
-int32_t qvoSocketSlotIndex(const qvoSocketSlot* slot) { return int32_t(slot - g_block.slots); }
+int32_t qvoSocketSlotIndex(const qvoSocketSlot* slot) { return int32_t(slot - g_socketBlock.slots); }
 
 bool qvoSocketPortsInHostOrder() {
   const qvoDeviceCoreBlock& device = qvoDeviceBlock();
@@ -247,7 +247,7 @@ void qvoSocketQueueEvent(int32_t event, int32_t slot, void* data, uint32_t dataS
 }
 
 int32_t qvoSocketIssueConnect(int32_t slot, bool report) {
-  qvoSocketSlot& s = g_block.slots[slot];
+  qvoSocketSlot& s = g_socketBlock.slots[slot];
   int32_t error = qvoSocketConnect_platform(s.handle, qvoSocketAddrToOS(&s.remote));
   if (error == QVO_SOCKET_OS_ISCONN) error = QVO_SOCKET_OS_OK;
   if (error == QVO_SOCKET_OS_WOULDBLOCK) error = QVO_SOCKET_OS_INPROGRESS;
@@ -270,11 +270,11 @@ int32_t qvoSocketIssueConnect(int32_t slot, bool report) {
 // ---- subsystem -----------------------------------------------------------------------------------
 
 int qvoSocketInit() {
-  qvoStateBlockInit(QVO_STATE_BLOCK_SOCKET, &g_block, sizeof g_block);
+  qvoStateBlockInit(QVO_STATE_BLOCK_SOCKET, &g_socketBlock, sizeof g_socketBlock);
   g_wakePosted.store(false);
   if (qvoSocketStartup_platform(qvoSocketWakeYields) != QVO_SOCKET_OS_OK) {
     qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "Socket initialisation failed.");
-    qvoStateBlockRelease(QVO_STATE_BLOCK_SOCKET, &g_block, sizeof g_block);
+    qvoStateBlockRelease(QVO_STATE_BLOCK_SOCKET, &g_socketBlock, sizeof g_socketBlock);
     return 1;
   }
   return 0;
@@ -282,10 +282,10 @@ int qvoSocketInit() {
 
 int qvoSocketTerminate() {
   for (int32_t slot = 0; slot < QVO_SOCKET_COUNT; ++slot)
-    if (g_block.used[slot]) closeSlot(slot);
+    if (g_socketBlock.used[slot]) closeSlot(slot);
   qvoInetLookupDrop();
   qvoSocketCleanup_platform();
-  qvoStateBlockRelease(QVO_STATE_BLOCK_SOCKET, &g_block, sizeof g_block);
+  qvoStateBlockRelease(QVO_STATE_BLOCK_SOCKET, &g_socketBlock, sizeof g_socketBlock);
   return 0;
 }
 

@@ -16,7 +16,7 @@ struct OptionMapping {
 
 // The game's option numbers; the level and number it knows each by are in
 // the comments.
-constexpr OptionMapping kOptions[] = {
+constexpr OptionMapping kGameOptions[] = {
     {1, QVO_SOCKET_OS_NO_DELAY},         // TCP level (6), option 1
     {2, QVO_SOCKET_OS_KEEP_ALIVE},       // socket level (0xFFFF), option 8
     {3, QVO_SOCKET_OS_BROADCAST},        // socket level, option 0x20
@@ -28,7 +28,7 @@ constexpr int32_t kMaxSetOption = 6;
 constexpr int32_t kMaxGetOption = 5;
 
 bool findOption(int32_t option, qvoSocketOsOption* os) {
-  for (const OptionMapping& mapping : kOptions) {
+  for (const OptionMapping& mapping : kGameOptions) {
     if (mapping.option != option) continue;
     *os = mapping.os;
     return true;
@@ -42,7 +42,7 @@ int32_t badArgument() {
   return 1;
 }
 
-const qvoExtFunction kFunctions[] = {
+const qvoExtFunction kSocketOptFunctions[] = {
     reinterpret_cast<qvoExtFunction>(&qvoSocketOptSet),
     reinterpret_cast<qvoExtFunction>(&qvoSocketOptGet),
 };
@@ -67,5 +67,11 @@ int32_t qvoSocketOptGet(qvoSocket socket, int32_t option, void* value, int32_t* 
   return qvoSocketGetOption_platform(slot->handle, os, value, length) == QVO_SOCKET_OS_OK ? 0 : 1;
 }
 
-const qvoExtBuiltin qvoSocketOptExtension = {
-    QVO_SOCKET_OPT_EXT_NAME, QVO_SOCKET_OPT_EXT_NAME_2, kFunctions, sizeof kFunctions, nullptr, nullptr, nullptr, 0};
+const qvoExtBuiltin qvoSocketOptExtension = {QVO_SOCKET_OPT_EXT_NAME,
+                                             QVO_SOCKET_OPT_EXT_NAME_2,
+                                             kSocketOptFunctions,
+                                             sizeof kSocketOptFunctions,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             0};

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int32_t kTextSize = 64;
-char g_text[kTextSize];  // shared by every qvoSocketGetString
+constexpr int32_t kSocketTextSize = 64;
+char g_text[kSocketTextSize];  // shared by every qvoSocketGetString
 
 bool failText() {
   qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
@@ -20,7 +20,7 @@ bool failText() {
 // The host's domain: its host name looked up, the official name of the
 // first address, the part after the first dot (or all of it without one).
 bool domainName() {
-  char host[kTextSize];
+  char host[kSocketTextSize];
   if (qvoSocketHostName_platform(host, sizeof host) != QVO_SOCKET_OS_OK) return failText();
   const uint32_t address = qvoSocketResolve_platform(host);
   if (address == 0) return failText();

@@ -18,7 +18,7 @@
 namespace {
 
 qvoSoundDeviceBlock g_sound;
-std::atomic<uint64_t (*)()> g_clock{nullptr};
+std::atomic<uint64_t (*)()> g_soundClock{nullptr};
 
 constexpr uint32_t kMinElapsedMs = 20;
 constexpr uint32_t kMaxElapsedMs = 100;
@@ -42,11 +42,11 @@ void applyVolDefault(qvoSoundMixer& mixer) {
 qvoSoundMixer* qvoSoundGetMixer() { return g_sound.mixer; }
 
 uint64_t qvoSoundNow() {
-  const auto clock = g_clock.load();
+  const auto clock = g_soundClock.load();
   return clock ? clock() : qvoTimerGetMs();
 }
 
-void qvoSoundSetClockForTest(uint64_t (*clock)()) { g_clock.store(clock); }
+void qvoSoundSetClockForTest(uint64_t (*clock)()) { g_soundClock.store(clock); }
 
 int qvoSoundInit() {
   qvoStateBlockInit(QVO_STATE_BLOCK_SOUND, &g_sound, sizeof g_sound);

@@ -29,7 +29,7 @@ using sound_test::ManualClock;
 using sound_test::Samples;
 using ::testing::ElementsAre;
 
-FakePlatform& fake() { return FakePlatform::get(); }
+using sound_test::fake;
 
 // The left side of stereo frames.
 Samples channelOf(const Samples& frames) { return sound_test::channelOf(frames, 2, 0); }

@@ -22,7 +22,7 @@ using sound_test::FakePlatform;
 using sound_test::Samples;
 using ::testing::HasSubstr;
 
-FakePlatform& fake() { return FakePlatform::get(); }
+using sound_test::fake;
 
 int32_t ignore(qvoSoundRecordEvent*, void*) { return 0; }
 

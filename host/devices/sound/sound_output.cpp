@@ -33,7 +33,7 @@ std::atomic<void*> g_secondContext{nullptr};
 
 // Runs `body` on the OS thread, or here when there is none.
 template <typename Body>
-int32_t onOSThread(Body body) {
+int32_t outputOnOSThread(Body body) {
   bool ran = false;
   const int32_t result = qvoOSThreadInvoke(body, 0, &ran);
   return ran ? result : int32_t(body());
@@ -106,7 +106,7 @@ bool qvoSoundOutputCreate(bool stereo) {
   g_output.platform = platform;
   g_output.rate.store(QVO_SOUND_OUTPUT_RATE_NO_DEVICE);
   g_output.channels.store(1);
-  if (!onOSThread([platform] { return platform->init() ? 1 : 0; })) {
+  if (!outputOnOSThread([platform] { return platform->init() ? 1 : 0; })) {
     if (!stereo) tellSilent(platform);
     return false;
   }
@@ -114,9 +114,9 @@ bool qvoSoundOutputCreate(bool stereo) {
   g_output.rate.store(QVO_SOUND_OUTPUT_RATE);
   g_output.channels.store(channels);
   const qvoSoundPlatformFormat format{QVO_SOUND_OUTPUT_RATE, channels, QVO_SOUND_OUTPUT_FRAMES};
-  if (!onOSThread([platform, &format] { return platform->outputOpen(format, fill, nullptr) ? 1 : 0; })) {
+  if (!outputOnOSThread([platform, &format] { return platform->outputOpen(format, fill, nullptr) ? 1 : 0; })) {
     if (!stereo) tellSilent(platform);
-    onOSThread([platform] {
+    outputOnOSThread([platform] {
       platform->quit();
       return 0;
     });
@@ -131,7 +131,7 @@ void qvoSoundOutputClose() {
   if (!g_output.open) return;
   qvoSoundOutputStopThread();
   const qvoSoundPlatform* platform = g_output.platform;
-  onOSThread([platform] {
+  outputOnOSThread([platform] {
     platform->outputClose();
     platform->quit();
     return 0;

@@ -171,12 +171,11 @@ struct RecordGlobals {
   Capture* capture;
 };
 
-RecordGlobals* globals() { return static_cast<RecordGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_SOUND_RECORD_EXT_ID))); }
-
-void recordError(int32_t code, const char* detail) {
-  qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(QVO_SOUND_RECORD_EXT_ID, code, QVO_SEVERITY_FAILURE);
+RecordGlobals* recordGlobals() {
+  return static_cast<RecordGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_SOUND_RECORD_EXT_ID)));
 }
+
+constexpr auto soundRecordFail = qvoHostExtFail<QVO_SOUND_RECORD_EXT_ID>;
 
 // 0, or 1 with the error of `status` recorded.
 int32_t report(int32_t status) {
@@ -184,9 +183,9 @@ int32_t report(int32_t status) {
     case OK: return 0;
     case NOT_READY:
     case BUSY:
-    case IDLE: recordError(QVO_SOUND_RECORD_ERR_STATE, "QVO_SOUND_RECORD_ERR_STATE"); return 1;
-    case BAD_ARGUMENT: recordError(QVO_SOUND_RECORD_ERR_PARAM, "QVO_SOUND_RECORD_ERR_PARAM"); return 1;
-    case NO_DEVICE: recordError(QVO_SOUND_RECORD_ERR_DEVICE, "QVO_SOUND_RECORD_ERR_DEVICE"); return 1;
+    case IDLE: soundRecordFail(QVO_SOUND_RECORD_ERR_STATE, "QVO_SOUND_RECORD_ERR_STATE"); return 1;
+    case BAD_ARGUMENT: soundRecordFail(QVO_SOUND_RECORD_ERR_PARAM, "QVO_SOUND_RECORD_ERR_PARAM"); return 1;
+    case NO_DEVICE: soundRecordFail(QVO_SOUND_RECORD_ERR_DEVICE, "QVO_SOUND_RECORD_ERR_DEVICE"); return 1;
     default: return 1;  // the OS thread could not be reached; recorded there
   }
 }
@@ -201,9 +200,9 @@ int32_t stopCapture(RecordGlobals* g) {
   return OK;
 }
 
-int32_t startOnOSThread(uintptr_t callbackWord, uintptr_t userData, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
-                        uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  RecordGlobals* g = globals();
+int32_t startRecordingOnOSThread(uintptr_t callbackWord, uintptr_t userData, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                                 uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+  RecordGlobals* g = recordGlobals();
   if (!g) return NOT_READY;
   if (g->recording) return BUSY;
   const auto callback = reinterpret_cast<qvoSoundRecordCallback>(callbackWord);
@@ -222,23 +221,18 @@ int32_t startOnOSThread(uintptr_t callbackWord, uintptr_t userData, uintptr_t, u
   return OK;
 }
 
-int32_t stopOnOSThread(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
-                       uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  return stopCapture(globals());
+int32_t stopRecordingOnOSThread(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                                uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+  return stopCapture(recordGlobals());
 }
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
-const qvoExtFunction kFunctions[QVO_SOUND_RECORD_FUNCTION_COUNT] = {
-    entry(qvoHostExtGetErrorString<QVO_SOUND_RECORD_EXT_ID>),
-    entry(qvoHostExtGetError<QVO_SOUND_RECORD_EXT_ID>),
-    entry(qvoSoundRecordGetInt),
-    entry(qvoSoundRecordSetInt),
-    entry(qvoSoundRecordStart),
-    entry(qvoSoundRecordStopRequest),
+const qvoExtFunction kSoundRecordFunctions[QVO_SOUND_RECORD_FUNCTION_COUNT] = {
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_SOUND_RECORD_EXT_ID>),
+    qvoExtEntry(qvoHostExtGetError<QVO_SOUND_RECORD_EXT_ID>),
+    qvoExtEntry(qvoSoundRecordGetInt),
+    qvoExtEntry(qvoSoundRecordSetInt),
+    qvoExtEntry(qvoSoundRecordStart),
+    qvoExtEntry(qvoSoundRecordStopRequest),
 };
 
 }  // namespace
@@ -275,15 +269,15 @@ void qvoSoundRecordDelivery::Deliver(const int16_t* data, int32_t count, int32_t
 
 const qvoExtBuiltin qvoSoundRecordExtension = {QVO_SOUND_RECORD_EXT_NAME,
                                                nullptr,
-                                               kFunctions,
-                                               sizeof kFunctions,
+                                               kSoundRecordFunctions,
+                                               sizeof kSoundRecordFunctions,
                                                nullptr,
                                                qvoSoundRecordInit,
                                                qvoSoundRecordTerminate,
                                                sizeof(RecordGlobals)};
 
 int32_t qvoSoundRecordInit() {
-  if (RecordGlobals* g = globals()) {
+  if (RecordGlobals* g = recordGlobals()) {
     g->volume = QVO_SOUND_RECORD_UNITY;
     g->frequency = QVO_SOUND_RECORD_DEFAULT_FREQUENCY;
     g->optionFlag = 0;
@@ -293,7 +287,7 @@ int32_t qvoSoundRecordInit() {
 
 void qvoSoundRecordTerminate() {
   qvoErrorSuspendScope internal;
-  stopCapture(globals());
+  stopCapture(recordGlobals());
 }
 
 void qvoSoundRecordTick() { qvoEdkIsInitialised(uint32_t(QVO_SOUND_RECORD_EXT_ID)); }
@@ -301,12 +295,12 @@ void qvoSoundRecordTick() { qvoEdkIsInitialised(uint32_t(QVO_SOUND_RECORD_EXT_ID
 int qvoSoundRecordStopIfRunning() {
   if (!qvoEdkIsInitialised(uint32_t(QVO_SOUND_RECORD_EXT_ID))) return 0;
   qvoErrorSuspendScope internal;
-  stopCapture(globals());
+  stopCapture(recordGlobals());
   return 0;
 }
 
 int32_t qvoSoundRecordGetInt(int32_t property) {
-  const RecordGlobals* g = globals();
+  const RecordGlobals* g = recordGlobals();
   if (property == QVO_SOUND_RECORD_AVAILABLE) return 1;
   if (g) {
     switch (property) {
@@ -317,12 +311,12 @@ int32_t qvoSoundRecordGetInt(int32_t property) {
       default: break;
     }
   }
-  recordError(QVO_SOUND_RECORD_ERR_PARAM, "QVO_SOUND_RECORD_ERR_PARAM");
+  soundRecordFail(QVO_SOUND_RECORD_ERR_PARAM, "QVO_SOUND_RECORD_ERR_PARAM");
   return -1;
 }
 
 int32_t qvoSoundRecordSetInt(int32_t property, int32_t value) {
-  RecordGlobals* g = globals();
+  RecordGlobals* g = recordGlobals();
   if (!g) return report(NOT_READY);
   if (g->recording) return report(BUSY);
   switch (property) {
@@ -344,8 +338,8 @@ int32_t qvoSoundRecordSetInt(int32_t property, int32_t value) {
 }
 
 int32_t qvoSoundRecordStart(qvoSoundRecordCallback callback, void* userData) {
-  return report(qvoOSThreadRun(startOnOSThread, 2, reinterpret_cast<uintptr_t>(callback),
+  return report(qvoOSThreadRun(startRecordingOnOSThread, 2, reinterpret_cast<uintptr_t>(callback),
                                reinterpret_cast<uintptr_t>(userData)));
 }
 
-int32_t qvoSoundRecordStopRequest() { return report(qvoOSThreadRun(stopOnOSThread, 0)); }
+int32_t qvoSoundRecordStopRequest() { return report(qvoOSThreadRun(stopRecordingOnOSThread, 0)); }

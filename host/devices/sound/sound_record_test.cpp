@@ -24,7 +24,7 @@ using sound_test::Samples;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-FakePlatform& fake() { return FakePlatform::get(); }
+using sound_test::fake;
 
 // What the recording callback was handed, block by block.
 struct Received {

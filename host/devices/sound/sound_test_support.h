@@ -272,6 +272,9 @@ inline void waitForDiskOutput(const std::string& path, double seconds) {
   }
 }
 
+// The fake platform every sound test drives.
+inline FakePlatform& fake() { return FakePlatform::get(); }
+
 inline std::string tempPath(const std::string& name) {
   const char* dir = std::getenv("TMPDIR");
   return std::string(dir && *dir ? dir : "/tmp") + "/qvo_sound_" + std::to_string(::getpid()) + "_" + name;

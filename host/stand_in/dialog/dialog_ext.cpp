@@ -29,24 +29,19 @@ int32_t showAndAnswer(uintptr_t word, uintptr_t, uintptr_t, uintptr_t, uintptr_t
   return 0;
 }
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
-const qvoExtFunction kFunctions[QVO_DIALOG_FUNCTION_COUNT] = {
-    entry(answersNothing),
-    entry(answersNothing),
-    entry(qvoDialogRegisterCallback),
-    entry(qvoDialogUnregisterCallback),
-    entry(qvoDialogAlertBox),
+const qvoExtFunction kDialogFunctions[QVO_DIALOG_FUNCTION_COUNT] = {
+    qvoExtEntry(answersNothing),
+    qvoExtEntry(answersNothing),
+    qvoExtEntry(qvoDialogRegisterCallback),
+    qvoExtEntry(qvoDialogUnregisterCallback),
+    qvoExtEntry(qvoDialogAlertBox),
 };
-const uint32_t kFlags[QVO_DIALOG_FUNCTION_COUNT] = {};
+const uint32_t kDialogFlags[QVO_DIALOG_FUNCTION_COUNT] = {};
 
 }  // namespace
 
-const qvoExtBuiltin qvoDialogExtension = {
-    QVO_DIALOG_EXT_NAME, nullptr, kFunctions, sizeof kFunctions, kFlags, nullptr, nullptr, 0};
+const qvoExtBuiltin qvoDialogExtension = {QVO_DIALOG_EXT_NAME, nullptr, kDialogFunctions, sizeof kDialogFunctions,
+                                          kDialogFlags,        nullptr, nullptr,          0};
 
 int32_t qvoDialogRegisterCallback(int32_t id, qvoCallback function, void* userData) {
   return qvoCallbacksRegister(QVO_DIALOG_EXT_ID, QVO_DIALOG_CALLBACK_COUNT, id, function, userData, 0);

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kHostFileSlots = 33;
-constexpr size_t kResolvedSize = 2 * QVO_FILE_HOST_PATH_SIZE;
 
 struct HostFile {
   uint8_t inUse;
@@ -48,13 +47,13 @@ HostFile* takeHostFile() {
 HostFile* fileOf(uintptr_t handle) { return reinterpret_cast<HostFile*>(handle); }
 const char* textOf(uintptr_t word) { return reinterpret_cast<const char*>(word); }
 
-bool hostPathOf(const qvoFileDrive* drive, uintptr_t path, char (&resolved)[kResolvedSize]) {
+bool hostPathOf(const qvoFileDrive* drive, uintptr_t path, char (&resolved)[QVO_POSIX_RESOLVED_PATH_SIZE]) {
   char hostPath[QVO_FILE_HOST_PATH_SIZE];
   if (qvoFileHostPathOfDrive(drive, textOf(path), hostPath) != 0) return false;
   return qvoFileHostResolveCase_platform(hostPath, resolved, sizeof resolved) == 0;
 }
 
-void fail(int32_t code, int32_t severity, const char* detail = nullptr) {
+void hostFileFail(int32_t code, int32_t severity, const char* detail = nullptr) {
   qvoErrorRecord(QVO_DEVICE_FILE, code, severity, detail ? "%s" : nullptr, detail);
 }
 
@@ -71,7 +70,7 @@ int openFlags(int32_t modeCode) {
 }
 
 int64_t hostOpen(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t modeCode, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPathOf(drive, path, resolved)) return 0;
   const int flags = openFlags(int32_t(modeCode));
   if (flags < 0) return 0;
@@ -102,7 +101,7 @@ int64_t hostRead(qvoFileDrive*, uintptr_t buffer, uintptr_t count, uintptr_t han
       file->atEnd = 1;
       break;
     } else if (errno != EINTR) {
-      fail(QVO_FILE_ERR_GENERIC, QVO_SEVERITY_FAILURE);
+      hostFileFail(QVO_FILE_ERR_GENERIC, QVO_SEVERITY_FAILURE);
       break;
     }
   }
@@ -116,7 +115,7 @@ int64_t hostSeek(qvoFileDrive*, uintptr_t handle, uintptr_t offset, uintptr_t wh
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   const off_t position = whence <= 2 ? lseek(file->descriptor, distance, kWhence[whence]) : -1;
   if (position < 0) {
-    if (!file->atEnd) fail(QVO_FILE_ERR_GENERIC, QVO_SEVERITY_FAILURE);
+    if (!file->atEnd) hostFileFail(QVO_FILE_ERR_GENERIC, QVO_SEVERITY_FAILURE);
     return -1;
   }
   file->atEnd = 0;
@@ -131,7 +130,7 @@ int64_t hostClose(qvoFileDrive*, uintptr_t handle, uintptr_t, uintptr_t, uintptr
 }
 
 int64_t hostListOpen(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPathOf(drive, path, resolved)) return 0;
   return int64_t(reinterpret_cast<uintptr_t>(opendir(resolved[0] ? resolved : ".")));
 }
@@ -170,42 +169,43 @@ int64_t hostWrite(qvoFileDrive*, uintptr_t buffer, uintptr_t count, uintptr_t ha
 }
 
 int64_t hostDelete(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPathOf(drive, path, resolved)) return 1;
   if (unlink(resolved) == 0) return 0;
   if (errno == ENOENT || errno == ENOTDIR)
-    fail(QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+    hostFileFail(QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
   else if (errno == EACCES || errno == EPERM || errno == EROFS)
-    fail(QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "Attempt to delete a read-only file");
+    hostFileFail(QVO_FILE_ERR_ACCESS, QVO_SEVERITY_FAILURE, "Attempt to delete a read-only file");
   else
-    fail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+    hostFileFail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
   return 1;
 }
 
 int64_t hostMakeDir(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPathOf(drive, path, resolved)) return 1;
   if (mkdir(resolved, 0777) == 0) return 0;
   if (errno == ENOENT)
-    fail(QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE, "Cannot create directory in directory that does not exist.");
+    hostFileFail(QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE,
+                 "Cannot create directory in directory that does not exist.");
   else if (errno == EEXIST)
-    fail(QVO_FILE_ERR_EXISTS, QVO_SEVERITY_FAILURE, "Directory already exists");
+    hostFileFail(QVO_FILE_ERR_EXISTS, QVO_SEVERITY_FAILURE, "Directory already exists");
   else
-    fail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, "Unknown error from system _mkdir");
+    hostFileFail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, "Unknown error from system _mkdir");
   return 1;
 }
 
 int64_t hostRemoveDir(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPathOf(drive, path, resolved)) return 1;
   if (rmdir(resolved) == 0) return 0;
   const int error = errno;
   if (error == ENOENT || error == ENOTDIR)
-    fail(QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+    hostFileFail(QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
   else if (error == ENOTEMPTY || error == EEXIST)
-    fail(QVO_FILE_ERR_NOT_EMPTY, QVO_SEVERITY_FAILURE);
+    hostFileFail(QVO_FILE_ERR_NOT_EMPTY, QVO_SEVERITY_FAILURE);
   else if (error == EBUSY)
-    fail(QVO_FILE_ERR_NOT_EMPTY, QVO_SEVERITY_FAILURE, "Sharing violation attempting to remove directory");
+    hostFileFail(QVO_FILE_ERR_NOT_EMPTY, QVO_SEVERITY_FAILURE, "Sharing violation attempting to remove directory");
   else
     qvoErrorRecord(QVO_DEVICE_FILE, QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, "GetLastError returned %d", error);
   return 1;
@@ -221,11 +221,11 @@ int64_t hostIsDir(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uin
 }
 
 int64_t hostTruncate(qvoFileDrive* drive, uintptr_t path, uintptr_t length, uintptr_t, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPathOf(drive, path, resolved)) return 1;
   const int descriptor = open(resolved, O_RDWR | O_CLOEXEC);
   if (descriptor < 0) {
-    fail(QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
+    hostFileFail(QVO_FILE_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);
     return 1;
   }
   const auto newLength = static_cast<off_t>(static_cast<intptr_t>(length));
@@ -243,14 +243,14 @@ int64_t hostTruncate(qvoFileDrive* drive, uintptr_t path, uintptr_t length, uint
 }
 
 int64_t hostWriteTime(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   struct stat info;
   if (!hostPathOf(drive, path, resolved) || stat(resolved, &info) != 0) return -1;
   return int64_t(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
 }
 
 int64_t hostExists(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!textOf(path) || !textOf(path)[0] || !hostPathOf(drive, path, resolved)) return 0;
   const int descriptor = open(resolved, O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return 0;
@@ -262,7 +262,7 @@ int64_t hostExists(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, ui
 
 // A sync that failed: the bytes or the name may not be on the disk.
 int64_t syncFailed(int error) {
-  fail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, std::strerror(error));
+  hostFileFail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE, std::strerror(error));
   return 1;
 }
 
@@ -276,11 +276,11 @@ int64_t hostFlush(qvoFileDrive*, uintptr_t handle, uintptr_t, uintptr_t, uintptr
 // The rename itself runs under the API lock; its folder is then synced
 // outside it, so that the new name survives a power cut.
 int64_t hostRename(qvoFileDrive* drive, uintptr_t oldPath, uintptr_t newPath, uintptr_t, uintptr_t, uintptr_t) {
-  char from[kResolvedSize];
-  char to[kResolvedSize];
+  char from[QVO_POSIX_RESOLVED_PATH_SIZE];
+  char to[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPathOf(drive, oldPath, from) || !hostPathOf(drive, newPath, to)) return 1;
   if (std::rename(from, to) != 0) {
-    fail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+    hostFileFail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
     return 1;
   }
   int error = qvoPosixSyncFolderOutsideEngine(to);
@@ -289,7 +289,7 @@ int64_t hostRename(qvoFileDrive* drive, uintptr_t oldPath, uintptr_t newPath, ui
 }
 
 int64_t hostSize(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   struct stat info;
   if (!hostPathOf(drive, path, resolved) || stat(resolved, &info) != 0) return -1;
   return int64_t(info.st_size);
@@ -298,10 +298,10 @@ int64_t hostSize(qvoFileDrive* drive, uintptr_t path, uintptr_t, uintptr_t, uint
 // Bytes of the disk that holds the path: free to the caller, or in all.
 int64_t diskBytes(qvoFileDrive* drive, uintptr_t path, bool free) {
   if (drive->index == QVO_FILE_DRIVE_ROM && free) return 0;
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   struct statvfs disk;
   if (!hostPathOf(drive, path, resolved) || statvfs(resolved[0] ? resolved : ".", &disk) != 0) {
-    fail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
+    hostFileFail(QVO_FILE_ERR_DEVICE, QVO_SEVERITY_FAILURE);
     return 0;
   }
   return int64_t(free ? disk.f_bavail : disk.f_blocks) * int64_t(disk.f_frsize);

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool writeAll(int fd, const uint8_t* data, size_t size) {
+bool writeAllBytes(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t wrote = write(fd, data, size);
     if (wrote < 0 && errno == EINTR) continue;
@@ -39,7 +39,7 @@ int qvoFileHostReplace_platform(const char* source, const char* target) {
 int qvoFileHostWritePrivate_platform(const char* hostPath, const void* data, size_t size) {
   const int fd = open(hostPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return 1;
-  const bool written = writeAll(fd, static_cast<const uint8_t*>(data), size) && qvoPosixSync(fd) == 0;
+  const bool written = writeAllBytes(fd, static_cast<const uint8_t*>(data), size) && qvoPosixSync(fd) == 0;
   const bool closed = close(fd) == 0;
   return written && closed ? 0 : 1;
 }

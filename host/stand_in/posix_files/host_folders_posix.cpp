@@ -11,10 +11,9 @@
 #include "host/core/file/file_platform.h"
 #include "host/core/file/path_helpers.h"
 #include "host/core/util/qvo_string.h"
+#include "host/stand_in/posix_files/posix_files_internal.h"
 
 namespace {
-
-constexpr size_t kResolvedSize = 2 * QVO_FILE_HOST_PATH_SIZE;
 
 bool copyDescriptor(int from, int to) {
   char block[16384];
@@ -37,14 +36,14 @@ bool copyDescriptor(int from, int to) {
 }  // namespace
 
 bool qvoFileHostIsDirectory_platform(const char* hostPath) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   struct stat info;
   if (!hostPath || qvoFileHostResolveCase_platform(hostPath, resolved, sizeof resolved) != 0) return false;
   return stat(resolved[0] ? resolved : ".", &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 int qvoFileHostMakeDirectory_platform(const char* hostPath) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPath || qvoFileHostResolveCase_platform(hostPath, resolved, sizeof resolved) != 0) return 1;
   return mkdir(resolved, 0777) == 0 ? 0 : 1;
 }
@@ -70,19 +69,19 @@ int qvoFileHostTempFolder_platform(char* out, size_t outSize) {
 }
 
 int qvoFileHostMakePrivate_platform(const char* hostPath) {
-  char resolved[kResolvedSize];
+  char resolved[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (!hostPath || qvoFileHostResolveCase_platform(hostPath, resolved, sizeof resolved) != 0) return 1;
   return chmod(resolved, 0700) == 0 ? 0 : 1;
 }
 
 int qvoFileCopyHostFile_platform(const char* source, const char* destination) {
-  char from[kResolvedSize];
+  char from[QVO_POSIX_RESOLVED_PATH_SIZE];
   if (qvoFileHostResolveCase_platform(source, from, sizeof from) != 0) return 1;
   // The copy takes the name the source has on disk.
   char name[QVO_FILE_HOST_PATH_SIZE];
   qvoPathFileName(from, name, true);
-  char to[kResolvedSize];
-  char directory[kResolvedSize];
+  char to[QVO_POSIX_RESOLVED_PATH_SIZE];
+  char directory[QVO_POSIX_RESOLVED_PATH_SIZE];
   qvoPathDirName(destination, directory);
   if (qvoFileHostResolveCase_platform(directory, to, sizeof to) != 0) return 1;
   qvoPathJoin(to, name, sizeof to);

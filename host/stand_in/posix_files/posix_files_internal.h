@@ -1,8 +1,15 @@
-// Shared by the files of the POSIX file stand-in: making written data and
-// new names durable.
+// Shared by the files of the POSIX file stand-in: the room a resolved path
+// takes, and making written data and new names durable.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "host/core/file/drives/drives.h"
+
+// A drive path resolved to a host path: room for the drive's folder and
+// the path within it.
+constexpr size_t QVO_POSIX_RESOLVED_PATH_SIZE = 2 * QVO_FILE_HOST_PATH_SIZE;
 
 // Makes what was written through `descriptor` durable: 0 done, else the
 // errno of the failure. The sync runs on a duplicate of the descriptor

@@ -23,8 +23,6 @@ const char* localeVariable() {
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -34,7 +32,7 @@ void qvoDeviceGetLocale_platform(char* out, size_t size) {
   char language[8] = "", country[8] = "";
   size_t n = 0;
   if (value)
-    for (const char* c = value; isLetter(*c) && n + 1 < sizeof language; ++c) language[n++] = lower(*c);
+    for (const char* c = value; isLetter(*c) && n + 1 < sizeof language; ++c) language[n++] = char(qvoToLower(*c));
   language[n] = '\0';
   if (n < 2 || (value[n] != '\0' && value[n] != '_' && value[n] != '.' && value[n] != '@') ||
       qvoStrCompare(language, "c") == 0 || qvoStrCompare(language, "posix") == 0) {
@@ -43,7 +41,8 @@ void qvoDeviceGetLocale_platform(char* out, size_t size) {
   }
   size_t m = 0;
   if (value[n] == '_')
-    for (const char* c = value + n + 1; isLetter(*c) && m + 1 < sizeof country; ++c) country[m++] = upper(*c);
+    for (const char* c = value + n + 1; isLetter(*c) && m + 1 < sizeof country; ++c)
+      country[m++] = char(qvoToUpper(*c));
   country[m] = '\0';
   qvoStrFormat(out, size, "%s_%s", language, country);
 }

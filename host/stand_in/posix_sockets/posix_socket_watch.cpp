@@ -18,7 +18,7 @@ namespace {
 
 int g_epoll = -1;
 int g_stop = -1;  // an eventfd that ends the watching thread
-std::thread g_thread;
+std::thread g_watchThread;
 std::atomic<void (*)()> g_notify{nullptr};
 
 void watch() {
@@ -62,7 +62,7 @@ int32_t qvoSocketStartup_platform(void (*notify)()) {
     return error;
   }
   try {
-    g_thread = std::thread(watch);
+    g_watchThread = std::thread(watch);
   } catch (const std::system_error& failure) {
     closeAll();
     return qvoPosixSocketError(failure.code().value());
@@ -76,7 +76,7 @@ void qvoSocketCleanup_platform() {
   if (write(g_stop, &one, sizeof one) < 0) {
     // The counter cannot overflow from one write; nothing else can fail here.
   }
-  if (g_thread.joinable()) g_thread.join();
+  if (g_watchThread.joinable()) g_watchThread.join();
   closeAll();
   g_notify.store(nullptr);
 }

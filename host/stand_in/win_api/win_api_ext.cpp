@@ -1,6 +1,7 @@
 #include "host/stand_in/win_api/win_api_ext.h"
 
 #include "host/core/device/identity.h"
+#include "host/core/ext/ext_kit.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
 
@@ -21,7 +22,7 @@ constexpr qvoDesktopSize kFallbackMin{640, 480};
 constexpr qvoDesktopSize kFallbackMax{2048, 1536};
 constexpr qvoDesktopSize kFallbackDefault{1024, 768};
 
-int32_t nothing() { return 0; }
+int32_t doesNothing() { return 0; }
 
 int32_t storeFullscreenSize(int32_t width, int32_t height, int32_t fullscreen) {
   if (fullscreen) g_chosen = {true, width, height};
@@ -64,29 +65,24 @@ int32_t centreWindow() {
 
 // A full-screen game leaves full screen first, as the window extension's
 // minimise does; it enters it again when it comes back.
-int32_t minimise(int32_t minimise) {
+int32_t minimiseMain(int32_t minimise) {
   if (!minimise) return 0;
   if (qvoWindowGetFullscreenWindow()) qvoWindowSetFullscreen(nullptr, 0);
   return qvoWindowMinimise(qvoWindowGetMain());
 }
 
-void terminate() { g_chosen = {}; }
-
-template <typename Function>
-const void* entry(Function function) {
-  return reinterpret_cast<const void*>(function);
-}
+void winApiTerminate() { g_chosen = {}; }
 
 }  // namespace
 
-const void* const qvoWinApiFunctions[QVO_WIN_API_FUNCTION_COUNT] = {
-    entry(nothing),         entry(nothing),          entry(nothing),        entry(nothing),
-    entry(storeFullscreenSize),
-    entry(windowWidth),     entry(windowHeight),
-    entry(fullscreenWidth), entry(fullscreenHeight),
-    entry(fallbackWidth),   entry(fallbackHeight),
-    entry(centreWindow),    entry(minimise),
+const qvoExtFunction qvoWinApiFunctions[QVO_WIN_API_FUNCTION_COUNT] = {
+    qvoExtEntry(doesNothing), qvoExtEntry(doesNothing), qvoExtEntry(doesNothing), qvoExtEntry(doesNothing),
+    qvoExtEntry(storeFullscreenSize),
+    qvoExtEntry(windowWidth),     qvoExtEntry(windowHeight),
+    qvoExtEntry(fullscreenWidth), qvoExtEntry(fullscreenHeight),
+    qvoExtEntry(fallbackWidth),   qvoExtEntry(fallbackHeight),
+    qvoExtEntry(centreWindow),    qvoExtEntry(minimiseMain),
 };
 
 const qvoExtBuiltin qvoWinApiExtension = {
-    QVO_WIN_API_EXT_NAME, nullptr, qvoWinApiFunctions, sizeof qvoWinApiFunctions, nullptr, nullptr, terminate, 0};
+    QVO_WIN_API_EXT_NAME, nullptr, qvoWinApiFunctions, sizeof qvoWinApiFunctions, nullptr, nullptr, winApiTerminate, 0};

@@ -14,6 +14,6 @@ constexpr const char* QVO_WIN_API_EXT_NAME = "qvoWinAPI";
 constexpr int QVO_WIN_API_FUNCTION_COUNT = 13;
 
 // The functions in slot order.
-extern const void* const qvoWinApiFunctions[QVO_WIN_API_FUNCTION_COUNT];
+extern const qvoExtFunction qvoWinApiFunctions[QVO_WIN_API_FUNCTION_COUNT];
 
 extern const qvoExtBuiltin qvoWinApiExtension;

@@ -11,8 +11,6 @@
 #include "module/engine/dz/dz_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 bool g_qkDzOpeningArchive = false;
 
 namespace {
@@ -30,7 +28,7 @@ int readTerminated(qvoFile file, uint32_t count, int unit, uint8_t** out, uint32
   *out = nullptr;
   *length = 0;
   if (count == 0) return QK_DZ_OK;
-  const int32_t start = qvoFileTell(file);
+  const int32_t start = qkapi::qvoFileTell(file);
   if (start < 0) return QK_DZ_CANNOT_READ;
   uint8_t* buffer = nullptr;
   size_t capacity = 0, size = 0, scanned = 0;
@@ -45,7 +43,7 @@ int readTerminated(qvoFile file, uint32_t count, int unit, uint8_t** out, uint32
       }
       buffer = grown;
     }
-    const int32_t n = qvoFileRead(buffer + size, 1, kReadStep, file);
+    const int32_t n = qkapi::qvoFileRead(buffer + size, 1, kReadStep, file);
     if (n <= 0) {
       QkCrtFree(buffer);
       return QK_DZ_CANNOT_READ;
@@ -56,7 +54,7 @@ int readTerminated(qvoFile file, uint32_t count, int unit, uint8_t** out, uint32
       if (end) ++seen;
     }
   }
-  if (int64_t(start) + int64_t(scanned) > INT32_MAX || qvoFileSeek(file, start + int32_t(scanned), 0) != 0) {
+  if (int64_t(start) + int64_t(scanned) > INT32_MAX || qkapi::qvoFileSeek(file, start + int32_t(scanned), 0) != 0) {
     QkCrtFree(buffer);
     return QK_DZ_CANNOT_READ;
   }
@@ -119,7 +117,7 @@ int CQkDzArchive::Open(const char* path) {
   char converted[kQkDzPathMax + 1];
   if (!convertPath(path, converted, sizeof converted)) return QK_DZ_CANNOT_READ;
   g_qkDzOpeningArchive = true;
-  file_ = qvoFileOpen(converted, "rb");
+  file_ = qkapi::qvoFileOpen(converted, "rb");
   g_qkDzOpeningArchive = false;
   if (!file_) return QK_DZ_CANNOT_READ;
 
@@ -143,7 +141,7 @@ int CQkDzArchive::Open(const char* path) {
 }
 
 int CQkDzArchive::ReadHeader() {
-  if (qvoFileRead(header_, 1, kQkDzHeaderSize, file_) != kQkDzHeaderSize) return QK_DZ_CANNOT_READ;
+  if (qkapi::qvoFileRead(header_, 1, kQkDzHeaderSize, file_) != kQkDzHeaderSize) return QK_DZ_CANNOT_READ;
   fileCount_ = QkDzReadU16(header_ + 4);
   directoryCount_ = QkDzReadU16(header_ + 6);
   if (std::memcmp(header_, kQkDzMagic, 4) != 0 || header_[8] != 0 || directoryCount_ == 0) return QK_DZ_BAD_FORMAT;
@@ -187,7 +185,7 @@ int CQkDzArchive::ReadLists() {
 
 int CQkDzArchive::ReadChunkTable(qvoFile archiveFile, qvoFile (*openPart)(const char*)) {
   uint8_t counts[4];
-  if (qvoFileRead(counts, 1, 4, archiveFile) != 4) return QK_DZ_CANNOT_READ;
+  if (qkapi::qvoFileRead(counts, 1, 4, archiveFile) != 4) return QK_DZ_CANNOT_READ;
   store_.partCount = QkDzReadU16(counts);
   store_.chunkCount = QkDzReadU16(counts + 2);
   if (store_.chunkCount == 0 || store_.partCount == 0) return QK_DZ_BAD_FORMAT;
@@ -199,7 +197,8 @@ int CQkDzArchive::ReadChunkTable(qvoFile archiveFile, qvoFile (*openPart)(const 
     QkCrtFree(records);
     return QK_DZ_NO_MEMORY;
   }
-  const bool whole = qvoFileRead(records, kQkDzChunkRecordSize, store_.chunkCount, archiveFile) == store_.chunkCount;
+  const bool whole =
+      qkapi::qvoFileRead(records, kQkDzChunkRecordSize, store_.chunkCount, archiveFile) == store_.chunkCount;
   for (int c = 0; whole && c < store_.chunkCount; ++c)
     store_.chunks[c] = QkDzParseChunk(records + c * kQkDzChunkRecordSize);
   QkCrtFree(records);
@@ -220,7 +219,7 @@ int CQkDzArchive::ReadChunkTable(qvoFile archiveFile, qvoFile (*openPart)(const 
   if (result != QK_DZ_OK) return result;
 
   int32_t minimum = 0;
-  qvoConfigGetInt("dz", "MinBufSize", &minimum);
+  qkapi::qvoConfigGetInt("dz", "MinBufSize", &minimum);
   uint64_t work = minimum > 0 ? uint32_t(minimum) : 0;
   uint32_t needed = 0;
   for (int c = 0; c < store_.chunkCount; ++c) {
@@ -298,9 +297,9 @@ void CQkDzArchive::Close() {
   for (int p = 0; store_.partFiles && p < store_.partCount; ++p) {
     if (!store_.partFiles[p]) continue;
     archiveClosed |= store_.partFiles[p] == file_;
-    qvoFileClose(store_.partFiles[p]);
+    qkapi::qvoFileClose(store_.partFiles[p]);
   }
-  if (file_ && !archiveClosed) qvoFileClose(file_);
+  if (file_ && !archiveClosed) qkapi::qvoFileClose(file_);
   file_ = 0;
   QkCrtFree(store_.chunks);
   QkCrtFree(store_.partNameBlock);
@@ -368,14 +367,14 @@ void QkDzAutoload() {
   if (g_autoloadDone) return;
   g_autoloadDone = true;
   char path[256];
-  if (qvoConfigGetString("dz", "autoload", path) != 0) return;
+  if (qkapi::qvoConfigGetString("dz", "autoload", path) != 0) return;
   path[sizeof path - 1] = '\0';
-  if (qvoFileCheckExists(path)) QkDzAttach(path);
+  if (qkapi::qvoFileCheckExists(path)) QkDzAttach(path);
 }
 
 qvoFile QkDzOpenPart(const char* name) {
   g_qkDzOpeningArchive = true;
-  const qvoFile file = qvoFileOpen(name, "rb");
+  const qvoFile file = qkapi::qvoFileOpen(name, "rb");
   g_qkDzOpeningArchive = false;
   return file;
 }

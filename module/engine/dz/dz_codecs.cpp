@@ -8,8 +8,6 @@
 #include "module/engine/dz/dz.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
 // Positions the chunk's part file at its data; 0 or the error.
@@ -17,7 +15,7 @@ int seekToChunk(CQkDzChunkStore* store, int chunk, qvoFile* file) {
   *file = store->PartFile(chunk);
   if (!*file) return QK_DZ_CANNOT_READ;
   const uint32_t offset = store->Chunk(chunk).dataOffset;
-  if (offset > uint32_t(INT32_MAX) || qvoFileSeek(*file, int32_t(offset), 0) != 0) return QK_DZ_CANNOT_READ;
+  if (offset > uint32_t(INT32_MAX) || qkapi::qvoFileSeek(*file, int32_t(offset), 0) != 0) return QK_DZ_CANNOT_READ;
   return QK_DZ_OK;
 }
 
@@ -42,7 +40,7 @@ int QkDzStoredCodec::ReadNext(const uint8_t** block, int32_t* length) {
   *block = buffer_;
   *length = 0;
   if (n == 0) return QK_DZ_OK;
-  if (qvoFileRead(buffer_, n, 1, file_) != 1) return QK_DZ_CANNOT_READ;
+  if (qkapi::qvoFileRead(buffer_, n, 1, file_) != 1) return QK_DZ_CANNOT_READ;
   left_ -= uint32_t(n);
   *length = n;
   return QK_DZ_OK;
@@ -119,12 +117,12 @@ void poolRelease(void* block) {
 const qvoUserMemMgr kPoolManager = {poolAllocate, poolReallocate, poolRelease};
 
 int32_t readCompressed(qvoDecompReadRequest* request, void* file) {
-  const int32_t n = qvoFileRead(request->destination, 1, request->length, qvoFile(intptr_t(file)));
+  const int32_t n = qkapi::qvoFileRead(request->destination, 1, request->length, qvoFile(intptr_t(file)));
   return n > 0 ? n : 0;
 }
 
 void closeHandle() {
-  if (g_handle) qvoCompressionDecompFinal(g_handle);
+  if (g_handle) qkapi::qvoCompressionDecompFinal(g_handle);
   g_handle = 0;
   g_owner = nullptr;
 }
@@ -181,7 +179,7 @@ int QkDzStreamCodec::Open(int chunk) {
   }
   // Nothing but the decompressor may allocate while the pool is installed.
   closeHandle();
-  g_handle = qvoCompressionDecompInit(0, readCompressed, reinterpret_cast<void*>(intptr_t(file)));
+  g_handle = qkapi::qvoCompressionDecompInit(0, readCompressed, reinterpret_cast<void*>(intptr_t(file)));
   if (g_handle) g_owner = this;
   ReinstatePool();
   return g_handle ? QK_DZ_OK : QK_DZ_CANNOT_READ;
@@ -203,14 +201,14 @@ int QkDzStreamCodec::ReadNext(const uint8_t** block, int32_t* length) {
     for (uint32_t skipped = 0; skipped < delivered;) {
       int32_t n = int32_t(std::min<uint32_t>(delivered - skipped, uint32_t(bufferSize_)));
       const int32_t wanted = n;
-      if (qvoCompressionDecompRead(g_handle, buffer_, &n) != 0 || n != wanted) return QK_DZ_CANNOT_READ;
+      if (qkapi::qvoCompressionDecompRead(g_handle, buffer_, &n) != 0 || n != wanted) return QK_DZ_CANNOT_READ;
       skipped += uint32_t(n);
       left_ -= uint32_t(n);
     }
   }
   int32_t n = int32_t(std::min<uint32_t>(left_, uint32_t(bufferSize_)));
   const int32_t wanted = n;
-  if (qvoCompressionDecompRead(g_handle, buffer_, &n) != 0) return QK_DZ_CANNOT_READ;
+  if (qkapi::qvoCompressionDecompRead(g_handle, buffer_, &n) != 0) return QK_DZ_CANNOT_READ;
   // A stream that ends before the chunk's decoded size is damaged; its
   // file must not come out silently shorter.
   if (n != wanted) return QK_DZ_CANNOT_READ;

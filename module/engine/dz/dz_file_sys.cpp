@@ -12,8 +12,6 @@
 #include "module/engine/dz/dz_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 // ---- open files of an archive -------------------------------------------------------------------------
 
 QkDzFileHandle* CQkDzArchive::OpenFile(const char* path, const char* mode) {
@@ -301,5 +299,5 @@ void QkDzRegisterFileSys() {
   table.listNext = QkDzFsListNext;
   table.listClose = QkDzFsListClose;
   // No write: the drive is read-only.
-  qvoFileAddUserFileSys(&table);
+  qkapi::qvoFileAddUserFileSys(&table);
 }

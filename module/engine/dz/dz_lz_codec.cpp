@@ -8,8 +8,6 @@
 #include "module/engine/dz/dz.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
 constexpr uint32_t kTop = 1u << 24;
@@ -144,7 +142,7 @@ void QkDzLzRangeCodec::FreeSet(ModelSet& set) { freeModels(set); }
 
 int QkDzLzRangeCodec::Init(CQkDzChunkStore* store, qvoFile archiveFile, uint32_t workSize) {
   store_ = store;
-  if (qvoFileRead(params_, 1, kQkDzLzParamSize, archiveFile) != kQkDzLzParamSize) return QK_DZ_CANNOT_READ;
+  if (qkapi::qvoFileRead(params_, 1, kQkDzLzParamSize, archiveFile) != kQkDzLzParamSize) return QK_DZ_CANNOT_READ;
   windowBits_ = params_[0];
   flags_ = params_[1];
   distanceBits_ = params_[2];
@@ -243,7 +241,8 @@ int QkDzLzRangeCodec::NextByte(QkDzRangeDecoder& decoder) {
     cacheFile_ = decoder.file;
     cacheStart_ = at;
     cacheLength_ = 0;
-    if (qvoFileSeek(decoder.file, int32_t(at), 0) == 0) cacheLength_ = std::max(0, qvoFileRead(cache_, 1, kCacheSize, decoder.file));
+    if (qkapi::qvoFileSeek(decoder.file, int32_t(at), 0) == 0)
+      cacheLength_ = std::max(0, qkapi::qvoFileRead(cache_, 1, kCacheSize, decoder.file));
     if (cacheLength_ > 0) value = cache_[0];
   }
   ++decoder.position;
@@ -508,8 +507,8 @@ int QkDzLzRangeCodec::LoadPresets(ModelSet& set, int chunk) {
   }
   const uint32_t offset = store_->Chunk(chunk).dataOffset;
   int result = QK_DZ_OK;
-  if (offset > uint32_t(INT32_MAX) || qvoFileSeek(file, int32_t(offset), 0) != 0 ||
-      qvoFileRead(presets, 1, presetSize_, file) != presetSize_) {
+  if (offset > uint32_t(INT32_MAX) || qkapi::qvoFileSeek(file, int32_t(offset), 0) != 0 ||
+      qkapi::qvoFileRead(presets, 1, presetSize_, file) != presetSize_) {
     result = QK_DZ_CANNOT_READ;
   }
   // Presets may add up to more than the limit: the first decode halves

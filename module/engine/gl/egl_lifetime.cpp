@@ -7,6 +7,7 @@
 #include "module/engine/gl/egl_state.h"
 #include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_extensions.h"
+#include "module/engine/gl/gl_host_surface.h"
 #include "module/engine/gl/gl_settings.h"
 #include "module/engine/gl/gl_shaders.h"
 #include "module/engine/gl/gl_startup_flags.h"
@@ -17,8 +18,7 @@ QkEGLState g_qkEGL = {nullptr, nullptr, nullptr, nullptr, false, false, 0, false
 
 namespace {
 
-constexpr int32_t kSurfaceSizeChanged = 1;  // surface event
-constexpr int32_t kDeviceResumed = 1;       // device event
+constexpr int32_t kDeviceResumed = 1;  // device event
 
 // The start-up switches whose callbacks are registered now.
 uint32_t g_registered = 0;
@@ -115,7 +115,7 @@ void QkEGLStartup() {
     qkapi::glClear(GL_COLOR_BUFFER_BIT);
   }
   if (g_qkGLStartupFlags & QK_GL_SURF_RECREATE_ON_RESIZE) {
-    qkapi::qvoSurfaceRegister(kSurfaceSizeChanged, recreateSurfaceCallback, nullptr);
+    qkapi::qvoSurfaceRegister(QK_SURFACE_EVENT_SIZE_CHANGED, recreateSurfaceCallback, nullptr);
     g_registered |= QK_GL_SURF_RECREATE_ON_RESIZE;
   }
   if (g_qkGLStartupFlags & QK_GL_SURF_RECREATE_ON_RESUME) {
@@ -134,7 +134,7 @@ void QkEGLRecreateSurface() {
 void QkEGLTerminate(bool force) {
   QkEGLState& s = g_qkEGL;
   if (g_registered & QK_GL_SURF_RECREATE_ON_RESIZE)
-    qkapi::qvoSurfaceUnRegister(kSurfaceSizeChanged, recreateSurfaceCallback);
+    qkapi::qvoSurfaceUnRegister(QK_SURFACE_EVENT_SIZE_CHANGED, recreateSurfaceCallback);
   if (g_registered & QK_GL_SURF_RECREATE_ON_RESUME) qkapi::qvoDeviceUnRegister(kDeviceResumed, recreateSurfaceCallback);
   g_registered = 0;
   // Functions fetched through the display die with it.

@@ -56,7 +56,7 @@ GLuint rebuildBuffer(void* block) {
 const QkGLObjectKind kBufferKind = {QK_GL_CACHE_VBOS, destroyBuffer, makeBuffer, freeBuffer, rebuildBuffer};
 
 // The record of the buffer bound to the target, with "CacheVBOs".
-QkGLKeptBuffer* boundRecord(GLenum target) {
+QkGLKeptBuffer* boundBufferRecord(GLenum target) {
   if (QkGLSettingGet(QK_GL_CACHE_VBOS) == 0) return nullptr;
   return static_cast<QkGLKeptBuffer*>(QkGLObjectMapRecord(&g_qkGLBuffers, QkGLBufferCurrent(target), true));
 }
@@ -98,7 +98,7 @@ void QkGLBindBuffer(GLenum target, GLuint buffer) {
 
 void QkGLBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
   // A negative size is refused by the driver, which keeps the old data.
-  if (QkGLKeptBuffer* record = size >= 0 ? boundRecord(target) : nullptr) {
+  if (QkGLKeptBuffer* record = size >= 0 ? boundBufferRecord(target) : nullptr) {
     releaseData(record);
     record->usage = usage;
     if (QkGLSettingGet(QK_GL_CACHE_VBO_POINTERS) != 0) {
@@ -122,7 +122,7 @@ void QkGLBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const vo
   // (some drivers overflow on it and copy past the buffer).
   if (offset < 0 || size < 0 || size > INTPTR_MAX - offset) return QkGLRaiseError(GL_INVALID_VALUE);
   if (QkGLSettingGet(QK_GL_CACHE_VBO_POINTERS) == 0 && data) {
-    QkGLKeptBuffer* record = boundRecord(target);
+    QkGLKeptBuffer* record = boundBufferRecord(target);
     // Only a range inside the kept copy, as the driver takes only that.
     if (record && record->data && !record->callersData && size_t(offset) <= record->size &&
         size_t(size) <= record->size - size_t(offset))

@@ -15,8 +15,6 @@ using namespace qkgl;
 
 namespace {
 
-const QkGLFramebufferTable& table() { return g_qkGLFramebufferTable; }
-
 bool cacheSurfaces() { return QkGLSettingGet(QK_GL_CACHE_SURFACES) != 0; }
 
 // The window's own framebuffer, which handle 0 stands for.
@@ -70,7 +68,7 @@ void QkGLBindFramebuffer(GLenum target, GLuint framebuffer) {
   current.framebuffer = framebuffer;
   const GLuint name = QkGLObjectMapName(&g_qkGLFramebuffers, framebuffer);
   current.bound = name != 0;
-  table().bindFramebuffer(target, current.bound ? name : windowFramebuffer());
+  QkGLFramebufferFunctions().bindFramebuffer(target, current.bound ? name : windowFramebuffer());
   // Alpha writes are masked off for the window only.
   if (g_qkGLStartupFlags & QK_GL_ALPHA_IN_FRAMEBUFFER) QkGLReapplyColorMask();
 }
@@ -78,15 +76,17 @@ void QkGLBindFramebuffer(GLenum target, GLuint framebuffer) {
 void QkGLBindRenderbuffer(GLenum target, GLuint renderbuffer) {
   if (QkGLState* s = QkGLShadow(); s && !QkGLShadowStore(s->renderbuffer, renderbuffer)) return;
   g_qkGLFramebufferCurrent.renderbuffer = renderbuffer;
-  table().bindRenderbuffer(target, QkGLObjectMapName(&g_qkGLRenderbuffers, renderbuffer));
+  QkGLFramebufferFunctions().bindRenderbuffer(target, QkGLObjectMapName(&g_qkGLRenderbuffers, renderbuffer));
 }
 
 void QkGLGenFramebuffers(GLsizei n, GLuint* framebuffers) {
-  generateHandles(&g_qkGLFramebuffers, table().genFramebuffers, table().deleteFramebuffers, n, framebuffers);
+  const QkGLFramebufferTable& table = QkGLFramebufferFunctions();
+  generateHandles(&g_qkGLFramebuffers, table.genFramebuffers, table.deleteFramebuffers, n, framebuffers);
 }
 
 void QkGLGenRenderbuffers(GLsizei n, GLuint* renderbuffers) {
-  generateHandles(&g_qkGLRenderbuffers, table().genRenderbuffers, table().deleteRenderbuffers, n, renderbuffers);
+  const QkGLFramebufferTable& table = QkGLFramebufferFunctions();
+  generateHandles(&g_qkGLRenderbuffers, table.genRenderbuffers, table.deleteRenderbuffers, n, renderbuffers);
 }
 
 void QkGLDeleteFramebuffers(GLsizei n, const GLuint* framebuffers) {
@@ -96,30 +96,30 @@ void QkGLDeleteFramebuffers(GLsizei n, const GLuint* framebuffers) {
     // As the driver's binding, the layer's reverts to the window's.
     current.framebuffer = 0;
     current.bound = false;
-    if (windowFramebuffer() != 0) table().bindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer());
+    if (windowFramebuffer() != 0) QkGLFramebufferFunctions().bindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer());
   }
-  deleteHandles(&g_qkGLFramebuffers, table().deleteFramebuffers, n, framebuffers);
+  deleteHandles(&g_qkGLFramebuffers, QkGLFramebufferFunctions().deleteFramebuffers, n, framebuffers);
 }
 
 void QkGLDeleteRenderbuffers(GLsizei n, const GLuint* renderbuffers) {
   QkGLFramebufferCurrent& current = g_qkGLFramebufferCurrent;
   for (GLsizei i = 0; renderbuffers && i < n; ++i)
     if (renderbuffers[i] != 0 && renderbuffers[i] == current.renderbuffer) current.renderbuffer = 0;
-  deleteHandles(&g_qkGLRenderbuffers, table().deleteRenderbuffers, n, renderbuffers);
+  deleteHandles(&g_qkGLRenderbuffers, QkGLFramebufferFunctions().deleteRenderbuffers, n, renderbuffers);
 }
 
 GLboolean QkGLIsFramebuffer(GLuint framebuffer) {
-  return table().isFramebuffer(QkGLObjectMapName(&g_qkGLFramebuffers, framebuffer));
+  return QkGLFramebufferFunctions().isFramebuffer(QkGLObjectMapName(&g_qkGLFramebuffers, framebuffer));
 }
 
 GLboolean QkGLIsRenderbuffer(GLuint renderbuffer) {
-  return table().isRenderbuffer(QkGLObjectMapName(&g_qkGLRenderbuffers, renderbuffer));
+  return QkGLFramebufferFunctions().isRenderbuffer(QkGLObjectMapName(&g_qkGLRenderbuffers, renderbuffer));
 }
 
 void QkGLFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer) {
   keepAttachment(attachment, renderbuffertarget, renderbuffer);
-  table().framebufferRenderbuffer(target, attachment, renderbuffertarget,
-                                  QkGLObjectMapName(&g_qkGLRenderbuffers, renderbuffer));
+  QkGLFramebufferFunctions().framebufferRenderbuffer(target, attachment, renderbuffertarget,
+                                                     QkGLObjectMapName(&g_qkGLRenderbuffers, renderbuffer));
 }
 
 void QkGLFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) {
@@ -127,7 +127,8 @@ void QkGLFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget
   // What is drawn into it is known only to the driver: it is read back at
   // the next suspend instead of uploaded from a copy.
   if (texture != 0) QkGLTextureReleaseCopies(texture);
-  table().framebufferTexture2D(target, attachment, textarget, QkGLObjectMapName(&g_qkGLTextures, texture), level);
+  QkGLFramebufferFunctions().framebufferTexture2D(target, attachment, textarget,
+                                                  QkGLObjectMapName(&g_qkGLTextures, texture), level);
 }
 
 void QkGLRenderbufferStorage(GLenum target, GLenum internalformat, GLsizei width, GLsizei height) {
@@ -138,11 +139,11 @@ void QkGLRenderbufferStorage(GLenum target, GLenum internalformat, GLsizei width
             static_cast<QkGLKeptRenderbuffer*>(QkGLObjectMapRecord(&g_qkGLRenderbuffers, renderbuffer, true)))
       *record = {internalformat, width, height};
   }
-  table().renderbufferStorage(target, internalformat, width, height);
+  QkGLFramebufferFunctions().renderbufferStorage(target, internalformat, width, height);
 }
 
-GLenum QkGLCheckFramebufferStatus(GLenum target) { return table().checkFramebufferStatus(target); }
+GLenum QkGLCheckFramebufferStatus(GLenum target) { return QkGLFramebufferFunctions().checkFramebufferStatus(target); }
 
 void QkGLGetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname, GLint* params) {
-  table().getFramebufferAttachmentParameteriv(target, attachment, pname, params);
+  QkGLFramebufferFunctions().getFramebufferAttachmentParameteriv(target, attachment, pname, params);
 }

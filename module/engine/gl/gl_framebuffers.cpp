@@ -18,8 +18,6 @@ QkGLFramebufferCurrent g_beforeLoss = {};
 constexpr GLenum kAttachmentPoints[QK_GL_KEPT_ATTACHMENTS] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT,
                                                               GL_STENCIL_ATTACHMENT};
 
-const QkGLFramebufferTable& table() { return g_qkGLFramebufferTable; }
-
 // The driver framebuffer bound now is the window's; on a driver that
 // raises an error for the question it is 0, and the error is cleared.
 void readWindowFramebuffer() {
@@ -35,7 +33,7 @@ void readWindowFramebuffer() {
 void freeRecord(void* record) { QkGLFree(record); }
 
 // ---- the registries' view of framebuffers and renderbuffers ---------------------------
-void destroyFramebuffer(GLuint name) { table().deleteFramebuffers(1, &name); }
+void destroyFramebuffer(GLuint name) { QkGLFramebufferFunctions().deleteFramebuffers(1, &name); }
 
 void* makeFramebuffer() { return QkGLAllocZeroed(1, sizeof(QkGLKeptFramebuffer)); }
 
@@ -46,7 +44,7 @@ GLuint rebuildFramebuffer(void* record) {
 const QkGLObjectKind kFramebufferKind = {QK_GL_CACHE_SURFACES, destroyFramebuffer, makeFramebuffer, freeRecord,
                                          rebuildFramebuffer};
 
-void destroyRenderbuffer(GLuint name) { table().deleteRenderbuffers(1, &name); }
+void destroyRenderbuffer(GLuint name) { QkGLFramebufferFunctions().deleteRenderbuffers(1, &name); }
 
 void* makeRenderbuffer() { return QkGLAllocZeroed(1, sizeof(QkGLKeptRenderbuffer)); }
 
@@ -61,28 +59,29 @@ const QkGLObjectKind kRenderbufferKind = {QK_GL_CACHE_SURFACES, destroyRenderbuf
 
 GLuint QkGLKeptRenderbufferRebuild(const QkGLKeptRenderbuffer* record) {
   GLuint name = 0;
-  table().genRenderbuffers(1, &name);
-  table().bindRenderbuffer(GL_RENDERBUFFER, name);
+  QkGLFramebufferFunctions().genRenderbuffers(1, &name);
+  QkGLFramebufferFunctions().bindRenderbuffer(GL_RENDERBUFFER, name);
   // One never given storage has no format the driver would take.
-  if (record->format != 0) table().renderbufferStorage(GL_RENDERBUFFER, record->format, record->width, record->height);
-  table().bindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (record->format != 0)
+    QkGLFramebufferFunctions().renderbufferStorage(GL_RENDERBUFFER, record->format, record->width, record->height);
+  QkGLFramebufferFunctions().bindRenderbuffer(GL_RENDERBUFFER, 0);
   return name;
 }
 
 GLuint QkGLKeptFramebufferRebuild(const QkGLKeptFramebuffer* record) {
   GLuint name = 0;
-  table().genFramebuffers(1, &name);
-  table().bindFramebuffer(GL_FRAMEBUFFER, name);
+  QkGLFramebufferFunctions().genFramebuffers(1, &name);
+  QkGLFramebufferFunctions().bindFramebuffer(GL_FRAMEBUFFER, name);
   for (int point = 0; point < QK_GL_KEPT_ATTACHMENTS; ++point) {
     const QkGLKeptAttachment& attachment = record->attachments[point];
     if (attachment.handle == 0) continue;
     // The renderbuffers and textures are back under their handles already.
     if (attachment.kind == GL_RENDERBUFFER)
-      table().framebufferRenderbuffer(GL_FRAMEBUFFER, kAttachmentPoints[point], GL_RENDERBUFFER,
-                                      QkGLObjectMapName(&g_qkGLRenderbuffers, attachment.handle));
+      QkGLFramebufferFunctions().framebufferRenderbuffer(GL_FRAMEBUFFER, kAttachmentPoints[point], GL_RENDERBUFFER,
+                                                         QkGLObjectMapName(&g_qkGLRenderbuffers, attachment.handle));
     else
-      table().framebufferTexture2D(GL_FRAMEBUFFER, kAttachmentPoints[point], attachment.kind,
-                                   QkGLObjectMapName(&g_qkGLTextures, attachment.handle), 0);
+      QkGLFramebufferFunctions().framebufferTexture2D(GL_FRAMEBUFFER, kAttachmentPoints[point], attachment.kind,
+                                                      QkGLObjectMapName(&g_qkGLTextures, attachment.handle), 0);
   }
   return name;
 }

@@ -36,6 +36,8 @@ struct QkGLFramebufferTable {
 // The host's core functions until the layer starts (on ES 1.x they do
 // nothing), so that no entry is ever null.
 extern QkGLFramebufferTable g_qkGLFramebufferTable;
+// The table as the layer's entries call it: only the fill writes it.
+inline const QkGLFramebufferTable& QkGLFramebufferFunctions() { return g_qkGLFramebufferTable; }
 
 // ES 2.0: the core functions; ES 1.x with the framebuffer-object
 // extension: its functions as detection fetched them. At layer start and

@@ -6,6 +6,7 @@
 #include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_extensions.h"
 #include "module/engine/gl/gl_framebuffers.h"
+#include "module/engine/gl/gl_host_surface.h"
 #include "module/engine/gl/gl_quad.h"
 #include "module/engine/gl/gl_settings.h"
 #include "module/engine/gl/gl_shaders.h"
@@ -18,7 +19,6 @@ using namespace qkgl;
 namespace {
 
 constexpr int32_t kGLSuspend = 0, kGLResume = 1;  // GL events
-constexpr int32_t kPropDeviceWidth = 4, kPropDeviceHeight = 5;
 
 // The host can lose the context, and says so with GL events 0 and 1.
 bool suspendable() { return qkapi::qvoGLGetInt(2) != 0; }
@@ -42,8 +42,8 @@ void blankWindow() {
   QkGLClear(GL_DEPTH_BUFFER_BIT);
   QkGLBindTexture(GL_TEXTURE_2D, 0);
   if (!g_qkEGL.es2) QkGLDisable(GL_TEXTURE_2D);
-  QkGLDrawQuad(0, 0, qkapi::qvoSurfaceGetInt(kPropDeviceWidth), qkapi::qvoSurfaceGetInt(kPropDeviceHeight), 0.0f,
-               0.0f, 1.0f, 1.0f, 0, 0, 0, 0);
+  QkGLDrawQuad(0, 0, qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_WIDTH),
+               qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_HEIGHT), 0.0f, 0.0f, 1.0f, 1.0f, 0, 0, 0, 0);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ namespace {
 
 using namespace qkgl;
 
-const char* const kVertex =
+const char* const kSceneVertex =
     "uniform mat4 m; attribute vec2 pos; attribute vec2 uv; varying vec2 v;"
     "void main() { gl_Position = m * vec4(pos, 0.0, 1.0); v = uv; }";
-const char* const kFragment =
+const char* const kSceneFragment =
     "precision mediump float; uniform sampler2D s; uniform vec4 tint; uniform float fade; varying vec2 v;"
     "void main() { gl_FragColor = texture2D(s, v) * tint * fade; }";
 
@@ -67,8 +67,8 @@ class GLProgramContextLossTest : public GLTest {
 
   static GLuint linked() {
     const GLuint program = glCreateProgram();
-    const GLuint vertex = QkGLCompileBuiltinShader(GL_VERTEX_SHADER, kVertex);
-    const GLuint fragment = QkGLCompileBuiltinShader(GL_FRAGMENT_SHADER, kFragment);
+    const GLuint vertex = QkGLCompileBuiltinShader(GL_VERTEX_SHADER, kSceneVertex);
+    const GLuint fragment = QkGLCompileBuiltinShader(GL_FRAGMENT_SHADER, kSceneFragment);
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glBindAttribLocation(program, kPos, "pos");

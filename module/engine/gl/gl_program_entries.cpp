@@ -14,7 +14,7 @@ namespace {
 
 bool cacheShaders() { return QkGLSettingGet(QK_GL_CACHE_SHADERS) != 0; }
 
-GLuint mapped(GLuint program) { return QkGLObjectMapName(&g_qkGLPrograms, program); }
+GLuint driverProgram(GLuint program) { return QkGLObjectMapName(&g_qkGLPrograms, program); }
 
 // The record of a program with "CacheShaders", made when it has none.
 QkGLKeptProgram* keptOf(GLuint program) { return cacheShaders() ? QkGLKeptProgramOf(program, true) : nullptr; }
@@ -47,16 +47,16 @@ GLuint QkGLCreateProgram() {
 
 void QkGLAttachShader(GLuint program, GLuint shader) {
   if (QkGLKeptProgram* record = keptOf(program)) QkGLKeptProgramAttach(record, shader);
-  qkapi::glAttachShader(mapped(program), QkGLObjectMapName(&g_qkGLShaders, shader));
+  qkapi::glAttachShader(driverProgram(program), QkGLObjectMapName(&g_qkGLShaders, shader));
 }
 
 void QkGLBindAttribLocation(GLuint program, GLuint index, const GLchar* name) {
   if (QkGLKeptProgram* record = keptOf(program)) QkGLKeptProgramBindAttribute(record, index, name);
-  qkapi::glBindAttribLocation(mapped(program), index, name);
+  qkapi::glBindAttribLocation(driverProgram(program), index, name);
 }
 
 void QkGLLinkProgram(GLuint program) {
-  const GLuint name = mapped(program);
+  const GLuint name = driverProgram(program);
   QkGLKeptProgram* record = keptOf(program);
   if (record) g_qkGLUniformReceiver = record;
   qkapi::glLinkProgram(name);
@@ -69,7 +69,7 @@ void QkGLUseProgram(GLuint program) {
   g_qkGLCurrentProgram = program;
   if (cacheShaders()) g_qkGLUniformReceiver = QkGLKeptProgramOf(program, true);
   if (QkGLState* s = QkGLShadow(); s && !QkGLShadowStore(s->program, program)) return;
-  qkapi::glUseProgram(mapped(program));
+  qkapi::glUseProgram(driverProgram(program));
 }
 
 void QkGLDeleteProgram(GLuint program) {
@@ -108,22 +108,23 @@ void QkGLUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, co
 }
 
 GLint QkGLGetUniformLocation(GLuint program, const GLchar* name) {
-  return qkapi::glGetUniformLocation(mapped(program), name);
+  return qkapi::glGetUniformLocation(driverProgram(program), name);
 }
 
 GLint QkGLGetAttribLocation(GLuint program, const GLchar* name) {
-  return qkapi::glGetAttribLocation(mapped(program), name);
+  return qkapi::glGetAttribLocation(driverProgram(program), name);
 }
 
 void QkGLGetProgramBinaryOES(GLuint program, GLsizei size, GLsizei* length, GLenum* format, void* binary) {
   using Get = void (*)(GLuint, GLsizei, GLsizei*, GLenum*, void*);
-  if (const auto get = driverFunction<Get>("glGetProgramBinaryOES")) get(mapped(program), size, length, format, binary);
+  if (const auto get = driverFunction<Get>("glGetProgramBinaryOES"))
+    get(driverProgram(program), size, length, format, binary);
 }
 
 void QkGLProgramBinaryOES(GLuint program, GLenum format, const void* binary, GLint length) {
   using Load = void (*)(GLuint, GLenum, const void*, GLint);
   const auto load = driverFunction<Load>("glProgramBinaryOES");
-  const GLuint name = mapped(program);
+  const GLuint name = driverProgram(program);
   QkGLKeptProgram* record = keptOf(program);
   if (record) {
     QkGLKeptProgramKeepBinary(record, format, binary, length);

@@ -3,6 +3,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/gl/egl_state.h"
 #include "module/engine/gl/gl_forwarders.h"
+#include "module/engine/gl/gl_host_surface.h"
 #include "module/engine/gl/gl_settings.h"
 
 using namespace qkgl;
@@ -16,8 +17,6 @@ const char* const kQkGLQuadFragmentSource =
     "main(void){    gl_FragColor = texture2D(inSampler0, outUV) * inColour;}";
 
 namespace {
-
-constexpr int32_t kPropDeviceWidth = 4, kPropDeviceHeight = 5;
 
 GLuint g_program = 0;
 bool g_madeWithCachedShaders = false;
@@ -66,8 +65,8 @@ void QkGLQuadProgramRelease() {
 
 void QkGLDrawQuad(int32_t x, int32_t y, int32_t w, int32_t h, float u, float v, float du, float dv, uint8_t red,
                   uint8_t green, uint8_t blue, uint8_t alpha) {
-  const auto width = float(qkapi::qvoSurfaceGetInt(kPropDeviceWidth));
-  const auto height = float(qkapi::qvoSurfaceGetInt(kPropDeviceHeight));
+  const auto width = float(qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_WIDTH));
+  const auto height = float(qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_HEIGHT));
   glDisable(GL_DEPTH_TEST);
   const float x0 = float(x), y0 = float(y), x1 = float(x + w), y1 = float(y + h);
   const GLfloat corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};

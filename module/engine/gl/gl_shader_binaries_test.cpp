@@ -16,7 +16,7 @@ namespace {
 
 using namespace qkgl;
 
-const char* const kVertex = "attribute vec4 p; void main() { gl_Position = p; }";
+const char* const kPrecompiledVertex = "attribute vec4 p; void main() { gl_Position = p; }";
 
 struct Binary {
   GLuint shader;
@@ -86,8 +86,8 @@ TEST_F(GLShaderBinariesTest, ANameIsTheFolderAndTheCaseFoldedHashOfTheSource) {
 
 TEST_F(GLShaderBinariesTest, ABinaryFileStandsInForTheCompileAndComesBackAfterALoss) {
   start({{"LoadPreCompiledShaderBinaries", "1"}, {"PreCompileShaderBinariesOutputDir", "bin"}});
-  host().files[binaryName(kVertex)].bytes = std::string("\x9A\x93\x00\x00", 4) + "driver bytes";
-  const GLuint shader = compiled(kVertex);
+  host().files[binaryName(kPrecompiledVertex)].bytes = std::string("\x9A\x93\x00\x00", 4) + "driver bytes";
+  const GLuint shader = compiled(kPrecompiledVertex);
   EXPECT_EQ(gl().count("glCompileShader"), 0);
   ASSERT_EQ(g_binaries.size(), 1u);
   EXPECT_EQ(g_binaries[0].shader, QkGLObjectMapName(&g_qkGLShaders, shader));
@@ -164,7 +164,7 @@ TEST_F(GLShaderBinariesTest, APrecompileWhoseToolGivesNothingWritesNothingAndSti
            {"PreCompileShaderBinariesToolPath", c.tool},
            {"PreCompileShaderBinariesVertexArgs", "-o <outputFile> <sourceFile>"},
            {"PreCompileShaderBinariesOutputDir", "bin"}});
-    compiled(kVertex);
+    compiled(kPrecompiledVertex);
     int sources = 0;
     for (const auto& [path, mode] : host().openRequests) sources += path.rfind("ram://source_", 0) == 0 && mode == "wb";
     EXPECT_EQ(sources, c.runs ? 1 : 0);

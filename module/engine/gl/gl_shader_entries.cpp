@@ -18,7 +18,7 @@ constexpr int32_t kPropOsId = 0;  // device property
 // Hosts whose tools can write binaries (this one reports 3).
 bool precompilesOn(int32_t os) { return os == 3 || os == 5 || os == 13; }
 
-GLuint mapped(GLuint shader) { return QkGLObjectMapName(&g_qkGLShaders, shader); }
+GLuint driverShader(GLuint shader) { return QkGLObjectMapName(&g_qkGLShaders, shader); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ GLuint QkGLCreateShader(GLenum type) {
 }
 
 void QkGLShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths) {
-  const GLuint name = mapped(shader);
+  const GLuint name = driverShader(shader);
   QkGLKeptShader* record = QkGLObjectMappingOn() ? QkGLKeptShaderOf(shader, true) : nullptr;
   if (record) {
     // A record made now, without "CacheShaders" at the creation, learns
@@ -65,7 +65,7 @@ void QkGLCompileShader(GLuint shader) {
   if (QkGLSettingGet(QK_GL_CACHE_SHADERS) != 0)
     if (QkGLKeptShader* record = QkGLKeptShaderOf(shader, true)) record->compileRequested = true;
   if (QkGLTryShaderBinary(shader)) return;
-  qkapi::glCompileShader(mapped(shader));
+  qkapi::glCompileShader(driverShader(shader));
 }
 
 void QkGLDeleteShader(GLuint shader) {
@@ -80,13 +80,13 @@ void QkGLDeleteShader(GLuint shader) {
 }
 
 void QkGLGetShaderiv(GLuint shader, GLenum pname, GLint* params) {
-  qkapi::glGetShaderiv(mapped(shader), pname, params);
+  qkapi::glGetShaderiv(driverShader(shader), pname, params);
 }
 
 void QkGLGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog) {
-  qkapi::glGetShaderInfoLog(mapped(shader), bufSize, length, infoLog);
+  qkapi::glGetShaderInfoLog(driverShader(shader), bufSize, length, infoLog);
 }
 
 void QkGLGetShaderSource(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* source) {
-  qkapi::glGetShaderSource(mapped(shader), bufSize, length, source);
+  qkapi::glGetShaderSource(driverShader(shader), bufSize, length, source);
 }

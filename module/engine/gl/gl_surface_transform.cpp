@@ -7,6 +7,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/gl/gl_entries.h"
 #include "module/engine/gl/gl_framebuffers.h"
+#include "module/engine/gl/gl_host_surface.h"
 #include "module/engine/gl/gl_settings.h"
 #include "module/engine/gl/gl_state.h"
 
@@ -14,9 +15,7 @@ using namespace qkgl;
 
 namespace {
 
-constexpr int32_t kSurfaceSizeChanged = 1;  // surface event
-constexpr int32_t kBlitByDevice = 4;        // the device's own orientation
-constexpr int32_t kPropWidth = 0, kPropHeight = 1, kPropPixelType = 3, kPropRotation = 11;
+constexpr int32_t kBlitByDevice = 4;  // the device's own orientation
 
 QkGLSurfaceTransform g_transform = {0, 0, 0, 0, 0, 0, QK_GL_SCALE_ONE, QK_GL_SCALE_ONE, 0, 0};
 QkGLRect g_viewport = {0, 0, 0, 0};
@@ -107,16 +106,16 @@ bool QkGLBarsExist() { return g_transform.barWidth != 0 || g_transform.barHeight
 
 void QkGLSurfaceSetup() {
   g_viewportGiven = false;
-  qkapi::qvoSurfaceSetup(qkapi::qvoSurfaceGetInt(kPropPixelType), 0, 0, kBlitByDevice);
+  qkapi::qvoSurfaceSetup(qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_PIXEL_TYPE), 0, 0, kBlitByDevice);
   QkGLSurfaceApply();
-  qkapi::qvoSurfaceRegister(kSurfaceSizeChanged, changedCallback, nullptr);
+  qkapi::qvoSurfaceRegister(QK_SURFACE_EVENT_SIZE_CHANGED, changedCallback, nullptr);
 }
 
-void QkGLSurfaceRelease() { qkapi::qvoSurfaceUnRegister(kSurfaceSizeChanged, changedCallback); }
+void QkGLSurfaceRelease() { qkapi::qvoSurfaceUnRegister(QK_SURFACE_EVENT_SIZE_CHANGED, changedCallback); }
 
 void QkGLSurfaceApply() {
-  QkGLSurfaceChanged(qkapi::qvoSurfaceGetInt(kPropWidth), qkapi::qvoSurfaceGetInt(kPropHeight),
-                     qkapi::qvoSurfaceGetInt(kPropRotation));
+  QkGLSurfaceChanged(qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_WIDTH), qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_HEIGHT),
+                     qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_ROTATION));
 }
 
 void QkGLSurfaceChanged(int32_t width, int32_t height, int32_t rotation) {

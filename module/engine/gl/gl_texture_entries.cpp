@@ -17,7 +17,7 @@ bool cacheTextures() { return QkGLSettingGet(QK_GL_CACHE_TEXTURES) != 0; }
 
 // The record of the texture bound to the call's target, with
 // "CacheTextures".
-QkGLKeptTexture* boundRecord(GLenum target) {
+QkGLKeptTexture* boundTextureRecord(GLenum target) {
   if (!cacheTextures()) return nullptr;
   return QkGLKeptTextureOf(QkGLBoundTexture(target));
 }
@@ -42,7 +42,7 @@ bool swallowsInvalidEnum(GLenum target, GLenum format, GLenum type) {
 }
 
 void storeParameter(GLenum target, GLenum name, GLint value) {
-  QkGLKeptTexture* record = boundRecord(target);
+  QkGLKeptTexture* record = boundTextureRecord(target);
   if (!record) return;
   switch (name) {
     case GL_TEXTURE_MAG_FILTER: record->magFilter = value; break;
@@ -105,7 +105,7 @@ void QkGLDeleteTextures(GLsizei n, const GLuint* textures) {
 
 void QkGLTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
                     GLenum format, GLenum type, const void* pixels) {
-  if (QkGLKeptTexture* record = boundRecord(target))
+  if (QkGLKeptTexture* record = boundTextureRecord(target))
     QkGLKeptTextureStoreLevel(record, target, level, width, height, format, type, pixels);
   qkapi::glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
   if (g_qkEGL.driverKind != QK_GL_DRIVER_OTHER && swallowsInvalidEnum(target, format, type))
@@ -114,7 +114,7 @@ void QkGLTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei wi
 
 void QkGLCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height,
                               GLint border, GLsizei imageSize, const void* data) {
-  if (QkGLKeptTexture* record = boundRecord(target))
+  if (QkGLKeptTexture* record = boundTextureRecord(target))
     QkGLKeptTextureStoreCompressed(record, target, level, internalformat, width, height, imageSize, data);
   qkapi::glCompressedTexImage2D(target, level, internalformat, width, height, border, imageSize, data);
 }
@@ -133,7 +133,7 @@ void QkGLGenerateMipmap(GLenum target) {
   qkapi::glGetError();  // so that the error below is this call's
   qkapi::glGenerateMipmap(target);
   const GLenum error = QkGLPollError();
-  if (QkGLKeptTexture* record = boundRecord(target)) record->mipmapsGenerated = error == GL_NO_ERROR;
+  if (QkGLKeptTexture* record = boundTextureRecord(target)) record->mipmapsGenerated = error == GL_NO_ERROR;
 }
 
 bool QkGLAnswerTextureBinding2D(GLint* values) {

@@ -8,14 +8,13 @@
 #include "module/engine/gl/egl_state.h"
 #include "module/engine/gl/gl_alloc.h"
 #include "module/engine/gl/gl_entries.h"
+#include "module/engine/gl/gl_host_surface.h"
 #include "module/engine/gl/gl_quad.h"
 #include "module/engine/gl/gl_texture_records.h"
 
 using namespace qkgl;
 
 namespace {
-
-constexpr int32_t kPropDeviceWidth = 4, kPropDeviceHeight = 5;
 
 using Convert = void (*)(const uint8_t* rgba, uint8_t* out);
 
@@ -82,8 +81,8 @@ bool QkGLTextureReadBack(QkGLKeptTexture* record, GLuint name) {
   level0.height = height;
   level0.alignment = alignment;
 
-  const int32_t deviceWidth = qkapi::qvoSurfaceGetInt(kPropDeviceWidth);
-  const int32_t deviceHeight = qkapi::qvoSurfaceGetInt(kPropDeviceHeight);
+  const int32_t deviceWidth = qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_WIDTH);
+  const int32_t deviceHeight = qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_HEIGHT);
   const int32_t tw = tileSize(width, deviceWidth), th = tileSize(height, deviceHeight);
   auto* tile = static_cast<uint8_t*>(QkGLAlloc(size_t(tw) * size_t(th) * 4));
   if (!tile) return false;

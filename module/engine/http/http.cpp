@@ -6,16 +6,13 @@
 #include <cstring>
 #include <new>
 
+#include "module/engine/api/api_socket_errors.h"
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/http/http_lookup.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
-constexpr int32_t kWouldBlock = 1000;
-constexpr int32_t kInProgress = 1001;
 constexpr int32_t kSystemProxyText = 5;
 constexpr int32_t kDefaultProxyPort = 80;
 constexpr int32_t kDefaultConnectTimeoutMs = 60000;
@@ -36,7 +33,7 @@ struct TextBuilder {
 // followed by a comma or the end.
 bool ignoredProxy(const char* text) {
   char ignore[256];
-  if (qvoConfigGetString(kSection, "httpproxiestoignore", ignore) != 0) return false;
+  if (qkapi::qvoConfigGetString(kSection, "httpproxiestoignore", ignore) != 0) return false;
   const size_t length = std::strlen(text);
   for (const char* at = std::strstr(ignore, text); at; at = std::strstr(at + 1, text))
     if (at[length] == ',' || at[length] == '\0') return true;
@@ -86,11 +83,11 @@ void CQkHTTP::deliver() {
 // ---- timers ------------------------------------------------------------------------------------
 
 void CQkHTTP::setTimer(bool& armed, uint32_t ms, qvoCallback function) {
-  armed = qvoTimerSetTimer(ms, function, this) == 0;
+  armed = qkapi::qvoTimerSetTimer(ms, function, this) == 0;
 }
 
 void CQkHTTP::cancelTimer(bool& armed, qvoCallback function) {
-  if (armed) qvoTimerCancelTimer(function, this);
+  if (armed) qkapi::qvoTimerCancelTimer(function, this);
   armed = false;
 }
 
@@ -138,17 +135,17 @@ int CQkHTTP::Get(const char* url, HeadersCallback callback, void* userData) {
 
   const char* lookup = uri_.Host();
   int32_t useProxy = 1;
-  qvoConfigGetInt(kSection, "usehttpproxy", &useProxy);
+  qkapi::qvoConfigGetInt(kSection, "usehttpproxy", &useProxy);
   if (useProxy == 0) {
     proxyNotAllowed_ = true;
   } else {
     char proxy[256];
-    if (qvoConfigGetString(kSection, "httpproxy", proxy) == 0 && proxy[0]) {
+    if (qkapi::qvoConfigGetString(kSection, "httpproxy", proxy) == 0 && proxy[0]) {
       proxyInUse_ = true;
       QkStrLCopy(proxyHost_, proxy, sizeof proxyHost_);
       lookup = proxyHost_;
       int32_t port = kDefaultProxyPort;
-      qvoConfigGetInt(kSection, "httpproxyport", &port);
+      qkapi::qvoConfigGetInt(kSection, "httpproxyport", &port);
       proxyPort_ = uint16_t(port);
     }
   }
@@ -198,7 +195,7 @@ void CQkHTTP::lookedUp(bool found) {
 // step runs again with it. Whether it is used.
 bool CQkHTTP::useSystemProxy() {
   systemProxyToAsk_ = false;
-  const char* text = qvoSocketGetString(kSystemProxyText);
+  const char* text = qkapi::qvoSocketGetString(kSystemProxyText);
   if (!text || !text[0] || ignoredProxy(text)) return false;
   const char* colon = std::strchr(text, ':');
   const size_t hostLength = colon ? size_t(colon - text) : std::strlen(text);
@@ -218,13 +215,14 @@ bool CQkHTTP::useSystemProxy() {
 }
 
 void CQkHTTP::connectTo(uint16_t port) {
-  address_.port = qvoInetHtons(port);
-  if (qvoSocketConnect(handle_, &address_, onConnected, this) != 0 && qvoSocketGetError() != kInProgress) {
+  address_.port = qkapi::qvoInetHtons(port);
+  if (qkapi::qvoSocketConnect(handle_, &address_, onConnected, this) != 0 &&
+      qkapi::qvoSocketGetError() != QK_SOCKET_ERROR_IN_PROGRESS) {
     fail();
     return;
   }
   int32_t timeoutMs = kDefaultConnectTimeoutMs;
-  qvoConfigGetInt(kSection, "httpconnecttimeout", &timeoutMs);
+  qkapi::qvoConfigGetInt(kSection, "httpconnecttimeout", &timeoutMs);
   if (timeoutMs > 0) setTimer(connectTimerArmed_, uint32_t(timeoutMs), onConnectTimeout);
 }
 
@@ -254,7 +252,7 @@ bool CQkHTTP::buildRequest() {
   char device[3][256];
   const int32_t properties[3] = {0, 2, 9};
   for (int i = 0; i < 3; ++i) {
-    const char* text = qvoDeviceGetString(properties[i]);
+    const char* text = qkapi::qvoDeviceGetString(properties[i]);
     QkStrLCopy(device[i], text ? text : "", sizeof device[i]);
   }
   // Measured first, then written.
@@ -291,13 +289,13 @@ bool CQkHTTP::buildRequest() {
 
 void CQkHTTP::sendRest() {
   while (requestSent_ < requestLength_) {
-    const int32_t sent = qvoSocketSend(handle_, request_ + requestSent_, requestLength_ - requestSent_, 0);
+    const int32_t sent = qkapi::qvoSocketSend(handle_, request_ + requestSent_, requestLength_ - requestSent_, 0);
     if (sent > 0) {
       requestSent_ += sent;
       continue;
     }
-    if (sent == 0 || qvoSocketGetError() == kWouldBlock) {
-      qvoSocketWritable(handle_, onWritable, this);
+    if (sent == 0 || qkapi::qvoSocketGetError() == QK_SOCKET_ERROR_WOULD_BLOCK) {
+      qkapi::qvoSocketWritable(handle_, onWritable, this);
       return;
     }
     fail();

@@ -7,8 +7,6 @@
 #include "module/engine/http/http.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
 struct Entry {
@@ -86,7 +84,7 @@ void QkHttpLookupQueue::Remove(const CQkHTTP* client) {
   if (!removed) return;
   QkCrtFree(removed);
   if (wasLookingUp) {
-    qvoInetLookupCancel();
+    qkapi::qvoInetLookupCancel();
     g_queue.lookupInProgress = false;
     StartNextSoon();
   }
@@ -103,7 +101,7 @@ void QkHttpLookupQueue::PopFirst() {
   QkCrtFree(first);
 }
 
-void QkHttpLookupQueue::StartNextSoon() { qvoTimerSetTimer(0, onTimer, &g_queue); }
+void QkHttpLookupQueue::StartNextSoon() { qkapi::qvoTimerSetTimer(0, onTimer, &g_queue); }
 
 void QkHttpLookupQueue::Reset() {
   while (Entry* entry = g_queue.first) {
@@ -126,7 +124,7 @@ void QkHttpLookupQueue::startNext() {
   }
   if (!first) return;
   CQkHTTP* client = first->client;
-  if (qvoInetLookup(first->host, first->address, onLookup, client) == 0) {
+  if (qkapi::qvoInetLookup(first->host, first->address, onLookup, client) == 0) {
     g_queue.lookupInProgress = true;
     return;
   }

@@ -8,8 +8,6 @@
 #include "module/engine/http/http_text.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
 constexpr int32_t kHeaderLimit = 64 * 1024;  // headers with their blank line
@@ -49,7 +47,7 @@ CQkHTTP::Pull CQkHTTP::pullBody(char* buffer, int32_t length, int32_t* got) {
 // The run-time layer's receive arms its own readable notice; the client's
 // is registered after it, so that it is the one that stays.
 void CQkHTTP::waitReadable() {
-  if (handle_) qvoSocketReadable(handle_, onReadable, this);
+  if (handle_) qkapi::qvoSocketReadable(handle_, onReadable, this);
 }
 
 int32_t CQkHTTP::onReadable(qvoSocket, void*, void* userData) {
@@ -288,7 +286,7 @@ int32_t CQkHTTP::onReadTimeout(void*, void* userData) {
   client->timedOut_ = true;
   client->readInProgress_ = false;
   // Bytes that come later must not land in a buffer the caller took back.
-  if (client->handle_) qvoSocketReadable(client->handle_, nullptr, nullptr);
+  if (client->handle_) qkapi::qvoSocketReadable(client->handle_, nullptr, nullptr);
   client->owesData_ = true;
   client->deliver();
   return 0;

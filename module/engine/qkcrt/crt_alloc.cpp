@@ -10,12 +10,10 @@
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
-alignas(16) unsigned char g_pool[QK_CRT_POOL_SIZE];
-size_t g_poolOffset = 0;
+alignas(16) unsigned char g_crtPool[QK_CRT_POOL_SIZE];
+size_t g_crtPoolOffset = 0;
 
 // The run-time layer's own tables live on this host heap.
 constexpr int32_t kSystemHeap = 7;
@@ -31,9 +29,9 @@ qvoUserMemMgr g_baseRecord;
 const qvoUserMemMgr kRouting = {QkMemMgrMalloc, QkMemMgrRealloc, QkMemMgrFree};
 
 void setBase(qvoUserMemMgr& record) {
-  record.allocate = qvoMallocBase;
-  record.resize = qvoReallocBase;
-  record.release = qvoFreeBase;
+  record.allocate = qkapi::qvoMallocBase;
+  record.resize = qkapi::qvoReallocBase;
+  record.release = qkapi::qvoFreeBase;
 }
 
 size_t& poolSizeWord(void* block) {
@@ -55,24 +53,24 @@ void memMgrStop() {
   // Every thread's record goes with the key table at shutdown; the
   // calling thread falls back to the base functions.
   if (!g_memMgrKey) return;
-  if (qkcrt::pthread_getspecific(g_memMgrKey)) qvoMemorySetUserMemMgr(nullptr);
-  keyReleaseValues(g_memMgrKey, qvoFreeBase);
+  if (qkcrt::pthread_getspecific(g_memMgrKey)) qkapi::qvoMemorySetUserMemMgr(nullptr);
+  keyReleaseValues(g_memMgrKey, qkapi::qvoFreeBase);
   g_memMgrKey = nullptr;
 }
 
 }  // namespace qkcrt::detail
 
 void* QkCrtPoolAlloc(size_t bytes) {
-  const size_t at = g_poolOffset;
+  const size_t at = g_crtPoolOffset;
   // The offset advances even for a refused request, so once one fails
   // every later one fails too.
-  g_poolOffset += bytes;
-  return g_poolOffset < QK_CRT_POOL_SIZE ? g_pool + at : nullptr;
+  g_crtPoolOffset += bytes;
+  return g_crtPoolOffset < QK_CRT_POOL_SIZE ? g_crtPool + at : nullptr;
 }
 
 bool QkCrtPoolHolds(const void* block) {
   const auto* p = static_cast<const unsigned char*>(block);
-  return p >= g_pool && p < g_pool + sizeof g_pool;
+  return p >= g_crtPool && p < g_crtPool + sizeof g_crtPool;
 }
 
 qvoUserMemMgr* QkMemMgrGet() {
@@ -83,12 +81,12 @@ qvoUserMemMgr* QkMemMgrGet() {
   if (auto* record = static_cast<qvoUserMemMgr*>(qkcrt::pthread_getspecific(g_memMgrKey))) return record;
   auto* record = static_cast<qvoUserMemMgr*>(QkCrtSysMalloc(sizeof(qvoUserMemMgr)));
   if (!record || qkcrt::pthread_setspecific(g_memMgrKey, record) != 0) {
-    if (record) qvoFreeBase(record);
+    if (record) qkapi::qvoFreeBase(record);
     if (!g_baseRecord.allocate) setBase(g_baseRecord);
     return &g_baseRecord;
   }
   setBase(*record);
-  qvoMemorySetUserMemMgr(&kRouting);
+  qkapi::qvoMemorySetUserMemMgr(&kRouting);
   setBase(*record);
   return record;
 }
@@ -123,11 +121,11 @@ void* QkCrtCalloc(size_t count, size_t size) {
 namespace {
 
 void* onSystemHeap(void* block, size_t size, bool resize) {
-  const int32_t previous = qvoMemoryGetInt(0);
-  qvoMemorySetInt(0, kSystemHeap);
-  void* result = resize ? qvoReallocBase(block, size) : qvoMallocBase(size);
+  const int32_t previous = qkapi::qvoMemoryGetInt(0);
+  qkapi::qvoMemorySetInt(0, kSystemHeap);
+  void* result = resize ? qkapi::qvoReallocBase(block, size) : qkapi::qvoMallocBase(size);
   if (!result) QkCrtErrorReport("CRT out of memory (%d)", int(size));
-  qvoMemorySetInt(0, previous);
+  qkapi::qvoMemorySetInt(0, previous);
   return result;
 }
 
@@ -154,7 +152,7 @@ void free(void* block) {
   if (QkCrtPoolHolds(block)) {
     // Only the most recent pool block is reclaimed.
     auto* end = static_cast<unsigned char*>(block) + poolSizeWord(block);
-    if (end == g_pool + g_poolOffset) g_poolOffset -= poolSizeWord(block) + QK_CRT_POOL_HEADER;
+    if (end == g_crtPool + g_crtPoolOffset) g_crtPoolOffset -= poolSizeWord(block) + QK_CRT_POOL_HEADER;
     return;
   }
   QkCrtFree(block);

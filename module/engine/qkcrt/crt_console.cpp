@@ -9,8 +9,6 @@
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
 constexpr int kLineSize = 512;         // line buffers hold 511 characters
@@ -56,25 +54,25 @@ class ConsoleLock {
 // ---- the on-screen console ----------------------------------------------------------------
 
 int charWidth() {
-  const int32_t width = qvoDebugGetInt(5);
+  const int32_t width = qkapi::qvoDebugGetInt(5);
   return width > 0 ? width : 6;
 }
 
 int lineHeight() {
-  const int32_t height = qvoDebugGetInt(6);
+  const int32_t height = qkapi::qvoDebugGetInt(6);
   return height > 0 ? height : 9;
 }
 
 void newRow() {
   const int height = lineHeight();
-  const int32_t surfaceHeight = qvoSurfaceGetInt(1);
+  const int32_t surfaceHeight = qkapi::qvoSurfaceGetInt(1);
   if (g_console.row + 2 * height <= surfaceHeight) {
     g_console.row += height;
     return;
   }
   // Scroll the surface up by one line and clear the last line.
-  auto* pixels = static_cast<unsigned char*>(qvoSurfacePtr());
-  const int32_t pitch = qvoSurfaceGetInt(2);
+  auto* pixels = static_cast<unsigned char*>(qkapi::qvoSurfacePtr());
+  const int32_t pitch = qkapi::qvoSurfaceGetInt(2);
   if (pixels && pitch > 0 && surfaceHeight > height) {
     std::memmove(pixels, pixels + size_t(pitch) * height, size_t(pitch) * (surfaceHeight - height));
     std::memset(pixels + size_t(pitch) * (surfaceHeight - height), 0, size_t(pitch) * height);
@@ -82,7 +80,7 @@ void newRow() {
 }
 
 void printScreenLine(const char* line, int length) {
-  const int32_t width = qvoSurfaceGetInt(0);
+  const int32_t width = qkapi::qvoSurfaceGetInt(0);
   int columns = width / charWidth();
   if (columns < 1) columns = 1;
   char piece[kLineSize];
@@ -91,7 +89,7 @@ void printScreenLine(const char* line, int length) {
     const int count = length - at < columns ? length - at : columns;
     std::memcpy(piece, line + at, size_t(count));
     piece[count] = '\0';
-    qvoDebugPrint(0, g_console.row, piece, 0);
+    qkapi::qvoDebugPrint(0, g_console.row, piece, 0);
     newRow();
     at += count;
   } while (at < length);
@@ -120,19 +118,19 @@ void drawEditLine() {
   int length = g_console.editLength;
   while (length < kColourPrefix + kLineSize - 1) padded[length++] = ' ';
   padded[length] = '\0';
-  qvoDebugPrint(0, g_console.row, padded, 0);
+  qkapi::qvoDebugPrint(0, g_console.row, padded, 0);
 }
 
 void drawCursor() {
   if (!g_console.cursorOn) return;
   const char* cursor = g_console.blinkPhase ? "`i " : "`a ";
-  qvoDebugPrint((g_console.editLength - kColourPrefix) * charWidth(), g_console.row, cursor, 0);
+  qkapi::qvoDebugPrint((g_console.editLength - kColourPrefix) * charWidth(), g_console.row, cursor, 0);
 }
 
 int32_t onBlink(void*, void*) {
   g_console.blinkPhase ^= 1;
   drawCursor();
-  qvoTimerSetTimer(kBlinkMs, onBlink, nullptr);
+  qkapi::qvoTimerSetTimer(kBlinkMs, onBlink, nullptr);
   return 0;
 }
 
@@ -175,13 +173,13 @@ int32_t onCharacter(void* systemData, void*) {
 
 void sendLine(int stream, const char* line, int length) {
   if (const qvoFile file = g_console.files[stream]) {
-    qvoFileWrite(line, 1, length, file);
-    qvoFileWrite("\n", 1, 1, file);
+    qkapi::qvoFileWrite(line, 1, length, file);
+    qkapi::qvoFileWrite("\n", 1, 1, file);
   }
   char text[kLineSize];
   std::memcpy(text, line, size_t(length));
   text[length] = '\0';
-  qvoDebugOutputString(text);
+  qkapi::qvoDebugOutputString(text);
 }
 
 char* lineOf(int stream) {
@@ -205,15 +203,15 @@ void consoleReset() {
   flushPartial(1);
   flushPartial(2);
   if (g_console.onScreen) {
-    qvoKeyboardUnRegister(1, onCharacter);
-    qvoTimerCancelTimer(onBlink, nullptr);
+    qkapi::qvoKeyboardUnRegister(1, onCharacter);
+    qkapi::qvoTimerCancelTimer(onBlink, nullptr);
   }
   for (qvoFile file : g_console.files)
-    if (file) qvoFileClose(file);
+    if (file) qkapi::qvoFileClose(file);
   for (char* line : g_console.lines)
-    if (line) qvoFreeBase(line);
-  if (g_console.edit) qvoFreeBase(g_console.edit);
-  if (g_console.input) qvoFreeBase(g_console.input);
+    if (line) qkapi::qvoFreeBase(line);
+  if (g_console.edit) qkapi::qvoFreeBase(g_console.edit);
+  if (g_console.input) qkapi::qvoFreeBase(g_console.input);
   g_console = Console{};
   if (g_consoleMutex.lock) qvoThread_10(g_consoleMutex.lock);
   g_consoleMutex = QK_CRT_MUTEX_INITIALIZER;
@@ -225,15 +223,15 @@ void QkConsoleInit() {
   if (g_console.initialised) return;
   g_console.initialised = true;
   int32_t onScreen = 0;
-  qvoConfigGetInt("QVO", "SysConsole", &onScreen);
+  qkapi::qvoConfigGetInt("QVO", "SysConsole", &onScreen);
   if (onScreen) {
     g_console.edit = static_cast<char*>(QkCrtSysMalloc(kEditSize));
     g_console.input = static_cast<char*>(QkCrtSysMalloc(kLineSize));
     if (!g_console.edit || !g_console.input) return;
     g_console.onScreen = true;
-    qvoKeyboardSetInt(4, 1);
-    qvoTimerSetTimer(0, onBlink, nullptr);
-    qvoKeyboardRegister(1, onCharacter, nullptr);
+    qkapi::qvoKeyboardSetInt(4, 1);
+    qkapi::qvoTimerSetTimer(0, onBlink, nullptr);
+    qkapi::qvoKeyboardRegister(1, onCharacter, nullptr);
     std::memcpy(g_console.edit, "`a", kColourPrefix + 1);
     g_console.editLength = g_console.fixedLength = kColourPrefix;
     newRow();
@@ -246,9 +244,9 @@ void QkConsoleInit() {
   } kFiles[] = {{"SysStdOut", "w", 1}, {"SysStdErr", "w", 2}, {"SysStdIn", "r", 0}};
   for (const auto& file : kFiles) {
     char name[256];
-    if (qvoConfigGetString("qvo", file.setting, name) == 0) {
+    if (qkapi::qvoConfigGetString("qvo", file.setting, name) == 0) {
       name[sizeof name - 1] = '\0';
-      g_console.files[file.stream] = qvoFileOpen(name, file.mode);
+      g_console.files[file.stream] = qkapi::qvoFileOpen(name, file.mode);
     }
   }
 }
@@ -281,9 +279,9 @@ int QkConsoleRead(void* buffer, int count) {
   QkConsoleInit();
   if (count <= 0) return 0;
   if (!g_console.onScreen) {
-    return g_console.files[0] ? qvoFileRead(buffer, 1, count, g_console.files[0]) : 0;
+    return g_console.files[0] ? qkapi::qvoFileRead(buffer, 1, count, g_console.files[0]) : 0;
   }
-  while (g_console.inputCount == 0 && !g_console.endOfInput) qvoDeviceYieldUntilEvent(kLongestWait);
+  while (g_console.inputCount == 0 && !g_console.endOfInput) qkapi::qvoDeviceYieldUntilEvent(kLongestWait);
   const int taken = count < g_console.inputCount ? count : g_console.inputCount;
   std::memcpy(buffer, g_console.input, size_t(taken));
   std::memmove(g_console.input, g_console.input + taken, size_t(g_console.inputCount - taken));
@@ -298,7 +296,7 @@ void QkConsoleFlush() {
   flushPartial(1);
   flushPartial(2);
   if (g_console.onScreen) {
-    if (g_console.screenLength > 0) qvoDebugPrint(0, g_console.row, g_console.screenLine, 0);
-    qvoSurfaceShow();
+    if (g_console.screenLength > 0) qkapi::qvoDebugPrint(0, g_console.row, g_console.screenLine, 0);
+    qkapi::qvoSurfaceShow();
   }
 }

@@ -6,14 +6,10 @@
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
 constexpr int kFirstFile = 3;
 constexpr int kFileCount = 32;
-constexpr int kFirstSocket = 100;
-constexpr int kSocketCount = 32;
 
 QkCrtFdRecord g_records[kFileCount];
 
@@ -29,11 +25,13 @@ void makeAbsolute(const char* path, char* out) {
   QkPathNormalise(out, true);
 }
 
-bool isSocket(int descriptor) { return descriptor >= kFirstSocket && descriptor < kFirstSocket + kSocketCount; }
+bool isSocket(int descriptor) {
+  return descriptor >= QK_CRT_FIRST_SOCKET && descriptor < QK_CRT_FIRST_SOCKET + QK_CRT_SOCKET_COUNT;
+}
 
 void freeRecord(QkCrtFdRecord& record) {
   qkcrt::detail::RawLockGuard guard(qkcrt::detail::globalLocks().descriptors);
-  if (record.path) qvoFreeBase(record.path);
+  if (record.path) qkapi::qvoFreeBase(record.path);
   record = QkCrtFdRecord{};
 }
 
@@ -56,7 +54,7 @@ namespace qkcrt::detail {
 void descriptorsReset() {
   for (QkCrtFdRecord& record : g_records) {
     if (!record.descriptor) continue;
-    if (record.handle) qvoFileClose(record.handle);
+    if (record.handle) qkapi::qvoFileClose(record.handle);
     freeRecord(record);
   }
 }
@@ -107,10 +105,10 @@ int _open(const char* path, const char* mode) {
   }
   std::memcpy(record->path, absolute, length + 1);
 
-  record->handle = qvoFileOpen(absolute, mode);
+  record->handle = qkapi::qvoFileOpen(absolute, mode);
   if (!record->handle) {
-    const int32_t fileError = qvoFileGetError();
-    if (qvoFileGetFileInt(absolute, 1) != 0) {
+    const int32_t fileError = qkapi::qvoFileGetError();
+    if (qkapi::qvoFileGetFileInt(absolute, 1) != 0) {
       record->directory = 1;
     } else {
       freeRecord(*record);
@@ -129,7 +127,7 @@ int _close(int descriptor) {
     errnoRef() = QK_EBADF;
     return -1;
   }
-  const int result = record->handle && qvoFileClose(record->handle) != 0 ? -1 : 0;
+  const int result = record->handle && qkapi::qvoFileClose(record->handle) != 0 ? -1 : 0;
   freeRecord(*record);
   return result;
 }
@@ -142,7 +140,7 @@ int _read(int descriptor, void* buffer, unsigned count) {
     errnoRef() = QK_EBADF;
     return -1;
   }
-  return qvoFileRead(buffer, 1, int32_t(count), handle);
+  return qkapi::qvoFileRead(buffer, 1, int32_t(count), handle);
 }
 
 int _write(int descriptor, const void* buffer, unsigned count) {
@@ -155,30 +153,30 @@ int _write(int descriptor, const void* buffer, unsigned count) {
     errnoRef() = QK_EBADF;
     return -1;
   }
-  return qvoFileWrite(buffer, 1, int32_t(count), handle);
+  return qkapi::qvoFileWrite(buffer, 1, int32_t(count), handle);
 }
 
 int _stat(const char* path, struct stat* out) {
   if (!path || !path[0] || !out) return -1;
   std::memset(out, 0, sizeof *out);
   int64_t size = 0;
-  if (qvoFileGetFileInt(path, 1) == 1) {
+  if (qkapi::qvoFileGetFileInt(path, 1) == 1) {
     out->mode = QK_S_IFDIR;
   } else {
     out->mode = QK_S_IFREG;
-    if (!qvoFileCheckExists(path)) {
+    if (!qkapi::qvoFileCheckExists(path)) {
       errnoRef() = QK_ENOENT;
       return -1;
     }
-    size = qvoFileGetFileInt(path, 4);
+    size = qkapi::qvoFileGetFileInt(path, 4);
     if (size == -1) {
-      errnoRef() = QkCrtErrnoFromFileError(qvoFileGetError());
+      errnoRef() = QkCrtErrnoFromFileError(qkapi::qvoFileGetError());
       return -1;
     }
   }
   out->blockSize = 4096;
   out->size = int32_t(size);
-  out->modificationTime = int32_t(qvoFileGetFileInt(path, 5) / 1000);
+  out->modificationTime = int32_t(qkapi::qvoFileGetFileInt(path, 5) / 1000);
   out->userId = 1000;
   out->groupId = 1000;
   return 0;

@@ -5,6 +5,10 @@
 
 #include "abi/qvo_abi.h"
 
+// Socket descriptors are 100-131, above every file descriptor.
+inline constexpr int QK_CRT_FIRST_SOCKET = 100;
+inline constexpr int QK_CRT_SOCKET_COUNT = 32;
+
 namespace qkcrt::detail {
 
 // Whether the host's thread extension is present (probed once, quietly).

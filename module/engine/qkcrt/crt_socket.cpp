@@ -3,17 +3,12 @@
 // look-ahead that tells whether more data waits, and errno values.
 #include <cstring>
 
+#include "module/engine/api/api_socket_errors.h"
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
-
-constexpr int kFirstSocket = 100;
-constexpr int kSocketCount = 32;
-constexpr int32_t kWouldBlock = 1000;
 
 struct SocketRecord {
   qvoSocket handle;
@@ -28,11 +23,11 @@ struct SocketRecord {
   int32_t pendingError;
 };
 
-SocketRecord g_sockets[kSocketCount];
+SocketRecord g_sockets[QK_CRT_SOCKET_COUNT];
 
 SocketRecord* recordOf(int descriptor) {
-  if (descriptor < kFirstSocket || descriptor >= kFirstSocket + kSocketCount) return nullptr;
-  SocketRecord& record = g_sockets[descriptor - kFirstSocket];
+  if (descriptor < QK_CRT_FIRST_SOCKET || descriptor >= QK_CRT_FIRST_SOCKET + QK_CRT_SOCKET_COUNT) return nullptr;
+  SocketRecord& record = g_sockets[descriptor - QK_CRT_FIRST_SOCKET];
   return record.descriptor == descriptor ? &record : nullptr;
 }
 
@@ -46,7 +41,7 @@ int32_t onReadable(qvoSocket, void*, void* userData) {
 void armReadable(SocketRecord& record) {
   record.readable = 0;
   if (record.notificationArmed) return;
-  if (qvoSocketReadable(record.handle, onReadable, &record) == 0) record.notificationArmed = 1;
+  if (qkapi::qvoSocketReadable(record.handle, onReadable, &record) == 0) record.notificationArmed = 1;
 }
 
 void clearRecord(SocketRecord& record) {
@@ -61,7 +56,7 @@ namespace qkcrt::detail {
 void socketsReset() {
   for (SocketRecord& record : g_sockets) {
     if (!record.descriptor) continue;
-    qvoSocketClose(record.handle);
+    qkapi::qvoSocketClose(record.handle);
     record = SocketRecord{};
   }
 }
@@ -98,7 +93,7 @@ qvoSocket QkSocketHandle(int descriptor) {
 
 int QkSocketClose(int descriptor) {
   SocketRecord* record = recordOf(descriptor);
-  if (!record || qvoSocketClose(record->handle) != 0) {
+  if (!record || qkapi::qvoSocketClose(record->handle) != 0) {
     qkcrt::errnoRef() = qkcrt::QK_EBADF;
     return -1;
   }
@@ -121,15 +116,15 @@ int socket(int domain, int type, int protocol) {
   SocketRecord* record = nullptr;
   {
     detail::RawLockGuard guard(detail::globalLocks().sockets);
-    for (int slot = 0; slot < kSocketCount && !record; ++slot) {
+    for (int slot = 0; slot < QK_CRT_SOCKET_COUNT && !record; ++slot) {
       if (!g_sockets[slot].descriptor) {
         record = &g_sockets[slot];
-        record->descriptor = kFirstSocket + slot;
+        record->descriptor = QK_CRT_FIRST_SOCKET + slot;
       }
     }
   }
   if (!record) return -1;
-  record->handle = qvoSocketCreate(hostType, 0);
+  record->handle = qkapi::qvoSocketCreate(hostType, 0);
   if (!record->handle) {
     clearRecord(*record);
     return -1;
@@ -178,7 +173,7 @@ int recv(int descriptor, void* buffer, int length, int flags) {
   }
   while (delivered < length) {
     const int wanted = length - delivered;
-    const int32_t got = qvoSocketRecv(record->handle, out + delivered, wanted, flags);
+    const int32_t got = qkapi::qvoSocketRecv(record->handle, out + delivered, wanted, flags);
     if (got == 0) return delivered;
     if (got > 0) {
       delivered += got;
@@ -190,9 +185,9 @@ int recv(int descriptor, void* buffer, int length, int flags) {
     }
     armReadable(*record);
     if (delivered > 0) return delivered;
-    const int32_t error = qvoSocketGetError();
-    if (error == kWouldBlock && !record->nonBlocking) {
-      qvoDeviceYieldUntilEvent(0);
+    const int32_t error = qkapi::qvoSocketGetError();
+    if (error == QK_SOCKET_ERROR_WOULD_BLOCK && !record->nonBlocking) {
+      qkapi::qvoDeviceYieldUntilEvent(0);
       continue;
     }
     errnoRef() = QkSocketErrno(error);
@@ -201,12 +196,12 @@ int recv(int descriptor, void* buffer, int length, int flags) {
   // The buffer was filled: one more byte tells whether more is waiting. A
   // failure other than "nothing yet" (the peer reset the connection) is
   // the socket's news for the next read: the host reports it only once.
-  const int32_t peeked = qvoSocketRecv(record->handle, &record->lookAhead, 1, flags);
-  const int32_t peekError = peeked < 0 ? qvoSocketGetError() : 0;
+  const int32_t peeked = qkapi::qvoSocketRecv(record->handle, &record->lookAhead, 1, flags);
+  const int32_t peekError = peeked < 0 ? qkapi::qvoSocketGetError() : 0;
   if (peeked == 1) {
     record->hasLookAhead = 1;
     record->readable = 1;
-  } else if (peekError != 0 && peekError != kWouldBlock) {
+  } else if (peekError != 0 && peekError != QK_SOCKET_ERROR_WOULD_BLOCK) {
     record->pendingError = peekError;
     record->readable = 1;
   } else {

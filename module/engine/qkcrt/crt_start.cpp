@@ -11,8 +11,6 @@
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
 int g_started = 0;
@@ -91,7 +89,7 @@ int QkCrtStartup() {
 }
 
 void QkCrtShutdown(int exitCode) {
-  qvoDeviceSetInt(15, exitCode);
+  qkapi::qvoDeviceSetInt(15, exitCode);
   qkcrt::detail::consoleReset();
   qkcrt::detail::socketsReset();
   QkCrtStopLocks();
@@ -111,7 +109,7 @@ char* QkAppGetArg(int index) {
   char key[16];
   std::snprintf(key, sizeof key, "argv[%d]", index);
   char value[256];
-  if (qvoConfigGetString("commandline", key, value) != 0) return nullptr;
+  if (qkapi::qvoConfigGetString("commandline", key, value) != 0) return nullptr;
   value[sizeof value - 1] = '\0';
   const size_t length = std::strlen(value);
   auto* copy = static_cast<char*>(QkCrtMalloc(length + 1));
@@ -121,7 +119,7 @@ char* QkAppGetArg(int index) {
 
 int QkAppRun() {
   std::strcpy(g_caption, "QVO");
-  qvoConfigGetString("qvo", "SysAppCaption", g_caption);
+  qkapi::qvoConfigGetString("qvo", "SysAppCaption", g_caption);
   g_caption[kCaptionSize - 1] = '\0';
 
   char* arguments[1 + QK_APP_MAX_ARGS + 1] = {g_caption};
@@ -146,14 +144,14 @@ void QkAppEntryRun() {
 void QkCrtErrorReport(const char* format, ...) {
   g_errorText[0] = '\0';
   if (!format || !*format) {
-    qvoDebugErrorShow(0, "Error");
+    qkapi::qvoDebugErrorShow(0, "Error");
     return;
   }
   va_list arguments;
   va_start(arguments, format);
   std::vsnprintf(g_errorText, sizeof g_errorText, format, arguments);
   va_end(arguments);
-  qvoDebugErrorShow(0, g_errorText);
+  qkapi::qvoDebugErrorShow(0, g_errorText);
 }
 
 void QkCrtTrace(const char* format, ...) {
@@ -162,7 +160,7 @@ void QkCrtTrace(const char* format, ...) {
   va_start(arguments, format);
   std::vsnprintf(line, sizeof line, format, arguments);
   va_end(arguments);
-  qvoDebugTraceLine(line);
+  qkapi::qvoDebugTraceLine(line);
 }
 
 namespace qkcrt {
@@ -178,7 +176,7 @@ void exit(int code) {
   _exit(code);
 }
 
-void _exit(int code) { qvoDeviceExit(code); }
+void _exit(int code) { qkapi::qvoDeviceExit(code); }
 
 void abort() { _exit(255); }
 

@@ -7,8 +7,6 @@
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-using namespace qkapi;
-
 namespace {
 
 constexpr int kStreamCount = 32;
@@ -97,7 +95,7 @@ FILE* fopen(const char* path, const char* mode) {
 }
 
 FILE* _fdopen(int, const char*) {
-  qvoDebugErrorShow(0, "_fdopen not supported");
+  qkapi::qvoDebugErrorShow(0, "_fdopen not supported");
   return nullptr;
 }
 
@@ -178,7 +176,7 @@ int fputs(const char* text, FILE* stream) {
     return 1;
   }
   if (!stream->handle) return -1;
-  return length == 0 || qvoFileWrite(text, int32_t(length), 1, stream->handle) == 1 ? 1 : -1;
+  return length == 0 || qkapi::qvoFileWrite(text, int32_t(length), 1, stream->handle) == 1 ? 1 : -1;
 }
 
 int puts(const char* text) {
@@ -194,12 +192,12 @@ int fflush(FILE* stream) {
     return 0;
   }
   if (!stream->handle) return 0;
-  return qvoFileFlush(stream->handle) == 0 ? 0 : 1;
+  return qkapi::qvoFileFlush(stream->handle) == 0 ? 0 : 1;
 }
 
 int fseek(FILE* stream, long offset, int origin) {
   if (!valid(stream)) return badStream();
-  if (!stream->handle || qvoFileSeek(stream->handle, int32_t(offset), origin) != 0) return -1;
+  if (!stream->handle || qkapi::qvoFileSeek(stream->handle, int32_t(offset), origin) != 0) return -1;
   // A seek forgets what was pushed back.
   stream->pushedCount = 0;
   return 0;
@@ -209,12 +207,12 @@ long ftell(FILE* stream) {
   if (!valid(stream)) return badStream();
   if (consoleStream(stream)) return g_written[stream - g_streams];
   if (!stream->handle) return -1;
-  return long(qvoFileTell(stream->handle)) - stream->pushedCount;
+  return long(qkapi::qvoFileTell(stream->handle)) - stream->pushedCount;
 }
 
 int fgetpos(FILE* stream, fpos_t* position) {
   if (!valid(stream)) return badStream();
-  const long at = stream->handle ? long(qvoFileTell(stream->handle)) : -1;
+  const long at = stream->handle ? long(qkapi::qvoFileTell(stream->handle)) : -1;
   if (at == -1) return -1;
   *position = fpos_t(at);
   return 0;
@@ -228,7 +226,7 @@ int feof(FILE* stream) {
     return 0;
   }
   if (stream->pushedCount > 0 || !stream->handle) return 0;
-  return qvoFileEOF(stream->handle) ? 1 : 0;
+  return qkapi::qvoFileEOF(stream->handle) ? 1 : 0;
 }
 
 int ferror(FILE* stream) {

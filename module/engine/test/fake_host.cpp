@@ -17,8 +17,6 @@
 namespace qkfake {
 namespace {
 
-FakeHost& host() { return FakeHost::get(); }
-
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 std::string lower(std::string text) {

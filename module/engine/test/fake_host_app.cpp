@@ -10,7 +10,6 @@ namespace qkfake {
 namespace {
 
 FakeApp& app() { return FakeApp::get(); }
-FakeHost& host() { return FakeHost::get(); }
 
 void send(const std::map<int32_t, FakeApp::Registration>& registrations, int32_t id, void* record, const char* what) {
   auto it = registrations.find(id);

@@ -11,33 +11,25 @@
 namespace qkfake {
 namespace {
 
-constexpr int32_t kNotFound = 4, kParam = 1, kExists = 1001;
 constexpr int32_t kPropHostPath = 9;
-
-FakeHost& host() { return FakeHost::get(); }
-
-int32_t fail(int32_t error, int32_t result) {
-  host().fileError = error;
-  return result;
-}
 
 int32_t fileDelete(const char* path) {
   std::lock_guard<std::recursive_mutex> guard(host().lock);
-  if (!path) return fail(kParam, 1);
+  if (!path) return failFileCall(kFileErrorParam, 1);
   if (!fileOperationAllowed()) return 1;
-  return host().files.erase(path) ? 0 : fail(kNotFound, 1);
+  return host().files.erase(path) ? 0 : failFileCall(kFileErrorNotFound, 1);
 }
 
 int32_t fileMakeDirectory(const char* path) {
   std::lock_guard<std::recursive_mutex> guard(host().lock);
-  if (!path || !path[0]) return fail(kParam, 1);
+  if (!path || !path[0]) return failFileCall(kFileErrorParam, 1);
   if (!fileOperationAllowed()) return 1;
-  if (host().files.count(path) || !host().directories.insert(path).second) return fail(kExists, 1);
+  if (host().files.count(path) || !host().directories.insert(path).second) return failFileCall(kFileErrorExists, 1);
   return 0;
 }
 
 char* fileGetFileString(const char* path, int32_t property, char* out, int32_t size) {
-  if (!path || !out || size <= 0 || property != kPropHostPath) return fail(kParam, 0), nullptr;
+  if (!path || !out || size <= 0 || property != kPropHostPath) return failFileCall(kFileErrorParam, 0), nullptr;
   std::string hostPath = "/fake/";
   const char* drive = std::strstr(path, "://");
   if (drive) {
@@ -45,7 +37,7 @@ char* fileGetFileString(const char* path, int32_t property, char* out, int32_t s
   } else {
     hostPath.append(path);
   }
-  if (hostPath.size() >= size_t(size)) return fail(kParam, 0), nullptr;
+  if (hostPath.size() >= size_t(size)) return failFileCall(kFileErrorParam, 0), nullptr;
   std::memcpy(out, hostPath.c_str(), hostPath.size() + 1);
   return out;
 }

@@ -12,10 +12,6 @@
 namespace qkfake {
 namespace {
 
-constexpr int32_t kNotFound = 4, kParam = 1, kExists = 1001, kDead = 5;
-
-FakeHost& host() { return FakeHost::get(); }
-
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 std::mutex g_flushMutex;
@@ -23,18 +19,13 @@ std::condition_variable g_flushChanged;
 bool g_flushesHeld = false;
 int g_flushesWaiting = 0;
 
-int32_t fail(int32_t error, int32_t result) {
-  host().fileError = error;
-  return result;
-}
-
 int32_t fileRename(const char* oldPath, const char* newPath) {
   Guard guard(host().lock);
-  if (!oldPath || !newPath) return fail(kParam, 1);
+  if (!oldPath || !newPath) return failFileCall(kFileErrorParam, 1);
   if (!fileOperationAllowed()) return 1;
   auto source = host().files.find(oldPath);
-  if (source == host().files.end()) return fail(kNotFound, 1);
-  if (host().files.count(newPath) || host().directories.count(newPath)) return fail(kExists, 1);
+  if (source == host().files.end()) return failFileCall(kFileErrorNotFound, 1);
+  if (host().files.count(newPath) || host().directories.count(newPath)) return failFileCall(kFileErrorExists, 1);
   File moved = std::move(source->second);
   host().files.erase(source);
   host().files[newPath] = std::move(moved);
@@ -47,7 +38,7 @@ int32_t fileRename(const char* oldPath, const char* newPath) {
 bool fileOperationAllowed() {
   int32_t& left = host().fileOpsLeft;
   if (left == 0) {
-    host().fileError = kDead;
+    host().fileError = kFileErrorDead;
     return false;
   }
   if (left > 0) --left;

@@ -11,18 +11,8 @@
 namespace qkfake {
 namespace {
 
-constexpr int32_t kNotFound = 4;
-constexpr int32_t kParam = 1;
-
-FakeHost& host() { return FakeHost::get(); }
-
 // Writers on other threads (the player-file writer) share the files.
 using Guard = std::lock_guard<std::recursive_mutex>;
-
-int32_t fail(int32_t error, int32_t result) {
-  host().fileError = error;
-  return result;
-}
 
 OpenFile* openOf(qvoFile handle) {
   auto it = host().openFiles.find(handle);
@@ -38,34 +28,35 @@ std::string_view contentOf(const OpenFile& file) {
 
 qvoFile fileOpen(const char* path, const char* mode) {
   Guard guard(host().lock);
-  if (!path || !mode || !mode[0]) return fail(kParam, 0);
+  if (!path || !mode || !mode[0]) return failFileCall(kFileErrorParam, 0);
   host().openRequests.emplace_back(path, mode);
   if (!fileOperationAllowed()) return 0;
-  if (auto forced = host().openErrors.find(path); forced != host().openErrors.end()) return fail(forced->second, 0);
+  if (auto forced = host().openErrors.find(path); forced != host().openErrors.end())
+    return failFileCall(forced->second, 0);
   const bool plus = std::strchr(mode, '+') != nullptr;
   OpenFile file;
   file.path = path;
   auto existing = host().files.find(path);
   switch (mode[0]) {
     case 'r':
-      if (existing == host().files.end()) return fail(kNotFound, 0);
+      if (existing == host().files.end()) return failFileCall(kFileErrorNotFound, 0);
       file.canRead = true;
       file.canWrite = plus;
       break;
     case 'w':
-      if (host().directories.count(path)) return fail(1003, 0);
+      if (host().directories.count(path)) return failFileCall(1003, 0);
       host().files[path] = File{};
       file.canWrite = true;
       file.canRead = plus;
       break;
     case 'a':
-      if (host().directories.count(path)) return fail(1003, 0);
+      if (host().directories.count(path)) return failFileCall(1003, 0);
       host().files[path];
       file.canWrite = file.append = true;
       file.canRead = plus;
       file.position = host().files[path].bytes.size();
       break;
-    default: return fail(kParam, 0);
+    default: return failFileCall(kFileErrorParam, 0);
   }
   return addOpenFile(file);
 }
@@ -73,14 +64,14 @@ qvoFile fileOpen(const char* path, const char* mode) {
 int32_t fileClose(qvoFile handle) {
   Guard guard(host().lock);
   if (!fileOperationAllowed()) return 1;
-  if (!host().openFiles.erase(handle)) return fail(kParam, 1);
+  if (!host().openFiles.erase(handle)) return failFileCall(kFileErrorParam, 1);
   return 0;
 }
 
 int32_t fileRead(void* buffer, int32_t size, int32_t count, qvoFile handle) {
   Guard guard(host().lock);
   OpenFile* file = openOf(handle);
-  if (!file || !file->canRead || size <= 0 || count < 0) return fail(kParam, 0);
+  if (!file || !file->canRead || size <= 0 || count < 0) return failFileCall(kFileErrorParam, 0);
   const std::string_view bytes = contentOf(*file);
   const size_t available = file->position < bytes.size() ? bytes.size() - file->position : 0;
   const size_t elements = std::min<size_t>(size_t(count), available / size_t(size));
@@ -92,7 +83,7 @@ int32_t fileRead(void* buffer, int32_t size, int32_t count, qvoFile handle) {
 int32_t fileWrite(const void* buffer, int32_t size, int32_t count, qvoFile handle) {
   Guard guard(host().lock);
   OpenFile* file = openOf(handle);
-  if (!file || !file->canWrite || size <= 0 || count < 0) return fail(kParam, 0);
+  if (!file || !file->canWrite || size <= 0 || count < 0) return failFileCall(kFileErrorParam, 0);
   if (!fileOperationAllowed()) return 0;
   std::string& bytes = host().files[file->path].bytes;
   if (file->append) file->position = bytes.size();
@@ -106,10 +97,10 @@ int32_t fileWrite(const void* buffer, int32_t size, int32_t count, qvoFile handl
 int32_t fileSeek(qvoFile handle, int32_t offset, int32_t origin) {
   Guard guard(host().lock);
   OpenFile* file = openOf(handle);
-  if (!file) return fail(kParam, 1);
+  if (!file) return failFileCall(kFileErrorParam, 1);
   const int64_t size = int64_t(contentOf(*file).size());
   const int64_t base = origin == 0 ? 0 : origin == 1 ? int64_t(file->position) : size;
-  if (origin < 0 || origin > 2 || base + offset < 0) return fail(kParam, 1);
+  if (origin < 0 || origin > 2 || base + offset < 0) return failFileCall(kFileErrorParam, 1);
   file->position = size_t(base + offset);
   return 0;
 }
@@ -117,7 +108,7 @@ int32_t fileSeek(qvoFile handle, int32_t offset, int32_t origin) {
 int32_t fileTell(qvoFile handle) {
   Guard guard(host().lock);
   OpenFile* file = openOf(handle);
-  return file ? int32_t(file->position) : fail(kParam, -1);
+  return file ? int32_t(file->position) : failFileCall(kFileErrorParam, -1);
 }
 
 uint8_t fileEOF(qvoFile handle) {
@@ -129,7 +120,7 @@ uint8_t fileEOF(qvoFile handle) {
 int32_t fileFlush(qvoFile handle) {
   waitWhileFlushesHeld();
   Guard guard(host().lock);
-  if (!openOf(handle)) return fail(kParam, 1);
+  if (!openOf(handle)) return failFileCall(kFileErrorParam, 1);
   if (!fileOperationAllowed()) return 1;
   ++host().fileFlushes;
   return 0;
@@ -143,7 +134,7 @@ int32_t fileGetChar(qvoFile handle) {
 int32_t fileGetSize(qvoFile handle) {
   Guard guard(host().lock);
   OpenFile* file = openOf(handle);
-  return file ? int32_t(contentOf(*file).size()) : fail(kParam, -1);
+  return file ? int32_t(contentOf(*file).size()) : failFileCall(kFileErrorParam, -1);
 }
 
 uint8_t fileCheckExists(const char* path) {
@@ -158,13 +149,13 @@ int64_t fileGetFileInt(const char* path, int32_t property) {
     case 1: return host().directories.count(path) ? 1 : 0;
     case 4: {
       auto it = host().files.find(path);
-      return it == host().files.end() ? fail(kNotFound, -1) : int64_t(it->second.bytes.size());
+      return it == host().files.end() ? failFileCall(kFileErrorNotFound, -1) : int64_t(it->second.bytes.size());
     }
     case 5: {
       auto it = host().files.find(path);
       return it == host().files.end() ? 0 : it->second.modifiedMs;
     }
-    default: return fail(kParam, -1);
+    default: return failFileCall(kFileErrorParam, -1);
   }
 }
 
@@ -183,7 +174,7 @@ int32_t addOpenFile(const OpenFile& file) {
       return handle;
     }
   }
-  return fail(1002, 0);
+  return failFileCall(1002, 0);
 }
 
 void addFileFunctions(std::map<std::string, void*>& functions) {

@@ -8,6 +8,18 @@
 
 namespace qkfake {
 
+// The fake host, as its own files reach it.
+inline FakeHost& host() { return FakeHost::get(); }
+
+// The file API's errors, numbered as the host's (qvoFileGetError).
+inline constexpr int32_t kFileErrorParam = 1, kFileErrorNotFound = 4, kFileErrorDead = 5, kFileErrorExists = 1001;
+
+// Records a file error for qvoFileGetError; answers the failed call's result.
+inline int32_t failFileCall(int32_t error, int32_t result) {
+  host().fileError = error;
+  return result;
+}
+
 void addFileFunctions(std::map<std::string, void*>& functions);
 // The device's texts (fake_host_device.cpp).
 void addDeviceFunctions(std::map<std::string, void*>& functions);

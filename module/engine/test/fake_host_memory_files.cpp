@@ -6,11 +6,9 @@
 namespace qkfake {
 namespace {
 
-constexpr int32_t kParam = 1;
-
 qvoFile fileOpenFromMemory(void* buffer, int32_t length) {
   if (!buffer || length < 0) {
-    FakeHost::get().fileError = kParam;
+    FakeHost::get().fileError = kFileErrorParam;
     return 0;
   }
   OpenFile file;

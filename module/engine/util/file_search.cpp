@@ -5,20 +5,18 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/util/util.h"
 
-using namespace qkapi;
-
 namespace {
 
-bool isDirectory(const char* path) { return qvoFileGetFileInt(path, 1) != 0; }
+bool isDirectory(const char* path) { return qkapi::qvoFileGetFileInt(path, 1) != 0; }
 
 // Makes the folder unless it is one already; false when that fails.
-bool makeFolder(const char* path) { return isDirectory(path) || qvoFileMakeDirectory(path) != 1; }
+bool makeFolder(const char* path) { return isDirectory(path) || qkapi::qvoFileMakeDirectory(path) != 1; }
 
 }  // namespace
 
 qvoFile QkFileOpenSearched(const char* path, const char* mode) {
-  if (std::strpbrk(mode, "rR") && !qvoFileCheckExists(path)) return 0;
-  return qvoFileOpen(path, mode);
+  if (std::strpbrk(mode, "rR") && !qkapi::qvoFileCheckExists(path)) return 0;
+  return qkapi::qvoFileOpen(path, mode);
 }
 
 int QkMakeDirs(const char* path) {

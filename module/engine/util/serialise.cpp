@@ -3,8 +3,6 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/util/util.h"
 
-using namespace qkapi;
-
 namespace {
 
 struct SerialiseState {
@@ -18,8 +16,8 @@ struct SerialiseState {
 SerialiseState g_state;
 
 int32_t move(void* buffer, int32_t size, int32_t count) {
-  return g_state.direction == QK_SERIALISE_READ ? qvoFileRead(buffer, size, count, g_state.file)
-                                                : qvoFileWrite(buffer, size, count, g_state.file);
+  return g_state.direction == QK_SERIALISE_READ ? qkapi::qvoFileRead(buffer, size, count, g_state.file)
+                                                : qkapi::qvoFileWrite(buffer, size, count, g_state.file);
 }
 
 }  // namespace
@@ -29,7 +27,7 @@ bool QkSerialiseOpen(const char* path, int direction) {
   const qvoFile file = QkFileOpenSearched(path, reading ? "rb" : "wb");
   if (!file) {
     char caption[256];
-    const bool captioned = qvoConfigGetString("qvo", "SysAppCaption", caption) == 0;
+    const bool captioned = qkapi::qvoConfigGetString("qvo", "SysAppCaption", caption) == 0;
     QkCrtErrorReport("Cannot open file %s for serialising (%s). %s", path, reading ? "read" : "write",
                      captioned ? "Did you include this file in your pzb's \"assets\" block?" : "");
   }
@@ -59,7 +57,7 @@ void QkSerialiseItems(void* buffer, int count, int bits, int stride) {
 }
 
 void QkSerialiseClose() {
-  if (g_state.file) qvoFileClose(g_state.file);
+  if (g_state.file) qkapi::qvoFileClose(g_state.file);
   g_state.file = 0;
   if (g_state.openCount > 0) --g_state.openCount;
 }

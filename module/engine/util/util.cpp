@@ -5,8 +5,6 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/util/mem_buckets.h"
 
-using namespace qkapi;
-
 namespace {
 
 constexpr int32_t kDefaultBuckets = 8;
@@ -39,8 +37,8 @@ void QkUtilInit() {
   if (g_initCount++ > 0) return;
   int32_t buckets = kDefaultBuckets;
   int32_t factories = kDefaultFactories;
-  qvoConfigGetInt("Util", "NumMemBuckets", &buckets);
-  qvoConfigGetInt("Util", "NumClassFactories", &factories);
+  qkapi::qvoConfigGetInt("Util", "NumMemBuckets", &buckets);
+  qkapi::qvoConfigGetInt("Util", "NumClassFactories", &factories);
   QkMemInit(buckets);
   g_factories = createFactoryTable(factories);
 }

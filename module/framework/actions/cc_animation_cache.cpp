@@ -6,19 +6,19 @@
 namespace scene2d {
 namespace {
 
-CCAnimationCache* g_shared = nullptr;
+CCAnimationCache* g_sharedAnimationCache = nullptr;
 
 }  // namespace
 
 CCAnimationCache* CCAnimationCache::shared() {
-  if (!g_shared) g_shared = new CCAnimationCache;
-  return g_shared;
+  if (!g_sharedAnimationCache) g_sharedAnimationCache = new CCAnimationCache;
+  return g_sharedAnimationCache;
 }
 
 void CCAnimationCache::purgeShared() {
-  if (!g_shared) return;
-  CCAnimationCache* cache = g_shared;
-  g_shared = nullptr;
+  if (!g_sharedAnimationCache) return;
+  CCAnimationCache* cache = g_sharedAnimationCache;
+  g_sharedAnimationCache = nullptr;
   cache->release();
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 // Keeps `object` in `slot`; nothing for the object already held.
 template <class Object>
-void hold(Object*& slot, Object* object) {
+void holdIfChanged(Object*& slot, Object* object) {
   if (object == slot) return;
   if (object) object->retain();
   if (slot) slot->release();
@@ -41,7 +41,7 @@ CCObject* CCAnimationFrame::duplicate() const {
 
 CCSpriteFrame* CCAnimationFrame::getSpriteFrame() const { return spriteFrame_; }
 
-void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame) { hold(spriteFrame_, spriteFrame); }
+void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame) { holdIfChanged(spriteFrame_, spriteFrame); }
 
 float CCAnimationFrame::getDelayUnits() const { return delayUnits_; }
 
@@ -49,6 +49,6 @@ void CCAnimationFrame::setDelayUnits(float delayUnits) { delayUnits_ = delayUnit
 
 CCDictionary* CCAnimationFrame::getUserInfo() const { return userInfo_; }
 
-void CCAnimationFrame::setUserInfo(CCDictionary* userInfo) { hold(userInfo_, userInfo); }
+void CCAnimationFrame::setUserInfo(CCDictionary* userInfo) { holdIfChanged(userInfo_, userInfo); }
 
 }  // namespace scene2d

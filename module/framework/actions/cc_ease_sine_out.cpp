@@ -3,19 +3,15 @@
 #include <cmath>
 
 #include "module/framework/actions/cc_ease_sine_in.h"
+#include "module/framework/actions/ease_sine_angle.h"
 
 namespace scene2d {
-namespace {
-
-constexpr float kHalfPi = 1.57079633f;
-
-}  // namespace
 
 CCEaseSineOut* CCEaseSineOut::create(CCActionInterval* action) { return createOf<CCEaseSineOut>(action); }
 
 CCObject* CCEaseSineOut::duplicate() const { return duplicateOf<CCEaseSineOut>(); }
 
-void CCEaseSineOut::update(float progress) { getInnerAction()->update(std::sin(progress * kHalfPi)); }
+void CCEaseSineOut::update(float progress) { getInnerAction()->update(std::sin(progress * kEaseSineHalfPi)); }
 
 CCFiniteTimeAction* CCEaseSineOut::reverse() const { return CCEaseSineIn::create(reversedInner()); }
 

@@ -12,7 +12,7 @@
 namespace scene2d {
 namespace {
 
-CCFileUtils* g_shared = nullptr;
+CCFileUtils* g_sharedFileUtils = nullptr;
 
 struct BundledFont {
   const char* name;
@@ -42,18 +42,18 @@ void* CCFileUtils::operator new(size_t size) { return ccAllocate(size); }
 void CCFileUtils::operator delete(void* block) { ccFree(block); }
 
 CCFileUtils* CCFileUtils::shared() {
-  if (!g_shared) {
-    g_shared = new CCFileUtils;
-    g_shared->init();
+  if (!g_sharedFileUtils) {
+    g_sharedFileUtils = new CCFileUtils;
+    g_sharedFileUtils->init();
   }
-  return g_shared;
+  return g_sharedFileUtils;
 }
 
 void CCFileUtils::purgeShared() {
-  if (!g_shared) return;
+  if (!g_sharedFileUtils) return;
   resolved_paths::clear();
-  delete g_shared;
-  g_shared = nullptr;
+  delete g_sharedFileUtils;
+  g_sharedFileUtils = nullptr;
 }
 
 void CCFileUtils::purgeCachedEntries() { resolved_paths::clear(); }

@@ -11,22 +11,22 @@ namespace {
 
 using namespace qkgl;
 
-CCConfiguration* g_shared = nullptr;
+CCConfiguration* g_sharedConfiguration = nullptr;
 
 }  // namespace
 
 CCConfiguration* CCConfiguration::shared() {
-  if (!g_shared) {
-    g_shared = new CCConfiguration;
-    g_shared->init();
+  if (!g_sharedConfiguration) {
+    g_sharedConfiguration = new CCConfiguration;
+    g_sharedConfiguration->init();
   }
-  return g_shared;
+  return g_sharedConfiguration;
 }
 
 void CCConfiguration::purgeShared() {
-  if (!g_shared) return;
-  CCConfiguration* configuration = g_shared;
-  g_shared = nullptr;
+  if (!g_sharedConfiguration) return;
+  CCConfiguration* configuration = g_sharedConfiguration;
+  g_sharedConfiguration = nullptr;
   configuration->release();
 }
 

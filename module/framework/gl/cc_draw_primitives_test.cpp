@@ -18,18 +18,18 @@ namespace {
 
 using namespace qkgl;
 
-constexpr int32_t kSize = 64;
+constexpr int32_t kSurfaceSize = 64;
 
 class DrawPrimitivesTest : public FrameworkGLTest {
  protected:
   void SetUp() override {
     FrameworkGLTest::SetUp();
-    ASSERT_TRUE(startGL(kSize, kSize));
+    ASSERT_TRUE(startGL(kSurfaceSize, kSurfaceSize));
     draw_recorder::install();
     // Surface pixels are units.
     ccMat4 ortho;
     ccGLMatrixMode(GL_PROJECTION);
-    ccGLMultMatrix(ccMat4Ortho(&ortho, 0, kSize, 0, kSize, -1, 1));
+    ccGLMultMatrix(ccMat4Ortho(&ortho, 0, kSurfaceSize, 0, kSurfaceSize, -1, 1));
     ccGLMatrixMode(GL_MODELVIEW);
     ccSetDrawColor(1, 1, 1, 1);
   }
@@ -104,7 +104,7 @@ TEST_F(DrawPrimitivesTest, ACircleOfNoSegmentsDrawsNothing) {
 TEST_F(DrawPrimitivesTest, ALineAndAPointInTheDrawingColour) {
   clear();
   ccSetDrawColor(1, 0, 0, 1);
-  ccDrawLine(CCPoint(0, 8.5f), CCPoint(kSize, 8.5f));
+  ccDrawLine(CCPoint(0, 8.5f), CCPoint(kSurfaceSize, 8.5f));
   ccSetDrawColor(0, 0, 1, 1);
   ccDrawPoint(CCPoint(40.5f, 40.5f));
   expectPixel(32, 8, 0xFF0000FF);
@@ -134,7 +134,7 @@ TEST_F(DrawPrimitivesTest, AFilledPolygonKeepsTheDrawingColourForTheNextLine) {
   ccSetDrawColor(0, 0, 1, 1);
   const CCPoint square[] = {{16, 16}, {48, 16}, {48, 48}, {16, 48}};
   ccDrawFilledPolygon(square, 4, {1, 1, 0, 1});
-  ccDrawLine(CCPoint(0, 4.5f), CCPoint(kSize, 4.5f));
+  ccDrawLine(CCPoint(0, 4.5f), CCPoint(kSurfaceSize, 4.5f));
   expectPixel(32, 32, 0xFFFF00FF);
   expectPixel(20, 44, 0xFFFF00FF);
   expectPixel(8, 8, 0x000000FF);
@@ -144,10 +144,10 @@ TEST_F(DrawPrimitivesTest, AFilledPolygonKeepsTheDrawingColourForTheNextLine) {
 TEST_F(DrawPrimitivesTest, DrawingGoesOnAfterTheProgramsAreRebuilt) {
   clear();
   ccSetDrawColor(1, 0, 1, 1);
-  ccDrawLine(CCPoint(0, 8.5f), CCPoint(kSize, 8.5f));
+  ccDrawLine(CCPoint(0, 8.5f), CCPoint(kSurfaceSize, 8.5f));
   // The director's purge at the end of a run; a later run draws again.
   CCShaderCache::purgeShared();
-  ccDrawLine(CCPoint(0, 12.5f), CCPoint(kSize, 12.5f));
+  ccDrawLine(CCPoint(0, 12.5f), CCPoint(kSurfaceSize, 12.5f));
   expectPixel(32, 8, 0xFF00FFFF);
   expectPixel(32, 12, 0xFF00FFFF);
 }

@@ -42,7 +42,7 @@ ccMat4 top(qkgl::GLenum mode) {
   return m;
 }
 
-void expectMatrix(const ccMat4& got, const ccMat4& want) {
+void expectMatrixEq(const ccMat4& got, const ccMat4& want) {
   for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(got.mat[i], want.mat[i]) << "element " << i;
 }
 
@@ -84,10 +84,10 @@ TEST_F(MatrixStackTest, ThirtyPushesGrowAFreshStackTo80AndKeepEveryMatrix) {
 }
 
 TEST_F(MatrixStackTest, EachStackStartsAsTheIdentity) {
-  for (qkgl::GLenum mode : {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE}) expectMatrix(top(mode), identity());
+  for (qkgl::GLenum mode : {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE}) expectMatrixEq(top(mode), identity());
   ccMat4 untouched = translation(5);
   ccGLGetMatrix(0x1703, &untouched);  // no such stack
-  expectMatrix(untouched, translation(5));
+  expectMatrixEq(untouched, translation(5));
 }
 
 TEST_F(MatrixStackTest, TheModeChoosesTheStackThatLaterCallsChange) {
@@ -99,12 +99,12 @@ TEST_F(MatrixStackTest, TheModeChoosesTheStackThatLaterCallsChange) {
   multiply(translation(2));
   ccGLMatrixMode(GL_TEXTURE);
   multiply(translation(3));
-  expectMatrix(top(GL_MODELVIEW), translation(1));
-  expectMatrix(top(GL_PROJECTION), translation(4));
-  expectMatrix(top(GL_TEXTURE), translation(3));
+  expectMatrixEq(top(GL_MODELVIEW), translation(1));
+  expectMatrixEq(top(GL_PROJECTION), translation(4));
+  expectMatrixEq(top(GL_TEXTURE), translation(3));
   ccGLLoadIdentity();
-  expectMatrix(top(GL_TEXTURE), identity());
-  expectMatrix(top(GL_PROJECTION), translation(4));
+  expectMatrixEq(top(GL_TEXTURE), identity());
+  expectMatrixEq(top(GL_PROJECTION), translation(4));
 }
 
 TEST_F(MatrixStackTest, ProductsTakeTheNewFactorOnTheRight) {
@@ -112,7 +112,7 @@ TEST_F(MatrixStackTest, ProductsTakeTheNewFactorOnTheRight) {
   ccGLTranslate(1, 2, 3);  // moved in the scaled space
   ccMat4 want = scaling(2);
   want.mat[12] = 2, want.mat[13] = 4, want.mat[14] = 6;
-  expectMatrix(top(GL_MODELVIEW), want);
+  expectMatrixEq(top(GL_MODELVIEW), want);
 }
 
 TEST_F(MatrixStackTest, PushKeepsACopyThatPopBringsBack) {
@@ -126,9 +126,9 @@ TEST_F(MatrixStackTest, PushKeepsACopyThatPopBringsBack) {
   ccGLTranslate(1, 0, 0);
   EXPECT_FLOAT_EQ(top(GL_MODELVIEW).mat[12], 13);
   ccGLPopMatrix();
-  expectMatrix(top(GL_MODELVIEW), translation(10));
+  expectMatrixEq(top(GL_MODELVIEW), translation(10));
   ccGLPopMatrix();
-  expectMatrix(top(GL_MODELVIEW), identity());
+  expectMatrixEq(top(GL_MODELVIEW), identity());
 }
 
 TEST_F(MatrixStackTest, TheLastMatrixOfAStackIsNeverPopped) {
@@ -136,14 +136,14 @@ TEST_F(MatrixStackTest, TheLastMatrixOfAStackIsNeverPopped) {
   multiply(translation(7));
   ccGLPopMatrix();
   ccGLPopMatrix();
-  expectMatrix(top(GL_MODELVIEW), translation(7));
+  expectMatrixEq(top(GL_MODELVIEW), translation(7));
   multiply(translation(1));  // the stack still works
-  expectMatrix(top(GL_MODELVIEW), translation(8));
+  expectMatrixEq(top(GL_MODELVIEW), translation(8));
 }
 
 TEST_F(MatrixStackTest, TranslateBeforeSetUpChangesNothing) {
   ccGLTranslate(5, 6, 7);
-  expectMatrix(top(GL_MODELVIEW), identity());
+  expectMatrixEq(top(GL_MODELVIEW), identity());
 }
 
 TEST_F(MatrixStackTest, AfterTheStateCacheIsResetTheStacksStartAgain) {
@@ -152,11 +152,11 @@ TEST_F(MatrixStackTest, AfterTheStateCacheIsResetTheStacksStartAgain) {
   for (int i = 0; i < 40; ++i) ccGLPushMatrix();
   ccGLResetStateCache();
   ccGLTranslate(1, 1, 1);  // freed: nothing
-  expectMatrix(top(GL_PROJECTION), identity());
+  expectMatrixEq(top(GL_PROJECTION), identity());
   // Model-view is current again.
   multiply(translation(2));
-  expectMatrix(top(GL_MODELVIEW), translation(2));
-  expectMatrix(top(GL_PROJECTION), identity());
+  expectMatrixEq(top(GL_MODELVIEW), translation(2));
+  expectMatrixEq(top(GL_PROJECTION), identity());
 }
 
 }  // namespace

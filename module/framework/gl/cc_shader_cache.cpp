@@ -7,22 +7,22 @@
 namespace scene2d {
 namespace {
 
-CCShaderCache* g_shared = nullptr;
+CCShaderCache* g_sharedShaderCache = nullptr;
 
 }  // namespace
 
 CCShaderCache* CCShaderCache::shared() {
-  if (!g_shared) {
-    g_shared = new CCShaderCache;
-    g_shared->loadBuiltinShaders();
+  if (!g_sharedShaderCache) {
+    g_sharedShaderCache = new CCShaderCache;
+    g_sharedShaderCache->loadBuiltinShaders();
   }
-  return g_shared;
+  return g_sharedShaderCache;
 }
 
 void CCShaderCache::purgeShared() {
-  if (!g_shared) return;
-  CCShaderCache* cache = g_shared;
-  g_shared = nullptr;
+  if (!g_sharedShaderCache) return;
+  CCShaderCache* cache = g_sharedShaderCache;
+  g_sharedShaderCache = nullptr;
   cache->release();
 }
 

@@ -6,6 +6,7 @@
 
 #include "module/engine/gl/gl_layer.h"
 #include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/test/acceleration_recorder.h"
 #include "module/framework/test/director_fixture.h"
 
 namespace scene2d {
@@ -136,14 +137,8 @@ TEST_F(ApplicationTest, TheSteamPumpRunsOnceAPass) {
   EXPECT_EQ(g_steamPumps, 4);
 }
 
-class Tilt : public CCAccelerometerDelegate {
- public:
-  void didAccelerate(const CCAcceleration& a) override { samples.push_back(a); }
-  std::vector<CCAcceleration> samples;
-};
-
 TEST_F(ApplicationTest, EveryPassFeedsTheReadingsToTheDirectorsAccelerometer) {
-  Tilt tilt;
+  AccelerationRecorder tilt;
   application.launch = [&, launch = application.launch] {
     launch();
     CCDirector::shared()->getAccelerometer()->setDelegate(&tilt);

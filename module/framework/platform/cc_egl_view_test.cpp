@@ -13,6 +13,7 @@
 #include "module/framework/input/cc_touch.h"
 #include "module/framework/input/egl_touch_delegate.h"
 #include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/test/acceleration_recorder.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/test/director_fixture.h"
 #include "module/framework/text/cc_ime_delegate.h"
@@ -390,15 +391,9 @@ TEST_F(ViewTest, OpeningTheKeyboardAsksTheReadStringDialogAndDropsTheLine) {
 
 // ---- accelerometer and log ----
 
-class Tilt : public CCAccelerometerDelegate {
- public:
-  void didAccelerate(const CCAcceleration& a) override { samples.push_back(a); }
-  std::vector<CCAcceleration> samples;
-};
-
 TEST_F(ViewTest, TheAccelerometerRunsWhileItHasADelegate) {
   CCAccelerometer accelerometer;
-  Tilt tilt;
+  AccelerationRecorder tilt;
   accelerometer.update(1, 2, 3, 4);
   accelerometer.setDelegate(&tilt);
   EXPECT_TRUE(app().accelerometerOn);
@@ -417,7 +412,7 @@ TEST_F(ViewTest, TheAccelerometerRunsWhileItHasADelegate) {
 
 TEST_F(ViewTest, AFailedAccelerometerStartIsOnlyLogged) {
   CCAccelerometer accelerometer;
-  Tilt tilt;
+  AccelerationRecorder tilt;
   app().accelerometerStartResult = 1;
   host().output.clear();
   accelerometer.setDelegate(&tilt);

@@ -18,6 +18,7 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/sprites/sprite_blend.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/textures/cc_texture_atlas.h"
 #include "module/framework/textures/cc_texture_cache.h"
@@ -26,9 +27,6 @@ namespace scene2d {
 namespace {
 
 using namespace qkgl;
-
-constexpr ccBlendFunc kPremultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-constexpr ccBlendFunc kStraightBlend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 
 // A sprite made by `init`, autoreleased; null (and deleted) when it failed.
 template <class Init>

@@ -12,15 +12,13 @@
 #include "module/framework/nodes/grid_base.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/sprite_blend.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/textures/cc_texture_atlas.h"
 #include "module/framework/textures/cc_texture_cache.h"
 
 namespace scene2d {
 namespace {
-
-constexpr ccBlendFunc kPremultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-constexpr ccBlendFunc kStraightBlend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 
 bool isPremultiplied(const CCTexture2D* texture) { return texture && texture->hasPremultipliedAlpha(); }
 

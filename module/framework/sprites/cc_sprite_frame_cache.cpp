@@ -14,7 +14,7 @@
 namespace scene2d {
 namespace {
 
-CCSpriteFrameCache* g_shared = nullptr;
+CCSpriteFrameCache* g_sharedSpriteFrameCache = nullptr;
 
 // A sheet's value that should be a dictionary; anything else reads as one
 // without keys (null here).
@@ -93,17 +93,17 @@ ccText defaultTexturePath(std::string_view plist) {
 }  // namespace
 
 CCSpriteFrameCache* CCSpriteFrameCache::shared() {
-  if (!g_shared) {
-    g_shared = new CCSpriteFrameCache;
-    g_shared->init();
+  if (!g_sharedSpriteFrameCache) {
+    g_sharedSpriteFrameCache = new CCSpriteFrameCache;
+    g_sharedSpriteFrameCache->init();
   }
-  return g_shared;
+  return g_sharedSpriteFrameCache;
 }
 
 void CCSpriteFrameCache::purgeShared() {
-  if (!g_shared) return;
-  CCSpriteFrameCache* cache = g_shared;
-  g_shared = nullptr;
+  if (!g_sharedSpriteFrameCache) return;
+  CCSpriteFrameCache* cache = g_sharedSpriteFrameCache;
+  g_sharedSpriteFrameCache = nullptr;
   cache->release();
 }
 

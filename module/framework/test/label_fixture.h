@@ -22,7 +22,6 @@ class LabelOnGL : public DirectorTest {
   static constexpr int32_t kWidth = 160;
   static constexpr int32_t kHeight = 120;
   static constexpr char kBlocks[] = "fonts/blocks.fnt";
-  static constexpr char kMono[] = "fonts/DejaVuSansMono.ttf";
   // Lower-case letters, digits, "." and space.
   static constexpr char kBlockCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789. ";
 

@@ -14,6 +14,9 @@
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/text/text_bitmap_renderer.h"
 
+// The name the text tests give DejaVu Sans Mono in the fake host's files.
+inline constexpr char kMono[] = "fonts/DejaVuSansMono.ttf";
+
 // The bytes of a font of the system's DejaVu folder.
 inline std::string systemFont(const std::string& file) {
   std::ifstream in(std::string(QVO_DEJAVU_DIR) + "/" + file, std::ios::binary);

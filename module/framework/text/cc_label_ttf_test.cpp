@@ -10,8 +10,6 @@
 namespace scene2d {
 namespace {
 
-constexpr char kMono[] = "fonts/DejaVuSansMono.ttf";
-
 class LabelTTFTest : public SpriteTest {
  protected:
   void SetUp() override {

@@ -16,7 +16,6 @@
 namespace scene2d {
 namespace {
 
-constexpr char kMono[] = "fonts/DejaVuSansMono.ttf";
 constexpr int32_t kSize = 20;
 
 class RendererTest : public FrameworkTest {

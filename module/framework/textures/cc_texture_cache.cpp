@@ -11,7 +11,7 @@
 namespace scene2d {
 namespace {
 
-CCTextureCache* g_shared = nullptr;
+CCTextureCache* g_sharedTextureCache = nullptr;
 
 // The decoder by the first of these parts found in the lower-cased name;
 // none leaves the decoder to tell the type from the data.
@@ -33,14 +33,14 @@ ImageFormat imageFormatOf(const ccText& lowerName) {
 }  // namespace
 
 CCTextureCache* CCTextureCache::shared() {
-  if (!g_shared) g_shared = new CCTextureCache;
-  return g_shared;
+  if (!g_sharedTextureCache) g_sharedTextureCache = new CCTextureCache;
+  return g_sharedTextureCache;
 }
 
 void CCTextureCache::purgeShared() {
-  if (!g_shared) return;
-  CCTextureCache* cache = g_shared;
-  g_shared = nullptr;
+  if (!g_sharedTextureCache) return;
+  CCTextureCache* cache = g_sharedTextureCache;
+  g_sharedTextureCache = nullptr;
   cache->release();
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using namespace qkgl;
 
-constexpr uint32_t kHeaderSize = 52;
+constexpr uint32_t kPvrHeaderSize = 52;
 
 // A row of the format table, with the pixel type that selects it in a
 // version-2 file and the 8-byte pixel format (channel names, then channel
@@ -32,7 +32,7 @@ struct FormatRow {
 
 constexpr uint32_t kBGRA8888Row = 0;
 // clang-format off
-constexpr FormatRow kRows[] = {
+constexpr FormatRow kPvrFormatRows[] = {
     {{GL_RGBA, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 32, false, true, kCCPixelFormatRGBA8888}, 0x1A, {'b', 'g', 'r', 'a', 8, 8, 8, 8}},
     {{GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 32, false, true, kCCPixelFormatRGBA8888}, 0x12, {'r', 'g', 'b', 'a', 8, 8, 8, 8}},
     {{GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 16, false, true, kCCPixelFormatRGBA4444}, 0x10, {'r', 'g', 'b', 'a', 4, 4, 4, 4}},
@@ -46,19 +46,19 @@ constexpr FormatRow kRows[] = {
 // clang-format on
 
 const FormatRow* rowForV2Type(uint8_t type) {
-  for (const FormatRow& row : kRows)
+  for (const FormatRow& row : kPvrFormatRows)
     if (row.v2Type == type) return &row;
   return nullptr;
 }
 
 const FormatRow* rowForV3Format(const unsigned char* format) {
-  for (const FormatRow& row : kRows)
+  for (const FormatRow& row : kPvrFormatRows)
     if (std::memcmp(row.v3Format, format, sizeof row.v3Format) == 0) return &row;
   return nullptr;
 }
 
 bool isBGRAUsable(const FormatRow& row) {
-  return &row != &kRows[kBGRA8888Row] || CCConfiguration::shared()->supportsBGRA8888();
+  return &row != &kPvrFormatRows[kBGRA8888Row] || CCConfiguration::shared()->supportsBGRA8888();
 }
 
 bool contains(const ccText& text, const char* part) { return text.find(part) != ccText::npos; }
@@ -137,7 +137,7 @@ bool CCTexturePVR::addLevel(const unsigned char* at, uint64_t available, uint32_
 }
 
 bool CCTexturePVR::unpackV2Data(const unsigned char* data, uint32_t length) {
-  if (length < kHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0) return false;
+  if (length < kPvrHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0) return false;
   uint32_t width = ccReadLittle32(data + 8);
   uint32_t height = ccReadLittle32(data + 4);
   if (!CCConfiguration::shared()->supportsNPOT() &&
@@ -146,7 +146,7 @@ bool CCTexturePVR::unpackV2Data(const unsigned char* data, uint32_t length) {
   const FormatRow* row = rowForV2Type(uint8_t(ccReadLittle32(data + 16)));
   if (!row || !isBGRAUsable(*row)) return false;
   const uint32_t dataLength = ccReadLittle32(data + 20);
-  if (dataLength > length - kHeaderSize) return false;
+  if (dataLength > length - kPvrHeaderSize) return false;
 
   numberOfMipmaps_ = 0;
   width_ = width;
@@ -156,7 +156,7 @@ bool CCTexturePVR::unpackV2Data(const unsigned char* data, uint32_t length) {
   format_ = row->record.pixelFormat;
   for (uint32_t consumed = 0; consumed < dataLength;) {
     uint32_t taken = 0;
-    if (!addLevel(data + kHeaderSize + consumed, dataLength - consumed, width, height, taken)) return false;
+    if (!addLevel(data + kPvrHeaderSize + consumed, dataLength - consumed, width, height, taken)) return false;
     consumed += taken;
   }
   return true;
@@ -164,10 +164,10 @@ bool CCTexturePVR::unpackV2Data(const unsigned char* data, uint32_t length) {
 
 bool CCTexturePVR::unpackV3Data(const unsigned char* data, uint32_t length) {
   static constexpr unsigned char kVersion3[] = {0x50, 0x56, 0x52, 0x03};
-  if (length < kHeaderSize || std::memcmp(data, kVersion3, sizeof kVersion3) != 0) return false;
+  if (length < kPvrHeaderSize || std::memcmp(data, kVersion3, sizeof kVersion3) != 0) return false;
   const FormatRow* row = rowForV3Format(data + 8);
   if (!row) return false;
-  const uint64_t firstLevel = uint64_t(kHeaderSize) + ccReadLittle32(data + 48);
+  const uint64_t firstLevel = uint64_t(kPvrHeaderSize) + ccReadLittle32(data + 48);
   if (firstLevel > length) return false;
 
   hasAlpha_ = row->record.alpha;

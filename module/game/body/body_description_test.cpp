@@ -16,13 +16,13 @@ std::string scene(const std::string& nodes, const std::string& edges = "", const
   return "<Scene><Nodes>" + nodes + "</Nodes><Edges>" + edges + "</Edges><Figures>" + figures + "</Figures></Scene>";
 }
 
-struct Case {
+struct DescriptionCase {
   const char* what;
   std::vector<std::pair<std::string, std::string>> files;  // path, text ("" = no such file)
   std::function<void(const BodyDescription&)> check;
 };
 
-const Case kCases[] = {
+const DescriptionCase kDescriptionCases[] = {
     {"Y is negated; X, Z and Mass as written",
      {{"a.xml", scene(R"(<NPivot Type="Node" X="3.5" Y="10" Z="2" Mass="1.5"/>)")}},
      [](const BodyDescription& d) {
@@ -193,7 +193,7 @@ const Case kCases[] = {
 class BodyDescriptionTest : public GameTest {};
 
 TEST_F(BodyDescriptionTest, Cases) {
-  for (const Case& c : kCases) {
+  for (const DescriptionCase& c : kDescriptionCases) {
     SCOPED_TRACE(c.what);
     XmlDocumentCache::destroy();
     host().files.clear();

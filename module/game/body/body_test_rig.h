@@ -32,6 +32,10 @@ inline void releaseBodyFramework() {
   scene2d::CCFileUtils::purgeShared();
 }
 
+// The room a position the solver or the impulse object works out exactly
+// leaves for rounding.
+inline constexpr double kExact = 1e-9;
+
 // The game's fixture for bodies without GL: they have no skin, since its
 // images cannot be made into textures.
 class BodyTest : public GameTest {

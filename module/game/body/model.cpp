@@ -60,6 +60,8 @@ ModelNode* Model::findNode(const std::string& name) const { return body_ ? body_
 
 ModelNode* Model::findNode(const char* begin, const char* end) const { return findNode(std::string(begin, end)); }
 
+ModelNode* Model::comNode() const { return body_ ? body_->comNode() : nullptr; }
+
 void Model::moveTo(const std::string& nodeName, const Point3D& point) {
   if (body_) body_->moveTo(point, nodeName);
 }

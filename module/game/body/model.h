@@ -29,6 +29,9 @@ struct Point3D;
 constexpr int32_t kModelHuman = 1;
 constexpr int32_t kModelPrimitive = 2;
 
+// The extent that humans and level objects give their bodies.
+inline constexpr double kBodyExtent = 350.0;
+
 class Model {
  public:
   // Empty: init builds the body and its companions.
@@ -78,6 +81,8 @@ class Model {
   ModelNode* findNode(const std::string& name) const;
   // The same for the name in [begin, end).
   ModelNode* findNode(const char* begin, const char* end) const;
+  // The body's centre-of-mass node; null without a body.
+  ModelNode* comNode() const;
   // The whole body moved rigidly so that the named node lies at the point.
   void moveTo(const std::string& nodeName, const Point3D& point);
   // Every described node back at its loaded position, at rest and

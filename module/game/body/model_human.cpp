@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int32_t kTaserHandTags[] = {kTagPlayerHand1, kTagPlayerHand2, kTagBotHand1, kTagBotHand2};
-constexpr double kBodyExtent = 350.0;
 
 }  // namespace
 

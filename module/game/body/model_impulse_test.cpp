@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kExact = 1e-9;
-
 class ModelImpulseTest : public BodyTest {
  protected:
   static void hit(BodyRig& rig, const std::string& edge, Point3D at, Point3D force) {

@@ -36,13 +36,13 @@ void expectPoint(const Point3D& point, double x, double y, const char* what) {
   EXPECT_NEAR(point.y, y, 1e-9) << what;
 }
 
-struct Case {
+struct ObjectCase {
   const char* what;
   std::vector<std::pair<std::string, std::string>> files;
   std::function<void(BodyRig&)> check;
 };
 
-const Case kCases[] = {
+const ObjectCase kObjectCases[] = {
     {"a capsule in the second file finds an edge of the first",
      {{"0.xml", bodyScene(bodyNode("A", 0, 0) + bodyNode("B", 100, 0), bodyEdge("Arm", "A", "B", 100))},
       {"sleeve.xml", bodyScene("", "", R"(<C Type="Capsule" Edge="Arm" Radius1="10" Margin1="0.1" Margin2="0.2"/>)")}},
@@ -175,7 +175,7 @@ const Case kCases[] = {
 class ModelObjectTest : public BodyTest {};
 
 TEST_F(ModelObjectTest, Cases) {
-  for (const Case& c : kCases) {
+  for (const ObjectCase& c : kObjectCases) {
     SCOPED_TRACE(c.what);
     XmlDocumentCache::destroy();
     BodyRig rig(c.files);

@@ -11,10 +11,6 @@
 #include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/sound/sound_manager.h"
 
-namespace {
-constexpr double kBodyExtent = 350.0;
-}
-
 ModelPrimitive::ModelPrimitive(std::string className, scene2d::ccColor3B colour, const Point3D& offset,
                                double impulseFactor, std::vector<std::string> sounds)
     : Runner(Point3D{}),

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kExact = 1e-9;
-
 class ModelSolverTest : public BodyTest {
  protected:
   static void steps(BodyRig& rig, int count) {

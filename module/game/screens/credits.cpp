@@ -23,7 +23,6 @@ using namespace scene2d;
 
 namespace {
 
-constexpr float kFade = 0.5f;
 constexpr int kRussian = 0;  // the text table's language type
 
 std::vector<std::string> childValues(const pugi::xml_node& element) {
@@ -146,7 +145,7 @@ void Credits::onBackButton(CCObject*) {
   roll_->stopScrolling();
   playClick();
   CCScene* next = result_.isCompleted() ? EndGameScene::createScene(result_) : OptionDialog::createScene();
-  replaceWithFade(kFade, next);
+  replaceWithFade(kScreenFade, next);
 }
 
 void Credits::keyBackClicked() { onBackButton(nullptr); }

@@ -235,8 +235,6 @@ TEST_F(CreditsTest, ARussianTableReadsTheRussianFile) {
   EXPECT_EQ(credits->fileName(), "credits_rus.xml");
 }
 
-}  // namespace
-
 TEST_F(CreditsTest, AScreenPushedOverTheScrollingRollLeavesNothingAtTheEnd) {
   Credits* credits = open();
   ASSERT_NE(credits, nullptr);
@@ -247,3 +245,5 @@ TEST_F(CreditsTest, AScreenPushedOverTheScrollingRollLeavesNothingAtTheEnd) {
   // The fixture's end purges the director; the roll's endless scroll must
   // not keep the covered credits alive past it.
 }
+
+}  // namespace

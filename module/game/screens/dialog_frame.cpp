@@ -21,13 +21,13 @@ namespace {
 constexpr uint8_t kDimming = 201;
 constexpr float kStretch = 1.2f;
 
-struct Place {
+struct ButtonPlacement {
   CCPoint button, label;
   float fontSize;
   int labelZ;
 };
 
-constexpr Place placeOf(DialogButtonPlace place) {
+constexpr ButtonPlacement placeOf(DialogButtonPlace place) {
   switch (place) {
     case DialogButtonPlace::kLeft: return {{-330, -320}, {-320, -322}, 58, 2};
     case DialogButtonPlace::kRight: return {{330, -320}, {336, -322}, 67, 3};
@@ -98,12 +98,12 @@ CCLabelTTF* DialogFrame::addLabel(const char* key, float size, float dx, float d
 }
 
 CCLabelTTF* DialogFrame::addButtonLabel(const char* key, DialogButtonPlace place) {
-  Place p = placeOf(place);
+  ButtonPlacement p = placeOf(place);
   return addLabel(key, p.fontSize, p.label.x, p.label.y, p.labelZ);
 }
 
 void DialogFrame::moveButton(CCMenuItem* button, DialogButtonPlace place) const {
-  Place p = placeOf(place);
+  ButtonPlacement p = placeOf(place);
   button->setPosition(at(p.button.x, p.button.y));
   if (auto* label = dynamic_cast<CCNode*>(button->getUserObject())) label->setPosition(at(p.label.x, p.label.y));
 }

@@ -21,9 +21,9 @@ constexpr char kHeaderImage[] = "Graphics/GUI/Dropdown_2.png";
 constexpr char kHeaderDisabled[] = "Graphics/GUI/Dropdown_2-2.png";
 constexpr char kRowImage[] = "Graphics/GUI/Dropdown_1.png";
 constexpr char kRowDisabled[] = "Graphics/GUI/Dropdown_1-2.png";
-constexpr char kBackground[] = "Graphics/GUI/Dropdown_bg.png";
+constexpr char kListBackground[] = "Graphics/GUI/Dropdown_bg.png";
 constexpr char kEndPiece[] = "Graphics/GUI/Dropdown_1_end.png";
-constexpr float kWheelStep = 20;
+constexpr float kSliderWheelStep = 20;
 
 // The image, or an empty sprite of no size so that a missing picture
 // leaves a working list.
@@ -33,7 +33,6 @@ CCSprite* image(const char* path) {
 }
 
 float heightOf(CCNode* node) { return node->getContentSize().height; }
-float widthOf(CCNode* node) { return node->getContentSize().width; }
 
 }  // namespace
 
@@ -100,7 +99,7 @@ bool DropDown::init() {
   setContentSize(header_->getContentSize());
 
   // 3. The rows that fit between the header and the window's bottom.
-  const float backgroundHeight = heightOf(image(kBackground));
+  const float backgroundHeight = heightOf(image(kListBackground));
   const float headerY = k_ * position_.y + h_ / 2;
   const float below = headerY - k_ * backgroundHeight / 2 + 20;
   rowCount_ = backgroundHeight > 0 ? std::max(0, int32_t(below / (k_ * backgroundHeight))) : 0;
@@ -108,7 +107,7 @@ bool DropDown::init() {
 
   // 4. The list's background.
   for (int32_t i = 1; i < rowCount_; ++i) {
-    CCSprite* background = image(kBackground);
+    CCSprite* background = image(kListBackground);
     background->setPosition(CCPoint(0, 20 - backgroundHeight * float(i)));
     list_->addChildZ(background, -3);
   }
@@ -261,8 +260,8 @@ CCPoint DropDown::touchPoint(CCSet* touches) {
 void DropDown::touchesBegan(CCSet* touches, CCEvent*) {
   auto* touch = static_cast<CCTouch*>(touches->anyObject());
   if (!touch || !slider_) return;
-  if (touch->getButton() == 3) return scrollSliderBy(kWheelStep);
-  if (touch->getButton() == 4) return scrollSliderBy(-kWheelStep);
+  if (touch->getButton() == 3) return scrollSliderBy(kSliderWheelStep);
+  if (touch->getButton() == 4) return scrollSliderBy(-kSliderWheelStep);
   touchDown_ = true;
   const CCPoint p = convertTouchToLocalSpace(touch);
   const float x = headerWidth_ / 2 - 30, sliderWidth = widthOf(slider_);

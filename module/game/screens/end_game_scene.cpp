@@ -52,7 +52,6 @@ namespace {
 
 constexpr ccColor3B kBlue{180, 217, 240};
 constexpr ccColor3B kGold{244, 224, 146};
-constexpr ccColor3B kWhite{255, 255, 255};
 // A run this fast (in milliseconds) or faster earns "Flash".
 constexpr int32_t kFlashTimeMs = 45000;
 constexpr int32_t kLastLocation = 2;
@@ -66,10 +65,6 @@ std::string timeText(int32_t minutes, int32_t seconds, int32_t hundredths) {
 // Times compare as one number of minutes, seconds and hundredths.
 int32_t timeKey(int32_t minutes, int32_t seconds, int32_t hundredths) {
   return minutes * 10000 + seconds * 100 + hundredths;
-}
-
-void setColor(CCLabelTTF* label, ccColor3B colour) {
-  if (label) label->setColor(colour);
 }
 
 }  // namespace
@@ -364,7 +359,7 @@ void EndGameScene::showRewardLabel(int32_t index) {
                                CCPoint(windowSize_.width / 2 + starOffsets_[index].x, h / 2 - 164 / graphicsScale_),
                                20);
   if (!label) return;
-  label->setColor(kWhite);
+  label->setColor(ccWHITE);
   label->runAction(CCFadeOut::create(2.0f));
   label->runAction(CCMoveBy::create(2.0f, CCPoint(0, h / 2)));
 }

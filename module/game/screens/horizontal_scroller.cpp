@@ -22,6 +22,7 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialog_protocol.h"
+#include "module/game/screens/first_touch.h"
 #include "module/game/screens/horizontal_scroller_owner.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
@@ -50,7 +51,6 @@ constexpr GroupCode kGroupCodes[] = {{"CLOTHING", kGroupClothing}, {"GADGETS", k
 
 constexpr int32_t kEmptyPlates = 10;
 constexpr float kMoveSeconds = 0.3f;
-constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kFocusTint{244, 224, 146};
 
 // The image of the frame, or a bare node where the frame is missing, so
@@ -58,10 +58,6 @@ constexpr ccColor3B kFocusTint{244, 224, 146};
 CCNode* frameOrNode(const std::string& frame) {
   if (CCSprite* sprite = screenFrameSprite(frame)) return sprite;
   return CCNode::create();
-}
-
-CCTouch* firstTouch(CCSet* touches) {
-  return touches && touches->count() ? static_cast<CCTouch*>(*touches->begin()) : nullptr;
 }
 
 // The centred page of a container at x: trunc(-trunc(x - W/2) / W).
@@ -593,7 +589,7 @@ void HorizontalScroller::refreshPlates(float) {
   if (i == focusedPage_) return;
   if (groupCode_ == kGroupGadgets || groupCode_ == kGroupClothing) showEquipButton(centred->bought, centred->bought);
   if (focusedPage_ >= 0 && focusedPage_ < int32_t(plates_.size()) && plates_[size_t(focusedPage_)]->caption)
-    plates_[size_t(focusedPage_)]->caption->setColor(kWhite);
+    plates_[size_t(focusedPage_)]->caption->setColor(ccWHITE);
   if (centred->caption) centred->caption->setColor(kFocusTint);
   focusedPage_ = i;
 }

@@ -18,7 +18,7 @@ constexpr int kEnglish = 1;
 
 // Tables by profile name. The tables outlive the map's entries at process
 // exit, as screens may still hold them.
-std::map<std::string, Localization*>& registry() {
+std::map<std::string, Localization*>& tablesByProfile() {
   static auto* tables = new std::map<std::string, Localization*>;
   return *tables;
 }
@@ -60,7 +60,7 @@ Localization* Localization::instance() {
   ProfileIndex* index = ProfileIndex::instance();
   UserRecord* record = index->currentRecord();
   std::string name = record ? index->currentEntry().name : std::string();
-  auto& tables = registry();
+  auto& tables = tablesByProfile();
   auto found = tables.find(name);
   if (found != tables.end()) return found->second;
   auto* table = new Localization(chooseType(record));
@@ -69,8 +69,8 @@ Localization* Localization::instance() {
 }
 
 void Localization::destroyAll() {
-  for (auto& [name, table] : registry()) delete table;
-  registry().clear();
+  for (auto& [name, table] : tablesByProfile()) delete table;
+  tablesByProfile().clear();
 }
 
 Localization::Localization(int type) : type_(type) {

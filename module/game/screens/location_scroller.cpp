@@ -33,14 +33,13 @@ namespace {
 
 constexpr float kPageSeconds = 0.4f;
 constexpr float kQuickSeconds = 0.05f;
-constexpr ccColor3B kWhite{255, 255, 255};
-constexpr ccColor3B kGrey{130, 130, 130};
+constexpr ccColor3B kEndArrowGrey{130, 130, 130};
 
 // An arrow's look: grey and half transparent at an end, else white.
 void paint(CCMenuItem* arrow, bool grey) {
   auto* item = dynamic_cast<CCMenuItemSpriteBN*>(arrow);
   if (!item) return;
-  item->setColor(grey ? kGrey : kWhite);
+  item->setColor(grey ? kEndArrowGrey : ccWHITE);
   item->setOpacity(grey ? 150 : 255);
 }
 
@@ -105,7 +104,7 @@ bool LocationScroller::init() {
   CCSpriteBatchNode* plateCommon = addBatch(plateLayer_, common);
 
   if (CCLabelTTF* label = screenLabel(title_, 100)) {
-    label->setColor(kWhite);
+    label->setColor(ccWHITE);
     label->setPosition(CCPoint(w / 2, h / 2 + 410 / g));
     label->setScale(1 / g);
     frameLayer_->addChildZ(label, 2);
@@ -164,7 +163,7 @@ bool LocationScroller::init() {
     const int32_t stars = record ? record->getLocationStars(location->getName()) : 0;
     const std::string text = std::to_string(stars) + "/" + std::to_string(location->getMaxStars()) + " ";
     if (CCLabelTTF* label = screenLabel(text, 60)) {
-      label->setColor(kWhite);
+      label->setColor(ccWHITE);
       label->setPosition(CCPoint(x + 624 / g, h / 2 - 224 * k / g));
       label->setScale(k / g);
       plateLayer_->addChildZ(label, 2);

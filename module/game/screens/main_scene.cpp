@@ -31,9 +31,7 @@ using namespace scene2d;
 
 namespace {
 
-constexpr float kFade = 0.5f;
-
-struct ButtonSpec {
+struct MenuButtonSpec {
   const char* key;
   void (MainScene::*action)(CCObject*);
 };
@@ -136,13 +134,13 @@ void MainScene::buildMenu() {
     addIfAny(batch_, logo, 5);
   }
 
-  static const ButtonSpec kButtons[] = {
+  static const MenuButtonSpec kButtons[] = {
       {"home_play", &MainScene::onPlay},       {"profile_tit", &MainScene::onProfiles},
       {"home_options", &MainScene::onOptions}, {"home_store", &MainScene::onShop},
       {"ctrl_caps_exit", &MainScene::onExit},
   };
   float offset = first - 250;
-  for (const ButtonSpec& spec : kButtons) {
+  for (const MenuButtonSpec& spec : kButtons) {
     MenuItemSpriteAnimated* button =
         makeAnimatedButton(batch_, "mainMenu_shop", suffix_, this, ccMenuSel(spec.action));
     button->setScale(buttonScale);
@@ -169,19 +167,19 @@ void MainScene::dropMenuFrames() const {
 void MainScene::onPlay(CCObject*) {
   playClick();
   setKeypadEnabled(false);
-  replaceWithFade(kFade, TrackScene::createScene());
+  replaceWithFade(kScreenFade, TrackScene::createScene());
   dropMenuFrames();
 }
 
 void MainScene::onProfiles(CCObject*) {
   playClick();
   setKeypadEnabled(false);
-  replaceWithFade(kFade, UsersProfile::createScene());
+  replaceWithFade(kScreenFade, UsersProfile::createScene());
 }
 
 void MainScene::onOptions(CCObject*) {
   playClick();
-  replaceWithFade(kFade, OptionDialog::createScene());
+  replaceWithFade(kScreenFade, OptionDialog::createScene());
   dropMenuFrames();
 }
 
@@ -190,7 +188,7 @@ void MainScene::onShop(CCObject*) {
   setKeypadEnabled(false);
   ccLog("+++++++++");
   ccLog("Start Shop Load");
-  replaceWithFade(kFade, Shop::createScene());
+  replaceWithFade(kScreenFade, Shop::createScene());
   dropMenuFrames();
 }
 

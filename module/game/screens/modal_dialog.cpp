@@ -14,18 +14,9 @@ using namespace scene2d;
 
 namespace {
 
-constexpr ccColor3B kWhite{255, 255, 255};
-
-void setColor(CCLabelTTF* label, ccColor3B color) {
-  if (label) label->setColor(color);
-}
 void setText(CCLabelTTF* label, const std::string& text) {
   if (label) label->setString(text.c_str());
 }
-void hide(CCNode* node) {
-  if (node) node->setVisible(false);
-}
-float widthOf(CCNode* node) { return node ? node->getContentSize().width : 0.0f; }
 
 }  // namespace
 
@@ -62,7 +53,7 @@ void ModalDialog::buildLayout() {
   if (!lines_.empty()) {
     setText(title_, titleText_);
     setText(subtitle_, Localization::instance()->getString("unlock_location_txt"));
-    setColor(subtitle_, kWhite);
+    setColor(subtitle_, ccWHITE);
     if (subtitle_) subtitle_->setPosition(f.at(0, pay ? 250 : 200));
     const std::string price = std::to_string(pay ? item_->getUnlockPrice() : 0) + " ";
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -129,7 +120,7 @@ void ModalDialog::showNotEnoughCoins() {
   const float a = widthOf(need), b = widthOf(lastPrice_);
   const float left = -(a + b + 100) / 2;
   if (need) {
-    need->setColor(kWhite);
+    need->setColor(ccWHITE);
     need->setAnchorPoint(CCPoint(0, 0.5f));
     need->setScale(1.0f / f.scale);
     need->setPosition(f.at(left, 86));

@@ -38,11 +38,8 @@ namespace {
 
 constexpr ccColor3B kCaptionColour{180, 217, 240};
 constexpr ccColor3B kRowColour{255, 255, 0};
-constexpr ccColor3B kWhite{255, 255, 255};
 constexpr float kRefreshInterval = 0.02f;
 constexpr int32_t kMinModeWidth = 640;
-
-CCSprite* orEmpty(CCSprite* sprite) { return sprite ? sprite : emptySprite(); }
 
 // The label with the key's text, or null when the font is missing.
 CCLabelTTF* caption(const char* key, float size) {
@@ -143,7 +140,7 @@ bool OptionDialog::init() {
     container_->addChildZ(made, z);
     return made;
   };
-  titleLabel_ = label("options_tit", 100, at(0, 410), CCPoint(0.5f, 0.5f), kWhite, 2);
+  titleLabel_ = label("options_tit", 100, at(0, 410), CCPoint(0.5f, 0.5f), ccWHITE, 2);
   framed("title_underline", batchC, at(0, 350));
 
   CCSprite* backNormal = framed("backButton", batchD, CCPoint());
@@ -164,8 +161,8 @@ bool OptionDialog::init() {
                                                         ccMenuSel(&OptionDialog::onCredits), nullptr, this);
   creditsItem_->setPosition(CCPoint(right - 230 / S_, bottomY));
   creditsItem_->setTouchMargin(160 / S_);
-  creditsLabel_ = label("options_credits", 60, CCPoint(right - 350 / S_, bottomY), CCPoint(1, 0.5f), kWhite, 1);
-  backLabel_ = label("ctrl_back", 60, CCPoint(left + 350 / S_, bottomY), CCPoint(0, 0.5f), kWhite, 1);
+  creditsLabel_ = label("options_credits", 60, CCPoint(right - 350 / S_, bottomY), CCPoint(1, 0.5f), ccWHITE, 1);
+  backLabel_ = label("ctrl_back", 60, CCPoint(left + 350 / S_, bottomY), CCPoint(0, 0.5f), ccWHITE, 1);
   CCMenu* buttons = CCMenu::create({backItem_, creditsItem_});
   buttons->setPosition(CCPoint(0, 0));
   container_->addChildZ(buttons, 1);
@@ -369,8 +366,8 @@ void OptionDialog::keyAction(int32_t code) {
     case kNavUp:
     case kNavDown:
       keyboardRowSound_ = !keyboardRowSound_;
-      if (soundLabel_) soundLabel_->setColor(keyboardRowSound_ ? kRowColour : kWhite);
-      if (musicLabel_) musicLabel_->setColor(keyboardRowSound_ ? kWhite : kRowColour);
+      if (soundLabel_) soundLabel_->setColor(keyboardRowSound_ ? kRowColour : ccWHITE);
+      if (musicLabel_) musicLabel_->setColor(keyboardRowSound_ ? ccWHITE : kRowColour);
       break;
     case kNavLeft: stepKeyboardRow(-10); break;
     case kNavRight: stepKeyboardRow(10); break;

@@ -18,7 +18,6 @@ using namespace scene2d;
 namespace {
 
 constexpr int32_t kWheelUp = 3, kWheelDown = 4, kPress = 0;  // the touches' buttons
-constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kPaleYellow{248, 248, 198};
 constexpr float kTitleWidth = 900;
 
@@ -40,7 +39,7 @@ RunContainer::RunContainer(std::string caption) : caption_(std::move(caption)) {
 
   captionLabel_ = screenLabel(caption_, 100);
   if (captionLabel_) {
-    captionLabel_->setColor(kWhite);
+    captionLabel_->setColor(ccWHITE);
     captionLabel_->setScale(1 / graphicsScale_);
     captionLabel_->setPosition(
         CCPoint(window_.width / 2, window_.height / 2 + 200 / graphicsScale_ - 880 / graphicsScale_));
@@ -102,7 +101,7 @@ void RunContainer::addEntry(const std::string& title, const std::vector<std::str
   }
   for (const std::string& line : lines) {
     if (headline) {
-      if (CCLabelTTF* label = addLabel(line, 65, CCPoint(0.5f, 1), centre)) label->setColor(kWhite);
+      if (CCLabelTTF* label = addLabel(line, 65, CCPoint(0.5f, 1), centre)) label->setColor(ccWHITE);
       ++rows_;  // a headline takes two rows
     } else if (title.empty()) {
       if (CCLabelTTF* label = addLabel(line, 35, CCPoint(0.5f, 1), centre)) label->setColor(kPaleYellow);

@@ -5,6 +5,7 @@
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 
@@ -54,8 +55,27 @@ scene2d::CCSprite* batchFrameSprite(const std::string& frame, scene2d::CCNode* b
   return empty;
 }
 
+scene2d::CCSprite* orEmpty(scene2d::CCSprite* sprite) { return sprite ? sprite : emptySprite(); }
+
+scene2d::CCNode* batchOf(const std::string& image) {
+  if (scene2d::CCSpriteBatchNode* batch = scene2d::CCSpriteBatchNode::create(image.c_str(), 29)) return batch;
+  return scene2d::CCNode::create();
+}
+
 void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z) {
   if (parent && child) parent->addChildZ(child, z);
 }
+
+void show(scene2d::CCNode* node, bool visible) {
+  if (node) node->setVisible(visible);
+}
+
+void hide(scene2d::CCNode* node) { show(node, false); }
+
+void setColor(scene2d::CCLabelTTF* label, scene2d::ccColor3B colour) {
+  if (label) label->setColor(colour);
+}
+
+float widthOf(scene2d::CCNode* node) { return node ? node->getContentSize().width : 0.0f; }
 
 void resetMissingAssetTraces() { traced().clear(); }

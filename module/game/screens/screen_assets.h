@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "module/framework/base/cc_color.h"
+
 namespace scene2d {
 class CCNode;
 class CCSprite;
@@ -27,8 +29,19 @@ scene2d::CCSprite* emptySprite();
 // its sheet's sprites). Never null.
 scene2d::CCSprite* batchFrameSprite(const std::string& frame, scene2d::CCNode* batch, scene2d::CCNode* elsewhere,
                                     int z = 0);
+// The sprite, or a sprite of no size in place of a missing one.
+scene2d::CCSprite* orEmpty(scene2d::CCSprite* sprite);
+// A batch node of the sheet's image, or a bare node when the image is
+// missing.
+scene2d::CCNode* batchOf(const std::string& image);
 // Adds the child when there is one.
 void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z);
+// A node that may be missing: shown or hidden, coloured, measured (0 wide
+// when missing).
+void show(scene2d::CCNode* node, bool visible);
+void hide(scene2d::CCNode* node);
+void setColor(scene2d::CCLabelTTF* label, scene2d::ccColor3B colour);
+float widthOf(scene2d::CCNode* node);
 // Forgets which names were traced (tests).
 void resetMissingAssetTraces();
 

@@ -19,6 +19,9 @@ scene2d::CCScene* sceneHolding(Screen* screen) {
   return scene;
 }
 
+// The fade, in seconds, between one screen and the next.
+inline constexpr float kScreenFade = 0.5f;
+
 // The director fades over `seconds` from the running screen to `scene`;
 // nothing without a scene.
 inline void replaceWithFade(float seconds, scene2d::CCScene* scene) {

@@ -36,10 +36,6 @@ CCLabelTTF* placeLabel(CCNode* parent, CCLabelTTF* label, const CCPoint& at, int
   return label;
 }
 
-void show(CCNode* node, bool visible) {
-  if (node) node->setVisible(visible);
-}
-
 // A count or price as the plates show it: the number and one space.
 std::string spaced(int32_t value) { return std::to_string(value) + " "; }
 

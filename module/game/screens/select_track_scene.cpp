@@ -34,13 +34,11 @@ using namespace scene2d;
 
 namespace {
 
-constexpr float kFade = 0.5f;
 // The third location has no bonus tracks yet.
 constexpr int32_t kLocationWithoutBonus = 2;
 constexpr int32_t kStoryLabelTag = 0;
 constexpr int32_t kBonusLabelTag = 1;
 constexpr ccColor3B kActiveTab{249, 235, 177};
-constexpr ccColor3B kWhite{255, 255, 255};
 
 // The plate's location number of the i-th story track.
 int32_t storyPlateLocation(size_t i) { return i < 3 ? 0 : i < 6 ? 1 : 2; }
@@ -221,9 +219,9 @@ void Select_trackScene::paintTabs(bool story) {
   setTabImages(storyTab_, sheet(story ? "story_pressed" : "story_normal", ".png"));
   setTabImages(bonusTab_, sheet(story ? "bonus_normal" : "bonus_pressed", ".png"));
   if (auto* label = dynamic_cast<CCLabelTTF*>(tabLayer_->getChildByTag(kStoryLabelTag)))
-    label->setColor(story ? kActiveTab : kWhite);
+    label->setColor(story ? kActiveTab : ccWHITE);
   if (auto* label = dynamic_cast<CCLabelTTF*>(tabLayer_->getChildByTag(kBonusLabelTag)))
-    label->setColor(story ? kWhite : kActiveTab);
+    label->setColor(story ? ccWHITE : kActiveTab);
 }
 
 void Select_trackScene::showScrollers(bool story) {
@@ -278,7 +276,7 @@ void Select_trackScene::onBackButton(CCObject*) {
   setKeypadEnabled(false);
   rememberTracks();
   playClick();
-  replaceWithFade(kFade, TrackScene::createScene());
+  replaceWithFade(kScreenFade, TrackScene::createScene());
 }
 
 void Select_trackScene::chooseTrack(Scroller_plate* plate, const std::string& displayName) {
@@ -297,7 +295,7 @@ void Select_trackScene::chooseTrack(Scroller_plate* plate, const std::string& di
   GameSettings::instance()->setTrackName(plate->getName());
   const std::vector<std::string>& tricks = track->getTricks();
   if (!tricks.empty())
-    replaceWithFade(kFade, TricksWindow::createScene("", &tricks, true, nullptr));
+    replaceWithFade(kScreenFade, TricksWindow::createScene("", &tricks, true, nullptr));
   else
     CCDirector::shared()->replaceScene(createTrackLoaderScene(1, 0));
 }

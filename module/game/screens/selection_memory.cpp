@@ -9,7 +9,7 @@ namespace {
 
 using Table = std::map<std::string, std::unique_ptr<SelectionMemory>>;
 
-Table& table() {
+Table& memoriesByProfile() {
   static auto* records = new Table;
   return *records;
 }
@@ -28,13 +28,13 @@ constexpr ShopGroup kShopGroups[] = {
 }  // namespace
 
 SelectionMemory* SelectionMemory::instance() {
-  std::unique_ptr<SelectionMemory>& record = table()[ProfileIndex::instance()->currentEntry().name];
+  std::unique_ptr<SelectionMemory>& record = memoriesByProfile()[ProfileIndex::instance()->currentEntry().name];
   if (!record) record = std::make_unique<SelectionMemory>();
   return record.get();
 }
 
 void SelectionMemory::destroyAll() {
-  for (auto& [name, record] : table()) record.reset();
+  for (auto& [name, record] : memoriesByProfile()) record.reset();
 }
 
 void SelectionMemory::setShopSelection(const std::string& group, const std::string& item) {

@@ -29,7 +29,6 @@ using namespace scene2d;
 
 namespace {
 
-constexpr float kFade = 0.5f;
 // The third location's graphics come in a separately downloaded pack.
 constexpr int32_t kPackLocation = 2;
 
@@ -109,7 +108,7 @@ void TrackScene::onEnterSceneDone() {
 void TrackScene::onBackButton(CCObject*) {
   SelectionMemory::instance()->currentLocation = scroller_->currentIndex();
   playClick();
-  replaceWithFade(kFade, MainScene::createScene(0, false));
+  replaceWithFade(kScreenFade, MainScene::createScene(0, false));
 }
 
 void TrackScene::onPlayButton(CCObject*) {
@@ -139,7 +138,7 @@ void TrackScene::chooseLocation(int32_t index) {
     attachContentPack();
   }
   SelectionMemory::instance()->currentLocation = index;
-  replaceWithFade(kFade, Select_trackScene::createScene(true));
+  replaceWithFade(kScreenFade, Select_trackScene::createScene(true));
 }
 
 void TrackScene::setControlsEnabled(bool enabled) {
@@ -154,7 +153,7 @@ void TrackScene::setControlsEnabled(bool enabled) {
 void TrackScene::keyBackClicked() {
   setKeypadEnabled(false);
   ccLog("BACK!");
-  replaceWithFade(kFade, MainScene::createScene(0, false));
+  replaceWithFade(kScreenFade, MainScene::createScene(0, false));
 }
 
 void TrackScene::keyAction(int32_t code) {

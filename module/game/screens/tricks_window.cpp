@@ -20,6 +20,7 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/animated_button.h"
 #include "module/game/screens/dialog_protocol.h"
+#include "module/game/screens/first_touch.h"
 #include "module/game/screens/horizontal_scroller.h"
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
@@ -45,10 +46,6 @@ namespace {
 constexpr char kTrick[] = "TRICK";
 constexpr ccColor3B kOwnedTint{153, 204, 204};
 
-void show(CCNode* node, bool shown) {
-  if (node) node->setVisible(shown);
-}
-
 // The plate and its title take the owned tint.
 void tintOwned(const TrickPlate& plate) {
   if (plate.plate) plate.plate->setColor(kOwnedTint);
@@ -62,8 +59,6 @@ void pulse(CCNode* node) {
   node->runAction(CCSequence::createWithTwo(CCEaseSineInOut::create(CCScaleTo::create(0.1f, 1.12f)),
                                             CCEaseSineInOut::create(CCScaleTo::create(0.1f, 1.0f))));
 }
-
-CCTouch* firstTouch(CCSet* touches) { return touches ? dynamic_cast<CCTouch*>(touches->anyObject()) : nullptr; }
 
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace {
 
 std::atomic<int> g_exitRuns{0};
 
-int32_t onExit(void*, void*) {
+int32_t countExit(void*, void*) {
   ++g_exitRuns;
   return 0;
 }
@@ -23,7 +23,7 @@ class DeviceControl : public DeviceApiTest {
   void SetUp() override {
     DeviceApiTest::SetUp();
     g_exitRuns = 0;
-    ASSERT_EQ(hostCall([] { return qvoDeviceRegister(QVO_DEVICE_CALLBACK_EXIT, onExit, nullptr); }), 0);
+    ASSERT_EQ(hostCall([] { return qvoDeviceRegister(QVO_DEVICE_CALLBACK_EXIT, countExit, nullptr); }), 0);
   }
 
   void setQuitAfter(const char* quitAfter, const char* autoStop) {
@@ -111,12 +111,12 @@ TEST_F(DeviceControl, AQuitRequestFromAnotherThreadRunsTheExitCallbacksInTheYiel
 }
 
 TEST_F(DeviceControl, DeviceCallbacksHaveThirtyTwoIds) {
-  EXPECT_EQ(hostCall([] { return qvoDeviceRegister(31, onExit, nullptr); }), 0);
-  EXPECT_EQ(hostCall([] { return qvoDeviceRegister(32, onExit, nullptr); }), 1);
+  EXPECT_EQ(hostCall([] { return qvoDeviceRegister(31, countExit, nullptr); }), 0);
+  EXPECT_EQ(hostCall([] { return qvoDeviceRegister(32, countExit, nullptr); }), 1);
   EXPECT_EQ(callbacks_test::takeDeviceError(QVO_DEVICE_DEVICE),
             (callbacks_test::DeviceError{QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "Invalid callback ID: 32"}));
-  EXPECT_EQ(hostCall([] { return qvoDeviceUnRegister(QVO_DEVICE_CALLBACK_EXIT, onExit); }), 0);
-  EXPECT_EQ(hostCall([] { return qvoDeviceUnRegister(QVO_DEVICE_CALLBACK_EXIT, onExit); }), 1);
+  EXPECT_EQ(hostCall([] { return qvoDeviceUnRegister(QVO_DEVICE_CALLBACK_EXIT, countExit); }), 0);
+  EXPECT_EQ(hostCall([] { return qvoDeviceUnRegister(QVO_DEVICE_CALLBACK_EXIT, countExit); }), 1);
   EXPECT_EQ(callbacks_test::takeDeviceError(QVO_DEVICE_DEVICE).code, QVO_ERR_NOT_FOUND);
 }
 

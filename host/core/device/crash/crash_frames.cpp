@@ -16,7 +16,7 @@ int32_t callThreadBody(void* raw) {
   return int32_t(qvoStackCallApp(reinterpret_cast<const void*>(body->function), uintptr_t(body->userData)));
 }
 
-int32_t callEntry(void* entry) {
+int32_t callMainEntry(void* entry) {
   reinterpret_cast<const char* (*)(const void*)>(entry)(nullptr);
   return 0;
 }
@@ -25,7 +25,7 @@ int32_t callEntry(void* entry) {
 
 int qvoDeviceCallGuarded(const void* entry) {
   if (!entry) return 0;
-  return qvoCrashRunGuarded_platform(callEntry, const_cast<void*>(entry));
+  return qvoCrashRunGuarded_platform(callMainEntry, const_cast<void*>(entry));
 }
 
 int32_t qvoDeviceCallGuardedThread(qvoCrashThreadBody function, void* userData) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-int32_t initialise() { return 0; }
-void terminate() {}
+int32_t vfsInit() { return 0; }
+void vfsTerminate() {}
 
 }  // namespace
 
@@ -17,14 +17,14 @@ int32_t qvoVFSMount(const char* hostFolder, const char* prefix) { return qvoFile
 int32_t qvoVFSUnmount(const char* prefix) { return qvoFileUnmountFolder(prefix); }
 
 namespace {
-const qvoExtFunction kTable[] = {
+const qvoExtFunction kVFSFunctions[] = {
     reinterpret_cast<qvoExtFunction>(qvoHostExtGetErrorString<QVO_VFS_EXT_ID>),
     reinterpret_cast<qvoExtFunction>(qvoHostExtGetError<QVO_VFS_EXT_ID>),
     reinterpret_cast<qvoExtFunction>(qvoVFSMount),
     reinterpret_cast<qvoExtFunction>(qvoVFSUnmount),
 };
-const uint32_t kFlags[] = {0, 0, 0, 0};
+const uint32_t kVFSFlags[] = {0, 0, 0, 0};
 }  // namespace
 
-const qvoExtBuiltin qvoVFSExtension = {QVO_VFS_EXT_NAME, nullptr,    kTable,    sizeof kTable,
-                                       kFlags,           initialise, terminate, 0};
+const qvoExtBuiltin qvoVFSExtension = {QVO_VFS_EXT_NAME, nullptr, kVFSFunctions, sizeof kVFSFunctions,
+                                       kVFSFlags,        vfsInit, vfsTerminate,  0};

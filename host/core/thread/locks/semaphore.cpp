@@ -74,6 +74,8 @@ int qvoSemWait(qvoSemaphore* semaphore, int32_t timeoutMs) {
   return result == 0 ? 0 : 1;
 }
 
+#undef QVO_TSAN_ACQUIRED
+
 int qvoSemPost(qvoSemaphore* semaphore) {
   if (!semaphore) return 1;
   return sem_post(&semaphore->sem) == 0 ? 0 : 1;

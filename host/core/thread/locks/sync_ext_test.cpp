@@ -16,7 +16,6 @@ using LockDescriptors = ThreadCoreTest;
 using SemDescriptors = ThreadCoreTest;
 using Descriptors = ThreadCoreTest;
 
-void* word(intptr_t value) { return reinterpret_cast<void*>(value); }
 int32_t descriptorOf(void* user) { return int32_t(reinterpret_cast<intptr_t>(user)); }
 
 // Runs `body(userData)` as an application thread and returns its result.

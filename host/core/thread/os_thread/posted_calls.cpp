@@ -35,8 +35,8 @@ constexpr int32_t kDoneCheckMs = 100;
 
 qvoPostedCallSlot& slot() { return qvoThreadCoreState().posted; }
 
-int32_t refuse(int32_t code, int32_t severity, const char* detailFormat, ...) __attribute__((format(printf, 3, 4)));
-int32_t refuse(int32_t code, int32_t severity, const char* detailFormat, ...) {
+int32_t refusePost(int32_t code, int32_t severity, const char* detailFormat, ...) __attribute__((format(printf, 3, 4)));
+int32_t refusePost(int32_t code, int32_t severity, const char* detailFormat, ...) {
   va_list args;
   va_start(args, detailFormat);
   qvoErrorRecordV(QVO_DEVICE_DEVICE, code, severity, detailFormat, args);
@@ -48,8 +48,8 @@ int32_t refuse(int32_t code, int32_t severity, const char* detailFormat, ...) {
 bool countIsValid(int32_t count) { return count >= 0 && count <= QVO_OS_THREAD_MAX_WORDS; }
 
 int32_t refuseCount(int32_t count) {
-  return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "%d argument words for the OS thread, at most %d", count,
-                QVO_OS_THREAD_MAX_WORDS);
+  return refusePost(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "%d argument words for the OS thread, at most %d", count,
+                    QVO_OS_THREAD_MAX_WORDS);
 }
 
 int wakeOSThread() {
@@ -81,7 +81,7 @@ bool posts() {
 int32_t post(qvoOSThreadFunction function, int32_t async, int32_t count, const uintptr_t* words, bool* delivered) {
   *delivered = false;
   if (!function) {
-    return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "null function posted to the OS thread");
+    return refusePost(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "null function posted to the OS thread");
   }
   if (!countIsValid(count)) return refuseCount(count);
   if (qvoOSThreadIsCurrent()) {  // the OS thread never posts to itself
@@ -90,7 +90,7 @@ int32_t post(qvoOSThreadFunction function, int32_t async, int32_t count, const u
   }
   qvoPostedCallSlot& s = slot();
   if (!s.postLock || !qvoOSThreadRunning()) {
-    return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "no OS thread to post to");
+    return refusePost(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "no OS thread to post to");
   }
 
   qvoLockAcquire(s.postLock, -1);
@@ -111,7 +111,8 @@ int32_t post(qvoOSThreadFunction function, int32_t async, int32_t count, const u
     // poster would wait for ever holding the post lock. Take it back.
     if (retract(s)) {
       qvoLockRelease(s.postLock);
-      return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "the OS thread could not be woken (error %d)", wakeError);
+      return refusePost(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "the OS thread could not be woken (error %d)",
+                        wakeError);
     }
   }
 
@@ -130,7 +131,7 @@ int32_t post(qvoOSThreadFunction function, int32_t async, int32_t count, const u
   }
   qvoLockRelease(s.postLock);
   if (!ran) {
-    return refuse(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "the OS thread ended before the call ran");
+    return refusePost(QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, "the OS thread ended before the call ran");
   }
   *delivered = true;
   return result;
@@ -172,7 +173,7 @@ int32_t qvoOSThreadPost(qvoOSThreadFunction function, int32_t async, int32_t cou
 
 int32_t qvoOSThreadRunV(qvoOSThreadFunction function, int32_t async, int32_t count, const uintptr_t* words) {
   if (!function) {
-    return refuse(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "null function for the OS thread");
+    return refusePost(QVO_ERR_PARAM, QVO_SEVERITY_CALLER, "null function for the OS thread");
   }
   if (!countIsValid(count)) return refuseCount(count);
   if (!posts()) return qvoCallWithArgs(function, count, words);

@@ -18,11 +18,11 @@
 namespace {
 
 // ---- slots 0-3: the test device's callbacks and errors ------------------------------------------
-int32_t registerCallback(int32_t id, qvoCallback function, void* userData) {
+int32_t testRegisterCallback(int32_t id, qvoCallback function, void* userData) {
   return qvoEdkCallbacksRegister(QVO_TEST_EXT_ID, 1, id, function, userData, 0);
 }
 
-int32_t unregisterCallback(int32_t id, qvoCallback function) {
+int32_t testUnregisterCallback(int32_t id, qvoCallback function) {
   return qvoEdkCallbacksUnRegister(QVO_TEST_EXT_ID, 1, id, reinterpret_cast<const void*>(function), 0);
 }
 
@@ -121,53 +121,48 @@ int32_t runOneOnOSThread(uintptr_t a) { return qvoOSThreadRun(returnsOne, 1, a);
 // ---- the fixed answers ----------------------------------------------------------------------------------------
 int32_t answerFalse() { return 0; }
 int32_t answerTrue() { return 1; }
-void nothing() {}
+void doNothing() {}
 
-int32_t initialise() { return 0; }
-void terminate() {}
-
-template <typename Function>
-const void* entry(Function function) {
-  return reinterpret_cast<const void*>(function);
-}
+int32_t testExtInit() { return 0; }
+void testExtTerminate() {}
 
 using UnRegisterByAddress = int32_t (*)(int32_t, int32_t, int32_t, const void*, int32_t);
 
 }  // namespace
 
-const void* const qvoTestExtFunctions[QVO_TEST_EXT_FUNCTION_COUNT] = {
-    entry(registerCallback),                                          // 0
-    entry(unregisterCallback),                                        // 1
-    entry(qvoHostExtGetErrorString<QVO_TEST_EXT_ID>),                 // 2
-    entry(qvoHostExtGetError<QVO_TEST_EXT_ID>),                       // 3
-    entry(qvoConfigSetString),                                        // 4
-    entry(qvoCallbacksDispatch),                                      // 5
-    entry(qvoCallbacksInvoke),                                        // 6
-    entry(qvoMemoryProtect),                                          // 7
-    entry(qvoConfigParseFile),                                        // 8
-    entry(qvoCallbacksProcessQueue),                                  // 9
-    entry(qvoCallbacksRegister),                                      // 10
-    entry(static_cast<UnRegisterByAddress>(qvoCallbacksUnRegister)),  // 11
-    entry(qvoCallbacksRegisterSpecific),                              // 12
-    entry(stackCall),                                                 // 13
-    entry(dispatchTestEvent),                                         // 14
-    entry(postSuspendResume),                                         // 15
-    entry(answerFalse),                                               // 16
-    entry(answerFalse),                                               // 17
-    entry(runOnOSThread),                                             // 18
-    entry(sendWaitMessage),                                           // 19
-    entry(nothing),                                                   // 20
-    entry(twoWay),                                                    // 21
-    entry(runZeroOnOSThread),                                         // 22
-    entry(runOneOnOSThread),                                          // 23
-    entry(nothing),                                                   // 24
-    entry(nothing),                                                   // 25
-    entry(answerFalse),                                               // 26
-    entry(answerFalse),                                               // 27
-    entry(answerTrue),                                                // 28
-    entry(answerTrue),                                                // 29
-    entry(answerTrue),                                                // 30
-    entry(answerTrue),                                                // 31
+const qvoExtFunction qvoTestExtFunctions[QVO_TEST_EXT_FUNCTION_COUNT] = {
+    qvoExtEntry(testRegisterCallback),                                      // 0
+    qvoExtEntry(testUnregisterCallback),                                    // 1
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_TEST_EXT_ID>),                 // 2
+    qvoExtEntry(qvoHostExtGetError<QVO_TEST_EXT_ID>),                       // 3
+    qvoExtEntry(qvoConfigSetString),                                        // 4
+    qvoExtEntry(qvoCallbacksDispatch),                                      // 5
+    qvoExtEntry(qvoCallbacksInvoke),                                        // 6
+    qvoExtEntry(qvoMemoryProtect),                                          // 7
+    qvoExtEntry(qvoConfigParseFile),                                        // 8
+    qvoExtEntry(qvoCallbacksProcessQueue),                                  // 9
+    qvoExtEntry(qvoCallbacksRegister),                                      // 10
+    qvoExtEntry(static_cast<UnRegisterByAddress>(qvoCallbacksUnRegister)),  // 11
+    qvoExtEntry(qvoCallbacksRegisterSpecific),                              // 12
+    qvoExtEntry(stackCall),                                                 // 13
+    qvoExtEntry(dispatchTestEvent),                                         // 14
+    qvoExtEntry(postSuspendResume),                                         // 15
+    qvoExtEntry(answerFalse),                                               // 16
+    qvoExtEntry(answerFalse),                                               // 17
+    qvoExtEntry(runOnOSThread),                                             // 18
+    qvoExtEntry(sendWaitMessage),                                           // 19
+    qvoExtEntry(doNothing),                                                 // 20
+    qvoExtEntry(twoWay),                                                    // 21
+    qvoExtEntry(runZeroOnOSThread),                                         // 22
+    qvoExtEntry(runOneOnOSThread),                                          // 23
+    qvoExtEntry(doNothing),                                                 // 24
+    qvoExtEntry(doNothing),                                                 // 25
+    qvoExtEntry(answerFalse),                                               // 26
+    qvoExtEntry(answerFalse),                                               // 27
+    qvoExtEntry(answerTrue),                                                // 28
+    qvoExtEntry(answerTrue),                                                // 29
+    qvoExtEntry(answerTrue),                                                // 30
+    qvoExtEntry(answerTrue),                                                // 31
 };
 
 // Slots 18 and 25 come in without the API lock.
@@ -176,5 +171,5 @@ const uint32_t qvoTestExtFlags[QVO_TEST_EXT_FUNCTION_COUNT] = {
     0, 0, 0, 0, 0, 0,
 };
 
-const qvoExtBuiltin qvoTestExtension = {QVO_TEST_EXT_NAME, nullptr,    qvoTestExtFunctions, sizeof qvoTestExtFunctions,
-                                        qvoTestExtFlags,   initialise, terminate,           0};
+const qvoExtBuiltin qvoTestExtension = {QVO_TEST_EXT_NAME, nullptr,     qvoTestExtFunctions, sizeof qvoTestExtFunctions,
+                                        qvoTestExtFlags,   testExtInit, testExtTerminate,    0};

@@ -15,7 +15,7 @@ constexpr int QVO_TEST_EXT_FUNCTION_COUNT = 32;
 // slot): the folded hash of its name.
 constexpr int32_t QVO_TEST_EXT_ID = qvoExtIdOf(QVO_TEST_EXT_NAME);
 
-extern const void* const qvoTestExtFunctions[QVO_TEST_EXT_FUNCTION_COUNT];
+extern const qvoExtFunction qvoTestExtFunctions[QVO_TEST_EXT_FUNCTION_COUNT];
 extern const uint32_t qvoTestExtFlags[QVO_TEST_EXT_FUNCTION_COUNT];
 
 // The built-in extension qvoTest.

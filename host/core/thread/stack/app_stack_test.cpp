@@ -29,11 +29,6 @@ class AppStackTest : public StackTest {
   }
 };
 
-template <typename F>
-F as(void* thunk) {
-  return reinterpret_cast<F>(thunk);
-}
-
 void* thunkOf(auto* function, int noLock = 0) {
   return qvoStackMakeThunk(reinterpret_cast<void*>(function), 8, 0, noLock);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-qvoStackSwitchState g_state;
+qvoStackSwitchState g_switchState;
 thread_local bool t_directCalls = false;
 thread_local qvoStackSwitchRecord* t_record = nullptr;
 
@@ -66,18 +66,18 @@ int32_t appStackEntry(void* raw) {
 
 }  // namespace
 
-qvoStackSwitchState& qvoStackSwitchStateBlock() noexcept { return g_state; }
+qvoStackSwitchState& qvoStackSwitchStateBlock() noexcept { return g_switchState; }
 
 // ---- mode and settings ------------------------------------------------------------------
 
 int qvoStackThunkMode() noexcept {
   if (t_directCalls) return QVO_THUNK_DIRECT;
-  return g_state.stackSwitch ? QVO_THUNK_SWITCH : QVO_THUNK_NO_SWITCH;
+  return g_switchState.stackSwitch ? QVO_THUNK_SWITCH : QVO_THUNK_NO_SWITCH;
 }
 
 void qvoStackSetDirectCalls(bool mark) noexcept { t_directCalls = mark; }
 
-bool qvoStackSwitchEnabled() noexcept { return g_state.stackSwitch != 0; }
+bool qvoStackSwitchEnabled() noexcept { return g_switchState.stackSwitch != 0; }
 
 int qvoStackSwitchLoadSettings() {
   qvoErrorSuspendScope internal;
@@ -89,17 +89,17 @@ int qvoStackSwitchLoadSettings() {
   // The flag is decided afresh, not from what an earlier boot step left.
   qvoThreadSetSingleThreaded(false);
   const bool singleThreaded = disableThunks || (!errorStrings && !threadsUsable() && !stackSwitch);
-  g_state.stackSwitch = stackSwitch ? 1 : 0;
-  g_state.errorStrings = errorStrings ? 1 : 0;
-  g_state.disableThunks = disableThunks ? 1 : 0;
+  g_switchState.stackSwitch = stackSwitch ? 1 : 0;
+  g_switchState.errorStrings = errorStrings ? 1 : 0;
+  g_switchState.disableThunks = disableThunks ? 1 : 0;
   qvoThreadSetSingleThreaded(singleThreaded);
   qvoApiLockSetDisabled(singleThreaded);
   return 0;
 }
 
 bool qvoStackThunksNeeded() noexcept {
-  if (g_state.disableThunks) return false;
-  if (g_state.errorStrings || g_state.stackSwitch) return true;
+  if (g_switchState.disableThunks) return false;
+  if (g_switchState.errorStrings || g_switchState.stackSwitch) return true;
   qvoErrorSuspendScope internal;
   return threadsUsable();
 }
@@ -110,7 +110,7 @@ void qvoStackSwitchTerminate() noexcept {
   // The API lock is only ever disabled by these settings; the next boot
   // decides afresh.
   qvoApiLockSetDisabled(false);
-  g_state = {};
+  g_switchState = {};
 }
 
 // ---- per-thread record ----------------------------------------------------------------------

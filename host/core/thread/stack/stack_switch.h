@@ -9,6 +9,10 @@
 
 constexpr int QVO_THUNK_COUNT = 1024;
 
+// An application stack's size (the game's main and each application
+// thread) when the SysStackSize setting does not give one.
+constexpr uint32_t QVO_APP_STACK_DEFAULT_SIZE = 0x8000;
+
 // Thunk mode of the calling thread: 2 marked for direct calls, 1 stack
 // switching off, 0 stack switching on.
 enum qvoThunkMode : int {

@@ -64,6 +64,12 @@ struct AddressRange {
 // Where a local lives, kept past its scope as a plain number.
 inline uintptr_t addressOf(const void* local) { return reinterpret_cast<uintptr_t>(local); }
 
+// A thunk as the function type it is called as.
+template <typename F>
+F as(void* thunk) {
+  return reinterpret_cast<F>(thunk);
+}
+
 // The calling OS thread's own stack.
 inline AddressRange ownStackRange() {
   AddressRange range;

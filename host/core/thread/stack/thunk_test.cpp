@@ -111,11 +111,6 @@ struct ArgumentCase {
   bool (*call)(void* thunk);
 };
 
-template <typename F>
-F as(void* thunk) {
-  return reinterpret_cast<F>(thunk);
-}
-
 const ArgumentCase kArgumentCases[] = {
     {"nine integers", reinterpret_cast<void*>(&nineInts),
      [](void* t) {

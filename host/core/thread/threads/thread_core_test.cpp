@@ -19,8 +19,6 @@ using namespace thread_test;
 using namespace std::chrono_literals;
 using ThreadCore = ThreadCoreTest;
 
-void* word(intptr_t value) { return reinterpret_cast<void*>(value); }
-
 int32_t returnsUserData(void* userData) { return int32_t(reinterpret_cast<intptr_t>(userData)); }
 
 // A gate the test opens; bodies wait at it for at most ten seconds.

@@ -12,11 +12,6 @@
 
 namespace {
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
 constexpr uint32_t kNoLock = QVO_API_FLAG_NO_LOCK;
 constexpr uint32_t kQueuedCallIdMask = 0xFFFFFF;  // queued calls take 24-bit ids
 constexpr uint32_t kNoLockCarried = QVO_API_FLAG_NO_LOCK | QVO_API_FLAG_CARRIED;
@@ -24,25 +19,25 @@ constexpr uint32_t kNoLockCarried = QVO_API_FLAG_NO_LOCK | QVO_API_FLAG_CARRIED;
 }  // namespace
 
 const qvoExtFunction qvoThreadExtFunctions[QVO_THREAD_EXT_FUNCTION_COUNT] = {
-    entry(qvoHostExtGetErrorString<QVO_THREAD_EXT_ID>),  // 0
-    entry(qvoHostExtGetError<QVO_THREAD_EXT_ID>),        // 1
-    entry(qvoThreadExtGetCount),                         // 2
-    entry(qvoThreadExtCreate),                           // 3
-    entry(qvoThreadExtGetCurrent),                       // 4
-    entry(qvoThreadExtExit),                             // 5
-    entry(qvoThreadExtDetach),                           // 6
-    entry(qvoThreadExtJoin),                             // 7
-    entry(qvoThreadExtCancel),                           // 8
-    entry(qvoThreadExtLockCreate),                       // 9
-    entry(qvoThreadExtLockDestroy),                      // 10
-    entry(qvoThreadExtLockAcquire),                      // 11
-    entry(qvoThreadExtLockRelease),                      // 12
-    entry(qvoThreadExtSemCreate),                        // 13
-    entry(qvoThreadExtSemDestroy),                       // 14
-    entry(qvoThreadExtSemWait),                          // 15
-    entry(qvoThreadExtSemPost),                          // 16
-    entry(qvoThreadExtSemGetValue),                      // 17
-    entry(qvoThreadExtQueueCall),                        // 18
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_THREAD_EXT_ID>),  // 0
+    qvoExtEntry(qvoHostExtGetError<QVO_THREAD_EXT_ID>),        // 1
+    qvoExtEntry(qvoThreadExtGetCount),                         // 2
+    qvoExtEntry(qvoThreadExtCreate),                           // 3
+    qvoExtEntry(qvoThreadExtGetCurrent),                       // 4
+    qvoExtEntry(qvoThreadExtExit),                             // 5
+    qvoExtEntry(qvoThreadExtDetach),                           // 6
+    qvoExtEntry(qvoThreadExtJoin),                             // 7
+    qvoExtEntry(qvoThreadExtCancel),                           // 8
+    qvoExtEntry(qvoThreadExtLockCreate),                       // 9
+    qvoExtEntry(qvoThreadExtLockDestroy),                      // 10
+    qvoExtEntry(qvoThreadExtLockAcquire),                      // 11
+    qvoExtEntry(qvoThreadExtLockRelease),                      // 12
+    qvoExtEntry(qvoThreadExtSemCreate),                        // 13
+    qvoExtEntry(qvoThreadExtSemDestroy),                       // 14
+    qvoExtEntry(qvoThreadExtSemWait),                          // 15
+    qvoExtEntry(qvoThreadExtSemPost),                          // 16
+    qvoExtEntry(qvoThreadExtSemGetValue),                      // 17
+    qvoExtEntry(qvoThreadExtQueueCall),                        // 18
 };
 
 // Slots that may block or are trivial come in without the API lock.

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kDefaultStackSize = 0x8000;
-
 // Handed from the creator to the new thread, which copies what it needs
 // and reports its OS id; the creator then frees it.
 struct StartParams {
@@ -299,7 +297,7 @@ int32_t qvoThreadExtCreate(qvoThreadFunction function, void* userData, qvoThread
   qvoThreadCountAdd(1);
   if (stackSize == 0) {
     qvoErrorSuspendScope internal;
-    stackSize = uint32_t(qvoSettingGetIntDefault("SysStackSize", int32_t(kDefaultStackSize)));
+    stackSize = uint32_t(qvoSettingGetIntDefault("SysStackSize", int32_t(QVO_APP_STACK_DEFAULT_SIZE)));
   }
   const int slot = qvoSlotAllocate(core.threadStates, QVO_THREAD_TABLE_SIZE, &core.threadCounter);
   if (slot < 0) {

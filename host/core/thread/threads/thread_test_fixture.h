@@ -26,6 +26,10 @@
 
 namespace thread_test {
 
+// An integer as the user data word a thread, a queued call or a callback
+// is handed.
+inline void* word(intptr_t value) { return reinterpret_cast<void*>(value); }
+
 inline qvoExtRecord* extRecord() { return qvoExtFindRecord(qvoHashNameFolded(QVO_THREAD_EXT_NAME)); }
 
 // Calls a slot of the registered table as a thunk does.

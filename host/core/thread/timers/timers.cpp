@@ -34,7 +34,7 @@ struct TimerList {
 struct TimerBlock {
   uint8_t started;
 };
-TimerBlock g_block;
+TimerBlock g_timerBlock;
 
 thread_local TimerList* t_list = nullptr;
 std::atomic<int32_t> g_listCount{0};
@@ -70,20 +70,20 @@ bool removeFirst(TimerList& list, qvoTimerFunction function, void* userData) {
 // ---- subsystem -------------------------------------------------------------------------
 
 int qvoTimerInit() {
-  qvoStateBlockInit(QVO_STATE_BLOCK_TIMER, &g_block, sizeof g_block);
+  qvoStateBlockInit(QVO_STATE_BLOCK_TIMER, &g_timerBlock, sizeof g_timerBlock);
   qvoTimerSetClockBase();
   qvoTimerClockReset();
   // The yield's short-yield rule starts counting from here.
   qvoDeviceBlock().lastFullYieldMs = qvoTimerGetMs();
   qvoTimerThreadInit();
-  g_block.started = 1;
+  g_timerBlock.started = 1;
   return 0;
 }
 
 int qvoTimerTerminate() {
   qvoTimerThreadTerminate();
   qvoTimerClockReset();
-  qvoStateBlockRelease(QVO_STATE_BLOCK_TIMER, &g_block, sizeof g_block);
+  qvoStateBlockRelease(QVO_STATE_BLOCK_TIMER, &g_timerBlock, sizeof g_timerBlock);
   return 0;
 }
 

@@ -23,7 +23,7 @@ struct Fired {
 };
 std::vector<Fired> g_fired;
 
-void* word(intptr_t value) { return reinterpret_cast<void*>(value); }
+using thread_test::word;
 
 int32_t fires(void* systemData, void* user) {
   g_fired.push_back({reinterpret_cast<intptr_t>(user), systemData, qvoApiLockOwnedByCaller()});

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t kDevice = 0;  // the camera in use is always the first
-
 // The extension's globals block, zeroed by the registry on first use.
 struct CameraGlobals {
   qvoCameraFrame frame;
@@ -27,13 +25,9 @@ struct CameraGlobals {
   uint8_t* captureBuffer;  // width x height x 3 bytes
 };
 
-CameraGlobals* globals() { return static_cast<CameraGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_CAMERA_EXT_ID))); }
+CameraGlobals* cameraGlobals() { return static_cast<CameraGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_CAMERA_EXT_ID))); }
 
-int32_t fail(int32_t code, const char* detail) {
-  qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(QVO_CAMERA_EXT_ID, code, QVO_SEVERITY_FAILURE);
-  return 1;
-}
+constexpr auto cameraFail = qvoHostExtFail<QVO_CAMERA_EXT_ID>;
 
 // The size asked of the device: a part of the drawing surface.
 void requestedSize(int32_t hint, int32_t* width, int32_t* height) {
@@ -58,7 +52,7 @@ void queueStatus() {
 }
 
 int32_t stopCamera(CameraGlobals* g) {
-  if (!g || !g->running) return fail(QVO_CAMERA_ERR_WRONG_STATE, "QVO_CAMERA_ERR_WRONG_STATE");
+  if (!g || !g->running) return cameraFail(QVO_CAMERA_ERR_WRONG_STATE, "QVO_CAMERA_ERR_WRONG_STATE");
   g->running = 0;
   if (g->instance) g->instance->StopDevice(g->device);
   g->instance = nullptr;
@@ -76,51 +70,45 @@ int32_t stopCamera(CameraGlobals* g) {
 }
 
 int32_t cameraInit() {
-  CameraGlobals* g = globals();
+  CameraGlobals* g = cameraGlobals();
   if (!g) return 1;
   g->spare[0] = 0;
   g->spare[1] = 1;
   g->targetType = QVO_CAMERA_PIXEL_INITIAL_TARGET;
   if (!qvoVideoInputAcquire()) {
-    fail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
+    cameraFail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
     return 1;
   }
   qvoVideoInputRelease();
   g->instance = nullptr;
-  g->device = kDevice;
+  g->device = QVO_CAMERA_DEVICE_IN_USE;
   g->running = 0;
   g->captureBuffer = nullptr;
   return 0;
 }
 
 void cameraTerminate() {
-  CameraGlobals* g = globals();
+  CameraGlobals* g = cameraGlobals();
   stopCamera(g);
 }
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
-const qvoExtFunction kFunctions[QVO_CAMERA_FUNCTION_COUNT] = {
-    entry(qvoCameraRegisterCallback),
-    entry(qvoCameraUnRegisterCallback),
-    entry(qvoHostExtGetErrorString<QVO_CAMERA_EXT_ID>),
-    entry(qvoHostExtGetError<QVO_CAMERA_EXT_ID>),
-    entry(qvoCameraGetInt),
-    entry(qvoCameraSetInt),
-    entry(qvoCameraIsPixelTypeSupported),
-    entry(qvoCameraStart),
-    entry(qvoCameraStop),
+const qvoExtFunction kCameraFunctions[QVO_CAMERA_FUNCTION_COUNT] = {
+    qvoExtEntry(qvoCameraRegisterCallback),
+    qvoExtEntry(qvoCameraUnRegisterCallback),
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_CAMERA_EXT_ID>),
+    qvoExtEntry(qvoHostExtGetError<QVO_CAMERA_EXT_ID>),
+    qvoExtEntry(qvoCameraGetInt),
+    qvoExtEntry(qvoCameraSetInt),
+    qvoExtEntry(qvoCameraIsPixelTypeSupported),
+    qvoExtEntry(qvoCameraStart),
+    qvoExtEntry(qvoCameraStop),
 };
-const uint32_t kFlags[QVO_CAMERA_FUNCTION_COUNT] = {};
+const uint32_t kCameraFlags[QVO_CAMERA_FUNCTION_COUNT] = {};
 
 }  // namespace
 
-const qvoExtBuiltin qvoCameraExtension = {
-    QVO_CAMERA_EXT_NAME, nullptr,         kFunctions,           sizeof kFunctions, kFlags,
-    cameraInit,          cameraTerminate, sizeof(CameraGlobals)};
+const qvoExtBuiltin qvoCameraExtension = {QVO_CAMERA_EXT_NAME, nullptr,    kCameraFunctions, sizeof kCameraFunctions,
+                                          kCameraFlags,        cameraInit, cameraTerminate,  sizeof(CameraGlobals)};
 
 int32_t qvoCameraRegisterCallback(int32_t callbackId, qvoCallback function, void* userData) {
   return qvoEdkCallbacksRegister(QVO_CAMERA_EXT_ID, QVO_CAMERA_CALLBACK_IDS, callbackId, function, userData, 0);
@@ -132,7 +120,7 @@ int32_t qvoCameraUnRegisterCallback(int32_t callbackId, qvoCallback function) {
 }
 
 int32_t qvoCameraGetInt(int32_t property) {
-  const CameraGlobals* g = globals();
+  const CameraGlobals* g = cameraGlobals();
   const bool running = g && g->running;
   switch (property) {
     case 0: {
@@ -150,7 +138,7 @@ int32_t qvoCameraGetInt(int32_t property) {
 }
 
 int32_t qvoCameraSetInt(int32_t, int32_t) {
-  return fail(QVO_CAMERA_ERR_UNSUPPORTED, "QVO_CAMERA_ERR_UNSUPPORTED");
+  return cameraFail(QVO_CAMERA_ERR_UNSUPPORTED, "QVO_CAMERA_ERR_UNSUPPORTED");
 }
 
 uint8_t qvoCameraIsPixelTypeSupported(int32_t pixelType) {
@@ -158,9 +146,9 @@ uint8_t qvoCameraIsPixelTypeSupported(int32_t pixelType) {
 }
 
 int32_t qvoCameraStart(int32_t sizeHint, int32_t pixelType, int32_t) {
-  CameraGlobals* g = globals();
-  if (!g) return fail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
-  if (g->running) return fail(QVO_CAMERA_ERR_WRONG_STATE, "QVO_CAMERA_ERR_WRONG_STATE");
+  CameraGlobals* g = cameraGlobals();
+  if (!g) return cameraFail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
+  if (g->running) return cameraFail(QVO_CAMERA_ERR_WRONG_STATE, "QVO_CAMERA_ERR_WRONG_STATE");
   g->convert = 0;
   if (pixelType == QVO_CAMERA_PIXEL_BEST) {
     g->convert = 1;
@@ -169,41 +157,41 @@ int32_t qvoCameraStart(int32_t sizeHint, int32_t pixelType, int32_t) {
   }
   g->frame.pixelType = pixelType;
   qvoCameraSource* source = qvoVideoInputAcquire();
-  if (!source) return fail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
+  if (!source) return cameraFail(QVO_CAMERA_ERR_DEVICE, "QVO_CAMERA_ERR_DEVICE");
 
   const int32_t count = source->DeviceCount();
   qvoDebugTraceFormat("Found %d image device(s)", count);
   if (count <= 0) {
     qvoVideoInputRelease();
-    return fail(QVO_CAMERA_ERR_NOT_FOUND, "QVO_CAMERA_ERR_NOT_FOUND");
+    return cameraFail(QVO_CAMERA_ERR_NOT_FOUND, "QVO_CAMERA_ERR_NOT_FOUND");
   }
   source->SetVerbose(true);
-  const char* name = source->DeviceName(kDevice);
+  const char* name = source->DeviceName(QVO_CAMERA_DEVICE_IN_USE);
   qvoDebugTraceFormat("Using device: %s", name ? name : "");
 
   int32_t width, height;
   requestedSize(sizeHint, &width, &height);
   // A device that cannot be opened records nothing: the game sees only
   // the failed start.
-  if (!source->SetupDevice(kDevice, width, height)) {
+  if (!source->SetupDevice(QVO_CAMERA_DEVICE_IN_USE, width, height)) {
     qvoVideoInputRelease();
     return 1;
   }
-  width = source->Width(kDevice);
-  height = source->Height(kDevice);
-  if (!source->IsDeviceSetup(kDevice) || width <= 0 || height <= 0) {
-    source->StopDevice(kDevice);
+  width = source->Width(QVO_CAMERA_DEVICE_IN_USE);
+  height = source->Height(QVO_CAMERA_DEVICE_IN_USE);
+  if (!source->IsDeviceSetup(QVO_CAMERA_DEVICE_IN_USE) || width <= 0 || height <= 0) {
+    source->StopDevice(QVO_CAMERA_DEVICE_IN_USE);
     qvoVideoInputRelease();
     return 1;
   }
   auto* buffer = static_cast<uint8_t*>(qvoMallocOS(size_t(width) * size_t(height) * 3, 0));
   if (!buffer) {
-    source->StopDevice(kDevice);
+    source->StopDevice(QVO_CAMERA_DEVICE_IN_USE);
     qvoVideoInputRelease();
-    return fail(QVO_CAMERA_ERR_MEM, "QVO_CAMERA_ERR_MEM");
+    return cameraFail(QVO_CAMERA_ERR_MEM, "QVO_CAMERA_ERR_MEM");
   }
   g->instance = source;
-  g->device = kDevice;
+  g->device = QVO_CAMERA_DEVICE_IN_USE;
   g->captureBuffer = buffer;
   g->frame.data = buffer;
   g->frame.width = width;
@@ -213,7 +201,7 @@ int32_t qvoCameraStart(int32_t sizeHint, int32_t pixelType, int32_t) {
   return 0;
 }
 
-int32_t qvoCameraStop() { return stopCamera(globals()); }
+int32_t qvoCameraStop() { return stopCamera(cameraGlobals()); }
 
 void qvoCameraPack565(uint8_t* pixels, int32_t count) {
   auto* out = reinterpret_cast<uint16_t*>(pixels);
@@ -226,7 +214,7 @@ void qvoCameraPack565(uint8_t* pixels, int32_t count) {
 }
 
 void qvoCameraPollFrame() {
-  CameraGlobals* g = globals();
+  CameraGlobals* g = cameraGlobals();
   if (!g || !g->running || !g->instance || !g->instance->IsFrameNew(g->device)) return;
   if (!g->instance->GetPixels(g->device, g->captureBuffer, true, true)) return;
   g->frame.reserved[0] = 0;

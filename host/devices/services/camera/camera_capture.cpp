@@ -10,6 +10,7 @@
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
+#include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/file_api.h"
 #include "host/core/memory/memory.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kDevice = 0;
 constexpr int32_t kPollMs = 5;
 constexpr const char* kNameFormat = "ram://output_capture%d.jpg";
 constexpr const char* kButtonClass = "button";
@@ -39,11 +39,7 @@ std::atomic<bool> g_captured{false};
 std::atomic<bool> g_capturing{false};
 qvoWindow g_button = nullptr;  // OS thread
 
-int32_t fail(int32_t code, const char* detail) {
-  qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(QVO_CAMERA_CAPTURE_EXT_ID, code, QVO_SEVERITY_FAILURE);
-  return 1;
-}
+constexpr auto captureFail = qvoHostExtFail<QVO_CAMERA_CAPTURE_EXT_ID>;
 
 // ---- the host's screen: a button over the surface ----------------------------------------------
 
@@ -115,7 +111,8 @@ int32_t captureRun(qvoCameraSource* source, int32_t width, int32_t height, std::
       g_screen.destroyButton();
       return 1;
     }
-    if (source->IsFrameNew(kDevice) && source->GetPixels(kDevice, frame.data(), false, true)) {
+    if (source->IsFrameNew(QVO_CAMERA_DEVICE_IN_USE) &&
+        source->GetPixels(QVO_CAMERA_DEVICE_IN_USE, frame.data(), false, true)) {
       const size_t pixels = size_t(width) * size_t(height);
       for (size_t i = 0; i < pixels; ++i) std::memcpy(&(*picture)[i * 4], &frame[i * 3], 3);
       g_screen.present(picture->data(), width, height);
@@ -130,13 +127,13 @@ struct SourceUse {
   qvoCameraSource* source;
   bool deviceOpen = false;
   ~SourceUse() {
-    if (deviceOpen) source->StopDevice(kDevice);
+    if (deviceOpen) source->StopDevice(QVO_CAMERA_DEVICE_IN_USE);
     qvoVideoInputRelease();
   }
 };
 
 int32_t captureInit() {
-  if (!qvoVideoInputAcquire()) return fail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
+  if (!qvoVideoInputAcquire()) return captureFail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
   qvoVideoInputRelease();
   return 0;
 }
@@ -144,51 +141,52 @@ int32_t captureInit() {
 void captureTerminate() { destroyButtonOnScreen(); }
 
 int32_t captureToFile(char* name, int32_t nameLength, int32_t format) {
-  if (!name || nameLength <= 0) return fail(QVO_CAMERACAPTURE_ERR_PARAM, "QVO_CAMERACAPTURE_ERR_PARAM");
-  if (format != QVO_CAMERA_CAPTURE_FORMAT_JPEG) return fail(QVO_ERR_PARAM, "Capture format not supported");
+  if (!name || nameLength <= 0) return captureFail(QVO_CAMERACAPTURE_ERR_PARAM, "QVO_CAMERACAPTURE_ERR_PARAM");
+  if (format != QVO_CAMERA_CAPTURE_FORMAT_JPEG) return captureFail(QVO_ERR_PARAM, "Capture format not supported");
   // The file's name must fit the caller's buffer whole: refuse before the
   // camera runs rather than write past it or hand back a cut name.
   char fileName[64];
   qvoStrFormat(fileName, sizeof fileName, kNameFormat, g_counter);
   if (int32_t(qvoStrLen(fileName)) >= nameLength)
-    return fail(QVO_CAMERACAPTURE_ERR_PARAM, "QVO_CAMERACAPTURE_ERR_PARAM");
+    return captureFail(QVO_CAMERACAPTURE_ERR_PARAM, "QVO_CAMERACAPTURE_ERR_PARAM");
 
   qvoCameraSource* source = qvoVideoInputAcquire();
   if (!source)
-    return fail(QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS, "QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS");
+    return captureFail(QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS, "QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS");
   SourceUse use{source};
   const int32_t count = source->DeviceCount();
   qvoDebugTraceFormat("Found %d image device(s)", count);
-  if (count <= 0) return fail(QVO_CAMERACAPTURE_ERR_NOT_FOUND, "QVO_CAMERACAPTURE_ERR_NOT_FOUND");
+  if (count <= 0) return captureFail(QVO_CAMERACAPTURE_ERR_NOT_FOUND, "QVO_CAMERACAPTURE_ERR_NOT_FOUND");
   source->SetVerbose(true);
-  const char* deviceName = source->DeviceName(kDevice);
+  const char* deviceName = source->DeviceName(QVO_CAMERA_DEVICE_IN_USE);
   qvoDebugTraceFormat("Using device: %s", deviceName ? deviceName : "");
-  if (!source->SetupDevice(kDevice)) return fail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
+  if (!source->SetupDevice(QVO_CAMERA_DEVICE_IN_USE))
+    return captureFail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
   use.deviceOpen = true;
-  const int32_t width = source->Width(kDevice);
-  const int32_t height = source->Height(kDevice);
-  qvoDebugTraceFormat("Image size: %d %d %d\n", width, height, source->Size(kDevice));
-  if (!source->IsDeviceSetup(kDevice) || width <= 0 || height <= 0)
-    return fail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
+  const int32_t width = source->Width(QVO_CAMERA_DEVICE_IN_USE);
+  const int32_t height = source->Height(QVO_CAMERA_DEVICE_IN_USE);
+  qvoDebugTraceFormat("Image size: %d %d %d\n", width, height, source->Size(QVO_CAMERA_DEVICE_IN_USE));
+  if (!source->IsDeviceSetup(QVO_CAMERA_DEVICE_IN_USE) || width <= 0 || height <= 0)
+    return captureFail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
 
   std::vector<uint8_t> picture;
   if (captureRun(source, width, height, &picture) != 0)
-    return fail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
-  source->StopDevice(kDevice);
+    return captureFail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
+  source->StopDevice(QVO_CAMERA_DEVICE_IN_USE);
   use.deviceOpen = false;
   // The camera's pixels come blue first; the encoder wants red first.
   for (size_t i = 0; i + 3 < picture.size(); i += 4) std::swap(picture[i], picture[i + 2]);
 
   std::vector<uint8_t> jpeg;
   if (!qvoCameraCaptureJpeg(picture.data(), width, height, &jpeg))
-    return fail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
+    return captureFail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
   ++g_counter;
   qvoFile file;
   {
     qvoErrorSuspendScope internal;
     file = qvoFileOpen(fileName, "wb+");
   }
-  if (!file) return fail(QVO_CAMERACAPTURE_ERR_ACCESS, "QVO_CAMERACAPTURE_ERR_ACCESS");
+  if (!file) return captureFail(QVO_CAMERACAPTURE_ERR_ACCESS, "QVO_CAMERACAPTURE_ERR_ACCESS");
   int32_t written, closed;
   {
     qvoErrorSuspendScope internal;
@@ -196,34 +194,29 @@ int32_t captureToFile(char* name, int32_t nameLength, int32_t format) {
     closed = qvoFileClose(file);
   }
   if (written != int32_t(jpeg.size()) || closed != 0)
-    return fail(QVO_CAMERACAPTURE_ERR_ACCESS, "QVO_CAMERACAPTURE_ERR_ACCESS");
+    return captureFail(QVO_CAMERACAPTURE_ERR_ACCESS, "QVO_CAMERACAPTURE_ERR_ACCESS");
   qvoStrLCopy(name, fileName, size_t(nameLength));
   return 0;
 }
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
-const qvoExtFunction kFunctions[QVO_CAMERA_CAPTURE_FUNCTION_COUNT] = {
-    entry(qvoHostExtGetErrorString<QVO_CAMERA_CAPTURE_EXT_ID>),
-    entry(qvoHostExtGetError<QVO_CAMERA_CAPTURE_EXT_ID>),
-    entry(qvoCameraCaptureIsFormatSupported),
-    entry(qvoCameraCaptureToFile),
-    entry(qvoCameraCaptureToBuffer),
-    entry(qvoCameraCaptureRelease),
+const qvoExtFunction kCaptureFunctions[QVO_CAMERA_CAPTURE_FUNCTION_COUNT] = {
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_CAMERA_CAPTURE_EXT_ID>),
+    qvoExtEntry(qvoHostExtGetError<QVO_CAMERA_CAPTURE_EXT_ID>),
+    qvoExtEntry(qvoCameraCaptureIsFormatSupported),
+    qvoExtEntry(qvoCameraCaptureToFile),
+    qvoExtEntry(qvoCameraCaptureToBuffer),
+    qvoExtEntry(qvoCameraCaptureRelease),
 };
-const uint32_t kFlags[QVO_CAMERA_CAPTURE_FUNCTION_COUNT] = {};
+const uint32_t kCaptureFlags[QVO_CAMERA_CAPTURE_FUNCTION_COUNT] = {};
 constexpr uint32_t kGlobalsSize = 1;  // nothing reads it
 
 }  // namespace
 
 const qvoExtBuiltin qvoCameraCaptureExtension = {QVO_CAMERA_CAPTURE_EXT_NAME,
                                                  nullptr,
-                                                 kFunctions,
-                                                 sizeof kFunctions,
-                                                 kFlags,
+                                                 kCaptureFunctions,
+                                                 sizeof kCaptureFunctions,
+                                                 kCaptureFlags,
                                                  captureInit,
                                                  captureTerminate,
                                                  kGlobalsSize};
@@ -233,7 +226,7 @@ uint8_t qvoCameraCaptureIsFormatSupported(int32_t format) { return format == QVO
 int32_t qvoCameraCaptureToFile(char* name, int32_t nameLength, int32_t format) {
   // One capture at a time: a second caller waits for nothing and is told so.
   if (g_capturing.exchange(true))
-    return fail(QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS, "QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS");
+    return captureFail(QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS, "QVO_CAMERACAPTURE_ERR_ALREADY_IN_PROGRESS");
   const int32_t result = captureToFile(name, nameLength, format);
   g_capturing = false;
   return result;
@@ -241,15 +234,15 @@ int32_t qvoCameraCaptureToFile(char* name, int32_t nameLength, int32_t format) {
 
 void* qvoCameraCaptureToBuffer(int32_t format) {
   if (format == QVO_CAMERA_CAPTURE_FORMAT_JPEG)
-    fail(QVO_CAMERACAPTURE_ERR_UNSUPPORTED, "QVO_CAMERACAPTURE_ERR_UNSUPPORTED");
+    captureFail(QVO_CAMERACAPTURE_ERR_UNSUPPORTED, "QVO_CAMERACAPTURE_ERR_UNSUPPORTED");
   else
-    fail(QVO_ERR_PARAM, "Capture format not supported");
+    captureFail(QVO_ERR_PARAM, "Capture format not supported");
   return nullptr;
 }
 
 int32_t qvoCameraCaptureRelease(qvoCameraCaptureResult* result) {
-  if (!result) return fail(QVO_ERR_PARAM, "capturedResult is null");
-  if (!result->data) return fail(QVO_ERR_PARAM, "capturedResult contains no data");
+  if (!result) return captureFail(QVO_ERR_PARAM, "capturedResult is null");
+  if (!result->data) return captureFail(QVO_ERR_PARAM, "capturedResult contains no data");
   qvoFreeOS(result->data);
   qvoFreeOS(result);
   return 0;

@@ -22,35 +22,35 @@ class NoDeviceSource final : public qvoCameraSource {
   void StopDevice(int32_t) override {}
 };
 
-struct Binding {
+struct SourceBinding {
   qvoCameraSourceFactory factory = qvoCameraSourceMakeHost;
   qvoCameraSource* instance = nullptr;
   int32_t uses = 0;
 };
-Binding g_binding;
+SourceBinding g_sourceBinding;
 
 }  // namespace
 
 qvoCameraSource* qvoCameraSourceMakeHost() { return new (std::nothrow) NoDeviceSource; }
 
 qvoCameraSource* qvoVideoInputAcquire() {
-  if (!g_binding.instance) {
-    g_binding.instance = g_binding.factory();
-    if (!g_binding.instance) return nullptr;
+  if (!g_sourceBinding.instance) {
+    g_sourceBinding.instance = g_sourceBinding.factory();
+    if (!g_sourceBinding.instance) return nullptr;
   }
-  ++g_binding.uses;
-  return g_binding.instance;
+  ++g_sourceBinding.uses;
+  return g_sourceBinding.instance;
 }
 
 void qvoVideoInputRelease() {
-  if (g_binding.uses <= 0) return;
-  if (--g_binding.uses > 0) return;
-  delete g_binding.instance;
-  g_binding.instance = nullptr;
+  if (g_sourceBinding.uses <= 0) return;
+  if (--g_sourceBinding.uses > 0) return;
+  delete g_sourceBinding.instance;
+  g_sourceBinding.instance = nullptr;
 }
 
-int32_t qvoVideoInputUseCount() { return g_binding.uses; }
+int32_t qvoVideoInputUseCount() { return g_sourceBinding.uses; }
 
 void qvoCameraSetSourceFactoryForTest(qvoCameraSourceFactory factory) {
-  g_binding.factory = factory ? factory : qvoCameraSourceMakeHost;
+  g_sourceBinding.factory = factory ? factory : qvoCameraSourceMakeHost;
 }

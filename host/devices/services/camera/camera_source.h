@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The device both camera extensions use: always the first.
+constexpr int32_t QVO_CAMERA_DEVICE_IN_USE = 0;
+
 class qvoCameraSource {
  public:
   virtual ~qvoCameraSource() = default;

@@ -8,18 +8,13 @@
 
 namespace {
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
-const qvoExtFunction kFunctions[QVO_CLIPBOARD_FUNCTION_COUNT] = {
-    entry(qvoHostExtGetErrorString<QVO_CLIPBOARD_EXT_ID>),
-    entry(qvoHostExtGetError<QVO_CLIPBOARD_EXT_ID>),
-    entry(qvoClipboardSetText),
-    entry(qvoClipboardGetText),
+const qvoExtFunction kClipboardFunctions[QVO_CLIPBOARD_FUNCTION_COUNT] = {
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_CLIPBOARD_EXT_ID>),
+    qvoExtEntry(qvoHostExtGetError<QVO_CLIPBOARD_EXT_ID>),
+    qvoExtEntry(qvoClipboardSetText),
+    qvoExtEntry(qvoClipboardGetText),
 };
-const uint32_t kFlags[QVO_CLIPBOARD_FUNCTION_COUNT] = {};
+const uint32_t kClipboardFlags[QVO_CLIPBOARD_FUNCTION_COUNT] = {};
 
 int32_t clipboardInit() { return 0; }
 void clipboardTerminate() {}
@@ -27,7 +22,8 @@ void clipboardTerminate() {}
 }  // namespace
 
 const qvoExtBuiltin qvoClipboardExtension = {
-    QVO_CLIPBOARD_EXT_NAME, nullptr, kFunctions, sizeof kFunctions, kFlags, clipboardInit, clipboardTerminate, 0};
+    QVO_CLIPBOARD_EXT_NAME, nullptr,       kClipboardFunctions, sizeof kClipboardFunctions,
+    kClipboardFlags,        clipboardInit, clipboardTerminate,  0};
 
 int32_t qvoClipboardSetText(const char* text) {
   if (!text) return 1;

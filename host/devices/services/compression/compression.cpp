@@ -20,29 +20,29 @@ struct CompressionBlock {
   qvoDecompressionStruct pool[QVO_DECOMPRESSION_HANDLES];
   int32_t allocationCounter;
 };
-CompressionBlock g_block;
+CompressionBlock g_compressionBlock;
 
 int allocateSlot() {
-  const int32_t start = g_block.allocationCounter;
+  const int32_t start = g_compressionBlock.allocationCounter;
   for (int32_t i = 0; i < QVO_DECOMPRESSION_HANDLES; ++i) {
     const int slot = static_cast<int>(static_cast<uint32_t>(start + i) % QVO_DECOMPRESSION_HANDLES);
-    if (g_block.inUse[slot]) continue;
-    g_block.inUse[slot] = 1;
-    g_block.allocationCounter = start + 1;
+    if (g_compressionBlock.inUse[slot]) continue;
+    g_compressionBlock.inUse[slot] = 1;
+    g_compressionBlock.allocationCounter = start + 1;
     return slot;
   }
   return -1;
 }
 
 void freeSlot(qvoDecompressionStruct* stream) {
-  const auto slot = stream - g_block.pool;
+  const auto slot = stream - g_compressionBlock.pool;
   std::memset(static_cast<void*>(stream), 0, sizeof *stream);
-  g_block.inUse[slot] = 0;
+  g_compressionBlock.inUse[slot] = 0;
 }
 
 qvoDecompressionStruct* findStream(qvoDecompressionHandle handle) {
-  if (handle < 1 || handle > QVO_DECOMPRESSION_HANDLES || !g_block.inUse[handle - 1]) return nullptr;
-  return &g_block.pool[handle - 1];
+  if (handle < 1 || handle > QVO_DECOMPRESSION_HANDLES || !g_compressionBlock.inUse[handle - 1]) return nullptr;
+  return &g_compressionBlock.pool[handle - 1];
 }
 
 void failInvalidHandle(qvoDecompressionHandle handle) {
@@ -108,7 +108,7 @@ qvoDecompressionHandle openStream(int32_t type, qvoDecompReadCallback callback, 
                    "Out of qvoDecompressionHandle handles");
     return 0;
   }
-  qvoDecompressionStruct* stream = &g_block.pool[slot];
+  qvoDecompressionStruct* stream = &g_compressionBlock.pool[slot];
   stream->callback = callback;
   stream->userData = userData;
   const qvoThreadDeviceState* state = qvoDeviceThreadState();
@@ -328,14 +328,14 @@ int32_t qvoCompressionDecomp(const void* input, int32_t inputLength, void** outp
 }
 
 int qvoCompressionInit() {
-  qvoStateBlockInit(QVO_STATE_BLOCK_COMPRESSION, &g_block, sizeof g_block);
+  qvoStateBlockInit(QVO_STATE_BLOCK_COMPRESSION, &g_compressionBlock, sizeof g_compressionBlock);
   return 0;
 }
 
 int qvoCompressionTerminate() {
   for (int slot = 0; slot < QVO_DECOMPRESSION_HANDLES; ++slot) {
-    if (g_block.inUse[slot]) qvoCompressionDecompFinal(slot + 1);
+    if (g_compressionBlock.inUse[slot]) qvoCompressionDecompFinal(slot + 1);
   }
-  qvoStateBlockRelease(QVO_STATE_BLOCK_COMPRESSION, &g_block, sizeof g_block);
+  qvoStateBlockRelease(QVO_STATE_BLOCK_COMPRESSION, &g_compressionBlock, sizeof g_compressionBlock);
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "host/core/device/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/util/little_endian.h"
 #include "host/devices/services/compression/compression.h"
 #include "host/devices/services/compression/compression_internal.h"
 
@@ -86,10 +87,6 @@ int restartAsZlib(qvoDecompressionStruct* stream, int32_t filled) {
   return 0;
 }
 
-uint32_t readLittleEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // After the deflate data of a gzip member: its CRC-32 and length (mod 2^32).
 int checkGzipTrailer(qvoDecompressionStruct* stream) {
   uint8_t trailer[kGzipTrailerSize];
@@ -100,7 +97,7 @@ int checkGzipTrailer(qvoDecompressionStruct* stream) {
   have += compressionFill(stream, trailer + have, kGzipTrailerSize - have);
   stream->gzipTrailerCheck = 0;
   if (have < kGzipTrailerSize) return Z_BUF_ERROR;
-  if (readLittleEndian32(trailer) != stream->gzipCrc || readLittleEndian32(trailer + 4) != stream->gzipLength) {
+  if (qvoReadLittleEndian32(trailer) != stream->gzipCrc || qvoReadLittleEndian32(trailer + 4) != stream->gzipLength) {
     return Z_DATA_ERROR;
   }
   return Z_STREAM_END;

@@ -45,10 +45,7 @@ const char* errorName(int32_t code) {
   }
 }
 
-void fail(int32_t code) {
-  qvoEdkErrorSetString("%s", errorName(code));
-  qvoEdkErrorSet(QVO_CONTACTS_EXT_ID, code, QVO_SEVERITY_FAILURE);
-}
+void contactsFail(int32_t code) { qvoHostExtFail<QVO_CONTACTS_EXT_ID>(code, errorName(code)); }
 
 // Fields 0-13 hold values; the others are named but never stored.
 bool hasProperty(int32_t field) { return field >= 0 && field < QVO_ADDRESS_BOOK_FIELDS; }
@@ -91,7 +88,7 @@ int32_t contactsInit() {
   auto* made = resolved == 0 && g ? new (std::nothrow) qvoAddressBook(path) : nullptr;
   if (!made || !readBook(made)) {
     delete made;
-    fail(QVO_CONTACTS_ERR_DEVICE);
+    contactsFail(QVO_CONTACTS_ERR_DEVICE);
     return 1;
   }
   g->book = made;
@@ -105,38 +102,33 @@ void contactsTerminate() {
   g->book = nullptr;
 }
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
-const qvoExtFunction kFunctions[QVO_CONTACTS_FUNCTION_COUNT] = {
-    entry(qvoHostExtGetErrorString<QVO_CONTACTS_EXT_ID>),
-    entry(qvoHostExtGetError<QVO_CONTACTS_EXT_ID>),
-    entry(qvoContactsGetInt),
-    entry(qvoContactsFieldName),
-    entry(qvoContactsUpdate),
-    entry(qvoContactsUnavailable),
-    entry(qvoContactsGetCount),
-    entry(qvoContactsGetUID),
-    entry(qvoContactsIsFieldSupported),
-    entry(qvoContactsGetFieldValueCount),
-    entry(qvoContactsAnswerOne),
-    entry(qvoContactsGetField),
-    entry(qvoContactsSetField),
-    entry(qvoContactsCreate),
-    entry(qvoContactsDelete),
+const qvoExtFunction kContactsFunctions[QVO_CONTACTS_FUNCTION_COUNT] = {
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_CONTACTS_EXT_ID>),
+    qvoExtEntry(qvoHostExtGetError<QVO_CONTACTS_EXT_ID>),
+    qvoExtEntry(qvoContactsGetInt),
+    qvoExtEntry(qvoContactsFieldName),
+    qvoExtEntry(qvoContactsUpdate),
+    qvoExtEntry(qvoContactsUnavailable),
+    qvoExtEntry(qvoContactsGetCount),
+    qvoExtEntry(qvoContactsGetUID),
+    qvoExtEntry(qvoContactsIsFieldSupported),
+    qvoExtEntry(qvoContactsGetFieldValueCount),
+    qvoExtEntry(qvoContactsAnswerOne),
+    qvoExtEntry(qvoContactsGetField),
+    qvoExtEntry(qvoContactsSetField),
+    qvoExtEntry(qvoContactsCreate),
+    qvoExtEntry(qvoContactsDelete),
 };
-const uint32_t kFlags[QVO_CONTACTS_FUNCTION_COUNT] = {};
+const uint32_t kContactsFlags[QVO_CONTACTS_FUNCTION_COUNT] = {};
 
 }  // namespace
 
 const qvoExtBuiltin qvoContactsExtension = {
-    QVO_CONTACTS_EXT_NAME,  nullptr, kFunctions, sizeof kFunctions, kFlags, contactsInit, contactsTerminate,
-    sizeof(ContactsGlobals)};
+    QVO_CONTACTS_EXT_NAME, nullptr,      kContactsFunctions, sizeof kContactsFunctions,
+    kContactsFlags,        contactsInit, contactsTerminate,  sizeof(ContactsGlobals)};
 
 int32_t qvoContactsGetInt(int32_t property) {
-  if (property != 1) fail(QVO_CONTACTS_ERR_PARAM);
+  if (property != 1) contactsFail(QVO_CONTACTS_ERR_PARAM);
   return 1;
 }
 
@@ -147,21 +139,21 @@ const char* qvoContactsFieldName(int32_t field) {
 int32_t qvoContactsUpdate() {
   qvoAddressBook* b = book();
   if (!b || !readBook(b)) {
-    fail(QVO_CONTACTS_ERR_DEVICE);
+    contactsFail(QVO_CONTACTS_ERR_DEVICE);
     return 1;
   }
   return 0;
 }
 
 int32_t qvoContactsUnavailable() {
-  fail(QVO_CONTACTS_ERR_UNAVAIL);
+  contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
   return 1;
 }
 
 int32_t qvoContactsGetCount() {
   const qvoAddressBook* b = book();
   if (!b) {
-    fail(QVO_CONTACTS_ERR_UNAVAIL);
+    contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
     return -1;
   }
   return int32_t(b->Contacts().size());
@@ -170,16 +162,16 @@ int32_t qvoContactsGetCount() {
 int32_t qvoContactsGetUID(int32_t index) {
   const qvoAddressBook* b = book();
   if (!b) {
-    fail(QVO_CONTACTS_ERR_UNAVAIL);
+    contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
     return -1;
   }
   if (index < 0 || size_t(index) >= b->Contacts().size()) {
-    fail(QVO_CONTACTS_ERR_PARAM);
+    contactsFail(QVO_CONTACTS_ERR_PARAM);
     return -1;
   }
   const int32_t uid = b->Contacts()[size_t(index)].uid;
   if (uid < 0) {
-    fail(QVO_CONTACTS_ERR_UNAVAIL);
+    contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
     return -1;
   }
   return uid;
@@ -190,11 +182,11 @@ uint8_t qvoContactsIsFieldSupported(int32_t field) { return field != QVO_CONTACT
 int32_t qvoContactsGetFieldValueCount(int32_t uid, int32_t field) {
   qvoAddressBook* b = book();
   if (!b) {
-    fail(QVO_CONTACTS_ERR_UNAVAIL);
+    contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
     return 1;
   }
   if (!hasProperty(field)) {
-    fail(QVO_CONTACTS_ERR_PARAM);
+    contactsFail(QVO_CONTACTS_ERR_PARAM);
     return 1;
   }
   const qvoAddressBookContact* contact = b->Find(uid);
@@ -206,18 +198,18 @@ int32_t qvoContactsAnswerOne() { return 1; }
 int32_t qvoContactsGetField(int32_t uid, int32_t field, char* buffer, int32_t bufferLength, int32_t valueIndex) {
   qvoAddressBook* b = book();
   if (!b) {
-    fail(QVO_CONTACTS_ERR_UNAVAIL);
+    contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
     return 1;
   }
   const qvoAddressBookContact* contact = b->Find(uid);
   if (!contact) return 1;
   if (valueIndex != 0 || !hasProperty(field) || !contact->present[field] || !buffer) {
-    fail(QVO_CONTACTS_ERR_PARAM);
+    contactsFail(QVO_CONTACTS_ERR_PARAM);
     return 1;
   }
   const std::string& value = contact->values[field];
   if (bufferLength <= 0 || size_t(bufferLength) <= value.size()) {
-    fail(QVO_CONTACTS_ERR_INSUFF);
+    contactsFail(QVO_CONTACTS_ERR_INSUFF);
     return 1;
   }
   qvoStrLCopy(buffer, value.c_str(), size_t(bufferLength));
@@ -227,11 +219,11 @@ int32_t qvoContactsGetField(int32_t uid, int32_t field, char* buffer, int32_t bu
 int32_t qvoContactsSetField(int32_t uid, int32_t field, const char* text, int32_t valueIndex) {
   qvoAddressBook* b = book();
   if (!b) {
-    fail(QVO_CONTACTS_ERR_UNAVAIL);
+    contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
     return 1;
   }
   if (valueIndex != 0 || !hasProperty(field) || !text || qvoStrLen(text) > QVO_ADDRESS_BOOK_MAX_VALUE) {
-    fail(QVO_CONTACTS_ERR_PARAM);
+    contactsFail(QVO_CONTACTS_ERR_PARAM);
     return 1;
   }
   // An empty value is stored as one blank, as the system address book does.
@@ -244,7 +236,7 @@ int32_t qvoContactsSetField(int32_t uid, int32_t field, const char* text, int32_
     return true;
   });
   if (!done) {
-    fail(QVO_CONTACTS_ERR_PARAM);
+    contactsFail(QVO_CONTACTS_ERR_PARAM);
     return 1;
   }
   return 0;
@@ -253,7 +245,7 @@ int32_t qvoContactsSetField(int32_t uid, int32_t field, const char* text, int32_
 int32_t qvoContactsCreate() {
   qvoAddressBook* b = book();
   if (!b) {
-    fail(QVO_CONTACTS_ERR_UNAVAIL);
+    contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
     return -1;
   }
   int32_t uid = -1;
@@ -271,11 +263,11 @@ int32_t qvoContactsCreate() {
 int32_t qvoContactsDelete(int32_t uid) {
   qvoAddressBook* b = book();
   if (!b) {
-    fail(QVO_CONTACTS_ERR_DEVICE);
+    contactsFail(QVO_CONTACTS_ERR_DEVICE);
     return 1;
   }
   if (!changeAndSave(b, [&](qvoAddressBook* changing) { return changing->Remove(uid); })) {
-    fail(QVO_CONTACTS_ERR_UNAVAIL);
+    contactsFail(QVO_CONTACTS_ERR_UNAVAIL);
     return 1;
   }
   return 0;

@@ -27,7 +27,7 @@ struct CryptoBlock {
   qvoSHA1Context contexts[QVO_SHA1_CONTEXTS];
   int32_t allocationCounter;
 };
-CryptoBlock g_block;
+CryptoBlock g_cryptoBlock;
 
 // ---- random numbers -------------------------------------------------------------------
 
@@ -123,14 +123,14 @@ void sha1Finish(qvoSHA1Context* c, uint8_t digest[QVO_SHA1_DIGEST_SIZE]) {
 
 int findContext(const qvoSHA1Context* handle) {
   for (int i = 0; i < QVO_SHA1_CONTEXTS; ++i) {
-    if (handle == &g_block.contexts[i] && g_block.inUse[i]) return i;
+    if (handle == &g_cryptoBlock.contexts[i] && g_cryptoBlock.inUse[i]) return i;
   }
   return -1;
 }
 
 void releaseContext(int slot) {
-  std::memset(&g_block.contexts[slot], 0, sizeof g_block.contexts[slot]);
-  g_block.inUse[slot] = 0;
+  std::memset(&g_cryptoBlock.contexts[slot], 0, sizeof g_cryptoBlock.contexts[slot]);
+  g_cryptoBlock.inUse[slot] = 0;
 }
 
 bool invalidHandle(qvoSHA1 handle) {
@@ -206,14 +206,14 @@ uint32_t qvoCryptoRand() {
 }
 
 qvoSHA1 qvoCryptoSha1Init() {
-  const int32_t start = g_block.allocationCounter;
+  const int32_t start = g_cryptoBlock.allocationCounter;
   for (int32_t i = 0; i < QVO_SHA1_CONTEXTS; ++i) {
     const int slot = static_cast<int>(static_cast<uint32_t>(start + i) % QVO_SHA1_CONTEXTS);
-    if (g_block.inUse[slot]) continue;
-    g_block.inUse[slot] = 1;
-    g_block.allocationCounter = start + 1;
-    sha1Start(&g_block.contexts[slot]);
-    return &g_block.contexts[slot];
+    if (g_cryptoBlock.inUse[slot]) continue;
+    g_cryptoBlock.inUse[slot] = 1;
+    g_cryptoBlock.allocationCounter = start + 1;
+    sha1Start(&g_cryptoBlock.contexts[slot]);
+    return &g_cryptoBlock.contexts[slot];
   }
   qvoErrorRecord(QVO_DEVICE_CRYPTO, QVO_CRYPTO_ERR_TOO_MANY, QVO_SEVERITY_CALLER, "Too many qvoSHA1 handles");
   return nullptr;
@@ -293,14 +293,14 @@ int32_t qvoCryptoVerifyRsa(const uint8_t* signature, int32_t signatureLength, co
 }
 
 int qvoCryptoInit() {
-  qvoStateBlockInit(QVO_STATE_BLOCK_CRYPTO, &g_block, sizeof g_block);
+  qvoStateBlockInit(QVO_STATE_BLOCK_CRYPTO, &g_cryptoBlock, sizeof g_cryptoBlock);
   return 0;
 }
 
 int qvoCryptoTerminate() {
   for (int slot = 0; slot < QVO_SHA1_CONTEXTS; ++slot) {
-    if (g_block.inUse[slot]) qvoCryptoSha1Final(&g_block.contexts[slot], nullptr);
+    if (g_cryptoBlock.inUse[slot]) qvoCryptoSha1Final(&g_cryptoBlock.contexts[slot], nullptr);
   }
-  qvoStateBlockRelease(QVO_STATE_BLOCK_CRYPTO, &g_block, sizeof g_block);
+  qvoStateBlockRelease(QVO_STATE_BLOCK_CRYPTO, &g_cryptoBlock, sizeof g_cryptoBlock);
   return 0;
 }

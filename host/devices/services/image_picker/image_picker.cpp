@@ -40,22 +40,19 @@ struct PickerGlobals {
   int32_t capacity;
 };
 
-qvoImagePickerDialogFn g_dialog = qvoImagePickerDialog_platform;
+qvoImagePickerDialogFn g_pickerDialog = qvoImagePickerDialog_platform;
 
-PickerGlobals* globals() { return static_cast<PickerGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_IMAGE_PICKER_EXT_ID))); }
-
-void fail(int32_t code, const char* detail) {
-  qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(QVO_IMAGE_PICKER_EXT_ID, code, QVO_SEVERITY_FAILURE);
+PickerGlobals* pickerGlobals() {
+  return static_cast<PickerGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_IMAGE_PICKER_EXT_ID)));
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr auto pickerFail = qvoHostExtFail<QVO_IMAGE_PICKER_EXT_ID>;
 
 bool endsWithFolded(const char* text, const char* suffix) {
   const size_t n = qvoStrLen(text), m = qvoStrLen(suffix);
   if (n == 0 || m == 0 || m > n) return false;
   for (size_t i = 0; i < m; ++i)
-    if (lower(text[n - m + i]) != lower(suffix[i])) return false;
+    if (qvoToLower(text[n - m + i]) != qvoToLower(suffix[i])) return false;
   return true;
 }
 
@@ -73,7 +70,7 @@ bool addResult(PickerGlobals* g, const std::string& path) {
     // Grows by one: picks are few and small.
     void* grown = qvoEdkReallocOS(g->results, uint32_t(sizeof(qvoImagePickerResult) * size_t(g->capacity + 1)), 0);
     if (!grown) {
-      fail(QVO_IMAGEPICKER_ERR_MEM, "QVO_IMAGEPICKER_ERR_MEM");
+      pickerFail(QVO_IMAGEPICKER_ERR_MEM, "QVO_IMAGEPICKER_ERR_MEM");
       return false;
     }
     g->results = static_cast<qvoImagePickerResult*>(grown);
@@ -82,7 +79,7 @@ bool addResult(PickerGlobals* g, const std::string& path) {
   const std::string text = "raw://" + path;
   auto* data = static_cast<char*>(qvoEdkMallocOS(uint32_t(text.size() + 1), 0));
   if (!data) {
-    fail(QVO_IMAGEPICKER_ERR_MEM, "QVO_IMAGEPICKER_ERR_MEM");
+    pickerFail(QVO_IMAGEPICKER_ERR_MEM, "QVO_IMAGEPICKER_ERR_MEM");
     return false;
   }
   qvoStrLCopy(data, text.c_str(), text.size() + 1);
@@ -100,34 +97,29 @@ bool isFolder(const std::string& path) {
 }
 
 int32_t pickerInit() {
-  clearResults(globals());
+  clearResults(pickerGlobals());
   return 0;
 }
 
-void pickerTerminate() { clearResults(globals()); }
+void pickerTerminate() { clearResults(pickerGlobals()); }
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
-const qvoExtFunction kFunctions[QVO_IMAGE_PICKER_FUNCTION_COUNT] = {
-    entry(qvoHostExtGetErrorString<QVO_IMAGE_PICKER_EXT_ID>),
-    entry(qvoHostExtGetError<QVO_IMAGE_PICKER_EXT_ID>),
-    entry(qvoImagePickerPick),
-    entry(qvoImagePickerCapture),
-    entry(qvoImagePickerGetCount),
-    entry(qvoImagePickerGetResult),
-    entry(qvoImagePickerClear),
-    entry(qvoImagePickerSaveToGallery),
+const qvoExtFunction kImagePickerFunctions[QVO_IMAGE_PICKER_FUNCTION_COUNT] = {
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_IMAGE_PICKER_EXT_ID>),
+    qvoExtEntry(qvoHostExtGetError<QVO_IMAGE_PICKER_EXT_ID>),
+    qvoExtEntry(qvoImagePickerPick),
+    qvoExtEntry(qvoImagePickerCapture),
+    qvoExtEntry(qvoImagePickerGetCount),
+    qvoExtEntry(qvoImagePickerGetResult),
+    qvoExtEntry(qvoImagePickerClear),
+    qvoExtEntry(qvoImagePickerSaveToGallery),
 };
-const uint32_t kFlags[QVO_IMAGE_PICKER_FUNCTION_COUNT] = {};
+const uint32_t kImagePickerFlags[QVO_IMAGE_PICKER_FUNCTION_COUNT] = {};
 
 }  // namespace
 
 const qvoExtBuiltin qvoImagePickerExtension = {
-    QVO_IMAGE_PICKER_EXT_NAME, nullptr, kFunctions, sizeof kFunctions, kFlags, pickerInit, pickerTerminate,
-    sizeof(PickerGlobals)};
+    QVO_IMAGE_PICKER_EXT_NAME, nullptr,    kImagePickerFunctions, sizeof kImagePickerFunctions,
+    kImagePickerFlags,         pickerInit, pickerTerminate,       sizeof(PickerGlobals)};
 
 int32_t qvoImagePickerTypeOf(const char* path) {
   if (!path || !qvoStrChr(path, '.')) return QVO_IMAGEPICKER_UNKNOWN;
@@ -144,15 +136,15 @@ std::vector<qvoImagePickerFilter> qvoImagePickerFilters(int32_t kind) {
 
 int32_t qvoImagePickerPick(int32_t kind, int32_t maxCount) {
   if (kind == QVO_IMAGE_PICKER_BAD_KIND || maxCount < 0) {
-    fail(QVO_IMAGEPICKER_ERR_PARAM, "QVO_IMAGEPICKER_ERR_PARAM");
+    pickerFail(QVO_IMAGEPICKER_ERR_PARAM, "QVO_IMAGEPICKER_ERR_PARAM");
     return -1;
   }
   if (kind < 0 || kind >= QVO_IMAGE_PICKER_KINDS) return -1;
-  PickerGlobals* g = globals();
+  PickerGlobals* g = pickerGlobals();
   if (!g) return -1;
   std::vector<std::string> items;
-  if (!g_dialog(kind, maxCount != 1, &items) || items.empty()) {
-    fail(QVO_IMAGEPICKER_ERR_CANCELLED, "QVO_IMAGEPICKER_ERR_CANCELLED");
+  if (!g_pickerDialog(kind, maxCount != 1, &items) || items.empty()) {
+    pickerFail(QVO_IMAGEPICKER_ERR_CANCELLED, "QVO_IMAGEPICKER_ERR_CANCELLED");
     return 0;
   }
   const std::string& first = items[0];
@@ -169,7 +161,7 @@ int32_t qvoImagePickerPick(int32_t kind, int32_t maxCount) {
     if (length > QVO_IMAGE_PICKER_MAX_PATH) {
       qvoDebugTraceFormat("File path longer than %d (%d): %s//%s", int(QVO_IMAGE_PICKER_MAX_PATH), int(length), first.c_str(),
                 name.c_str());
-      fail(QVO_IMAGEPICKER_ERR_MEM, "QVO_IMAGEPICKER_ERR_MEM");
+      pickerFail(QVO_IMAGEPICKER_ERR_MEM, "QVO_IMAGEPICKER_ERR_MEM");
       return -1;
     }
     // Folder and name are joined with this host's separator.
@@ -181,36 +173,36 @@ int32_t qvoImagePickerPick(int32_t kind, int32_t maxCount) {
 
 int32_t qvoImagePickerCapture(int32_t kind, int32_t count) {
   if (kind == QVO_IMAGE_PICKER_BAD_KIND || count < 0)
-    fail(QVO_IMAGEPICKER_ERR_PARAM, "QVO_IMAGEPICKER_ERR_PARAM");
+    pickerFail(QVO_IMAGEPICKER_ERR_PARAM, "QVO_IMAGEPICKER_ERR_PARAM");
   else
-    fail(QVO_IMAGEPICKER_ERR_UNSUPPORTED, "QVO_IMAGEPICKER_ERR_UNSUPPORTED");
+    pickerFail(QVO_IMAGEPICKER_ERR_UNSUPPORTED, "QVO_IMAGEPICKER_ERR_UNSUPPORTED");
   return -1;
 }
 
 int32_t qvoImagePickerGetCount() {
-  const PickerGlobals* g = globals();
+  const PickerGlobals* g = pickerGlobals();
   return g ? g->count : 0;
 }
 
 const qvoImagePickerResult* qvoImagePickerGetResult(int32_t index) {
-  const PickerGlobals* g = globals();
+  const PickerGlobals* g = pickerGlobals();
   if (!g || g->count == 0 || index < 0 || index >= g->count) {
-    fail(QVO_IMAGEPICKER_ERR_PARAM, "QVO_IMAGEPICKER_ERR_PARAM");
+    pickerFail(QVO_IMAGEPICKER_ERR_PARAM, "QVO_IMAGEPICKER_ERR_PARAM");
     return nullptr;
   }
   return &g->results[index];
 }
 
 int32_t qvoImagePickerClear() {
-  clearResults(globals());
+  clearResults(pickerGlobals());
   return 0;
 }
 
 int32_t qvoImagePickerSaveToGallery() {
-  fail(QVO_IMAGEPICKER_ERR_UNAVAIL, "save to gallery is only supported on iOS");
+  pickerFail(QVO_IMAGEPICKER_ERR_UNAVAIL, "save to gallery is only supported on iOS");
   return 1;
 }
 
 void qvoImagePickerSetDialogForTest(qvoImagePickerDialogFn dialog) {
-  g_dialog = dialog ? dialog : qvoImagePickerDialog_platform;
+  g_pickerDialog = dialog ? dialog : qvoImagePickerDialog_platform;
 }

@@ -1,24 +1,25 @@
 #include "host/devices/services/os_exec/os_exec.h"
 
 #include "host/core/device/api/device_api.h"
+#include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"
+#include "host/core/util/qvo_string.h"
 
 namespace {
 
 int32_t g_waitMs = QVO_OS_EXEC_WAIT_MS;
 void (*g_exit)(int32_t) = qvoDeviceExit;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 bool endsInExe(const std::string& program) {
   const size_t n = program.size();
-  return n >= 3 && lower(program[n - 3]) == 'e' && lower(program[n - 2]) == 'x' && lower(program[n - 1]) == 'e';
+  return n >= 3 && qvoToLower(program[n - 3]) == 'e' && qvoToLower(program[n - 2]) == 'x' &&
+         qvoToLower(program[n - 1]) == 'e';
 }
 
 bool startsWithFolded(const std::string& text, const char* prefix) {
   size_t i = 0;
   for (; prefix[i]; ++i)
-    if (i >= text.size() || lower(text[i]) != prefix[i]) return false;
+    if (i >= text.size() || qvoToLower(text[i]) != prefix[i]) return false;
   return true;
 }
 
@@ -38,17 +39,12 @@ bool isWebLink(const std::string& text) {
   return true;
 }
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
-const qvoExtFunction kExecFunctions[1] = {entry(qvoOSExecRun)};
+const qvoExtFunction kExecFunctions[1] = {qvoExtEntry(qvoOSExecRun)};
 const uint32_t kExecFlags[1] = {};
 
 const qvoExtFunction kReadStringFunctions[QVO_OS_READ_STRING_FUNCTION_COUNT] = {
-    entry(qvoOSReadStringRead), entry(qvoOSReadStringReadDefault),
-    entry(qvoOSReadStringRead), entry(qvoOSReadStringReadDefault),
+    qvoExtEntry(qvoOSReadStringRead), qvoExtEntry(qvoOSReadStringReadDefault),
+    qvoExtEntry(qvoOSReadStringRead), qvoExtEntry(qvoOSReadStringReadDefault),
 };
 const uint32_t kReadStringFlags[QVO_OS_READ_STRING_FUNCTION_COUNT] = {};
 

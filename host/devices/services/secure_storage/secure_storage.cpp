@@ -14,6 +14,7 @@
 #include "host/core/file/file_api.h"
 #include "host/core/file/file_platform.h"
 #include "host/core/memory/memory.h"
+#include "host/core/util/little_endian.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -29,21 +30,18 @@ constexpr int32_t kFileSizeProperty = 4;
 constexpr size_t kChecksumBlock = 5550;
 constexpr uint32_t kAdlerModulus = 65521;
 
-void fail(int32_t code, const char* format = nullptr, ...) __attribute__((format(printf, 2, 3)));
-void fail(int32_t code, const char* format, ...) {
+void secureStorageFail(int32_t code, const char* format = nullptr, ...) __attribute__((format(printf, 2, 3)));
+void secureStorageFail(int32_t code, const char* format, ...) {
   va_list args;
   va_start(args, format);
   qvoErrorRecordV(QVO_DEVICE_SECURESTORAGE, code, QVO_SEVERITY_FAILURE, format, args);
   va_end(args);
 }
 
-uint32_t readLittleEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 bool recordIsWhole(const uint8_t* record, int64_t size) {
   return size > kChecksumSize && size <= QVO_SECURESTORAGE_MAX_DATA + kChecksumSize &&
-         readLittleEndian32(record) == qvoSecureStorageChecksum(record + kChecksumSize, size_t(size - kChecksumSize));
+         qvoReadLittleEndian32(record) ==
+             qvoSecureStorageChecksum(record + kChecksumSize, size_t(size - kChecksumSize));
 }
 
 // The whole file through the file API into `buffer` of `capacity` bytes.
@@ -57,7 +55,7 @@ int64_t readWhole(const char* name, uint8_t* buffer, int32_t capacity) {
 }
 
 // The host path of one of our files on the writable drive.
-bool hostPathOf(const char* name, char (&out)[QVO_FILE_HOST_PATH_SIZE]) {
+bool storageHostPath(const char* name, char (&out)[QVO_FILE_HOST_PATH_SIZE]) {
   return qvoFileResolveHostPath(out, name, QVO_FILE_MODE_WRITE, sizeof out, QVO_DEVICE_SECURESTORAGE) == 0;
 }
 
@@ -69,7 +67,7 @@ void keepDamagedRecord(uint8_t* scratch) {
   if (size < 0 || recordIsWhole(scratch, size)) return;
   char record[QVO_FILE_HOST_PATH_SIZE];
   char damaged[QVO_FILE_HOST_PATH_SIZE];
-  if (!hostPathOf(kRecordName, record) || !hostPathOf(kDamagedName, damaged)) return;
+  if (!storageHostPath(kRecordName, record) || !storageHostPath(kDamagedName, damaged)) return;
   if (std::rename(record, damaged) == 0) {
     qvoErrorReport("The secure storage record was damaged; it has been kept as %s", damaged);
   }
@@ -82,7 +80,7 @@ WriteResult replaceRecord(const uint8_t* record, int32_t size) {
   char temporary[QVO_FILE_HOST_PATH_SIZE];
   char target[QVO_FILE_HOST_PATH_SIZE];
   const qvoFile file = qvoFileOpen(kTemporaryName, "wb");
-  if (!file || !hostPathOf(kTemporaryName, temporary) || !hostPathOf(kRecordName, target)) {
+  if (!file || !storageHostPath(kTemporaryName, temporary) || !storageHostPath(kRecordName, target)) {
     if (file) {
       qvoFileClose(file);
       qvoFileDelete(kTemporaryName);
@@ -106,7 +104,7 @@ int32_t deleteRecord() {
     failed = qvoFileCheckExists(kRecordName) && qvoFileDelete(kRecordName) != 0;
   }
   if (failed) {
-    fail(QVO_SECURESTORAGE_ERR_DEVICE);
+    secureStorageFail(QVO_SECURESTORAGE_ERR_DEVICE);
     return 1;
   }
   return 0;
@@ -138,20 +136,21 @@ uint32_t qvoSecureStorageChecksum(const void* data, size_t length) {
 int32_t qvoSecureStoragePut(const void* data, uint16_t length) {
   if (!data) return deleteRecord();
   if (length == 0) {
-    fail(QVO_SECURESTORAGE_ERR_PARAM);
+    secureStorageFail(QVO_SECURESTORAGE_ERR_PARAM);
     return 1;
   }
   // The record's length must fit 16 bits with its checksum; cutting it
   // short would store a record that can never be read back.
   if (length > QVO_SECURESTORAGE_MAX_DATA) {
-    fail(QVO_SECURESTORAGE_ERR_PARAM, "Data length %d exceeds %d bytes", length, QVO_SECURESTORAGE_MAX_DATA);
+    secureStorageFail(QVO_SECURESTORAGE_ERR_PARAM, "Data length %d exceeds %d bytes", length,
+                      QVO_SECURESTORAGE_MAX_DATA);
     return 1;
   }
   const int32_t size = length + kChecksumSize;
   // Room for the new record and for reading back the old one whole.
   auto* buffer = static_cast<uint8_t*>(qvoMallocOS(size_t(size) + QVO_SECURESTORAGE_MAX_DATA + kChecksumSize + 1, 1));
   if (!buffer) {
-    fail(QVO_SECURESTORAGE_ERR_DEVICE, "Out of memory.");
+    secureStorageFail(QVO_SECURESTORAGE_ERR_DEVICE, "Out of memory.");
     return 1;
   }
   const uint32_t checksum = qvoSecureStorageChecksum(data, length);
@@ -166,11 +165,11 @@ int32_t qvoSecureStoragePut(const void* data, uint16_t length) {
   }
   qvoFreeOS(buffer);
   if (result == WriteResult::kOpenFailed) {
-    fail(QVO_SECURESTORAGE_ERR_DEVICE, "File open error.");
+    secureStorageFail(QVO_SECURESTORAGE_ERR_DEVICE, "File open error.");
     return 1;
   }
   if (result == WriteResult::kWriteFailed) {
-    fail(QVO_SECURESTORAGE_ERR_DEVICE, "Write to file error.");
+    secureStorageFail(QVO_SECURESTORAGE_ERR_DEVICE, "Write to file error.");
     return 1;
   }
   return 0;
@@ -178,7 +177,7 @@ int32_t qvoSecureStoragePut(const void* data, uint16_t length) {
 
 int32_t qvoSecureStorageGet(void* buffer, uint16_t length) {
   if (!buffer || length == 0) {
-    fail(QVO_SECURESTORAGE_ERR_PARAM);
+    secureStorageFail(QVO_SECURESTORAGE_ERR_PARAM);
     return 1;
   }
   const int32_t wanted = length + kChecksumSize;
@@ -190,16 +189,17 @@ int32_t qvoSecureStorageGet(void* buffer, uint16_t length) {
     size = exists ? qvoFileGetFileInt(kRecordName, kFileSizeProperty) : -1;
   }
   if (!exists) {
-    fail(QVO_SECURESTORAGE_ERR_NOT_FOUND);
+    secureStorageFail(QVO_SECURESTORAGE_ERR_NOT_FOUND);
     return 1;
   }
   if (size > wanted) {
-    fail(QVO_SECURESTORAGE_ERR_INSUFF, "Size %d is insufficient for data record size %d", wanted, int(size));
+    secureStorageFail(QVO_SECURESTORAGE_ERR_INSUFF, "Size %d is insufficient for data record size %d", wanted,
+                      int(size));
     return 1;
   }
   auto* record = static_cast<uint8_t*>(qvoMallocOS(size_t(wanted), 1));
   if (!record) {
-    fail(QVO_SECURESTORAGE_ERR_DEVICE, "Out of memory.");
+    secureStorageFail(QVO_SECURESTORAGE_ERR_DEVICE, "Out of memory.");
     return 1;
   }
   int64_t got;
@@ -209,13 +209,13 @@ int32_t qvoSecureStorageGet(void* buffer, uint16_t length) {
   }
   int32_t result = 0;
   if (got < 0) {
-    fail(QVO_SECURESTORAGE_ERR_DEVICE, "File open error.");
+    secureStorageFail(QVO_SECURESTORAGE_ERR_DEVICE, "File open error.");
     result = 1;
   } else if (got != size) {
-    fail(QVO_SECURESTORAGE_ERR_DEVICE, "Read from file error.");
+    secureStorageFail(QVO_SECURESTORAGE_ERR_DEVICE, "Read from file error.");
     result = 1;
   } else if (size != wanted || !recordIsWhole(record, size)) {
-    fail(QVO_SECURESTORAGE_ERR_CORRUPT);
+    secureStorageFail(QVO_SECURESTORAGE_ERR_CORRUPT);
     result = 1;
   } else {
     std::memcpy(buffer, record + kChecksumSize, length);

@@ -10,11 +10,6 @@
 
 namespace {
 
-template <typename Function>
-qvoExtFunction entry(Function function) {
-  return reinterpret_cast<qvoExtFunction>(function);
-}
-
 // ---- compass ---------------------------------------------------------------------------------
 
 struct CompassGlobals {
@@ -28,7 +23,8 @@ int32_t compassInit() { return 0; }
 void compassTerminate() {}
 
 const qvoExtFunction kCompassFunctions[QVO_COMPASS_FUNCTION_COUNT] = {
-    entry(qvoCompassStart), entry(qvoCompassStop), entry(qvoCompassGetHeading), entry(qvoCompassGetHeadingRecord)};
+    qvoExtEntry(qvoCompassStart), qvoExtEntry(qvoCompassStop), qvoExtEntry(qvoCompassGetHeading),
+    qvoExtEntry(qvoCompassGetHeadingRecord)};
 const uint32_t kCompassFlags[QVO_COMPASS_FUNCTION_COUNT] = {};
 
 // ---- location ----------------------------------------------------------------------------------
@@ -42,32 +38,29 @@ struct LocationGlobals {
 
 LocationGlobals* location() { return static_cast<LocationGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_LOCATION_EXT_ID))); }
 
-void locationFail(int32_t code, const char* detail) {
-  qvoEdkErrorSetString("%s", detail);
-  qvoEdkErrorSet(QVO_LOCATION_EXT_ID, code, QVO_SEVERITY_FAILURE);
-}
+constexpr auto locationFail = qvoHostExtFail<QVO_LOCATION_EXT_ID>;
 
 // No location service here: the extension is never available.
 int32_t locationInit() { return 1; }
 void locationTerminate() {}
 
 const qvoExtFunction kLocationFunctions[QVO_LOCATION_FUNCTION_COUNT] = {
-    entry(qvoLocationRegisterCallback),
-    entry(qvoLocationUnRegisterCallback),
-    entry(qvoHostExtGetErrorString<QVO_LOCATION_EXT_ID>),
-    entry(qvoHostExtGetError<QVO_LOCATION_EXT_ID>),
-    entry(qvoLocationStart),
-    entry(qvoLocationStop),
-    entry(qvoLocationGet),
-    entry(qvoLocationMinusOne),
-    entry(qvoLocationSetFlag),
-    entry(qvoLocationSetFlag),
+    qvoExtEntry(qvoLocationRegisterCallback),
+    qvoExtEntry(qvoLocationUnRegisterCallback),
+    qvoExtEntry(qvoHostExtGetErrorString<QVO_LOCATION_EXT_ID>),
+    qvoExtEntry(qvoHostExtGetError<QVO_LOCATION_EXT_ID>),
+    qvoExtEntry(qvoLocationStart),
+    qvoExtEntry(qvoLocationStop),
+    qvoExtEntry(qvoLocationGet),
+    qvoExtEntry(qvoLocationMinusOne),
+    qvoExtEntry(qvoLocationSetFlag),
+    qvoExtEntry(qvoLocationSetFlag),
 };
 const uint32_t kLocationFlags[QVO_LOCATION_FUNCTION_COUNT] = {};
 
 // ---- high-resolution timer ------------------------------------------------------------------
 
-const qvoExtFunction kTimerFunctions[1] = {entry(qvoTimerGetUSTNanoseconds)};
+const qvoExtFunction kTimerFunctions[1] = {qvoExtEntry(qvoTimerGetUSTNanoseconds)};
 const uint32_t kTimerFlags[1] = {QVO_HIGH_RES_TIMER_FLAGS};
 
 }  // namespace

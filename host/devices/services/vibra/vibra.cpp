@@ -16,7 +16,7 @@ struct VibraState {
   int32_t threshold;
   uint64_t endMs;  // the vibration lasts while the clock is below it; 0 none
 };
-VibraState g_state;
+VibraState g_vibra;
 
 // The shake is process-wide and never reset: step indices carry over from
 // one vibration to the next.
@@ -44,31 +44,31 @@ void moveMainWindowBy(int32_t dx, int32_t dy) {
 }
 
 constexpr qvoVibraPlatform kHostPlatform = {startOnThisHost, qvoTimerGetMs, moveMainWindowBy};
-qvoVibraPlatform g_platform = kHostPlatform;
+qvoVibraPlatform g_vibraPlatform = kHostPlatform;
 
-bool active() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIBRA); }
+bool vibraActive() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIBRA); }
 
 bool knownProperty(int32_t property) { return property >= QVO_VIBRA_PROP_ZERO && property <= QVO_VIBRA_PROP_THRESHOLD; }
 
 }  // namespace
 
 int qvoVibraInit() {
-  qvoStateBlockInit(QVO_STATE_BLOCK_VIBRA, &g_state, sizeof g_state);
-  std::memset(&g_state, 0, sizeof g_state);  // also after a failed start left the block registered
-  g_state.enabled = 1;
-  return g_platform.start();
+  qvoStateBlockInit(QVO_STATE_BLOCK_VIBRA, &g_vibra, sizeof g_vibra);
+  std::memset(&g_vibra, 0, sizeof g_vibra);  // also after a failed start left the block registered
+  g_vibra.enabled = 1;
+  return g_vibraPlatform.start();
 }
 
 int qvoVibraTerminate() {
-  qvoStateBlockRelease(QVO_STATE_BLOCK_VIBRA, &g_state, sizeof g_state);
+  qvoStateBlockRelease(QVO_STATE_BLOCK_VIBRA, &g_vibra, sizeof g_vibra);
   return 0;
 }
 
 int32_t qvoVibraGetInt(int32_t property) {
   switch (property) {
     case QVO_VIBRA_PROP_ZERO: return 0;
-    case QVO_VIBRA_PROP_ENABLED: return g_state.enabled ? 1 : 0;
-    case QVO_VIBRA_PROP_THRESHOLD: return g_state.threshold;
+    case QVO_VIBRA_PROP_ENABLED: return g_vibra.enabled ? 1 : 0;
+    case QVO_VIBRA_PROP_THRESHOLD: return g_vibra.threshold;
     default:
       qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, "enum out of range");
       return -1;
@@ -80,13 +80,13 @@ int32_t qvoVibraSetInt(int32_t property, int32_t value) {
     qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, "enum out of range");
     return 1;
   }
-  if (!active()) {
+  if (!vibraActive()) {
     qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   switch (property) {
-    case QVO_VIBRA_PROP_ENABLED: g_state.enabled = value != 0; return 0;
-    case QVO_VIBRA_PROP_THRESHOLD: g_state.threshold = value; return 0;
+    case QVO_VIBRA_PROP_ENABLED: g_vibra.enabled = value != 0; return 0;
+    case QVO_VIBRA_PROP_THRESHOLD: g_vibra.threshold = value; return 0;
     default:
       qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
       return 1;
@@ -94,55 +94,55 @@ int32_t qvoVibraSetInt(int32_t property, int32_t value) {
 }
 
 int32_t qvoVibraVibrate(int32_t level, int32_t durationMs) {
-  if (!active()) {
+  if (!vibraActive()) {
     qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }
   const int32_t levelByte = level & 0xFF;
   // Unsigned, so a negative threshold lets every level through.
-  if (uint32_t(levelByte) < uint32_t(g_state.threshold)) {
+  if (uint32_t(levelByte) < uint32_t(g_vibra.threshold)) {
     qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED,
                    "Vibra threshold too high for level %d", levelByte);
     return 1;
   }
-  if (!g_state.enabled) {
+  if (!g_vibra.enabled) {
     qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED, "Vibra is set to disabled");
     return 1;
   }
-  g_state.endMs = g_platform.clockMs() + uint32_t(durationMs);
+  g_vibra.endMs = g_vibraPlatform.clockMs() + uint32_t(durationMs);
   return 0;
 }
 
 void qvoVibraStop() {
-  if (!active()) {
+  if (!vibraActive()) {
     qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
     return;
   }
-  g_state.endMs = 0;
+  g_vibra.endMs = 0;
 }
 
 void qvoVibraTick(uint64_t) {
   if (!g_shake.started) {
     g_shake.started = true;
-    g_shake.lastStepMs = g_platform.clockMs();
+    g_shake.lastStepMs = g_vibraPlatform.clockMs();
   }
-  const uint64_t now = g_platform.clockMs();
-  if (now >= g_state.endMs) return;
+  const uint64_t now = g_vibraPlatform.clockMs();
+  if (now >= g_vibra.endMs) return;
   // A late tick catches up at most a few steps, never a long burst.
   if (now - g_shake.lastStepMs > QVO_VIBRA_CATCH_UP_MS) g_shake.lastStepMs = now - QVO_VIBRA_CATCH_UP_MS;
   while (g_shake.lastStepMs + QVO_VIBRA_STEP_MS < now) {
     g_shake.lastStepMs += QVO_VIBRA_STEP_MS;
-    g_platform.moveWindowBy(kOffsetX[g_shake.step], kOffsetY[g_shake.step]);
+    g_vibraPlatform.moveWindowBy(kOffsetX[g_shake.step], kOffsetY[g_shake.step]);
     g_shake.step = (g_shake.step + 1) % QVO_VIBRA_SHAKE_STEPS;
   }
 }
 
 void qvoVibraSetPlatformForTest(const qvoVibraPlatform* platform) {
-  g_platform = kHostPlatform;
+  g_vibraPlatform = kHostPlatform;
   if (!platform) return;
-  if (platform->start) g_platform.start = platform->start;
-  if (platform->clockMs) g_platform.clockMs = platform->clockMs;
-  if (platform->moveWindowBy) g_platform.moveWindowBy = platform->moveWindowBy;
+  if (platform->start) g_vibraPlatform.start = platform->start;
+  if (platform->clockMs) g_vibraPlatform.clockMs = platform->clockMs;
+  if (platform->moveWindowBy) g_vibraPlatform.moveWindowBy = platform->moveWindowBy;
 }
 
 void qvoVibraResetShakeForTest() { g_shake = ShakeState{}; }

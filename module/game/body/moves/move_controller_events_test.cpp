@@ -43,12 +43,6 @@ std::string interval(const std::string& events, const std::string& attributes = 
   return R"(<Interval Start="0" End="9" )" + attributes + ">" + events + "</Interval>";
 }
 
-std::unique_ptr<KeyCombination> keys(int32_t code) {
-  KeyEntry entry;
-  entry.init(nullptr, code);
-  return std::make_unique<KeyCombination>(std::vector<KeyEntry>{entry}, std::vector<KeyEntry>{}, true);
-}
-
 ContactRecord contactOn(const std::string& edgeName, QuadRunner* runner, Model* other, Point3D point = {}) {
   ContactRecord contact;
   contact.edge.setName(edgeName);

@@ -26,12 +26,6 @@ Frames pivotFrames(const std::vector<std::pair<float, float>>& points) {
   return frames;
 }
 
-std::unique_ptr<KeyCombination> keys(int32_t code) {
-  KeyEntry entry;
-  entry.init(nullptr, code);
-  return std::make_unique<KeyCombination>(std::vector<KeyEntry>{entry}, std::vector<KeyEntry>{}, true);
-}
-
 class MoveControllerPlaybackTest : public MoveRigTest {};
 
 TEST_F(MoveControllerPlaybackTest, AWalkRestartsByItsEndAndAKeyTurnsItIntoAJump) {

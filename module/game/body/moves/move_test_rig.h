@@ -37,6 +37,13 @@ inline std::unique_ptr<QuadRunner> placedQuad(double x, double y, double width, 
   return quad;
 }
 
+// The held combination of the one key `code`.
+inline std::unique_ptr<KeyCombination> keys(int32_t code) {
+  KeyEntry entry;
+  entry.init(nullptr, code);
+  return std::make_unique<KeyCombination>(std::vector<KeyEntry>{entry}, std::vector<KeyEntry>{}, true);
+}
+
 // A human body as the controller sees it. Its choice is the selection's,
 // with the contacts of its two detectors and its velocity as the human body
 // makes them; playing a transition starts the target when the participant

@@ -10,6 +10,7 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/safe_file.h"
+#include "module/game/services/player/string_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/rounding.h"
 #include "module/game/world/base/xml_attributes.h"
@@ -20,7 +21,6 @@ using scene2d::ccLog;
 namespace {
 
 constexpr char kActivatedPath[] = "./Saves/ach.sou";
-constexpr char kSavesFolder[] = "./Saves/";
 constexpr char kDefinitionsPath[] = "Achievements.xml";
 
 // The moves whose start spoils a clean run.
@@ -75,11 +75,6 @@ const AchievementKind* kindOf(const std::pair<std::string_view, AchievementKind>
 
 // The report's answer is not used: a lost report is not retried.
 void report(const std::string& apiName) { HalvikSteamSetAchievement(apiName.c_str()); }
-
-struct StringWriter : pugi::xml_writer {
-  std::string bytes;
-  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
-};
 
 Achievements* g_achievements = nullptr;
 

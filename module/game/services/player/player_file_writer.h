@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+// The folder of every player file.
+inline constexpr char kSavesFolder[] = "./Saves/";
+
 class PlayerFileWriter {
  public:
   // The writer, made on first use (its thread starts with the first file).

@@ -11,8 +11,6 @@
 
 namespace {
 
-const char kRecord[] = "./Saves/713127305.dat";
-
 class PlayerFileWriterTest : public PlayerTest {
  protected:
   void SetUp() override {
@@ -45,11 +43,11 @@ TEST_F(PlayerFileWriterTest, SavesReturnAtOnceAndTheLastOneLands) {
   ASSERT_TRUE(host().waitForHeldFlush()) << "the writer is inside the first save";
   user().addCoins(1);
   user().addCoins(1);
-  EXPECT_TRUE(holdsCoins(onDisk(kRecord), 0)) << "nothing landed while the flush is held";
+  EXPECT_TRUE(holdsCoins(onDisk(kDemoRecordFile), 0)) << "nothing landed while the flush is held";
   host().releaseFlushes();
-  EXPECT_TRUE(holdsCoins(file(kRecord), 3));
+  EXPECT_TRUE(holdsCoins(file(kDemoRecordFile), 3));
   int renamesIntoPlace = 0;
-  for (const auto& [from, to] : host().renames) renamesIntoPlace += to == kRecord;
+  for (const auto& [from, to] : host().renames) renamesIntoPlace += to == kDemoRecordFile;
   EXPECT_EQ(renamesIntoPlace, 3) << "the first save, then one for the two that were pending (and the first start)";
 }
 
@@ -78,7 +76,7 @@ TEST_F(PlayerFileWriterTest, TheEndOfTheProcessWaitsForTheLastSave) {
   std::thread release([&] { host().releaseFlushes(); });
   PlayerFileWriter::shutdown();
   release.join();
-  EXPECT_TRUE(holdsCoins(onDisk(kRecord), 42));
+  EXPECT_TRUE(holdsCoins(onDisk(kDemoRecordFile), 42));
   EXPECT_EQ(host().threadsJoined, 1);
 }
 

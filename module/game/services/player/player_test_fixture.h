@@ -40,6 +40,10 @@ class PlayerTest : public GameTest {
   }
 };
 
+// The profile index, and the record file of the profile "DemoUser".
+inline const char kIndexFile[] = "./Saves/colgen.rao";
+inline const char kDemoRecordFile[] = "./Saves/713127305.dat";
+
 // What a record file of the profile "DemoUser" holds around the given
 // GameStats, ShopData, Statistics, GadgetsData and ClothesData texts.
 inline const char kDemoFileNumber[] = "713127305";

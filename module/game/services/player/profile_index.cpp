@@ -9,6 +9,7 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/safe_file.h"
+#include "module/game/services/player/string_writer.h"
 #include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/base/xml_file.h"
 
@@ -17,15 +18,9 @@ using scene2d::ccLog;
 namespace {
 
 constexpr char kIndexPath[] = "./Saves/colgen.rao";
-constexpr char kSavesFolder[] = "./Saves/";
 constexpr char kDefaultProfile[] = "DemoUser";
 
 ProfileIndex* g_index = nullptr;
-
-struct StringWriter : pugi::xml_writer {
-  std::string bytes;
-  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
-};
 
 // A record file number from the index is part of a path: only 1-10
 // decimal digits within 32 bits are taken as they are.

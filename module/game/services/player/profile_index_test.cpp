@@ -9,8 +9,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const char kIndex[] = "./Saves/colgen.rao";
-
 const char kDefaultRecord[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Root Version="5">
 	<User Name="DemoUser">
@@ -57,15 +55,15 @@ class ProfileIndexTest : public PlayerTest {
   void writeIndex(const std::string& active, const std::vector<std::pair<std::string, std::string>>& users) {
     std::string text = "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"" + active + "\" />\n";
     for (const auto& [name, file] : users) text += "<User Name=\"" + name + "\" File=\"" + file + "\" />\n";
-    host().files[kIndex].bytes = text;
+    host().files[kIndexFile].bytes = text;
   }
 };
 
 TEST_F(ProfileIndexTest, FirstStartWritesTheIndexAndADefaultRecord) {
   ASSERT_TRUE(UserRecord::current());
   EXPECT_TRUE(host().directories.count("./Saves/"));
-  EXPECT_EQ(file(kIndex), "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"DemoUser\" />\n"
-                          "<User Name=\"DemoUser\" File=\"713127305\" />\n");
+  EXPECT_EQ(file(kIndexFile), "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"DemoUser\" />\n"
+                              "<User Name=\"DemoUser\" File=\"713127305\" />\n");
   EXPECT_EQ(file("./Saves/713127305.dat"), kDefaultRecord);
   EXPECT_EQ(user().getPath(), "./Saves/713127305.dat");
   EXPECT_EQ(index().activeIndex, 0);
@@ -92,8 +90,9 @@ TEST_F(ProfileIndexTest, LoadingOpensEveryListedProfileAndActivatesTheNamedOne) 
 TEST_F(ProfileIndexTest, AnEmptyActiveNameListsNothingAndAddsDemoUser) {
   writeIndex("", {{"A", "1"}, {"B", "2"}});
   EXPECT_EQ(names(), (Names{"DemoUser"}));
-  EXPECT_EQ(file(kIndex), "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"DemoUser\" />\n<User Name=\"A\" File=\"1\" />\n"
-                          "<User Name=\"B\" File=\"2\" />\n<User Name=\"DemoUser\" File=\"713127305\" />\n");
+  EXPECT_EQ(file(kIndexFile),
+            "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"DemoUser\" />\n<User Name=\"A\" File=\"1\" />\n"
+            "<User Name=\"B\" File=\"2\" />\n<User Name=\"DemoUser\" File=\"713127305\" />\n");
 }
 
 TEST_F(ProfileIndexTest, RemovingKeepsOrMovesTheActiveProfile) {
@@ -120,18 +119,18 @@ TEST_F(ProfileIndexTest, RemovingKeepsOrMovesTheActiveProfile) {
     EXPECT_FALSE(index().recordFor(c.removed));
     const std::string number = std::string(1, char('1' + (c.removed[0] - 'A')));
     EXPECT_FALSE(exists("./Saves/" + number + ".dat")) << c.removed;
-    EXPECT_NE(file(kIndex).find("<ActiveUser Name=\"" + std::string(c.activeAfter) + "\" />"), std::string::npos);
+    EXPECT_NE(file(kIndexFile).find("<ActiveUser Name=\"" + std::string(c.activeAfter) + "\" />"), std::string::npos);
   }
 }
 
 TEST_F(ProfileIndexTest, RemovingAnUnknownOrTheOnlyProfileChangesNothing) {
   index();
-  const std::string before = file(kIndex);
+  const std::string before = file(kIndexFile);
   const uint64_t written = saves();
   EXPECT_FALSE(index().removeUser("Nobody"));
   EXPECT_FALSE(index().removeUser("DemoUser")) << "the only profile stays";
   EXPECT_EQ(saves(), written);
-  EXPECT_EQ(file(kIndex), before);
+  EXPECT_EQ(file(kIndexFile), before);
   EXPECT_TRUE(exists("./Saves/713127305.dat"));
 }
 
@@ -173,7 +172,7 @@ TEST_F(ProfileIndexTest, AFileNumberThatIsNoNumberIsMadeFromTheName) {
     writeIndex("A", {{"A", c.file}});
     EXPECT_EQ(index().currentEntry().file, c.used) << c.file;
     EXPECT_EQ(user().getPath(), "./Saves/" + std::string(c.used) + ".dat") << c.file;
-    EXPECT_NE(file(kIndex).find("File=\"" + std::string(c.used) + "\""), std::string::npos) << c.file;
+    EXPECT_NE(file(kIndexFile).find("File=\"" + std::string(c.used) + "\""), std::string::npos) << c.file;
   }
 }
 
@@ -181,7 +180,7 @@ TEST_F(ProfileIndexTest, ARepeatedProfileIsListedOnce) {
   writeIndex("A", {{"A", "1"}, {"B", "2"}, {"A", "3"}});
   EXPECT_EQ(names(), (Names{"A", "B"}));
   EXPECT_EQ(user().getPath(), "./Saves/1.dat");
-  EXPECT_EQ(file(kIndex).find("File=\"3\""), std::string::npos);
+  EXPECT_EQ(file(kIndexFile).find("File=\"3\""), std::string::npos);
 }
 
 TEST_F(ProfileIndexTest, ARemovedProfileMadeAgainStartsFromDefaults) {

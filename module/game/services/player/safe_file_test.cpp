@@ -8,9 +8,6 @@
 
 namespace {
 
-const char kRecord[] = "./Saves/713127305.dat";
-const char kIndex[] = "./Saves/colgen.rao";
-
 class SafeFileTest : public PlayerTest {
  protected:
   // A started game whose DemoUser holds `coins`, saved twice so that a
@@ -18,7 +15,7 @@ class SafeFileTest : public PlayerTest {
   std::map<std::string, qkfake::File> filesWithCoins(int32_t coins) {
     user().addCoins(coins - 1);
     user().addCoins(1);
-    file(kRecord);
+    file(kDemoRecordFile);
     return host().files;
   }
   bool logged(const std::string& part) {
@@ -57,10 +54,10 @@ TEST_F(SafeFileTest, ASaveCutShortAtAnyStepLeavesTheOldOrTheNewRecord) {
 
 TEST_F(SafeFileTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   filesWithCoins(10);
-  const std::string before = file(kRecord);
-  host().openErrors[std::string(kRecord) + ".new"] = 13;
+  const std::string before = file(kDemoRecordFile);
+  host().openErrors[std::string(kDemoRecordFile) + ".new"] = 13;
   user().addCoins(5);
-  EXPECT_EQ(file(kRecord), before);
+  EXPECT_EQ(file(kDemoRecordFile), before);
   EXPECT_TRUE(logged("save failed: cannot write ./Saves/713127305.dat.new"));
   host().openErrors.clear();
   user().addCoins(1);
@@ -85,10 +82,10 @@ TEST_F(SafeFileTest, ADamagedRecordIsKeptAsideAndTheLastWholeCopyUsed) {
     auto good = filesWithCoins(10);
     restart();
     host().files = good;
-    host().files[kRecord].bytes = c.bytes;
+    host().files[kDemoRecordFile].bytes = c.bytes;
     host().output.clear();
     EXPECT_EQ(user().getCoins(), 9) << c.what << ": the backup holds the save before the last";
-    EXPECT_EQ(file(std::string(kRecord) + ".damaged"), c.bytes) << c.what << ": kept byte for byte";
+    EXPECT_EQ(file(std::string(kDemoRecordFile) + ".damaged"), c.bytes) << c.what << ": kept byte for byte";
     EXPECT_TRUE(logged("./Saves/713127305.dat is damaged; kept as ./Saves/713127305.dat.damaged")) << c.what;
     EXPECT_TRUE(logged("restored from ./Saves/713127305.dat.bak")) << c.what;
   }
@@ -98,48 +95,48 @@ TEST_F(SafeFileTest, DamagedCopiesNeverOverwriteEachOther) {
   auto good = filesWithCoins(10);
   for (const char* bytes : {"first", "second", "third"}) {
     restart();
-    host().files[kRecord].bytes = bytes;
-    host().files[std::string(kRecord) + ".bak"] = good[kRecord];
+    host().files[kDemoRecordFile].bytes = bytes;
+    host().files[std::string(kDemoRecordFile) + ".bak"] = good[kDemoRecordFile];
     user();
   }
-  EXPECT_EQ(file(std::string(kRecord) + ".damaged"), "first");
-  EXPECT_EQ(file(std::string(kRecord) + ".damaged-2"), "second");
-  EXPECT_EQ(file(std::string(kRecord) + ".damaged-3"), "third");
+  EXPECT_EQ(file(std::string(kDemoRecordFile) + ".damaged"), "first");
+  EXPECT_EQ(file(std::string(kDemoRecordFile) + ".damaged-2"), "second");
+  EXPECT_EQ(file(std::string(kDemoRecordFile) + ".damaged-3"), "third");
 }
 
 TEST_F(SafeFileTest, AWholeNewCopyWinsOverTheBackup) {
   auto good = filesWithCoins(10);
   user().addCoins(5);
-  const std::string newer = file(kRecord);
+  const std::string newer = file(kDemoRecordFile);
   restart();
   host().files = good;
-  host().files.erase(kRecord);  // cut between the two renames
-  host().files[std::string(kRecord) + ".new"].bytes = newer;
+  host().files.erase(kDemoRecordFile);  // cut between the two renames
+  host().files[std::string(kDemoRecordFile) + ".new"].bytes = newer;
   EXPECT_EQ(user().getCoins(), 15);
 }
 
 TEST_F(SafeFileTest, ADamagedIndexIsKeptAsideAndItsBackupUsed) {
   ProfileIndex::instance()->addUser("Ann");
   ProfileIndex::instance()->addUser("Bob");
-  file(kIndex);
-  const std::string whole = host().files[kIndex].bytes;
-  host().files[std::string(kIndex) + ".bak"].bytes = whole;
+  file(kIndexFile);
+  const std::string whole = host().files[kIndexFile].bytes;
+  host().files[std::string(kIndexFile) + ".bak"].bytes = whole;
   const std::string cut = whole.substr(0, whole.find("Bob") + 1);
-  host().files[kIndex].bytes = cut;
+  host().files[kIndexFile].bytes = cut;
   restart();
   ASSERT_EQ(ProfileIndex::instance()->entries.size(), 3u);
   EXPECT_EQ(ProfileIndex::instance()->currentEntry().name, "Bob");
-  EXPECT_EQ(file(std::string(kIndex) + ".damaged"), cut);
+  EXPECT_EQ(file(std::string(kIndexFile) + ".damaged"), cut);
   EXPECT_TRUE(logged("./Saves/colgen.rao is damaged"));
 }
 
 TEST_F(SafeFileTest, WithNoWholeCopyTheDefaultsAreUsed) {
   user().addCoins(10);
-  file(kRecord);
+  file(kDemoRecordFile);
   restart();
-  host().files[kRecord].bytes = "garbage";
+  host().files[kDemoRecordFile].bytes = "garbage";
   EXPECT_EQ(user().getCoins(), 0);
-  EXPECT_EQ(file(std::string(kRecord) + ".damaged"), "garbage");
+  EXPECT_EQ(file(std::string(kDemoRecordFile) + ".damaged"), "garbage");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "module/framework/platform/cc_log.h"
 #include "module/game/services/player/player_file_writer.h"
+#include "module/game/services/player/string_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/base/xml_document_cache.h"
@@ -78,11 +79,6 @@ float readVolume(const pugi::xml_attribute& attribute) {
   const float volume = readFloat(attribute);
   return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
 }
-
-struct StringWriter : pugi::xml_writer {
-  std::string bytes;
-  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
-};
 
 }  // namespace
 

@@ -30,8 +30,6 @@ namespace {
 // The scroll indicators show only while the plates overfill the view.
 constexpr int32_t kPlatesInView = 4;
 
-CCSprite* orEmpty(CCSprite* sprite) { return sprite ? sprite : emptySprite(); }
-
 }  // namespace
 
 CCScene* UsersProfile::createScene() { return sceneHolding(new UsersProfile); }

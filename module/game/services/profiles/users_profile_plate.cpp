@@ -9,8 +9,8 @@ using namespace scene2d;
 
 namespace {
 
-constexpr ccColor3B kGrey{125, 125, 125};
-constexpr ccColor3B kWhite{255, 255, 255};
+// The name of a profile not selected.
+constexpr ccColor3B kUnselectedNameColour{125, 125, 125};
 
 }  // namespace
 
@@ -50,14 +50,14 @@ void UsersProfilePlate::build(bool lightRow, int32_t rating) {
   if ((nameLabel_ = screenLabel(name_, 70))) {
     nameLabel_->setAnchorPoint(CCPoint(0, 0.5f));
     nameLabel_->setPosition(CCPoint(0.2f * width_, height_ / 2));
-    nameLabel_->setColor(kGrey);
+    nameLabel_->setColor(kUnselectedNameColour);
     nameLabel_->setScale(1 / graphicsScale);
     addChild(nameLabel_);
   }
   if ((ratingLabel_ = screenLabel(std::to_string(rating), 70))) {
     ratingLabel_->setAnchorPoint(CCPoint(1, 0.5f));
     ratingLabel_->setPosition(CCPoint(0.8f * width_, height_ / 2));
-    ratingLabel_->setColor(kWhite);
+    ratingLabel_->setColor(ccWHITE);
     ratingLabel_->setScale(1 / graphicsScale);
     addChild(ratingLabel_);
   }
@@ -72,7 +72,7 @@ void UsersProfilePlate::build(bool lightRow, int32_t rating) {
 void UsersProfilePlate::setSelected(bool selected) {
   selected_ = selected;
   selection_->setVisible(selected);
-  if (nameLabel_) nameLabel_->setColor(selected ? kWhite : kGrey);
+  if (nameLabel_) nameLabel_->setColor(selected ? ccWHITE : kUnselectedNameColour);
 }
 
 void UsersProfilePlate::setLightRow(bool light) { row_->setVisible(light); }

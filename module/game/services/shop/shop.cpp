@@ -5,7 +5,6 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
-#include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialog_protocol.h"
@@ -25,8 +24,6 @@ using namespace scene2d;
 
 namespace {
 
-constexpr float kFade = 0.5f;
-
 // The group of a button's tag.
 const char* groupOfTag(int32_t tag) {
   switch (tag) {
@@ -34,11 +31,6 @@ const char* groupOfTag(int32_t tag) {
     case 1: return kCategoryClothing;
     default: return kCategoryTrick;
   }
-}
-
-CCNode* batchOf(const std::string& image) {
-  if (CCSpriteBatchNode* batch = CCSpriteBatchNode::create(image.c_str(), 29)) return batch;
-  return CCNode::create();
 }
 
 }  // namespace
@@ -161,7 +153,7 @@ void Shop::onGroupButton(CCObject* sender) {
   playClick();
   const char* group = groupOfTag(static_cast<CCNode*>(sender)->getTag());
   setKeypadEnabled(false);
-  replaceWithFade(kFade, ShopBasket::createScene(group, true));
+  replaceWithFade(kScreenFade, ShopBasket::createScene(group, true));
 }
 
 void Shop::keyAction(int32_t code) {
@@ -190,7 +182,7 @@ void Shop::moveSelection(int32_t step) {
 }
 
 void Shop::leave() {
-  replaceWithFade(kFade, MainScene::createScene(0, false));
+  replaceWithFade(kScreenFade, MainScene::createScene(0, false));
   CCSpriteFrameCache::shared()->removeFramesFromFile(sheet("shop_content", ".plist").c_str());
 }
 

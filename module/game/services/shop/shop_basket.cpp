@@ -7,7 +7,6 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
-#include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/horizontal_scroller.h"
@@ -31,8 +30,6 @@ using namespace scene2d;
 
 namespace {
 
-constexpr float kFade = 0.5f;
-
 bool isGroup(const std::string& group, const char* name) { return group == name; }
 
 // The scroller's title by group: gear, tricks, gadgets, else none.
@@ -42,11 +39,6 @@ std::string titleOf(const std::string& group) {
                     : isGroup(group, kCategoryGadgets) ? "store_gadgets_but"
                                                        : nullptr;
   return key ? Localization::instance()->getString(key) : std::string();
-}
-
-CCNode* batchOf(const std::string& image) {
-  if (CCSpriteBatchNode* batch = CCSpriteBatchNode::create(image.c_str(), 29)) return batch;
-  return CCNode::create();
 }
 
 }  // namespace
@@ -247,7 +239,7 @@ void ShopBasket::keyDown(int32_t code) { keyDownToKeyAction(this, code, KeyConve
 
 void ShopBasket::leave() {
   if (fromShop_)
-    replaceWithFade(kFade, Shop::createScene());
+    replaceWithFade(kScreenFade, Shop::createScene());
   else
     CCDirector::shared()->popScene();
 }

@@ -28,19 +28,12 @@ using namespace scene2d;
 namespace {
 
 constexpr char kGadgets[] = "GADGETS";
-constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kDescriptionColour{153, 153, 204};
 // A not-enough-coins caption longer than this shrinks to fit the dialog.
 constexpr size_t kLongestFullSizeCaption = 25;
 constexpr int32_t kCaptionWidthBudget = 2150;
 
 std::string counted(int32_t value) { return std::to_string(value) + " "; }
-
-void hide(CCNode* node) {
-  if (node) node->setVisible(false);
-}
-
-float widthOf(CCNode* node) { return node ? node->getContentSize().width : 0.0f; }
 
 }  // namespace
 
@@ -78,7 +71,7 @@ std::string ShopModalDialog::frameName(const char* base) const { return base + s
 CCLabelTTF* ShopModalDialog::addLabel(const std::string& text, float size, float dx, float dy, int z) {
   CCLabelTTF* label = screenLabel(text, size);
   if (!label) return nullptr;
-  label->setColor(kWhite);
+  label->setColor(ccWHITE);
   label->setScale(1.0f / graphicsScale_);
   label->setPosition(at(dx, dy));
   content_->addChildZ(label, z);

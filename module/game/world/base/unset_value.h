@@ -4,5 +4,7 @@
 #pragma once
 
 inline constexpr double kUnsetValue = 3.4e38;
+// The same, narrowed to float, for the float fields that loaders fill.
+inline constexpr float kUnsetFloat = float(kUnsetValue);
 
 constexpr bool isUnsetValue(float value) { return value > 3.4e37f; }

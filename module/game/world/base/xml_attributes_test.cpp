@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Case {
+struct AttributeCase {
   const char* value;  // null: the attribute is absent
   int32_t integer;
   float number;
@@ -18,7 +18,7 @@ struct Case {
 };
 
 TEST(XmlAttributesTest, ValuesReadAsTheGameReadsThem) {
-  const Case cases[] = {
+  const AttributeCase cases[] = {
       {"12abc", 12, 12.0f, true},
       {" 7", 7, 7.0f, false},
       {"0x10", 0, 0.0f, false},
@@ -38,7 +38,7 @@ TEST(XmlAttributesTest, ValuesReadAsTheGameReadsThem) {
       {"", 0, 0.0f, false},
       {nullptr, 0, 0.0f, false},
   };
-  for (const Case& c : cases) {
+  for (const AttributeCase& c : cases) {
     pugi::xml_document document;
     pugi::xml_node node = document.append_child("e");
     if (c.value) node.append_attribute("v") = c.value;

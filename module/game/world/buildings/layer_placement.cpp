@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr float kUnset = float(kUnsetValue);
-
 // (X, Y) when the element has the X attribute; Y reads 0 when missing.
 std::optional<Point3D> optionalPoint(const pugi::xml_node& element, const char* x, const char* y) {
   const pugi::xml_attribute xAttribute = element.attribute(x);
@@ -19,12 +17,12 @@ std::optional<Point3D> optionalPoint(const pugi::xml_node& element, const char* 
 }  // namespace
 
 LayerPlacement::LayerPlacement(const pugi::xml_node& element)
-    : deltaX(readFloat(element.attribute("DeltaX"), kUnset)),
-      deltaY(readFloat(element.attribute("DeltaY"), kUnset)),
-      boxX(readFloat(element.attribute("BoxX"), kUnset)),
-      boxY(readFloat(element.attribute("BoxY"), kUnset)),
-      boxWidth(readFloat(element.attribute("BoxWidth"), kUnset)),
-      boxHeight(readFloat(element.attribute("BoxHeight"), kUnset)),
+    : deltaX(readFloat(element.attribute("DeltaX"), kUnsetFloat)),
+      deltaY(readFloat(element.attribute("DeltaY"), kUnsetFloat)),
+      boxX(readFloat(element.attribute("BoxX"), kUnsetFloat)),
+      boxY(readFloat(element.attribute("BoxY"), kUnsetFloat)),
+      boxWidth(readFloat(element.attribute("BoxWidth"), kUnsetFloat)),
+      boxHeight(readFloat(element.attribute("BoxHeight"), kUnsetFloat)),
       inPoint_(optionalPoint(element, "InX", "InY")),
       outPoint_(optionalPoint(element, "OutX", "OutY")),
       element_(element),

@@ -20,7 +20,7 @@ struct Kind {
   std::unique_ptr<StarCondition> (*create)(const pugi::xml_node&);
 };
 
-constexpr Kind kKinds[] = {
+constexpr Kind kConditionKinds[] = {
     {"Completed", make<StarConditionCompleted>}, {"Bonuses", make<StarConditionBonuses>},
     {"Tricks", make<StarConditionTricks>},       {"Points", make<StarConditionPoints>},
     {"Time", make<StarConditionTime>},
@@ -29,7 +29,7 @@ constexpr Kind kKinds[] = {
 }  // namespace
 
 std::unique_ptr<StarCondition> createStarCondition(const pugi::xml_node& element) {
-  for (const Kind& kind : kKinds)
+  for (const Kind& kind : kConditionKinds)
     if (std::strcmp(element.name(), kind.element) == 0) return kind.create(element);
   return nullptr;
 }

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr float kUnset = float(kUnsetValue);
 constexpr double kDefaultImpulse = 30.0;
 
 // The flags the loader gives every level animation: no loop, no hide on
@@ -132,8 +131,8 @@ Runner* ElementSet::loadImage(const pugi::xml_node& element) {
   const bool transformed = element.attribute("TrMatrix");
   auto* image = new VisualRunner(readInt(element.attribute("Type")), className,
                                  Point3D{attributeFloat(element, "X"), attributeFloat(element, "Y"), 0.0},
-                                 attributeFloat(element, transformed ? "NativeX" : "Width", kUnset),
-                                 attributeFloat(element, transformed ? "NativeY" : "Height", kUnset), element);
+                                 attributeFloat(element, transformed ? "NativeX" : "Width", kUnsetFloat),
+                                 attributeFloat(element, transformed ? "NativeY" : "Height", kUnsetFloat), element);
   image->setDepth(readInt(element.attribute("Depth")));
   images_.push_back(image);
   return image;
@@ -180,9 +179,10 @@ Runner* ElementSet::loadModel(const pugi::xml_node& element) {
 
 Runner* ElementSet::loadParticle(const pugi::xml_node& element) {
   auto* particle = new ParticleRunner(attributeFloat(element, "X"), attributeFloat(element, "Y"),
-                                      attributeFloat(element, "Width", kUnset),
-                                      attributeFloat(element, "Height", kUnset), attributeText(element, "ClassName"),
-                                      readInt(element.attribute("Type")), readInt(element.attribute("Frame")));
+                                      attributeFloat(element, "Width", kUnsetFloat),
+                                      attributeFloat(element, "Height", kUnsetFloat),
+                                      attributeText(element, "ClassName"), readInt(element.attribute("Type")),
+                                      readInt(element.attribute("Frame")));
   particles_.push_back(particle);
   return particle;
 }

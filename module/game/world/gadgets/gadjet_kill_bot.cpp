@@ -33,8 +33,6 @@ constexpr int32_t kBlastZOrder = 400;
 
 bool lowDetail() { return isLowEndDevice() || isLowGraphicsDetail(); }
 
-ModelNode* comOf(const ModelHuman* body) { return body && body->body() ? body->body()->comNode() : nullptr; }
-
 }  // namespace
 
 ModelHuman* firstActivePursuer(const Scene* scene) {
@@ -56,7 +54,7 @@ Gadjet_KillBot::~Gadjet_KillBot() { blastFrames->release(); }
 void Gadjet_KillBot::bind() {
   human = scene ? scene->playerBody() : nullptr;
   pursuer = firstActivePursuer(scene);
-  humanCom = comOf(human);
+  humanCom = human ? human->comNode() : nullptr;
 }
 
 bool Gadjet_KillBot::canUse() {

@@ -44,8 +44,6 @@ constexpr int32_t kZAnimation = 30000;
 constexpr int32_t kZSecondOverlay = 999;
 
 constexpr uint32_t kBatchCapacity = 29;
-constexpr float kLockIconDrop = 23.0f;
-constexpr float kLockIconScale = 0.8f;
 
 // How far the culling bounds reach past the screen per unit of the world
 // layer's scale above 1, to the left and to the right.
@@ -199,8 +197,8 @@ void Layer::addTrigger(Runner& runner) {
     node_->addChildZ(icon, kZTrickIcon);
   }
   if (scene2d::CCSprite* lock = trick.lockIcon()) {
-    lock->setPosition(scene2d::CCPoint(x, y - kLockIconDrop));
-    lock->setScale(kLockIconScale);
+    lock->setPosition(scene2d::CCPoint(x, y - TriggerRunnerTrick::kLockIconDrop));
+    lock->setScale(TriggerRunnerTrick::kLockIconScale);
     node_->addChildZ(lock, kZTrickLock);
   }
 }

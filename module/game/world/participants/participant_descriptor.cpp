@@ -4,11 +4,11 @@
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/world/base/frame_rate.h"
 #include "module/game/world/base/xml_attributes.h"
 
 namespace {
 
-constexpr float kFramesPerSecond = 60.0f;
 // Two seconds, in frames, when LifeTime is missing.
 constexpr float kDefaultLifeTime = 120.0f;
 
@@ -51,7 +51,7 @@ std::unique_ptr<ParticipantDescriptor> ParticipantDescriptor::read(const pugi::x
   d.lose = readBool(element.attribute("Lose"));
   d.startDelay = readFloat(element.attribute("Time"));
   const pugi::xml_attribute lifeTime = element.attribute("LifeTime");
-  d.lifeTime = lifeTime ? readFloat(lifeTime) * kFramesPerSecond : kDefaultLifeTime;
+  d.lifeTime = lifeTime ? readFloat(lifeTime) * float(kFramesPerSecond) : kDefaultLifeTime;
   d.generatesBuildings = readText(element.attribute("GeneratesBuildings"));
   d.load();
   return descriptor;

@@ -6,6 +6,7 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/body/model_node.h"
+#include "module/game/world/base/frame_rate.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/elements/level_random.h"
 #include "module/game/world/runners/runner_kind.h"
@@ -20,7 +21,6 @@ constexpr bool kThirdFlag = false;
 constexpr int32_t kDelay = 1;
 constexpr int32_t kValue = 1;
 
-constexpr double kFramesPerSecond = 60.0;
 constexpr double kThrowSpeed = 10.0;
 constexpr double kBehindSource = 100.0;
 constexpr float kJitter = 5.0f;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kThousandths = 1000.0;
 // A node that sinks into a quad may slide along the edge by at most a
 // fifth of how deep it went.
 constexpr double kSlideAllowance = 0.2;
@@ -55,8 +54,8 @@ void QuadRunner::updateGeometry(bool cornersAreOffsets) {
 }
 
 void QuadRunner::moveBy(const Point3D& delta) {
-  position_.x = roundToFractionD(position_.x + delta.x, kThousandths);
-  position_.y = roundToFractionD(position_.y + delta.y, kThousandths);
+  position_.x = roundToFractionD(position_.x + delta.x, kRunnerRounding);
+  position_.y = roundToFractionD(position_.y + delta.y, kRunnerRounding);
   updateGeometry(true);
 }
 
@@ -180,8 +179,8 @@ std::optional<QuadContact> QuadRunner::classifyBodyContact(const Detector& detec
   contact.hitsEnd0 = intersectSegment(s0, t0);
   contact.hitsSegment = intersectSegment(s0, s1);
   Point3D rounded;
-  const bool in0 = containsPoint(roundPointD(rounded, s0, kThousandths), true);
-  const bool in1 = containsPoint(roundPointD(rounded, s1, kThousandths), true);
+  const bool in0 = containsPoint(roundPointD(rounded, s0, kRunnerRounding), true);
+  const bool in1 = containsPoint(roundPointD(rounded, s1, kRunnerRounding), true);
   contact.endInside = in0 || in1;
 
   if (!contact.hitsEnd1.empty() && !contact.hitsEnd0.empty())

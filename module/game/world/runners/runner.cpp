@@ -5,10 +5,6 @@
 
 namespace {
 
-// Velocities and displacements are kept to 1/1000 so that long tracks do
-// not drift and replays give the same positions.
-constexpr double kThousandths = 1000.0;
-
 // The speed factor of frame t of a segment of `frames` frames with the
 // normalised acceleration `accel`; over the segment it averages 1. A
 // segment of 0 frames moves nothing (the profile would divide by zero).
@@ -42,8 +38,8 @@ void Runner::update() {
   const float ky = speedFactor(activeAccelY_[i], t, frames);
   const float timeFactor = GameSettings::instance()->timeFactor;
 
-  velocity_.setXRounded(roundToFractionD(kx * activeVx_[i] / timeFactor, kThousandths));
-  velocity_.setYRounded(roundToFractionD(ky * activeVy_[i] / timeFactor, kThousandths));
+  velocity_.setXRounded(roundToFractionD(kx * activeVx_[i] / timeFactor, kRunnerRounding));
+  velocity_.setYRounded(roundToFractionD(ky * activeVy_[i] / timeFactor, kRunnerRounding));
   moveBy(Point3D{narrowToFloat(velocity_.x), narrowToFloat(velocity_.y), 0.0});
   segmentFrame_ += 1.0f / timeFactor;
 
@@ -116,8 +112,8 @@ std::vector<Point3D> Runner::predictPath(int32_t n) const {
     const double frames = (*activeFrames_)[i];
     const double kx = speedFactorD(activeAccelX_[i], t, frames);
     const double ky = speedFactorD(activeAccelY_[i], t, frames);
-    d.setXRounded(roundToFractionD(d.x + kx * activeVx_[i], kThousandths));
-    d.setYRounded(roundToFractionD(d.y + ky * activeVy_[i], kThousandths));
+    d.setXRounded(roundToFractionD(d.x + kx * activeVx_[i], kRunnerRounding));
+    d.setYRounded(roundToFractionD(d.y + ky * activeVy_[i], kRunnerRounding));
     path.push_back(d);
     if (t >= frames) {
       if (i + 1 >= activeFrames_->size()) return {};  // the track ends inside the look-ahead

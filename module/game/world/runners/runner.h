@@ -14,6 +14,11 @@
 
 class ElementSet;
 
+// The fraction runners keep their velocities, displacements and positions
+// to (1/1000), so that long tracks do not drift and replays give the same
+// positions.
+inline constexpr double kRunnerRounding = 1000.0;
+
 class Runner {
  public:
   // At `start`; not moving; every list empty; the kind is the subclass's.

@@ -10,8 +10,10 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialog_end_game.h"
+#include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/player/user_record.h"
@@ -29,9 +31,7 @@ using namespace scene2d;
 
 namespace {
 
-constexpr const char* kFont = "./Fonts/Play-Bold.ttf";
 constexpr float kLabelSize = 60.0f;
-constexpr const char* kClick = "ui_click.wav";
 constexpr int32_t kEffectsToggle = -1;
 constexpr int32_t kMusicToggle = -2;
 // Design units below the screen centre of the button row.
@@ -152,7 +152,8 @@ bool PauseLayer::init() {
   for (size_t row = 0; row < kRows; ++row) items->addObject(makeButton(row));
   const float left = windowSize_.width / 2 - windowSize_.width / (2 * k);
   const float rowY = windowSize_.height / 2 - kRowBelowCentre / graphicsScale_;
-  if (CCLabelTTF* hint = CCLabelTTF::create(Localization::instance()->getString("escape").c_str(), kFont, kLabelSize)) {
+  if (CCLabelTTF* hint =
+          CCLabelTTF::create(Localization::instance()->getString("escape").c_str(), kScreenFont, kLabelSize)) {
     hint->setAnchorPoint(CCPoint(0.0f, 0.5f));
     hint->setScale(1.0f / graphicsScale_);
     hint->setPosition(CCPoint(left + 350.0f / graphicsScale_, rowY));
@@ -215,7 +216,7 @@ std::array<CCSprite*, 3> PauseLayer::makeImages(size_t row, bool muted) {
   const bool toggle = spec.tag < 0;
   for (CCSprite* image : {images[2], toggle ? images[1] : nullptr}) {
     if (!image) continue;
-    if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, kLabelSize)) {
+    if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kScreenFont, kLabelSize)) {
       label->setAnchorPoint(CCPoint(0.5f, 0.5f));
       label->setPosition(at);
       image->addChild(label);
@@ -318,7 +319,7 @@ void PauseLayer::onDialogClosed(bool) {}
 void PauseLayer::onUnused() {}
 
 void PauseLayer::onMenuButton(CCObject* item) {
-  SoundManager::instance()->playSound(kClick, false);
+  playClick();
   switch (static_cast<CCNode*>(item)->getTag()) {
     case kPausePlay:
       applySoundSettings();
@@ -383,7 +384,7 @@ void PauseLayer::keyDown(int32_t) {}
 
 void PauseLayer::onSoundButton(CCObject*) {
   SoundManager* sound = SoundManager::instance();
-  sound->playSound(kClick, false);
+  playClick();
   effectsMuted_ = !effectsMuted_;
   sound->setSoundMuted(effectsMuted_);
   // Ignored while muted.
@@ -393,7 +394,7 @@ void PauseLayer::onSoundButton(CCObject*) {
 }
 
 void PauseLayer::onMusicButton(CCObject*) {
-  SoundManager::instance()->playSound(kClick, false);
+  playClick();
   // The sound manager hears of it only when the layer is left.
   musicMuted_ = !musicMuted_;
   showMarks();

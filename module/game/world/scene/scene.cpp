@@ -28,6 +28,7 @@
 #include "module/game/body/model_object.h"
 #include "module/game/screens/cheat_console.h"
 #include "module/game/screens/credits.h"
+#include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/end_game_scene.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
@@ -66,15 +67,12 @@ Scene* Scene::current = nullptr;
 
 namespace {
 
-constexpr const char* kFont = "./Fonts/Play-Bold.ttf";
-constexpr const char* kClick = "ui_click.wav";
 constexpr const char* kDamnTrack = "DOWNTOWN_STORY_01";
 constexpr const char* kCreditsTrack = "TECHPARK_STORY_11";
 constexpr int32_t kSceneTag = 101;
 constexpr int32_t kTrickTag = 888;
-constexpr int32_t kFadeStep = 5;
+constexpr int32_t kOverlayFadeStep = 5;
 constexpr float kMessageSeconds = 1.5f;
-constexpr float kScreenFade = 0.5f;
 constexpr float kTrickFloat = 1.7f;
 // One frame of the run in milliseconds: 1000/60 in single precision.
 constexpr double kFrameMs = double(1000.0f / 60.0f);
@@ -89,7 +87,7 @@ constexpr int32_t kActionBlaster = 48;
 constexpr int32_t kActionPause = 97;
 constexpr int32_t kActionRestart = 99;
 // Arrow actions and the direction each puts in the key buffer.
-constexpr KeyRow kDirections[] = {{19, 1}, {20, 3}, {21, 4}, {22, 2}};
+constexpr KeyRow kArrowDirections[] = {{19, 1}, {20, 3}, {21, 4}, {22, 2}};
 
 void logMemory() {
   ccLog(" MEMORY USE: %f kB", double(qkapi::qvoMemoryGetInt(3)) / 1024.0);
@@ -282,7 +280,7 @@ MenuItemSpriteAnimated* Scene::makeButton(const char* textKey, const char* hotKe
     bubble->setPosition(CCPoint(hover->getContentSize().width / 2, 0));
     hover->addChild(bubble);
     const std::string text = Localization::instance()->getString(textKey) + hotKey;
-    if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, 140.0f * s)) {
+    if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kScreenFont, 140.0f * s)) {
       label->setScaleY(0.4f);
       const float bubbleWidth = bubble->getContentSize().width;
       const float needed = 1.2f * label->getContentSize().width;
@@ -348,7 +346,7 @@ void Scene::buildDebugTools() {
   addChildZ(debugMenu_, 30000);
 
   const auto diagnostic = [&](const std::string& text, float y) {
-    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, 40.0f);
+    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kScreenFont, 40.0f);
     if (!label) return label;
     label->setScale(0.4f);
     label->setAnchorPoint(CCPoint(0, 0));
@@ -491,7 +489,7 @@ void Scene::startFade(bool toBlack) {
 }
 
 void Scene::fadeStep(float) {
-  overlayOpacity_ += fadingToBlack_ ? kFadeStep : -kFadeStep;
+  overlayOpacity_ += fadingToBlack_ ? kOverlayFadeStep : -kOverlayFadeStep;
   if (overlayOpacity_ < 0) overlayOpacity_ = 0;
   if (overlayOpacity_ > 255) overlayOpacity_ = 255;
   if (fadeOverlay_) fadeOverlay_->setOpacity(uint8_t(overlayOpacity_));
@@ -565,7 +563,7 @@ void Scene::enableButtons(bool enabled) {
 
 void Scene::pauseButton(CCObject* sender) {
   if (restarting_) return;
-  if (!paused_ && !sender) SoundManager::instance()->playSound(kClick, false);
+  if (!paused_ && !sender) playClick();
   paused_ = !paused_;
   ccLog("%s", "Scene::pauseButton");
   if (pauseLayer_) {
@@ -674,7 +672,7 @@ void Scene::keyDown(int32_t code) {
 
 void Scene::keyAction(int32_t code) {
   interacted_ = true;
-  for (const KeyRow& row : kDirections)
+  for (const KeyRow& row : kArrowDirections)
     if (row.code == code) {
       KeyEntry entry;
       entry.init(nullptr, row.action);
@@ -754,7 +752,7 @@ void Scene::onTrickShown(void* payload) {
   } else {
     text = Localization::instance()->getString("track_locked_txt");
   }
-  CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, 100.0f);
+  CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kScreenFont, 100.0f);
   if (!label) return;
   const float w = windowSize_.width, h = windowSize_.height;
   label->setPosition(CCPoint(w / 2, h / 2 + 400));

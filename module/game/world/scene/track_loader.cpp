@@ -26,7 +26,6 @@ using namespace scene2d;
 namespace {
 
 constexpr float kRunDelay = 0.5f;
-constexpr float kFade = 0.5f;
 
 // The effects a run plays first.
 constexpr const char* kRunSounds[] = {"trick_activate.wav", "enemy_charge.wav", "enemy_discharge.wav",
@@ -100,7 +99,7 @@ void TrackLoader::step(float) {
   unschedule(&TrackLoader::step);
   if (purge_) CCTextureCache::shared()->removeUnusedTextures();
   for (const char* sound : kRunSounds) SoundManager::instance()->loadSound(sound);
-  transition_ = CCTransitionFade::create(kFade, Scene::create());
+  transition_ = CCTransitionFade::create(kScreenFade, Scene::create());
   CCDirector::shared()->replaceScene(transition_);
 }
 
@@ -111,5 +110,5 @@ void TrackLoader::menuStep(float) {
   const std::string suffix = getGraphicsSuffix();
   for (const char* sheet : kMenuSheets)
     CCSpriteFrameCache::shared()->addFramesWithFile((std::string(sheet) + suffix + ".plist").c_str());
-  replaceWithFade(kFade, menuScene(mode_));
+  replaceWithFade(kScreenFade, menuScene(mode_));
 }

@@ -28,7 +28,7 @@ TriggerRunner* make(const std::string& name, int32_t type, double x, double y, d
 }
 
 // Indexed by Type.
-constexpr std::array<Maker, 16> kKinds = {
+constexpr std::array<Maker, 16> kRunnerKinds = {
     make<TriggerRunner>,           // 0
     make<TriggerRunnerAI>,         // 1
     make<TriggerRunnerZoom>,       // 2
@@ -52,6 +52,6 @@ constexpr std::array<Maker, 16> kKinds = {
 std::unique_ptr<TriggerRunner> makeTriggerRunner(const std::string& name, int32_t type, double x, double y,
                                                  double width, double height, const pugi::xml_node& element,
                                                  ElementSet* set) {
-  if (type < 0 || size_t(type) >= kKinds.size() || !kKinds[size_t(type)]) return nullptr;
-  return std::unique_ptr<TriggerRunner>(kKinds[size_t(type)](name, type, x, y, width, height, element, set));
+  if (type < 0 || size_t(type) >= kRunnerKinds.size() || !kRunnerKinds[size_t(type)]) return nullptr;
+  return std::unique_ptr<TriggerRunner>(kRunnerKinds[size_t(type)](name, type, x, y, width, height, element, set));
 }

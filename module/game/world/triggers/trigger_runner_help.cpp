@@ -6,8 +6,8 @@
 
 namespace {
 
-EventListener shownRelay() { return EventListener::of<&GameSettings::relayHelpShown>(GameSettings::instance()); }
-EventListener closedRelay() { return EventListener::of<&GameSettings::relayHelpClosed>(GameSettings::instance()); }
+EventListener helpShownRelay() { return EventListener::of<&GameSettings::relayHelpShown>(GameSettings::instance()); }
+EventListener helpClosedRelay() { return EventListener::of<&GameSettings::relayHelpClosed>(GameSettings::instance()); }
 
 }  // namespace
 
@@ -16,13 +16,13 @@ TriggerRunnerHelp::TriggerRunnerHelp(const std::string& name, int32_t type, doub
     : TriggerRunner(name, type, x, y, width, height, element, set),
       description_(readText(element.attribute("Description"))),
       key_(readInt(element.attribute("Key"))) {
-  addListener(kEventShown, shownRelay());
-  addListener(kEventClosed, closedRelay());
+  addListener(kEventShown, helpShownRelay());
+  addListener(kEventClosed, helpClosedRelay());
 }
 
 TriggerRunnerHelp::~TriggerRunnerHelp() {
-  removeListener(kEventShown, shownRelay());
-  removeListener(kEventClosed, closedRelay());
+  removeListener(kEventShown, helpShownRelay());
+  removeListener(kEventClosed, helpClosedRelay());
   if (currentHelp == this) {
     currentHelp = nullptr;
     helpShown = false;

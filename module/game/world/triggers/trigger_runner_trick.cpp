@@ -23,10 +23,6 @@ namespace {
 
 constexpr float kIdleDelay = 0.06f;
 constexpr float kActiveDelay = 0.04f;
-// The picture sits this far below the icon, at this scale.
-constexpr float kLockIconDrop = 23.0f;
-constexpr float kLockIconScale = 0.8f;
-
 EventListener shownRelay() { return EventListener::of<&GameSettings::relayTrickShown>(GameSettings::instance()); }
 EventListener hiddenRelay() { return EventListener::of<&GameSettings::relayTrickHidden>(GameSettings::instance()); }
 

@@ -24,6 +24,9 @@ class TriggerRunnerTrick : public TriggerRunnerAnimation, public EventDispatcher
  public:
   static constexpr int32_t kEventShown = 0;
   static constexpr int32_t kEventHidden = 1;
+  // The picture sits this far below the icon, at this scale.
+  static constexpr float kLockIconDrop = 23.0f;
+  static constexpr float kLockIconScale = 0.8f;
 
   // ID, ItemName and Score (an integer); the icons; open. Both events
   // relayed through the settings.

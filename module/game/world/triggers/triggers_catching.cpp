@@ -12,12 +12,6 @@
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_catching.h"
 
-namespace {
-
-const ModelNode* comOf(const ModelHuman* body) { return body->body() ? body->body()->comNode() : nullptr; }
-
-}  // namespace
-
 TriggersCATCHING::~TriggersCATCHING() = default;
 
 void TriggersCATCHING::activate(TriggerRunner* trigger) {
@@ -31,7 +25,7 @@ void TriggersCATCHING::activate(TriggerRunner* trigger) {
   if (!com || !Scene::current) return;
   const int32_t direction = hunter->direction();
   for (ModelHuman* hunted : Scene::current->findBodiesByNames(hunter->participant()->arrests)) {
-    const ModelNode* huntedCom = comOf(hunted);
+    const ModelNode* huntedCom = hunted->comNode();
     if (!huntedCom) continue;
     const double dx = com->position().x - huntedCom->position().x;
     if (((dx > 0 && direction > 0) || (dx < 0 && direction < 0)) && distance < std::fabs(dx)) {

@@ -20,8 +20,11 @@ option(QVO_UNITY_BUILD "Compile our libraries and tests in unity batches" ON)
 # UndefinedBehaviorSanitizer, for the module's code under hostile input) and
 # tsan (ThreadSanitizer, for code whose correctness depends on its locking).
 # A build with a sanitizer of its own (QVO_SANITIZE, `make ubsan`) makes no
-# twins: their run times do not mix with another sanitizer's.
+# twins: their run times do not mix with another sanitizer's. The asan twins
+# build at -O1, the level AddressSanitizer is made for: a third less to
+# compile than -O2, and the checks are the same.
 set(QVO_SANITIZER_FLAGS_asan -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+set(QVO_SANITIZER_OPTIMIZE_asan -O1)
 set(QVO_SANITIZER_FLAGS_tsan -fsanitize=thread)
 set(QVO_SANITIZER_LINK_asan -fsanitize=address,undefined)
 set(QVO_SANITIZER_LINK_tsan -fsanitize=thread)
@@ -109,7 +112,7 @@ function(qvo_make_twin library kind)
       set_property(TARGET ${twin} PROPERTY ${property} "${twins}")
     endif()
   endforeach()
-  target_compile_options(${twin} PUBLIC ${QVO_SANITIZER_FLAGS_${kind}})
+  target_compile_options(${twin} PUBLIC ${QVO_SANITIZER_FLAGS_${kind}} PRIVATE ${QVO_SANITIZER_OPTIMIZE_${kind}})
   target_link_options(${twin} INTERFACE ${QVO_SANITIZER_LINK_${kind}})
 endfunction()
 

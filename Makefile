@@ -11,8 +11,10 @@ all: build
 deps:
 	@bash tools/install-deps.sh
 
+# Ninja builds; a build folder that another generator made is started
+# afresh.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@bash tools/configure.sh $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -32,7 +34,7 @@ test: build
 # its own, not part of `make test`; it has no ThreadSanitizer tests, whose
 # run time does not mix with this one's).
 ubsan: deps
-	@cmake -S . -B $(UBSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVO_SANITIZE=undefined >/dev/null
+	@bash tools/configure.sh $(UBSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVO_SANITIZE=undefined
 	@cmake --build $(UBSAN_BUILD) -j $(JOBS)
 	@cd $(UBSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^host-'
 

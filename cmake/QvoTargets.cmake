@@ -9,21 +9,29 @@ function(qvo_strict_warnings target)
     -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
+# Our libraries and tests compile in unity batches: several sources to a
+# compiler run, so that the headers they share are read once. Off, each
+# source compiles on its own (slower, but a compile error points at one
+# file).
+option(QVO_UNITY_BUILD "Compile our libraries and tests in unity batches" ON)
+
 # ---------------------------------------------------------------------------
 # Sanitizer twins. Two kinds: asan (AddressSanitizer with
 # UndefinedBehaviorSanitizer, for the module's code under hostile input) and
 # tsan (ThreadSanitizer, for code whose correctness depends on its locking).
 # A build with a sanitizer of its own (QVO_SANITIZE, `make ubsan`) makes no
-# twins: their run times do not mix with another sanitizer's.
+# twins: their run times do not mix with another sanitizer's. The asan twins
+# build at -O1, the level AddressSanitizer is made for: a third less to
+# compile than -O2, and the checks are the same.
 set(QVO_SANITIZER_FLAGS_asan -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+set(QVO_SANITIZER_OPTIMIZE_asan -O1)
 set(QVO_SANITIZER_FLAGS_tsan -fsanitize=thread)
 set(QVO_SANITIZER_LINK_asan -fsanitize=address,undefined)
 set(QVO_SANITIZER_LINK_tsan -fsanitize=thread)
 
 # qvo_library(<name> [SOURCES <files...>] [TWINS <kinds...>])
 # A static library of our own code, with the project root as its include
-# root and strict warnings, compiled in unity batches (several sources to a
-# compiler run: the headers they share are read once). Each kind in TWINS gives <name>_<kind>: the same
+# root and strict warnings, compiled in unity batches. Each kind in TWINS gives <name>_<kind>: the same
 # sources built with that sanitizer and linked to the <kind> twins of what
 # <name> links. The twins are made when the calling folder is done, so that
 # its subfolders may add sources (target_sources) and links
@@ -33,7 +41,7 @@ function(qvo_library name)
   add_library(${name} STATIC ${L_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   qvo_strict_warnings(${name})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QVO_UNITY_BUILD})
   if(QVO_SANITIZE)
     set(L_TWINS "")
   endif()
@@ -104,7 +112,7 @@ function(qvo_make_twin library kind)
       set_property(TARGET ${twin} PROPERTY ${property} "${twins}")
     endif()
   endforeach()
-  target_compile_options(${twin} PUBLIC ${QVO_SANITIZER_FLAGS_${kind}})
+  target_compile_options(${twin} PUBLIC ${QVO_SANITIZER_FLAGS_${kind}} PRIVATE ${QVO_SANITIZER_OPTIMIZE_${kind}})
   target_link_options(${twin} INTERFACE ${QVO_SANITIZER_LINK_${kind}})
 endfunction()
 
@@ -138,23 +146,6 @@ target_precompile_headers(qvo_test_pch PRIVATE
   <gtest/gtest.h> <gmock/gmock.h>
   <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <string> <vector>)
 
-# qvo_test_objects(<objects> SOURCES <files...> LIBS <libraries...> [DEFINES <definitions...>] [NO_PCH])
-# A test's own code, compiled once into the object library <objects> with
-# the usage requirements of <libraries>, for one or more executables.
-function(qvo_test_objects objects)
-  cmake_parse_arguments(O "NO_PCH" "" "SOURCES;LIBS;DEFINES" ${ARGN})
-  add_library(${objects} OBJECT ${O_SOURCES})
-  set_target_properties(${objects} PROPERTIES UNITY_BUILD ON)
-  target_link_libraries(${objects} PRIVATE ${O_LIBS} GTest::gtest GTest::gmock)
-  target_compile_definitions(${objects} PRIVATE ${O_DEFINES})
-  target_compile_options(${objects} PRIVATE ${QVO_TEST_COMPILE_OPTIONS})
-  qvo_strict_warnings(${objects})
-  if(NOT O_NO_PCH)
-    target_compile_options(${objects} PRIVATE ${QVO_TEST_PCH_OPTIONS})
-    target_precompile_headers(${objects} REUSE_FROM qvo_test_pch)
-  endif()
-endfunction()
-
 # qvo_add_gtest(<executable> LABEL <labels> [SHARDS <n>] [COST <c>])
 # The CTest entries of a GoogleTest executable, under every label of
 # <labels>: one entry, or <n> entries named <executable>/<i> that share the
@@ -187,48 +178,97 @@ function(qvo_add_gtest exe)
 endfunction()
 
 # qvo_test(<name> LABEL <labels> SOURCES <files...> [LIBS <libraries...>]
-#          [DEFINES <definitions...>] [TWIN asan] [SANITIZER tsan] [SHARDS <n>] [COST <c>])
-# A GoogleTest executable <name> over <libraries>, its cases under every
-# label of <labels>.
+#          [DEFINES <definitions...>] [PLATFORM_SOURCES <files...>] [DEPENDS <targets...>]
+#          [TWIN asan] [SANITIZER tsan] [SHARDS <n>] [TWIN_SHARDS <n>] [COST <c>])
+# Adds the cases in <files> to the GoogleTest executable <name> over
+# <libraries>, its cases under every label of <labels>. One executable
+# holds the tests of one label (Mesa's and the real host's apart): several
+# calls, from several folders, may name it, each adding its sources,
+# libraries and definitions; they must agree on LABEL, TWIN and SANITIZER.
+# The sources are compiled once, in unity batches, with the precompiled
+# test headers; PLATFORM_SOURCES include X11's headers and build apart.
 # - TWIN asan: a second executable <name without _test>_asan_test, linked
 #   from the same objects against the asan twins of <libraries>: the
 #   libraries' code runs under the sanitizers, the tests' own code is
 #   compiled once for both.
 # - SANITIZER tsan: the executable itself is built with ThreadSanitizer,
 #   its sources too, against the tsan twins (label tsan added).
+# - SHARDS, TWIN_SHARDS: CTest entries the executable's and its twin's cases
+#   are shared out to, for the long ones.
 function(qvo_test name)
-  cmake_parse_arguments(T "" "TWIN;SANITIZER;SHARDS;COST" "LABEL;SOURCES;LIBS;DEFINES" ${ARGN})
+  cmake_parse_arguments(T "" "TWIN;SANITIZER;SHARDS;TWIN_SHARDS;COST"
+    "LABEL;SOURCES;PLATFORM_SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "qvo_test(${name}): a LABEL is required")
   endif()
+  if(T_SANITIZER AND QVO_SANITIZE)
+    return()
+  endif()
   set(libs ${T_LIBS})
   if(T_SANITIZER)
-    if(QVO_SANITIZE)
-      return()
-    endif()
     qvo_twins_of(libs ${T_SANITIZER} ${T_LIBS})
     list(APPEND T_LABEL ${T_SANITIZER})
   endif()
-
-  # A sanitizer's build differs from the precompiled header's.
-  set(pch "")
-  if(T_SANITIZER)
-    set(pch NO_PCH)
-  endif()
-  set(objects ${name}_objects)
-  qvo_test_objects(${objects} SOURCES ${T_SOURCES} LIBS ${libs} DEFINES ${T_DEFINES} ${pch})
-
-  qvo_test_executable(${name} ${objects} "${libs}" "${T_LABEL}" "${T_SHARDS}" "${T_COST}")
+  set(twin "")
   if(T_TWIN AND NOT QVO_SANITIZE)
+    string(REGEX REPLACE "_test$" "_${T_TWIN}_test" twin ${name})
+  endif()
+
+  set(objects ${name}_objects)
+  set(signature "${T_LABEL}|${T_TWIN}|${T_SANITIZER}")
+  if(TARGET ${objects})
+    get_property(first GLOBAL PROPERTY QVO_TEST_SIGNATURE_${name})
+    if(NOT first STREQUAL signature)
+      message(FATAL_ERROR "qvo_test(${name}): LABEL, TWIN and SANITIZER differ from its first call (${first})")
+    endif()
+  else()
+    set_property(GLOBAL PROPERTY QVO_TEST_SIGNATURE_${name} "${signature}")
+    qvo_test_objects(${objects} ${T_SANITIZER})
+    qvo_test_executable(${name} ${objects} "${T_LABEL}" "${T_SHARDS}" "${T_COST}")
+    if(twin)
+      qvo_test_executable(${twin} ${objects} "${T_LABEL}" "${T_TWIN_SHARDS}" "${T_COST}")
+    endif()
+  endif()
+
+  target_sources(${objects} PRIVATE ${T_SOURCES} ${T_PLATFORM_SOURCES})
+  if(T_PLATFORM_SOURCES)
+    set_source_files_properties(${T_PLATFORM_SOURCES} TARGET_DIRECTORY ${objects}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  target_link_libraries(${objects} PRIVATE ${libs})
+  target_compile_definitions(${objects} PRIVATE ${T_DEFINES})
+  target_link_libraries(${name} PRIVATE ${libs})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  if(twin)
     qvo_twins_of(twin_libs ${T_TWIN} ${T_LIBS})
-    string(REGEX REPLACE "_test$" "_${T_TWIN}_test" twin_name ${name})
-    qvo_test_executable(${twin_name} ${objects} "${twin_libs}" "${T_LABEL}" "${T_SHARDS}" "${T_COST}")
+    target_link_libraries(${twin} PRIVATE ${twin_libs})
+    if(T_DEPENDS)
+      add_dependencies(${twin} ${T_DEPENDS})
+    endif()
   endif()
 endfunction()
 
-function(qvo_test_executable name objects libs labels shards cost)
+# qvo_test_objects(<objects> [<sanitizer>])
+# The object library a test's own code compiles into, once for the test and
+# its twin: unity batches, -O1, and the precompiled test headers unless a
+# sanitizer's build differs from theirs.
+function(qvo_test_objects objects)
+  add_library(${objects} OBJECT)
+  set_target_properties(${objects} PROPERTIES UNITY_BUILD ${QVO_UNITY_BUILD})
+  target_link_libraries(${objects} PRIVATE GTest::gtest GTest::gmock)
+  target_compile_options(${objects} PRIVATE ${QVO_TEST_COMPILE_OPTIONS})
+  qvo_strict_warnings(${objects})
+  if(NOT ARGV1)
+    target_compile_options(${objects} PRIVATE ${QVO_TEST_PCH_OPTIONS})
+    target_precompile_headers(${objects} REUSE_FROM qvo_test_pch)
+  endif()
+endfunction()
+
+function(qvo_test_executable name objects labels shards cost)
   add_executable(${name} $<TARGET_OBJECTS:${objects}>)
-  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   qvo_add_gtest(${name} LABEL ${labels} SHARDS "${shards}" COST "${cost}")
 endfunction()
@@ -243,7 +283,9 @@ function(qvo_add_display_test name)
   if(NOT T_SCREEN)
     set(T_SCREEN 1280x1024x24)
   endif()
-  qvo_test_objects(${name}_objects SOURCES ${T_SOURCES} LIBS ${T_LIBS})
+  qvo_test_objects(${name}_objects)
+  target_sources(${name}_objects PRIVATE ${T_SOURCES})
+  target_link_libraries(${name}_objects PRIVATE ${T_LIBS})
   add_executable(${name} $<TARGET_OBJECTS:${name}_objects>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

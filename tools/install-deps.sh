@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake ninja-build lld pkg-config ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

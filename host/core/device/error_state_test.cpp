@@ -215,8 +215,9 @@ TEST_F(ErrorRecordTest, UnknownExtensionIdsRecordAndReadNothing) {
   for (int32_t id = 0; id < QVO_DEVICE_SLOT_COUNT; ++id) EXPECT_EQ(state_->slots[id].code, 0);
 }
 
-// The registry has no way to remove a record: each name is registered once
-// per process, and every test takes the codes it leaves.
+// Records of this test's own, registered in the process-wide registry; the
+// test empties it again at its end, as the extension subsystem's end does,
+// so that a later test in this process starts with the built-ins.
 int32_t registeredExtensionId(const char* name) {
   if (!qvoExtFindRecord(qvoHashNameFolded(name)))
     qvoExtRegister(name, nullptr, 0, nullptr, nullptr, nullptr, 0);
@@ -250,6 +251,7 @@ TEST_F(ErrorRecordTest, ExtensionSlotIsSharedAndItsTextHasNoName) {
     EXPECT_EQ(qvoErrorSlotOf(id)->severity, QVO_SEVERITY_FAILURE);
   }
   for (int32_t id = 0; id < QVO_DEVICE_SLOT_COUNT; ++id) EXPECT_EQ(state_->slots[id].code, 0);
+  qvoExtTerminateAll();
 }
 
 TEST_F(ErrorRecordTest, ThreadWithoutStateParksItsError) {

@@ -39,6 +39,7 @@
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/timers/timer_clock.h"
 
 namespace fs = std::filesystem;
 
@@ -426,8 +427,11 @@ TEST_F(CrashReport, ExistingFilesAreNeverOverwritten) {
   std::ofstream(root_ / "MiniDump.dmp") << "an earlier dump";
   const ChildRun run = runChild([] {
     bootHost();
-    // Every log name this crash could take at its millisecond, taken.
-    for (long long ms = 0; ms < 2000; ++ms) {
+    // Every log name this crash could take at its millisecond, taken: the
+    // host's clock counts from the process's start, which the other tests
+    // of this program may have left far behind.
+    const long long now = static_cast<long long>(qvoTimerGetMs());
+    for (long long ms = now; ms < now + 2000; ++ms) {
       char name[64];
       std::snprintf(name, sizeof name, "crashlog-%lld.txt", ms);
       std::ofstream(name) << "an earlier log";

@@ -20,6 +20,7 @@
 #include "module/game/world/base/build_config.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/base/xml_document_cache.h"
+#include "module/game/world/sound/sound_manager.h"
 
 // The game's process-wide state as at start; fixtures on other bases
 // (the framework's GL fixtures) call it too.
@@ -34,6 +35,7 @@ inline void resetGameState() {
   resetPreloaderState();
   resetMissingAssetTraces();
   XmlDocumentCache::destroy();
+  SoundManager::shutdown();
   GameSettings* settings = GameSettings::instance();
   settings->destroy();
   settings->setTrackName("");

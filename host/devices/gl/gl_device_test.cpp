@@ -35,7 +35,7 @@ struct FakeLog {
   void (*clear)() = reinterpret_cast<void (*)()>(dlsym(handle, "fakeGLClearLog"));
 };
 
-FakeLog& fake() {
+FakeLog& fakeLog() {
   static FakeLog library;
   return library;
 }
@@ -73,7 +73,7 @@ class GLDevice : public OSThreadTest {
  protected:
   void SetUp() override {
     OSThreadTest::SetUp();
-    ASSERT_NE(fake().handle, nullptr) << dlerror();
+    ASSERT_NE(fakeLog().handle, nullptr) << dlerror();
     qvoConfigSetString("qvo", "SimulGles1Lib1", QVO_GL_FAKE_LIBRARY);
     qvoConfigSetString("qvo", "SimulGles1Lib2", QVO_GL_FAKE_LIBRARY);
     qvoConfigSetString("qvo", "SimulGles1Lib3", "");
@@ -81,7 +81,7 @@ class GLDevice : public OSThreadTest {
     ASSERT_EQ(qvoWindowCreateAndShowMain(), 0);
     main_ = qvoWindowGetMain();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_GL), 0);
-    fake().clear();
+    fakeLog().clear();
     events().clear();
   }
   void TearDown() override {
@@ -98,7 +98,7 @@ class GLDevice : public OSThreadTest {
     ASSERT_EQ(qvoGLRegister(QVO_GL_CALLBACK_SUSPEND, onGlEvent, const_cast<char*>("suspend")), 0);
     ASSERT_EQ(qvoGLRegister(QVO_GL_CALLBACK_RESUME, onGlEvent, const_cast<char*>("resume")), 0);
   }
-  static std::string log() { return fake().log(); }
+  static std::string log() { return fakeLog().log(); }
   static bool visible(qvoWindow window) { return onOSThread([=] { return qvoWindowIsVisible_platform(window); }); }
   static qvoWindow parentOf(qvoWindow window) { return onOSThread([=] { return qvoWindowParent_platform(window); }); }
 
@@ -106,7 +106,7 @@ class GLDevice : public OSThreadTest {
   void initialise() {
     ASSERT_EQ(eglGetDisplay(kDefaultDisplay), kFakeDisplay);
     ASSERT_EQ(eglInitialize(kFakeDisplay, nullptr, nullptr), 7u);
-    fake().clear();
+    fakeLog().clear();
   }
 
   qvoWindow main_ = nullptr;
@@ -183,7 +183,7 @@ TEST_F(GLDevice, ASwapAfterAResizeRebuildsInsteadAndTheNextOneSwaps) {
   EXPECT_EQ(log(), "eglSwapBuffers(0x7000,0x7000);");
   // The main window sized: its children are sized with it, and told.
   qvoWindowSendMessage(main_, QVO_WM_SIZE, QVO_SIZE_RESTORED, qvoMakeLParam(400, 300));
-  fake().clear();
+  fakeLog().clear();
   EXPECT_EQ(eglSwapBuffers(kFakeDisplay, kFakeDisplay), 1u);
   EXPECT_EQ(log(), "");
   EXPECT_EQ(eglSwapBuffers(kFakeDisplay, kFakeDisplay), 1u);
@@ -269,7 +269,7 @@ TEST_F(GLDevice, ShutdownReleasesTheHostContextAndTheDisplay) {
   initialise();
   void* context = eglCreateContext(kFakeDisplay, nullptr, nullptr, nullptr);
   ASSERT_EQ(context, kFakeDisplay);  // the stand-in's one answer
-  fake().clear();
+  fakeLog().clear();
   qvoSubsystemsTerminate(QVO_SUBSYSTEM_GL);
   EXPECT_EQ(log(), "eglDestroyContext(0x7000,0x7000);eglTerminate(0x7000);");
   EXPECT_EQ(qvoGLBindCount(), 0);
@@ -282,7 +282,7 @@ TEST_F(GLDevice, TheNativeWindowComesWithTheDisplayAndNotWithoutTheSubsystem) {
   EXPECT_NE(qvoGLGetWindow(), nullptr);
   EXPECT_EQ(log(), "eglGetDisplay(0x0);");
   qvoSubsystemsTerminate(QVO_SUBSYSTEM_GL);
-  fake().clear();
+  fakeLog().clear();
   qvoGLGetError();
   EXPECT_EQ(qvoGLGetNativeWindow(), 0u);
   EXPECT_EQ(qvoGLGetError(), QVO_ERR_UNAVAIL);

@@ -19,8 +19,8 @@ void move(int32_t x, int32_t y) {
 void button(int32_t which, int32_t down, int32_t x = -1, int32_t y = -1) {
   onOSThread([=] { qvoPointerOnButton(which, down, x, y); });
 }
-int32_t update() { return hostCall([] { return qvoPointerUpdate(); }); }
-int32_t state(int32_t which) { return hostCall([which] { return qvoPointerGetState(which); }); }
+int32_t updatePointer() { return hostCall([] { return qvoPointerUpdate(); }); }
+int32_t pointerState(int32_t which) { return hostCall([which] { return qvoPointerGetState(which); }); }
 std::pair<int32_t, int32_t> position() {
   return {hostCall([] { return qvoPointerGetX(); }), hostCall([] { return qvoPointerGetY(); })};
 }
@@ -28,22 +28,22 @@ std::pair<int32_t, int32_t> position() {
 TEST_F(Pointer, AClickBetweenTwoUpdates) {
   button(QVO_POINTER_BUTTON_LEFT, 1, 30, 40);
   button(QVO_POINTER_BUTTON_LEFT, 0, 30, 40);
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_LEFT), 0) << "nothing before the update";
-  update();
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_LEFT), QVO_INPUT_PRESSED | QVO_INPUT_RELEASED);
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_LEFT), 0) << "nothing before the update";
+  updatePointer();
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_LEFT), QVO_INPUT_PRESSED | QVO_INPUT_RELEASED);
   EXPECT_EQ(hostCall([] { return qvoPointerGetTouchState(0); }), QVO_INPUT_PRESSED | QVO_INPUT_RELEASED);
-  update();
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_LEFT), 0);
+  updatePointer();
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_LEFT), 0);
   EXPECT_EQ(yieldAndTake(), (Events{"motion 30 40", "button 0 1 30 40", "button 0 0 30 40"}));
 }
 
 TEST_F(Pointer, AHeldButtonPressedAgainSendsNothing) {
   button(QVO_POINTER_BUTTON_RIGHT, 1, 5, 5);
   button(QVO_POINTER_BUTTON_RIGHT, 1, 5, 5);
-  update();
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_RIGHT), QVO_INPUT_DOWN | QVO_INPUT_PRESSED);
-  update();
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_RIGHT), QVO_INPUT_DOWN);
+  updatePointer();
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_RIGHT), QVO_INPUT_DOWN | QVO_INPUT_PRESSED);
+  updatePointer();
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_RIGHT), QVO_INPUT_DOWN);
   EXPECT_EQ(yieldAndTake(), (Events{"motion 5 5", "button 1 1 5 5"}));
 }
 
@@ -54,9 +54,9 @@ TEST_F(Pointer, AWheelStepIsAPressAndAReleaseAtTheCurrentPosition) {
   button(QVO_POINTER_BUTTON_WHEEL_DOWN, 1);
   button(QVO_POINTER_BUTTON_WHEEL_DOWN, 0);
   button(QVO_POINTER_BUTTON_WHEEL_DOWN, 1);  // a second step: pressed again
-  update();
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_WHEEL_UP), QVO_INPUT_PRESSED | QVO_INPUT_RELEASED);
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_WHEEL_DOWN), QVO_INPUT_DOWN | QVO_INPUT_PRESSED | QVO_INPUT_RELEASED);
+  updatePointer();
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_WHEEL_UP), QVO_INPUT_PRESSED | QVO_INPUT_RELEASED);
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_WHEEL_DOWN), QVO_INPUT_DOWN | QVO_INPUT_PRESSED | QVO_INPUT_RELEASED);
   EXPECT_EQ(yieldAndTake(), (Events{"motion 70 80", "button 3 1 70 80", "button 3 0 70 80", "button 4 1 70 80",
                                     "button 4 0 70 80", "button 4 1 70 80"}));
 }
@@ -64,8 +64,8 @@ TEST_F(Pointer, AWheelStepIsAPressAndAReleaseAtTheCurrentPosition) {
 TEST_F(Pointer, AReleaseIsARelease) {
   // Specified as such: an up without a down still latches released.
   button(QVO_POINTER_BUTTON_MIDDLE, 0);
-  update();
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_MIDDLE), QVO_INPUT_RELEASED);
+  updatePointer();
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_MIDDLE), QVO_INPUT_RELEASED);
   EXPECT_EQ(yieldAndTake(), (Events{"button 2 0 0 0"}));
 }
 
@@ -93,7 +93,7 @@ TEST_F(Pointer, PositionsAreCappedToTheSurfaceOnlyWhenAsked) {
     if (c.cap) setting("PointCapTouchArea", c.cap);
     restart(QVO_SUBSYSTEM_POINTER);
     move(c.x, c.y);
-    update();
+    updatePointer();
     EXPECT_EQ(position(), c.read) << (c.cap ? c.cap : "absent") << " " << c.x << "," << c.y;
   }
 }
@@ -103,7 +103,7 @@ TEST_F(Pointer, WithoutASurfaceThereIsNothingToCapTo) {
   setting("PointCapTouchArea", "1");
   restart(QVO_SUBSYSTEM_POINTER);
   move(400, 500);
-  update();
+  updatePointer();
   EXPECT_EQ(position(), std::make_pair(400, 500));
 }
 
@@ -112,10 +112,10 @@ TEST_F(Pointer, BeforeTheFirstUpdateThePositionFollowsEveryMove) {
   EXPECT_EQ(position(), std::make_pair(1, 2));
   move(3, 4);
   EXPECT_EQ(position(), std::make_pair(3, 4));
-  update();
+  updatePointer();
   move(5, 6);
   EXPECT_EQ(position(), std::make_pair(3, 4)) << "after it, only updates move it";
-  update();
+  updatePointer();
   EXPECT_EQ(position(), std::make_pair(5, 6));
   EXPECT_EQ(hostCall([] { return qvoPointerGetTouchX(0); }), 5);
   EXPECT_EQ(hostCall([] { return qvoPointerGetTouchY(0); }), 6);
@@ -128,7 +128,7 @@ TEST_F(Pointer, NegativeClientCoordinatesReadAsZero) {
   restart(QVO_SUBSYSTEM_POINTER);
   move(100, 100);
   move(0xFFFB, 0xFFFF);  // (-5, -1)
-  update();
+  updatePointer();
   EXPECT_EQ(position(), std::make_pair(0, 0));
 }
 
@@ -143,18 +143,18 @@ TEST_F(Pointer, PositionsTurnWithTheScreen) {
     qvoDeviceHooksGet().surfaceEffectiveRotation = [] { return s_rotation; };
     move(0, 0);
     move(10, 20);
-    update();
+    updatePointer();
     EXPECT_EQ(position(), c.read) << c.rotation;
   }
 }
 
 TEST_F(Pointer, LeavingWithAButtonDownReleasesItAtTheOrigin) {
   button(QVO_POINTER_BUTTON_LEFT, 1, 50, 60);
-  update();
+  updatePointer();
   yieldAndTake();
   onOSThread([] { qvoPointerReleaseAll(); });
-  update();
-  EXPECT_EQ(state(QVO_POINTER_BUTTON_LEFT), QVO_INPUT_RELEASED);
+  updatePointer();
+  EXPECT_EQ(pointerState(QVO_POINTER_BUTTON_LEFT), QVO_INPUT_RELEASED);
   EXPECT_EQ(position(), std::make_pair(0, 0));
   EXPECT_EQ(yieldAndTake(), (Events{"motion 0 0", "button 0 0 0 0"}));
   onOSThread([] { qvoPointerReleaseAll(); });
@@ -163,7 +163,7 @@ TEST_F(Pointer, LeavingWithAButtonDownReleasesItAtTheOrigin) {
 
 TEST_F(Pointer, TouchesAndPropertiesOfASingleMouse) {
   move(7, 8);
-  update();
+  updatePointer();
   struct Case {
     const char* name;
     int32_t (*call)();

@@ -19,12 +19,9 @@ using callbacks_test::hostCall;
 using media_test::Bytes;
 using media_test::Samples;
 
-constexpr int32_t kRate = 44100;
+using media_test::kRate;
 
-int32_t countEnd(void*, void* user) {
-  ++*static_cast<int*>(user);
-  return 0;
-}
+using media_test::countEnd;
 
 class AudioSdlDisk : public callbacks_test::HostTest {
  protected:

@@ -27,7 +27,7 @@ using sound_test::FakePlatform;
 
 using sound_test::fake;
 
-constexpr int32_t kRate = 44100;
+using media_test::kRate;
 
 // Stereo frames that are never silent: what is heard can be told from the
 // gaps between passes.

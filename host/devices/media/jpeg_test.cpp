@@ -18,9 +18,9 @@ using callbacks_test::takeDeviceError;
 using media_test::Bytes;
 
 // A 16-bit RGB 5:6:5 image filled with a marker value.
-struct Canvas {
+struct MarkedCanvas {
   static constexpr uint16_t kMarker = 0x1234;
-  Canvas(uint32_t w, uint32_t h) : pixels(size_t(w) * h, kMarker), image{w, h, int32_t(w * 2), QVO_PIXEL_RGB565, nullptr} {
+  MarkedCanvas(uint32_t w, uint32_t h) : pixels(size_t(w) * h, kMarker), image{w, h, int32_t(w * 2), QVO_PIXEL_RGB565, nullptr} {
     image.data = pixels.data();
   }
   uint16_t at(int x, int y) const { return pixels[size_t(y) * image.width + size_t(x)]; }
@@ -41,29 +41,29 @@ std::vector<uint8_t> grid4() {
 
 TEST(JpegScale, ASameSizeRectangleCopiesEveryPixel) {
   const std::vector<uint8_t> rgb = grid4();
-  Canvas canvas(6, 6);
+  MarkedCanvas canvas(6, 6);
   qvoImageScaleBilinear(rgb.data(), 4, 4, 12, {canvas.image, 1, 1, 4, 4});
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) {
       const bool inside = x >= 1 && x <= 4 && y >= 1 && y <= 4;
-      EXPECT_EQ(canvas.at(x, y), inside ? rgb565(uint8_t(85 * (x - 1)), uint8_t(85 * (y - 1)), 40) : Canvas::kMarker)
+      EXPECT_EQ(canvas.at(x, y), inside ? rgb565(uint8_t(85 * (x - 1)), uint8_t(85 * (y - 1)), 40) : MarkedCanvas::kMarker)
           << x << "," << y;
     }
 }
 
 TEST(JpegScale, ARectanglePartlyOutsideIsClipped) {
   const std::vector<uint8_t> rgb = grid4();
-  Canvas clipped(8, 8);
+  MarkedCanvas clipped(8, 8);
   qvoImageScaleBilinear(rgb.data(), 4, 4, 12, {clipped.image, -2, -2, 8, 8});
   // The same scaling drawn whole, to compare with.
-  Canvas whole(8, 8);
+  MarkedCanvas whole(8, 8);
   qvoImageScaleBilinear(rgb.data(), 4, 4, 12, {whole.image, 0, 0, 8, 8});
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       if (x < 6 && y < 6)
         EXPECT_EQ(clipped.at(x, y), whole.at(x + 2, y + 2)) << x << "," << y;
       else
-        EXPECT_EQ(clipped.at(x, y), Canvas::kMarker) << x << "," << y;
+        EXPECT_EQ(clipped.at(x, y), MarkedCanvas::kMarker) << x << "," << y;
     }
   EXPECT_EQ(whole.at(0, 0), rgb565(0, 0, 40));
   EXPECT_EQ(whole.at(7, 7), rgb565(255, 255, 40)) << "the corners map to the corners";
@@ -71,7 +71,7 @@ TEST(JpegScale, ARectanglePartlyOutsideIsClipped) {
 
 TEST(JpegScale, OnePixelSidesDoNotDivideByZero) {
   const std::vector<uint8_t> rgb = {10, 20, 30};
-  Canvas canvas(3, 3);
+  MarkedCanvas canvas(3, 3);
   qvoImageScaleBilinear(rgb.data(), 1, 1, 3, {canvas.image, 0, 0, 3, 1});
   for (int x = 0; x < 3; ++x) EXPECT_EQ(canvas.at(x, 0), rgb565(10, 20, 30));
   qvoImageScaleBilinear(grid4().data(), 4, 4, 12, {canvas.image, 2, 2, 1, 1});
@@ -116,7 +116,7 @@ TEST(JpegDecode, ColourGrayAndDamagedImages) {
 int g_presents = 0;
 void countPresent(int32_t, int32_t, int32_t, int32_t) { ++g_presents; }
 
-int32_t countEnd(void*, void* user) {
+int32_t notePresentsAtEnd(void*, void* user) {
   // Drawn and shown before the end is told.
   *static_cast<int*>(user) = g_presents;
   return 0;
@@ -129,7 +129,7 @@ class StillTest : public callbacks_test::HostTest {
     g_presents = 0;
     qvoMediaSetSurfaceForTest(&canvas_.image, countPresent);
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE | QVO_SUBSYSTEM_VIDEO), 0);
-    ASSERT_EQ(hostCall([&] { return qvoVideoRegister(QVO_MEDIA_CALLBACK_END, countEnd, &endSawPresents_); }), 0);
+    ASSERT_EQ(hostCall([&] { return qvoVideoRegister(QVO_MEDIA_CALLBACK_END, notePresentsAtEnd, &endSawPresents_); }), 0);
   }
   void TearDown() override {
     HostTest::TearDown();
@@ -138,7 +138,7 @@ class StillTest : public callbacks_test::HostTest {
   int32_t play(const Bytes& bytes, int32_t x, int32_t y, int32_t w, int32_t h) {
     return hostCall([&] { return qvoVideoPlayFromBuffer(bytes.data(), int32_t(bytes.size()), 1, x, y, w, h); });
   }
-  Canvas canvas_{32, 24};
+  MarkedCanvas canvas_{32, 24};
   int endSawPresents_ = -1;
 };
 
@@ -157,13 +157,13 @@ TEST_F(StillTest, AStillFromAFileDrawsIntoItsRectangle) {
   std::remove(path.c_str());
   EXPECT_EQ(canvas_.at(10, 5), rgb565(0, 0, 255));
   EXPECT_EQ(canvas_.at(13, 8), rgb565(0, 0, 255));
-  EXPECT_EQ(canvas_.at(14, 8), Canvas::kMarker);
-  EXPECT_EQ(canvas_.at(9, 5), Canvas::kMarker);
+  EXPECT_EQ(canvas_.at(14, 8), MarkedCanvas::kMarker);
+  EXPECT_EQ(canvas_.at(9, 5), MarkedCanvas::kMarker);
 }
 
 TEST_F(StillTest, ARectangleWhollyOutsideDrawsNothingButEnds) {
   ASSERT_EQ(play(media_test::solidJpeg(4, 4, 0, 255, 0), 33, 0, 4, 4), 0);
-  EXPECT_THAT(canvas_.pixels, ::testing::Each(::testing::Eq(Canvas::kMarker)));
+  EXPECT_THAT(canvas_.pixels, ::testing::Each(::testing::Eq(MarkedCanvas::kMarker)));
   EXPECT_EQ(endSawPresents_, 0) << "ended at once";
 }
 
@@ -175,7 +175,7 @@ TEST_F(StillTest, DamagedOrUnsupportedImagesAreRefused) {
     EXPECT_EQ(play(*bytes, 0, 0, 0, 0), 1);
     EXPECT_EQ(takeDeviceError(QVO_DEVICE_VIDEO).code, QVO_VIDEO_ERR_FILEFORMAT);
   }
-  EXPECT_THAT(canvas_.pixels, ::testing::Each(::testing::Eq(Canvas::kMarker)));
+  EXPECT_THAT(canvas_.pixels, ::testing::Each(::testing::Eq(MarkedCanvas::kMarker)));
   const Bytes swf = {'F', 'W', 'S', 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(play(swf, 0, 0, 0, 0), 1);
   EXPECT_EQ(takeDeviceError(QVO_DEVICE_VIDEO),

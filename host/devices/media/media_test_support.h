@@ -30,6 +30,15 @@ namespace media_test {
 using Bytes = std::vector<uint8_t>;
 using sound_test::Samples;
 
+// The rate the audio tests play and capture at.
+inline constexpr int32_t kRate = 44100;
+
+// An end callback that counts the ends into the int its user data points at.
+inline int32_t countEnd(void*, void* user) {
+  ++*static_cast<int*>(user);
+  return 0;
+}
+
 inline std::string tempPath(const std::string& name) { return sound_test::tempPath("media_" + name); }
 
 inline Bytes readFile(const std::string& path) {

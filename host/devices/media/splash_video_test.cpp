@@ -20,8 +20,8 @@ namespace {
 using callbacks_test::hostCall;
 using media_test::Bytes;
 
-struct Canvas {
-  Canvas(uint32_t w, uint32_t h) : pixels(size_t(w) * h, 0), image{w, h, int32_t(w * 2), QVO_PIXEL_RGB565, nullptr} {
+struct SplashCanvas {
+  SplashCanvas(uint32_t w, uint32_t h) : pixels(size_t(w) * h, 0), image{w, h, int32_t(w * 2), QVO_PIXEL_RGB565, nullptr} {
     image.data = pixels.data();
   }
   // The colour of a pixel, as 8-bit components.
@@ -42,10 +42,7 @@ struct Canvas {
                                 AllOf(Ge(b - tolerance), Le(b + tolerance)));
 }
 
-int32_t countEnd(void*, void* user) {
-  ++*static_cast<int*>(user);
-  return 0;
-}
+using media_test::countEnd;
 
 class MediaSurfaceTest : public callbacks_test::HostTest {
  protected:
@@ -76,7 +73,7 @@ class MediaSurfaceTest : public callbacks_test::HostTest {
       });
     }
   }
-  Canvas canvas_{32, 24};
+  SplashCanvas canvas_{32, 24};
   int ends_ = 0;
 };
 

@@ -32,10 +32,7 @@ bool near(uint32_t rgb, int r, int g, int b) {
   return close(int(rgb >> 16 & 0xFF), r) && close(int(rgb >> 8 & 0xFF), g) && close(int(rgb & 0xFF), b);
 }
 
-int32_t countEnd(void*, void* user) {
-  ++*static_cast<int*>(user);
-  return 0;
-}
+using media_test::countEnd;
 
 class VideoOnDisplay : public surface_test::SurfaceTest {
  protected:

@@ -81,14 +81,14 @@ TEST_F(SdlDiskTest, A22050HzToneSoundsAtTheIntegerRatio) {
   EXPECT_NEAR(sound_test::peakOf(heard), 12000, 60);
 }
 
-struct Received {
+struct CapturedBlocks {
   std::mutex lock;
   std::vector<int32_t> sizes;
   Samples samples;
 };
 
-int32_t receive(qvoSoundRecordEvent* event, void* user) {
-  auto* received = static_cast<Received*>(user);
+int32_t captureBlock(qvoSoundRecordEvent* event, void* user) {
+  auto* received = static_cast<CapturedBlocks*>(user);
   std::lock_guard<std::mutex> hold(received->lock);
   received->sizes.push_back(event->sampleCount);
   received->samples.insert(received->samples.end(), event->samples, event->samples + event->sampleCount);
@@ -105,8 +105,8 @@ TEST_F(SdlDiskTest, RecordingDeliversBuffersOf512And640Samples) {
 
   ASSERT_EQ(qvoExtGet(QVO_SOUND_RECORD_EXT_NAME, nullptr, 0), 0);
   ASSERT_EQ(hostCall([] { return qvoSoundRecordSetInt(QVO_SOUND_RECORD_FREQUENCY, 22050); }), 0);
-  Received received;
-  ASSERT_EQ(hostCall([&] { return qvoSoundRecordStart(receive, &received); }), 0);
+  CapturedBlocks received;
+  ASSERT_EQ(hostCall([&] { return qvoSoundRecordStart(captureBlock, &received); }), 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
     {

@@ -25,15 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<char>;
+using FileBytes = std::vector<char>;
 
-Bytes probeModule() {
+FileBytes probeModule() {
   std::ifstream in(fs::read_symlink("/proc/self/exe").parent_path() / "modules" / "probe.q86", std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return FileBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The end of the module's furthest segment in the file.
-size_t segmentsEnd(const Bytes& module) {
+size_t segmentsEnd(const FileBytes& module) {
   Elf64_Ehdr header;
   std::memcpy(&header, module.data(), sizeof header);
   size_t end = 0;
@@ -46,7 +46,7 @@ size_t segmentsEnd(const Bytes& module) {
 }
 
 // The module with its first loadable segment's file offset set to `offset`.
-Bytes withSegmentOffset(Bytes module, uint64_t offset) {
+FileBytes withSegmentOffset(FileBytes module, uint64_t offset) {
   Elf64_Ehdr header;
   std::memcpy(&header, module.data(), sizeof header);
   for (int i = 0; i < header.e_phnum; ++i) {
@@ -63,28 +63,28 @@ Bytes withSegmentOffset(Bytes module, uint64_t offset) {
 
 class DamagedModule : public ::testing::Test {
  protected:
-  void write(const std::string& name, const Bytes& bytes) {
+  void write(const std::string& name, const FileBytes& bytes) {
     std::ofstream(data_.path() / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
   }
   std::string path(const std::string& name) { return (data_.path() / name).string(); }
 
   qvoTempDataFolder data_{"qvo-damaged-module"};
-  const Bytes module_ = probeModule();
+  const FileBytes module_ = probeModule();
 };
 
 TEST_F(DamagedModule, FilesCutShortOrPointingPastTheirEndAreRefused) {
   ASSERT_GT(module_.size(), 8192u);
-  const Bytes text = {'n', 'o', ' ', 'E', 'L', 'F'};
+  const FileBytes text = {'n', 'o', ' ', 'E', 'L', 'F'};
   struct Case {
     const char* name;
-    Bytes bytes;
+    FileBytes bytes;
     const char* problem;  // null: the dynamic loader's to judge
   } cases[] = {
       {"whole", module_, nullptr},
-      {"the first 3000 bytes", Bytes(module_.begin(), module_.begin() + 3000), "file is truncated"},
-      {"cut inside the ELF header", Bytes(module_.begin(), module_.begin() + 40), "file is truncated"},
-      {"cut inside the program headers", Bytes(module_.begin(), module_.begin() + 100), "file is truncated"},
-      {"one byte short of the last segment", Bytes(module_.begin(), module_.begin() + long(segmentsEnd(module_)) - 1),
+      {"the first 3000 bytes", FileBytes(module_.begin(), module_.begin() + 3000), "file is truncated"},
+      {"cut inside the ELF header", FileBytes(module_.begin(), module_.begin() + 40), "file is truncated"},
+      {"cut inside the program headers", FileBytes(module_.begin(), module_.begin() + 100), "file is truncated"},
+      {"one byte short of the last segment", FileBytes(module_.begin(), module_.begin() + long(segmentsEnd(module_)) - 1),
        "file is truncated"},
       {"a segment past the end", withSegmentOffset(module_, module_.size()), "file is truncated"},
       {"a segment offset that wraps around", withSegmentOffset(module_, ~uint64_t{0} - 16), "file is truncated"},
@@ -100,7 +100,7 @@ TEST_F(DamagedModule, FilesCutShortOrPointingPastTheirEndAreRefused) {
 }
 
 TEST_F(DamagedModule, OpeningOneFailsWithTheReasonOnTheDebuggerOutput) {
-  write("cut.q86", Bytes(module_.begin(), module_.begin() + 3000));
+  write("cut.q86", FileBytes(module_.begin(), module_.begin() + 3000));
   testing::internal::CaptureStderr();
   EXPECT_EQ(qvoLibraryOpen(path("cut.q86").c_str()), nullptr);
   const std::string output = testing::internal::GetCapturedStderr();
@@ -108,7 +108,7 @@ TEST_F(DamagedModule, OpeningOneFailsWithTheReasonOnTheDebuggerOutput) {
 }
 
 TEST_F(DamagedModule, TheEngineRunReportsItAndShutsDown) {
-  write("game.q86", Bytes(module_.begin(), module_.begin() + 3000));
+  write("game.q86", FileBytes(module_.begin(), module_.begin() + 3000));
   data_.write("qvo.ycf", "[QVO]\nSysStackSize = 0x40000\n");
   testing::internal::CaptureStderr();
   const int status = qvoEngineRun();

@@ -17,7 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::unique_ptr<PlatformRunner> placedPlatform(double x, double y, double width, double height) {
+std::unique_ptr<PlatformRunner> unnamedPlatform(double x, double y, double width, double height) {
   auto platform = std::make_unique<PlatformRunner>("", x, y, width, height);
   platform->placeAt(Point3D{});
   platform->saveStartState(Point3D{});
@@ -107,7 +107,7 @@ class DetectorPairTest : public GameTest {
 };
 
 TEST_F(DetectorPairTest, OnWhenCrossingATopQuietWhileStayingOffWhenLeaving) {
-  QuadRunner* ground = add("ground", placedPlatform(100, 200, 300, 50));
+  QuadRunner* ground = add("ground", unnamedPlatform(100, 200, 300, 50));
   play({
       {{150, 190, 0}, {ground}, {}, "-", 0},
       {{150, 190, 0}, {ground}, {}, "-", 0},
@@ -126,8 +126,8 @@ TEST_F(DetectorPairTest, OnWhenCrossingATopQuietWhileStayingOffWhenLeaving) {
 }
 
 TEST_F(DetectorPairTest, OnTwoPlatformsLeavingOneStandsOnTheOtherAndOnlyTheLastSendsOff) {
-  QuadRunner* left = add("left", placedPlatform(100, 200, 200, 50));
-  QuadRunner* right = add("right", placedPlatform(250, 200, 200, 50));
+  QuadRunner* left = add("left", unnamedPlatform(100, 200, 200, 50));
+  QuadRunner* right = add("right", unnamedPlatform(250, 200, 200, 50));
   play({
       {{275, 190, 0}, {left, right}, {}, "-", 0},
       {{275, 205, 0}, {left, right}, {"horizontal detector_on 0 left", "horizontal detector_on 0 right"}, "right", 2},
@@ -140,7 +140,7 @@ TEST_F(DetectorPairTest, OnTwoPlatformsLeavingOneStandsOnTheOtherAndOnlyTheLastS
 }
 
 TEST_F(DetectorPairTest, ListsAreKeptPerDetectorByName) {
-  QuadRunner* ground = add("ground", placedPlatform(100, 200, 300, 50));
+  QuadRunner* ground = add("ground", unnamedPlatform(100, 200, 300, 50));
   nodeV_.setPosition(Point3D{300, 210, 0});
   vertical_.rebuild();
   vertical_.rebuild();
@@ -160,8 +160,8 @@ TEST_F(DetectorPairTest, ListsAreKeptPerDetectorByName) {
 }
 
 TEST_F(DetectorPairTest, ForgetAndClearSendNothing) {
-  QuadRunner* left = add("left", placedPlatform(100, 200, 200, 50));
-  QuadRunner* right = add("right", placedPlatform(250, 200, 200, 50));
+  QuadRunner* left = add("left", unnamedPlatform(100, 200, 200, 50));
+  QuadRunner* right = add("right", unnamedPlatform(250, 200, 200, 50));
   play({
       {{275, 190, 0}, {left, right}, {}, "-", 0},
       {{275, 205, 0}, {left, right}, {"horizontal detector_on 0 left", "horizontal detector_on 0 right"}, "right", 2},
@@ -182,7 +182,7 @@ TEST_F(DetectorPairTest, ForgetAndClearSendNothing) {
 }
 
 TEST_F(DetectorPairTest, ANewContactClosesTheLookAheadBeforeTheNextDetectorIsProbed) {
-  QuadRunner* lift = add("lift", placedPlatform(100, 200, 300, 50));
+  QuadRunner* lift = add("lift", unnamedPlatform(100, 200, 300, 50));
   const std::vector<float> frames{10}, up{-10}, none;
   lift->startMotion(frames, none, up, none, none);
   body_.anticipation = 2;  // the lift's top 20 higher, at 180, for the test
@@ -204,7 +204,7 @@ TEST_F(DetectorPairTest, ANewContactClosesTheLookAheadBeforeTheNextDetectorIsPro
 }
 
 TEST_F(DetectorPairTest, WithoutANewContactTheVerticalProbeMeetsTheLookAheadShape) {
-  QuadRunner* lift = add("lift", placedPlatform(100, 200, 300, 50));
+  QuadRunner* lift = add("lift", unnamedPlatform(100, 200, 300, 50));
   const std::vector<float> frames{10}, up{-10}, none;
   lift->startMotion(frames, none, up, none, none);
   body_.anticipation = 2;

@@ -21,7 +21,7 @@ class NotifiedModel : public Model, public DetectorPairBody {
   void onDetector(std::unique_ptr<DetectorState> /*state*/) override {}
 };
 
-const std::string kBody =
+const std::string kLegBody =
     bodyScene(bodyNode("NPivot", 10, 20, R"(Collisible="1")") + bodyNode("Foot", 10, 60, R"(Collisible="1")") +
                   bodyNode("DetectorH", 30, 60) + bodyNode("DetectorV", 10, 70),
               bodyEdge("Leg", "NPivot", "Foot", 40, R"(Collisible="1")"));
@@ -30,7 +30,7 @@ class ModelTest : public BodyTest {
  protected:
   template <class M = Model>
   std::unique_ptr<M> made(int32_t kind) {
-    host().files["runner.xml"].bytes = kBody;
+    host().files["runner.xml"].bytes = kLegBody;
     auto model = std::make_unique<M>();
     model->init({"runner.xml"}, kind, {1, 2, 3}, Point3D{}, "NPivot", nullptr, 350.0);
     return model;

@@ -42,7 +42,7 @@ inline TrackLoader* loaderAhead() {
 }
 
 // A screen that opens dialogs and notes what they tell it.
-class Owner : public CCLayer, public ModalDialogCallback {
+class DialogOwner : public CCLayer, public ModalDialogCallback {
  public:
   void setControlsEnabled(bool enabled) override { calls.push_back(enabled ? "on" : "off"); }
   std::vector<std::string> calls;
@@ -54,7 +54,7 @@ class DialogTest : public ScreenTest {
     ScreenTest::SetUp();
     window(1024, 768);
     CCSpriteFrameCache::shared()->addFramesWithFile("common_content2_2048.plist");
-    owner = new Owner;
+    owner = new DialogOwner;
     owner->init();
     owner->autorelease();
     CCScene* scene = CCScene::create();
@@ -73,7 +73,7 @@ class DialogTest : public ScreenTest {
   static void setCoins(int32_t coins) { UserRecord::current()->addCoins(coins - UserRecord::current()->getCoins()); }
   static CCPoint centre(float dx, float dy) { return CCPoint(512 + dx, 384 + dy); }
 
-  Owner* owner = nullptr;
+  DialogOwner* owner = nullptr;
 };
 
 TEST_F(DialogTest, TheComingSoonFormShowsItsTextsAndOneCentredCloseButton) {

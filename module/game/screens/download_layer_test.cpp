@@ -50,7 +50,7 @@ const Alert kQuestion{"Please download the technopark graphics pack (3 mb)", "Me
 const Alert kGiveUp{"Please connect to internet to download technopark graphics pack", "Message", {"Ok", "", ""}};
 
 // The location selection's part: a layer that hears its dialogs.
-class Owner : public CCLayer, public ModalDialogCallback {
+class SelectionOwner : public CCLayer, public ModalDialogCallback {
  public:
   std::vector<bool> controls;
   void setControlsEnabled(bool enabled) override { controls.push_back(enabled); }
@@ -68,7 +68,7 @@ class DownloadLayerTest : public ScreenTest {
     host().setSetting("MySettings", "ContentPackUrl", "http://127.0.0.1:8765");
     host().files["load_rotate.png"].bytes = screenkit::flatPng(32, 32, {255, 255, 255});
     window(1024, 768);
-    owner = new Owner;
+    owner = new SelectionOwner;
     owner->init();
     owner->autorelease();
     CCScene* scene = CCScene::create();
@@ -99,7 +99,7 @@ class DownloadLayerTest : public ScreenTest {
     return screenkit::all<Node>(owner);
   }
 
-  Owner* owner = nullptr;
+  SelectionOwner* owner = nullptr;
 };
 
 TEST_F(DownloadLayerTest, ItAsksHiddenOverTheOwner) {

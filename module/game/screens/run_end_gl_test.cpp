@@ -69,12 +69,10 @@ TEST_F(RunEndOnGL, AnOwnedTrickPlateIsTintedAndAnotherIsNot) {
   expectNear(512 + 100, 384 - 54, {255, 255, 255});
 }
 
-class Owner : public CCLayer, public ModalDialogCallback {};
-
 TEST_F(RunEndOnGL, TheDialogsPictureComesFromAFrame) {
   CCSpriteFrameCache::shared()->addFramesWithFile("common_content2_2048.plist");
   CCSpriteFrameCache::shared()->addFramesWithFile("pictures_2048.plist");
-  auto* owner = new Owner;
+  auto* owner = new QuietDialogOwner;
   owner->init();
   owner->autorelease();
   CCScene* scene = CCScene::create();

@@ -72,12 +72,10 @@ TEST_F(ScreensOnGL, TheBarEndsAtDoneOverTotalOf864Units) {
   EXPECT_LT(at(end + 3, y).r, 100) << "nothing of the bar past its end";
 }
 
-class Owner : public CCLayer, public ModalDialogCallback {};
-
 TEST_F(ScreensOnGL, OutsideADialogTheScreenShowsAt54Of255) {
   window(1024, 768);
   CCSpriteFrameCache::shared()->addFramesWithFile("common_content2_2048.plist");
-  auto* owner = new Owner;
+  auto* owner = new QuietDialogOwner;
   owner->init();
   owner->autorelease();
   owner->addChild(CCLayerColor::create(ccColor4B{255, 255, 255, 255}));

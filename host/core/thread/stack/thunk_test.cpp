@@ -311,19 +311,19 @@ TEST_F(ThunkTest, DefaultsSwitchStacksAndShutdownForgetsTheSettings) {
 // ---- the full table -------------------------------------------------------------------------------
 
 template <int N>
-int64_t numbered(int64_t x) {
+int64_t thunkTarget(int64_t x) {
   return x * 2048 + N;
 }
 
 template <int... N>
-constexpr std::array<int64_t (*)(int64_t), sizeof...(N)> numberedTable(std::integer_sequence<int, N...>) {
-  return {&numbered<N>...};
+constexpr std::array<int64_t (*)(int64_t), sizeof...(N)> thunkTargetTable(std::integer_sequence<int, N...>) {
+  return {&thunkTarget<N>...};
 }
 
 // Fills every free entry with a function of its own, checks that each stub
 // calls its own function, then asks once more. Exits 0 when all held.
 void fillTheTable() {
-  static constexpr auto functions = numberedTable(std::make_integer_sequence<int, QVO_THUNK_COUNT + 1>{});
+  static constexpr auto functions = thunkTargetTable(std::make_integer_sequence<int, QVO_THUNK_COUNT + 1>{});
   std::array<void*, functions.size()> thunks{};
   size_t made = 0;
   while (made < functions.size()) {
@@ -333,7 +333,7 @@ void fillTheTable() {
   }
   bool ok = made > 0 && made < functions.size();
   for (size_t i = 0; ok && i < made; ++i)
-    ok = reinterpret_cast<int64_t (*)(int64_t)>(thunks[i])(3) == numbered<0>(3) + int64_t(i);
+    ok = reinterpret_cast<int64_t (*)(int64_t)>(thunks[i])(3) == thunkTarget<0>(3) + int64_t(i);
   // Known functions still find their thunk in a full table.
   ok = ok && qvoStackMakeThunk(reinterpret_cast<void*>(functions[0]), 8, 0, 0) == thunks[0];
   _exit(ok ? 0 : 1);

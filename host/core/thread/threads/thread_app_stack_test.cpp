@@ -32,7 +32,7 @@ class ThreadOnAppStack : public ThreadCoreTest {
 };
 
 // Where a body or callback found itself.
-struct Seen {
+struct StackSeen {
   std::mutex lock;
   std::vector<std::string> events;
   AddressRange ownStack, fibreStack;
@@ -44,7 +44,7 @@ struct Seen {
     events.push_back(event);
   }
 };
-Seen* g_seen = nullptr;
+StackSeen* g_seen = nullptr;
 
 void noteBody() {
   int local = 0;
@@ -86,7 +86,7 @@ TEST_F(ThreadOnAppStack, BodyAndExitCallbackRunOnTheApplicationStackAndEndTheThr
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Seen seen;
+    StackSeen seen;
     g_seen = &seen;
     const int32_t thread = create(c.body, nullptr, seenCallback, 0x20000);
     ASSERT_NE(thread, 0);
@@ -107,7 +107,7 @@ TEST_F(ThreadOnAppStack, BodyAndExitCallbackRunOnTheApplicationStackAndEndTheThr
 
 TEST_F(ThreadOnAppStack, SuppliedStackMemoryHoldsTheBody) {
   std::vector<unsigned char> memory(0x10000);
-  Seen seen;
+  StackSeen seen;
   g_seen = &seen;
   const int32_t thread = callSlot<int32_t, qvoThreadFunction, void*, qvoThreadExitCallback, uint32_t, void*>(
       3, bodyReturns3, nullptr, nullptr, uint32_t(memory.size()), memory.data());
@@ -130,7 +130,7 @@ int32_t callsApiUntilCancelled(void* calls) {
 
 TEST_F(ThreadOnAppStack, ACancelledThreadLeavesItsApplicationStackAtItsNextLockedCall) {
   std::atomic<int> calls{0};
-  Seen seen;
+  StackSeen seen;
   g_seen = &seen;
   const int32_t thread = create(callsApiUntilCancelled, &calls, seenCallback);
   ASSERT_TRUE(eventually([&] { return calls > 0; }));

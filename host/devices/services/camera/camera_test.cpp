@@ -130,7 +130,7 @@ int32_t onFrame(void* data, void*) {
   return 0;
 }
 
-struct LastError {
+struct CameraError {
   int32_t code;
   std::string detail;
 };
@@ -184,16 +184,16 @@ class CameraTest : public callbacks_test::HostTest {
     });
   }
 
-  LastError cameraError() {
+  CameraError cameraError() {
     return hostCall([] {
       const std::string detail = detailOf(qvoHostExtGetErrorString<QVO_CAMERA_EXT_ID>());
-      return LastError{qvoHostExtGetError<QVO_CAMERA_EXT_ID>(), detail};
+      return CameraError{qvoHostExtGetError<QVO_CAMERA_EXT_ID>(), detail};
     });
   }
-  LastError captureError() {
+  CameraError captureError() {
     return hostCall([] {
       const std::string detail = detailOf(qvoHostExtGetErrorString<QVO_CAMERA_CAPTURE_EXT_ID>());
-      return LastError{qvoHostExtGetError<QVO_CAMERA_CAPTURE_EXT_ID>(), detail};
+      return CameraError{qvoHostExtGetError<QVO_CAMERA_CAPTURE_EXT_ID>(), detail};
     });
   }
 };
@@ -213,7 +213,7 @@ TEST_F(CameraTest, TheHostsOwnLibraryHasNoDeviceAndStartFindsNone) {
   ASSERT_EQ(hostCall([] { return qvoExtGet(QVO_CAMERA_EXT_NAME, nullptr, 0); }), 0);
   EXPECT_EQ(hostCall([] { return qvoCameraGetInt(0); }), 0);
   EXPECT_EQ(hostCall([] { return qvoCameraStart(2, QVO_CAMERA_PIXEL_BEST, 0); }), 1);
-  const LastError error = cameraError();
+  const CameraError error = cameraError();
   EXPECT_EQ(error.code, QVO_CAMERA_ERR_NOT_FOUND);
   EXPECT_EQ(error.detail, "QVO_CAMERA_ERR_NOT_FOUND");
   char name[64] = "untouched";
@@ -248,7 +248,7 @@ TEST_F(CameraTest, StartAndStopKeepTheirStatesAndEachStopQueuesTwoStatusEvents) 
   ASSERT_EQ(hostCall([] { return qvoCameraStart(2, 0x1234, 0); }), 0);
   EXPECT_EQ(qvoVideoInputUseCount(), 1);
   EXPECT_EQ(hostCall([] { return qvoCameraStart(2, 0x1234, 0); }), 1);
-  const LastError error = cameraError();
+  const CameraError error = cameraError();
   EXPECT_EQ(error.code, QVO_CAMERA_ERR_WRONG_STATE);
   EXPECT_EQ(error.detail, "QVO_CAMERA_ERR_WRONG_STATE");
   EXPECT_EQ(hostCall([] { return qvoCameraStop(); }), 0);
@@ -413,7 +413,7 @@ TEST_F(CaptureTest, AQuitRequestDuringACaptureEndsItWithADeviceError) {
   g_fake.framesBeforeQuit = 2;
   char name[64] = "untouched";
   EXPECT_EQ(hostCall([&] { return qvoCameraCaptureToFile(name, sizeof name, 1); }), 1);
-  const LastError error = captureError();
+  const CameraError error = captureError();
   EXPECT_EQ(error.code, QVO_CAMERACAPTURE_ERR_DEVICE);
   EXPECT_EQ(error.detail, "QVO_CAMERACAPTURE_ERR_DEVICE");
   EXPECT_STREQ(name, "untouched");
@@ -430,7 +430,7 @@ TEST_F(CaptureTest, BadArgumentsAreRefusedBeforeTheCameraRuns) {
     char* buffer;
     int32_t length;
     int32_t format;
-    LastError error;
+    CameraError error;
   } cases[] = {
       {"no buffer", nullptr, 64, 1, {QVO_CAMERACAPTURE_ERR_PARAM, "QVO_CAMERACAPTURE_ERR_PARAM"}},
       {"zero length", name, 0, 1, {QVO_CAMERACAPTURE_ERR_PARAM, "QVO_CAMERACAPTURE_ERR_PARAM"}},
@@ -440,7 +440,7 @@ TEST_F(CaptureTest, BadArgumentsAreRefusedBeforeTheCameraRuns) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(hostCall([&] { return qvoCameraCaptureToFile(c.buffer, c.length, c.format); }), 1) << c.what;
-    const LastError error = captureError();
+    const CameraError error = captureError();
     EXPECT_EQ(error.code, c.error.code) << c.what;
     EXPECT_EQ(error.detail, c.error.detail) << c.what;
   }

@@ -22,6 +22,7 @@
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/cheat_console.h"
+#include "module/game/screens/modal_dialog_callback.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/option_dialog.h"
 #include "module/game/screens/test/screen_kit.h"
@@ -33,6 +34,9 @@
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/scene/track_loader.h"
 #include "module/game/world/sound/sound_manager.h"
+
+// A layer that opens dialogs and hears nothing they tell it.
+class QuietDialogOwner : public scene2d::CCLayer, public ModalDialogCallback {};
 
 class ScreenTest : public DirectorTest {
  protected:

@@ -27,7 +27,7 @@ using Calls = std::vector<std::string>;
 
 // A screen that opens the dialog, notes what it is told and, when asked
 // to, buys as the shop does: the item and its price in one save.
-class Owner : public CCLayer, public ModalDialogCallback {
+class ShopOwner : public CCLayer, public ModalDialogCallback {
  public:
   void setControlsEnabled(bool enabled) override { calls.push_back(enabled ? "on" : "off"); }
   void onDialogClosed(bool result) override { calls.push_back(result ? "closed 1" : "closed 0"); }
@@ -51,7 +51,7 @@ class ShopDialogTest : public ScreenTest {
     window(1024, 768);
     for (const char* sheet : {"common_content2_2048.plist", "shop_content_2048.plist", "pictures_2048.plist"})
       CCSpriteFrameCache::shared()->addFramesWithFile(sheet);
-    owner = new Owner;
+    owner = new ShopOwner;
     owner->init();
     owner->autorelease();
     CCScene* scene = CCScene::create();
@@ -94,7 +94,7 @@ class ShopDialogTest : public ScreenTest {
   // A design place of the dialog's layout on the 1024 x 768 window.
   static CCPoint place(float dx, float dy) { return CCPoint(512 + dx, 384 + dy); }
 
-  Owner* owner = nullptr;
+  ShopOwner* owner = nullptr;
 };
 
 TEST_F(ShopDialogTest, BuyIsOfferedUnlessTheItemIsOwnedAndNoGadget) {

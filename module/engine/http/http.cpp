@@ -92,11 +92,16 @@ void CQkHTTP::cancelTimer(bool& armed, qvoCallback function) {
   armed = false;
 }
 
+// A timer that fails the request has expired.
+void CQkHTTP::failOnTimer(bool& armed) {
+  armed = false;
+  fail();
+  deliver();
+}
+
 int32_t CQkHTTP::onConnectTimeout(void*, void* userData) {
   auto* client = static_cast<CQkHTTP*>(userData);
-  client->connectTimerArmed_ = false;
-  client->fail();
-  client->deliver();
+  client->failOnTimer(client->connectTimerArmed_);
   return 0;
 }
 
@@ -104,9 +109,7 @@ int32_t CQkHTTP::onConnectTimeout(void*, void* userData) {
 // answers a byte now and then, fails the request like any other.
 int32_t CQkHTTP::onHeaderTimeout(void*, void* userData) {
   auto* client = static_cast<CQkHTTP*>(userData);
-  client->headerTimerArmed_ = false;
-  client->fail();
-  client->deliver();
+  client->failOnTimer(client->headerTimerArmed_);
   return 0;
 }
 

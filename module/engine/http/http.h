@@ -92,6 +92,7 @@ class CQkHTTP {
   void closeConnection();
   void setTimer(bool& armed, uint32_t ms, qvoCallback function);
   void cancelTimer(bool& armed, qvoCallback function);
+  void failOnTimer(bool& armed);
   void deliver();
 
   // Response (http_response.cpp).

@@ -1,5 +1,5 @@
 // Mounting: the archive's header and tables, read and checked once, and
-// the table of mounted archives.
+// the table of mounted archives; and the check of an archive from outside.
 #include "module/engine/dz/dz_archive.h"
 
 #include <algorithm>

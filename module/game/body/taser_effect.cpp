@@ -58,6 +58,12 @@ void release(scene2d::CCSprite*& sprite) {
   sprite = nullptr;
 }
 
+// Out of its parent, with its actions, and let go.
+void detachSprite(scene2d::CCSprite*& sprite) {
+  if (sprite) sprite->removeFromParentCleanup(true);
+  release(sprite);
+}
+
 }  // namespace
 
 TaserEffect::TaserEffect(ModelHuman* owner) : owner_(owner), targets_(owner->participant()->murders) {
@@ -91,9 +97,12 @@ TaserEffect::TaserEffect(ModelHuman* owner) : owner_(owner), targets_(owner->par
 }
 
 TaserEffect::~TaserEffect() {
-  for (scene2d::CCSprite*& sprite : handSprites_) release(sprite);
-  for (scene2d::CCSprite*& sprite : paralysisSprites_) release(sprite);
-  release(explosionSprite_);
+  // The sprites go with the body: a restart builds every body anew, and
+  // the old ones' hands, flashes and paralysis sprites must not stay in the
+  // layer.
+  for (scene2d::CCSprite*& sprite : handSprites_) detachSprite(sprite);
+  for (scene2d::CCSprite*& sprite : paralysisSprites_) detachSprite(sprite);
+  detachSprite(explosionSprite_);
 }
 
 bool TaserEffect::inRange(const ModelHuman& other) const {
@@ -200,10 +209,7 @@ void TaserEffect::discharge(ModelHuman& target) {
 void TaserEffect::clear() {
   if (inert_) return;
   stopCharging();
-  for (scene2d::CCSprite*& sprite : paralysisSprites_) {
-    sprite->removeFromParentCleanup(true);
-    release(sprite);
-  }
+  for (scene2d::CCSprite*& sprite : paralysisSprites_) detachSprite(sprite);
   paralysisSprites_.clear();
   paralysisNodes_.clear();
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "module/engine/api/api_stubs.h"
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/actions/cc_animate.h"
 #include "module/framework/actions/cc_hide.h"
 #include "module/framework/actions/cc_repeat.h"
@@ -192,7 +192,8 @@ void TaserEffect::discharge(ModelHuman& target) {
     paralysisSprites_.push_back(sprite);
     parent->addChildZTag(sprite, kParalysisZ, kTagParalysis);
     sprite->setPosition(screenPoint(*node));
-    sprite->setRotation(float(std::rand() % 360));
+    // The game's own generator, which start-up seeds: one seed fixes every draw.
+    sprite->setRotation(float(qkcrt::rand() % 360));
     scene2d::CCAnimate* animate = makePlistAnimation("lightning_paraliz_v2", "", kLightningFrameDelay);
     sprite->runAction(scene2d::CCSequence::create(scene2d::CCRepeat::create(animate, 2), scene2d::CCHide::create(),
                                                   nullptr));

@@ -3,9 +3,11 @@
 // six nodes, and a restart that takes them away.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/images/test_images.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -149,6 +151,24 @@ TEST_F(TaserSpritesTest, ABodyThatGoesTakesItsFlashAndItsParalysisSpritesAlong) 
   EXPECT_EQ(childrenTagged(1011), 1);
   humans.clear();
   EXPECT_EQ(parent->getChildrenCount(), 0u) << "nothing of the bodies stays";
+}
+
+// A seed of the game's generator fixes the sprites' turns, whatever the C
+// library's generator holds.
+TEST_F(TaserSpritesTest, TheParalysisSpritesAreTurnedByTheGamesOwnGenerator) {
+  constexpr unsigned kSeed = 11;
+  qkcrt::srand(kSeed);
+  std::vector<float> expected;
+  for (int i = 0; i < 6; ++i) expected.push_back(float(qkcrt::rand() % 360));
+  ModelHuman& bot = standing("Bot", false, 10, {});
+  ModelHuman& cop = standing("Cop", false, 40, {"Bot"});
+  qkcrt::srand(kSeed);
+  std::srand(kSeed + 1);
+  for (int frame = 1; frame <= 19; ++frame) cop.interaction()->checkTaser(&bot);
+  std::vector<float> turns;
+  for (scene2d::CCSprite* sprite : cop.interaction()->taser()->paralysisSprites())
+    turns.push_back(sprite->getRotation());
+  EXPECT_EQ(turns, expected);
 }
 
 }  // namespace

@@ -25,10 +25,11 @@ sampledata::SampleFiles allArt() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr char kUsage[] = "[--labels] STAGE";
   if (argc > 1 && std::strcmp(argv[1], "--labels") == 0) {
     g_options.labels = true;
     argv[1] = argv[0];
-    return sampledata::generatorMain(argc - 1, argv + 1, "artgen", allArt);
+    return sampledata::generatorMain(argc - 1, argv + 1, "artgen", allArt, kUsage);
   }
-  return sampledata::generatorMain(argc, argv, "artgen", allArt);
+  return sampledata::generatorMain(argc, argv, "artgen", allArt, kUsage);
 }

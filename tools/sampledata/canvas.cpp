@@ -39,11 +39,6 @@ const char* rowsOf(char c) {
   return nullptr;
 }
 
-Rgba contrasting(Rgba c) {
-  const int light = c.r * 3 + c.g * 6 + c.b;
-  return light > 1280 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
-}
-
 // The corners of an arc from `from` to `to`, the ends included.
 void arcPoints(std::vector<Point>& points, Point centre, float radius, float from, float to) {
   // Steps about a pixel long: the outline strays from the circle by a
@@ -277,7 +272,7 @@ void Canvas::label(int x, int y, int w, int h, const std::string& name) {
   rect({float(x + 1), float(y + 1), float(std::min(shown, perLine) * 4 + 1), float(lines * 6 + 1)}, {0, 0, 0, 160});
   for (int line = 0; line < lines; ++line)
     text({float(x + 2), float(y + 2 + line * 6)}, 1, name.substr(size_t(line * perLine), size_t(perLine)),
-         contrasting({0, 0, 0, 255}));
+         {255, 255, 255, 255});
 }
 
 }  // namespace sampledata

@@ -93,6 +93,7 @@ bool CCImage::decodeTiff(const unsigned char* data, uint32_t length) {
   bitsPerComponent_ = 8;
   hasAlpha_ = 1;
   premultiplied_ = 1;
+  noteOpaque();
   return true;
 }
 

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -179,7 +178,7 @@ void runTrack(benchmark::State& state, bool rendered) {
   host.reset();
   testGameMain() = TestGameMain{};
   QkCrtStartup();
-  std::srand(1);
+  qkcrt::srand(1);
   putSampleWorld(host);
   qkfake::FakeGL& gl = qkfake::FakeGL::get();
   if (!gl.start(qkfake::GLStart{true, 1024, 768, true})) {

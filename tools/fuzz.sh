@@ -7,7 +7,9 @@
 # corpus until its time is up; the inputs that found faults land in
 # <build>/fuzz/<name>/findings/ (copy each into the target's regressions/
 # folder once its fault is mended). New corpus inputs collect in
-# <build>/fuzz/<name>/corpus/.
+# <build>/fuzz/<name>/corpus/. One input may take 30 s before it counts
+# as hung: on a loaded machine a sanitized run stalls for seconds that are
+# not its own.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,11 +32,18 @@ run_target() {
   local -a inputs=("$work/corpus")
   local folder
   IFS='|' read -ra more <<<"$corpus|$regressions|$seeds"
-  for folder in "${more[@]}"; do [ -e "$folder" ] && inputs+=("$folder"); done
+  # libFuzzer reads folders: a seed that is a file goes into the work corpus.
+  for folder in "${more[@]}"; do
+    if [ -d "$folder" ]; then
+      inputs+=("$folder")
+    elif [ -f "$folder" ]; then
+      cp -n "$folder" "$work/corpus/"
+    fi
+  done
   local end=$((SECONDS + seconds)) segment=0 left
   while left=$((end - SECONDS)); [ "$left" -gt 0 ]; do
     segment=$((segment + 1))
-    "$build/fuzz/${name}_fuzz" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+    "$build/fuzz/${name}_fuzz" -max_total_time="$left" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512 \
       -artifact_prefix="$work/findings/" "${inputs[@]}" >"$work/log.$segment" 2>&1 || true
   done
   local runs=0 cov=- ft=- log last

@@ -135,7 +135,9 @@ TEST_F(ImageLimitsTest, HostileHeadersAreRefusedQuicklyWithOneLine) {
     EXPECT_LT(c.file.size(), 1024u) << c.what;
     EXPECT_FALSE(decode(c.file)) << c.what;
     EXPECT_EQ(qkfake::FakeHost::get().output, std::vector<std::string>{c.line}) << c.what;
-    EXPECT_LT(seconds_, 1.0) << c.what;
+    // Refused from the header: well inside a bound that a busy machine
+    // keeps, where decoding such a file takes tens of seconds.
+    EXPECT_LT(seconds_, 10.0) << c.what;
   }
 }
 

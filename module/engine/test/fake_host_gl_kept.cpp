@@ -363,8 +363,9 @@ bool take(void* display, int32_t depthBits, int32_t width, int32_t height, void*
     g_kept.erase(it);
     return false;
   }
-  // As a first make-current sets them, and as a new pbuffer holds: colour
-  // and stencil 0, depth 0.
+  // As a first make-current sets them. A new pbuffer holds whatever its
+  // memory held, most often zeros: a kept one is cleared to zeros (colour,
+  // depth and stencil), so that no case sees what another drew.
   mesa<void (*)(GLint, GLint, GLint, GLint)>("glViewport")(0, 0, width, height);
   mesa<void (*)(GLint, GLint, GLint, GLint)>("glScissor")(0, 0, width, height);
   const auto clearDepth = mesa<void (*)(float)>("glClearDepthf");

@@ -2,9 +2,9 @@
 // ask for it. Making a context is most of what a GL start costs (a third of
 // a second under AddressSanitizer), and a test process makes one a case;
 // a kept context comes back as a new one would: no objects, every state
-// the module can set at GL's defaults, its pbuffer cleared to what a new
-// one holds. After each reset its state is compared with what it held when
-// it was new; a context that differs is destroyed, not kept.
+// the module can set at GL's defaults, its pbuffer cleared to zeros. After
+// each reset its state is compared with what it held when it was new; a
+// context that differs is destroyed, not kept.
 #pragma once
 
 #include <cstdint>

@@ -182,9 +182,11 @@ TEST_F(KeptContextTest, AStartThatDoesNotAskMakesItsOwnContextAndEndsTheKeptOne)
   paintRed();
   gl().stop();
   ASSERT_TRUE(gl().start(GLStart{.width = 32, .height = 32, .reuse = true}));
-  EXPECT_EQ(gl().pixel(0, 0), 0u);
   paintRed();
   EXPECT_EQ(gl().pixel(0, 0), kRed);
+  gl().stop();
+  ASSERT_TRUE(gl().start(GLStart{.width = 32, .height = 32, .reuse = true}));
+  EXPECT_EQ(gl().pixel(0, 0), 0u) << "kept, and cleared";
 }
 
 }  // namespace

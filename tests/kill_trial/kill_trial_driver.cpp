@@ -40,11 +40,19 @@ constexpr int kNoKill = -1;
 // A start that takes longer than this has hung.
 constexpr int kStartLimitMs = 60000;
 
+// When a start is killed: `afterMs` after the start, or after the module
+// reported what it loaded; never with kNoKill.
+struct KillPlan {
+  int afterMs = kNoKill;
+  bool fromLoaded = false;
+};
+
 struct Run {
   std::vector<std::string> lines;  // the module's "KT" lines, without the head
   std::string output;              // everything, for a report
   bool killed = false;
-  int status = 0;  // the exit status when not killed
+  bool hung = false;  // killed for taking too long
+  int status = 0;     // the exit status when not killed
 };
 
 struct Figures {
@@ -66,8 +74,9 @@ class Trial {
 
   const fs::path& folder() const { return folder_; }
 
-  // Starts the host; kills it `killAfterMs` after the start unless it ended.
-  Run start(const char* mode, uint64_t done, int killAfterMs) const {
+  // Starts the host and kills it as the plan says, unless it ends first;
+  // a start that hangs is killed too, and marked so.
+  Run start(const char* mode, uint64_t done, KillPlan plan = {}) const {
     std::ofstream(folder_ / "trial.txt") << done << " " << mode << "\n";
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) std::abort();
@@ -84,16 +93,23 @@ class Trial {
     }
     close(pipeEnds[1]);
     Run run;
-    const int limitMs = killAfterMs == kNoKill ? kStartLimitMs : killAfterMs;
-    bool signalled = false;
+    // Milliseconds after the start; until the load is reported, a plan
+    // that counts from it waits.
+    int deadline = plan.afterMs == kNoKill || plan.fromLoaded ? kStartLimitMs : plan.afterMs;
+    bool armed = !plan.fromLoaded, signalled = false;
     for (;;) {
       const int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
-      if (!signalled && elapsed >= limitMs) {
+      if (!armed && run.output.find("KT loaded") != std::string::npos) {
+        armed = true;
+        deadline = elapsed + plan.afterMs;
+      }
+      if (!signalled && elapsed >= deadline) {
+        run.hung = !armed || plan.afterMs == kNoKill;
         kill(pid, SIGKILL);
         signalled = true;
       }
       pollfd readable{pipeEnds[0], POLLIN, 0};
-      if (poll(&readable, 1, signalled ? -1 : limitMs - elapsed) == 0) continue;
+      if (poll(&readable, 1, signalled ? -1 : deadline - elapsed) == 0) continue;
       char buffer[4096];
       const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
       if (got <= 0) break;
@@ -169,23 +185,27 @@ int main(int argc, char** argv) {
   const int kills = std::atoi(argv[3]);
   std::mt19937 random(uint32_t(std::strtoul(argv[4], nullptr, 10)));
 
-  // A start that only loads sets the scale of the kill instants: from
-  // before the game starts to twice as long into its operations, whatever
-  // the machine's speed.
+  // A start that only loads sets the scale of the kill instants, whatever
+  // the machine's speed: one kill in three comes during a start-up, the
+  // others as long into the operations.
   const auto probeStart = Clock::now();
-  const Run probe = trial.start("check", 0, kNoKill);
+  const Run probe = trial.start("check", 0);
   if (probe.status != 0 || !said(probe, "checked"))
     return fail("the first start did not load and end", probe);
   const int startMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - probeStart).count());
-  std::uniform_int_distribution<int> instant(0, 3 * startMs);
+  std::uniform_int_distribution<int> instant(0, startMs);
+  std::bernoulli_distribution duringStartUp(1.0 / 3);
 
   Figures figures;
   uint64_t done = 0;
   State before = stateAfter(0);
   int reported = 0;
   for (int k = 0; k < kills; ++k) {
-    const Run run = trial.start("run", done, instant(random));
-    if (!run.killed) return fail("the host ended by itself (status " + std::to_string(run.status) + ")", run);
+    const bool early = duringStartUp(random);
+    const Run run = trial.start("run", done, KillPlan{instant(random), !early});
+    if (!run.killed || run.hung)
+      return fail(run.hung ? "a start hung" : "the host ended by itself (status " + std::to_string(run.status) + ")",
+                  run);
     ++figures.kills;
 
     State after = apply(before, done + 1);
@@ -221,9 +241,16 @@ int main(int argc, char** argv) {
     (phase == "start-up" ? figures.inStartUp : phase == "operation" ? figures.inOperation : figures.betweenOperations)++;
   }
 
+  std::printf(
+      "kill trial: %d kills (%d during a start-up, %d during an operation, %d between operations); %d checks: "
+      "%d lost, %d brought back, %d rolled back, %d other; %llu operations completed (a start that only loads "
+      "took %d ms)\n",
+      figures.kills, figures.inStartUp, figures.inOperation, figures.betweenOperations, figures.checks, figures.lost,
+      figures.broughtBack, figures.rolledBack, figures.other, static_cast<unsigned long long>(done), startMs);
+
   // The saves load as the log says, with no kill, and again with the
   // index damaged beyond its copies: the records name every profile.
-  const Run last = trial.start("check", done, kNoKill);
+  const Run last = trial.start("check", done);
   State loaded;
   bool sound = last.status == 0 && parseState(lineAfter(last, "loaded "), loaded);
   if (!sound || !judge(loaded, before, apply(before, done + 1), step(done + 1)).empty())
@@ -231,7 +258,7 @@ int main(int argc, char** argv) {
   const fs::path index = trial.folder() / "saves" / "colgen.rao";
   std::ofstream(index, std::ios::trunc) << "<ActiveUser Name=";
   for (const char* copy : {".new", ".bak"}) fs::remove(index.string() + copy);
-  const Run rebuilt = trial.start("check", done, kNoKill);
+  const Run rebuilt = trial.start("check", done);
   State listed;
   sound = rebuilt.status == 0 && parseState(lineAfter(rebuilt, "loaded "), listed);
   for (const Profile& profile : loaded.profiles) {
@@ -240,12 +267,7 @@ int main(int argc, char** argv) {
     sound = sound && found && (profile.name == kThrowAway || *found == profile);
   }
   if (!sound) return fail("the rebuilt index lost a profile of " + loaded.text(), rebuilt);
+  std::printf("kill trial: the last start loaded the last state; the rebuilt index lists every profile\n");
 
-  std::printf(
-      "kill trial: %d kills (%d during a start-up, %d during an operation, %d between operations); %d checks: "
-      "%d lost, %d brought back, %d rolled back, %d other; %llu operations completed; the rebuilt index lists "
-      "every profile (a start that only loads took %d ms)\n",
-      figures.kills, figures.inStartUp, figures.inOperation, figures.betweenOperations, figures.checks, figures.lost,
-      figures.broughtBack, figures.rolledBack, figures.other, static_cast<unsigned long long>(done), startMs);
   return figures.lost + figures.broughtBack + figures.rolledBack + figures.other == 0 ? 0 : 1;
 }

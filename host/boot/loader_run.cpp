@@ -21,6 +21,7 @@
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/util/qvo_string.h"
+#include "host/core/window/outside_close.h"
 #include "host/devices/media/splash.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_record.h"
@@ -189,11 +190,14 @@ int qvoLoaderRunModule(qvoModuleRecord* module) {
 
   qvoErrorRecordingRaise();
   qvoLoaderSetApplicationRunning(true);
+  // A signal or a lost display that came during the boot closes the game now.
+  qvoWindowSetGameRunning(true);
   qvoThreadSetEngineExitHandler(leaveToLoader);
   const int lockDepth = qvoApiLockReleaseAll();
   runOnAppStack(entry, size);
   qvoApiLockRestore(lockDepth);
   qvoThreadWaitAll();
+  qvoWindowSetGameRunning(false);
   qvoLoaderSetApplicationRunning(false);
   qvoErrorRecordingLower();
   return 0;

@@ -8,6 +8,7 @@
 // trust any more.
 #include <signal.h>
 #include <sys/mman.h>
+#include <string.h>  // sigabbrev_np
 #include <unistd.h>
 
 #include <atomic>

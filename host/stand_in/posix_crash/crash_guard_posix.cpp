@@ -7,8 +7,8 @@
 // back into the crashed code, whose locks and half-changed state nothing may
 // trust any more.
 #include <signal.h>
-#include <sys/mman.h>
 #include <string.h>  // sigabbrev_np
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>

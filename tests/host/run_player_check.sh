@@ -41,7 +41,10 @@ expected_record=$(printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Root 
 
 previous=0
 for kill_number in $(seq 1 20); do
-  (cd "$folder" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$host" >"$log" 2>&1) &
+  # The log is emptied here, not by the start's own redirection, which may
+  # come after the first look below and let it read the last start's line.
+  : >"$log"
+  (cd "$folder" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$host" >>"$log" 2>&1) &
   pid=$!
   # A start on a busy machine can take seconds: wait for its line as long
   # as the host lives, up to a minute.

@@ -69,8 +69,9 @@ constexpr Rgba kCaption{180, 217, 240, 255};
 Frames buttonFrames() {
   // The run's buttons are 150 across: the end-of-run screen writes the
   // captions beside its buttons 100 design units from a button's centre,
-  // and "Continue", the restart button's neighbour, reaches to about 24
-  // units of it at 1024 x 768; a wider picture would cover the captions.
+  // and the last button's caption ("Next") stands between the restart
+  // button and its own: a wider picture, or a longer caption, would run
+  // into it.
   const Size button{150, 150};
   return join({roundTrio("backButton", button, Glyph::kBack), roundTrio("playButton", button, Glyph::kPlay),
                barTrio("button1", {520, 150}), barTrio("button2", {780, 200}),
@@ -260,8 +261,10 @@ std::vector<Picture> pictures() {
       {kGuiArchive, "run_container_blackout_2048.png", {1, 300}, gradient({0, 0, 0, 0}, {0, 0, 0, 220})},
       {kGuiArchive, "Graphic_q.png", {90, 90}, icon(Glyph::kScreen, palette::kInk)},
       {kGuiArchive, "load_rotate.png", {120, 120}, spinner()},
-      // Plain white: the run tints it for its bars and tiles.
-      {kTrackArchive, "v_back.png", {4, 4}, solid(palette::kInk)},
+      // One white pixel: the run tints it for its letterbox bars and grey
+      // tiles, and scales the bars by their size in points, so a larger
+      // picture would make bars that many times too tall.
+      {kTrackArchive, "v_back.png", {1, 1}, solid(palette::kInk)},
       {kTrackArchive, "boticon.png", {64, 64}, badge(Glyph::kPursuer, kRed)},
       {kTrackArchive, "help_btn.png", {160, 160}, badge(Glyph::kArrowUp, palette::kFace)},
       {kTrackArchive, "help_arrow_up.png", {120, 160}, icon(Glyph::kArrowUp, palette::kGold)},

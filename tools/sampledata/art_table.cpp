@@ -283,6 +283,49 @@ std::vector<Picture> pictures() {
   return pictures;
 }
 
+// The info plate's coin count: white digits (the plate tints its label)
+// in the bonus counter's block letters, with their shadow. The plate draws
+// the label at its own scale, like its rating beside it: 60 units high the
+// digits read as large as the rating's; each stands 14 units into its
+// cell, clear of the coin icon that ends 10 units left of the label; and a
+// six-figure count with its trailing space (7 x 52) fits the plate right
+// of the icon.
+struct CoinFont {
+  std::string description, page;
+};
+
+CoinFont coinFont() {
+  constexpr float kBlock = 12;  // one square of a 3 x 5 letter
+  constexpr int kCell = 52;     // a digit's advance: 3 squares and a gap
+  constexpr float kLead = 14;   // the gap before a digit
+  const std::string characters = "0123456789 ";
+  fontsample::BlockFont font;
+  font.lineHeight = 72;
+  font.base = 66;
+  font.pageWidth = kCell * int(characters.size());
+  font.pageHeight = font.lineHeight;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    fontsample::Glyph glyph{};
+    glyph.id = uint8_t(characters[i]);
+    glyph.x = kCell * int(i);
+    glyph.xadvance = kCell;
+    if (characters[i] != ' ') {
+      glyph.width = kCell;
+      glyph.height = font.lineHeight;
+    }
+    font.glyphs.push_back(glyph);
+  }
+  const Drawing digits = [&](Canvas& canvas, const Box&) {
+    for (size_t i = 0; i < characters.size(); ++i) {
+      const Point at{float(kCell) * float(i) + kLead, 3};
+      const std::string digit(1, characters[i]);
+      canvas.text({at.x + kBlock * 0.35f, at.y + kBlock * 0.35f}, kBlock, digit, {0, 0, 0, 150});
+      canvas.text(at, kBlock, digit, palette::kInk);
+    }
+  };
+  return {fontsample::fntText(font, "coins_anim.png"), picturePng(font.pageWidth, font.pageHeight, digits, "", {})};
+}
+
 pugi::xml_document readXml(const std::string& folder, const char* name) {
   pugi::xml_document document;
   const std::string path = folder + "/" + name;
@@ -378,11 +421,9 @@ SampleFiles menuAndRunArt(const ArtOptions& options) {
   for (const Picture& picture : pictures())
     files.push_back({picture.bundle, picture.name,
                      picturePng(picture.size.width, picture.size.height, picture.drawing, picture.name, options)});
-  // The coin counter's bitmap font.
-  const fontsample::BlockFont digits = fontsample::blockFont("0123456789 ");
-  files.push_back({kLoose, "Fonts/coins_anim.fnt", fontsample::fntText(digits, "coins_anim.png")});
-  const std::vector<uint8_t> page = fontsample::pagePng(digits);
-  files.push_back({kLoose, "Fonts/coins_anim.png", std::string(page.begin(), page.end())});
+  const CoinFont coins = coinFont();
+  files.push_back({kLoose, "Fonts/coins_anim.fnt", coins.description});
+  files.push_back({kLoose, "Fonts/coins_anim.png", coins.page});
   // The splash behind the preloader's logo: the city at dusk.
   const Drawing splash = skyline(paletteOf("dt"), 3);
   files.push_back({kLoose, "Graphics/Preloader/preloader.jpg", pictureJpeg(2048, 1536, splash, "preloader", options)});

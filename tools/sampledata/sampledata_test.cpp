@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
+#include <png.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -450,6 +452,52 @@ TEST(TintedPictures, AreWhite) {
   EXPECT_TRUE(slurp(stage / "track_content_2048" / "v_back.png") == sampledata::picturePng(1, 1, white, "", {}));
   EXPECT_TRUE(slurp(stage / "loose" / "Graphics" / "Preloader" / "pixel.png") ==
               sampledata::picturePng(1, 1, white, "", {}));
+}
+
+// The info plate's coin count is written in this font at the plate's
+// scale: each digit must be tall enough to read (20 pixels at 1024 x 768),
+// a six-figure count with its trailing space must fit the plate right of
+// the coin icon (418 units), and each digit must be a white figure of its
+// own, not a block (the plate tints the label white).
+TEST(CoinFont, DigitsReadOnTheInfoPlate) {
+  const fs::path fonts = fs::path(QVO_SAMPLE_STAGE) / "loose" / "Fonts";
+  std::map<char, std::map<std::string, int>> glyphs;
+  std::istringstream description(slurp(fonts / "coins_anim.fnt"));
+  for (std::string line; std::getline(description, line);) {
+    if (line.rfind("char ", 0) != 0) continue;
+    std::map<std::string, int> values;
+    const std::regex field(R"((\w+)=(-?\d+))");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), field); it != std::sregex_iterator(); ++it)
+      values[(*it)[1]] = std::stoi((*it)[2]);
+    glyphs[char(values["id"])] = values;
+  }
+  const std::string page = slurp(fonts / "coins_anim.png");
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, page.data(), page.size()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+
+  std::set<std::vector<bool>> shapes;
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    ASSERT_EQ(glyphs.count(digit), 1u) << digit;
+    auto& g = glyphs[digit];
+    EXPECT_GE(g["height"] * 0.83f * 0.5f, 20.0f) << digit;
+    EXPECT_LE(7 * g["xadvance"], 418) << digit;
+    std::vector<bool> white;
+    for (int y = g["y"]; y < g["y"] + g["height"]; ++y)
+      for (int x = g["x"]; x < g["x"] + g["width"]; ++x) {
+        const uint8_t* p = &rgba[(size_t(y) * image.width + size_t(x)) * 4];
+        white.push_back(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255);
+      }
+    const size_t drawn = size_t(std::count(white.begin(), white.end(), true));
+    EXPECT_GT(drawn, white.size() / 10) << digit;
+    EXPECT_LT(drawn, white.size() * 3 / 4) << digit << " is a figure, not a block";
+    shapes.insert(white);
+  }
+  EXPECT_EQ(shapes.size(), 10u) << "every digit its own figure";
+  EXPECT_GT(glyphs[' ']["xadvance"], 0);
 }
 
 // --labels writes each picture's name on it; by default no picture has one.

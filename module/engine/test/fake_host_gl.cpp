@@ -97,8 +97,8 @@ Function mesa(const char* name) {
 // Mesa unloads its driver, LLVM with it, when its display is terminated,
 // and loads and relocates it again at the next initialisation: most of a
 // GL start's cost, paid by every case. A reference of our own keeps the
-// driver loaded for the process; each start still initialises the display
-// and makes a fresh context, so that no case sees another's GL objects.
+// driver loaded for the process; the display is still terminated and
+// initialised as before.
 void keepDriverLoaded() {
   static bool kept = false;
   if (kept) return;

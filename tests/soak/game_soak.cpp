@@ -6,8 +6,9 @@
 // finding: a crash (status 2, with the crash log resolved to lines), a
 // sanitizer's report, another status, or a hang.
 //   game_soak [--seeds N | --seed S] [--first-seed S] [--frames M] [--jobs J]
-//             [--asan] [--window WxH] [--work FOLDER] [--keep]
-// --asan runs the module over the sanitizer build of the game. The window
+//             [--asan] [--module FILE] [--window WxH] [--work FOLDER] [--keep]
+// --asan runs the module over the sanitizer build of the game; --module
+// runs another build of the soak module (one of an older version, say). The window
 // is 320 x 240 unless --window says otherwise: the game lays itself out for
 // any window, and a small one leaves the time to the game rather than to
 // the software renderer's filling of pixels. Prints a line
@@ -61,6 +62,7 @@ struct Options {
   bool asan = false;
   bool keep = false;
   std::string work;
+  std::string module;  // empty: the build's soak module of the flavour asked for
 };
 
 // A line of output is at least this late: a run that says nothing for
@@ -139,7 +141,9 @@ std::vector<std::string> environmentFor(const Paths& paths, const Options& optio
   environment.push_back("DISPLAY=:" + std::to_string(display));
   environment.push_back("SDL_AUDIODRIVER=dummy");
   environment.push_back("QVO_NO_DIALOGS=1");
-  environment.push_back("LP_NUM_THREADS=1");
+  // Mesa's software renderer draws on the calling thread: no thread of its
+  // own to wait for, in a run that has one core at most.
+  environment.push_back("LP_NUM_THREADS=0");
   if (options.asan) {
     // The sanitizer's run time must come first in a host that has none.
     environment.push_back("LD_PRELOAD=" + paths.asanRuntime);
@@ -287,7 +291,8 @@ bool prepareSeed(const Paths& paths, const Options& options, const fs::path& fol
   for (const char* name : {"saves", "Saves", "steam_client.xml", "steam_overlay"}) fs::remove_all(data / name, error);
   for (const auto& entry : fs::directory_iterator(data))
     if (entry.path().filename().string().rfind("crashlog-", 0) == 0) fs::remove(entry.path(), error);
-  fs::copy_file(options.asan ? paths.asanModule : paths.module, data / "tolvane.q86",
+  const std::string& module = !options.module.empty() ? options.module : options.asan ? paths.asanModule : paths.module;
+  fs::copy_file(module, data / "tolvane.q86",
                 fs::copy_options::overwrite_existing, error);
   return !error && setWindow(data / "qvo.ycf", options.width, options.height);
 }
@@ -310,11 +315,12 @@ SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& b
     if (run.lastFrame == 0 && !run.hung) run = runHost(paths, options, bin, data, display);
     result.screens.insert(run.screens.begin(), run.screens.end());
     result.frames = std::max(result.frames, run.lastFrame);
-    const int64_t runFrames = run.lastFrame - run.startFrame + 1;
-    if (runFrames > result.longestRunFrames && !run.rss.empty()) {
+    // Resident memory is known for runs of at least kRssEvery frames.
+    const int64_t runFrames = run.lastFrame > 0 ? run.lastFrame - run.startFrame + 1 : 0;
+    if (runFrames > result.longestRunFrames) {
       result.longestRunFrames = runFrames;
-      result.rssStart = run.rss.front().kilobytes;
-      result.rssEnd = run.rss.back().kilobytes;
+      result.rssStart = run.rss.empty() ? -1 : run.rss.front().kilobytes;
+      result.rssEnd = run.rss.empty() ? -1 : run.rss.back().kilobytes;
     }
     const bool clean = !run.hung && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
     if (clean && run.done) break;
@@ -415,6 +421,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.jobs = std::atoi(argv[++i]);
     } else if (argument == "--window" && hasValue) {
       if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return false;
+    } else if (argument == "--module" && hasValue) {
+      options.module = argv[++i];
     } else if (argument == "--work" && hasValue) {
       options.work = argv[++i];
     } else {
@@ -432,7 +440,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: game_soak [--seeds N | --seed S] [--first-seed S] [--frames M] [--jobs J] [--asan] "
-                 "[--window WxH] [--work FOLDER] [--keep]\n");
+                 "[--module FILE] [--window WxH] [--work FOLDER] [--keep]\n");
     return 2;
   }
   std::error_code error;

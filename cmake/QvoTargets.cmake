@@ -4,10 +4,19 @@
 # are written once.
 
 # Warnings are errors in our own code; third-party code keeps its own rules.
+# The fuzzing build (clang) keeps them warnings: its compiler warns of
+# other things than the one the project is held to.
 function(qvo_strict_warnings target)
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+    -Wall -Wextra $<$<NOT:$<BOOL:${QVO_FUZZ}>>:-Werror> -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
+
+# Modules unload only without GCC's unique symbols; clang makes none.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(QVO_NO_GNU_UNIQUE -fno-gnu-unique)
+else()
+  set(QVO_NO_GNU_UNIQUE "")
+endif()
 
 # Our libraries and tests compile in unity batches: several sources to a
 # compiler run, so that the headers they share are read once. Off, each
@@ -19,8 +28,9 @@ option(QVO_UNITY_BUILD "Compile our libraries and tests in unity batches" ON)
 # Sanitizer twins. Two kinds: asan (AddressSanitizer with
 # UndefinedBehaviorSanitizer, for the module's code under hostile input) and
 # tsan (ThreadSanitizer, for code whose correctness depends on its locking).
-# A build with a sanitizer of its own (QVO_SANITIZE, `make ubsan`) makes no
-# twins: their run times do not mix with another sanitizer's. The asan twins
+# A build with a sanitizer of its own (QVO_SANITIZE, `make ubsan`; QVO_FUZZ,
+# `make fuzz`) makes no twins: their run times do not mix with another
+# sanitizer's. The asan twins
 # build at -O1, the level AddressSanitizer is made for: a third less to
 # compile than -O2, and the checks are the same.
 set(QVO_SANITIZER_FLAGS_asan -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -42,7 +52,7 @@ function(qvo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   qvo_strict_warnings(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QVO_UNITY_BUILD})
-  if(QVO_SANITIZE)
+  if(QVO_SANITIZE OR QVO_FUZZ)
     set(L_TWINS "")
   endif()
   set_property(GLOBAL PROPERTY QVO_TWINS_${name} "${L_TWINS}")
@@ -201,7 +211,7 @@ function(qvo_test name)
   if(NOT T_LABEL)
     message(FATAL_ERROR "qvo_test(${name}): a LABEL is required")
   endif()
-  if(T_SANITIZER AND QVO_SANITIZE)
+  if(T_SANITIZER AND (QVO_SANITIZE OR QVO_FUZZ))
     return()
   endif()
   set(libs ${T_LIBS})
@@ -210,7 +220,7 @@ function(qvo_test name)
     list(APPEND T_LABEL ${T_SANITIZER})
   endif()
   set(twin "")
-  if(T_TWIN AND NOT QVO_SANITIZE)
+  if(T_TWIN AND NOT QVO_SANITIZE AND NOT QVO_FUZZ)
     string(REGEX REPLACE "_test$" "_${T_TWIN}_test" twin ${name})
   endif()
 

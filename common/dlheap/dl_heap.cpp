@@ -187,6 +187,16 @@ size_t mergeAndFile(qvoDlState* s, qvoDlChunk* p, size_t size) {
   return size;
 }
 
+// The whole pages of a large free chunk past its header and links, which
+// nothing reads while it is free, are dropped.
+void discardInside(qvoDlState* s, qvoDlChunk* p, size_t size) {
+  if (!s->discard || size < kDiscardMinimum) return;
+  const uintptr_t page = s->pageSize;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + sizeof(qvoDlChunk) + page - 1) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
+  if (to > from) s->discard(reinterpret_cast<void*>(from), to - from);
+}
+
 void freeChunk(qvoDlState* s, qvoDlChunk* p) {
   p->size &= ~kHandedOut;
   const size_t size = chunkSize(p);
@@ -198,6 +208,7 @@ void freeChunk(qvoDlState* s, qvoDlChunk* p) {
     s->fastChunksExist = true;
     return;
   }
+  discardInside(s, p, size);
   const size_t merged = mergeAndFile(s, p, size);
   if (merged >= kConsolidateThreshold && s->fastChunksExist) qvoDlConsolidate(s);
 }
@@ -252,6 +263,11 @@ void qvoDlInitState(qvoDlState* s, void* region, size_t size, const qvoDlGrowth*
     s->top = &empty;
   }
   if (growth) s->growth = *growth;
+}
+
+void qvoDlSetDiscard(qvoDlState* s, void (*discard)(void* start, size_t length), size_t pageSize) {
+  s->discard = discard;
+  s->pageSize = pageSize;
 }
 
 int qvoDlExtensionCount(const qvoDlState* s) {

@@ -5,7 +5,9 @@
 // to it at creation. The region is consumed from its start like a break
 // pointer; a heap given growth functions takes further chunks from them
 // when the region is used up, and one without grows only inside its region.
-// Memory is never given back before qvoDlReleaseExtensions.
+// Memory is never given back before qvoDlReleaseExtensions; a heap given a
+// discard function hands the pages inside large freed chunks back to it,
+// so that they stop counting as resident until they are used again.
 //
 // The library depends on nothing but the C++ run time: whoever owns the
 // memory passes it in.
@@ -32,6 +34,7 @@ constexpr int kBinMapWords = 3;
 constexpr size_t kMaxRequest = ~size_t{0} - 2 * kMinChunk + 1;  // requests from here on fail
 constexpr size_t kConsolidateThreshold = 0x20000;  // a free building this much merges fast chunks
 constexpr size_t kExtensionMinimum = 32 * 1024;    // smallest extension chunk of a growing heap
+constexpr size_t kDiscardMinimum = 256 * 1024;     // freed chunks from this size on give their pages back
 
 // Chunk size that serves a request, or 0 for a request of kMaxRequest or more.
 size_t requestToChunkSize(size_t request);
@@ -77,6 +80,10 @@ struct qvoDlState {
   qvoDlGrowth growth;          // null functions: the heap never grows
   qvoDlExtension* extensions;  // oldest first
   char* newestEnd;             // end of the newest extension chunk
+  // Drops the contents of whole pages (they read as zero afterwards); null:
+  // freed memory stays resident.
+  void (*discard)(void* start, size_t length);
+  size_t pageSize;
 };
 
 struct qvoDlStatistics {
@@ -95,6 +102,9 @@ struct qvoDlStatistics {
 // boundaries) and makes the whole region one free chunk. A heap with growth
 // functions (copied; null for none) is marked not contiguous.
 void qvoDlInitState(qvoDlState* state, void* region, size_t size, const qvoDlGrowth* growth);
+// From now on the pages inside each freed chunk of kDiscardMinimum bytes
+// or more, past its header and free-list links, go to `discard`.
+void qvoDlSetDiscard(qvoDlState* s, void (*discard)(void* start, size_t length), size_t pageSize);
 void* qvoDlMalloc(qvoDlState* state, size_t request);
 // `block` must be one qvoDlIsHandedOut accepts (null does nothing).
 void qvoDlFree(qvoDlState* state, void* block);

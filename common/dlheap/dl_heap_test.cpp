@@ -324,6 +324,57 @@ TEST(DlHeapExtension, ChunksComeFromAndReturnToTheGrowthFunctions) {
 
 // Every live block keeps its own fill pattern; overlapping blocks or lost
 // free-list links show up as a changed pattern, a crash or a leak.
+// ---- pages of large freed chunks ---------------------------------------------------
+
+// The discarded ranges; each is filled with a pattern, as pages read back
+// with anything but what was written.
+std::vector<std::pair<uintptr_t, size_t>> g_discarded;
+void recordDiscard(void* start, size_t length) {
+  g_discarded.emplace_back(reinterpret_cast<uintptr_t>(start), length);
+  std::memset(start, 0xA5, length);
+}
+
+TEST(DlHeapDiscard, LargeFreedChunksGiveTheirWholePagesInsideBack) {
+  constexpr size_t kPage = 4096;
+  DlHeap heap(4 << 20);
+  qvoDlSetDiscard(heap.get(), recordDiscard, kPage);
+  g_discarded.clear();
+  void* small = heap.malloc(kDiscardMinimum - 64);
+  void* large = heap.malloc(3 * kDiscardMinimum);
+  void* guard = heap.malloc(64);  // keeps the large one from the top
+  heap.free(small);
+  EXPECT_TRUE(g_discarded.empty()) << "a chunk below the minimum keeps its pages";
+  heap.free(large);
+  ASSERT_EQ(g_discarded.size(), 1u);
+  const auto [from, length] = g_discarded[0];
+  const uintptr_t chunk = reinterpret_cast<uintptr_t>(large) - 16;
+  EXPECT_EQ(from % kPage, 0u);
+  EXPECT_EQ(length % kPage, 0u);
+  EXPECT_GE(from, chunk + sizeof(qvoDlChunk)) << "the header and the links stay";
+  EXPECT_LE(from + length, chunk + requestToChunkSize(3 * kDiscardMinimum)) << "the next chunk's header stays";
+  EXPECT_GT(length, 3 * kDiscardMinimum - 2 * kPage);
+  // The heap goes on whole over the dropped pages.
+  std::vector<void*> blocks;
+  for (size_t n : {size_t(100), 4 * kDiscardMinimum, size_t(5000), kDiscardMinimum}) {
+    blocks.push_back(heap.malloc(n));
+    ASSERT_NE(blocks.back(), nullptr);
+    std::memset(blocks.back(), 0x3C, n);
+  }
+  for (void* block : blocks) heap.free(block);
+  heap.free(guard);
+  const qvoDlStatistics stats = heap.stats();
+  EXPECT_EQ(stats.inUseBytes, 0u);
+}
+
+TEST(DlHeapDiscard, WithoutADiscardFunctionNothingIsDropped) {
+  DlHeap heap(4 << 20);
+  g_discarded.clear();
+  void* large = heap.malloc(3 * kDiscardMinimum);
+  heap.malloc(64);
+  heap.free(large);
+  EXPECT_TRUE(g_discarded.empty());
+}
+
 TEST(DlHeapStress, RandomRunKeepsEveryBlockIntact) {
   for (bool extendable : {false, true}) {
     DlHeap heap(extendable ? 30000 : 1 << 20, extendable);

@@ -5,8 +5,8 @@
 # a sprite of a turned frame from a format-3 sheet, a bitmap-font label, a
 # TrueType label and a menu with a sprite item and a font item. The probe
 # node drawn last says what it read back at the third frame; every probe
-# must be right on every frame until the quit timer (AutoStop) ends the run
-# and the host exits 0.
+# must be right on every frame until the module, a few frames later, asks
+# the host to quit, and the host exits 0.
 #   run_scene_smoke.sh <host> <module> <smoke_data> <dzpack> <font.ttf>
 set -u
 source "$(dirname "$0")/gl_check_common.sh"
@@ -19,8 +19,9 @@ font="$5"
 rm -rf "$folder/files"
 
 # The view's start and the first frame's programs take a second or more on
-# a software GL, several on a busy machine.
-run smoke "" "AutoStop = 8000" "$(printf '[dz]\nautoload = smoke.dz')"
+# a software GL, many on a busy machine: the quit timer (AutoStop) only
+# ends a run that never draws its frames.
+run smoke "" "AutoStop = 100000" "$(printf '[dz]\nautoload = smoke.dz')"
 [ "$status" -eq 0 ] || fail "smoke: exit status $status, expected 0"
 probes=$(grep -c "^GLCHECK: smoke: .*: right$" <<<"$output")
 [ "$probes" -ge 17 ] || fail "smoke: $probes probes right, expected 17 or more"

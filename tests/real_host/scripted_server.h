@@ -1,6 +1,6 @@
 // A scripted HTTP server on 127.0.0.1 for tests of the module's HTTP
 // users through the real host: it captures each request and answers with
-// bytes, pauses and a close.
+// bytes, pauses, a close and a reset.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ using socket_test::localPort;
 
 // One step of a server's answer.
 struct Step {
-  enum Kind { kSend, kPause, kClose } kind;
+  enum Kind { kSend, kPause, kClose, kReset } kind;
   std::string bytes;
   int ms = 0;
 };
@@ -32,6 +32,8 @@ using Script = std::vector<Step>;
 inline Step send(std::string bytes) { return {Step::kSend, std::move(bytes)}; }
 inline Step pause(int ms) { return {Step::kPause, "", ms}; }
 inline Step closeNow() { return {Step::kClose, ""}; }
+// Ends the connection with a reset instead of an orderly close.
+inline Step resetNow() { return {Step::kReset, ""}; }
 
 inline std::string response(const std::string& headers, const std::string& body = "",
                             const std::string& status = "200 OK") {
@@ -100,6 +102,10 @@ class ScriptedServer {
       } else if (step.kind == Step::kPause) {
         std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
       } else {
+        if (step.kind == Step::kReset) {
+          const linger hard{1, 0};
+          setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        }
         close(client);
         return;
       }

@@ -1,12 +1,18 @@
 #include "tests/replay/replay_driver.h"
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <map>
 
+#include "module/engine/gl/gl_object_map.h"
+#include "module/engine/gl/gl_texture_records.h"
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/director/cc_director.h"
+#include "module/framework/director/cc_view_cover.h"
+#include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/game/body/model_human.h"
@@ -36,6 +42,12 @@ namespace replay {
 namespace {
 
 using scene2d::CCEGLView;
+
+int32_t replaySetting(const char* key) {
+  int32_t value = 0;
+  qkapi::qvoConfigGetInt("Replay", key, &value);
+  return value;
+}
 
 // ---- the clock ----
 
@@ -104,6 +116,12 @@ int32_t replayAudioPlay(const char* path, int32_t repeat) {
 bool g_shotWanted = false;
 using SwapBuffers = qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, qvoapi::EGLSurface);
 SwapBuffers g_hostSwapBuffers = nullptr;
+int64_t g_swapNs = 0;
+int64_t steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
   if (g_shotWanted) {
     g_shotWanted = false;
@@ -117,7 +135,9 @@ qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurf
       qkapi::qvoFileClose(file);
     }
   }
-  return g_hostSwapBuffers(display, surface);
+  const qvoapi::EGLBoolean swapped = g_hostSwapBuffers(display, surface);
+  g_swapNs = steadyNs();
+  return swapped;
 }
 
 }  // namespace
@@ -227,6 +247,11 @@ void bindPointer() {
 }
 
 AppDelegate* launchGame() {
+  // The frame's shortcuts off, for the benchmarks' plain frames.
+  if (replaySetting("PlainFrames") != 0) {
+    scene2d::ccOpaqueDrawing() = false;
+    scene2d::ccCoverSkipsClear() = false;
+  }
   auto* delegate = new AppDelegate;
   delegate->applicationDidFinishLaunching();
   qkcrt::srand(1);
@@ -333,5 +358,59 @@ std::string runState() {
          " camera=" + (scene->camera() ? point(scene->camera()->node().position()) : "-") +
          " paused=" + (scene->isPaused() ? "1" : "0") + " end=" + end;
 }
+
+// ---- the frame log ----
+
+namespace {
+
+// "VmRSS kB VmHWM kB" of this process.
+std::string residentMemory() {
+  std::ifstream status("/proc/self/status");
+  std::string line, rss = "-", hwm = "-";
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) rss = std::to_string(std::atol(line.c_str() + 6));
+    if (line.rfind("VmHWM:", 0) == 0) hwm = std::to_string(std::atol(line.c_str() + 6));
+  }
+  return rss + " " + hwm;
+}
+
+// "count bytes" of the textures alive: the GL layer's kept copies hold
+// every level uploaded.
+std::string texturesAlive() {
+  int64_t count = 0, bytes = 0;
+  for (int32_t handle = 1; handle < g_qkGLTextures.count; ++handle) {
+    if (!QkGLObjectMapLive(&g_qkGLTextures, GLuint(handle))) continue;
+    ++count;
+    const auto* record = static_cast<const QkGLKeptTexture*>(g_qkGLTextures.items[handle].record);
+    for (int32_t level = 0; record && level < record->levelCount; ++level) bytes += int64_t(record->levels[level].size);
+  }
+  return std::to_string(count) + " " + std::to_string(bytes);
+}
+
+std::string g_frameLog;
+std::string g_loggedScreens;
+
+}  // namespace
+
+void noteFrame(const std::string& screens) {
+  static const bool on = replaySetting("FrameLog") != 0;
+  if (!on) return;
+  char head[64];
+  std::snprintf(head, sizeof head, "%lld %lld ", static_cast<long long>(g_frame), static_cast<long long>(g_swapNs));
+  g_frameLog += head + screens;
+  if (screens != g_loggedScreens || g_frame % 60 == 0) g_frameLog += " " + residentMemory() + " " + texturesAlive();
+  g_loggedScreens = screens;
+  g_frameLog += '\n';
+}
+
+void writeFrameLog() {
+  if (g_frameLog.empty()) return;
+  if (const qvoFile file = qkapi::qvoFileOpen("frames.log", "wb")) {
+    qkapi::qvoFileWrite(g_frameLog.data(), 1, int32_t(g_frameLog.size()), file);
+    qkapi::qvoFileClose(file);
+  }
+}
+
+int64_t lastFrame() { return replaySetting("LastFrame"); }
 
 }  // namespace replay

@@ -82,6 +82,20 @@ std::vector<ScriptEvent> readScript(const char* name);
 // ("key 4,click 10 20"), empty when none was due.
 std::string handOverDue(const std::vector<ScriptEvent>& script, size_t& next);
 
+// For the benchmarks, with "FrameLog = 1" in the settings' section
+// "Replay": a line a frame, written into "frames.log" in the data folder
+// when the game ends:
+//   <frame> <ns of its swap on the steady clock> <screens>
+//     [<VmRSS kB> <VmHWM kB> <textures alive> <their bytes>]
+// the memory figures on each screen's first frame and every 60th frame.
+void noteFrame(const std::string& screens);
+void writeFrameLog();
+// "PlainFrames = 1" of section "Replay" draws without the frame's
+// shortcuts (opaque sources unblended, no colour clear under a view cover).
+// "LastFrame" of section "Replay": the replay ends after that frame as at
+// the quit; 0 (not set) leaves it to the quit.
+int64_t lastFrame();
+
 // The running track's state, or "" outside a run: the scene's frame
 // counter, the player's and the first active pursuer's COM and the camera
 // (3 decimals), the pause and the arbiter's flags:

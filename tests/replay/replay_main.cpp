@@ -81,6 +81,7 @@ int gameMain(int, char**) {
   AppDelegate* delegate = replay::launchGame();
   int32_t result = 1;
   size_t next = 0;
+  const int64_t last = replay::lastFrame();
   for (int64_t frame = 1; frame <= kFrameLimit; ++frame) {
     replay::setFrame(frame);
     replay::beginFrame();
@@ -95,13 +96,19 @@ int gameMain(int, char**) {
     const std::string screens = replay::screensNow();
     g_screenChanged = screens != "transition" && screens != g_lastScreens;
     if (screens != "transition") g_lastScreens = screens;
+    replay::noteFrame(screens);
     const std::string run = replay::runState();
     checks::say("REPLAY: %lld scene=%s input=%s sounds=%s music=%s coins=%d ach=%s%s%s%s", static_cast<long long>(frame),
                 screens.c_str(), input.c_str(), replay::frameSounds().c_str(), replay::frameMusic().c_str(),
                 profileCoins(), newAchievements(screens).c_str(), run.empty() ? "" : " ", run.c_str(),
                 runResultOnce(screens, g_screenChanged).c_str());
+    if (frame == last) {
+      result = 0;
+      break;
+    }
   }
   if (result != 0) checks::say("REPLAY: no quit by frame %d", kFrameLimit);
+  replay::writeFrameLog();
   replay::endGame(delegate);
   return result;
 }

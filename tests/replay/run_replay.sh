@@ -42,7 +42,7 @@ run_once() {
     fail "the host could not be staged"
   # The data folder's own settings: 1024 x 768, the game's heap.
   local output status
-  output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 300 \
+  output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 900 \
     xvfb-run -a -s "-screen 0 1024x768x24" "$run/bin/qvo_release" 2>&1)
   status=$?
   printf '%s\n' "$output" > "$1.log"

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 
-#include "tools/sampledata/flat_art.h"
 #include "tools/sampledata/level_layout.h"
+#include "tools/sampledata/scenery.h"
 
 namespace sampledata {
 namespace {
@@ -266,7 +267,7 @@ SampleFiles levelFiles() {
   return files;
 }
 
-SampleFiles levelArt() {
+SampleFiles levelArt(const ArtOptions& options) {
   SampleFiles files;
   auto add = [&files](SampleFiles more) { files.insert(files.end(), more.begin(), more.end()); };
   for (const Location& at : sampleLocations()) {
@@ -274,20 +275,35 @@ SampleFiles levelArt() {
     const std::string bundle = at.packed ? kTechnoPack : kLoose;
     const std::string folder = at.packed ? "" : "Textures/" + stem + "/";
     const std::string c = at.code;
-    for (const auto& [name, width, height] :
-         {std::tuple<std::string, int, int>{c + "_floor", 256, 100}, {c + "_wall", 40, 120},
-          {c + "_finish", 100, 250}, {c + "_ramp", 300, 60}, {c + "_lift", 120, 30}, {c + "_lamp", 80, 300}, {c + "_help_sign", 120, 120},
-          {mirrorOf(at).left, 20, 120}})
-      files.push_back({bundle, folder + name + ".png", flatPng(width, height, name)});
-    files.push_back({bundle, folder + c + "_sky.jpg", flatJpeg(512, 400, c + "_sky")});
-    add(sheetFiles(bundle, folder + c + "_sign",
-                   {{c + "_sign_1.png", 80, 54}, {c + "_sign_2.png", 80, 54}, {c + "_sign_3.png", 80, 54}}));
+    const Palette& colours = paletteOf(c);
+    struct Piece {
+      std::string name;
+      int width, height;
+      Drawing drawing;
+    };
+    // The roof is wide so that the blocks stretch its windows little.
+    const Piece pieces[] = {
+        {c + "_floor", 512, 100, roofTop(colours)},    {c + "_wall", 40, 120, brickWall(colours)},
+        {c + "_finish", 100, 250, finishPole()},       {c + "_ramp", 300, 60, ramp(colours)},
+        {c + "_lift", 120, 30, lift()},                {c + "_lamp", 80, 300, streetLamp(colours)},
+        {c + "_help_sign", 120, 120, jumpSign(colours)}, {mirrorOf(at).left, 20, 120, wallEnd(colours)},
+    };
+    for (const Piece& piece : pieces)
+      files.push_back({bundle, folder + piece.name + ".png",
+                       picturePng(piece.width, piece.height, piece.drawing, piece.name, options)});
+    files.push_back(
+        {bundle, folder + c + "_sky.jpg", pictureJpeg(512, 400, skyline(colours, 5), c + "_sky", options)});
+    std::vector<FrameSpec> sign;
+    for (int i = 0; i < 3; ++i)
+      sign.push_back({c + "_sign_" + std::to_string(i + 1) + ".png", 80, 54, neonSign(colours, i)});
+    add(sheetFiles(bundle, folder + c + "_sign", sign, options));
   }
   // The sheets of the level's animations and particles, by bare name.
-  for (const char* sheet : {"a_flag", "p_spark"}) {
+  using Frames = Drawing (*)(int);
+  for (const auto& [sheet, look] : {std::pair<std::string, Frames>{"a_flag", wavingFlag}, {"p_spark", sparks}}) {
     std::vector<FrameSpec> frames;
-    for (int i = 1; i <= 4; ++i) frames.push_back({std::string(sheet) + "_" + std::to_string(i) + ".png", 32, 48});
-    add(sheetFiles(kTrackArchive, sheet, frames));
+    for (int i = 1; i <= 4; ++i) frames.push_back({sheet + "_" + std::to_string(i) + ".png", 32, 48, look(i - 1)});
+    add(sheetFiles(kTrackArchive, sheet, frames, options));
   }
   return files;
 }

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/sampledata/picture_files.h"
 #include "tools/sampledata/sample_file.h"
 
 namespace sampledata {
 
 SampleFiles levelFiles();
-SampleFiles levelArt();
+SampleFiles levelArt(const ArtOptions& options);
 // The music each track plays, once each, without ".mp3".
 std::vector<std::string> levelMusic();
 // The sounds the level's triggers play, without ".wav".

@@ -30,9 +30,9 @@ bool writeFiles(const std::string& stage, const SampleFiles& files, std::string*
   return true;
 }
 
-int generatorMain(int argc, char** argv, const char* tool, SampleFiles (*make)()) {
+int generatorMain(int argc, char** argv, const char* tool, SampleFiles (*make)(), const char* usage) {
   if (argc != 2) {
-    std::cerr << "usage: " << tool << " STAGE\n";
+    std::cerr << "usage: " << tool << " " << usage << "\n";
     return 2;
   }
   std::string error;

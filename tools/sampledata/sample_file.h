@@ -30,7 +30,8 @@ using SampleFiles = std::vector<SampleFile>;
 // a reason when a file cannot be written or two files share a path.
 bool writeFiles(const std::string& stage, const SampleFiles& files, std::string* error);
 
-// The generators' common main: `tool STAGE`.
-int generatorMain(int argc, char** argv, const char* tool, SampleFiles (*make)());
+// The generators' common main: `tool STAGE`. `usage` names the arguments
+// when the tool takes options of its own, which it has taken out of argv.
+int generatorMain(int argc, char** argv, const char* tool, SampleFiles (*make)(), const char* usage = "STAGE");
 
 }  // namespace sampledata

@@ -19,6 +19,7 @@
 
 #include "tools/dzpack/dz_writer.h"
 #include "tools/sampledata/manifest.h"
+#include "tools/sampledata/picture_files.h"
 
 namespace fs = std::filesystem;
 
@@ -229,6 +230,138 @@ TEST_F(Texts, EveryCatalogueIdIsAnXmlNameWithItsItemTexts) {
       }
     }
   }
+}
+
+// A sheet's frames by name: their sizes, and where they lie in the picture.
+struct FrameRect {
+  int x, y, width, height;
+  bool operator==(const FrameRect&) const = default;
+};
+
+std::map<std::string, FrameRect> framesOf(const fs::path& plist) {
+  std::map<std::string, FrameRect> frames;
+  const std::string text = slurp(plist);
+  const std::regex entry(
+      "<key>([^<]+)</key><dict><key>x</key><real>(\\d+)</real><key>y</key><real>(\\d+)</real>"
+      "<key>width</key><real>(\\d+)</real><key>height</key><real>(\\d+)</real>");
+  for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it)
+    frames[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5])};
+  return frames;
+}
+
+// Both button sheets name the back and play buttons; the frame cache keeps
+// the first sheet's frame and a screen draws it with the other's texture.
+// One picture and the same places under both names make either right.
+TEST(ButtonSheets, CommonAndSceneButtonsAreOnePicture) {
+  const fs::path stage = QVO_SAMPLE_STAGE;
+  const fs::path common = stage / "GUI_2048_1536" / "common_content2_2048";
+  const fs::path scene = stage / "track_content_2048" / "scene_buttons_2048";
+  EXPECT_TRUE(slurp(common.string() + ".png") == slurp(scene.string() + ".png"));
+  const auto commonFrames = framesOf(common.string() + ".plist");
+  const auto sceneFrames = framesOf(scene.string() + ".plist");
+  for (const char* button : {"backButton", "playButton"})
+    for (const char* state : {"", "_pressed", "_activ"}) {
+      const std::string name = std::string(button) + state + "_2048.png";
+      ASSERT_TRUE(commonFrames.count(name) && sceneFrames.count(name)) << name;
+      EXPECT_EQ(commonFrames.at(name), sceneFrames.at(name)) << name;
+    }
+}
+
+// The pictures' sizes against the layouts that place them, in design units
+// (the 2048 x 1536 set: one pixel of a frame is one unit).
+class ArtSizes : public ::testing::Test {
+ protected:
+  static FrameRect frame(const std::string& sheet, const std::string& name) {
+    const auto frames = framesOf(fs::path(QVO_SAMPLE_STAGE) / sheet);
+    const auto found = frames.find(name);
+    EXPECT_NE(found, frames.end()) << sheet << " " << name;
+    return found == frames.end() ? FrameRect{} : found->second;
+  }
+  static float halfWidth(const std::string& button) {
+    float half = 0;
+    for (const char* state : {"", "_pressed", "_activ"}) {
+      const FrameRect image = frame("track_content_2048/scene_buttons_2048.plist", button + state + "_2048.png");
+      half = std::max(half, image.width / 2.0f);
+    }
+    return half;
+  }
+};
+
+TEST_F(ArtSizes, PauseButtonsStandApartInTheirRow) {
+  // The row's centres from the left edge; the screen is 2048 units wide
+  // at 1024 x 768 and 1920 at 1280 x 1024.
+  for (const float width : {2048.0f, 1920.0f}) {
+    const std::pair<const char*, float> row[] = {
+        {"backButton", 230},          {"exit", 460},          {"soundButton", width / 2 - 106},
+        {"musicButton", width / 2 + 106}, {"reloadButton", width - 460}, {"playButton", width - 230},
+    };
+    EXPECT_GE(row[0].second - halfWidth(row[0].first), 0) << width;
+    for (size_t i = 1; i < std::size(row); ++i)
+      EXPECT_LT(row[i - 1].second + halfWidth(row[i - 1].first), row[i].second - halfWidth(row[i].first))
+          << row[i - 1].first << " and " << row[i].first << " at " << width;
+    EXPECT_LE(row[5].second + halfWidth(row[5].first), width);
+  }
+  EXPECT_EQ(halfWidth("soundButtonOff"), halfWidth("soundButton"));
+  EXPECT_EQ(halfWidth("musicButtonOff"), halfWidth("musicButton"));
+}
+
+TEST_F(ArtSizes, EndOfRunButtonsLeaveTheirCaptionsFree) {
+  // Centres and caption ends from the screen's centre: Back's caption
+  // starts at -690, Restart's ends at 160 and Continue's at 690; Continue
+  // is about 320 units long at size 60, so it starts near 370.
+  EXPECT_LT(-793 + halfWidth("backButton"), -690);
+  EXPECT_GT(260 - halfWidth("reloadButton"), 160);
+  EXPECT_LT(260 + halfWidth("reloadButton"), 690 - 330);
+  EXPECT_GT(793 - halfWidth("playButton"), 690);
+}
+
+TEST_F(ArtSizes, ScreensHoldWhatTheyPlace) {
+  // The loading screen's icon beside its text, which starts 64 units
+  // right of the icon's centre.
+  const fs::path track = fs::path(QVO_SAMPLE_STAGE) / "track_content_2048";
+  auto pngWidth = [](const fs::path& png) {
+    const std::string bytes = slurp(png);
+    return bytes.size() < 24 ? 0 : int(uint8_t(bytes[18])) << 8 | int(uint8_t(bytes[19]));
+  };
+  auto pngHeight = [](const fs::path& png) {
+    const std::string bytes = slurp(png);
+    return bytes.size() < 24 ? 0 : int(uint8_t(bytes[22])) << 8 | int(uint8_t(bytes[23]));
+  };
+  EXPECT_LT(pngWidth(track / "track_preloader_icon.png") / 2, 64);
+  // The dialog panel, centred 140 above the screen's centre, reaches below
+  // its buttons' lower edge at -395.
+  EXPECT_GE(pngHeight(fs::path(QVO_SAMPLE_STAGE) / "GUI_2048_1536" / "modalDialog_bg_2048.png") / 2, 140 + 395);
+  // The main menu's logo, 1.2 times its size, 250 above the first button.
+  const FrameRect logo = frame("GUI_2048_1536/main_menu_content_2048.plist", "mainMenu_tembra_2048.png");
+  const FrameRect button = frame("GUI_2048_1536/main_menu_content_2048.plist", "mainMenu_shop_2048.png");
+  EXPECT_LT(logo.height * 1.2f / 2 + button.height / 2.0f, 250);
+  EXPECT_LT(button.height, 270) << "the buttons' step at 1024 x 768 and 1280 x 1024";
+}
+
+// The pictures the game tints are white, so the tint is the colour seen:
+// the run's grey tiles and black bars, the preloader's splash.
+TEST(TintedPictures, AreWhite) {
+  const fs::path stage = QVO_SAMPLE_STAGE;
+  const sampledata::Drawing white = sampledata::solid({255, 255, 255, 255});
+  EXPECT_TRUE(slurp(stage / "track_content_2048" / "v_back.png") == sampledata::picturePng(4, 4, white, "", {}));
+  EXPECT_TRUE(slurp(stage / "loose" / "Graphics" / "Preloader" / "pixel.png") ==
+              sampledata::picturePng(1, 1, white, "", {}));
+}
+
+// --labels writes each picture's name on it; by default no picture has one.
+TEST_F(GeneratorRun, LabelsOnlyWhenAskedFor) {
+  const fs::path labelled = root_ / "labelled";
+  ASSERT_EQ(std::system((std::string(QVO_ARTGEN) + " --labels " + labelled.string()).c_str()), 0);
+  const auto plain = tree(QVO_SAMPLE_STAGE);
+  size_t differing = 0;
+  for (const auto& [path, bytes] : tree(labelled)) {
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) continue;
+    const auto other = plain.find(path);
+    ASSERT_NE(other, plain.end()) << path;
+    // A picture too small for a letter stays the same.
+    differing += other->second != bytes;
+  }
+  EXPECT_GT(differing, 50u);
 }
 
 TEST(Manifest, ReadsItsThreeKindsAndRefusesAnythingElse) {

@@ -9,6 +9,7 @@
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/memory/memory_internal.h"
+#include "host/core/memory/memory_platform.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/util/qvo_string.h"
 
@@ -223,6 +224,9 @@ int qvoHeapMake(int32_t id, bool report) {
   } else {
     h.bucket = reinterpret_cast<qvoDlState*>(block);
     qvoDlInitState(h.bucket, region, static_cast<size_t>(h.size), nullptr);
+    // Large freed blocks (decoded pictures, whole files read) stop counting
+    // as resident.
+    qvoDlSetDiscard(h.bucket, qvoPagesDiscard_platform, qvoPageSize_platform());
   }
   h.base = block;
   h.flags &= ~QVO_HEAP_INACTIVE;

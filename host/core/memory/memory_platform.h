@@ -17,5 +17,8 @@ enum qvoPageAccess : int {
 // readable and writable; null when the OS has none.
 void* qvoPagesMap_platform(size_t length);
 void qvoPagesUnmap_platform(void* start, size_t length);
+// The pages' contents go back to the OS; they read as zero when touched
+// again. `start` and `length` are whole pages.
+void qvoPagesDiscard_platform(void* start, size_t length);
 // 0 done. `start` and `length` are whole pages.
 int qvoPagesProtect_platform(void* start, size_t length, qvoPageAccess access);

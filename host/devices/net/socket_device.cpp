@@ -172,6 +172,21 @@ bool checkUdp(const qvoSocketSlot* slot) {
   return false;
 }
 
+// A connection that the peer reset stays reset, as on Windows. The
+// platform reports the reset on one call and reads the end of the stream
+// after it, which a caller could take for the peer's orderly close: every
+// send and receive that follows reports it again.
+void failTransfer(qvoSocketSlot& slot, int32_t osError) {
+  if (qvoSocketMapError(osError) == QVO_SOCKET_ERR_CONNRESET) slot.reset = 1;
+  qvoSocketFailOs(osError);
+}
+
+bool stillReset(const qvoSocketSlot& slot) {
+  if (!slot.reset) return false;
+  qvoErrorRecord(QVO_DEVICE_SOCKET, QVO_SOCKET_ERR_CONNRESET, QVO_SEVERITY_FAILURE, nullptr);
+  return true;
+}
+
 void registerAcceptCallback(qvoSocket socket, qvoCallbackSpecific callback, void* userData) {
   if (callback)
     qvoCallbacksRegisterSpecific(QVO_DEVICE_SOCKET, QVO_SOCKET_CALLBACK_IDS, QVO_SOCKET_EVENT_ACCEPT, callback,
@@ -413,11 +428,11 @@ int32_t qvoSocketConnect(qvoSocket socket, const qvoInetAddress* address, qvoCal
 int32_t qvoSocketSend(qvoSocket socket, const void* data, int32_t length, int32_t flags) {
   if (!qvoSocketCheckActive()) return -1;
   qvoSocketSlot* slot = qvoSocketFromDescriptor(socket);
-  if (!slot || !checkBuffer(data, length)) return -1;
+  if (!slot || !checkBuffer(data, length) || stillReset(*slot)) return -1;
   int32_t sent = 0;
   const int32_t error = qvoSocketSend_platform(slot->handle, data, length, &sent);
   if (error != QVO_SOCKET_OS_OK) {
-    qvoSocketFailOs(error);
+    failTransfer(*slot, error);
     return -1;
   }
   return sent;
@@ -426,11 +441,11 @@ int32_t qvoSocketSend(qvoSocket socket, const void* data, int32_t length, int32_
 int32_t qvoSocketRecv(qvoSocket socket, void* buffer, int32_t size, int32_t flags) {
   if (!qvoSocketCheckActive()) return -1;
   qvoSocketSlot* slot = qvoSocketFromDescriptor(socket);
-  if (!slot || !checkBuffer(buffer, size)) return -1;
+  if (!slot || !checkBuffer(buffer, size) || stillReset(*slot)) return -1;
   int32_t received = 0;
   const int32_t error = qvoSocketRecv_platform(slot->handle, buffer, size, &received);
   if (error != QVO_SOCKET_OS_OK) {
-    qvoSocketFailOs(error);
+    failTransfer(*slot, error);
     return -1;
   }
   return received;

@@ -57,24 +57,28 @@ TEST_F(SocketHostile, DescriptorsAtTheEdgesOfTheIntegerRangeAreRefusedEverywhere
 }
 
 // A peer ends the connection in one of three ways; the device tells them
-// apart on the receives that follow, after its readiness poll has seen
-// the socket become readable.
-TEST_F(SocketHostile, AResetIsReportedOnceAndAnOrderlyCloseReadsAsZero) {
+// apart on the calls that follow, after its readiness poll has seen the
+// socket become readable. A reset stays an error on every later receive
+// and send: read as the end of the stream it would pass for an orderly
+// close, and a body cut by it for a whole one.
+TEST_F(SocketHostile, AResetIsReportedOnEveryLaterCallAndAnOrderlyCloseReadsAsZero) {
   using Mode = LoopbackPeer::Mode;
-  struct Receive {
+  struct Call {
+    bool send;  // else a receive
     int32_t result;
     int32_t error;
   };
+  constexpr Call kReadsEnd{false, 0, QVO_SOCKET_ERR_NONE};
+  constexpr Call kReadReset{false, -1, QVO_SOCKET_ERR_CONNRESET};
+  constexpr Call kSendReset{true, -1, QVO_SOCKET_ERR_CONNRESET};
   const struct Case {
     const char* name;
     Mode mode;
-    std::vector<Receive> receives;
+    std::vector<Call> calls;
   } cases[] = {
-      {"orderly close", Mode::TcpClose, {{0, QVO_SOCKET_ERR_NONE}, {0, QVO_SOCKET_ERR_NONE}}},
-      {"reset", Mode::TcpReset, {{-1, QVO_SOCKET_ERR_CONNRESET}, {0, QVO_SOCKET_ERR_NONE}}},
-      {"data, then reset",
-       Mode::TcpSendThenReset,
-       {{4, QVO_SOCKET_ERR_NONE}, {-1, QVO_SOCKET_ERR_CONNRESET}, {0, QVO_SOCKET_ERR_NONE}}},
+      {"orderly close", Mode::TcpClose, {kReadsEnd, kReadsEnd}},
+      {"reset", Mode::TcpReset, {kReadReset, kReadReset, kSendReset, kReadReset}},
+      {"data, then reset", Mode::TcpSendThenReset, {{false, 4, QVO_SOCKET_ERR_NONE}, kReadReset, kReadReset}},
   };
   for (const Case& c : cases) {
     LoopbackPeer peer(c.mode);
@@ -86,11 +90,35 @@ TEST_F(SocketHostile, AResetIsReportedOnceAndAnOrderlyCloseReadsAsZero) {
     ASSERT_TRUE(tickUntil([&] { return !recorder.events.empty(); })) << c.name;
     // More polls while nobody reads: the socket stays as it was.
     tickFor(std::chrono::milliseconds(20));
-    for (size_t i = 0; i < c.receives.size(); ++i) {
-      char buffer[4];
-      EXPECT_EQ(qvoSocketRecv(socket, buffer, sizeof buffer, 0), c.receives[i].result) << c.name << " #" << i;
-      EXPECT_EQ(socketError().code, c.receives[i].error) << c.name << " #" << i;
+    for (size_t i = 0; i < c.calls.size(); ++i) {
+      char buffer[4] = {};
+      const Call& call = c.calls[i];
+      const int32_t result = call.send ? qvoSocketSend(socket, buffer, sizeof buffer, 0)
+                                       : qvoSocketRecv(socket, buffer, sizeof buffer, 0);
+      EXPECT_EQ(result, call.result) << c.name << " #" << i;
+      EXPECT_EQ(socketError().code, call.error) << c.name << " #" << i;
     }
+    EXPECT_EQ(qvoSocketClose(socket), 0);
+  }
+}
+
+// A slot freed from a reset connection and taken again starts clean.
+TEST_F(SocketHostile, ASocketInTheSlotOfAResetOneIsNotReset) {
+  {
+    LoopbackPeer peer(LoopbackPeer::Mode::TcpReset);
+    const qvoSocket socket = connectedSocket(peer);
+    ASSERT_TRUE(tickUntil([&] { return peer.finished() == 1; }));
+    char buffer[4];
+    ASSERT_TRUE(tickUntil([&] { return qvoSocketRecv(socket, buffer, sizeof buffer, 0) == -1 &&
+                                       socketError().code == QVO_SOCKET_ERR_CONNRESET; }));
+    EXPECT_EQ(qvoSocketClose(socket), 0);
+  }
+  LoopbackPeer peer(LoopbackPeer::Mode::TcpClose);
+  for (int i = 0; i < QVO_SOCKET_COUNT; ++i) {
+    const qvoSocket socket = connectedSocket(peer);
+    ASSERT_TRUE(tickUntil([&] { return peer.finished() == i + 1; }));
+    char buffer[4];
+    ASSERT_TRUE(tickUntil([&] { return qvoSocketRecv(socket, buffer, sizeof buffer, 0) == 0; })) << socket;
     EXPECT_EQ(qvoSocketClose(socket), 0);
   }
 }

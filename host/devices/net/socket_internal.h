@@ -20,6 +20,7 @@ struct qvoSocketSlot {
   uint8_t bound;           // bind, sendto, or a connect that succeeded
   uint8_t acceptArmed;     // watched for one further waiting connection
   uint8_t connectState;
+  uint8_t reset;           // the peer reset the connection
   qvoInetAddress remote;   // the target of the last connect
 };
 

@@ -100,7 +100,9 @@ int32_t qvoSocketAccept_platform(qvoSocketHandle handle, qvoSocketHandle* accept
 // connect after a failure starts a new attempt).
 int32_t qvoSocketConnect_platform(qvoSocketHandle handle, const qvoSocketOsAddress& address);
 // Bytes moved in `*count`. Sending never raises a signal when the peer has
-// gone: it fails with QVO_SOCKET_OS_BROKEN_PIPE or CONNRESET instead.
+// gone: it fails with QVO_SOCKET_OS_BROKEN_PIPE or CONNRESET instead. A
+// reset may be reported by one call only; the calls after it may read the
+// end of the stream.
 int32_t qvoSocketSend_platform(qvoSocketHandle handle, const void* data, int32_t length, int32_t* count);
 int32_t qvoSocketRecv_platform(qvoSocketHandle handle, void* buffer, int32_t size, int32_t* count);
 int32_t qvoSocketSendTo_platform(qvoSocketHandle handle, const void* data, int32_t length,

@@ -19,6 +19,8 @@ void* qvoPagesMap_platform(size_t length) {
 
 void qvoPagesUnmap_platform(void* start, size_t length) { munmap(start, length); }
 
+void qvoPagesDiscard_platform(void* start, size_t length) { madvise(start, length, MADV_DONTNEED); }
+
 int qvoPagesProtect_platform(void* start, size_t length, qvoPageAccess access) {
   const int protection = access == QVO_PAGES_READ_WRITE ? PROT_READ | PROT_WRITE
                          : access == QVO_PAGES_READ     ? PROT_READ

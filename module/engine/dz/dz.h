@@ -24,6 +24,11 @@ int QkDzAttach(const char* path);
 // counting); returns the number of archives still mounted.
 int QkDzDetach(const char* path);
 void QkDzDetachAll();
+// Opens the archive file at `path` as a mount would, checks that every
+// chunk's data lies inside its part file, and closes it again: QK_DZ_OK
+// when the whole archive can be read, else the first fault found. Nothing
+// is mounted. For a file from outside, before it takes an archive's place.
+int QkDzCheck(const char* path);
 // Mounts the archive named by setting `autoload` of section `dz` when that
 // file exists; once per process.
 void QkDzAutoload();

@@ -1,7 +1,8 @@
 // Mounting: the archive's header and tables, read and checked once, and
-// the table of mounted archives.
+// the table of mounted archives; and the check of an archive from outside.
 #include "module/engine/dz/dz_archive.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -267,6 +268,24 @@ int CQkDzArchive::CheckTables() {
   return QK_DZ_OK;
 }
 
+// A chunk's data is its stored size of bytes from its offset; a stored
+// chunk is read as its decoded size of bytes, and a zero-fill chunk has
+// none. Reads past a part's end fail anyway; this finds them all at once.
+int CQkDzArchive::CheckChunkBounds() {
+  for (int c = 0; c < store_.chunkCount; ++c) {
+    const QkDzChunk& chunk = store_.Chunk(c);
+    const QkDzCodec* codec = store_.CodecOf(c);
+    if (codec == &zero_) continue;
+    uint64_t end = uint64_t(chunk.dataOffset) + chunk.storedSize;
+    if (codec == &stored_) end = std::max(end, uint64_t(chunk.dataOffset) + chunk.decodedSize);
+    const qvoFile part = store_.PartFile(c);
+    if (!part) return QK_DZ_CANNOT_READ;
+    const int32_t size = qkapi::qvoFileGetSize(part);
+    if (size < 0 || end > uint64_t(size)) return QK_DZ_CANNOT_READ;
+  }
+  return QK_DZ_OK;
+}
+
 void CQkDzArchive::Close() {
   for (QkDzFileHandle* handle = openHead_; handle;) {
     QkDzFileHandle* next = handle->next;
@@ -321,6 +340,20 @@ void destroy(CQkDzArchive* archive) {
   QkCrtFree(archive);
 }
 
+// A new archive opened from `path`; null with the error in `*result`.
+CQkDzArchive* openArchive(const char* path, int* result) {
+  void* storage = QkCrtMalloc(sizeof(CQkDzArchive));
+  if (!storage) {
+    *result = QK_DZ_NO_MEMORY;
+    return nullptr;
+  }
+  auto* archive = new (storage) CQkDzArchive;
+  *result = archive->Open(path);
+  if (*result == QK_DZ_OK) return archive;
+  destroy(archive);
+  return nullptr;
+}
+
 }  // namespace
 
 int QkDzAttach(const char* path) {
@@ -330,16 +363,20 @@ int QkDzAttach(const char* path) {
     QkDzRegisterFileSys();
     g_fileSysRegistered = true;
   }
-  void* storage = QkCrtMalloc(sizeof(CQkDzArchive));
-  if (!storage) return QK_DZ_NO_MEMORY;
-  auto* archive = new (storage) CQkDzArchive;
-  const int result = archive->Open(path);
-  if (result != QK_DZ_OK) {
-    destroy(archive);
-    return result;
-  }
-  g_archives[g_archiveCount++] = archive;
-  return QK_DZ_OK;
+  int result;
+  CQkDzArchive* archive = openArchive(path, &result);
+  if (archive) g_archives[g_archiveCount++] = archive;
+  return result;
+}
+
+int QkDzCheck(const char* path) {
+  if (!path) return QK_DZ_CANNOT_READ;
+  int result;
+  CQkDzArchive* archive = openArchive(path, &result);
+  if (!archive) return result;
+  result = archive->CheckChunkBounds();
+  destroy(archive);
+  return result;
 }
 
 int QkDzDetach(const char* path) {

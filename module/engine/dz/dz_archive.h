@@ -38,6 +38,9 @@ class CQkDzArchive {
   int Open(const char* path);
   int ReadHeader();
   int ReadChunkTable(qvoFile archiveFile, qvoFile (*openPart)(const char*));
+  // Whether every chunk's data lies inside its part file (each part is
+  // opened for it): QK_DZ_OK, or the first fault.
+  int CheckChunkBounds();
   void Close();
 
   QkDzFileHandle* OpenFile(const char* path, const char* mode);

@@ -101,6 +101,55 @@ TEST_F(DzArchiveTest, ArchivesCutShortAnywhereAreRefusedWithoutHanging) {
   EXPECT_EQ(QkDzAttach("missing.dz"), QK_DZ_CANNOT_READ);
 }
 
+// A file from outside is checked before it takes an archive's place: what
+// a mount refuses, and every chunk whose data passes the end of its part
+// (which a mount finds only when the chunk is read).
+TEST_F(DzArchiveTest, TheCheckRefusesWhatAMountWouldAndEveryChunkPastItsPartsEnd) {
+  putBytes("rom/five.dz1", toBytes("hello"));
+  putBytes("rom/three.dz1", toBytes("hel"));
+  const BadCase cases[] = {
+      {"whole", [](RawArchive&) {}, QK_DZ_OK},
+      {"bad magic", [](RawArchive& a) { a.magic = "<htm"; }, QK_DZ_BAD_FORMAT},
+      {"damaged chunk list", [](RawArchive& a) { a.lists[1][1] = 7; }, QK_DZ_BAD_FORMAT},
+      {"stored chunk cut short", [](RawArchive& a) { a.data.pop_back(); }, QK_DZ_CANNOT_READ},
+      {"stored size past the end", [](RawArchive& a) { a.chunks[0].stored = 6; }, QK_DZ_CANNOT_READ},
+      {"stored chunk read past the end", [](RawArchive& a) { a.chunks[0].decoded = 6; }, QK_DZ_CANNOT_READ},
+      {"offset past the end", [](RawArchive& a) { a.chunks[0].offset = 1000; }, QK_DZ_CANNOT_READ},
+      {"offset and size past 32 bits",  // wrapped to 32 bits, the end would be 3
+       [](RawArchive& a) { a.chunks[0].offset = 0xFFFFFFFEu - uint32_t(a.headerSize()); }, QK_DZ_CANNOT_READ},
+      {"a zero-fill chunk has no data", [](RawArchive& a) { a.chunks[1].offset = 0xFFFFFF00u; }, QK_DZ_OK},
+      {"chunk in a second part", [](RawArchive& a) { a.partNames = {"five.dz1"}, a.chunks[0].part = 1; }, QK_DZ_OK},
+      {"second part too short", [](RawArchive& a) { a.partNames = {"three.dz1"}, a.chunks[0].part = 1; },
+       QK_DZ_CANNOT_READ},
+      {"second part missing", [](RawArchive& a) { a.partNames = {"none.dz1"}, a.chunks[0].part = 1; },
+       QK_DZ_CANNOT_READ},
+  };
+  for (const BadCase& c : cases) {
+    RawArchive archive = smallArchive();
+    c.breakIt(archive);
+    putBytes("rom/check.dz", archive.bytes());
+    EXPECT_EQ(QkDzCheck("check.dz"), c.expected) << c.what;
+    EXPECT_EQ(QkDzArchiveCount(), 0) << c.what << ": nothing is mounted";
+  }
+  EXPECT_EQ(QkDzCheck("missing.dz"), QK_DZ_CANNOT_READ);
+  EXPECT_EQ(QkDzCheck(nullptr), QK_DZ_CANNOT_READ);
+}
+
+// The packer's archives, coded every way, pass whole and fail cut by a
+// single byte: the last chunk's data then passes the end.
+TEST_F(DzArchiveTest, TheCheckPassesPackedArchivesAndRefusesThemCutByOneByte) {
+  Bytes text(3000);
+  for (size_t i = 0; i < text.size(); ++i) text[i] = uint8_t("abcdefgh"[i * 7 % 8]);
+  for (dzpack::Method method : {dzpack::Method::kStored, dzpack::Method::kLz, dzpack::Method::kZlib,
+                                dzpack::Method::kGzip, dzpack::Method::kLzma}) {
+    pack("packed.dz", {{"one.txt", text, method}, {"sub/two.txt", text, method}});
+    EXPECT_EQ(QkDzCheck("packed.dz"), QK_DZ_OK) << int(method);
+    const std::string whole = get("rom/packed.dz");
+    put("rom/packed.dz", whole.substr(0, whole.size() - 1));
+    EXPECT_EQ(QkDzCheck("packed.dz"), QK_DZ_CANNOT_READ) << int(method);
+  }
+}
+
 TEST_F(DzArchiveTest, TheThirtyThirdAttachIsRefusedUntilOneIsDetached) {
   putBytes("rom/small.dz", smallArchive().bytes());
   for (int i = 0; i < QK_DZ_MAX_ARCHIVES; ++i) ASSERT_EQ(QkDzAttach("small.dz"), QK_DZ_OK) << i;

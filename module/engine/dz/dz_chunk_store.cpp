@@ -10,11 +10,15 @@ int CQkDzChunkStore::RegisterCodec(QkDzCodec* codec) {
   return QK_DZ_OK;
 }
 
+QkDzCodec* CQkDzChunkStore::CodecOf(int chunk) const {
+  for (int i = 0; i < codecCount; ++i)
+    if (codecs[i]->Methods() & chunks[chunk].methods) return codecs[i];
+  return nullptr;
+}
+
 int CQkDzChunkStore::SelectChunk(int chunk) {
   if (chunk < 0 || chunk >= chunkCount) return lastError = QK_DZ_BAD_FORMAT;
-  QkDzCodec* codec = nullptr;
-  for (int i = 0; i < codecCount && !codec; ++i)
-    if (codecs[i]->Methods() & chunks[chunk].methods) codec = codecs[i];
+  QkDzCodec* codec = CodecOf(chunk);
   if (!codec) return QK_DZ_BAD_FORMAT;
   lastError = codec->SelectChunk(chunk);
   if (lastError == QK_DZ_OK) current = codec;

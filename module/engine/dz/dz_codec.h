@@ -30,6 +30,9 @@ class CQkDzChunkStore {
   static constexpr int kMaxCodecs = 16;
 
   int RegisterCodec(QkDzCodec* codec);
+  // The codec that decodes the chunk: the first registered whose methods
+  // meet the chunk's; null when none does.
+  QkDzCodec* CodecOf(int chunk) const;
   int SelectChunk(int chunk);
   int ReadNext(const uint8_t** block, int32_t* length);
   // The stored name of the chunk's part, or null for part 0 (the archive).

@@ -47,9 +47,10 @@ Candidate describe(EGLDisplay display, EGLConfig config) {
                    attribute(display, config, EGL_SURFACE_TYPE),   attribute(display, config, EGL_RENDERABLE_TYPE)};
 }
 
-bool rejected(const Candidate& c, EGLint renderable) {
+bool rejected(const Candidate& c, EGLint renderable, uint32_t want) {
+  const bool depthRefused = c.depth < 16 && !(c.depth == 0 && (want & QK_EGL_WANT_NO_DEPTH));
   return (renderable && !(c.renderable & renderable)) || c.red < 5 || c.green < 6 || c.blue < 5 ||
-         c.caveat == EGL_SLOW_CONFIG || c.depth < 16 || !(c.surfaceType & EGL_WINDOW_BIT);
+         c.caveat == EGL_SLOW_CONFIG || depthRefused || !(c.surfaceType & EGL_WINDOW_BIT);
 }
 
 int score(const Candidate& c, uint32_t want) {
@@ -59,6 +60,7 @@ int score(const Candidate& c, uint32_t want) {
     total += 4;
   if ((c.alpha != 0) == ((want & QK_EGL_WANT_ALPHA) != 0)) total += 8;
   if (c.stencil != 0 && (want & QK_EGL_WANT_STENCIL)) total += 16;
+  if (c.depth == 0 && (want & QK_EGL_WANT_NO_DEPTH)) total += 1;  // below every other wish
   return total;
 }
 
@@ -75,6 +77,8 @@ uint32_t QkEGLConfigRequest() {
     want |= QK_EGL_WANT_RGB8;
   if (setting("EGL_ALPHA_SIZE") != 0) want |= QK_EGL_WANT_ALPHA;
   if (setting("EGL_STENCIL_SIZE") != 0) want |= QK_EGL_WANT_STENCIL;
+  int32_t depth = -1;
+  if (qkapi::qvoConfigGetInt(QK_GL_SECTION, "EGL_DEPTH_SIZE", &depth) == 0 && depth == 0) want |= QK_EGL_WANT_NO_DEPTH;
   return want;
 }
 
@@ -90,7 +94,7 @@ bool QkEGLChooseConfig(EGLDisplay display, EGLConfig* out) {
   int best = -1;
   for (EGLint i = 0; i < count; ++i) {
     const Candidate c = describe(display, list[i]);
-    if (rejected(c, renderable)) continue;
+    if (rejected(c, renderable, want)) continue;
     const int total = score(c, want);
     if (total > best) {  // strictly higher: the earliest of a tie stays
       best = total;

@@ -117,6 +117,7 @@ TEST_F(EGLConfigTest, ScoresFollowTheRequest) {
   const Config stencil = with(plain(14), &Config::stencil, 8);
   const Config samples2 = with(plain(15), &Config::samples, 2);
   const Config samples4 = with(plain(16), &Config::samples, 4);
+  const Config depthless = with(plain(19), &Config::depth, 0);
   const Case cases[] = {
       {"no request: not 8-bit, no alpha", {}, {rgb888, rgba8888, rgb565}, 10},
       {"8-bit colour", {{"EGL_RED_SIZE", "8"}, {"EGL_GREEN_SIZE", "8"}, {"EGL_BLUE_SIZE", "8"}}, {rgb565, rgb888}, 11},
@@ -129,6 +130,11 @@ TEST_F(EGLConfigTest, ScoresFollowTheRequest) {
       {"4 samples", {{"EGL_SAMPLE_BUFFERS", "1"}, {"EGL_SAMPLES", "4"}}, {samples2, samples4}, 16},
       {"samples need sample buffers", {{"EGL_SAMPLES", "2"}}, {samples2, samples4}, 15},
       {"a tie keeps the first", {}, {rgb888, plain(17), plain(18)}, 11},
+      {"no depth buffer", {{"EGL_DEPTH_SIZE", "0"}}, {rgb888, depthless}, 19},
+      {"no depth buffer below every other wish", {{"EGL_DEPTH_SIZE", "0"}, {"EGL_ALPHA_SIZE", "8"}},
+       {depthless, rgba8888}, 12},
+      {"a depth size other than 0 keeps the depth buffer", {{"EGL_DEPTH_SIZE", "24"}}, {depthless, rgb888}, 11},
+      {"no depth size given keeps it too", {}, {depthless, rgb888}, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -42,6 +42,9 @@ enum QkEGLWant : uint32_t {
   QK_EGL_WANT_SAMPLES2 = 8,
   QK_EGL_WANT_SAMPLES4 = 16,
   QK_EGL_WANT_STENCIL = 32,
+  // "EGL_DEPTH_SIZE" given as 0: nothing enables the depth test, so a
+  // surface without a depth buffer is taken, and preferred on a tie.
+  QK_EGL_WANT_NO_DEPTH = 64,
 };
 uint32_t QkEGLConfigRequest();
 // The best config of the display for the request; false when none fits.

@@ -16,6 +16,7 @@ namespace {
 constexpr int32_t kSystemProxyText = 5;
 constexpr int32_t kDefaultProxyPort = 80;
 constexpr int32_t kDefaultConnectTimeoutMs = 60000;
+constexpr int32_t kDefaultHeaderTimeoutMs = 30000;
 constexpr const char* kSection = "connection";
 
 // One text of a request, appended with a bound.
@@ -91,11 +92,24 @@ void CQkHTTP::cancelTimer(bool& armed, qvoCallback function) {
   armed = false;
 }
 
+// A timer that fails the request has expired.
+void CQkHTTP::failOnTimer(bool& armed) {
+  armed = false;
+  fail();
+  deliver();
+}
+
 int32_t CQkHTTP::onConnectTimeout(void*, void* userData) {
   auto* client = static_cast<CQkHTTP*>(userData);
-  client->connectTimerArmed_ = false;
-  client->fail();
-  client->deliver();
+  client->failOnTimer(client->connectTimerArmed_);
+  return 0;
+}
+
+// The headers were not complete in time: a server that never answers, or
+// answers a byte now and then, fails the request like any other.
+int32_t CQkHTTP::onHeaderTimeout(void*, void* userData) {
+  auto* client = static_cast<CQkHTTP*>(userData);
+  client->failOnTimer(client->headerTimerArmed_);
   return 0;
 }
 
@@ -153,6 +167,9 @@ int CQkHTTP::Get(const char* url, HeadersCallback callback, void* userData) {
   headersCallback_ = callback;
   headersUserData_ = userData;
   requestInProgress_ = true;
+  int32_t headerTimeoutMs = kDefaultHeaderTimeoutMs;
+  qkapi::qvoConfigGetInt(kSection, "httpheadertimeout", &headerTimeoutMs);
+  if (headerTimeoutMs > 0) setTimer(headerTimerArmed_, uint32_t(headerTimeoutMs), onHeaderTimeout);
   if (!QkHttpLookupQueue::Append(lookup, &address_, this)) fail();
   // The callbacks of a failure found at once have run: the request counts
   // as started, so that a caller who destroyed the client there does not
@@ -323,6 +340,7 @@ void CQkHTTP::Cancel() {
   cancelTimer(deferredTimerArmed_, onDeferredData);
   cancelTimer(readTimerArmed_, onReadTimeout);
   cancelTimer(connectTimerArmed_, onConnectTimeout);
+  cancelTimer(headerTimerArmed_, onHeaderTimeout);
   QkHttpLookupQueue::Remove(this);
   closeConnection();
   requestInProgress_ = false;

@@ -5,6 +5,12 @@
 // hears when the headers have arrived (or the request failed), then pulls
 // the body in pieces, each with its own time-out.
 //
+// A server that stalls cannot hold a request for ever: the headers must be
+// complete within the setting `httpheadertimeout` of the section
+// "connection" (ms from the start of the request, 30 s by default, 0 for
+// no limit), or the request fails; each read of the body has the caller's
+// time-out.
+//
 // A caller may destroy the client inside any of its callbacks; the client
 // then touches nothing of itself.
 #pragma once
@@ -71,6 +77,7 @@ class CQkHTTP {
   static int32_t onWritable(qvoSocket socket, void* systemData, void* userData);
   static int32_t onReadable(qvoSocket socket, void* systemData, void* userData);
   static int32_t onConnectTimeout(void* systemData, void* userData);
+  static int32_t onHeaderTimeout(void* systemData, void* userData);
   static int32_t onReadTimeout(void* systemData, void* userData);
   static int32_t onDeferredData(void* systemData, void* userData);
 
@@ -85,6 +92,7 @@ class CQkHTTP {
   void closeConnection();
   void setTimer(bool& armed, uint32_t ms, qvoCallback function);
   void cancelTimer(bool& armed, qvoCallback function);
+  void failOnTimer(bool& armed);
   void deliver();
 
   // Response (http_response.cpp).
@@ -154,6 +162,7 @@ class CQkHTTP {
   bool failed_ = false;
   bool timedOut_ = false;
   bool connectTimerArmed_ = false;
+  bool headerTimerArmed_ = false;
   bool readTimerArmed_ = false;
   bool deferredTimerArmed_ = false;
 

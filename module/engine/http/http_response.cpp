@@ -15,6 +15,9 @@ constexpr int32_t kHeaderRead = 64;
 constexpr int32_t kChunkLineLimit = 1024;  // a chunk line with its line end
 constexpr int32_t kChunkRead = 128;
 constexpr int32_t kChunkBuffer = kChunkLineLimit + kChunkRead;
+// The body's byte count is a 31-bit number: a body that would pass it (in
+// chunks that add up past it, or without a length) fails.
+constexpr int32_t kLargestBody = 0x7FFFFFFF;
 
 int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 
@@ -100,6 +103,7 @@ void CQkHTTP::readHeaders() {
     headerEnd_ = end;
     bodyPos_ = end;
     requestInProgress_ = false;
+    cancelTimer(headerTimerArmed_, onHeaderTimeout);
     parseHeaders();
     owesHeaders_ = true;
     return;
@@ -147,7 +151,7 @@ bool CQkHTTP::parseChunkLine() {
     if (end + 1 < chunkLength_) {
       int32_t size = 0;
       if (end + 2 - chunkPos_ > kChunkLineLimit ||
-          !qkhttp::ParseChunkSize(chunkLine_ + chunkPos_, end - chunkPos_, &size)) {
+          !qkhttp::ParseChunkSize(chunkLine_ + chunkPos_, end - chunkPos_, &size) || size > kLargestBody - received_) {
         fail();
         return false;
       }
@@ -232,6 +236,12 @@ void CQkHTTP::readBody() {
         continue;
       }
       wanted = smaller(wanted, chunkLeft_ - 2);
+    } else if (!lengthKnown_) {
+      wanted = smaller(wanted, kLargestBody - received_);
+      if (wanted == 0) {
+        fail();
+        return;
+      }
     }
     int32_t got = 0;
     const Pull pull = pullBody(readAt_, wanted, &got);

@@ -37,11 +37,12 @@ int32_t StatusCode(const char* headers, int32_t length) {
   int32_t i = 0;
   while (i < end && headers[i] != ' ') ++i;
   while (i < end && headers[i] == ' ') ++i;
-  int32_t code = 0;
-  int32_t digits = 0;
-  for (; i < end && headers[i] >= '0' && headers[i] <= '9'; ++i, ++digits) code = code * 10 + (headers[i] - '0');
-  if (digits != 3 || (i < end && headers[i] != ' ')) return 0;
-  return code;
+  // The digits are counted before any is added up: a server's status of
+  // ten digits must not overflow the sum (nor wrap to a code it is not).
+  const int32_t first = i;
+  while (i < end && headers[i] >= '0' && headers[i] <= '9') ++i;
+  if (i - first != 3 || (i < end && headers[i] != ' ')) return 0;
+  return (headers[first] - '0') * 100 + (headers[first + 1] - '0') * 10 + (headers[first + 2] - '0');
 }
 
 bool FindHeader(const char* headers, int32_t length, const char* name, const char** value, int32_t* valueLength) {

@@ -111,6 +111,11 @@ TEST(HttpText, StatusCodeIsTheStatusLinesNumber) {
       {"HTTP/1.1  500 Oops\r\n\r\n", 500},
       {"HTTP/1.1 20 Short\r\n\r\n", 0},
       {"HTTP/1.1 2000 Long\r\n\r\n", 0},
+      // Ten digits and more: no overflow, and no wrap to a code (2^32 + 200).
+      {"HTTP/1.1 4294967496 OK\r\n\r\n", 0},
+      {"HTTP/1.1 2147483847 OK\r\n\r\n", 0},
+      {"HTTP/1.1 0000000200 OK\r\n\r\n", 0},
+      {"HTTP/1.1 99999999999999999999999 OK\r\n\r\n", 0},
       {"HTTP/1.1 OK\r\n\r\n", 0},
       {"garbage", 0},
       {"\r\n\r\n", 0},

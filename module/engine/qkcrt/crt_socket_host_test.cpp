@@ -206,7 +206,8 @@ TEST_F(CrtSocketHostTest, APeerThatClosesGivesZeroAndOneThatResetsGivesEconnrese
 }
 
 // A read that fills its buffer peeks one byte more; when that peek finds
-// the reset, the next read still reports it, and only then the end.
+// the reset, the next read still reports it, and so does every read after
+// it: a reset connection never reads as the end of the stream.
 TEST_F(CrtSocketHostTest, AResetFoundWhilePeekingIsReportedByTheNextRead) {
   const int descriptor = connectedSocket();
   setNonBlocking(descriptor);
@@ -225,7 +226,9 @@ TEST_F(CrtSocketHostTest, AResetFoundWhilePeekingIsReportedByTheNextRead) {
   qkcrt::errnoRef() = 0;
   EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), -1);
   EXPECT_EQ(qkcrt::errnoRef(), qkcrt::QK_ECONNRESET);
-  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), 0);
+  qkcrt::errnoRef() = 0;
+  EXPECT_EQ(qkcrt::recv(descriptor, buffer, sizeof buffer, 0), -1);
+  EXPECT_EQ(qkcrt::errnoRef(), qkcrt::QK_ECONNRESET);
 }
 
 TEST_F(CrtSocketHostTest, AConnectToAPortWithoutListenerFails) {

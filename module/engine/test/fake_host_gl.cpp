@@ -33,6 +33,7 @@ void* g_egl = nullptr;
 void* g_gles2 = nullptr;
 void* g_gles1 = nullptr;
 bool g_es2 = true;
+int32_t g_depthBits = 16;
 
 FakeGL& gl() { return FakeGL::get(); }
 
@@ -205,7 +206,7 @@ bool FakeGL::load(bool es2) {
 
 bool FakeGL::chooseConfig() {
   const EGLint wanted[] = {kSurfaceType, kPbufferBit, kRenderableType, g_es2 ? kEs2Bit : kEsBit, kRedSize, 8,
-                           kGreenSize, 8, kBlueSize, 8, kAlphaSize, 8, kDepthSize, 16, kNone};
+                           kGreenSize, 8, kBlueSize, 8, kAlphaSize, 8, kDepthSize, g_depthBits, kNone};
   EGLint count = 0;
   return mesa<EGLBoolean (*)(EGLDisplay, const EGLint*, EGLConfig*, EGLint, EGLint*)>("eglChooseConfig")(
              display, wanted, &config, 1, &count) &&
@@ -229,6 +230,7 @@ bool FakeGL::start(const GLStart& how) {
   if (!load(how.es2)) return false;
   width = how.width;
   height = how.height;
+  g_depthBits = how.depthBits;
   glVersion = how.es2 ? 0x200 : 0x101;
   FakeHost::get().surfaceWidth = width;
   FakeHost::get().surfaceHeight = height;

@@ -33,6 +33,8 @@ struct GLStart {
   // Make a pbuffer context current before the layer starts (the layer
   // adopts it); without, the layer makes its own on the native window.
   bool current = true;
+  // The least depth buffer the pbuffer's config has; 0 takes one without.
+  int32_t depthBits = 16;
 };
 
 class FakeGL {

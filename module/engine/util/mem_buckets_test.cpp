@@ -36,7 +36,7 @@ class MemBucketsTest : public ModuleTest {
 // The 32-bit layout's "920-byte object", "less 16" and "less 4" become the
 // object's size rounded to 16, the smallest chunk (32) and a size word (8).
 TEST(MemBucketFigures, ReDerivedForSixteenByteAlignment) {
-  EXPECT_EQ(QK_MEM_BUCKET_OBJECT_SIZE, 3312u);
+  EXPECT_EQ(QK_MEM_BUCKET_OBJECT_SIZE, 3328u);
   EXPECT_EQ(QK_MEM_BUCKET_OBJECT_SIZE % 16, 0u);
   EXPECT_GE(QK_MEM_BUCKET_OBJECT_SIZE, sizeof(CQkMemBucketDLBuffer));
   EXPECT_EQ(qvoDl::kMinChunk, 32u);
@@ -178,7 +178,7 @@ TEST_F(MemBucketsTest, RefusedBucketsChangeNothing) {
     const char* report;
   };
   const Case cases[] = {
-      {2, QK_MEM_BUCKET_OBJECT_SIZE + 31, "Bucket 'B' of 3343 bytes is too small or too large (at least 3344)"},
+      {2, QK_MEM_BUCKET_OBJECT_SIZE + 31, "Bucket 'B' of 3359 bytes is too small or too large (at least 3360)"},
       {8, 8192, "Bucket index 8 is outside the table of 8 buckets"},
       {-1, 8192, "Bucket index -1 is outside the table of 8 buckets"},
       {0, 8192, "Bucket index 0 cannot take a new bucket"},

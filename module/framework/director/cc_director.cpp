@@ -13,6 +13,7 @@
 #include "module/framework/director/cc_display_link_director.h"
 #include "module/framework/director/cc_scheduler.h"
 #include "module/framework/director/cc_stats_label_factory.h"
+#include "module/framework/director/cc_view_cover.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/gl/cc_draw_call_counter.h"
 #include "module/framework/gl/cc_gl_enums.h"
@@ -104,6 +105,7 @@ bool CCDirector::init() {
 }
 
 CCDirector::~CCDirector() {
+  setViewCover(nullptr);
   releaseStatsLabels();
   if (runningScene_) runningScene_->release();
   if (scenes_) scenes_->release();
@@ -240,6 +242,7 @@ CCSize CCDirector::getWinSizeInPixels() const {
 }
 
 void CCDirector::setDepthTest(bool on) {
+  depthTest_ = on;
   if (on) {
     qkgl::glClearDepthf(1.0f);
     qkgl::glEnable(qkgl::GL_DEPTH_TEST);
@@ -311,7 +314,7 @@ CCPoint CCDirector::convertToGL(const CCPoint& point) const {
 void CCDirector::drawFrame() {
   computeFrameDelta();
   scheduler_->update(deltaTime_);
-  qkgl::glClear(qkgl::GL_COLOR_BUFFER_BIT | qkgl::GL_DEPTH_BUFFER_BIT);
+  qkgl::glClear(frameClearMask());
   if (nextScene_) switchToNextScene();
   ccGLPushMatrix();
   if (runningScene_) runningScene_->renderTree();
@@ -325,6 +328,26 @@ void CCDirector::drawFrame() {
     secondsPerFrame_ =
         float(now.tv_sec - lastUpdate_.tv_sec) + float(now.tv_usec - lastUpdate_.tv_usec) / 1000000.0f;
   }
+}
+
+void CCDirector::setViewCover(CCNode* node) {
+  if (node) node->retain();
+  if (viewCover_) viewCover_->release();
+  viewCover_ = node;
+}
+
+qkgl::GLbitfield CCDirector::frameClearMask() {
+  constexpr qkgl::GLbitfield kAll = qkgl::GL_COLOR_BUFFER_BIT | qkgl::GL_DEPTH_BUFFER_BIT;
+  if (!viewCover_ || !view_ || depthTest_) return kAll;
+  // A cover in no scene that runs or is about to is let go.
+  CCNode* root = viewCover_;
+  while (root->getParent()) root = root->getParent();
+  if (!viewCover_->isRunning() && root != nextScene_) {
+    setViewCover(nullptr);
+    return kAll;
+  }
+  const CCScene* drawn = nextScene_ ? nextScene_ : runningScene_;
+  return ccCoversView(viewCover_, drawn, winSize_, *view_) ? qkgl::GL_DEPTH_BUFFER_BIT : kAll;
 }
 
 void CCDirector::switchToNextScene() {
@@ -407,6 +430,7 @@ void CCDirector::drawStats() {
 void CCDirector::purge() {
   scheduler_->unscheduleAll();
   touchDispatcher_->removeAllDelegates();
+  setViewCover(nullptr);
   if (runningScene_) {
     runningScene_->onExitSceneStart();
     runningScene_->onExitScene();

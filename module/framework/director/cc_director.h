@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "module/engine/gl/gl_types.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_object.h"
 #include "module/framework/base/cc_point.h"
@@ -131,6 +132,12 @@ class CCDirector : public CCObject, public TypeInfo {
 
   // ---- the frame ----
   void drawFrame();
+  // A node the game draws plainly (no clipping, no framebuffer of its own)
+  // that may cover the whole view with opaque pixels: a frame that it
+  // covers leaves the colour clear out. Retained while its scene runs;
+  // null forgets it.
+  void setViewCover(CCNode* node);
+  CCNode* getViewCover() const { return viewCover_; }
   void setDisplayStats(bool display) { displayStats_ = display; }
   bool isDisplayStats() const { return displayStats_; }
   // Makes the three labels again (none while no label maker is there).
@@ -151,6 +158,9 @@ class CCDirector : public CCObject, public TypeInfo {
   void drawStats();
   void switchToNextScene();
   void releaseStatsLabels();
+  // The frame's clear: depth, and colour unless the view cover covers the
+  // view of the scene about to be drawn.
+  qkgl::GLbitfield frameClearMask();
 
   CCScheduler* scheduler_ = nullptr;
   CCActionManager* actionManager_ = nullptr;
@@ -180,6 +190,8 @@ class CCDirector : public CCObject, public TypeInfo {
   float contentScaleFactor_ = 1.0f;
   char statsText_[10] = {};
   CCDirectorDelegate* projectionDelegate_ = nullptr;
+  CCNode* viewCover_ = nullptr;  // retained
+  bool depthTest_ = false;
 };
 
 }  // namespace scene2d

@@ -30,7 +30,7 @@ void CCImage::clear() {
   data_ = nullptr;
   width_ = height_ = 0;
   bitsPerComponent_ = 0;
-  hasAlpha_ = premultiplied_ = 0;
+  hasAlpha_ = premultiplied_ = opaque_ = 0;
 }
 
 void CCImage::takePixels(unsigned char* pixels, uint32_t width, uint32_t height) {
@@ -41,12 +41,22 @@ void CCImage::takePixels(unsigned char* pixels, uint32_t width, uint32_t height)
 
 void CCImage::premultiply() {
   unsigned char* end = data_ + size_t(width_) * height_ * 4;
+  uint32_t alphas = 0xFF;
   for (unsigned char* pixel = data_; pixel != end; pixel += 4) {
     const uint32_t scale = uint32_t(pixel[3]) + 1;
+    alphas &= pixel[3];
     pixel[0] = uint8_t((pixel[0] * scale) >> 8);
     pixel[1] = uint8_t((pixel[1] * scale) >> 8);
     pixel[2] = uint8_t((pixel[2] * scale) >> 8);
   }
+  opaque_ = alphas == 0xFF;
+}
+
+void CCImage::noteOpaque() {
+  const unsigned char* end = data_ + size_t(width_) * height_ * 4;
+  uint32_t alphas = 0xFF;
+  for (const unsigned char* pixel = data_; pixel != end; pixel += 4) alphas &= pixel[3];
+  opaque_ = alphas == 0xFF;
 }
 
 bool CCImage::decode(const unsigned char* data, uint32_t length, ImageFormat format, int32_t width, int32_t height,
@@ -73,6 +83,7 @@ bool CCImage::takeRawPixels(const unsigned char* data, uint32_t length, int32_t 
   takePixels(pixels, uint32_t(width), uint32_t(height));
   bitsPerComponent_ = bitsPerComponent;
   hasAlpha_ = 1;
+  noteOpaque();
   return true;
 }
 

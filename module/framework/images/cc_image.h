@@ -50,6 +50,9 @@ class CCImage : public CCObject {
   bool isPremultipliedAlpha() const { return premultiplied_ != 0; }
   // Bytes a pixel: 4 with alpha, 3 without.
   uint32_t bytesPerPixel() const { return hasAlpha_ ? 4 : 3; }
+  // No alpha, or an alpha of 255 in every pixel of a decoded file: what is
+  // drawn of it covers what lies below.
+  bool isOpaque() const { return !hasAlpha_ || opaque_ != 0; }
 
  private:
   // Frees the pixels and forgets size and flags.
@@ -57,8 +60,10 @@ class CCImage : public CCObject {
   // Takes a block of allocateImagePixels as the pixels.
   void takePixels(unsigned char* pixels, uint32_t width, uint32_t height);
   // R, G and B scaled by alpha: value x (A + 1) >> 8, so that an opaque
-  // pixel keeps its colour.
+  // pixel keeps its colour; notes whether every pixel is opaque.
   void premultiply();
+  // Notes whether every pixel's alpha is 255.
+  void noteOpaque();
 
   uint16_t width_ = 0;
   uint16_t height_ = 0;
@@ -66,6 +71,7 @@ class CCImage : public CCObject {
   unsigned char* data_ = nullptr;
   uint8_t hasAlpha_ = 0;
   uint8_t premultiplied_ = 0;
+  uint8_t opaque_ = 0;  // every alpha 255, when it has alpha
 };
 
 }  // namespace scene2d

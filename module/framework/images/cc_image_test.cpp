@@ -266,6 +266,47 @@ TEST_F(ImageTest, RawPixelsAreCopiedWhenTheDataHoldsThem) {
   EXPECT_FALSE(tooShort.decode(raw.data(), 8, kImageFormatRawRgba, -2, -1, 8));
 }
 
+// Whether what is drawn of an image covers what lies below it.
+TEST_F(ImageTest, AnImageIsOpaqueWithoutAlphaOrWithEveryAlphaAt255) {
+  const auto rgbaPng = [](Bytes alphas) {
+    PngSpec spec;
+    spec.width = uint32_t(alphas.size());
+    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    for (unsigned char alpha : alphas) spec.pixels.insert(spec.pixels.end(), {90, 60, 30, alpha});
+    return png(spec);
+  };
+  const auto rgbaTiff = [](unsigned char alpha) {
+    TiffSpec spec;
+    spec.width = 2;
+    spec.samples = 4;
+    spec.pixels = {10, 20, 30, 255, 40, 50, 60, alpha};
+    return tiff(spec);
+  };
+  const struct {
+    const char* what;
+    Bytes file;
+    bool opaque;
+  } cases[] = {
+      {"an RGB PNG", png(PngSpec{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}}), true},
+      {"an RGBA PNG all at 255", rgbaPng({255, 255, 255}), true},
+      {"an RGBA PNG with one at 254", rgbaPng({255, 254, 255}), false},
+      {"a palette PNG with transparency", palettePng(), false},
+      {"a JPEG", rgbJpeg(32, 16, 3, twoColours()), true},
+      {"a TIFF all at 255", rgbaTiff(255), true},
+      {"a TIFF with a clear pixel", rgbaTiff(0), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCImage& decoded = image();
+    ASSERT_TRUE(decoded.decode(c.file.data(), uint32_t(c.file.size()), kImageFormatUndetermined));
+    EXPECT_EQ(decoded.isOpaque(), c.opaque);
+  }
+  const Bytes raw = {1, 2, 3, 255, 5, 6, 7, 8};
+  CCImage& translucent = image();
+  ASSERT_TRUE(translucent.decode(raw.data(), uint32_t(raw.size()), kImageFormatRawRgba, 2, 1, 8));
+  EXPECT_FALSE(translucent.isOpaque());
+}
+
 // ---- bad input ----
 
 uint32_t readLE32(const Bytes& bytes, size_t at) {
@@ -324,13 +365,14 @@ TEST_F(ImageTest, BrokenFilesFailWithoutPixelsOrLibraryOutput) {
     const char* what;
     Bytes data;
     int pngErrors;
+    int limitLines = 0;  // refused from the header, as larger than the game can use
   } cases[] = {
       {"PNG cut in half", cut(pngFile, pngFile.size() / 2), 1},
       // The 12-byte end chunk is never read: the cut lands in the image data's check sum.
       {"PNG cut in its last image data", cut(pngFile, pngFile.size() - 13), 1},
       {"PNG with a broken header chunk", flipped(pngFile, 16, 4), 1},
       {"PNG with broken image data", flipped(pngFile, pngFile.size() - 20, 4), 1},
-      {"PNG 70000 wide", png(wide), 0},
+      {"PNG 70000 wide", png(wide), 0, 1},
       {"JPEG cut in half", cut(jpegFile, jpegFile.size() / 2), 0},
       {"JPEG without its end marker", cut(jpegFile, jpegFile.size() - 2), 0},
       {"JPEG cut after its start", cut(jpegFile, 4), 0},
@@ -339,7 +381,7 @@ TEST_F(ImageTest, BrokenFilesFailWithoutPixelsOrLibraryOutput) {
       {"TIFF with its directory out of the data", flipped(tiffFile, 4, 4), 0},
       {"TIFF strip cut by the end of the data", withTiffTag(bigTiff, kStripOffsets, uint32_t(bigTiff.size() - 100)), 0},
       {"TIFF strip past the end", withTiffTag(tiffFile, kStripOffsets, 0xFFFFFF00u), 0},
-      {"TIFF 70000 wide", withTiffTag(tiffFile, kImageWidth, 70000), 0},
+      {"TIFF 70000 wide", withTiffTag(tiffFile, kImageWidth, 70000), 0, 1},
       {"TIFF of 5 bits a sample", withTiffTag(tiffFile, kBitsPerSample, 5), 0},
   };
   testing::internal::CaptureStderr();
@@ -349,7 +391,7 @@ TEST_F(ImageTest, BrokenFilesFailWithoutPixelsOrLibraryOutput) {
     EXPECT_FALSE(decode(decoded, c.data)) << c.what;
     expectEmpty(decoded, c.what);
     EXPECT_EQ(pngErrors(), c.pngErrors) << c.what;
-    EXPECT_EQ(host().output.size(), size_t(c.pngErrors)) << c.what << ": " << host().allOutput();
+    EXPECT_EQ(host().output.size(), size_t(c.pngErrors + c.limitLines)) << c.what << ": " << host().allOutput();
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(host().openFiles.empty());

@@ -7,6 +7,7 @@
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_program.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/gl/cc_shader_cache.h"
 
 namespace scene2d {
@@ -62,6 +63,12 @@ void CCLayerColor::updateColor() {
   for (ccColor4F& colour : squareColors_) colour = corner;
 }
 
+bool CCLayerColor::drawsOpaque() const {
+  for (const ccColor4F& colour : squareColors_)
+    if (colour.a != 1.0f) return false;
+  return ccIsBuiltinProgram(getShaderProgram(), kCCShaderPositionColor);
+}
+
 void CCLayerColor::draw() {
   CCGLProgram* program = getShaderProgram();
   if (!program) return;  // never initialised: nothing to draw with
@@ -72,7 +79,8 @@ void CCLayerColor::draw() {
   ccGLSetVertexAttribs(kCCVertexAttribFlagPosition | kCCVertexAttribFlagColor);
   qkgl::glVertexAttribPointer(kCCVertexAttribPosition, 2, qkgl::GL_FLOAT, qkgl::GL_FALSE, 0, squareVertices_);
   qkgl::glVertexAttribPointer(kCCVertexAttribColor, 4, qkgl::GL_FLOAT, qkgl::GL_FALSE, 0, squareColors_);
-  ccGLBlendFunc(blendFunc_.src, blendFunc_.dst);
+  const ccBlendFunc blend = ccBlendForSource(blendFunc_, drawsOpaque());
+  ccGLBlendFunc(blend.src, blend.dst);
   qkgl::glDrawArrays(qkgl::GL_TRIANGLE_STRIP, 0, 4);
   ++ccDrawCallCounter;
 }

@@ -25,6 +25,9 @@ class CCLayerColor : public CCLayer, public CCRGBAProtocol, public CCBlendProtoc
   void setContentSize(const CCSize& size) override;
   // Slot 75: the rectangle as one triangle strip in the corner colours.
   void draw() override;
+  // Opaque corner colours and the built-in program: what the layer draws
+  // covers what lies below it.
+  bool drawsOpaque() const;
   // Slot 86: transparent black over the window.
   bool init() override;
   // Slot 102: the colour over the window.

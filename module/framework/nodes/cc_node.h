@@ -140,6 +140,8 @@ class CCNode : public CCObject {
   virtual void setShaderProgram(CCGLProgram* program);
   // Made on the first call; the node owns it.
   virtual CCCamera* getCamera();
+  // Whether the node has made its camera (getCamera makes it on demand).
+  bool hasCamera() const { return camera_ != nullptr; }
   virtual bool isRunning() const;
   // Script hooks: no script engine is ever attached.
   virtual void registerScriptHandler(int32_t handler);

@@ -13,6 +13,7 @@
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_program.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
@@ -248,6 +249,11 @@ void CCSprite::sortChildren() {
   }
 }
 
+bool CCSprite::drawsOpaque() const {
+  return texture_ && texture_->isOpaque() && ccQuadColoursOpaque(quad_) &&
+         ccIsBuiltinProgram(getShaderProgram(), kCCShaderPositionTextureColor);
+}
+
 void CCSprite::draw() {
   // A batch draws the sprites it holds.
   if (batchNode_) return;
@@ -257,7 +263,8 @@ void CCSprite::draw() {
   program->setBuiltinUniforms();
   // The node's GL state flags have no counterpart in the state cache; no
   // node sets any.
-  ccGLBlendFunc(blendFunc_.src, blendFunc_.dst);
+  const ccBlendFunc blend = ccBlendForSource(blendFunc_, drawsOpaque());
+  ccGLBlendFunc(blend.src, blend.dst);
   ccGLBindTexture2D(texture_ ? texture_->glName() : 0);
   ccGLSetVertexAttribs(kCCVertexAttribFlagPosColorTex);
   const auto* base = reinterpret_cast<const char*>(&quad_);

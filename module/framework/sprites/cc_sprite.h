@@ -58,6 +58,9 @@ class CCSprite : public CCNode, public CCTextureProtocol, public CCRGBAProtocol 
   void sortChildren() override;
   // The sprite's own draw call; a batch draws the sprites it holds.
   void draw() override;
+  // An opaque texture, opaque quad colours and the built-in program: what
+  // the sprite draws covers what lies below it.
+  bool drawsOpaque() const;
   // In a batch: the quad in the batch's space, written into the atlas when
   // it changed; then the children's turn.
   void updateBatchTransform() override;

@@ -8,6 +8,7 @@
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/gl/cc_gl_program.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/nodes/grid_base.h"
 #include "module/framework/platform/cc_log.h"
@@ -188,6 +189,15 @@ void CCSpriteBatchNode::renderTree() {
   setArrivalOrder(0);
 }
 
+bool CCSpriteBatchNode::quadsOpaque(const CCGLProgram* program) const {
+  const CCTexture2D* texture = textureAtlas_->texture();
+  if (!texture || !texture->isOpaque() || !ccIsBuiltinProgram(program, kCCShaderPositionTextureColor)) return false;
+  const TexturedQuad* quads = textureAtlas_->quads();
+  for (uint32_t i = 0, n = textureAtlas_->totalQuadCount(); i < n; ++i)
+    if (!ccQuadColoursOpaque(quads[i])) return false;
+  return true;
+}
+
 void CCSpriteBatchNode::draw() {
   if (textureAtlas_->totalQuadCount() == 0) return;
   CCGLProgram* program = getShaderProgram();
@@ -197,7 +207,8 @@ void CCSpriteBatchNode::draw() {
   // The node's GL state flags have no counterpart in the state cache; no
   // node sets any.
   CCNode::updateBatchTransform();
-  ccGLBlendFunc(blendFunc_.src, blendFunc_.dst);
+  const ccBlendFunc blend = ccBlendForSource(blendFunc_, quadsOpaque(program));
+  ccGLBlendFunc(blend.src, blend.dst);
   textureAtlas_->drawQuadRange(textureAtlas_->totalQuadCount(), 0);
 }
 

@@ -12,6 +12,7 @@
 namespace scene2d {
 
 class CCArray;
+class CCGLProgram;
 class CCSprite;
 class CCTextureAtlas;
 
@@ -68,6 +69,10 @@ class CCSpriteBatchNode : public CCNode, public CCTextureProtocol {
   CCArray* getDescendants() const { return descendants_; }
 
  private:
+  // The texture and every quad's colours opaque, drawn by the built-in
+  // program: the batch covers what lies below it.
+  bool quadsOpaque(const CCGLProgram* program) const;
+
   CCTextureAtlas* textureAtlas_ = nullptr;
   ccBlendFunc blendFunc_{};
   CCArray* descendants_ = nullptr;

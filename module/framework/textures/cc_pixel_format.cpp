@@ -27,4 +27,8 @@ const ccPixelFormatInfo* ccPixelFormatInfoOf(CCPixelFormat format) {
   return index < sizeof kFormats / sizeof kFormats[0] ? &kFormats[index] : nullptr;
 }
 
+bool ccPixelFormatIsOpaque(CCPixelFormat format) {
+  return format == kCCPixelFormatRGB888 || format == kCCPixelFormatRGB565 || format == kCCPixelFormatI8;
+}
+
 }  // namespace scene2d

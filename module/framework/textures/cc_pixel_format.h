@@ -30,4 +30,8 @@ struct ccPixelFormatInfo {
 // The row of a format 0-9, or null for any other value.
 const ccPixelFormatInfo* ccPixelFormatInfoOf(CCPixelFormat format);
 
+// Whether every texel of the format samples with alpha 1: RGB888, RGB565
+// and I8.
+bool ccPixelFormatIsOpaque(CCPixelFormat format);
+
 }  // namespace scene2d

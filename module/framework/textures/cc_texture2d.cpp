@@ -104,6 +104,7 @@ bool CCTexture2D::initWithData(const void* pixels, CCPixelFormat format, uint32_
   maxT_ = contentSize.height / float(height);
   hasPremultipliedAlpha_ = false;
   hasMipmaps_ = false;
+  opaque_ = false;
   setShaderProgram(CCShaderCache::shared()->findProgram(kCCShaderPositionTexture));
   return true;
 }
@@ -122,6 +123,7 @@ bool CCTexture2D::initWithImageSize(CCImage* image, uint32_t width, uint32_t hei
   const CCPixelFormat format = image->hasAlpha() ? defaultAlphaPixelFormat() : kCCPixelFormatRGB888;
   initWithData(image->getData(), format, width, height, CCSize(float(width), float(height)));
   hasPremultipliedAlpha_ = image->isPremultipliedAlpha();
+  opaque_ = image->isOpaque();
   return true;
 }
 
@@ -153,6 +155,7 @@ bool CCTexture2D::initWithPVRFile(const char* path) {
   hasPremultipliedAlpha_ = g_pvrImagesPremultiplied;
   pixelFormat_ = reader->format();
   hasMipmaps_ = reader->numberOfMipmaps() > 1;
+  opaque_ = ccPixelFormatIsOpaque(pixelFormat_);
   reader->release();
   return true;
 }

@@ -65,6 +65,9 @@ class CCTexture2D : public CCObject {
   int32_t bitsPerPixelForFormat() const;
   bool hasPremultipliedAlpha() const { return hasPremultipliedAlpha_; }
   bool hasMipmaps() const { return hasMipmaps_; }
+  // Every texel has alpha 1: made from an opaque image, or from a PVR file
+  // of a format without alpha.
+  bool isOpaque() const { return opaque_; }
   // In pixels.
   const CCSize& getContentSizeInPixels() const { return contentSize_; }
 
@@ -78,6 +81,7 @@ class CCTexture2D : public CCObject {
   CCSize contentSize_;
   bool hasPremultipliedAlpha_ = false;
   bool hasMipmaps_ = false;
+  bool opaque_ = false;
   CCGLProgram* shaderProgram_ = nullptr;
 };
 

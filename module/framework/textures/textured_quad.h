@@ -25,6 +25,11 @@ struct TexturedQuad {
   TexturedVertex tl, bl, tr, br;
 };
 
+// Every corner's colour has alpha 255.
+inline bool ccQuadColoursOpaque(const TexturedQuad& quad) {
+  return (quad.tl.color.a & quad.bl.color.a & quad.tr.color.a & quad.br.color.a) == 255;
+}
+
 static_assert(sizeof(TexturedVertex) == 24);
 static_assert(offsetof(TexturedVertex, color) == 12);
 static_assert(offsetof(TexturedVertex, texCoords) == 16);

@@ -3,8 +3,6 @@
 // everything the game kept goes with it.
 #pragma once
 
-#include <cstdlib>
-
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/fake_host.h"
 #include "module/framework/base/cc_autorelease_stack.h"
@@ -21,7 +19,7 @@ class BenchHost {
     host.reset();
     testGameMain() = TestGameMain{};
     QkCrtStartup();
-    std::srand(1);
+    qkcrt::srand(1);
     putSampleMoves(host);
     host.files["0.xml"].bytes = bodysample::sampleBodyXml();
   }

@@ -5,25 +5,38 @@
 //   reader's overhead);
 // - frames of the pursuer's track (DOWNTOWN_STORY_01, the runner and the
 //   pursuer running from their spawns, born again every 600 frames) on the
-//   fake host: logic only (camera, world step, scheduler update) and
-//   rendered (camera, world step, the director's frame on a 1024 x 768
-//   llvmpipe pbuffer). Project targets: logic under 2 ms, rendered under
-//   16.7 ms a frame on CI;
-// - the boot to the main menu: the real host under a virtual X server runs
-//   the replay module on a fresh copy of the data folder with a script
-//   that quits as soon as the main menu shows (the X server's start
-//   included; reported, no target).
+//   fake host: logic only (camera, world step, scheduler update); rendered
+//   (camera, world step, the director's frame on a 1024 x 768 llvmpipe
+//   pbuffer, ended with glFinish so that the rasteriser's work counts, with
+//   the frame's GL and draw calls); and the same frame's raw-GL twin (its
+//   sprites, batches and colour layers as a hand-written GLES 2 renderer
+//   draws them), whose game_over_raw is the director's frame over the twin.
+//   Project targets: logic under 2 ms, rendered under 16.7 ms a frame on CI,
+//   game_over_raw under 1.3;
+// - the real host on the whole-game replay's first track (boot, menus and
+//   about 45 s of the run) under a virtual X server started beforehand,
+//   with 2 and 8 llvmpipe threads, with and without the frame's shortcuts:
+//   the time to the preloader's first frame and to the main menu, the
+//   preloader's slowest frame, the run's frame times and the resident
+//   memory with the textures alive (BM_RealHostRun says how).
 //   build/bin/game_bench
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,12 +54,14 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/director/cc_scheduler.h"
 #include "module/framework/files/cc_file_utils.h"
+#include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/bench/raw_gl_frame.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"
@@ -172,23 +187,38 @@ void putSampleWorld(qkfake::FakeHost& host) {
     host.files[image].bytes = readHostFile(fs::path(QVO_DATA_DIR) / image);
 }
 
-// The track with its bodies, each born at its spawn; `rendered` puts the
-// world in a running scene on a 1024 x 768 pbuffer.
-void runTrack(benchmark::State& state, bool rendered) {
+// How a frame of the track is measured.
+enum class TrackFrame {
+  kLogic,     // camera, world step and the scheduler's update
+  kRendered,  // camera, world step and the director's frame, which ends
+              // with glFinish: the rasteriser's work is in the figure
+  kRawTwin,   // the director's frame and its raw-GL twin, each timed
+              // from its first call to glFinish; the world step outside
+};
+
+// The track with its bodies, each born at its spawn; rendered frames put
+// the world in a running scene on a 1024 x 768 llvmpipe pbuffer, with the
+// frame's shortcuts (opaque sources unblended, no depth buffer) or, when
+// the benchmark's argument is 0, without.
+void runTrack(benchmark::State& state, TrackFrame measured) {
+  const bool shortcuts = measured == TrackFrame::kLogic || state.range(0) != 0;
+  scene2d::ccOpaqueDrawing() = shortcuts;
   qkfake::FakeHost& host = qkfake::FakeHost::get();
   host.reset();
   testGameMain() = TestGameMain{};
   QkCrtStartup();
-  std::srand(1);
+  qkcrt::srand(1);
   putSampleWorld(host);
   qkfake::FakeGL& gl = qkfake::FakeGL::get();
-  if (!gl.start(qkfake::GLStart{true, 1024, 768, true})) {
+  if (!gl.start(qkfake::GLStart{true, 1024, 768, true, shortcuts ? 0 : 16})) {
     state.SkipWithError("no GL on Mesa");
     return;
   }
+  const auto glFinish = gl.driverAs<void (*)()>("glFinish");
   scene2d::CCDirector* director = scene2d::CCDirector::shared();
   director->setOpenGLView(scene2d::CCEGLView::shared());
   director->setProjection(scene2d::kCCDirectorProjection2D);
+  director->setDepthTest(false);
   host.utcMs = 0;
   buildMirrorTable();
   MovesLibrary* library = MovesLibrary::load();
@@ -216,19 +246,70 @@ void runTrack(benchmark::State& state, bool rendered) {
     scene2d::CCScheduler* scheduler = director->getScheduler();
     int frame = 0;
     double farthest = 0;
-    for (auto _ : state) {
+    const auto step = [&] {
       if (++frame % kLap == 0) startLap();
       const Point3D& at = bodies[0]->findNode("COM")->position();
       farthest = std::max(farthest, at.x);
       world.setCameraPosition(float(at.x + 380.0), float(at.y + 255.0));
       world.step();
-      if (rendered) {
-        host.utcMs += kFrameMs;
-        director->mainLoop();
-      } else {
-        scheduler->update(1.0f / 60);
+    };
+    const auto drawFrame = [&] {
+      host.utcMs += kFrameMs;
+      director->mainLoop();
+      glFinish();
+    };
+    // One frame counted call by call, before the timed ones.
+    if (measured != TrackFrame::kLogic) {
+      step();
+      const size_t from = gl.calls.size();
+      drawFrame();
+      state.counters["gl_calls"] = double(gl.calls.size() - from);
+      int draws = 0;
+      for (size_t i = from; i < gl.calls.size(); ++i)
+        draws += std::strcmp(gl.calls[i].name, "glDrawArrays") == 0 || std::strcmp(gl.calls[i].name, "glDrawElements") == 0;
+      state.counters["draw_calls"] = draws;
+      gl.recording = false;
+    }
+    std::unique_ptr<RawGLFrame> raw;
+    if (measured == TrackFrame::kRawTwin) raw = std::make_unique<RawGLFrame>(gl, 1024.0f, 768.0f);
+    double gameSeconds = 0, rawSeconds = 0;
+    for (auto _ : state) {
+      switch (measured) {
+        case TrackFrame::kLogic:
+          step();
+          scheduler->update(1.0f / 60);
+          break;
+        case TrackFrame::kRendered:
+          step();
+          drawFrame();
+          break;
+        case TrackFrame::kRawTwin: {
+          step();
+          const auto t0 = std::chrono::steady_clock::now();
+          drawFrame();
+          const auto t1 = std::chrono::steady_clock::now();
+          raw->capture(scene);
+          const auto t2 = std::chrono::steady_clock::now();
+          raw->draw();
+          const auto t3 = std::chrono::steady_clock::now();
+          raw->handBack();
+          gameSeconds += std::chrono::duration<double>(t1 - t0).count();
+          rawSeconds += std::chrono::duration<double>(t3 - t2).count();
+          state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
+          break;
+        }
       }
     }
+    if (raw) {
+      const double frames = double(state.iterations());
+      state.counters["game_frame_ms"] = gameSeconds / frames * 1000;
+      state.counters["raw_frame_ms"] = rawSeconds / frames * 1000;
+      state.counters["game_over_raw"] = gameSeconds / rawSeconds;
+      state.counters["raw_draw_calls"] = double(raw->drawCalls());
+      state.counters["quads"] = double(raw->quadCount());
+      raw.reset();
+    }
+    gl.recording = true;
     state.counters["bodies"] = double(bodies.size());
     state.counters["spawns"] = double(spawns.size());
     state.counters["player_farthest_x"] = farthest;
@@ -248,38 +329,213 @@ void runTrack(benchmark::State& state, bool rendered) {
   scene2d::CCAutoreleaseStack::purge();
   QkCrtShutdown(0);
   gl.stop();
+  scene2d::ccOpaqueDrawing() = true;
+  if (!shortcuts) state.SetLabel("plain frames");
 }
 
-void BM_PursuerTrackLogicFrame(benchmark::State& state) { runTrack(state, false); }
-void BM_PursuerTrackRenderedFrame(benchmark::State& state) { runTrack(state, true); }
+void BM_PursuerTrackLogicFrame(benchmark::State& state) { runTrack(state, TrackFrame::kLogic); }
+void BM_PursuerTrackRenderedFrame(benchmark::State& state) { runTrack(state, TrackFrame::kRendered); }
+// Its time is the raw twin's; game_over_raw is the director's frame over it.
+void BM_PursuerTrackRawGLTwin(benchmark::State& state) { runTrack(state, TrackFrame::kRawTwin); }
 
-void BM_BootToMainMenu(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("game_bench_boot." + std::to_string(getpid()));
+// ---- the real host ----
+
+// A virtual X server for the runs, started once; its display number.
+class VirtualScreen {
+ public:
+  VirtualScreen() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    // The server writes its display's number once it listens; the read
+    // end stays open while it runs.
+    answer_ = fds[0];
+    char text[16] = {};
+    if (pid_ && read(answer_, text, sizeof text - 1) > 0) display_ = ":" + std::to_string(std::atoi(text));
+  }
+  ~VirtualScreen() {
+    if (pid_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(answer_);
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  int answer_ = -1;
+  std::string display_;
+};
+
+// One line of the replay's frame log.
+struct LoggedFrame {
+  int64_t frame = 0, swapNs = 0;
+  std::string screens;
+  int64_t rssKb = -1, hwmKb = -1, textures = -1, textureBytes = -1;
+};
+
+std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
+  std::vector<LoggedFrame> frames;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    LoggedFrame f;
+    fields >> f.frame >> f.swapNs >> f.screens >> f.rssKb >> f.hwmKb >> f.textures >> f.textureBytes;
+    frames.push_back(f);
+  }
+  return frames;
+}
+
+double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+// The whole-game replay's first track, stopped at frame 3300: the boot,
+// the menus, the loading screen and about 45 s of the run (into the wall,
+// the restart, the jump, the coins and the finish), on a fresh copy of
+// the data folder. The host runs under a virtual X server started
+// beforehand, with LP_NUM_THREADS llvmpipe threads (the first argument);
+// the second argument 0 draws plain frames (no shortcuts, a depth buffer).
+// Reported: the time from exec to the preloader's first frame and to the
+// main menu's (as run, every frame drawn at once, and paced at 60 frames a
+// second), the preloader's slowest frame, the run's frame times (median,
+// 99th percentile, worst, share over 16.7 ms, the first second left out),
+// and VmRSS, VmHWM, the textures alive and their bytes at the main menu
+// and at the run's last logged frame.
+void BM_RealHostRun(benchmark::State& state) {
+  const int threads = int(state.range(0));
+  const bool shortcuts = state.range(1) != 0;
+  const fs::path folder = fs::temp_directory_path() / ("game_bench_run." + std::to_string(getpid()));
   const std::string source = QVO_REPLAY_SOURCE;
-  const std::string stage = "bash '" + source + "/stage_host.sh' '" QVO_HOST_BINARY "' '" + folder.string() + "' '" +
-                            QVO_REPLAY_MODULE "' '" QVO_DATA_DIR "' '" + source + "/boot.keys'";
-  const std::string boot = "cd '" + (folder / "data").string() +
-                           "' && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 xvfb-run -a -s '-screen 0 "
-                           "1024x768x24' '" +
-                           (folder / "bin" / "qvo_release").string() + "' > boot.log 2>&1";
-  for (auto _ : state) {
-    state.PauseTiming();
-    const int staged = std::system(stage.c_str());
-    state.ResumeTiming();
-    if (staged != 0 || std::system(boot.c_str()) != 0) {
-      state.SkipWithError(("the boot did not quit from the main menu; see " + (folder / "data" / "boot.log").string()).c_str());
-      return;
+  fs::create_directories(folder);
+  {
+    std::ifstream whole(source + "/whole_game.keys");
+    std::ofstream firstTrack(folder / "first_track.keys");
+    for (std::string line; std::getline(whole, line);) {
+      long long frame = 0;
+      if (std::sscanf(line.c_str(), "%lld", &frame) == 1 && frame > 1900) break;
+      firstTrack << line << '\n';
     }
   }
+  const std::string stage = "bash '" + source + "/stage_host.sh' '" QVO_HOST_BINARY "' '" + folder.string() + "' '" +
+                            QVO_REPLAY_MODULE "' '" QVO_DATA_DIR "' '" + (folder / "first_track.keys").string() + "'";
+  VirtualScreen screen;
+  if (screen.display().empty()) {
+    state.SkipWithError("no virtual X server");
+    return;
+  }
+  const fs::path copy = folder / "data";
+  std::vector<double> runMs, preloaderMs;
+  LoggedFrame atMenu, inRun;
+  double firstFrameMs = 0, menuMs = 0, menuPacedMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (std::system(stage.c_str()) != 0) {
+      state.SkipWithError("the host could not be staged");
+      return;
+    }
+    {
+      std::ofstream settings(copy / "qvo.ycf", std::ios::app);
+      settings << "\n[Replay]\nFrameLog = 1\nLastFrame = 3300\n";
+      if (!shortcuts) settings << "PlainFrames = 1\n[GL]\nEGL_DEPTH_SIZE = 24\n";
+    }
+    const std::string binary = (folder / "bin" / "qvo_release").string();
+    std::vector<std::string> environment = {"DISPLAY=" + screen.display(), "LP_NUM_THREADS=" + std::to_string(threads),
+                                            "SDL_AUDIODRIVER=dummy", "QVO_NO_DIALOGS=1"};
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) environment.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    const std::string log = (copy / "run.log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, copy.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    state.ResumeTiming();
+    const int64_t execNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) == 0) waitpid(pid, &status, 0);
+    state.PauseTiming();
+    posix_spawn_file_actions_destroy(&actions);
+    const std::vector<LoggedFrame> frames = readFrameLog(copy / "frames.log");
+    if (status != 0 || frames.size() < 3000) {
+      state.SkipWithError(("the run did not end at frame 3300; see " + log).c_str());
+      return;
+    }
+    bool menuSeen = false;
+    int64_t runStart = -1;
+    double paced = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const LoggedFrame& f = frames[i];
+      const double ms = i == 0 ? 0 : double(f.swapNs - frames[i - 1].swapNs) / 1e6;
+      if (i == 0) firstFrameMs = double(f.swapNs - execNs) / 1e6, paced = firstFrameMs;
+      if (!menuSeen) paced += i == 0 ? 0 : std::max(ms, 1000.0 / 60);
+      if (f.screens == "preloader" && i > 0) preloaderMs.push_back(ms);
+      if (!menuSeen && f.screens == "main_menu") {
+        menuSeen = true;
+        menuMs = double(f.swapNs - execNs) / 1e6;
+        menuPacedMs = paced;
+      }
+      if (f.screens == "main_menu" && atMenu.rssKb < 0 && f.rssKb >= 0) atMenu = f;
+      if (f.screens == "run") {
+        if (runStart < 0) runStart = f.frame;
+        if (f.frame - runStart >= 60) runMs.push_back(ms);
+        if (f.rssKb >= 0) inRun = f;
+      }
+    }
+    state.ResumeTiming();
+  }
+  std::vector<double> over;
+  for (double ms : runMs)
+    if (ms > 1000.0 / 60) over.push_back(ms);
+  state.counters["first_frame_ms"] = firstFrameMs;
+  state.counters["menu_ms"] = menuMs;
+  state.counters["menu_paced_ms"] = menuPacedMs;
+  state.counters["preloader_worst_ms"] = percentile(preloaderMs, 1.0);
+  state.counters["run_frames"] = double(runMs.size());
+  state.counters["run_median_ms"] = percentile(runMs, 0.5);
+  state.counters["run_p99_ms"] = percentile(runMs, 0.99);
+  state.counters["run_worst_ms"] = percentile(runMs, 1.0);
+  state.counters["run_over_16.7ms_pct"] = runMs.empty() ? 0 : 100.0 * double(over.size()) / double(runMs.size());
+  state.counters["menu_rss_MB"] = double(atMenu.rssKb) / 1024;
+  state.counters["menu_hwm_MB"] = double(atMenu.hwmKb) / 1024;
+  state.counters["menu_textures"] = double(atMenu.textures);
+  state.counters["menu_texture_MB"] = double(atMenu.textureBytes) / (1 << 20);
+  state.counters["run_rss_MB"] = double(inRun.rssKb) / 1024;
+  state.counters["run_hwm_MB"] = double(inRun.hwmKb) / 1024;
+  state.counters["run_textures"] = double(inRun.textures);
+  state.counters["run_texture_MB"] = double(inRun.textureBytes) / (1 << 20);
+  state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames"));
   fs::remove_all(folder);
 }
 
 BENCHMARK(BM_ArchiveReadThroughDz)->DenseRange(0, 5);
 BENCHMARK(BM_ArchiveBytesThroughZlib)->DenseRange(0, 5);
 BENCHMARK(BM_PursuerTrackLogicFrame)->Iterations(kLap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PursuerTrackRenderedFrame)->Iterations(kLap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BootToMainMenu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PursuerTrackRenderedFrame)->Arg(1)->Arg(0)->Iterations(kLap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PursuerTrackRawGLTwin)->Arg(1)->Arg(0)->Iterations(kLap)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RealHostRun)
+    ->ArgsProduct({{2, 8}, {1, 0}})
+    ->ArgNames({"threads", "shortcuts"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

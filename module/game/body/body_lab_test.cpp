@@ -2,10 +2,10 @@
 // a key, falls at a gap, and dies against a wall.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/body/body_lab.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/framework/nodes/cc_node.h"
@@ -26,7 +26,7 @@ class BodyLabTest : public HumanTest {
     HumanTest::SetUp();
     loadSampleMoves();
     putSound("bodyfall1.wav");
-    std::srand(1);
+    qkcrt::srand(1);
   }
   static std::unique_ptr<KeyCombination> up() {
     KeyEntry entry;

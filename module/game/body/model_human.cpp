@@ -66,9 +66,10 @@ ModelHuman::~ModelHuman() {
   if (isPlayer())
     if (UserRecord* record = UserRecord::current()) record->addRunStatistics(*statistics_);
   statistics_.reset();
-  if (parentNode_)
-    for (int32_t tag : kTaserHandTags)
-      if (scene2d::CCNode* hand = parentNode_->getChildByTag(tag)) hand->removeFromParentCleanup(true);
+  // The taser's sprites (its hands, its flash, its paralysis sprites) leave
+  // the parent with the taser, when the Model part deletes the interaction:
+  // the body's own, where a search by tag would find another pursuer's
+  // hands first.
 }
 
 // ---- frame ----

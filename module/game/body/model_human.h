@@ -48,8 +48,8 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   // participant's LifeTime; the body built from its skin files.
   ModelHuman(ParticipantDescriptor* participant, scene2d::CCNode* parent);
   // Slot 0: the controller, the key buffer and the dispatcher go; the
-  // player's statistics reach the active profile; the taser's hand
-  // sprites leave the parent.
+  // player's statistics reach the active profile; the taser's sprites
+  // leave the parent.
   ~ModelHuman() override;
 
   // Slot 1: a ragdoll, finished; the taser's hands hidden, the controller

@@ -1,8 +1,8 @@
 #include "module/game/body/model_primitive.h"
 
-#include <cstdlib>
 #include <utility>
 
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
@@ -92,7 +92,7 @@ void ModelPrimitive::playHitSound() {
     if (!sounds_.front().empty()) SoundManager::instance()->playSound(sounds_.front() + ".wav", false);
     return;
   }
-  const size_t index = size_t(std::rand()) % sounds_.size();
+  const size_t index = size_t(qkcrt::rand()) % sounds_.size();
   SoundManager::instance()->playSound(sounds_[index] + ".wav", false);
 }
 

@@ -47,7 +47,8 @@ class ModelPrimitive : public Model, public Runner {
   std::string className() const { return className_; }
   // The anchor; NPivot to offset + the point.
   void setPosition(const Point3D& point);
-  // One of the sounds, when it has any.
+  // One of the sounds, when it has any; among several, the game's own
+  // generator picks, so that its seed fixes the pick as every other draw.
   void playHitSound();
 
   const Point3D& anchor() const { return anchor_; }

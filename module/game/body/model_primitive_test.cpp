@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
@@ -145,22 +146,25 @@ TEST_F(PrimitiveTest, SetAnimationAsksForALibraryMoveAtTheNextUpdate) {
   EXPECT_EQ(primitive->pendingRequest(), nullptr);
 }
 
-TEST_F(PrimitiveTest, HitSoundsArePickedByTheRandomGenerator) {
+TEST_F(PrimitiveTest, HitSoundsArePickedByTheGamesOwnGenerator) {
   struct Case {
     std::vector<std::string> sounds;
-    std::vector<std::string> expected;  // over three hits with seed 7
+    std::vector<std::string> expected;  // over six hits with seed 7
   };
-  for (const char* name : {"a.wav", "b.wav", "solo.wav", ".wav"}) putSound(name);
-  std::srand(7);
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "solo.wav", ".wav"}) putSound(name);
+  // The game's generator, which start-up seeds, picks: the seed fixes the
+  // picks whatever the C library's generator holds.
+  qkcrt::srand(7);
   std::vector<std::string> picked;
-  for (int i = 0; i < 3; ++i) picked.push_back(std::rand() % 2 ? "b.wav" : "a.wav");
-  for (const Case& c : {Case{{"a", "b"}, picked}, Case{{"solo"}, {"solo.wav", "solo.wav", "solo.wav"}},
+  for (int i = 0; i < 6; ++i) picked.push_back(std::string(1, char('a' + qkcrt::rand() % 3)) + ".wav");
+  for (const Case& c : {Case{{"a", "b", "c"}, picked}, Case{{"solo"}, std::vector<std::string>(6, "solo.wav")},
                         Case{{""}, {}}, Case{{}, {}}}) {
     qkfake::mixer().plays.clear();
     auto primitive = pane(c.sounds);
     ModelEdge* glass = primitive->body()->findEdge("Glass");
-    std::srand(7);
-    for (int i = 0; i < 3; ++i) primitive->applyImpulse(ModelHit{glass, glass->midpoint(), Point3D{0.1, 0, 0}});
+    qkcrt::srand(7);
+    std::srand(8);
+    for (int i = 0; i < 6; ++i) primitive->applyImpulse(ModelHit{glass, glass->midpoint(), Point3D{0.1, 0, 0}});
     EXPECT_EQ(soundsPlayed(), c.expected) << c.sounds.size();
   }
 }

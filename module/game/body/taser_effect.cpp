@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "module/engine/api/api_stubs.h"
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/actions/cc_animate.h"
 #include "module/framework/actions/cc_hide.h"
 #include "module/framework/actions/cc_repeat.h"
@@ -58,6 +58,12 @@ void release(scene2d::CCSprite*& sprite) {
   sprite = nullptr;
 }
 
+// Out of its parent, with its actions, and let go.
+void detachSprite(scene2d::CCSprite*& sprite) {
+  if (sprite) sprite->removeFromParentCleanup(true);
+  release(sprite);
+}
+
 }  // namespace
 
 TaserEffect::TaserEffect(ModelHuman* owner) : owner_(owner), targets_(owner->participant()->murders) {
@@ -91,9 +97,12 @@ TaserEffect::TaserEffect(ModelHuman* owner) : owner_(owner), targets_(owner->par
 }
 
 TaserEffect::~TaserEffect() {
-  for (scene2d::CCSprite*& sprite : handSprites_) release(sprite);
-  for (scene2d::CCSprite*& sprite : paralysisSprites_) release(sprite);
-  release(explosionSprite_);
+  // The sprites go with the body: a restart builds every body anew, and
+  // the old ones' hands, flashes and paralysis sprites must not stay in the
+  // layer.
+  for (scene2d::CCSprite*& sprite : handSprites_) detachSprite(sprite);
+  for (scene2d::CCSprite*& sprite : paralysisSprites_) detachSprite(sprite);
+  detachSprite(explosionSprite_);
 }
 
 bool TaserEffect::inRange(const ModelHuman& other) const {
@@ -183,7 +192,8 @@ void TaserEffect::discharge(ModelHuman& target) {
     paralysisSprites_.push_back(sprite);
     parent->addChildZTag(sprite, kParalysisZ, kTagParalysis);
     sprite->setPosition(screenPoint(*node));
-    sprite->setRotation(float(std::rand() % 360));
+    // The game's own generator, which start-up seeds: one seed fixes every draw.
+    sprite->setRotation(float(qkcrt::rand() % 360));
     scene2d::CCAnimate* animate = makePlistAnimation("lightning_paraliz_v2", "", kLightningFrameDelay);
     sprite->runAction(scene2d::CCSequence::create(scene2d::CCRepeat::create(animate, 2), scene2d::CCHide::create(),
                                                   nullptr));
@@ -200,10 +210,7 @@ void TaserEffect::discharge(ModelHuman& target) {
 void TaserEffect::clear() {
   if (inert_) return;
   stopCharging();
-  for (scene2d::CCSprite*& sprite : paralysisSprites_) {
-    sprite->removeFromParentCleanup(true);
-    release(sprite);
-  }
+  for (scene2d::CCSprite*& sprite : paralysisSprites_) detachSprite(sprite);
   paralysisSprites_.clear();
   paralysisNodes_.clear();
 }

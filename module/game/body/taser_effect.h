@@ -28,6 +28,7 @@ class TaserEffect {
   // parent node, hidden. A body without both knuckles and a COM node gets
   // an inert taser.
   explicit TaserEffect(ModelHuman* owner);
+  // Its hands, flash and paralysis sprites leave the parent with it.
   ~TaserEffect();
   TaserEffect(const TaserEffect&) = delete;
   TaserEffect& operator=(const TaserEffect&) = delete;

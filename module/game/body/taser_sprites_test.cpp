@@ -3,9 +3,11 @@
 // six nodes, and a restart that takes them away.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/images/test_images.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -30,7 +32,7 @@ class TaserSpritesTest : public SceneOnGL {
   void TearDown() override {
     humans.clear();
     participants.clear();
-    // As the scene's exit would: the flashes stay children of the layer.
+    // As the scene's exit would, for what the bodies left.
     parent->removeAllChildrenCleanup(true);
     parent->release();
     MainGame::instance()->reset();
@@ -130,6 +132,43 @@ TEST_F(TaserSpritesTest, HandsFlashAndParalysisSpritesUnderTheirTagsAndARestartC
   humans.pop_back();
   EXPECT_EQ(childrenTagged(1001), 0);
   (void)runner;
+}
+
+// A restart deletes every body and builds new ones: what a body put into the
+// layer must go with it, or each restart leaves one more flash per body.
+TEST_F(TaserSpritesTest, ABodyThatGoesTakesItsFlashAndItsParalysisSpritesAlong) {
+  ModelHuman& bot = standing("Bot", false, 10, {});
+  ModelHuman& cop = standing("Cop", false, 40, {"Bot"});
+  standing("Runner", true, 20, {});
+  for (int frame = 1; frame <= 19; ++frame) cop.interaction()->checkTaser(&bot);
+  ASSERT_TRUE(bot.isRagdoll()) << "struck";
+  EXPECT_EQ(childrenTagged(kTagParalysis), 6);
+  EXPECT_EQ(childrenTagged(kTagTaserFlash), 3);
+
+  humans.erase(humans.begin() + 1);  // the pursuer that struck
+  EXPECT_EQ(childrenTagged(kTagParalysis), 0) << "still playing, but its taser is gone";
+  EXPECT_EQ(childrenTagged(kTagTaserFlash), 2);
+  EXPECT_EQ(childrenTagged(1011), 1);
+  humans.clear();
+  EXPECT_EQ(parent->getChildrenCount(), 0u) << "nothing of the bodies stays";
+}
+
+// A seed of the game's generator fixes the sprites' turns, whatever the C
+// library's generator holds.
+TEST_F(TaserSpritesTest, TheParalysisSpritesAreTurnedByTheGamesOwnGenerator) {
+  constexpr unsigned kSeed = 11;
+  qkcrt::srand(kSeed);
+  std::vector<float> expected;
+  for (int i = 0; i < 6; ++i) expected.push_back(float(qkcrt::rand() % 360));
+  ModelHuman& bot = standing("Bot", false, 10, {});
+  ModelHuman& cop = standing("Cop", false, 40, {"Bot"});
+  qkcrt::srand(kSeed);
+  std::srand(kSeed + 1);
+  for (int frame = 1; frame <= 19; ++frame) cop.interaction()->checkTaser(&bot);
+  std::vector<float> turns;
+  for (scene2d::CCSprite* sprite : cop.interaction()->taser()->paralysisSprites())
+    turns.push_back(sprite->getRotation());
+  EXPECT_EQ(turns, expected);
 }
 
 }  // namespace

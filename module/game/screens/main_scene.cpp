@@ -95,10 +95,11 @@ bool MainScene::init() {
     CCPoint anchor;
     float y;
     int z;
+    bool fillsView;  // the frames need no colour clear under it
   } const backdrops[] = {
-      {"Graphics/GUI/MainMenu_Back.png", {0.5f, 0}, 0, 1},
-      {"Graphics/GUI/MainMenu_Upper.png", {0.5f, 1}, height_, 2},
-      {"Graphics/GUI/MainMenu_Bottom.png", {0.5f, 0}, 0, 3},
+      {"Graphics/GUI/MainMenu_Back.png", {0.5f, 0}, 0, 1, true},
+      {"Graphics/GUI/MainMenu_Upper.png", {0.5f, 1}, height_, 2, false},
+      {"Graphics/GUI/MainMenu_Bottom.png", {0.5f, 0}, 0, 3, false},
   };
   for (const Backdrop& b : backdrops) {
     CCSprite* sprite = screenSprite(b.path);
@@ -107,6 +108,7 @@ bool MainScene::init() {
     sprite->setAnchorPoint(b.anchor);
     sprite->setPosition(CCPoint(cx_, b.y));
     addChildZ(sprite, b.z);
+    if (b.fillsView) CCDirector::shared()->setViewCover(sprite);
   }
 
   menu_ = CCMenu::createEmpty();

@@ -106,6 +106,8 @@ bool Preloader::init() {
     splash_->setScaleX(2048);
     splash_->setScaleY(1536);
     splash_->setColor(ccColor3B{238, 176, 17});
+    // It fills the view: the frames need no colour clear under it.
+    CCDirector::shared()->setViewCover(splash_);
   }
 
   logo_ = placed(screenSprite(kLogo), this, c, 0, true);
@@ -182,6 +184,7 @@ void Preloader::fadeIn(float) {
   CCTextureCache::shared()->removeTextureForKey(kLogo);
   CCTextureCache::shared()->reportCachedTextures();
   show(background_);
+  CCDirector::shared()->setViewCover(background_);
   show(barLeft_);
   show(barMiddle_);
   done_ = 0;

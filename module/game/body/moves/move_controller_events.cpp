@@ -152,7 +152,10 @@ bool MoveController::onCollision(ContactRecord contact, int32_t kind) {
     }
   }
   if (const auto* object = dynamic_cast<const ModelPrimitiveAN*>(contact.other)) {
-    // A move-playing object is met only by transitions made for its class.
+    // A move-playing object is met only by transitions made for its class:
+    // a transition is kept when its class name equals the object's. Taking
+    // any named class as well would let a transition written for a barrel
+    // answer a crate; an empty class name fits only an object without one.
     for (TransitionList& list : kept)
       list.erase(std::remove_if(list.begin(), list.end(),
                                 [&](const MoveTransition* t) { return t->className() != object->className(); }),

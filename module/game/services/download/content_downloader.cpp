@@ -1,12 +1,22 @@
 #include "module/game/services/download/content_downloader.h"
 
+#include "module/engine/dz/dz.h"
 #include "module/framework/base/cc_object.h"
+#include "module/framework/platform/cc_log.h"
 #include "module/game/services/download/down_loader.h"
 #include "module/game/services/download/download_content_delegate.h"
 
 namespace {
 
 scene2d::CCObject* asObject(DownloadContentDelegate* receiver) { return dynamic_cast<scene2d::CCObject*>(receiver); }
+
+// An error page sent as the pack, or a pack cut short or damaged, would
+// fail only once mounted, in the middle of the game.
+bool isDzArchive(const std::string& path) {
+  const int result = QkDzCheck(path.c_str());
+  if (result != QK_DZ_OK) scene2d::ccLog("download refused: %s is no whole dz archive (error %d)", path.c_str(), result);
+  return result == QK_DZ_OK;
+}
 
 }  // namespace
 
@@ -19,7 +29,7 @@ ContentDownloader::~ContentDownloader() = default;
 void ContentDownloader::start(std::string url, std::string filePath, DownloadContentDelegate* receiver) {
   auto* self = new ContentDownloader(receiver);
   self->starting_ = true;
-  self->downloader_ = new DownLoader(std::move(url), ".", std::move(filePath), self);
+  self->downloader_ = new DownLoader(std::move(url), ".", std::move(filePath), self, isDzArchive);
   self->starting_ = false;
   if (self->pendingReport_) self->finish(*self->pendingReport_);
 }

@@ -1,7 +1,9 @@
 // The ready-made owner of one download: it turns the download's reports
 // into its receiver's three notifications and cleans up after itself. The
 // caller keeps no handle; a receiver that is a framework object is retained
-// until the final notification has returned.
+// until the final notification has returned. Content is a dz archive (a
+// graphics pack): a file that does not open as one, with every chunk
+// inside it, fails the download and never takes the old file's place.
 #pragma once
 
 #include <cstdint>

@@ -19,8 +19,9 @@ constexpr int32_t kStatusOk = 200;
 
 }  // namespace
 
-DownLoader::DownLoader(std::string url, std::string folder, std::string filePath, DownLoaderDelegate* owner)
-    : owner_(owner) {
+DownLoader::DownLoader(std::string url, std::string folder, std::string filePath, DownLoaderDelegate* owner,
+                       FileCheck check)
+    : owner_(owner), check_(check) {
   if (qkapi::qvoSocketGetInt(kNetworkAvailable) == 0) {
     ccLog("qvoSocketGetInt(QVO_SOCKET_NETWORK_AVAILABLE)");
     finish(false);
@@ -58,7 +59,10 @@ void DownLoader::onHeaders(CQkHTTP* client, void* userData) {
   const int32_t expected = client->ContentExpected();
   // Only a 200 answer carries the file: an error page is never stored.
   if (client->Failed() || client->StatusCode() != kStatusOk || expected <= 0) {
-    if (!client->Failed()) ccLog("download refused: status %d, %d bytes expected", client->StatusCode(), expected);
+    if (client->Failed())
+      ccLog("download failed before the headers came");
+    else
+      ccLog("download refused: status %d, %d bytes expected", client->StatusCode(), expected);
     self->finish(false);
     return;
   }
@@ -77,6 +81,7 @@ void DownLoader::onData(int32_t, void* userData) {
   if (!self->owner_) return;
   CQkHTTP* client = self->client_;
   if (client->Failed()) {
+    ccLog("download failed after %d bytes", client->ContentReceived());
     self->finish(false);
     return;
   }
@@ -121,8 +126,12 @@ bool DownLoader::storeBody(uint32_t length) {
     qkapi::qvoFileDelete(part.c_str());
     return false;
   }
+  if (check_ && !check_(part)) {
+    qkapi::qvoFileDelete(part.c_str());
+    return false;
+  }
   // The file API's rename refuses an existing file: the old copy goes
-  // only now that the new one is whole.
+  // only now that the new one is whole and what was asked for.
   if (qkapi::qvoFileCheckExists(filePath_.c_str())) qkapi::qvoFileDelete(filePath_.c_str());
   if (qkapi::qvoFileRename(part.c_str(), filePath_.c_str()) != 0) {
     ccLog("download not stored: cannot rename %s (error %d)", part.c_str(), qkapi::qvoFileGetError());

@@ -1,6 +1,7 @@
 // The download through the real host bound in the test process, against a
 // scripted server on 127.0.0.1: what the receiver hears and what lands on
 // disk, for whole bodies, stalls, cuts, error answers and refused writes.
+// The bodies are real packs (dz archives) of the sizes each case needs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "module/game/services/download/content_downloader.h"
 #include "module/game/services/download/down_loader.h"
 #include "module/game/services/download/download_content_delegate.h"
+#include "module/game/services/download/download_test_pack.h"
 #include "tests/real_host/real_host_fixture.h"
 #include "tests/real_host/scripted_server.h"
 
@@ -37,11 +39,7 @@ struct Receiver : DownloadContentDelegate {
   void onContentProgress(int32_t done, int32_t total) override { progress.emplace_back(done, total); }
 };
 
-std::string body(size_t length) {
-  std::string bytes(length, '\0');
-  for (size_t i = 0; i < length; ++i) bytes[i] = char('a' + i * 7 % 26);
-  return bytes;
-}
+std::string body(size_t length) { return download_test::packOfSize(length); }
 
 std::string sized(const std::string& bytes) { return response("Content-Length: " + std::to_string(bytes.size()) + "\r\n"); }
 

@@ -134,16 +134,17 @@ void UserRecord::addRating(int32_t delta) {
 void UserRecord::addRunStatistics(const RunStatistics& stats) {
   const int32_t oldDistance = int32_t(distance);
   distance += stats.getDistance();
-  jumps += stats.getJumps();
-  slides += stats.getSlides();
-  bonuses += stats.getBonuses();
-  statCoins += stats.getCoins();
-  tricks += stats.getTricks();
-  deaths += stats.getDeaths();
-  killedHunter += stats.getKilledHunter();
-  glassBroken += stats.getGlassBroken();
-  deathsFromHunter += stats.getDeathsFromHunter();
-  deathBoneBreak += stats.getDeathBoneBreak();
+  // The lifetime totals stop at their limits, as the coins do.
+  jumps = saturatedAdd(jumps, stats.getJumps());
+  slides = saturatedAdd(slides, stats.getSlides());
+  bonuses = saturatedAdd(bonuses, stats.getBonuses());
+  statCoins = saturatedAdd(statCoins, stats.getCoins());
+  tricks = saturatedAdd(tricks, stats.getTricks());
+  deaths = saturatedAdd(deaths, stats.getDeaths());
+  killedHunter = saturatedAdd(killedHunter, stats.getKilledHunter());
+  glassBroken = saturatedAdd(glassBroken, stats.getGlassBroken());
+  deathsFromHunter = saturatedAdd(deathsFromHunter, stats.getDeathsFromHunter());
+  deathBoneBreak = saturatedAdd(deathBoneBreak, stats.getDeathBoneBreak());
   Achievements::onDistanceChanged(oldDistance, int32_t(distance));
   save();
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "module/framework/platform/cc_log.h"
 #include "module/game/services/player/player_file_writer.h"
@@ -16,9 +18,11 @@
 namespace {
 
 constexpr int kFileVersion = 5;
-// A damaged or hostile Count must not exhaust memory; no player owns this
-// many copies of one item.
+// A damaged or hostile Count must not exhaust memory: no player owns this
+// many copies of items in all, nor an item whose id is longer than this
+// (the catalogue's ids are a few words). Each copy is a string of its own.
 constexpr int32_t kMaxCopies = 65535;
+constexpr size_t kMaxItemIdLength = 256;
 
 void setInt(pugi::xml_node node, const char* name, int32_t value) {
   char text[16];
@@ -200,16 +204,23 @@ void UserRecord::load() {
         QuestFlags{readBool(record.attribute("First")), readBool(record.attribute("Second")),
                    readBool(record.attribute("Third"))};
 
+  int32_t copiesLeft = kMaxCopies;
+  bool cut = false;
   for (const pugi::xml_node& group : elementChildren(user.child("ShopData"))) {
     const std::string id = readText(group.attribute("ID"));
     std::vector<std::string>& target = id == "LOCATIONS" ? unlockedLocations_
                                        : id == "TRACKS"  ? unlockedTracks_
                                                          : shopItems_[id];
     for (const pugi::xml_node& item : elementChildren(group)) {
-      const int32_t count = std::min(readInt(item.attribute("Count")), kMaxCopies);
-      for (int32_t i = 0; i < count; ++i) target.emplace_back(readText(item.attribute("ID")));
+      const std::string_view itemId = readText(item.attribute("ID"));
+      const int32_t count = std::clamp(readInt(item.attribute("Count")), 0, copiesLeft);
+      cut = cut || count < readInt(item.attribute("Count")) || itemId.size() > kMaxItemIdLength;
+      if (itemId.size() > kMaxItemIdLength) continue;
+      copiesLeft -= count;
+      target.insert(target.end(), size_t(count), std::string(itemId));
     }
   }
+  if (cut) scene2d::ccLog("%s: items beyond what a record can hold were left out", path_.c_str());
 
   const pugi::xml_node statistics = user.child("Statistics");
   const float readDistance = readFloat(statistics.child("Distance").attribute("Value"));

@@ -10,6 +10,7 @@
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_test_fixture.h"
 #include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/world/items/coin_runner.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
@@ -155,6 +156,23 @@ TEST_F(UserRecordTest, RunStatisticsAddUpAndReportTheWholeDistance) {
   EXPECT_EQ(user().deaths, 1);
   EXPECT_EQ(user().glassBroken, 4);
   EXPECT_EQ(user().coinsSpent, 0);
+}
+
+TEST_F(UserRecordTest, LifetimeTotalsStopAtTheirLimitInsteadOfWrapping) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  pugi::xml_document document;
+  document.load_string(R"(<Item Type="1" Score="5"/>)");
+  CoinRunner coin(document.child("Item"));
+  Move jump("jump");
+  jump.setSubType(1);
+  RunStatistics run;
+  run.countCoin(&coin);
+  run.countMove(&jump);
+  user().statCoins = kMax - 2;
+  user().jumps = kMax;
+  user().addRunStatistics(run);
+  EXPECT_EQ(user().statCoins, kMax);
+  EXPECT_EQ(user().jumps, kMax);
 }
 
 TEST_F(UserRecordTest, ConsoleStarsFillOrReplaceAndTheRatingFollows) {

@@ -14,6 +14,12 @@ void GameSettings::setModels(TrackWorld* world) {
   playerBody_ = findPlayerModel();
 }
 
+void GameSettings::dropModels(const TrackWorld* world) {
+  if (bodySource_ != world) return;
+  bodySource_ = nullptr;
+  playerBody_ = nullptr;
+}
+
 ModelHuman* GameSettings::findPlayerModel() const {
   if (!bodySource_) return nullptr;
   for (ModelHuman* body : bodySource_->bodies())

@@ -37,8 +37,12 @@ class GameSettings : public EventDispatcher {
   float timeFactor = 1.0f;
 
   // The running track's world and its player body, the first body whose
-  // participant is no bot (none when all are bots).
+  // participant is no bot (none when all are bots). The scene sets them
+  // each time it has made the run's bodies, and drops them when it deletes
+  // those bodies, so the player body is never one that is gone.
   void setModels(TrackWorld* world);
+  // Both forgotten when they come from that world.
+  void dropModels(const TrackWorld* world);
   ModelHuman* findPlayerModel() const;
   ModelHuman* getPlayerModel() const;
 

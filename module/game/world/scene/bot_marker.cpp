@@ -33,6 +33,7 @@ BotMarker::BotMarker(ModelHuman* player, ModelHuman* bot, scene2d::CCNode* layer
 }
 
 BotMarker::~BotMarker() {
+  remove();
   if (sprite_) sprite_->release();
 }
 

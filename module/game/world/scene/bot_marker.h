@@ -18,6 +18,8 @@ class BotMarker {
  public:
   // The icon joins the scene at z 100; without a bot it never changes.
   BotMarker(ModelHuman* player, ModelHuman* bot, scene2d::CCNode* layerNode, Scene* scene);
+  // The icon leaves the scene with the marker: a restart makes a new
+  // marker for the new bodies, and the old icon must not stay behind.
   ~BotMarker();
 
   // Per frame, after the world step.

@@ -175,6 +175,15 @@ TEST_F(BotMarkerTest, WithoutABotItNeverChanges) {
   EXPECT_FALSE(m.sprite()->isFlipX());
 }
 
+TEST_F(BotMarkerTest, TheIconLeavesTheSceneWithTheMarker) {
+  // A restart replaces the marker: the old icon must not stay at its edge.
+  const uint32_t before = scene->getChildrenCount();
+  make(bot);
+  EXPECT_EQ(scene->getChildrenCount(), before + 1);
+  marker.reset();
+  EXPECT_EQ(scene->getChildrenCount(), before);
+}
+
 TEST_F(BotMarkerTest, RemoveTakesTheIconOutOfTheScene) {
   BotMarker& m = make(bot);
   m.remove();

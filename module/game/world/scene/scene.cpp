@@ -200,7 +200,6 @@ bool Scene::init() {
   topLayer_->setScale(s);
 
   world_ = std::make_unique<TrackWorld>(settings->makeXmlName(), worldLayer_);
-  settings->setModels(world_.get());
   createBodies();
   placeCoins();
   world_->bindLayers();
@@ -371,6 +370,8 @@ void Scene::createBodies() {
       body->respawn(findRunnerByName(participant->birthSpawn));
     }
   }
+  // Only now is there a player body for the settings to name.
+  GameSettings::instance()->setModels(world_.get());
   setPointOverlay(false);
   overlayOn_ = false;
   ModelHuman* player = playerBody();
@@ -384,6 +385,7 @@ void Scene::placeCoins() { distributeCoins(world_->coinTarget(), world_->coinRun
 
 void Scene::deleteBodies() {
   if (!world_) return;
+  GameSettings::instance()->dropModels(world_.get());
   for (ModelHuman* body : world_->bodies()) delete body;
   world_->bodies().clear();
 }

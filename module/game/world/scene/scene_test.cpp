@@ -19,10 +19,13 @@
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/framework/test/sprite_sheet.h"
 #include "module/game/body/key_combination.h"
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/body/model_human.h"
+#include "module/game/body/model_interaction.h"
 #include "module/game/body/moves/moves_library.h"
+#include "module/game/body/taser_effect.h"
 #include "module/game/screens/credits.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/services/achievements/achievements.h"
@@ -33,6 +36,7 @@
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
+#include "module/game/world/scene/bot_marker.h"
 #include "module/game/world/scene/layer_to_point.h"
 #include "module/game/world/scene/pause_layer.h"
 #include "module/game/world/scene/scene_gadjets.h"
@@ -492,6 +496,96 @@ TEST_F(SceneTest, ADeathRestartsIntoThePauseLayerUnlessAKeyWasPressed) {
     EXPECT_EQ(scene->frameCounter(), pressed ? 1 : 0);
     EXPECT_TRUE(scene->isKeypadEnabled());
   }
+}
+
+// What a restart must leave of the old bodies on screen: nothing. One
+// marker icon in the scene, the marker's; in the play layer one flash and
+// the hands of each body, and paralysis sprites only of a live taser; and
+// the settings' player body is the live one.
+class SceneRestartTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    picture("boticon.png");
+    // The taser's one-frame sheets.
+    namespace sheets = sprite_sheet;
+    for (const std::string name : {"lightning_hands", "lightning_paraliz_v2", "lightning_expl_v2"}) {
+      picture(name + ".png");
+      host().files[name + ".plist"].bytes = sheets::sheet(
+          sheets::key(name + "_1.png") +
+          sheets::dict(sheets::key("width") + sheets::real(4) + sheets::key("height") + sheets::real(4)));
+    }
+    // The same track, with a pursuer that tasers the runner.
+    std::string tasing = kTrack;
+    const std::string cop = "<B Name=\"Cop\"";
+    tasing.insert(tasing.find(cop) + cop.size(), " Murders=\"Runner\"");
+    host().files["TASE.xml"].bytes = tasing;
+  }
+
+  static std::vector<CCNode*> childrenTagged(CCNode* parent, int32_t tag) {
+    std::vector<CCNode*> found;
+    for (CCObject* child : *parent->getChildren())
+      if (auto* node = static_cast<CCNode*>(child); node->getTag() == tag) found.push_back(node);
+    return found;
+  }
+  static bool isParalysisSpriteOfABody(Scene* scene, CCNode* sprite) {
+    for (ModelHuman* body : scene->bodies()) {
+      const std::vector<CCSprite*>& own = body->interaction()->taser()->paralysisSprites();
+      if (std::find(own.begin(), own.end(), sprite) != own.end()) return true;
+    }
+    return false;
+  }
+  void expectOnlyTheLiveBodiesOnScreen(Scene* scene) {
+    std::vector<CCNode*> markers;
+    for (CCObject* child : *scene->getChildren())
+      if (auto* node = static_cast<CCNode*>(child); node->getZOrder() == 100) markers.push_back(node);
+    ASSERT_NE(scene->botMarker(), nullptr);
+    EXPECT_EQ(markers, std::vector<CCNode*>{scene->botMarker()->sprite()}) << "one marker icon";
+
+    CCNode* play = scene->world()->mainLayer()->node();
+    std::vector<CCNode*> flashes;
+    for (ModelHuman* body : scene->bodies()) flashes.push_back(body->interaction()->taser()->explosionSprite());
+    EXPECT_EQ(childrenTagged(play, kTagTaserFlash), flashes) << "one flash per body";
+    for (int32_t hand : {kTagPlayerHand1, kTagPlayerHand2, kTagBotHand1, kTagBotHand2})
+      EXPECT_EQ(childrenTagged(play, hand).size(), 1u) << "the hands of the one runner and the one pursuer";
+    for (CCNode* sprite : childrenTagged(play, kTagParalysis))
+      EXPECT_TRUE(isParalysisSpriteOfABody(scene, sprite)) << "a paralysis sprite of a body gone";
+
+    EXPECT_EQ(GameSettings::instance()->getPlayerModel(), scene->playerBody());
+  }
+};
+
+TEST_F(SceneRestartTest, EachRestartLeavesOneMarkerOneFlashPerBodyAndTheLivePlayerInTheSettings) {
+  window(1024, 768);
+  Scene* scene = start();
+  ASSERT_NE(scene->playerBody(), nullptr);
+  ASSERT_FALSE(scene->playerBody()->interaction()->taser()->isInert());
+  ASSERT_NE(scene->playerBody()->interaction()->taser()->explosionSprite(), nullptr);
+  expectOnlyTheLiveBodiesOnScreen(scene);
+  for (int restart = 1; restart <= 3; ++restart) {
+    SCOPED_TRACE(restart);
+    scene->resetUpButtontap(nullptr);
+    EXPECT_GT(fade(scene), 100);
+    expectOnlyTheLiveBodiesOnScreen(scene);
+  }
+  // The run's screen goes: the settings name no body of it.
+  director->replaceScene(CCScene::create());
+  frame();
+  EXPECT_EQ(GameSettings::instance()->getPlayerModel(), nullptr);
+}
+
+TEST_F(SceneRestartTest, TheParalysisSpritesOfATaseredRunGoWithItsBodies) {
+  window(1024, 768);
+  Scene* scene = start("TASE");
+  ModelHuman* cop = scene->bodies()[1];
+  TaserEffect* taser = cop->interaction()->taser();
+  int framesLeft = 200;
+  while (taser->paralysisSprites().empty() && --framesLeft > 0) frame();
+  ASSERT_EQ(taser->paralysisSprites().size(), 6u) << "the pursuer tasers the runner";
+  EXPECT_EQ(childrenTagged(scene->world()->mainLayer()->node(), kTagParalysis).size(), 6u);
+  EXPECT_GT(framesUntilRestart(scene), 0) << "a tasered run restarts";
+  EXPECT_GT(fade(scene), 100);
+  expectOnlyTheLiveBodiesOnScreen(scene);
 }
 
 TEST_F(SceneTest, ARunEndDuringTheRestartFadeIsIgnored) {

@@ -5,6 +5,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/services/achievements/achievements.h"
+#include "module/game/world/base/rounding.h"
 #include "module/game/world/gadgets/gadjet.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/triggers/trigger_runner.h"
@@ -67,9 +68,11 @@ int32_t RunStatistics::getSlides() const { return movesOfSubType(2); }
 int32_t RunStatistics::getBonuses() const { return sumOf(bonuses_); }
 
 int32_t RunStatistics::getCoins() const {
-  int32_t sum = 0;
-  for (const auto& [coin, count] : coins_) sum += int32_t(coin->score()) * count;
-  return sum;
+  // The value the profile was credited with (saturated at 32 bits), summed
+  // in 64 bits: two coins that each fit can still overflow together.
+  int64_t sum = 0;
+  for (const auto& [coin, count] : coins_) sum += int64_t(coin->value()) * count;
+  return saturateToInt32(sum);
 }
 
 int32_t RunStatistics::getTricks() const { return sumOf(tricks_); }

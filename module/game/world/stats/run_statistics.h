@@ -42,7 +42,8 @@ class RunStatistics {
   int32_t getJumps() const;
   int32_t getSlides() const;
   int32_t getBonuses() const;
-  // Each coin's Score truncated toward zero, times its count.
+  // Each coin's value (its Score truncated toward zero, as the profile is
+  // credited) times its count; the sum stops at the 32-bit limits.
   int32_t getCoins() const;
   int32_t getTricks() const;
   int32_t getDeaths() const;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,36 @@ TEST_F(RunStatisticsTest, CoinsCountTheirScoreTruncatedTowardZeroPerPickup) {
   // The same coin taken again counts again.
   stats.countCoin(&almostThree);
   EXPECT_EQ(stats.getCoins(), 14);
+}
+
+TEST_F(RunStatisticsTest, CoinsAddUpTheValueTheProfileWasCreditedAndStopAtTheLimits) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    std::vector<const char*> scores;  // each coin taken `takes` times
+    int32_t takes;
+    int32_t coins;
+  };
+  const Case cases[] = {
+      {{"3e9"}, 1, kMax},         // beyond 32 bits: what the pickup credited, the most that fits
+      {{"-3e9"}, 1, kMin},
+      {{"2e9", "2e9"}, 1, kMax},  // two coins that fit, whose sum does not
+      {{"1e9"}, 3, kMax},         // one coin taken again
+      {{"-2e9", "-2e9"}, 1, kMin},
+      {{"2147483647", "-5"}, 1, kMax - 5},
+      {{"2147483647.9", "-2147483648.9"}, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scores.front());
+    std::vector<pugi::xml_document> documents(c.scores.size());
+    std::vector<std::unique_ptr<CoinRunner>> coins;
+    RunStatistics run;
+    for (size_t i = 0; i < c.scores.size(); ++i) {
+      documents[i].load_string((std::string(R"(<Item Type="1" Score=")") + c.scores[i] + R"("/>)").c_str());
+      coins.push_back(std::make_unique<CoinRunner>(documents[i].child("Item")));
+      for (int32_t n = 0; n < c.takes; ++n) run.countCoin(coins.back().get());
+    }
+    EXPECT_EQ(run.getCoins(), c.coins);
+  }
 }
 
 TEST_F(RunStatisticsTest, RunEndsAreDeathsSortedByCodeAndEachReportsOneDeath) {

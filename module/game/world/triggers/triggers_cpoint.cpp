@@ -40,8 +40,10 @@ void TriggersCPOINT::activate(TriggerRunner* trigger) {
 }
 
 void TriggersCPOINT::finish(TriggerRunnerCPoint* trigger) {
-  // Whether a failure ended the run before: the finish itself marks the
-  // body's end as recorded too.
+  // Whether a failure ended the run before, read before the finish is
+  // reported: reporting it marks the body's end as recorded too, so a test
+  // made after it would always find an end and the End move would never
+  // play.
   const bool endedBefore = body()->isEndCodeRecorded();
   if (body()->participant()->victory) MainGame::instance()->finishRun(body(), trigger);
   body()->keyInput().disable();

@@ -1,0 +1,264 @@
+// The frame's shortcuts draw the same bits as the plain frame: opaque
+// sources unblended, no colour clear under a view cover, no depth buffer
+// in the surface. A scene of opaque and translucent sprites, batches and
+// colour layers, drawn over a frame of another colour (the pbuffer keeps
+// what it held), is read back with the shortcuts off on a surface with a
+// depth buffer, and with them on on one without; the pixels must be equal
+// byte for byte, and the shortcuts must have been taken.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "module/framework/director/cc_view_cover.h"
+#include "module/framework/gl/cc_opaque_draw.h"
+#include "module/framework/images/cc_image.h"
+#include "module/framework/images/test_images.h"
+#include "module/framework/nodes/cc_layer_color.h"
+#include "module/framework/nodes/cc_scene.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/cc_sprite_batch_node.h"
+#include "module/framework/test/director_fixture.h"
+#include "module/framework/textures/cc_texture2d.h"
+
+namespace {
+
+using namespace scene2d;
+
+constexpr int32_t kWidth = 64;
+constexpr int32_t kHeight = 48;
+constexpr double kColourAndDepth = 0x4100;
+constexpr double kDepthOnly = 0x0100;
+constexpr double kBlend = 0x0BE2;
+
+struct Shortcuts {
+  bool opaqueDrawing;
+  bool coverSkipsClear;
+  int32_t depthBits;
+};
+
+struct Frame {
+  std::vector<uint8_t> pixels;
+  std::vector<double> clears;  // the masks of the frame's glClear calls
+  int blendingSwitchedOff = 0;
+};
+
+class FrameShortcutsTest : public DirectorTest {
+ protected:
+  void TearDown() override {
+    for (CCObject* texture : textures_) texture->release();
+    textures_.clear();
+    ccOpaqueDrawing() = true;
+    ccCoverSkipsClear() = true;
+    DirectorTest::TearDown();
+  }
+
+  // A texture decoded from a PNG of RGBA texels (rows from the top; with
+  // `alpha` false the texels' alpha is left out of the file).
+  CCTexture2D* picture(uint32_t width, uint32_t height, const std::vector<uint32_t>& rgba, bool alpha) {
+    test_images::PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = alpha ? 6 : 2;
+    for (uint32_t texel : rgba)
+      for (int shift = 24; shift >= (alpha ? 0 : 8); shift -= 8) spec.pixels.push_back(uint8_t(texel >> shift));
+    const test_images::Bytes file = test_images::png(spec);
+    auto* image = new CCImage;
+    EXPECT_TRUE(image->decode(file.data(), uint32_t(file.size()), kImageFormatPng));
+    auto* texture = new CCTexture2D;
+    EXPECT_TRUE(texture->initWithImage(image));
+    image->release();
+    textures_.push_back(texture);
+    return texture;
+  }
+
+  static CCSprite* sprite(CCTexture2D* texture, CCNode* parent, CCPoint at, float scale, uint8_t opacity = 255) {
+    CCSprite* s = CCSprite::createWithTexture(texture);
+    s->setPosition(at);
+    s->setScale(scale);
+    s->setOpacity(opacity);
+    parent->addChild(s);
+    return s;
+  }
+
+  static CCLayerColor* colourLayer(ccColor4B colour, CCNode* parent, CCPoint at, CCSize size) {
+    CCLayerColor* layer = CCLayerColor::create(colour);
+    layer->setContentSize(size);
+    layer->setPosition(at);
+    parent->addChild(layer);
+    return layer;
+  }
+
+  // Starts Mesa and the director as the game does (no depth test).
+  void startDirector(int32_t depthBits) {
+    ASSERT_TRUE(startMesa(kWidth, kHeight, depthBits));
+    director = CCDirector::shared();
+    director->setOpenGLView(CCEGLView::shared());
+    director->setProjection(kCCDirectorProjection2D);
+    director->setDepthTest(false);
+    host().utcMs = 0;
+  }
+
+  // The scene every shortcut has a part in; its backdrop is the view cover.
+  CCScene* richScene() {
+    const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF,
+                                          0x804020FF, 0x20A0C0FF, 0x101010FF, 0xC0C000FF};
+    const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
+    CCScene* scene = CCScene::create();
+    // Opaque texels stretched over the whole view: the view cover.
+    CCSprite* backdrop = sprite(picture(4, 2, opaque, true), scene, CCPoint(32, 24), 1.0f);
+    backdrop->setScaleX(16.0f);
+    backdrop->setScaleY(24.0f);
+    director->setViewCover(backdrop);
+    // An opaque picture without alpha, one faded, one of translucent texels.
+    sprite(picture(4, 2, opaque, false), scene, CCPoint(10, 10), 3.0f);
+    sprite(picture(4, 2, opaque, true), scene, CCPoint(40, 30), 2.5f, 200);
+    sprite(picture(2, 2, translucent, true), scene, CCPoint(20, 30), 6.0f);
+    // A batch of opaque tiles, and one with a faded tile.
+    for (uint8_t fadedOpacity : {uint8_t(255), uint8_t(90)}) {
+      auto* batch = new CCSpriteBatchNode;
+      batch->initWithTexture(picture(4, 2, opaque, true), 4);
+      batch->autorelease();
+      scene->addChild(batch);
+      const float y = fadedOpacity == 255 ? 8.0f : 40.0f;
+      sprite(batch->getTexture(), batch, CCPoint(44, y), 2.0f);
+      sprite(batch->getTexture(), batch, CCPoint(54, y), 2.0f, fadedOpacity);
+    }
+    // An opaque colour layer and a translucent one.
+    colourLayer(ccColor4B{30, 200, 90, 255}, scene, CCPoint(2, 36), CCSize(12, 8));
+    colourLayer(ccColor4B{250, 20, 120, 100}, scene, CCPoint(26, 4), CCSize(14, 30));
+    return scene;
+  }
+
+  // A frame of a full-view colour, then the rich scene's first frame, read
+  // back.
+  Frame drawOverOther(const Shortcuts& shortcuts) {
+    ccOpaqueDrawing() = shortcuts.opaqueDrawing;
+    ccCoverSkipsClear() = shortcuts.coverSkipsClear;
+    startDirector(shortcuts.depthBits);
+    if (HasFatalFailure()) return {};
+    CCScene* other = CCScene::create();
+    colourLayer(ccColor4B{13, 170, 77, 255}, other, CCPointZero, CCSize(kWidth, kHeight));
+    director->runWithScene(other);
+    frameAt(0);
+    director->replaceScene(richScene());
+    const size_t from = gl().calls.size();
+    frameAt(17);
+    Frame frame;
+    frame.pixels = gl().readPixels(0, 0, kWidth, kHeight);
+    for (size_t i = from; i < gl().calls.size(); ++i) {
+      const qkfake::GLCall& call = gl().calls[i];
+      if (std::string(call.name) == "glClear") frame.clears.push_back(call.args.at(0));
+      if (std::string(call.name) == "glDisable" && call.args.at(0) == kBlend) ++frame.blendingSwitchedOff;
+    }
+    return frame;
+  }
+
+  void restart() {
+    TearDown();
+    SetUp();
+  }
+
+  void frameAt(int64_t ms) {
+    host().utcMs = ms;
+    director->mainLoop();
+  }
+
+  CCDirector* director = nullptr;
+
+ private:
+  std::vector<CCObject*> textures_;
+};
+
+TEST_F(FrameShortcutsTest, TheShortcutsDrawTheSameBitsAsThePlainFrame) {
+  const Frame plain = drawOverOther({false, false, 16});
+  restart();
+  const Frame quick = drawOverOther({true, true, 0});
+  ASSERT_EQ(plain.pixels.size(), size_t(kWidth) * kHeight * 4);
+  EXPECT_TRUE(plain.pixels == quick.pixels) << "the shortcuts changed the picture";
+  EXPECT_EQ(plain.clears, std::vector<double>{kColourAndDepth});
+  EXPECT_EQ(quick.clears, std::vector<double>{kDepthOnly}) << "the backdrop covers the view";
+  EXPECT_EQ(plain.blendingSwitchedOff, 0);
+  EXPECT_GE(quick.blendingSwitchedOff, 1) << "opaque sources draw unblended";
+  // The picture is the scene's, not the frame before it.
+  EXPECT_NE(plain.pixels[0], 13);
+}
+
+TEST_F(FrameShortcutsTest, EachShortcutAloneKeepsThePicture) {
+  const Frame plain = drawOverOther({false, false, 16});
+  for (const Shortcuts& alone : {Shortcuts{true, false, 16}, Shortcuts{false, true, 16}, Shortcuts{false, false, 0}}) {
+    SCOPED_TRACE(std::to_string(alone.opaqueDrawing) + std::to_string(alone.coverSkipsClear) +
+                 std::to_string(alone.depthBits));
+    restart();
+    const Frame quick = drawOverOther(alone);
+    EXPECT_TRUE(plain.pixels == quick.pixels);
+  }
+}
+
+// Where the cover does not cover the view this frame, the colour is
+// cleared as before.
+TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
+  struct Case {
+    const char* what;
+    void (*change)(CCSprite* cover, CCScene* scene, CCDirector* director);
+    double clear;
+  };
+  const Case cases[] = {
+      {"over the whole view", [](CCSprite*, CCScene*, CCDirector*) {}, kDepthOnly},
+      {"larger than the view", [](CCSprite* c, CCScene*, CCDirector*) { c->setScaleX(c->getScaleX() * 2); },
+       kDepthOnly},
+      {"a pixel short on the right", [](CCSprite* c, CCScene*, CCDirector*) { c->setPositionX(c->getPositionX() - 1); },
+       kColourAndDepth},
+      {"a pixel short at the top", [](CCSprite* c, CCScene*, CCDirector*) { c->setPositionY(c->getPositionY() - 1); },
+       kColourAndDepth},
+      {"faded", [](CCSprite* c, CCScene*, CCDirector*) { c->setOpacity(254); }, kColourAndDepth},
+      {"hidden", [](CCSprite* c, CCScene*, CCDirector*) { c->setVisible(false); }, kColourAndDepth},
+      {"in a hidden layer",
+       [](CCSprite* c, CCScene* s, CCDirector*) {
+         CCNode* layer = CCNode::create();
+         c->retain();
+         c->removeFromParentCleanup(false);
+         layer->addChild(c);
+         c->release();
+         layer->setVisible(false);
+         s->addChild(layer);
+       },
+       kColourAndDepth},
+      {"turned", [](CCSprite* c, CCScene*, CCDirector*) { c->setRotation(90); }, kColourAndDepth},
+      {"at a depth", [](CCSprite* c, CCScene*, CCDirector*) { c->setDepthZ(1); }, kColourAndDepth},
+      {"in another scene",
+       [](CCSprite* c, CCScene*, CCDirector*) {
+         c->retain();
+         c->removeFromParentCleanup(false);
+         CCScene::create()->addChild(c);
+         c->release();
+       },
+       kColourAndDepth},
+      {"with the depth test on", [](CCSprite*, CCScene*, CCDirector* d) { d->setDepthTest(true); },
+       kColourAndDepth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    startDirector(16);
+    if (HasFatalFailure()) return;
+    CCTexture2D* texture = picture(1, 1, {0x336699FF}, true);
+    CCScene* scene = CCScene::create();
+    CCSprite* cover = sprite(texture, scene, CCPoint(32, 24), 1.0f);
+    cover->setScaleX(64);
+    cover->setScaleY(48);
+    director->setViewCover(cover);
+    director->runWithScene(scene);
+    frameAt(0);
+    c.change(cover, scene, director);
+    const size_t from = gl().calls.size();
+    frameAt(17);
+    std::vector<double> clears;
+    for (size_t i = from; i < gl().calls.size(); ++i)
+      if (std::string(gl().calls[i].name) == "glClear") clears.push_back(gl().calls[i].args.at(0));
+    EXPECT_EQ(clears, std::vector<double>{c.clear});
+  }
+}
+
+}  // namespace

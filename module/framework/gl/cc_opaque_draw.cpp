@@ -1,0 +1,23 @@
+#include "module/framework/gl/cc_opaque_draw.h"
+
+#include "module/framework/gl/cc_gl_enums.h"
+#include "module/framework/gl/cc_shader_cache.h"
+
+namespace scene2d {
+
+bool& ccOpaqueDrawing() {
+  static bool on = true;
+  return on;
+}
+
+ccBlendFunc ccBlendForSource(const ccBlendFunc& blend, bool opaqueSource) {
+  const bool over = blend.dst == GL_ONE_MINUS_SRC_ALPHA && (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA);
+  if (over && opaqueSource && ccOpaqueDrawing()) return ccBlendFunc{GL_ONE, GL_ZERO};
+  return blend;
+}
+
+bool ccIsBuiltinProgram(const CCGLProgram* program, const char* name) {
+  return program && program == CCShaderCache::shared()->findProgram(name);
+}
+
+}  // namespace scene2d

@@ -1,0 +1,55 @@
+// The twin of a frame the director drew, for the benchmarks: the scene's
+// sprites, sprite batches and colour layers in drawing order, caught as
+// quads in window coordinates with their textures and blend functions, and
+// drawn again as a hand-written GLES 2 renderer would: one vertex buffer,
+// one program, one draw call per run of quads that share texture and
+// blend. Its calls go to Mesa straight, past the GL layer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "module/framework/nodes/cc_blend_protocol.h"
+#include "module/framework/textures/textured_quad.h"
+
+namespace scene2d {
+class CCNode;
+}
+namespace qkfake {
+class FakeGL;
+}
+
+class RawGLFrame {
+ public:
+  // The program, the buffers and a white texel for colour layers, made on
+  // the current context; `width` x `height` is the view in points.
+  RawGLFrame(const qkfake::FakeGL& gl, float width, float height);
+  ~RawGLFrame();
+
+  // The quads the scene drew last frame, in drawing order.
+  void capture(scene2d::CCNode* scene);
+  // Clears colour and depth, draws the quads, waits for the rasteriser.
+  void draw();
+  // The GL layer's shadowed state sent to the driver again, which the
+  // twin's calls went past.
+  void handBack();
+
+  size_t quadCount() const { return quads_.size(); }
+  size_t drawCalls() const { return runs_.size(); }
+
+ private:
+  struct Run {
+    uint32_t texture;  // the driver's name
+    scene2d::ccBlendFunc blend;
+    uint32_t first, count;  // quads
+  };
+  void add(const scene2d::TexturedQuad& quad, uint32_t texture, scene2d::ccBlendFunc blend);
+  void visit(scene2d::CCNode* node);
+
+  const qkfake::FakeGL& gl_;
+  float width_, height_;
+  uint32_t program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
+  int32_t projectionUniform_ = -1;
+  std::vector<scene2d::TexturedQuad> quads_;
+  std::vector<Run> runs_;
+};

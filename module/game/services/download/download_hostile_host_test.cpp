@@ -1,0 +1,150 @@
+// The graphics pack's download through the real host against servers that
+// send anything but the pack: an error page with status 200, random bytes,
+// a pack cut short with a length to match, a pack with a damaged
+// directory, a status of ten digits, a server that stalls, and a reset in
+// the middle of the body. Each is refused or ended, reported as a failed
+// download, and leaves the old pack as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/test_support/temp_data_folder.h"
+#include "module/engine/dz/dz.h"
+#include "module/engine/http/http_lookup.h"
+#include "module/game/services/download/content_downloader.h"
+#include "module/game/services/download/download_content_delegate.h"
+#include "module/game/services/download/download_test_pack.h"
+#include "tests/real_host/real_host_fixture.h"
+#include "tests/real_host/scripted_server.h"
+
+namespace {
+
+using namespace scripted_server;
+using download_test::letters;
+using download_test::packOf;
+
+struct PackReceiver : DownloadContentDelegate {
+  std::optional<bool> result;
+  void onContentReady() override { result = true; }
+  void onContentFailed() override { result = false; }
+  void onContentProgress(int32_t, int32_t) override {}
+};
+
+constexpr const char* kPackName = "track_techno_2048.dz";
+
+class HostileDownloadTest : public RealHostTest {
+ protected:
+  void SetUp() override {
+    RealHostTest::SetUp();
+    ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
+    QkHttpLookupQueue::Reset();
+    qvoConfigSetString("connection", "httpheadertimeout", "300");
+  }
+  void TearDown() override {
+    qvoConfigSetString("connection", "httpheadertimeout", nullptr);
+    QkHttpLookupQueue::Reset();
+    RealHostTest::TearDown();
+  }
+
+  std::string packPath() const { return "raw://" + (folder_.path() / kPackName).string(); }
+  std::optional<std::string> onDisk(const std::string& name) const {
+    const std::filesystem::path path = folder_.path() / name;
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  // Downloads the server's answer as the pack; waits for the final report.
+  std::optional<bool> download(ScriptedServer& server) {
+    PackReceiver receiver;
+    ContentDownloader::start("http://127.0.0.1:" + std::to_string(server.port()) + "/" + kPackName, packPath(),
+                             &receiver);
+    EXPECT_TRUE(yieldUntil([&] { return receiver.result.has_value(); }));
+    return receiver.result;
+  }
+
+  qvoTempDataFolder folder_{"qvo-hostile-download"};
+};
+
+// Bytes that do not compress.
+std::vector<uint8_t> noise(size_t count) {
+  std::vector<uint8_t> bytes(count);
+  uint32_t state = 12345;
+  for (uint8_t& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    byte = uint8_t(state >> 24);
+  }
+  return bytes;
+}
+
+std::string withLength(const std::string& body, const std::string& status = "200 OK") {
+  return response("Content-Length: " + std::to_string(body.size()) + "\r\n", body, status);
+}
+
+TEST_F(HostileDownloadTest, AnythingButAWholePackIsRefusedAndTheOldPackStays) {
+  const std::string pack = packOf({{"techno/inner.png", noise(2500), dzpack::Method::kLz},
+                                   {"techno_check.txt", letters(1800), dzpack::Method::kStored}});
+  const std::string oldPack = packOf({{"old.txt", letters(100)}});
+  ASSERT_GT(pack.size(), 1024u) << "the pack comes in more than one piece";
+
+  std::string html = "<html><body><h1>Service unavailable</h1>" + std::string(900, ' ') + "</body></html>";
+  const std::vector<uint8_t> randomBytes = noise(3000);
+  const std::string cut = pack.substr(0, pack.size() - 100);
+  // The first file's directory index, just after the directory names,
+  // points past the directory table.
+  std::string damaged = pack;
+  const size_t lists = damaged.find(std::string("techno\0", 7)) + 7;
+  damaged[lists] = damaged[lists + 1] = '\x77';
+  Script byteByByte;
+  for (char c : withLength(pack).substr(0, 40)) {
+    byteByByte.push_back(send(std::string(1, c)));
+    byteByByte.push_back(pause(40));
+  }
+
+  struct Case {
+    const char* what;
+    Script script;
+  };
+  const Case cases[] = {
+      {"an error page with status 200", {send(withLength(html))}},
+      {"random bytes", {send(withLength(std::string(randomBytes.begin(), randomBytes.end())))}},
+      {"a pack cut short, with a length to match", {send(withLength(cut))}},
+      {"a pack with a damaged directory", {send(withLength(damaged))}},
+      // 2^32 + 200: the pack itself, under a status that is not 200.
+      {"a status of ten digits", {send(withLength(pack, "4294967496 OK"))}},
+      {"a server that never answers", {}},
+      {"headers a byte at a time", byteByByte},
+      {"a reset in the body", {send(withLength(pack).substr(0, 1500)), pause(50), resetNow()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder_.write(kPackName, oldPack);
+    ScriptedServer server(c.script);
+    EXPECT_EQ(download(server), false);
+    EXPECT_EQ(onDisk(kPackName), oldPack);
+    EXPECT_FALSE(onDisk(std::string(kPackName) + ".part"));
+  }
+
+  // The whole pack takes the old one's place and mounts.
+  ScriptedServer server({send(withLength(pack))});
+  EXPECT_EQ(download(server), true);
+  EXPECT_EQ(onDisk(kPackName), pack);
+  EXPECT_EQ(QkDzCheck(packPath().c_str()), QK_DZ_OK);
+}
+
+TEST_F(HostileDownloadTest, WithoutAnOldPackARefusedOneLeavesNone) {
+  ScriptedServer server({send(withLength("<html>Not the pack</html>"))});
+  EXPECT_EQ(download(server), false);
+  EXPECT_FALSE(onDisk(kPackName));
+  EXPECT_FALSE(onDisk(std::string(kPackName) + ".part"));
+}
+
+}  // namespace

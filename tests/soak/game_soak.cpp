@@ -74,6 +74,8 @@ constexpr int64_t kRssEvery = 1000;
 // Lines of other output a run keeps (a sanitizer's report fits), and the
 // lines of them a finding shows.
 constexpr size_t kKeptLines = 400;
+// Tries more for a host that never reaches the game's first frame.
+constexpr int kStartRetries = 3;
 constexpr size_t kShownLines = 40;
 
 // ---- one run of the host --------------------------------------------------------------------
@@ -197,6 +199,12 @@ HostRun runHost(const Paths& paths, const Options& options, const fs::path& bin,
   return run;
 }
 
+// A host that ended quietly before the game's first frame: the window
+// system did not come up in time.
+bool neverStarted(const HostRun& run) {
+  return run.lastFrame == 0 && !run.hung && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
 // ---- one seed -----------------------------------------------------------------------------
 
 struct SeedResult {
@@ -235,6 +243,8 @@ std::string describeFinding(const Paths& paths, const Options& options, const Se
   text << "seed " << seed.seed << " at frame " << run.lastFrame << ": ";
   if (run.hung)
     text << "no output for " << kSilenceLimit.count() << " s (a hang)";
+  else if (neverStarted(run))
+    text << "the host never reached the game's first frame in " << 1 + kStartRetries << " tries";
   else if (WIFEXITED(run.status))
     text << "exit status " << WEXITSTATUS(run.status) << (WEXITSTATUS(run.status) == 2 ? " (a crash)" : "");
   else if (WIFSIGNALED(run.status))
@@ -309,10 +319,11 @@ SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& b
   for (int64_t first = 1; first <= options.frames;) {
     std::ofstream(data / "soak.cfg") << seed << ' ' << first << ' ' << options.frames << ' ' << options.width << ' '
                                      << options.height << '\n';
-    HostRun run = runHost(paths, options, bin, data, display);
     // A host that never reached the game's first frame (a window system
-    // too slow to start on a busy machine) gets one more try.
-    if (run.lastFrame == 0 && !run.hung) run = runHost(paths, options, bin, data, display);
+    // too slow to start on a busy machine) gets a few more tries.
+    HostRun run = runHost(paths, options, bin, data, display);
+    for (int retry = 0; retry < kStartRetries && neverStarted(run); ++retry)
+      run = runHost(paths, options, bin, data, display);
     result.screens.insert(run.screens.begin(), run.screens.end());
     result.frames = std::max(result.frames, run.lastFrame);
     // Resident memory is known for runs of at least kRssEvery frames.

@@ -5,15 +5,16 @@
 // input goes on from the next frame. A run that ends any other way is a
 // finding: a crash (status 2, with the crash log resolved to lines), a
 // sanitizer's report, another status, or a hang.
-//   game_soak [--seeds N | --seed S] [--first-seed S] [--frames M] [--jobs J]
-//             [--asan] [--module FILE] [--window WxH] [--work FOLDER] [--keep]
-// --asan runs the module over the sanitizer build of the game; --module
-// runs another build of the soak module (one of an older version, say). The window
-// is 320 x 240 unless --window says otherwise: the game lays itself out for
-// any window, and a small one leaves the time to the game rather than to
-// the software renderer's filling of pixels. Prints a line
-// a seed and a summary: frames reached, screens visited, the resident memory
-// of the longest run at its start and end, and each finding with its seed
+//   game_soak [--seeds N [--first-seed S] | --seed S [--seed S ...]] [--frames M]
+//             [--jobs J] [--asan] [--module FILE] [--window WxH] [--work FOLDER] [--keep]
+// --seeds runs N seeds from S (1 unless given); --seed runs the seeds
+// named. --asan runs the module over the sanitizer build of the game;
+// --module runs another build of the soak module (one of an older version,
+// say). The window is 160 x 120 unless --window says otherwise: the game
+// lays itself out for any window, and a small one leaves the time to the
+// game rather than to the software renderer's filling of pixels. Prints a
+// line a seed and a summary: frames reached, screens visited, the resident
+// memory of the longest run at its start and end, and each finding with its seed
 // and frame and the command that replays it. Exit status: 0 without a
 // finding, 1 with one, 2 for bad arguments or a host that cannot be staged.
 #include <fcntl.h>
@@ -56,9 +57,10 @@ struct Paths {
 struct Options {
   int64_t firstSeed = 1;
   int64_t seeds = 1;
+  std::vector<int64_t> chosenSeeds;  // --seed, given once or more: these instead
   int64_t frames = 3000;
   int jobs = 1;
-  int width = 320, height = 240;
+  int width = 160, height = 120;
   bool asan = false;
   bool keep = false;
   std::string work;
@@ -398,7 +400,8 @@ void worker(const Paths& paths, const Options& options, const fs::path& bin, std
     return;
   }
   for (int64_t index; (index = nextSeed.fetch_add(1)) < options.seeds;) {
-    SeedResult result = runSeed(paths, options, bin, options.firstSeed + index, display);
+    const int64_t seed = options.chosenSeeds.empty() ? options.firstSeed + index : options.chosenSeeds[size_t(index)];
+    SeedResult result = runSeed(paths, options, bin, seed, display);
     std::lock_guard<std::mutex> hold(totals.lock);
     printSeed(result, options);
     if (result.finding.empty() && !options.keep) {
@@ -422,8 +425,7 @@ bool parse(int argc, char** argv, Options& options) {
     } else if (argument == "--seeds" && hasValue) {
       options.seeds = std::atoll(argv[++i]);
     } else if (argument == "--seed" && hasValue) {
-      options.firstSeed = std::atoll(argv[++i]);
-      options.seeds = 1;
+      options.chosenSeeds.push_back(std::atoll(argv[++i]));
     } else if (argument == "--first-seed" && hasValue) {
       options.firstSeed = std::atoll(argv[++i]);
     } else if (argument == "--frames" && hasValue) {
@@ -440,6 +442,7 @@ bool parse(int argc, char** argv, Options& options) {
       return false;
     }
   }
+  if (!options.chosenSeeds.empty()) options.seeds = int64_t(options.chosenSeeds.size());
   return options.seeds > 0 && options.frames > 0 && options.jobs > 0 && options.width > 0 && options.height > 0;
 }
 
@@ -450,8 +453,8 @@ int main(int argc, char** argv) {
   const Paths paths;
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: game_soak [--seeds N | --seed S] [--first-seed S] [--frames M] [--jobs J] [--asan] "
-                 "[--module FILE] [--window WxH] [--work FOLDER] [--keep]\n");
+                 "usage: game_soak [--seeds N [--first-seed S] | --seed S [--seed S ...]] [--frames M] [--jobs J] "
+                 "[--asan] [--module FILE] [--window WxH] [--work FOLDER] [--keep]\n");
     return 2;
   }
   std::error_code error;

@@ -93,6 +93,7 @@ struct HostRun {
   int64_t startFrame = 0;
   int64_t lastFrame = 0;
   int64_t quitFrame = 0;
+  int64_t typed = 0;  // characters typed into text fields
   bool done = false;
   std::set<std::string> screens;
   std::vector<RssSample> rss;
@@ -122,6 +123,8 @@ void readLine(const std::string& line, pid_t pid, HostRun& run) {
     run.quitFrame = frame;
   } else if (word == "done") {
     run.done = true;
+  } else if (word == "typed") {
+    in >> run.typed;
   } else if (word == "screens") {
     std::string screens;
     in >> screens;
@@ -213,11 +216,13 @@ struct SeedResult {
   int64_t seed = 0;
   int64_t frames = 0;  // the last frame reached
   int quits = 0;
+  int64_t typed = 0;  // characters typed into text fields
   std::set<std::string> screens;
   // The longest host run: its frames and its resident memory at its first
-  // sample and at its end.
+  // sample, halfway and at its end (a run whose caches fill as it goes
+  // shows the middle equal to the end; a leak does not).
   int64_t longestRunFrames = 0;
-  long rssStart = -1, rssEnd = -1;
+  long rssStart = -1, rssMiddle = -1, rssEnd = -1;
   std::string finding;  // empty: none
   fs::path folder;
 };
@@ -328,11 +333,13 @@ SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& b
       run = runHost(paths, options, bin, data, display);
     result.screens.insert(run.screens.begin(), run.screens.end());
     result.frames = std::max(result.frames, run.lastFrame);
+    result.typed += run.typed;
     // Resident memory is known for runs of at least kRssEvery frames.
     const int64_t runFrames = run.lastFrame > 0 ? run.lastFrame - run.startFrame + 1 : 0;
     if (runFrames > result.longestRunFrames) {
       result.longestRunFrames = runFrames;
       result.rssStart = run.rss.empty() ? -1 : run.rss.front().kilobytes;
+      result.rssMiddle = run.rss.empty() ? -1 : run.rss[run.rss.size() / 2].kilobytes;
       result.rssEnd = run.rss.empty() ? -1 : run.rss.back().kilobytes;
     }
     const bool clean = !run.hung && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
@@ -383,10 +390,12 @@ struct Totals {
 void printSeed(const SeedResult& r, const Options& options) {
   std::string screens;
   for (const std::string& name : r.screens) screens += (screens.empty() ? "" : " ") + name;
-  std::printf("seed %lld: %lld/%lld frames, %d quits, %zu screens (%s), longest run %lld frames, rss %ld -> %ld kB%s\n",
+  std::printf("seed %lld: %lld/%lld frames, %d quits, %zu screens (%s), %lld characters typed into name fields, "
+              "longest run %lld frames, rss %ld -> %ld -> %ld kB%s\n",
               static_cast<long long>(r.seed), static_cast<long long>(r.frames), static_cast<long long>(options.frames),
-              r.quits, r.screens.size(), screens.c_str(), static_cast<long long>(r.longestRunFrames), r.rssStart,
-              r.rssEnd, r.finding.empty() ? "" : ": FINDING");
+              r.quits, r.screens.size(), screens.c_str(), static_cast<long long>(r.typed),
+              static_cast<long long>(r.longestRunFrames), r.rssStart, r.rssMiddle, r.rssEnd,
+              r.finding.empty() ? "" : ": FINDING");
   if (!r.finding.empty()) std::printf("  %s", r.finding.c_str());
   std::fflush(stdout);
 }
@@ -481,25 +490,28 @@ int main(int argc, char** argv) {
   for (std::thread& thread : workers) thread.join();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
 
-  int64_t frames = 0, findings = 0;
+  int64_t frames = 0, findings = 0, typed = 0;
   std::set<std::string> screens;
   const SeedResult* longest = nullptr;
   for (const SeedResult& r : totals.results) {
     frames += r.frames;
+    typed += r.typed;
     findings += r.finding.empty() ? 0 : 1;
     screens.insert(r.screens.begin(), r.screens.end());
     if (!longest || r.longestRunFrames > longest->longestRunFrames) longest = &r;
   }
   std::string names;
   for (const std::string& name : screens) names += (names.empty() ? "" : " ") + name;
-  std::printf("game_soak: %zu seeds (%s build), %lld frames in %lld s, %lld findings; screens visited: %s\n",
+  std::printf("game_soak: %zu seeds (%s build), %lld frames in %lld s, %lld findings, %lld characters typed into "
+              "name fields; screens visited: %s\n",
               totals.results.size(), options.asan ? "sanitizer" : "shipped", static_cast<long long>(frames),
-              static_cast<long long>(seconds.count()), static_cast<long long>(findings), names.c_str());
+              static_cast<long long>(seconds.count()), static_cast<long long>(findings), static_cast<long long>(typed),
+              names.c_str());
   if (longest)
-    std::printf("game_soak: the longest run (seed %lld, %lld frames): resident memory %ld kB at its start, %ld kB at "
-                "its end\n",
+    std::printf("game_soak: the longest run (seed %lld, %lld frames): resident memory %ld kB at its start, %ld kB "
+                "halfway, %ld kB at its end\n",
                 static_cast<long long>(longest->seed), static_cast<long long>(longest->longestRunFrames),
-                longest->rssStart, longest->rssEnd);
+                longest->rssStart, longest->rssMiddle, longest->rssEnd);
   if (totals.results.size() != size_t(options.seeds)) return 1;
   if (!options.keep && findings == 0) fs::remove_all(options.work, error);
   return findings == 0 ? 0 : 1;

@@ -10,6 +10,8 @@
 //   SOAK: start <seed> <first> <last> <width>x<height>
 //   SOAK: <frame> <events>          every frame (the events may be none)
 //   SOAK: <frame> screens <screens> when the screens change ("+pause" while a run is paused)
+//   SOAK: <frame> typed <count>     before quit and done: characters typed
+//                                   while a text field (a profile's name) was open
 //   SOAK: <frame> quit              the game asked to quit
 //   SOAK: <last> done               the last frame was reached
 #include <cinttypes>
@@ -26,6 +28,9 @@
 #include "tests/soak/soak_input.h"
 
 namespace {
+
+// The screen with a text field: the name of a new profile.
+constexpr const char* kTextFieldScreen = "add_profile";
 
 struct Settings {
   uint64_t seed = 0;
@@ -78,14 +83,20 @@ int gameMain(int, char**) {
 
   AppDelegate* delegate = replay::launchGame();
   std::string screens;
+  int64_t typedIntoFields = 0;
   for (int64_t frame = settings.first; frame <= settings.last; ++frame) {
     replay::setFrame(frame);
     replay::beginFrame();
     player.nextFrame(events);
     // Said before it is handed over: a crash in the frame names it.
     checks::say("SOAK: %" PRId64 " %s", frame, soak::describe(events).c_str());
-    for (const soak::InputEvent& event : events) handOver(event);
+    const bool fieldOpen = screens.find(kTextFieldScreen) != std::string::npos;
+    for (const soak::InputEvent& event : events) {
+      handOver(event);
+      if (fieldOpen && event.kind == soak::InputEvent::kCharacter) ++typedIntoFields;
+    }
     if (!delegate->runPass()) {
+      checks::say("SOAK: %" PRId64 " typed %" PRId64, frame, typedIntoFields);
       checks::say("SOAK: %" PRId64 " quit", frame);
       replay::endGame(delegate);
       return 0;
@@ -96,6 +107,7 @@ int gameMain(int, char**) {
       checks::say("SOAK: %" PRId64 " screens %s", frame, screens.c_str());
     }
   }
+  checks::say("SOAK: %" PRId64 " typed %" PRId64, settings.last, typedIntoFields);
   checks::say("SOAK: %" PRId64 " done", settings.last);
   replay::endGame(delegate);
   return 0;

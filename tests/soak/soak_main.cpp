@@ -3,7 +3,9 @@
 // frame-pacing driver (replay_driver.h), fed by the restless player of
 // soak_input.h. "soak.cfg" in the data folder holds five numbers: the
 // seed, the first frame and the last, and the window's width and height
-// (as the data folder's settings open it). A run that starts after frame 1 is
+// (as the data folder's settings open it); and a sixth, 1 when the input
+// goes through the host's window procedure (host_input.h) rather than
+// straight to the game's view. A run that starts after frame 1 is
 // the same seed's run going on after the game quit: the player's earlier
 // frames are drawn again (and dropped) so that its input goes on exactly.
 // Lines on the debug output:
@@ -24,6 +26,7 @@
 #include "module/game/world/scene/scene.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
+#include "tests/soak/host_input.h"
 #include "tests/soak/sanitizer_heap.h"
 #include "tests/soak/soak_input.h"
 
@@ -36,6 +39,7 @@ struct Settings {
   uint64_t seed = 0;
   int64_t first = 1, last = 0;
   int32_t width = 0, height = 0;
+  int32_t throughHost = 0;
 };
 
 bool readSettings(Settings& settings) {
@@ -44,12 +48,13 @@ bool readSettings(Settings& settings) {
   char text[128] = {};
   qkapi::qvoFileRead(text, 1, sizeof text - 1, file);
   qkapi::qvoFileClose(file);
-  return std::sscanf(text, "%" SCNu64 " %" SCNd64 " %" SCNd64 " %" SCNd32 " %" SCNd32, &settings.seed,
-                     &settings.first, &settings.last, &settings.width, &settings.height) == 5 &&
+  return std::sscanf(text, "%" SCNu64 " %" SCNd64 " %" SCNd64 " %" SCNd32 " %" SCNd32 " %" SCNd32, &settings.seed,
+                     &settings.first, &settings.last, &settings.width, &settings.height, &settings.throughHost) >= 5 &&
          settings.first >= 1 && settings.last >= settings.first && settings.width > 0 && settings.height > 0;
 }
 
-void handOver(const soak::InputEvent& event) {
+void handOver(const soak::InputEvent& event, bool throughHost) {
+  if (throughHost) return soak::handToHost(event);
   switch (event.kind) {
     case soak::InputEvent::kKey: replay::handKey(event.a, event.pressed); break;
     case soak::InputEvent::kButton: replay::handButton(event.a, event.b, event.pressed); break;
@@ -69,14 +74,21 @@ std::string screensWithPause() {
 int gameMain(int, char**) {
   soak::routeModuleHeapToTheSanitizer();
   replay::bindServices();
-  replay::bindPointer();
   Settings settings;
   if (!readSettings(settings)) {
-    checks::say("SOAK: no soak.cfg with <seed> <first frame> <last frame> <width> <height>");
+    checks::say("SOAK: no soak.cfg with <seed> <first frame> <last frame> <width> <height> [<through host>]");
     return 1;
   }
-  checks::say("SOAK: start %" PRIu64 " %" PRId64 " %" PRId64 " %dx%d", settings.seed, settings.first, settings.last,
-              settings.width, settings.height);
+  const bool throughHost = settings.throughHost != 0;
+  // Through the host, the pointer is the host's own.
+  if (!throughHost) {
+    replay::bindPointer();
+  } else if (!soak::bindHostInput()) {
+    checks::say("SOAK: the host offers no window procedure for the input");
+    return 1;
+  }
+  checks::say("SOAK: start %" PRIu64 " %" PRId64 " %" PRId64 " %dx%d%s", settings.seed, settings.first, settings.last,
+              settings.width, settings.height, throughHost ? " through the host" : "");
   soak::RandomInput player(settings.seed, settings.width, settings.height);
   std::vector<soak::InputEvent> events;
   for (int64_t frame = 1; frame < settings.first; ++frame) player.nextFrame(events);
@@ -92,7 +104,7 @@ int gameMain(int, char**) {
     checks::say("SOAK: %" PRId64 " %s", frame, soak::describe(events).c_str());
     const bool fieldOpen = screens.find(kTextFieldScreen) != std::string::npos;
     for (const soak::InputEvent& event : events) {
-      handOver(event);
+      handOver(event, throughHost);
       if (fieldOpen && event.kind == soak::InputEvent::kCharacter) ++typedIntoFields;
     }
     if (!delegate->runPass()) {

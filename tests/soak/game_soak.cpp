@@ -6,13 +6,16 @@
 // finding: a crash (status 2, with the crash log resolved to lines), a
 // sanitizer's report, another status, or a hang.
 //   game_soak [--seeds N [--first-seed S] | --seed S [--seed S ...]] [--frames M]
-//             [--jobs J] [--asan] [--through-host] [--module FILE] [--window WxH] [--work FOLDER]
-//             [--keep]
+//             [--jobs J] [--asan] [--through-host] [--name-field] [--module FILE] [--window WxH]
+//             [--work FOLDER] [--keep]
 // --seeds runs N seeds from S (1 unless given); --seed runs the seeds
 // named. --asan runs the module over the sanitizer build of the game;
 // --through-host hands the input to the host's window procedure, which
 // passes it on through its keyboard and pointer devices and callbacks, as
 // in play (the input the host cannot make, the menu key, is left out);
+// --name-field keeps the game at the name field of a new profile (the
+// soak goes from the main menu to the profiles and opens the dialog), so
+// that most letters are typed into a text field;
 // --module runs another build of the soak module (one of an older version,
 // say). The window is 160 x 120 unless --window says otherwise: the game
 // lays itself out for any window, and a small one leaves the time to the
@@ -67,6 +70,7 @@ struct Options {
   int width = 160, height = 120;
   bool asan = false;
   bool throughHost = false;
+  bool atNameField = false;
   bool keep = false;
   std::string work;
   std::string module;  // empty: the build's soak module of the flavour asked for
@@ -263,7 +267,7 @@ std::string describeFinding(const Paths& paths, const Options& options, const Se
     text << "killed by signal " << WTERMSIG(run.status);
   text << "\n  replay: game_soak --seed " << seed.seed << " --frames " << run.lastFrame << " --window "
        << options.width << "x" << options.height << (options.asan ? " --asan" : "")
-       << (options.throughHost ? " --through-host" : "");
+       << (options.throughHost ? " --through-host" : "") << (options.atNameField ? " --name-field" : "");
   // The whole kept output goes to a file; the finding shows a sanitizer's
   // report from its start, or else the last lines.
   const fs::path saved = seed.folder / "host_output.txt";
@@ -331,7 +335,8 @@ SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& b
   const fs::path data = result.folder / "data";
   for (int64_t first = 1; first <= options.frames;) {
     std::ofstream(data / "soak.cfg") << seed << ' ' << first << ' ' << options.frames << ' ' << options.width << ' '
-                                     << options.height << ' ' << (options.throughHost ? 1 : 0) << '\n';
+                                     << options.height << ' ' << (options.throughHost ? 1 : 0) << ' '
+                                     << (options.atNameField ? 1 : 0) << '\n';
     // A host that never reached the game's first frame (a window system
     // too slow to start on a busy machine) gets a few more tries.
     HostRun run = runHost(paths, options, bin, data, display);
@@ -439,6 +444,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.keep = true;
     } else if (argument == "--through-host") {
       options.throughHost = true;
+    } else if (argument == "--name-field") {
+      options.atNameField = true;
     } else if (argument == "--seeds" && hasValue) {
       options.seeds = std::atoll(argv[++i]);
     } else if (argument == "--seed" && hasValue) {
@@ -471,7 +478,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: game_soak [--seeds N [--first-seed S] | --seed S [--seed S ...]] [--frames M] [--jobs J] "
-                 "[--asan] [--through-host] [--module FILE] [--window WxH] [--work FOLDER] [--keep]\n");
+                 "[--asan] [--through-host] [--name-field] [--module FILE] [--window WxH] [--work FOLDER] [--keep]\n");
     return 2;
   }
   std::error_code error;

@@ -3,9 +3,12 @@
 // frame-pacing driver (replay_driver.h), fed by the restless player of
 // soak_input.h. "soak.cfg" in the data folder holds five numbers: the
 // seed, the first frame and the last, and the window's width and height
-// (as the data folder's settings open it); and a sixth, 1 when the input
+// (as the data folder's settings open it); a sixth, 1 when the input
 // goes through the host's window procedure (host_input.h) rather than
-// straight to the game's view. A run that starts after frame 1 is
+// straight to the game's view; and a seventh, 1 when the soak keeps the
+// game at the name field of a new profile (from the main menu straight to
+// the profiles, and there the dialog opened), so that most letters are
+// typed into it. A run that starts after frame 1 is
 // the same seed's run going on after the game quit: the player's earlier
 // frames are drawn again (and dropped) so that its input goes on exactly.
 // Lines on the debug output:
@@ -22,6 +25,8 @@
 #include <vector>
 
 #include "module/engine/api/api_stubs.h"
+#include "module/framework/director/cc_director.h"
+#include "module/game/services/profiles/users_profile.h"
 #include "module/game/world/app/app_delegate.h"
 #include "module/game/world/scene/scene.h"
 #include "tests/fixtures/check_output/check_output.h"
@@ -40,6 +45,7 @@ struct Settings {
   int64_t first = 1, last = 0;
   int32_t width = 0, height = 0;
   int32_t throughHost = 0;
+  int32_t atNameField = 0;
 };
 
 bool readSettings(Settings& settings) {
@@ -48,8 +54,9 @@ bool readSettings(Settings& settings) {
   char text[128] = {};
   qkapi::qvoFileRead(text, 1, sizeof text - 1, file);
   qkapi::qvoFileClose(file);
-  return std::sscanf(text, "%" SCNu64 " %" SCNd64 " %" SCNd64 " %" SCNd32 " %" SCNd32 " %" SCNd32, &settings.seed,
-                     &settings.first, &settings.last, &settings.width, &settings.height, &settings.throughHost) >= 5 &&
+  return std::sscanf(text, "%" SCNu64 " %" SCNd64 " %" SCNd64 " %" SCNd32 " %" SCNd32 " %" SCNd32 " %" SCNd32,
+                     &settings.seed, &settings.first, &settings.last, &settings.width, &settings.height,
+                     &settings.throughHost, &settings.atNameField) >= 5 &&
          settings.first >= 1 && settings.last >= settings.first && settings.width > 0 && settings.height > 0;
 }
 
@@ -60,6 +67,18 @@ void handOver(const soak::InputEvent& event, bool throughHost) {
     case soak::InputEvent::kButton: replay::handButton(event.a, event.b, event.pressed); break;
     case soak::InputEvent::kMotion: replay::handMotion(event.a, event.b); break;
     case soak::InputEvent::kCharacter: replay::handCharacter(uint16_t(event.a)); break;
+  }
+}
+
+// From the main menu to the profiles, and there the dialog for a new
+// profile's name opened: as the game's own buttons do.
+void steerToNameField(const std::string& screens) {
+  scene2d::CCDirector* director = scene2d::CCDirector::shared();
+  if (screens == "main_menu") {
+    director->replaceScene(UsersProfile::createScene());
+  } else if (screens == "profiles") {
+    if (UsersProfile* profiles = replay::screenOf<UsersProfile>(director->getRunningScene()))
+      profiles->onAddButton(nullptr);
   }
 }
 
@@ -117,6 +136,7 @@ int gameMain(int, char**) {
     if (now != screens && now != "transition") {
       screens = now;
       checks::say("SOAK: %" PRId64 " screens %s", frame, screens.c_str());
+      if (settings.atNameField) steerToNameField(screens);
     }
   }
   checks::say("SOAK: %" PRId64 " typed %" PRId64, settings.last, typedIntoFields);

@@ -5,7 +5,7 @@ JOBS  ?= $(shell nproc)
 UBSAN_BUILD ?= build-ubsan
 FUZZ_BUILD  ?= build-fuzz
 
-.PHONY: all deps configure build run test ubsan fuzz clean
+.PHONY: all deps configure build run test bench ubsan fuzz clean
 
 all: build
 
@@ -30,6 +30,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The benchmarks (build/bin/*_bench), run by hand; not built by `build`.
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 
 # The host's tests once more with undefined-behaviour checks on (a build of
 # its own, not part of `make test`; it has no ThreadSanitizer tests, whose

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "module/engine/api/api_bind.h"
 #include "module/engine/gl/gl_object_map.h"
 #include "module/engine/gl/gl_texture_records.h"
 #include "module/engine/gl/gl_forwarders.h"
@@ -113,8 +114,8 @@ int32_t replayAudioPlay(const char* path, int32_t repeat) {
 // ---- milestone pictures ----
 
 // A frame asked for is read from the back buffer just before the swap and
-// written raw ("shot_<frame>.rgba", RGBA rows bottom-up) for the test to
-// turn into a PNG; nothing of it reaches the trace.
+// written raw ("shot_<frame>_<width>x<height>.rgba", RGBA rows bottom-up)
+// for the test to turn into a PNG; nothing of it reaches the trace.
 bool g_shotWanted = false;
 using SwapBuffers = qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, qvoapi::EGLSurface);
 SwapBuffers g_hostSwapBuffers = nullptr;
@@ -127,11 +128,12 @@ int64_t steadyNs() {
 qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
   if (g_shotWanted) {
     g_shotWanted = false;
-    constexpr int32_t kWidth = 1024, kHeight = 768;
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
-    qkgl::glReadPixels(0, 0, kWidth, kHeight, qkgl::GL_RGBA, qkgl::GL_UNSIGNED_BYTE, pixels.data());
-    char name[48];
-    std::snprintf(name, sizeof name, "shot_%05lld.rgba", static_cast<long long>(g_frame));
+    const scene2d::CCSize size = CCEGLView::shared()->getFrameSize();
+    const int32_t width = int32_t(size.width), height = int32_t(size.height);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    qkgl::glReadPixels(0, 0, width, height, qkgl::GL_RGBA, qkgl::GL_UNSIGNED_BYTE, pixels.data());
+    char name[64];
+    std::snprintf(name, sizeof name, "shot_%05lld_%dx%d.rgba", static_cast<long long>(g_frame), width, height);
     if (const qvoFile file = qkapi::qvoFileOpen(name, "wb")) {
       qkapi::qvoFileWrite(pixels.data(), 1, int32_t(pixels.size()), file);
       qkapi::qvoFileClose(file);

@@ -88,6 +88,8 @@ uint32_t eglSwapBuffers(void* display, void* surface) {
     return 1;
   }
   qvoDeviceYield(0);
+  // The game is being closed: no frame goes to a display that is gone.
+  if (qvoGLNativeDisplayLost_platform()) return 0;
   return QVO_GL_LIBRARY(eglSwapBuffers)(display, surface) != 0 ? 1 : 0;
 }
 

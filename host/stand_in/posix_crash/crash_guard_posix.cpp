@@ -7,6 +7,7 @@
 // back into the crashed code, whose locks and half-changed state nothing may
 // trust any more.
 #include <signal.h>
+#include <string.h>  // sigabbrev_np
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 
 #include "host/boot/api_record.h"
 #include "host/core/ext/ext_registry.h"
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
 #include "module/engine/api/api_bind.h"

@@ -1,6 +1,7 @@
 #include "module/game/services/player/player_file_writer.h"
 
 #include "module/engine/ext/ext_stubs.h"
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/services/player/safe_file.h"
 
 namespace {
@@ -44,24 +45,28 @@ bool PlayerFileWriter::startThread() {
   return thread_ != 0;
 }
 
-void PlayerFileWriter::lock() { qvoThread_11(lock_, -1); }
-void PlayerFileWriter::unlock() { qvoThread_12(lock_); }
+// Without a lock there is no thread: the engine thread is alone.
+void PlayerFileWriter::lock() {
+  if (lock_) qvoThread_11(lock_, -1);
+}
+void PlayerFileWriter::unlock() {
+  if (lock_) qvoThread_12(lock_);
+}
 
 void PlayerFileWriter::submit(std::string path, std::string bytes) {
   ++submitted_;
   if (!thread_ && (startTried_ || !startThread())) {
-    writeFileSafely(path, bytes);
+    land(path, bytes);
     return;
   }
   lock();
-  bool replaced = false;
-  for (auto& [pendingPath, pendingBytes] : pending_) {
-    if (pendingPath != path) continue;
-    pendingBytes = std::move(bytes);
-    replaced = true;
-    break;
-  }
-  if (!replaced) pending_.emplace_back(std::move(path), std::move(bytes));
+  // Only the last file handed over may be replaced: a copy replaced further
+  // up would land before files handed over after it.
+  const bool replaced = !pending_.empty() && pending_.back().first == path;
+  if (replaced)
+    pending_.back().second = std::move(bytes);
+  else
+    pending_.emplace_back(std::move(path), std::move(bytes));
   unlock();
   if (!replaced) qvoThread_16(work_);
 }
@@ -76,6 +81,30 @@ void PlayerFileWriter::waitIdle() {
   ++idleWaiters_;
   unlock();
   qvoThread_15(idle_, -1);
+}
+
+bool PlayerFileWriter::waitForLanding(const std::string& path) {
+  waitIdle();
+  lock();
+  const bool landed = failing_.count(path) == 0;
+  unlock();
+  return landed;
+}
+
+void PlayerFileWriter::noteSaveResult(const std::string& path, bool landed) {
+  lock();
+  const bool firstFailure = !landed && failing_.insert(path).second;
+  if (landed) failing_.erase(path);
+  unlock();
+  // Not only a debug line: whoever runs the game learns that progress is
+  // not being kept.
+  if (firstFailure)
+    qkcrt::fprintf(qkcrt::stderrStream(), "Cannot save %s: the previous copy is kept, and the next save tries again\n",
+                   path.c_str());
+}
+
+void PlayerFileWriter::land(const std::string& path, const std::string& bytes) {
+  noteSaveResult(path, writeFileSafely(path, bytes));
 }
 
 int32_t PlayerFileWriter::threadMain(void* self) {
@@ -98,7 +127,7 @@ void PlayerFileWriter::run() {
     writing_ = true;
     unlock();
 
-    writeFileSafely(path, bytes);
+    land(path, bytes);
 
     lock();
     writing_ = false;

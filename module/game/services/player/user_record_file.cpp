@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/game/services/player/player_file_writer.h"
+#include "module/game/services/player/safe_file.h"
 #include "module/game/services/player/string_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/xml_attributes.h"
@@ -85,6 +87,20 @@ float readVolume(const pugi::xml_attribute& attribute) {
 }
 
 }  // namespace
+
+bool holdsRecord(const pugi::xml_document& document) { return bool(document.child("Root")); }
+
+bool UserRecord::keepNewerVersionCopy() {
+  std::string madeAs;
+  if (!copyFileAside(path_, path_ + ".v" + std::to_string(newerFileVersion_), madeAs)) return false;
+  if (!madeAs.empty())
+    qkcrt::fprintf(qkcrt::stderrStream(),
+                   "%s was written by a newer version of the game (file version %d): a copy is kept as %s, and "
+                   "this version reads what it knows of it\n",
+                   path_.c_str(), int(newerFileVersion_), madeAs.c_str());
+  newerFileVersion_ = 0;
+  return true;
+}
 
 std::string UserRecord::serialise() const {
   pugi::xml_document document;
@@ -175,7 +191,13 @@ void UserRecord::load() {
   PlayerFileWriter::instance()->waitIdle();
   const pugi::xml_node root = XmlDocumentCache::instance()->getDocument(path_).child("Root");
   if (!root) return;
-  scene2d::ccLog("Version - %d, fileVersion - %d", kFileVersion, readInt(root.attribute("Version")));
+  const int32_t version = readInt(root.attribute("Version"));
+  scene2d::ccLog("Version - %d, fileVersion - %d", kFileVersion, version);
+  // What this version does not know would be lost with the first save.
+  if (version > kFileVersion) {
+    newerFileVersion_ = version;
+    keepNewerVersionCopy();
+  }
 
   const pugi::xml_node user = root.child("User");
   name_ = readText(user.attribute("Name"));

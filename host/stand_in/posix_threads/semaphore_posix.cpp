@@ -1,3 +1,4 @@
+// The counting semaphore over a POSIX semaphore.
 #include "host/core/thread/locks/semaphore.h"
 
 #include <semaphore.h>

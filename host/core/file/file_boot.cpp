@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "host/core/config/config.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/drives/drive_state.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
-#include "host/core/file/file_platform.h"
-#include "host/core/file/path_helpers.h"
+#include "host/core/file/drives/file_errors.h"
+#include "host/core/file/drives/file_platform.h"
+#include "host/core/file/drives/path_helpers.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "host/core/config/config.h"
 #include "host/core/config/config_internal.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
-#include "host/core/device/identity.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
+#include "host/core/error/identity.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/qvo_string.h"

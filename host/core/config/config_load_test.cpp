@@ -9,8 +9,9 @@
 
 #include "host/boot/engine.h"
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
-#include "host/core/device/identity.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
+#include "host/core/error/identity.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"

@@ -4,7 +4,7 @@
 #include "host/core/debug/debug.h"
 #include "host/core/debug/debug_platform.h"
 #include "host/core/device/crash/crash.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -19,3 +19,7 @@ bool qvoErrorDialogRuledOut_platform();
 bool qvoDebuggerAttached_platform();
 // Stops in the attached debugger.
 void qvoDebugBreak_platform();
+
+// Hands a text unchanged to the debugger output (standard error here), at
+// once and async-signal-safe.
+int qvoDebugWriteRaw_platform(const char* text);

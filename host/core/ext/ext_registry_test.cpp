@@ -1,3 +1,4 @@
+#include "host/core/device/thread_state.h"
 #include "host/core/ext/ext_registry.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 
 #include "host/boot/extension_libraries.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"

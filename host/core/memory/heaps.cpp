@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/memory/memory_internal.h"
 #include "host/core/memory/memory_platform.h"
 #include "host/core/system/state_blocks.h"

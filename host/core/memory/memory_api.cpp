@@ -1,7 +1,7 @@
 // The memory API: the base functions over the heap table, the per-thread
 // current heap and user memory manager, and the heap properties.
 #include "host/core/callbacks/stack_call_app.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory_internal.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/stack/stack_switch.h"

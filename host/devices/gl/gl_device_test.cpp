@@ -15,7 +15,7 @@
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_hooks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"

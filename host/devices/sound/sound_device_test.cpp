@@ -2,6 +2,7 @@
 // property tables and errors, output switching, elapsed-time mixing with a
 // clock the test moves, channel events through the callback registry, and a
 // full command ring.
+#include "host/core/device/thread_state.h"
 #include "host/devices/sound/sound_device.h"
 
 #include <gmock/gmock.h>
@@ -110,7 +111,7 @@ class SoundDeviceTest : public callbacks_test::HostTest {
     api([] { qvoSoundTick(ManualClock::now.load()); });
   }
 
-  void inYield(bool yes) { qvoDeviceThreadState()->inYield = yes ? 1 : 0; }
+  void inYield(bool yes) { qvoDeviceYieldState()->inYield = yes ? 1 : 0; }
 
   std::deque<Samples> played_;
 };

@@ -34,7 +34,7 @@
 #include "host/core/device/crash/crash_dump_format.h"
 #include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"

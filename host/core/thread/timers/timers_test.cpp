@@ -1,3 +1,4 @@
+#include "host/core/device/thread_state.h"
 #include "host/core/thread/timers/timers.h"
 
 #include <gmock/gmock.h>
@@ -196,7 +197,7 @@ TEST_F(TimersTest, TimersBelongToTheirThreadAndEndWithIt) {
 }
 
 TEST_F(TimersTest, EachFiredTimerEndsTheThreadsYield) {
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   hostCall([&] {
     state->inYield = 1;
     state->unyield = 0;

@@ -11,6 +11,7 @@
 #include "host/core/memory/memory_internal.h"
 #include "host/core/memory/memory_platform.h"
 #include "host/core/system/state_blocks.h"
+#include "host/core/text/scan.h"
 #include "host/core/util/qvo_string.h"
 
 struct qvoOsDirectBlocks {

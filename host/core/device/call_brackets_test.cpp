@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "host/core/debug/debug_platform.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/core/device/call_brackets.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/error/error.h"

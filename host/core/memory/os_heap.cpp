@@ -6,7 +6,7 @@
 #include <cstring>
 #include <atomic>
 
-#include "host/core/debug/debug_platform.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"
 #include "host/core/memory/memory_internal.h"

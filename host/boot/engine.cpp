@@ -3,6 +3,7 @@
 #include "host/boot/api_record.h"
 #include "host/boot/extension_libraries.h"
 #include "host/boot/loader.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"

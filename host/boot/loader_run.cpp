@@ -4,6 +4,7 @@
 #include "host/boot/engine.h"
 #include "host/boot/loader.h"
 #include "host/boot/loader_state.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"

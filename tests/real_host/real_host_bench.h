@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/boot/api_record.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"

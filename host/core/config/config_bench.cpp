@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/error/error.h"
 #include "host/core/error/identity.h"

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/error/error.h"

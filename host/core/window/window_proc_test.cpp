@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/devices/net/socket_test_support.h"

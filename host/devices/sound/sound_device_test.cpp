@@ -2,7 +2,6 @@
 // property tables and errors, output switching, elapsed-time mixing with a
 // clock the test moves, channel events through the callback registry, and a
 // full command ring.
-#include "host/core/device/thread_state.h"
 #include "host/devices/sound/sound_device.h"
 
 #include <gmock/gmock.h>
@@ -13,9 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/config/config.h"
+#include "host/core/device/thread_state.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_output.h"
 #include "host/devices/sound/sound_test_support.h"

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash_dump_format.h"
 #include "host/core/device/crash/crash_internal.h"

@@ -3,6 +3,7 @@
 // yield of 0 ms with the device tick.
 #include <benchmark/benchmark.h>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"

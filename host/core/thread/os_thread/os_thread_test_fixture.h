@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"

@@ -3,6 +3,7 @@
 // stack, and a fibre switch there and back.
 #include <benchmark/benchmark.h>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"

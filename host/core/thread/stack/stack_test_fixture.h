@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"

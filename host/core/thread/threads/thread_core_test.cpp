@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/thread/locks/semaphore.h"

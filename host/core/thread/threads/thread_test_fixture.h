@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "abi/qvo_abi.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"

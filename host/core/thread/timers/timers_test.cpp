@@ -1,4 +1,3 @@
-#include "host/core/device/thread_state.h"
 #include "host/core/thread/timers/timers.h"
 
 #include <gmock/gmock.h>
@@ -8,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/device/thread_state.h"
 #include "host/core/thread/timers/timer_clock.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/device_core.h"
 #include "host/core/ext/ext_library.h"
+#include "host/core/file/config_load.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface.h"

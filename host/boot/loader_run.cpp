@@ -14,6 +14,7 @@
 #include "host/core/error/error_report.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/file/api/file_api.h"
+#include "host/core/file/config_load.h"
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface.h"
 #include "host/core/system/api_lock.h"

@@ -12,6 +12,7 @@
 #include "host/core/config/config.h"
 #include "host/core/error/error.h"
 #include "host/core/error/identity.h"
+#include "host/core/file/config_load.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"

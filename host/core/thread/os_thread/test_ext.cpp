@@ -9,6 +9,7 @@
 #include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
+#include "host/core/file/config_load.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"

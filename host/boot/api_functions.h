@@ -6,6 +6,7 @@
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/call_brackets.h"
 #include "host/core/error/error.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "abi/qvo_abi.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/device_state_test_fixture.h"

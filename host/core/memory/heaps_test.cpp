@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/boot/subsystem_start.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/error/error.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/boot/subsystem_start.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/device_state_test_fixture.h"

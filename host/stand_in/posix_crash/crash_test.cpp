@@ -30,11 +30,12 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash_dump_format.h"
 #include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"

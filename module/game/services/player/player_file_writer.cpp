@@ -1,6 +1,5 @@
 #include "module/game/services/player/player_file_writer.h"
 
-#include "module/engine/ext/ext_stubs.h"
 #include "module/game/services/player/safe_file.h"
 
 namespace {
@@ -22,38 +21,21 @@ void PlayerFileWriter::shutdown() {
 }
 
 PlayerFileWriter::~PlayerFileWriter() {
-  if (thread_) {
-    lock();
-    stop_ = true;
-    unlock();
-    qvoThread_16(work_);
-    qvoThread_7(thread_, nullptr);
-  }
-  if (lock_) qvoThread_10(lock_);
-  if (work_) qvoThread_14(work_);
-  if (idle_) qvoThread_14(idle_);
+  if (!worker_.running()) return;
+  worker_.lock();
+  stop_ = true;
+  worker_.unlock();
+  worker_.post();
+  worker_.join();
 }
-
-bool PlayerFileWriter::startThread() {
-  startTried_ = true;
-  if (!qvoThread_Probe()) return false;
-  lock_ = qvoThread_9();
-  work_ = qvoThread_13(0);
-  idle_ = qvoThread_13(0);
-  if (lock_ && work_ && idle_) thread_ = qvoThread_3(threadMain, this, nullptr, kStackBytes, nullptr);
-  return thread_ != 0;
-}
-
-void PlayerFileWriter::lock() { qvoThread_11(lock_, -1); }
-void PlayerFileWriter::unlock() { qvoThread_12(lock_); }
 
 void PlayerFileWriter::submit(std::string path, std::string bytes) {
   ++submitted_;
-  if (!thread_ && (startTried_ || !startThread())) {
+  if (!worker_.start(threadMain, this, kStackBytes)) {
     writeFileSafely(path, bytes);
     return;
   }
-  lock();
+  worker_.lock();
   bool replaced = false;
   for (auto& [pendingPath, pendingBytes] : pending_) {
     if (pendingPath != path) continue;
@@ -62,20 +44,20 @@ void PlayerFileWriter::submit(std::string path, std::string bytes) {
     break;
   }
   if (!replaced) pending_.emplace_back(std::move(path), std::move(bytes));
-  unlock();
-  if (!replaced) qvoThread_16(work_);
+  worker_.unlock();
+  if (!replaced) worker_.post();
 }
 
 void PlayerFileWriter::waitIdle() {
-  if (!thread_) return;
-  lock();
+  if (!worker_.running()) return;
+  worker_.lock();
   if (pending_.empty() && !writing_) {
-    unlock();
+    worker_.unlock();
     return;
   }
   ++idleWaiters_;
-  unlock();
-  qvoThread_15(idle_, -1);
+  worker_.unlock();
+  worker_.waitForAnswer();
 }
 
 int32_t PlayerFileWriter::threadMain(void* self) {
@@ -85,29 +67,29 @@ int32_t PlayerFileWriter::threadMain(void* self) {
 
 void PlayerFileWriter::run() {
   for (;;) {
-    qvoThread_15(work_, -1);
-    lock();
+    worker_.waitForPost();
+    worker_.lock();
     if (pending_.empty()) {
       const bool stop = stop_;
-      unlock();
+      worker_.unlock();
       if (stop) return;
       continue;
     }
     auto [path, bytes] = std::move(pending_.front());
     pending_.erase(pending_.begin());
     writing_ = true;
-    unlock();
+    worker_.unlock();
 
     writeFileSafely(path, bytes);
 
-    lock();
+    worker_.lock();
     writing_ = false;
     if (pending_.empty()) {
-      for (; idleWaiters_ > 0; --idleWaiters_) qvoThread_16(idle_);
+      for (; idleWaiters_ > 0; --idleWaiters_) worker_.answer();
     }
     // Stop only once everything handed over has landed.
     const bool stop = stop_ && pending_.empty();
-    unlock();
+    worker_.unlock();
     if (stop) return;
   }
 }

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "module/engine/ext/worker_thread.h"
+
 // The folder of every player file.
 inline constexpr char kSavesFolder[] = "./Saves/";
 
@@ -30,23 +32,18 @@ class PlayerFileWriter {
   // Snapshots handed over so far, each counted once.
   uint64_t submittedCount() const { return submitted_; }
   // Whether a thread writes (false: files are written in submit).
-  bool threaded() const { return thread_ != 0; }
+  bool threaded() const { return worker_.running(); }
 
  private:
   PlayerFileWriter() = default;
   ~PlayerFileWriter();
-  bool startThread();
   static int32_t threadMain(void* self);
   void run();
-  void lock();
-  void unlock();
 
-  int32_t thread_ = 0;
-  int32_t lock_ = 0;
-  int32_t work_ = 0;  // posted for each new pending file and for stop
-  int32_t idle_ = 0;  // posted once per idle waiter when the queue empties
-  bool startTried_ = false;
-  // Guarded by lock_.
+  // Posted for each new pending file and for stop; answers once per idle
+  // waiter when the queue empties.
+  QkWorkerThread worker_;
+  // Guarded by the worker's lock.
   std::vector<std::pair<std::string, std::string>> pending_;
   bool writing_ = false;
   bool stop_ = false;

@@ -2,8 +2,10 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "host/core/ext/library_platform.h"
+#include "host/devices/media/media.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ void* handleOf(const char* library) {
 
 qvoFfmpeg g_functions;
 
+// The loading thread: made once, never destroyed, so that a process that
+// ends without the audio device's end does not end on a joinable thread.
+std::mutex g_aheadLock;
+std::thread* g_ahead = nullptr;
+
 bool load() {
   for (Library& library : g_libraries) {
     const std::string file = "lib" + std::string(library.name) + ".so." + std::to_string(library.major);
@@ -50,4 +57,14 @@ const qvoFfmpeg* qvoFfmpegLibrary() {
   static bool loaded = false;
   std::call_once(once, [] { loaded = load(); });
   return loaded ? &g_functions : nullptr;
+}
+
+void qvoMediaLoadLibrariesAhead() {
+  std::lock_guard<std::mutex> hold(g_aheadLock);
+  if (!g_ahead) g_ahead = new std::thread([] { qvoFfmpegLibrary(); });
+}
+
+void qvoFfmpegEndLoadAhead() {
+  std::lock_guard<std::mutex> hold(g_aheadLock);
+  if (g_ahead && g_ahead->joinable()) g_ahead->join();
 }

@@ -60,7 +60,10 @@ struct qvoFfmpeg {
 #undef QVO_FFMPEG_FIELD
 };
 
-// The functions, the libraries loaded by the first call (from any thread);
-// null when a library or a function is missing, for this and every later
-// call (media then plays nothing).
+// The functions, the libraries loaded by the first call (from any thread;
+// others wait for that load); null when a library or a function is
+// missing, for this and every later call (media then plays nothing).
 const qvoFfmpeg* qvoFfmpegLibrary();
+
+// Waits for the thread of qvoMediaLoadLibrariesAhead, if one was started.
+void qvoFfmpegEndLoadAhead();

@@ -1,11 +1,13 @@
 // FFmpeg's libraries are not part of the host's start: a process that links
-// the host finds them loaded only once media asks for them.
+// the host finds them loaded only once they are asked for, ahead of the
+// first media or by it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "host/devices/media/ffmpeg_library.h"
+#include "host/devices/media/media.h"
 
 namespace {
 
@@ -16,9 +18,13 @@ bool loaded(const char* library, int major) {
   return handle != nullptr;
 }
 
-TEST(FfmpegLibrary, IsLoadedByTheFirstMediaNotWithTheHost) {
+TEST(FfmpegLibrary, IsLoadedWhenAskedForNotWithTheHost) {
   EXPECT_FALSE(loaded("avcodec", LIBAVCODEC_VERSION_MAJOR));
   EXPECT_FALSE(loaded("avformat", LIBAVFORMAT_VERSION_MAJOR));
+  qvoMediaLoadLibrariesAhead();
+  qvoMediaLoadLibrariesAhead();  // one thread, once
+  qvoFfmpegEndLoadAhead();
+  EXPECT_TRUE(loaded("avformat", LIBAVFORMAT_VERSION_MAJOR)) << "loaded on the thread";
   const qvoFfmpeg* ffmpeg = qvoFfmpegLibrary();
   ASSERT_NE(ffmpeg, nullptr);
   EXPECT_EQ(qvoFfmpegLibrary(), ffmpeg);

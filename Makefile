@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 
 UBSAN_BUILD ?= build-ubsan
+FUZZ_BUILD  ?= build-fuzz
 
-.PHONY: all deps configure build run test ubsan clean
+.PHONY: all deps configure build run test bench ubsan fuzz clean
 
 all: build
 
@@ -30,6 +31,10 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks (build/bin/*_bench), run by hand; not built by `build`.
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+
 # The host's tests once more with undefined-behaviour checks on (a build of
 # its own, not part of `make test`; it has no ThreadSanitizer tests, whose
 # run time does not mix with this one's).
@@ -38,5 +43,12 @@ ubsan: deps
 	@cmake --build $(UBSAN_BUILD) -j $(JOBS)
 	@cd $(UBSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^host-'
 
+# The fuzz targets, built with clang in a build folder of their own and run
+# for FUZZ_SECONDS each (default 60), in parallel; not part of `make test`,
+# which replays their corpora and regressions instead. The seeds include
+# the sample data that the default build generates.
+fuzz: build
+	@FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) JOBS=$(JOBS) bash tools/fuzz.sh
+
 clean:
-	@rm -rf $(BUILD) $(UBSAN_BUILD)
+	@rm -rf $(BUILD) $(UBSAN_BUILD) $(FUZZ_BUILD)

@@ -4,10 +4,19 @@
 # are written once.
 
 # Warnings are errors in our own code; third-party code keeps its own rules.
+# The fuzzing build (clang) keeps them warnings: its compiler warns of
+# other things than the one the project is held to.
 function(qvo_strict_warnings target)
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+    -Wall -Wextra $<$<NOT:$<BOOL:${QVO_FUZZ}>>:-Werror> -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
+
+# Modules unload only without GCC's unique symbols; clang makes none.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(QVO_NO_GNU_UNIQUE -fno-gnu-unique)
+else()
+  set(QVO_NO_GNU_UNIQUE "")
+endif()
 
 # Our libraries and tests compile in unity batches: several sources to a
 # compiler run, so that the headers they share are read once. Off, each
@@ -19,13 +28,14 @@ option(QVO_UNITY_BUILD "Compile our libraries and tests in unity batches" ON)
 # Sanitizer twins. Two kinds: asan (AddressSanitizer with
 # UndefinedBehaviorSanitizer, for the module's code under hostile input) and
 # tsan (ThreadSanitizer, for code whose correctness depends on its locking).
-# A build with a sanitizer of its own (QVO_SANITIZE, `make ubsan`) makes no
-# twins: their run times do not mix with another sanitizer's. The asan twins
-# build at -O1, the level AddressSanitizer is made for: a third less to
-# compile than -O2, and the checks are the same.
+# A build with a sanitizer of its own (QVO_SANITIZE, `make ubsan`; QVO_FUZZ,
+# `make fuzz`) makes no twins: their run times do not mix with another
+# sanitizer's. The twins build at -O1, the level both sanitizers are made
+# for: a third less to compile than -O2, and the checks are the same.
 set(QVO_SANITIZER_FLAGS_asan -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 set(QVO_SANITIZER_OPTIMIZE_asan -O1)
 set(QVO_SANITIZER_FLAGS_tsan -fsanitize=thread)
+set(QVO_SANITIZER_OPTIMIZE_tsan -O1)
 set(QVO_SANITIZER_LINK_asan -fsanitize=address,undefined)
 set(QVO_SANITIZER_LINK_tsan -fsanitize=thread)
 
@@ -42,7 +52,7 @@ function(qvo_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   qvo_strict_warnings(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QVO_UNITY_BUILD})
-  if(QVO_SANITIZE)
+  if(QVO_SANITIZE OR QVO_FUZZ)
     set(L_TWINS "")
   endif()
   set_property(GLOBAL PROPERTY QVO_TWINS_${name} "${L_TWINS}")
@@ -130,13 +140,14 @@ endfunction()
 # tests that run beside it.
 set(QVO_TEST_ENVIRONMENT "LP_NUM_THREADS=1")
 
-# The tests' own code builds at -O1: a third faster to compile than -O2,
-# and the code under test keeps its libraries' flags. The headers nearly
+# The tests' own code builds unoptimised: its compile is most of the build,
+# and -O0 takes a quarter less than -O1; the code under test keeps its
+# libraries' flags. The headers nearly
 # every test includes are compiled once for all of them. Through a
 # precompiled header GCC 12 no longer sees std::string's inlined copies as a
 # system header's and reports them as overruns (-Warray-bounds,
 # -Wstringop-overflow): those false warnings are off where it is used.
-set(QVO_TEST_COMPILE_OPTIONS -O1)
+set(QVO_TEST_COMPILE_OPTIONS -O0)
 set(QVO_TEST_PCH_OPTIONS -Wno-array-bounds -Wno-stringop-overflow)
 file(WRITE ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp "// The test headers' precompiled copy.\n")
 add_library(qvo_test_pch OBJECT ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp)
@@ -201,7 +212,7 @@ function(qvo_test name)
   if(NOT T_LABEL)
     message(FATAL_ERROR "qvo_test(${name}): a LABEL is required")
   endif()
-  if(T_SANITIZER AND QVO_SANITIZE)
+  if(T_SANITIZER AND (QVO_SANITIZE OR QVO_FUZZ))
     return()
   endif()
   set(libs ${T_LIBS})
@@ -210,7 +221,7 @@ function(qvo_test name)
     list(APPEND T_LABEL ${T_SANITIZER})
   endif()
   set(twin "")
-  if(T_TWIN AND NOT QVO_SANITIZE)
+  if(T_TWIN AND NOT QVO_SANITIZE AND NOT QVO_FUZZ)
     string(REGEX REPLACE "_test$" "_${T_TWIN}_test" twin ${name})
   endif()
 
@@ -305,16 +316,19 @@ endfunction()
 
 # ---------------------------------------------------------------------------
 # qvo_add_benchmark(<name> SOURCES <files...> [LIBS <libs...>])
-# A Google Benchmark program: built with everything, run by hand, never
-# part of the tests. Without Google Benchmark it is left out.
+# A Google Benchmark program, run by hand and never part of the tests: built
+# by `make bench` (the target `benchmarks`), not with everything, so that
+# the test loop does not pay for it. Without Google Benchmark it is left out.
 find_package(benchmark QUIET)
+add_custom_target(benchmarks)
 function(qvo_add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT benchmark_FOUND)
     return()
   endif()
-  add_executable(${name} ${B_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  add_dependencies(benchmarks ${name})
   qvo_strict_warnings(${name})
 endfunction()
 

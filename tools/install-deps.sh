@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
-# Does nothing when every package is present; otherwise runs `apt-get update`
-# once and installs what is missing (as root, or through sudo).
+# Installs the Debian packages the build, the game and the tests need;
+# with the argument `fuzz`, also the compiler and run times of the fuzzing
+# build (`make fuzz`). Does nothing when every package is present;
+# otherwise runs `apt-get update` once and installs what is missing (as
+# root, or through sudo).
 set -euo pipefail
 
 packages=(
@@ -13,8 +15,11 @@ packages=(
   zlib1g-dev lzma-dev liblzma-dev libjpeg-dev libpng-dev libtiff-dev libfreetype-dev
   libxml2-dev libpugixml-dev uthash-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
-  fonts-dejavu-core gzip xz-utils openssl
+  fonts-dejavu-core gzip xz-utils openssl python3
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

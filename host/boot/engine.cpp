@@ -20,8 +20,8 @@
 
 int qvoEngineRun() {
   // The game's exit code only reaches the next queued executable; the
-  // status tells how the run as a whole ended.
-  const uint32_t crashesBefore = qvoCrashReportCount();
+  // status tells how the run as a whole ended. A crash never comes back
+  // here: its report ends the process with QVO_EXIT_CRASHED.
   qvoLoaderStateInit();
   if (qvoLoaderHeapInit() != 0) return QVO_EXIT_NOT_STARTED;
   if (qvoLoaderFirstStart() != 0) {
@@ -34,7 +34,6 @@ int qvoEngineRun() {
   qvoLoaderStateRelease();
   qvoLoaderHeapTerminate();
   qvoStateBlockResetAll();
-  if (qvoCrashReportCount() != crashesBefore) return QVO_EXIT_CRASHED;
   return started ? QVO_EXIT_NORMAL : QVO_EXIT_NOT_STARTED;
 }
 

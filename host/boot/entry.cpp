@@ -7,6 +7,7 @@
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
 #include "host/core/device/api/device_platform.h"
+#include "host/stand_in/posix_signals/quit_signals.h"
 
 void qvoBuildQuotedCommandLine(char* out, const char* exePath, const char* commandLine) {
   // Quote, path, quote and blank must fit the 1023 characters of the line.
@@ -41,6 +42,9 @@ int WinMain(void* instance, void*, const char* commandLine, int) {
   qvoBuildQuotedCommandLine(quoted, exePath, commandLine);
   qvoWindowSetStartup(instance, quoted);
 
+  // From here on a quit signal waits for the OS thread, which turns it into
+  // a close of the game.
+  qvoQuitSignalsInstall();
   qvoOSThreadStart();
   const int status = qvoEngineRun();
   qvoOSThreadStop();

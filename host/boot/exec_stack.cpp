@@ -6,7 +6,7 @@
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/path_helpers.h"
+#include "host/core/file/drives/path_helpers.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/qvo_string.h"
 

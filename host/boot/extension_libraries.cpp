@@ -4,13 +4,13 @@
 #include "abi/qvo_abi.h"
 #include "host/boot/api_record.h"
 #include "host/core/debug/debug.h"
+#include "host/core/device/api/device_platform.h"
 #include "host/core/device/error.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_api.h"
 #include "host/core/util/qvo_string.h"
-#include "host/core/device/api/device_platform.h"
 
 // Each library of the extensions folder beside the host gets an API record
 // of its own and registers itself.

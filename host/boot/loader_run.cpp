@@ -5,14 +5,14 @@
 #include "host/boot/loader.h"
 #include "host/boot/loader_state.h"
 #include "host/core/config/config.h"
+#include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/crash/crash.h"
-#include "host/core/debug/debug.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/ext/ext_library.h"
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface.h"
 #include "host/core/system/api_lock.h"
@@ -21,6 +21,7 @@
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/util/qvo_string.h"
+#include "host/core/window/outside_close.h"
 #include "host/devices/media/splash.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_record.h"
@@ -189,11 +190,14 @@ int qvoLoaderRunModule(qvoModuleRecord* module) {
 
   qvoErrorRecordingRaise();
   qvoLoaderSetApplicationRunning(true);
+  // A signal or a lost display that came during the boot closes the game now.
+  qvoWindowSetGameRunning(true);
   qvoThreadSetEngineExitHandler(leaveToLoader);
   const int lockDepth = qvoApiLockReleaseAll();
   runOnAppStack(entry, size);
   qvoApiLockRestore(lockDepth);
   qvoThreadWaitAll();
+  qvoWindowSetGameRunning(false);
   qvoLoaderSetApplicationRunning(false);
   qvoErrorRecordingLower();
   return 0;

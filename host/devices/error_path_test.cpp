@@ -12,7 +12,7 @@
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/device/error.h"
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_ext.h"

@@ -41,9 +41,18 @@ expected_record=$(printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Root 
 
 previous=0
 for kill_number in $(seq 1 20); do
-  (cd "$folder" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$host" >"$log" 2>&1) &
+  # The log is emptied here, not by the start's own redirection, which may
+  # come after the first look below and let it read the last start's line.
+  : >"$log"
+  (cd "$folder" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$host" >>"$log" 2>&1) &
   pid=$!
-  for _ in $(seq 1 500); do grep -qF "PLAYERCHECK: loaded" "$log" && break; sleep 0.01; done
+  # A start on a busy machine can take seconds: wait for its line as long
+  # as the host lives, up to a minute.
+  for _ in $(seq 1 6000); do
+    grep -qF "PLAYERCHECK: loaded" "$log" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
   coins=$(loaded)
   [ -n "$coins" ] || { kill -9 "$pid"; fail "start $kill_number loaded no record"; }
   [ "$coins" -ge "$previous" ] || { kill -9 "$pid"; fail "start $kill_number loaded $coins coins, fewer than $previous"; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game module aborts: abort(), a failed assert, an exception out of its
 # main. Each is a crash of kind "any other" with the signal named: the host
-# writes the crash log, ends the run in order and exits with status 2,
-# within a few seconds, with stack switching on and off.
+# writes the crash log and exits with status 2 at once, with stack
+# switching on and off.
 set -u
 source "$(dirname "$0")/probe_common.sh"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game module crashes in its main (a bad pointer, an integer division by
 # zero, an illegal instruction): the host reports the crash, writes the
-# crash log and the dump, ends the game's run and exits with status 2.
+# crash log and the dump, and exits with status 2 at once.
 # A second crash in the same place keeps the first one's files.
 set -u
 source "$(dirname "$0")/probe_common.sh"

@@ -15,12 +15,28 @@
 #include "module/framework/director/cc_view_cover.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/platform/cc_egl_view.h"
+#include "module/framework/nodes/cc_transition_scene.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
+#include "module/game/screens/credits.h"
+#include "module/game/screens/dialog_end_game.h"
+#include "module/game/screens/end_game_scene.h"
+#include "module/game/screens/main_scene.h"
+#include "module/game/screens/modal_dialog.h"
+#include "module/game/screens/option_dialog.h"
+#include "module/game/screens/preloader.h"
+#include "module/game/screens/select_track_scene.h"
+#include "module/game/screens/track_scene.h"
+#include "module/game/screens/tricks_window.h"
+#include "module/game/services/profiles/users_profile.h"
+#include "module/game/services/shop/shop.h"
+#include "module/game/services/shop/shop_basket.h"
+#include "module/game/services/shop/shop_modal_dialog.h"
 #include "module/game/world/app/app_delegate.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/scene/scene.h"
+#include "module/game/world/scene/track_loader.h"
 #include "tests/fixtures/check_output/check_output.h"
 
 namespace replay {
@@ -96,8 +112,8 @@ int32_t replayAudioPlay(const char* path, int32_t repeat) {
 // ---- milestone pictures ----
 
 // A frame asked for is read from the back buffer just before the swap and
-// written raw ("shot_<frame>.rgba", RGBA rows bottom-up) for the test to
-// turn into a PNG; nothing of it reaches the trace.
+// written raw ("shot_<frame>_<width>x<height>.rgba", RGBA rows bottom-up)
+// for the test to turn into a PNG; nothing of it reaches the trace.
 bool g_shotWanted = false;
 using SwapBuffers = qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, qvoapi::EGLSurface);
 SwapBuffers g_hostSwapBuffers = nullptr;
@@ -110,11 +126,12 @@ int64_t steadyNs() {
 qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
   if (g_shotWanted) {
     g_shotWanted = false;
-    constexpr int32_t kWidth = 1024, kHeight = 768;
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
-    qkgl::glReadPixels(0, 0, kWidth, kHeight, qkgl::GL_RGBA, qkgl::GL_UNSIGNED_BYTE, pixels.data());
-    char name[48];
-    std::snprintf(name, sizeof name, "shot_%05lld.rgba", static_cast<long long>(g_frame));
+    const scene2d::CCSize size = CCEGLView::shared()->getFrameSize();
+    const int32_t width = int32_t(size.width), height = int32_t(size.height);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    qkgl::glReadPixels(0, 0, width, height, qkgl::GL_RGBA, qkgl::GL_UNSIGNED_BYTE, pixels.data());
+    char name[64];
+    std::snprintf(name, sizeof name, "shot_%05lld_%dx%d.rgba", static_cast<long long>(g_frame), width, height);
     if (const qvoFile file = qkapi::qvoFileOpen(name, "wb")) {
       qkapi::qvoFileWrite(pixels.data(), 1, int32_t(pixels.size()), file);
       qkapi::qvoFileClose(file);
@@ -125,25 +142,17 @@ qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurf
   return swapped;
 }
 
-template <class Function>
-Function rebind(int slot, Function replacement) {
-  QkApiEntry& entry = QkApiEntryOf(slot);
-  auto* host = reinterpret_cast<Function>(entry.function);
-  entry.function = reinterpret_cast<void*>(replacement);
-  return host;
-}
-
 }  // namespace
 
 void bindServices() {
-  rebind(QkApiSlot_qvoTimerGetUTC, &replayTimerGetUTC);
-  rebind(QkApiSlot_qvoTimerGetMs, &replayTimerGetMs);
-  g_hostFileOpen = rebind(QkApiSlot_qvoFileOpen, &replayFileOpen);
-  g_hostFileRead = rebind(QkApiSlot_qvoFileRead, &replayFileRead);
-  g_hostFileClose = rebind(QkApiSlot_qvoFileClose, &replayFileClose);
-  g_hostChannelPlay = rebind(QkApiSlot_qvoSoundChannelPlay, &replayChannelPlay);
-  g_hostAudioPlay = rebind(QkApiSlot_qvoAudioPlay, &replayAudioPlay);
-  g_hostSwapBuffers = rebind(QkApiSlot_eglSwapBuffers, &replaySwapBuffers);
+  rebindSlot(QkApiSlot_qvoTimerGetUTC, &replayTimerGetUTC);
+  rebindSlot(QkApiSlot_qvoTimerGetMs, &replayTimerGetMs);
+  g_hostFileOpen = rebindSlot(QkApiSlot_qvoFileOpen, &replayFileOpen);
+  g_hostFileRead = rebindSlot(QkApiSlot_qvoFileRead, &replayFileRead);
+  g_hostFileClose = rebindSlot(QkApiSlot_qvoFileClose, &replayFileClose);
+  g_hostChannelPlay = rebindSlot(QkApiSlot_qvoSoundChannelPlay, &replayChannelPlay);
+  g_hostAudioPlay = rebindSlot(QkApiSlot_qvoAudioPlay, &replayAudioPlay);
+  g_hostSwapBuffers = rebindSlot(QkApiSlot_eglSwapBuffers, &replaySwapBuffers);
 }
 
 // ---- the script ----
@@ -185,27 +194,59 @@ struct ButtonEvent {
   int32_t button, pressed, x, y;
 };
 
+struct MotionEvent {
+  int32_t x, y;
+};
+
+// The pointer as the game reads it once bound.
+int32_t g_pointerX = 0, g_pointerY = 0;
+int32_t replayPointerGetX() { return g_pointerX; }
+int32_t replayPointerGetY() { return g_pointerY; }
+
 std::string handOver(const ScriptEvent& event) {
-  CCEGLView* view = CCEGLView::sharedIfAny();
-  if (!view) return "";
+  if (!CCEGLView::sharedIfAny()) return "";
   char text[48];
   if (event.click) {
-    for (int32_t pressed : {1, 0}) {
-      ButtonEvent record{0, pressed, event.a, event.b};
-      CCEGLView::onButtonEvent(&record, view);
-    }
+    handButton(event.a, event.b, true);
+    handButton(event.a, event.b, false);
     std::snprintf(text, sizeof text, "click %d %d", event.a, event.b);
   } else {
-    for (int32_t pressed : {1, 0}) {
-      KeyEvent record{event.a, pressed};
-      CCEGLView::onKeyEvent(&record, view);
-    }
+    handKey(event.a, true);
+    handKey(event.a, false);
     std::snprintf(text, sizeof text, "key %d", event.a);
   }
   return text;
 }
 
 }  // namespace
+
+void handKey(int32_t code, bool pressed) {
+  KeyEvent record{code, pressed ? 1 : 0};
+  if (CCEGLView* view = CCEGLView::sharedIfAny()) CCEGLView::onKeyEvent(&record, view);
+}
+
+void handButton(int32_t x, int32_t y, bool pressed) {
+  g_pointerX = x;
+  g_pointerY = y;
+  ButtonEvent record{0, pressed ? 1 : 0, x, y};
+  if (CCEGLView* view = CCEGLView::sharedIfAny()) CCEGLView::onButtonEvent(&record, view);
+}
+
+void handMotion(int32_t x, int32_t y) {
+  g_pointerX = x;
+  g_pointerY = y;
+  MotionEvent record{x, y};
+  if (CCEGLView* view = CCEGLView::sharedIfAny()) CCEGLView::onMotionEvent(&record, view);
+}
+
+void handCharacter(uint16_t character) {
+  if (CCEGLView* view = CCEGLView::sharedIfAny()) CCEGLView::onCharEvent(&character, view);
+}
+
+void bindPointer() {
+  rebindSlot(QkApiSlot_qvoPointerGetX, &replayPointerGetX);
+  rebindSlot(QkApiSlot_qvoPointerGetY, &replayPointerGetY);
+}
 
 AppDelegate* launchGame() {
   // The frame's shortcuts off, for the benchmarks' plain frames.
@@ -244,6 +285,53 @@ std::string handOverDue(const std::vector<ScriptEvent>& script, size_t& next) {
     input += handOver(script[next]);
   }
   return input;
+}
+
+namespace {
+
+struct ScreenName {
+  const char* name;
+  bool (*is)(scene2d::CCObject*);
+};
+template <class T>
+bool isA(scene2d::CCObject* object) {
+  return dynamic_cast<T*>(object) != nullptr;
+}
+constexpr ScreenName kScreens[] = {
+    {"preloader", isA<Preloader>},     {"main_menu", isA<MainScene>},      {"options", isA<OptionDialog>},
+    {"credits", isA<Credits>},         {"shop", isA<Shop>},                {"shop_basket", isA<ShopBasket>},
+    {"locations", isA<TrackScene>},    {"profiles", isA<UsersProfile>},    {"tricks", isA<TricksWindow>},
+    {"quit_dialog", isA<DialogEndGame>}, {"purchase", isA<ShopModalDialog>}, {"dialog", isA<ModalDialog>},
+    {"tracks", isA<Select_trackScene>}, {"run", isA<Scene>},          {"run_end", isA<EndGameScene>},
+    {"loading", isA<TrackLoader>},
+};
+
+// The known screens among the node's children, depth first.
+void collectScreens(scene2d::CCNode* node, std::string& out, int depth) {
+  scene2d::CCArray* children = node->getChildren();
+  if (!children || depth > 3) return;
+  for (scene2d::CCObject* child : *children) {
+    for (const ScreenName& screen : kScreens) {
+      if (!screen.is(child)) continue;
+      if (!out.empty()) out += '+';
+      out += screen.name;
+      break;
+    }
+    // A run's pause embeds the tricks window: the run's state says paused.
+    if (isA<Scene>(child)) continue;
+    if (auto* inner = dynamic_cast<scene2d::CCNode*>(child)) collectScreens(inner, out, depth + 1);
+  }
+}
+
+}  // namespace
+
+std::string screensNow() {
+  scene2d::CCScene* scene = scene2d::CCDirector::shared()->getRunningScene();
+  if (!scene) return "none";
+  if (dynamic_cast<scene2d::CCTransitionScene*>(scene)) return "transition";
+  std::string names;
+  collectScreens(scene, names, 0);
+  return names.empty() ? "other" : names;
 }
 
 namespace {

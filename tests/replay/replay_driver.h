@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "module/engine/api/api_bind.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/nodes/cc_scene.h"
 
@@ -25,6 +26,15 @@ struct ScriptEvent {
   bool click;
   int32_t a, b;  // key code; or x, y
 };
+
+// Binds the API slot to `replacement`; the function bound before.
+template <class Function>
+Function rebindSlot(int slot, Function replacement) {
+  QkApiEntry& entry = QkApiEntryOf(slot);
+  auto* before = reinterpret_cast<Function>(entry.function);
+  entry.function = reinterpret_cast<void*>(replacement);
+  return before;
+}
 
 // Binds the host's UTC and millisecond timers to the frame clock and
 // records the effects, the music and the milestone pictures.
@@ -52,6 +62,19 @@ void wantShot();
 const std::string& frameSounds();
 const std::string& frameMusic();
 
+// Single events, handed to the view's handlers as the host hands them:
+// a key pressed or released (a host key code), the left mouse button
+// pressed or released at window point (x, y), y down, the pointer moved
+// there, and a typed character (a Windows-1251 code). Each does nothing
+// before the view exists.
+void handKey(int32_t code, bool pressed);
+void handButton(int32_t x, int32_t y, bool pressed);
+void handMotion(int32_t x, int32_t y);
+void handCharacter(uint16_t character);
+// The host's pointer position, as the game reads it, follows the events
+// above from now on (the replay leaves the host's own).
+void bindPointer();
+
 // The script's events in order; bad lines are said and skipped.
 std::vector<ScriptEvent> readScript(const char* name);
 // Hands the events due by this frame, from `next` on, to the view's key
@@ -78,6 +101,11 @@ int64_t lastFrame();
 // (3 decimals), the pause and the arbiter's flags:
 //   run=<counter> player=<x,y> bot=<x,y> camera=<x,y> paused=<0|1> end=<-|ended|finished>
 std::string runState();
+
+// The known screens in the running scene, "+"-joined, depth first
+// ("main_menu+quit_dialog"); "transition" during a transition, "none"
+// without a scene and "other" when none is known.
+std::string screensNow();
 
 // The first child of the scene that is a T, else null.
 template <class T>

@@ -16,30 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
-#include "module/framework/nodes/cc_node.h"
-#include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_scene.h"
-#include "module/game/screens/credits.h"
-#include "module/game/screens/dialog_end_game.h"
 #include "module/game/screens/end_game_scene.h"
-#include "module/game/screens/main_scene.h"
-#include "module/game/screens/modal_dialog.h"
-#include "module/game/screens/option_dialog.h"
-#include "module/game/screens/preloader.h"
-#include "module/game/screens/select_track_scene.h"
-#include "module/game/screens/track_scene.h"
-#include "module/game/screens/tricks_window.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/services/profiles/users_profile.h"
-#include "module/game/services/shop/shop.h"
-#include "module/game/services/shop/shop_basket.h"
-#include "module/game/services/shop/shop_modal_dialog.h"
 #include "module/game/world/app/app_delegate.h"
-#include "module/game/world/scene/scene.h"
-#include "module/game/world/scene/track_loader.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 
@@ -50,49 +31,6 @@ using namespace scene2d;
 constexpr int kFrameLimit = 20000;
 
 // ---- the trace ----
-
-struct ScreenName {
-  const char* name;
-  bool (*is)(CCObject*);
-};
-template <class T>
-bool isA(CCObject* object) {
-  return dynamic_cast<T*>(object) != nullptr;
-}
-constexpr ScreenName kScreens[] = {
-    {"preloader", isA<Preloader>},     {"main_menu", isA<MainScene>},      {"options", isA<OptionDialog>},
-    {"credits", isA<Credits>},         {"shop", isA<Shop>},                {"shop_basket", isA<ShopBasket>},
-    {"locations", isA<TrackScene>},    {"profiles", isA<UsersProfile>},    {"tricks", isA<TricksWindow>},
-    {"quit_dialog", isA<DialogEndGame>}, {"purchase", isA<ShopModalDialog>}, {"dialog", isA<ModalDialog>},
-    {"tracks", isA<Select_trackScene>}, {"run", isA<Scene>},          {"run_end", isA<EndGameScene>},
-    {"loading", isA<TrackLoader>},
-};
-
-// The known screens among the node's children, depth first.
-void collectScreens(CCNode* node, std::string& out, int depth) {
-  CCArray* children = node->getChildren();
-  if (!children || depth > 3) return;
-  for (CCObject* child : *children) {
-    for (const ScreenName& screen : kScreens) {
-      if (!screen.is(child)) continue;
-      if (!out.empty()) out += '+';
-      out += screen.name;
-      break;
-    }
-    // A run's pause embeds the tricks window: the run's state says paused.
-    if (isA<Scene>(child)) continue;
-    if (auto* inner = dynamic_cast<CCNode*>(child)) collectScreens(inner, out, depth + 1);
-  }
-}
-
-std::string screensNow() {
-  CCScene* scene = CCDirector::shared()->getRunningScene();
-  if (!scene) return "none";
-  if (dynamic_cast<CCTransitionScene*>(scene)) return "transition";
-  std::string names;
-  collectScreens(scene, names, 0);
-  return names.empty() ? "other" : names;
-}
 
 int32_t profileCoins() {
   UserRecord* record = UserRecord::current();
@@ -155,7 +93,7 @@ int gameMain(int, char**) {
       result = 0;
       break;
     }
-    const std::string screens = screensNow();
+    const std::string screens = replay::screensNow();
     g_screenChanged = screens != "transition" && screens != g_lastScreens;
     if (screens != "transition") g_lastScreens = screens;
     replay::noteFrame(screens);

@@ -10,7 +10,7 @@
 # fails when there is one.
 set -u
 root="$1"
-forbidden='#include[[:space:]]*[<"](host/boot/|host/stand_in/|SDL|X11/|pthread\.h|signal\.h|csignal|sys/mman\.h|ucontext\.h|dlfcn\.h|unistd\.h|sys/|fcntl\.h|dirent\.h|spawn\.h|poll\.h|netdb\.h|arpa/|netinet/)'
+forbidden='#include[[:space:]]*[<"](host/boot/|host/stand_in/|SDL|X11/|pthread\.h|semaphore\.h|sched\.h|signal\.h|csignal|sys/mman\.h|ucontext\.h|dlfcn\.h|unistd\.h|sys/|fcntl\.h|dirent\.h|spawn\.h|poll\.h|netdb\.h|arpa/|netinet/)'
 found=$(cd "$root" && {
   grep -rnE "$forbidden" host/core host/devices --include='*.h' --include='*.cpp' --include='*.inc'
   grep -rnE '#include[[:space:]]*"host/devices/' host/core --include='*.h' --include='*.cpp' --include='*.inc'

@@ -12,6 +12,8 @@ expected=(
   "host/core/surface/uses_a_device.h:2:#include \"host/devices/gl/gl_api.h\""
   "host/core/thread/reaches_up.cpp:2:#include <pthread.h>"
   "host/core/thread/reaches_up.cpp:4:#include \"host/boot/engine.h\""
+  "host/core/thread/waits_on_posix.cpp:2:#include <semaphore.h>"
+  "host/core/thread/waits_on_posix.cpp:4:#include <sched.h>"
   "host/devices/sound/names_a_stand_in.h:2:#include <SDL2/SDL.h>"
   "host/devices/sound/names_a_stand_in.h:4:#include \"host/stand_in/sdl_audio/sdl_audio.h\""
   "module/engine/test/bound_host_fixture.h:2:#include \"host/boot/api_record.h\""

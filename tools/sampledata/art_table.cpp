@@ -69,8 +69,9 @@ constexpr Rgba kCaption{180, 217, 240, 255};
 Frames buttonFrames() {
   // The run's buttons are 150 across: the end-of-run screen writes the
   // captions beside its buttons 100 design units from a button's centre,
-  // and "Continue", the restart button's neighbour, reaches to about 24
-  // units of it at 1024 x 768; a wider picture would cover the captions.
+  // and the last button's caption ("Next") stands between the restart
+  // button and its own: a wider picture, or a longer caption, would run
+  // into it.
   const Size button{150, 150};
   return join({roundTrio("backButton", button, Glyph::kBack), roundTrio("playButton", button, Glyph::kPlay),
                barTrio("button1", {520, 150}), barTrio("button2", {780, 200}),
@@ -260,8 +261,10 @@ std::vector<Picture> pictures() {
       {kGuiArchive, "run_container_blackout_2048.png", {1, 300}, gradient({0, 0, 0, 0}, {0, 0, 0, 220})},
       {kGuiArchive, "Graphic_q.png", {90, 90}, icon(Glyph::kScreen, palette::kInk)},
       {kGuiArchive, "load_rotate.png", {120, 120}, spinner()},
-      // Plain white: the run tints it for its bars and tiles.
-      {kTrackArchive, "v_back.png", {4, 4}, solid(palette::kInk)},
+      // One white pixel: the run tints it for its letterbox bars and grey
+      // tiles, and scales the bars by their size in points, so a larger
+      // picture would make bars that many times too tall.
+      {kTrackArchive, "v_back.png", {1, 1}, solid(palette::kInk)},
       {kTrackArchive, "boticon.png", {64, 64}, badge(Glyph::kPursuer, kRed)},
       {kTrackArchive, "help_btn.png", {160, 160}, badge(Glyph::kArrowUp, palette::kFace)},
       {kTrackArchive, "help_arrow_up.png", {120, 160}, icon(Glyph::kArrowUp, palette::kGold)},
@@ -278,6 +281,49 @@ std::vector<Picture> pictures() {
                                     {"Graphics/GUI/UsersProfile_TrashBtn", Glyph::kTrash}})
     for (Picture& button : looseButton(stem, glyph)) pictures.push_back(std::move(button));
   return pictures;
+}
+
+// The info plate's coin count: white digits (the plate tints its label)
+// in the bonus counter's block letters, with their shadow. The plate draws
+// the label at its own scale, like its rating beside it: 60 units high the
+// digits read as large as the rating's; each stands 14 units into its
+// cell, clear of the coin icon that ends 10 units left of the label; and a
+// six-figure count with its trailing space (7 x 52) fits the plate right
+// of the icon.
+struct CoinFont {
+  std::string description, page;
+};
+
+CoinFont coinFont() {
+  constexpr float kBlock = 12;  // one square of a 3 x 5 letter
+  constexpr int kCell = 52;     // a digit's advance: 3 squares and a gap
+  constexpr float kLead = 14;   // the gap before a digit
+  const std::string characters = "0123456789 ";
+  fontsample::BlockFont font;
+  font.lineHeight = 72;
+  font.base = 66;
+  font.pageWidth = kCell * int(characters.size());
+  font.pageHeight = font.lineHeight;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    fontsample::Glyph glyph{};
+    glyph.id = uint8_t(characters[i]);
+    glyph.x = kCell * int(i);
+    glyph.xadvance = kCell;
+    if (characters[i] != ' ') {
+      glyph.width = kCell;
+      glyph.height = font.lineHeight;
+    }
+    font.glyphs.push_back(glyph);
+  }
+  const Drawing digits = [&](Canvas& canvas, const Box&) {
+    for (size_t i = 0; i < characters.size(); ++i) {
+      const Point at{float(kCell) * float(i) + kLead, 3};
+      const std::string digit(1, characters[i]);
+      canvas.text({at.x + kBlock * 0.35f, at.y + kBlock * 0.35f}, kBlock, digit, {0, 0, 0, 150});
+      canvas.text(at, kBlock, digit, palette::kInk);
+    }
+  };
+  return {fontsample::fntText(font, "coins_anim.png"), picturePng(font.pageWidth, font.pageHeight, digits, "", {})};
 }
 
 pugi::xml_document readXml(const std::string& folder, const char* name) {
@@ -375,11 +421,9 @@ SampleFiles menuAndRunArt(const ArtOptions& options) {
   for (const Picture& picture : pictures())
     files.push_back({picture.bundle, picture.name,
                      picturePng(picture.size.width, picture.size.height, picture.drawing, picture.name, options)});
-  // The coin counter's bitmap font.
-  const fontsample::BlockFont digits = fontsample::blockFont("0123456789 ");
-  files.push_back({kLoose, "Fonts/coins_anim.fnt", fontsample::fntText(digits, "coins_anim.png")});
-  const std::vector<uint8_t> page = fontsample::pagePng(digits);
-  files.push_back({kLoose, "Fonts/coins_anim.png", std::string(page.begin(), page.end())});
+  const CoinFont coins = coinFont();
+  files.push_back({kLoose, "Fonts/coins_anim.fnt", coins.description});
+  files.push_back({kLoose, "Fonts/coins_anim.png", coins.page});
   // The splash behind the preloader's logo: the city at dusk.
   const Drawing splash = skyline(paletteOf("dt"), 3);
   files.push_back({kLoose, "Graphics/Preloader/preloader.jpg", pictureJpeg(2048, 1536, splash, "preloader", options)});

@@ -26,6 +26,16 @@ constexpr float kWallHeight = 80;
 // The scenery's pieces and how far apart they repeat.
 constexpr float kSkyWidth = 1024;
 constexpr float kLampSpacing = 600;
+// How far every layer reaches left of the start. The camera, standing on
+// the spawn at the start of a run, shows 760 play units either side at its
+// zoom of 0.5, so 660 left of the play layer's origin, and a little less of
+// the slower layers; the pursuer waits 300 left of it. Each layer begins
+// this far out, so the screen is scenery to its left edge.
+constexpr float kLead = 1200;
+// The building's grey wall under the roof, down past the screen's lower
+// edge: 713 play units below the camera at the zoomed-out 0.4 of a zoom
+// trigger, the camera standing 60 above the roof.
+constexpr float kWallDepth = 900;
 constexpr char kTrickSound[] = "trick_whoosh";
 constexpr char kCrateSound[] = "crate_hit";
 
@@ -93,7 +103,9 @@ int coinTotal(const TrackLayout& track) {
   return total;
 }
 
-// The play layer's blocks: the start, the table's blocks, the finish.
+// The play layer's blocks: the roof before the start (placed kLead left of
+// the origin, so that the start still begins at 0), the start, the
+// table's blocks, the finish.
 struct PlayBlock {
   std::string building;
   float width;
@@ -103,6 +115,7 @@ struct PlayBlock {
 std::vector<PlayBlock> playBlocks(const TrackLayout& track) {
   const std::string stem = lower(track.track);
   std::vector<PlayBlock> blocks;
+  blocks.push_back({stem + "_lead", kLead, {{groundOf(kLead), 0}}});
   blocks.push_back({stem + "_start", kStartWidth, {{groundOf(kStartWidth), 0}, {"starts", 0}}});
   for (size_t i = 0; i < track.blocks.size(); ++i) {
     PlayBlock block{stem + "_" + std::to_string(i + 1), track.blocks[i].width, {{groundOf(track.blocks[i].width), 0}}};
@@ -134,21 +147,27 @@ std::string trackFile(const TrackLayout& track) {
   xml += "  </Models>\n";
   xml += "  <Music Name=\"" + track.music + "\" Volume=\"1\"/>\n";
   xml += "  <Layers>\n";
-  // Scenery far behind, details nearer, then the play layer.
-  const float length = playLength(track);
-  xml += "    <Sky Factor=\"0.25\" DeltaX=\"0\" DeltaY=\"0\" Type=\"1\">\n";
-  for (float x = 0; x < length * 0.25f + kSkyWidth; x += kSkyWidth)
+  // Scenery far behind, details nearer, then the play layer; each starts
+  // kLead left of the origin: the scenery by its layer's offset, the play
+  // layer by its first placement's.
+  const float end = playLength(track) - kLead;  // the finish's right end
+  const std::string lead = num(-kLead);
+  xml += "    <Sky Factor=\"0.25\" DeltaX=\"" + lead + "\" DeltaY=\"0\" Type=\"1\">\n";
+  for (float x = -kLead; x < end * 0.25f + kSkyWidth; x += kSkyWidth)
     xml += "      <" + at.code + "_sky_block DeltaX=\"0\" DeltaY=\"0\"/>\n";
   xml += "    </Sky>\n";
-  xml += "    <Lamps Factor=\"0.5\" DeltaX=\"0\" DeltaY=\"0\" Type=\"2\">\n";
-  for (float x = 0; x < length * 0.5f + kLampSpacing; x += kLampSpacing)
+  xml += "    <Lamps Factor=\"0.5\" DeltaX=\"" + lead + "\" DeltaY=\"0\" Type=\"2\">\n";
+  for (float x = -kLead; x < end * 0.5f + kLampSpacing; x += kLampSpacing)
     xml += "      <" + at.code + "_lamps DeltaX=\"0\" DeltaY=\"0\"/>\n";
   xml += "    </Lamps>\n";
   xml += "    <Play Factor=\"1\" DeltaX=\"0\" DeltaY=\"0\" Type=\"3\">\n";
-  for (const PlayBlock& block : playBlocks(track))
-    xml += "      <" + block.building + " DeltaX=\"0\" DeltaY=\"0\" BoxX=\"" + num(-kBoxMargin) + "\" BoxY=\"" +
-           num(kBoxTop) + "\" BoxWidth=\"" + num(block.width + 2 * kBoxMargin) + "\" BoxHeight=\"" +
+  std::string deltaX = lead;
+  for (const PlayBlock& block : playBlocks(track)) {
+    xml += "      <" + block.building + " DeltaX=\"" + deltaX + "\" DeltaY=\"0\" BoxX=\"" + num(-kBoxMargin) +
+           "\" BoxY=\"" + num(kBoxTop) + "\" BoxWidth=\"" + num(block.width + 2 * kBoxMargin) + "\" BoxHeight=\"" +
            num(kBoxHeight) + "\"/>\n";
+    deltaX = "0";
+  }
   xml += "    </Play>\n  </Layers>\n</Root>\n";
   return xml;
 }
@@ -185,7 +204,7 @@ std::string trigger(const std::string& attributes, float x, float w) {
 
 std::string libraryFile(const Location& at) {
   // Every object any track of the location places.
-  std::set<float> grounds = {kStartWidth, kFinishWidth};
+  std::set<float> grounds = {kLead, kStartWidth, kFinishWidth};
   std::set<std::string> coinGroups;
   std::map<std::string, const TrackLayout*> tricks;
   std::map<std::string, std::string> coinObjects;
@@ -212,7 +231,7 @@ std::string libraryFile(const Location& at) {
   for (float width : grounds)
     xml += object(groundOf(width), "<Platform X=\"0\" Y=\"" + num(kGroundTop) + "\" Width=\"" + num(width) +
                                        "\" Height=\"100\"/>" + image(c + "_floor", 0, kGroundTop, width, 100) +
-                                       image("v_gray", 0, kGroundTop + 100, width, 400));
+                                       image("v_gray", 0, kGroundTop + 100, width, kWallDepth));
   xml += object("starts",
                 "<Spawn Name=\"start\" X=\"100\" Y=\"440\" Animation=\"Run|0|0\"/>"
                 "<Spawn Name=\"hunter_start\" X=\"-300\" Y=\"440\" Animation=\"Run|0|0\"/>"

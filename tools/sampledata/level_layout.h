@@ -3,7 +3,7 @@
 // it. The level writer makes the track, set and library files from these
 // tables, so the rules a playable track needs hold by construction: every
 // placement carries DeltaX and DeltaY and a box around the bodies' reach,
-// there is a play layer and a player, the first block holds the spawns,
+// there is a play layer and a player, the start block holds the spawns,
 // the camera and the zoom trigger that makes the camera follow the player,
 // the coin target covers every coin, and no anonymous object asks for a
 // random name.

@@ -1,7 +1,10 @@
 // The sample world's generators and files: the same bytes on every run and
 // in the build's archives; the level files keep the rules a playable track
 // needs; every catalogue id and manifest key has its texts.
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
+#include <png.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -14,7 +17,9 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/dzpack/dz_writer.h"
@@ -130,25 +135,43 @@ TEST_P(LevelFiles, TheTrackKeepsThePlayableRules) {
   const pugi::xml_node objects = library.child("Objects");
 
   int players = 0;
+  std::string playerSpawn;
   for (pugi::xml_node model : track.child("Models").children()) {
     players += model.attribute("Type").as_int() == 1;
+    if (model.attribute("Type").as_int() == 1) playerSpawn = model.attribute("BirthSpawn").value();
     EXPECT_TRUE(std::regex_match(model.attribute("Color").value(), std::regex("0x[0-9A-F]{6}"))) << model.name();
   }
   EXPECT_EQ(players, 1);
 
+  // The camera at the start: the play layer's Camera element, where its
+  // building is placed; the lowest zoom a zoom trigger asks for; the
+  // lowest edge of the grey walls under the roofs.
+  struct {
+    float x = 0, y = 0;
+  } camera;
+  bool cameraFound = false;
+  float lowestZoom = 0.5f;
+  float wallBottom = 1e9f;
   int playLayers = 0;
   int coins = 0;
-  bool followZoomFirst = false;
+  bool followZoomAtSpawn = false;
   std::set<int> layerTypes;
+  std::vector<std::pair<float, float>> layerStarts;  // factor, left end
   for (pugi::xml_node layer : track.child("Layers").children()) {
     layerTypes.insert(layer.attribute("Type").as_int());
     const bool play = layer.attribute("Type").as_int() == 3;
     playLayers += play;
+    // Buildings join end to end (none has an In or Out point of its own).
+    float x = layer.attribute("DeltaX").as_float();
+    const float firstDeltaX = layer.first_child().attribute("DeltaX").as_float();
+    layerStarts.push_back({layer.attribute("Factor").as_float(), x + firstDeltaX});
     for (pugi::xml_node placement : layer.children()) {
       // Without both deltas a building lands 3.4e38 away.
       EXPECT_TRUE(placement.attribute("DeltaX") && placement.attribute("DeltaY")) << placement.name();
       const pugi::xml_node building = set.child("Buildings").child(placement.name());
       ASSERT_TRUE(building) << placement.name();
+      x += placement.attribute("DeltaX").as_float();
+      bool holdsPlayerSpawn = false, holdsFollowZoom = false;
       if (play) {
         // The box reaches past both ends and well above the ground.
         EXPECT_LE(placement.attribute("BoxX").as_float(), -200) << placement.name();
@@ -163,18 +186,41 @@ TEST_P(LevelFiles, TheTrackKeepsThePlayableRules) {
         const pugi::xml_node object = objects.child(child.name());
         ASSERT_TRUE(object) << child.name();
         for (pugi::xml_node element : object.child("Elements").children()) {
-          if (std::string(element.name()) == "Item" && element.attribute("Type").as_int() != 0)
-            coins += element.attribute("Score").as_int();
-          if (play && placement == layer.first_child() && std::string(element.name()) == "Trigger" &&
-              element.attribute("Type").as_int() == 2 && element.attribute("SubType").as_int() == 2)
-            followZoomFirst = true;
+          const std::string kind = element.name();
+          if (kind == "Item" && element.attribute("Type").as_int() != 0) coins += element.attribute("Score").as_int();
+          if (!play) continue;
+          const bool zoom = kind == "Trigger" && element.attribute("Type").as_int() == 2;
+          holdsPlayerSpawn |= kind == "Spawn" && std::string(element.attribute("Name").value()) == playerSpawn;
+          holdsFollowZoom |= zoom && element.attribute("SubType").as_int() == 2;
+          if (zoom && element.attribute("SubType").as_int() == 0)
+            lowestZoom = std::min(lowestZoom, 0.5f * element.attribute("Value").as_float());
+          if (kind == "Image" && std::string(element.attribute("ClassName").value()) == "v_gray") {
+            const float bottom = element.attribute("Y").as_float() + element.attribute("Height").as_float();
+            wallBottom = std::min(wallBottom, bottom);
+          }
+          if (kind == "Camera" && !cameraFound) {
+            camera = {x + child.attribute("X").as_float() + element.attribute("X").as_float(),
+                      element.attribute("Y").as_float()};
+            cameraFound = true;
+          }
         }
       }
+      followZoomAtSpawn |= holdsPlayerSpawn && holdsFollowZoom;
+      x += building.attribute("Width").as_float();
     }
   }
   EXPECT_EQ(playLayers, 1);
   EXPECT_EQ(layerTypes, (std::set<int>{1, 2, 3}));
-  EXPECT_TRUE(followZoomFirst) << "the first block makes the camera follow the player";
+  EXPECT_TRUE(followZoomAtSpawn) << "the player's first block makes the camera follow it";
+  // The screen is scenery to its edges. At the start, at the run's zoom of
+  // 0.5, a layer of parallax factor f is drawn at 1 / (1 + f) and shows
+  // 380 (1 + f) of its units left of the camera's place in it, f times the
+  // camera's. At zoom z the play layer shows 285 / z units below the
+  // camera on a 4:3 screen (taller screens get bars).
+  ASSERT_TRUE(cameraFound);
+  for (const auto& [factor, left] : layerStarts)
+    EXPECT_LE(left, camera.x * factor - 380 * (1 + factor)) << "the layer of factor " << factor;
+  EXPECT_GE(wallBottom, camera.y + 285 / lowestZoom);
   EXPECT_GT(coins, 0);
   EXPECT_GE(track.child("Coins").attribute("Value").as_int(), coins) << "every coin shown";
 }
@@ -305,14 +351,73 @@ TEST_F(ArtSizes, PauseButtonsStandApartInTheirRow) {
   EXPECT_EQ(halfWidth("musicButtonOff"), halfWidth("musicButton"));
 }
 
+// How wide the game's labels are, in design units, at a font size: the
+// text's glyphs advance side by side, each 2 units apart, the last one's
+// overhang left out, and the label carries 40 units of blank on its right.
+class CaptionWidths {
+ public:
+  CaptionWidths() {
+    const std::string font = std::string(QVO_DATA_DIR) + "/Fonts/DejaVuSans-Bold.ttf";
+    ok_ = FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, font.c_str(), 0, &face_) == 0;
+  }
+  ~CaptionWidths() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  bool ok() const { return ok_; }
+
+  float of(const std::string& utf8, int size) {
+    FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
+    long width = 0, overhang = 0;
+    for (size_t at = 0; at < utf8.size();) {
+      if (FT_Load_Char(face_, nextCodePoint(utf8, at), FT_LOAD_DEFAULT) != 0) return 1e9f;
+      const FT_Glyph_Metrics& m = face_->glyph->metrics;
+      width += (m.horiAdvance >> 6) + 2;
+      overhang = (m.horiAdvance - m.width + m.horiBearingX) >> 6;
+    }
+    return float(width - overhang + 40);
+  }
+
+ private:
+  static FT_ULong nextCodePoint(const std::string& text, size_t& at) {
+    const auto byte = [&](size_t i) { return FT_ULong(uint8_t(text[i])); };
+    const FT_ULong lead = byte(at);
+    const size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    FT_ULong code = extra ? lead & (0x3F >> extra) : lead;
+    for (size_t i = 1; i <= extra && at + i < text.size(); ++i) code = code << 6 | (byte(at + i) & 0x3F);
+    at += extra + 1;
+    return code;
+  }
+
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+  bool ok_ = false;
+};
+
 TEST_F(ArtSizes, EndOfRunButtonsLeaveTheirCaptionsFree) {
-  // Centres and caption ends from the screen's centre: Back's caption
-  // starts at -690, Restart's ends at 160 and Continue's at 690; Continue
-  // is about 320 units long at size 60, so it starts near 370.
-  EXPECT_LT(-793 + halfWidth("backButton"), -690);
-  EXPECT_GT(260 - halfWidth("reloadButton"), 160);
-  EXPECT_LT(260 + halfWidth("reloadButton"), 690 - 330);
-  EXPECT_GT(793 - halfWidth("playButton"), 690);
+  // Centres and caption anchors from the screen's centre, in every
+  // language: Back's caption starts at -690 right of its button at -793;
+  // Restart's ends at 160 left of its button at 260, and Continue's at 690
+  // left of its button at 793, so Continue's caption lies between the
+  // restart button and its own.
+  pugi::xml_document texts;
+  ASSERT_TRUE(texts.load_file((std::string(QVO_SAMPLE_XML) + "/localization_all.xml").c_str()));
+  CaptionWidths captions;
+  ASSERT_TRUE(captions.ok());
+  constexpr float kGap = 20;  // ten pixels at 1024 x 768
+  for (const char* language : {"eng", "rus", "ger"}) {
+    // A key without the language falls back to English.
+    auto caption = [&](const char* key) {
+      const pugi::xml_node entry = texts.child("log").child(key);
+      const pugi::xml_attribute own = entry.attribute(language);
+      return captions.of((own ? own : entry.attribute("eng")).value(), 60);
+    };
+    EXPECT_LT(-793 + halfWidth("backButton") + kGap, -690) << language;
+    EXPECT_LT(-690 + caption("ctrl_back"), 160 - caption("ctrl_restart")) << language;
+    EXPECT_LT(160 - 40 + kGap, 260 - halfWidth("reloadButton")) << language;
+    EXPECT_LT(260 + halfWidth("reloadButton") + kGap, 690 - caption("ctrl_continue")) << language;
+    EXPECT_LT(690 - 40 + kGap, 793 - halfWidth("playButton")) << language;
+  }
 }
 
 TEST_F(ArtSizes, ScreensHoldWhatTheyPlace) {
@@ -339,13 +444,60 @@ TEST_F(ArtSizes, ScreensHoldWhatTheyPlace) {
 }
 
 // The pictures the game tints are white, so the tint is the colour seen:
-// the run's grey tiles and black bars, the preloader's splash.
+// the run's grey tiles and black bars, the preloader's splash. The bars
+// scale their picture by their size in points: it is one pixel.
 TEST(TintedPictures, AreWhite) {
   const fs::path stage = QVO_SAMPLE_STAGE;
   const sampledata::Drawing white = sampledata::solid({255, 255, 255, 255});
-  EXPECT_TRUE(slurp(stage / "track_content_2048" / "v_back.png") == sampledata::picturePng(4, 4, white, "", {}));
+  EXPECT_TRUE(slurp(stage / "track_content_2048" / "v_back.png") == sampledata::picturePng(1, 1, white, "", {}));
   EXPECT_TRUE(slurp(stage / "loose" / "Graphics" / "Preloader" / "pixel.png") ==
               sampledata::picturePng(1, 1, white, "", {}));
+}
+
+// The info plate's coin count is written in this font at the plate's
+// scale: each digit must be tall enough to read (20 pixels at 1024 x 768),
+// a six-figure count with its trailing space must fit the plate right of
+// the coin icon (418 units), and each digit must be a white figure of its
+// own, not a block (the plate tints the label white).
+TEST(CoinFont, DigitsReadOnTheInfoPlate) {
+  const fs::path fonts = fs::path(QVO_SAMPLE_STAGE) / "loose" / "Fonts";
+  std::map<char, std::map<std::string, int>> glyphs;
+  std::istringstream description(slurp(fonts / "coins_anim.fnt"));
+  for (std::string line; std::getline(description, line);) {
+    if (line.rfind("char ", 0) != 0) continue;
+    std::map<std::string, int> values;
+    const std::regex field(R"((\w+)=(-?\d+))");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), field); it != std::sregex_iterator(); ++it)
+      values[(*it)[1]] = std::stoi((*it)[2]);
+    glyphs[char(values["id"])] = values;
+  }
+  const std::string page = slurp(fonts / "coins_anim.png");
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, page.data(), page.size()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+
+  std::set<std::vector<bool>> shapes;
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    ASSERT_EQ(glyphs.count(digit), 1u) << digit;
+    auto& g = glyphs[digit];
+    EXPECT_GE(g["height"] * 0.83f * 0.5f, 20.0f) << digit;
+    EXPECT_LE(7 * g["xadvance"], 418) << digit;
+    std::vector<bool> white;
+    for (int y = g["y"]; y < g["y"] + g["height"]; ++y)
+      for (int x = g["x"]; x < g["x"] + g["width"]; ++x) {
+        const uint8_t* p = &rgba[(size_t(y) * image.width + size_t(x)) * 4];
+        white.push_back(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255);
+      }
+    const size_t drawn = size_t(std::count(white.begin(), white.end(), true));
+    EXPECT_GT(drawn, white.size() / 10) << digit;
+    EXPECT_LT(drawn, white.size() * 3 / 4) << digit << " is a figure, not a block";
+    shapes.insert(white);
+  }
+  EXPECT_EQ(shapes.size(), 10u) << "every digit its own figure";
+  EXPECT_GT(glyphs[' ']["xadvance"], 0);
 }
 
 // --labels writes each picture's name on it; by default no picture has one.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/core/config/config.h"
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"
 

@@ -8,7 +8,7 @@
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
 #include "host/core/device/identity.h"
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/qvo_string.h"
 

@@ -5,8 +5,8 @@
 #include "host/core/device/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/ext/library_platform.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_api.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -18,9 +18,9 @@
 
 #include "host/core/config/config.h"
 #include "host/core/device/device_state_test_fixture.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
+#include "host/core/file/drives/file_errors.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"
 

@@ -102,10 +102,12 @@ void qvoFreeOSGuarded(void* pointer) {
   qvoFreeOS(found);
 }
 
-bool qvoGuardedRegionFind(const void* address, qvoGuardedRegionInfo* out) {
+namespace {
+
+// The lookup proper; the caller holds the list's lock.
+bool findRegion(const void* address, qvoGuardedRegionInfo* out) {
   const size_t page = qvoPageSize_platform();
   auto* a = static_cast<const char*>(address);
-  std::lock_guard<std::mutex> hold(g_regionsLock);
   for (const qvoGuardedRegion* r = g_regions; r; r = r->next) {
     if (!r->name) continue;
     const char* low = r->start - page;
@@ -119,6 +121,18 @@ bool qvoGuardedRegionFind(const void* address, qvoGuardedRegionInfo* out) {
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool qvoGuardedRegionFind(const void* address, qvoGuardedRegionInfo* out) {
+  std::lock_guard<std::mutex> hold(g_regionsLock);
+  return findRegion(address, out);
+}
+
+bool qvoGuardedRegionFindNoWait(const void* address, qvoGuardedRegionInfo* out) {
+  std::unique_lock<std::mutex> hold(g_regionsLock, std::try_to_lock);
+  return hold.owns_lock() && findRegion(address, out);
 }
 
 int qvoMemoryProtect(void* address, size_t size, int mode) {

@@ -41,6 +41,9 @@ struct qvoGuardedRegionInfo {
 // The named guarded region whose pages, widened by one page on each side,
 // hold `address`: copied into `out`; false when there is none.
 bool qvoGuardedRegionFind(const void* address, qvoGuardedRegionInfo* out);
+// The same for the fault handler, which must never wait: false also while
+// another thread changes the list.
+bool qvoGuardedRegionFindNoWait(const void* address, qvoGuardedRegionInfo* out);
 
 // Page protection of [address, address + size), widened to whole pages:
 // mode 1 read-only, 3 read-write, any other no access. Modes 5 and 7 ask for

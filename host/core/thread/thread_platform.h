@@ -18,6 +18,8 @@ void qvoNativeThreadDetach_platform(qvoNativeThread thread);
 qvoNativeThread qvoNativeThreadSelf_platform();
 // The kernel's id of the calling thread.
 uint32_t qvoNativeThreadId_platform();
+// Gives the rest of the calling thread's time slice to another thread.
+void qvoNativeThreadYield_platform();
 // The calling thread's own stack, [limit, base); false when the platform
 // does not say.
 bool qvoNativeThreadStack_platform(uintptr_t* limit, uintptr_t* base);

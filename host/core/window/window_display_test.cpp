@@ -135,12 +135,21 @@ TEST_F(OnDisplay, TheDisplayModesAreSDLsAtTheDesktopRate) {
   EXPECT_TRUE(qvoWindowIsDisplayModeValid({desktop.width, desktop.height, 32, 0, 0}));
 }
 
+// The close button as a window manager presses it: a delete request from
+// another client, which reaches the OS thread only through its wait on the
+// X connection.
 TEST_F(OnDisplay, ClosingTheWindowRequestsAQuitAndTheWindowStays) {
   const qvoWindow main = openMain();
   const Window window = xWindowOf(main);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = long(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  ASSERT_NE(XSendEvent(x_, window, False, NoEventMask, &close), 0);
+  XFlush(x_);
   EXPECT_TRUE(eventually([] { return qvoDeviceCheckQuitRequest(); }));
   EXPECT_EQ(nameOf(window), "Display Test");
 }

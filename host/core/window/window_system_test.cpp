@@ -97,9 +97,10 @@ TEST_F(WindowSystem, AnUnofferedFullscreenModeFallsBackToTheDesktopSize) {
 TEST_F(WindowSystem, ClosingTheWindowRequestsAQuitAndTheWindowStays) {
   const qvoWindow main = createMain();
   EXPECT_FALSE(qvoDeviceCheckQuitRequest());
+  // SDL's request to quit, as the window system reports it on the OS thread.
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&quit), 1);  // the one SDL call any thread may make
+  ASSERT_EQ(qvoOSThreadInvoke([&] { return QVO_SDL(SDL_PushEvent(&quit)); }), 1);
   EXPECT_TRUE(eventually([] { return qvoDeviceCheckQuitRequest(); }));
   int32_t width = 0, height = 0;
   EXPECT_EQ(qvoWindowGetClientSize(main, &width, &height), 0);

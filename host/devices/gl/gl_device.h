@@ -67,3 +67,5 @@ constexpr int QVO_GL_PROC_TRAMPOLINES = 256;
 // The window system's display for EGL (its own connection, made once);
 // null without one.
 void* qvoGLNativeDisplay_platform();
+// The display is lost (its server ended): nothing may be drawn on it.
+bool qvoGLNativeDisplayLost_platform();

@@ -104,6 +104,8 @@ uint32_t eglSwapBuffers(void* display, void* surface) {
     return 1;
   }
   qvoDeviceYield(0);
+  // The game is being closed: no frame goes to a display that is gone.
+  if (qvoGLNativeDisplayLost_platform()) return 0;
   const uint32_t swapped = QVO_GL_LIBRARY(eglSwapBuffers)(display, surface) != 0 ? 1 : 0;
   if (swapped) loadMediaLibrariesOnceSettled();
   return swapped;

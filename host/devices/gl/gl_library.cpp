@@ -8,7 +8,7 @@
 #include "host/core/config/config.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
-#include "host/core/file/path_helpers.h"
+#include "host/core/file/drives/path_helpers.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"

@@ -9,7 +9,7 @@ extern "C" {
 }
 
 #include "host/core/device/error.h"
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_internal.h"
 

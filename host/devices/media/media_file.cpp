@@ -1,8 +1,8 @@
 // Media are read whole through the file API, so that every drive (archives
 // and memory drives included) plays, and the graph reads them from memory.
 #include "host/core/device/error.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_api.h"
 #include "host/devices/media/media_internal.h"
 
 bool qvoMediaFileExists(const char* path, int32_t device) {

@@ -16,7 +16,7 @@
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/devices/input/keyboard.h"

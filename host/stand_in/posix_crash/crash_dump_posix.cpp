@@ -19,23 +19,9 @@ namespace {
 
 constexpr int kMaxSuffix = 999;
 
-bool writeAll(int descriptor, const void* data, size_t length) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (length > 0) {
-    const ssize_t written = write(descriptor, bytes, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    length -= size_t(written);
-  }
-  return true;
-}
-
 void writeSection(int descriptor, uint32_t type, uint64_t address, const void* data, uint64_t length) {
   const qvoCrashDumpSection section = {type, 0, address, length};
-  if (writeAll(descriptor, &section, sizeof section)) writeAll(descriptor, data, length);
+  if (qvoCrashWriteAll(descriptor, &section, sizeof section)) qvoCrashWriteAll(descriptor, data, length);
 }
 
 // The stack from the stack pointer up, within the stack the thread was
@@ -62,17 +48,17 @@ void writeMaps(int descriptor) {
   if (maps < 0) return;
   const off_t at = lseek(descriptor, 0, SEEK_CUR);
   qvoCrashDumpSection section = {QVO_CRASH_DUMP_MAPS, 0, 0, 0};
-  if (at >= 0 && writeAll(descriptor, &section, sizeof section)) {
+  if (at >= 0 && qvoCrashWriteAll(descriptor, &section, sizeof section)) {
     char buffer[2048];
     for (;;) {
       const ssize_t got = read(maps, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0 || !writeAll(descriptor, buffer, size_t(got))) break;
+      if (got <= 0 || !qvoCrashWriteAll(descriptor, buffer, size_t(got))) break;
       section.length += uint64_t(got);
     }
     const off_t end = lseek(descriptor, 0, SEEK_CUR);
     if (end >= 0 && lseek(descriptor, at, SEEK_SET) == at) {
-      writeAll(descriptor, &section, sizeof section);
+      qvoCrashWriteAll(descriptor, &section, sizeof section);
       lseek(descriptor, end, SEEK_SET);
     }
   }
@@ -81,8 +67,22 @@ void writeMaps(int descriptor) {
 
 }  // namespace
 
+bool qvoCrashWriteAll(int descriptor, const void* data, size_t length) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (length > 0) {
+    const ssize_t written = write(descriptor, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    length -= size_t(written);
+  }
+  return true;
+}
+
 int qvoCrashCreateExclusive(const char* stem, const char* extension, char* name, size_t size) {
-  char candidate[256];
+  char candidate[512];
   for (int suffix = 0; suffix <= kMaxSuffix; ++suffix) {
     size_t used = qvoCrashAppend(candidate, sizeof candidate, 0, stem);
     if (suffix > 0) {
@@ -127,7 +127,7 @@ int qvoCrashWriteDump(const siginfo_t* info, const ucontext_t* context, const qv
     for (int i = 0; i < QVO_CRASH_DUMP_REGISTERS; ++i) header.registers[i] = uint64_t(context->uc_mcontext.gregs[i]);
     header.stackPointer = uint64_t(context->uc_mcontext.gregs[REG_RSP]);
   }
-  if (writeAll(descriptor, &header, sizeof header)) {
+  if (qvoCrashWriteAll(descriptor, &header, sizeof header)) {
     if (context) writeStack(descriptor, header.stackPointer);
     writeMaps(descriptor);
   }

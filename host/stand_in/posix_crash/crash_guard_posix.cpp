@@ -1,15 +1,14 @@
 // Guarded frames over POSIX signals: the alternate signal stacks and the
 // fault handler.
 //
-// A guarded frame keeps a recovery point. A fault inside it reaches the
-// handler on the thread's alternate signal stack (so even an overflowed
-// stack can be reported); the handler takes the facts, writes the dump and
-// jumps back to the frame. Everything else of the report runs there, on a
-// normal stack, where locks and the file API are safe to use.
-#include <setjmp.h>
+// A fault inside a guarded frame reaches the handler on the thread's
+// alternate signal stack (so even an overflowed stack can be reported). The
+// handler does the whole report there and ends the process: it never goes
+// back into the crashed code, whose locks and half-changed state nothing may
+// trust any more.
 #include <signal.h>
+#include <string.h>  // sigabbrev_np
 #include <sys/mman.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,13 +20,8 @@
 #include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/crash/crash_platform.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
-#include "host/core/system/api_lock.h"
-#include "host/core/thread/stack/fibre.h"
-#include "host/core/thread/stack/stack_switch.h"
 #include "host/core/memory/memory_platform.h"
-#include "host/core/thread/stack/stack_switch_internal.h"
+#include "host/core/thread/stack/fibre.h"
 #include "host/stand_in/posix_crash/crash_posix.h"
 
 namespace {
@@ -35,35 +29,17 @@ namespace {
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAltStackSize = 64 * 1024;
 
-struct Guard {
-  sigjmp_buf recovery;
-  Guard* outer;
-  // Filled by the handler before it jumps back.
-  qvoCrashFacts facts;
-  int dumpFailed;
-  char dumpName[64];
-  volatile sig_atomic_t reporting;  // a fault now is not recovered: the report itself failed
-  // The thread's state at the frame's entry, put back after a crash: the
-  // interrupted code may have left it half changed.
-  qvoStackSwitchRecord* switchRecord;
-  qvoStackSwitchRecord savedSwitchRecord;
-  int apiLockDepth;
-  int32_t recordingCounter;
-  uint8_t internalCallDepth;
-  void* report;  // the report's entry, through a thunk where the host uses them
-};
-
 // Per thread. Plain data in the initial TLS block, so that the handler
 // reads it without any TLS set-up.
 struct ThreadGuards {
-  Guard* innermost;
-  int depth;
-  void* altStack;  // mapped here, its lowest page a guard; null when the thread brought its own
+  int depth;        // guarded frames the thread is in
+  void* altStack;   // mapped here, its lowest page a guard; null when the thread brought its own
   size_t altStackLength;
 };
 __attribute__((tls_model("initial-exec"))) thread_local ThreadGuards t_guards;
 
 std::mutex g_installLock;
+bool g_prepared = false;
 struct sigaction g_previous[NSIG];
 
 void onFault(int signal, siginfo_t* info, void* context);
@@ -71,9 +47,15 @@ void onFault(int signal, siginfo_t* info, void* context);
 // Once per process, and again after a fault passed the previous action
 // back: the handlers stay installed whatever SysHandleCpuExceptions says,
 // so that an exception the host does not handle is still named on the
-// debugger output before it goes on.
+// debugger output before it goes on. The crash log's parts are made ready
+// before the first frame, for threads guarded before any game's main.
 void installHandlers() {
   std::lock_guard<std::mutex> hold(g_installLock);
+  if (!g_prepared) {
+    qvoCrashLogPrepare();
+    qvoCrashPrepareStack();
+    g_prepared = true;
+  }
   for (int signal : kFaultSignals) {
     struct sigaction current;
     if (sigaction(signal, nullptr, &current) != 0) continue;
@@ -116,79 +98,31 @@ void detachAltStack() {
   t_guards.altStackLength = 0;
 }
 
-// The report of a crash recovered in `guard`, as a call from application
-// code into the host: on the thread's own stack, with the API lock.
-void reportFromFrame(Guard* guard) {
-  qvoApiLock();
-  if (guard->dumpFailed) qvoErrorReport("Unhandled exception occurred. Couldn't open dump file %s", guard->dumpName);
-  qvoCrashReport(guard->facts, false);
-  qvoApiUnlock();
-}
-
-void enterGuard(Guard* guard) {
+void enterGuard() {
   installHandlers();
   if (t_guards.depth++ == 0) attachAltStack();
-  // The dump reads the active stack bounds, which are filled on first asking:
-  // never inside the handler.
+  // The report reads the active stack bounds, which are filled on first
+  // asking: never inside the handler.
   qvoStackActiveBounds();
-  guard->outer = t_guards.innermost;
-  guard->dumpFailed = 0;
-  guard->dumpName[0] = '\0';
-  guard->reporting = 0;
-  guard->switchRecord = qvoStackThreadRecord();
-  if (guard->switchRecord) guard->savedSwitchRecord = *guard->switchRecord;
-  guard->apiLockDepth = qvoApiLockReleaseAll();
-  qvoApiLockRestore(guard->apiLockDepth);
-  const qvoThreadDeviceState* state = qvoDeviceThreadState();
-  guard->recordingCounter = state ? state->recordingCounter : 0;
-  guard->internalCallDepth = state ? state->internalCallDepth : 0;
-  void* report = qvoStackMakeThunk(reinterpret_cast<void*>(&reportFromFrame), 0, 0, 0);
-  guard->report = report ? report : reinterpret_cast<void*>(&reportFromFrame);
 }
 
-void leaveGuard(Guard* guard) {
-  t_guards.innermost = guard->outer;
+void leaveGuard() {
   if (--t_guards.depth <= 0) {
     t_guards.depth = 0;
     detachAltStack();
   }
 }
 
-int32_t recoverAndReport(Guard* guard) {
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  // The stack-switch record as at the frame's entry (the fault may have hit
-  // inside a thunk call, on the host side), the stack bounds that go with
-  // it, the API lock as deep as then, and error recording as then.
-  if (guard->switchRecord && guard->switchRecord == qvoStackThreadRecord())
-    *guard->switchRecord = guard->savedSwitchRecord;
-  qvoStackActivateContextBounds(qvoFibreCurrent());
-  qvoApiLockReleaseAll();
-  qvoApiLockRestore(guard->apiLockDepth);
-  if (qvoThreadDeviceState* state = qvoDeviceThreadState()) {
-    state->recordingCounter = guard->recordingCounter;
-    state->internalCallDepth = guard->internalCallDepth;
-  }
-  reinterpret_cast<void (*)(Guard*)>(guard->report)(guard);
-  // Back only when nothing ended the thread's run.
-  leaveGuard(guard);
-  return guard->facts.kind;
-}
-
 // An exception that application code lets escape stops here, inside the
-// frame: std::terminate, whose abort is then reported like any crash. It
-// must never unwind past the frame, whose recovery point would be gone.
+// frame: std::terminate, whose abort is then reported like any crash.
 int32_t callBody(qvoCrashGuardedBody body, void* argument) noexcept { return body(argument); }
 
 }  // namespace
 
 int32_t qvoCrashRunGuarded_platform(qvoCrashGuardedBody body, void* argument) {
-  Guard guard;
-  enterGuard(&guard);
-  if (sigsetjmp(guard.recovery, 1) != 0) return recoverAndReport(&guard);
-  t_guards.innermost = &guard;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
+  enterGuard();
   const int32_t result = callBody(body, argument);
-  leaveGuard(&guard);
+  leaveGuard();
   return result;
 }
 
@@ -213,10 +147,13 @@ bool raisedHere(int signal, const siginfo_t* info) {
   return info->si_code > 0;
 }
 
+// The first crash ends the process; a thread that crashes while it is being
+// reported waits for that end.
+std::atomic<bool> g_ending{false};
+
 void onFault(int signal, siginfo_t* info, void* raw) {
   const int savedErrno = errno;
-  Guard* guard = t_guards.innermost;
-  if (!guard || guard->reporting || !raisedHere(signal, info)) {
+  if (t_guards.depth == 0 || !raisedHere(signal, info)) {
     passOn(signal, info);
     errno = savedErrno;
     return;
@@ -232,8 +169,7 @@ void onFault(int signal, siginfo_t* info, void* raw) {
 
   if (qvoDebuggerAttached_platform() || !qvoDeviceBlock().exceptionHandling) {
     // Not handled: named on the debugger output, then on to the debugger
-    // or the OS. Guarded regions are not looked up here: their list is
-    // behind a lock.
+    // or the OS.
     char text[QVO_CRASH_TEXT_SIZE];
     qvoCrashFormatText(text, sizeof text, facts, nullptr);
     qvoDebugWriteRaw_platform(text);
@@ -242,10 +178,15 @@ void onFault(int signal, siginfo_t* info, void* raw) {
     errno = savedErrno;
     return;
   }
-  guard->facts = facts;
-  guard->dumpFailed = qvoCrashWriteDump(info, context, facts, guard->dumpName, sizeof guard->dumpName);
-  guard->reporting = 1;
-  siglongjmp(guard->recovery, 1);
+  if (g_ending.exchange(true))
+    for (;;) pause();
+  char dumpName[64];
+  if (qvoCrashWriteDump(info, context, facts, dumpName, sizeof dumpName) != 0) {
+    qvoDebugWriteRaw_platform("Unhandled exception occurred. Couldn't open dump file ");
+    qvoDebugWriteRaw_platform(dumpName);
+    qvoDebugWriteRaw_platform("\n");
+  }
+  qvoCrashEndProcess_platform(facts, context);
 }
 
 }  // namespace
@@ -263,7 +204,6 @@ int32_t qvoCrashKindOfSignal(int signal) {
 }
 
 void qvoCrashGuardsAbandon_platform() {
-  t_guards.innermost = nullptr;
   t_guards.depth = 0;
   detachAltStack();
 }

@@ -1,5 +1,6 @@
-// What the POSIX fault handler shares with the dump it writes; everything
-// here runs inside the signal handler and is async-signal-safe.
+// What the POSIX fault handler shares with the files it writes; everything
+// here but qvoCrashPrepareStack runs inside the signal handler and is
+// async-signal-safe.
 #pragma once
 
 #include <signal.h>
@@ -13,6 +14,9 @@
 // The kind of a fault signal.
 int32_t qvoCrashKindOfSignal(int signal);
 
+// Writes all of `data`, again after an interruption: false on an error.
+bool qvoCrashWriteAll(int descriptor, const void* data, size_t length);
+
 // Creates stem + extension, or the first free of stem-1 + extension,
 // stem-2 + extension, ..., exclusively with mode 0600: its descriptor, or
 // -1. `name` receives the name created or the first one tried.
@@ -22,3 +26,14 @@ int qvoCrashCreateExclusive(const char* stem, const char* extension, char* name,
 // (`name` then holds the name tried).
 int qvoCrashWriteDump(const siginfo_t* info, const ucontext_t* context, const qvoCrashFacts& facts, char* name,
                       size_t nameSize);
+
+// What naming the stack's code needs and only ordinary code can find out
+// (the host's own file); once, before the first guarded frame.
+void qvoCrashPrepareStack();
+
+// The stack section of the crash log: the title, then one line a code
+// address, innermost first,
+//   "   #<n> <object name>+0x<offset from the object's load address> <object's path>"
+// or "   #<n> 0x<address>" for an address in no loaded object; the offset is
+// the address that `addr2line -e <object>` takes.
+void qvoCrashWriteStack(int descriptor, const qvoCrashStackStart& start);

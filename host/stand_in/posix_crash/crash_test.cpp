@@ -1,11 +1,13 @@
 // Crash reports, each crash in a child process of its own: the child boots
-// the parts of the host a crash report uses, crashes inside a guarded
-// frame, and tells what it saw afterwards; the parent checks its exit, its
-// debugger output and the files it left.
+// the parts of the host a crash report uses and crashes inside a guarded
+// frame, which ends it; the parent checks its exit, its debugger output and
+// the files it left.
 #include "host/core/device/crash/crash.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +32,7 @@
 
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash_dump_format.h"
+#include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/error.h"
 #include "host/core/file/drives/drives.h"
@@ -85,12 +89,11 @@ const char* illegalInstructionMain(const void*) {
 
 const char* quietMain(const void*) { return nullptr; }
 
-// Host functions the game calls through thunks; the first one crashes.
+// A host function the game calls through a thunk, which crashes.
 QVO_TRAPPING_DIVISION int32_t hostDivide(int32_t divisor) {
   volatile int32_t d = divisor;
   return 7 / d;
 }
-int32_t hostTwice(int32_t value) { return 2 * value; }
 
 template <typename Function>
 Function thunkOf(Function function) {
@@ -107,6 +110,33 @@ int32_t badPointerThread(void*) {
   return 5;
 }
 
+// Two calls deep, so that the stack section has known callers to name.
+__attribute__((noinline)) void innermostFault() {
+  *g_badPointer = 1;
+  asm volatile("");  // no tail call: the fault keeps its own frame
+}
+__attribute__((noinline)) void middleCaller() {
+  innermostFault();
+  asm volatile("");
+}
+const char* layeredMain(const void*) {
+  middleCaller();
+  return nullptr;
+}
+
+// A call through a stale function pointer: the jump lands on an address
+// where nothing is mapped.
+using StaleFunction = void (*)();
+StaleFunction volatile g_staleFunction = reinterpret_cast<StaleFunction>(uintptr_t{0x7a0});
+__attribute__((noinline)) void callsStaleFunction() {
+  g_staleFunction();
+  asm volatile("");
+}
+const char* staleCallMain(const void*) {
+  callsStaleFunction();
+  return nullptr;
+}
+
 // Deep enough to run through any application stack.
 int overflow(int depth) {
   volatile char frame[256];
@@ -121,8 +151,6 @@ const char* overflowMain(const void*) { return overflow(0) ? nullptr : "unreacha
 // A fact the child reports to the parent: one "name value" line.
 void tell(const char* name, long long value) { dprintf(STDOUT_FILENO, "%s %lld\n", name, value); }
 
-int32_t g_engineExit = -1;
-
 // The parts of the host the report uses, as while the game's main runs.
 void bootHost(const std::vector<std::pair<const char*, const char*>>& settings = {}) {
   qvoLoaderHeapInit();
@@ -135,23 +163,19 @@ void bootHost(const std::vector<std::pair<const char*, const char*>>& settings =
   qvoErrorRecordingRaise();
   qvoApiLockReleaseAll();
   qvoLoaderSetApplicationRunning(true);
-  qvoThreadSetEngineExitHandler([](int32_t exitCode) { g_engineExit = exitCode; });
 }
 
-// Runs the game's main under the guard and tells what came of it.
+// Runs the game's main under the guard; a main that returns tells so.
 void runMain(const char* (*main)(const void*)) {
   qvoDeviceBlock().moduleEntry = reinterpret_cast<const void*>(main);
-  const int result = qvoDeviceCallGuarded(reinterpret_cast<const void*>(main));
-  tell("result", result);
-  tell("exitCode", qvoDeviceBlock().exitCode);
-  tell("crashCode", qvoDeviceBlock().crashCode);
-  tell("engineExit", g_engineExit);
+  tell("result", qvoDeviceCallGuarded(reinterpret_cast<const void*>(main)));
 }
 
 // ---- the parent's side -----------------------------------------------------------------
 
 struct ChildRun {
   int waitStatus = 0;
+  bool hung = false;                        // killed after the deadline
   std::string output;                       // the debugger output (standard error)
   std::map<std::string, long long> facts;  // what the child told
 
@@ -174,6 +198,7 @@ size_t countOf(const std::string& text, const std::string& part) {
   return count;
 }
 
+// The crash log up to its stack section.
 std::string crashLogText(const std::string& crashText) {
   return "QVO runtime Crashlog\n"
          "--------------------\n\n"
@@ -184,8 +209,51 @@ std::string crashLogText(const std::string& crashText) {
          "   Device ID      : Windows (2)\n"
          "   Device Class   :  (3000)\n"
          "\nCrash Information:\n\n" +
-         crashText + "\n";
+         crashText + "\n\nStack:\n\n";
 }
+
+// One line of the stack section: "#<n> <object>+0x<offset> <path>", or
+// "#<n> 0x<address>" outside every object (object and path empty).
+struct StackLine {
+  std::string object;
+  uint64_t offset = 0;  // or the address
+  std::string path;
+};
+
+std::vector<StackLine> stackOf(const std::string& log) {
+  std::vector<StackLine> lines;
+  const size_t title = log.find("\nStack:\n\n");
+  if (title == std::string::npos) return lines;
+  std::istringstream in(log.substr(title + 9));
+  const std::regex inObject(R"(   #(\d+) ([^ ]+)\+0x([0-9a-f]+) (.+))"), bare(R"(   #(\d+) 0x([0-9a-f]{16}))");
+  std::string line;
+  std::smatch match;
+  while (std::getline(in, line)) {
+    if (std::regex_match(line, match, inObject)) {
+      lines.push_back({match[2], std::stoull(match[3], nullptr, 16), match[4]});
+    } else if (std::regex_match(line, match, bare)) {
+      lines.push_back({"", std::stoull(match[2], nullptr, 16), ""});
+    } else {
+      ADD_FAILURE() << "not a stack line: '" << line << "'";
+      break;
+    }
+    EXPECT_EQ(std::stoul(match[1]), lines.size() - 1);
+  }
+  return lines;
+}
+
+// The test program's load address, and its file as the report names it.
+uint64_t loadAddress() {
+  Dl_info info;
+  link_map* map = nullptr;
+  if (!dladdr1(reinterpret_cast<void*>(&loadAddress), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
+    return 0;
+  return map->l_addr;
+}
+std::string programPath() { return fs::canonical("/proc/self/exe").string(); }
+
+// The offset of a function's code in the test program.
+uint64_t offsetOf(const void* function) { return reinterpret_cast<uint64_t>(function) - loadAddress(); }
 
 uint64_t hex(const std::string& text) { return std::stoull(text, nullptr, 16); }
 
@@ -249,10 +317,22 @@ class CrashReport : public ::testing::Test {
       tell("finished", 1);
       _exit(0);
     }
+    // A child that has not ended by the deadline hangs: it is killed.
     ChildRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
-      if (waitpid(child, &run.waitStatus, 0) != child) break;
-      if (!WIFSTOPPED(run.waitStatus)) break;
+      const pid_t waited = waitpid(child, &run.waitStatus, WNOHANG);
+      if (waited == 0) {
+        if (std::chrono::steady_clock::now() < deadline) {
+          usleep(2000);
+          continue;
+        }
+        run.hung = true;
+        kill(child, SIGKILL);
+        waitpid(child, &run.waitStatus, 0);
+        break;
+      }
+      if (waited != child || !WIFSTOPPED(run.waitStatus)) break;
       ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(uintptr_t(WSTOPSIG(run.waitStatus))));
     }
     run.output = readFile(err);
@@ -301,60 +381,60 @@ const CrashCase kCrashCases[] = {
 
 class GameCrash : public CrashReport, public ::testing::WithParamInterface<CrashCase> {};
 
-TEST_P(GameCrash, IsReportedLoggedDumpedAndEndsTheRunWithItsKind) {
+TEST_P(GameCrash, IsReportedLoggedDumpedAndEndsTheProcessAtOnce) {
   const CrashCase& c = GetParam();
-  {
-    const ChildRun run = runChild([&] {
-      bootHost();
-      runMain(c.main);
-    });
-    // The process went on after the guarded call.
-    ASSERT_TRUE(run.exitedWith(0)) << run.output;
-    EXPECT_EQ(run.fact("finished"), 1);
-    EXPECT_EQ(run.fact("result"), c.kind);
-    EXPECT_EQ(run.fact("exitCode"), c.kind);
-    EXPECT_EQ(run.fact("crashCode"), c.code);
-    EXPECT_EQ(run.fact("engineExit"), c.kind);  // the engine thread left through qvoThreadExit
+  const ChildRun run = runChild([&] {
+    bootHost();
+    runMain(c.main);
+  });
+  // Nothing after the crash ran: the process ended with the crash status.
+  ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
+  EXPECT_EQ(run.fact("result"), -999);
 
-    // The debugger output and the error report both carry the text.
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(run.output, match, std::regex(c.text))) << run.output;
-    const std::string text = match[0];
-    EXPECT_EQ(countOf(run.output, text + "\n"), 2u) << run.output;
-    const uint64_t ip = hex(match[match.size() - 1]);
-    const auto main = reinterpret_cast<uint64_t>(c.main);
-    EXPECT_GE(ip, main);
-    EXPECT_LT(ip, main + 256);
-    if (c.kind != 1) {
-      EXPECT_EQ(hex(match[1]), ip);
-      EXPECT_EQ(hex(match[3]), main);  // the module's reference address
-      EXPECT_EQ(hex(match[2]), ip - main);
-    }
-
-    const auto logs = crashLogs();
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_TRUE(std::regex_match(logs[0].filename().string(), std::regex(R"(crashlog-\d+\.txt)")));
-    EXPECT_EQ(readFile(logs[0]), crashLogText(text));
-
-    const auto dumpFiles = dumps();
-    ASSERT_EQ(dumpFiles.size(), 1u);
-    EXPECT_EQ(dumpFiles[0].filename(), "MiniDump.dmp");
-    EXPECT_EQ(fs::status(dumpFiles[0]).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    const Dump dump = readDump(dumpFiles[0]);
-    EXPECT_TRUE(dump.wellFormed);
-    EXPECT_EQ(std::string(dump.header.magic), "QVODUMP");
-    EXPECT_EQ(dump.header.signal, c.signal);
-    EXPECT_EQ(dump.header.kind, c.kind);
-    EXPECT_EQ(dump.header.instructionAddress, ip);
-    EXPECT_EQ(dump.header.registers[REG_RIP], ip);
-    EXPECT_EQ(dump.header.moduleEntry, main);
-    EXPECT_EQ(dump.header.faultAddress, c.kind == 1 ? 0x10u : dump.header.faultAddress);
-    ASSERT_EQ(dump.sections.size(), 2u);
-    EXPECT_EQ(dump.sections[0].type, QVO_CRASH_DUMP_STACK);
-    EXPECT_EQ(dump.sections[0].address, dump.header.stackPointer);
-    EXPECT_NE(dump.maps.find("[stack]"), std::string::npos);
+  // The debugger output carries the text, once: no dialog waits for a person.
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.output, match, std::regex(c.text))) << run.output;
+  const std::string text = match[0];
+  EXPECT_EQ(countOf(run.output, text + "\n"), 1u) << run.output;
+  const uint64_t ip = hex(match[match.size() - 1]);
+  const auto main = reinterpret_cast<uint64_t>(c.main);
+  EXPECT_GE(ip, main);
+  EXPECT_LT(ip, main + 256);
+  if (c.kind != 1) {
+    EXPECT_EQ(hex(match[1]), ip);
+    EXPECT_EQ(hex(match[3]), main);  // the module's reference address
+    EXPECT_EQ(hex(match[2]), ip - main);
   }
+
+  const auto logs = crashLogs();
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_TRUE(std::regex_match(logs[0].filename().string(), std::regex(R"(crashlog-\d+\.txt)")));
+  const std::string log = readFile(logs[0]);
+  EXPECT_EQ(log.substr(0, crashLogText(text).size()), crashLogText(text));
+  // The stack starts at the faulting instruction, in the test program.
+  const std::vector<StackLine> stack = stackOf(log);
+  ASSERT_GE(stack.size(), 2u) << log;
+  EXPECT_EQ(stack[0].object, fs::path(programPath()).filename().string());
+  EXPECT_EQ(stack[0].path, programPath());
+  EXPECT_EQ(stack[0].offset, ip - loadAddress());
+
+  const auto dumpFiles = dumps();
+  ASSERT_EQ(dumpFiles.size(), 1u);
+  EXPECT_EQ(dumpFiles[0].filename(), "MiniDump.dmp");
+  EXPECT_EQ(fs::status(dumpFiles[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  const Dump dump = readDump(dumpFiles[0]);
+  EXPECT_TRUE(dump.wellFormed);
+  EXPECT_EQ(std::string(dump.header.magic), "QVODUMP");
+  EXPECT_EQ(dump.header.signal, c.signal);
+  EXPECT_EQ(dump.header.kind, c.kind);
+  EXPECT_EQ(dump.header.instructionAddress, ip);
+  EXPECT_EQ(dump.header.registers[REG_RIP], ip);
+  EXPECT_EQ(dump.header.moduleEntry, main);
+  EXPECT_EQ(dump.header.faultAddress, c.kind == 1 ? 0x10u : dump.header.faultAddress);
+  ASSERT_EQ(dump.sections.size(), 2u);
+  EXPECT_EQ(dump.sections[0].type, QVO_CRASH_DUMP_STACK);
+  EXPECT_EQ(dump.sections[0].address, dump.header.stackPointer);
+  EXPECT_NE(dump.maps.find("[stack]"), std::string::npos);
 }
 
 TEST_P(GameCrash, WithoutExceptionHandlingKillsTheProcessByItsSignal) {
@@ -392,24 +472,71 @@ TEST_F(CrashReport, WithADebuggerAttachedTheExceptionIsPassedOn) {
   EXPECT_TRUE(dumps().empty());
 }
 
-TEST_F(CrashReport, AQuitAfterTimeKeepsTheTextOutOfTheErrorReportButLogsIt) {
-  const ChildRun run = runChild([] {
-    bootHost({{"SysQuitAfterTime", "5000"}});
-    runMain(badPointerMain);
-  });
-  ASSERT_TRUE(run.exitedWith(0)) << run.output;
-  EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010"), 1u) << run.output;
-  EXPECT_EQ(crashLogs().size(), 1u);
-}
+// ---- the stack section ------------------------------------------------------------------
 
-TEST_F(CrashReport, TwoCrashesInARowLeaveTwoSetsOfFiles) {
+TEST_F(CrashReport, TheStackNamesEachCallerByItsOffsetInItsFile) {
   const ChildRun run = runChild([] {
     bootHost();
-    runMain(badPointerMain);
-    runMain(divideByZeroMain);
+    runMain(layeredMain);
   });
-  ASSERT_TRUE(run.exitedWith(0)) << run.output;
-  EXPECT_EQ(run.fact("exitCode"), 2);
+  ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
+  ASSERT_EQ(crashLogs().size(), 1u);
+  const std::string log = readFile(crashLogs()[0]);
+  const std::vector<StackLine> stack = stackOf(log);
+  ASSERT_GE(stack.size(), 4u) << log;
+  // The fault, then the return addresses into each caller, all in the test
+  // program at the offsets addr2line reads.
+  struct Expected {
+    const void* function;
+    uint64_t within;
+  } expected[] = {{reinterpret_cast<const void*>(&innermostFault), 64},
+                  {reinterpret_cast<const void*>(&middleCaller), 64},
+                  {reinterpret_cast<const void*>(&layeredMain), 64}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stack[i].path, programPath());
+    const uint64_t start = offsetOf(expected[i].function);
+    EXPECT_GT(stack[i].offset, start) << log;
+    EXPECT_LT(stack[i].offset, start + expected[i].within) << log;
+  }
+  // Further up: the host's guarded frame, in the same program.
+  EXPECT_EQ(stack[3].path, programPath());
+}
+
+TEST_F(CrashReport, ACallThroughAStalePointerNamesTheBadAddressAndItsCaller) {
+  const ChildRun run = runChild([] {
+    bootHost();
+    runMain(staleCallMain);
+  });
+  ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
+  EXPECT_NE(run.output.find("Memory exception (11) attempting to access: 0x000007a0 [ip=0x000007a0]"),
+            std::string::npos)
+      << run.output;
+  ASSERT_EQ(crashLogs().size(), 1u);
+  const std::string log = readFile(crashLogs()[0]);
+  const std::vector<StackLine> stack = stackOf(log);
+  ASSERT_GE(stack.size(), 3u) << log;
+  EXPECT_EQ(stack[0].object, "");
+  EXPECT_EQ(stack[0].offset, 0x7a0u);
+  const uint64_t caller = offsetOf(reinterpret_cast<const void*>(&callsStaleFunction));
+  EXPECT_EQ(stack[1].path, programPath());
+  EXPECT_GT(stack[1].offset, caller) << log;
+  EXPECT_LT(stack[1].offset, caller + 64) << log;
+  const uint64_t main = offsetOf(reinterpret_cast<const void*>(&staleCallMain));
+  EXPECT_GT(stack[2].offset, main) << log;
+  EXPECT_LT(stack[2].offset, main + 64) << log;
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+TEST_F(CrashReport, TwoCrashedRunsInOneFolderLeaveTwoSetsOfFiles) {
+  for (const auto main : {badPointerMain, divideByZeroMain}) {
+    const ChildRun run = runChild([main] {
+      bootHost();
+      runMain(main);
+    });
+    ASSERT_TRUE(run.exitedWith(2)) << run.output;
+  }
   const auto logs = crashLogs();
   ASSERT_EQ(logs.size(), 2u);
   const std::string both = readFile(logs[0]) + readFile(logs[1]);
@@ -438,7 +565,7 @@ TEST_F(CrashReport, ExistingFilesAreNeverOverwritten) {
     }
     runMain(badPointerMain);
   });
-  ASSERT_TRUE(run.exitedWith(0)) << run.output;
+  ASSERT_TRUE(run.exitedWith(2)) << run.output;
   EXPECT_EQ(readFile(root_ / "MiniDump.dmp"), "an earlier dump");
   EXPECT_TRUE(fs::exists(root_ / "MiniDump-1.dmp"));
   size_t earlier = 0, fresh = 0;
@@ -455,7 +582,7 @@ TEST_F(CrashReport, ExistingFilesAreNeverOverwritten) {
   EXPECT_EQ(fresh, 1u);
 }
 
-TEST_F(CrashReport, FilesThatCannotBeMadeAreReportedAndTheReportGoesOn) {
+TEST_F(CrashReport, FilesThatCannotBeMadeAreReportedAndTheProcessStillEnds) {
   const ChildRun run = runChild([] {
     bootHost();
     // No descriptor is left: neither the log nor "../MiniDump.dmp" can be made.
@@ -465,12 +592,11 @@ TEST_F(CrashReport, FilesThatCannotBeMadeAreReportedAndTheReportGoesOn) {
     setrlimit(RLIMIT_NOFILE, &limit);
     runMain(badPointerMain);
   });
-  ASSERT_TRUE(run.exitedWith(0)) << run.output;
+  ASSERT_TRUE(run.exitedWith(2)) << run.output;
   EXPECT_NE(run.output.find("Unhandled exception occurred. Couldn't open dump file ../MiniDump.dmp\n"),
             std::string::npos)
       << run.output;
-  EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010"), 2u) << run.output;
-  EXPECT_EQ(run.fact("exitCode"), 1);
+  EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010"), 1u) << run.output;
   EXPECT_TRUE(crashLogs().empty());
   EXPECT_TRUE(dumps().empty());
 }
@@ -479,18 +605,19 @@ TEST_F(CrashReport, AnOverflowedApplicationStackIsNamedAsItsGuardedRegion) {
   const ChildRun run = runChild([] {
     bootHost();
     qvoDeviceBlock().moduleEntry = reinterpret_cast<const void*>(overflowMain);
-    const int32_t result = qvoStackRunOnNewStack(
+    qvoStackRunOnNewStack(
         [](void*) { return int32_t(qvoDeviceCallGuarded(reinterpret_cast<const void*>(overflowMain))); }, nullptr,
         64 * 1024, nullptr);
-    tell("result", result);
   });
-  ASSERT_TRUE(run.exitedWith(0)) << run.output;
-  EXPECT_EQ(run.fact("result"), 1);
+  ASSERT_TRUE(run.exitedWith(2)) << run.output;
   EXPECT_TRUE(std::regex_search(run.output,
                                 std::regex(R"(Memory exception \(11\) attempting to access 0x[0-9a-f]{8,} which in )"
                                            R"(or around guarded region 'Stack' \[ip=0x[0-9a-f]{8,}\])")))
       << run.output;
-  EXPECT_EQ(crashLogs().size(), 1u);
+  ASSERT_EQ(crashLogs().size(), 1u);
+  // The overflow's frames, as deep as the section goes.
+  const std::vector<StackLine> stack = stackOf(readFile(crashLogs()[0]));
+  EXPECT_EQ(stack.size(), size_t(QVO_CRASH_MAX_FRAMES));
   ASSERT_EQ(dumps().size(), 1u);
   EXPECT_TRUE(readDump(dumps()[0]).wellFormed);
 }
@@ -502,7 +629,6 @@ TEST_F(CrashReport, AHostCrashEndsTheProcessWithTheCrashStatus) {
     runMain(illegalInstructionMain);
   });
   EXPECT_TRUE(run.exitedWith(2)) << "not the kind (3): " << run.waitStatus << run.output;
-  EXPECT_EQ(run.fact("finished"), -999);
   EXPECT_TRUE(std::regex_search(run.output, std::regex(R"(Runtime caused an llegal instruction exception \(4\) \[ip=0x)")))
       << run.output;
   EXPECT_EQ(crashLogs().size(), 1u);
@@ -519,38 +645,25 @@ TEST_F(CrashReport, AGuardedMainThatDoesNotCrashLeavesNoTrace) {
   });
   EXPECT_TRUE(run.killedBy(SIGSEGV)) << run.output;
   EXPECT_EQ(run.fact("result"), 0);
-  EXPECT_EQ(run.fact("exitCode"), 0);
   EXPECT_EQ(run.output, "");
   EXPECT_TRUE(crashLogs().empty());
   EXPECT_TRUE(dumps().empty());
 }
 
-TEST_F(CrashReport, ACrashInsideAHostCallLeavesTheGameAbleToCallTheHostAgain) {
+TEST_F(CrashReport, ACrashInsideAHostCallNamesTheHostFunction) {
   // With stack switching the host function runs on the thread's own stack,
-  // entered through a thunk that took the API lock: after the report the
-  // game is back on its stack, outside any host call, without the lock.
+  // entered through a thunk that took the API lock.
   const ChildRun run = runChild([] {
     bootHost();
     qvoStackSwitchLoadSettings();
-    qvoDeviceBlock().moduleEntry = reinterpret_cast<const void*>(callsCrashingHostMain);
-    const int32_t result = qvoStackRunOnNewStack(
-        [](void*) {
-          const int32_t guarded = qvoDeviceCallGuarded(reinterpret_cast<const void*>(callsCrashingHostMain));
-          tell("twice", thunkOf(hostTwice)(21));
-          tell("lockHeld", qvoApiLockOwnedByCaller());
-          tell("onHostStack", qvoStackThreadRecord()->onHostStack);
-          return guarded;
-        },
-        nullptr, 256 * 1024, nullptr);
-    tell("result", result);
     tell("stackSwitch", qvoStackSwitchEnabled());
+    qvoDeviceBlock().moduleEntry = reinterpret_cast<const void*>(callsCrashingHostMain);
+    qvoStackRunOnNewStack(
+        [](void*) { return int32_t(qvoDeviceCallGuarded(reinterpret_cast<const void*>(callsCrashingHostMain))); },
+        nullptr, 256 * 1024, nullptr);
   });
-  ASSERT_TRUE(run.exitedWith(0)) << run.output;
+  ASSERT_TRUE(run.exitedWith(2)) << run.output;
   EXPECT_EQ(run.fact("stackSwitch"), 1);
-  EXPECT_EQ(run.fact("result"), 2);
-  EXPECT_EQ(run.fact("twice"), 42);
-  EXPECT_EQ(run.fact("lockHeld"), 0);
-  EXPECT_EQ(run.fact("onHostStack"), 0);
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.output, match,
                                 std::regex(R"(App caused a floating point exception \(8\) at (0x[0-9a-f]+) .*)"
@@ -561,7 +674,63 @@ TEST_F(CrashReport, ACrashInsideAHostCallLeavesTheGameAbleToCallTheHostAgain) {
   EXPECT_EQ(hex(match[2]), host);
   EXPECT_GE(ip, host);
   EXPECT_LT(ip, host + 64);
+  ASSERT_EQ(crashLogs().size(), 1u);
+  const std::vector<StackLine> stack = stackOf(readFile(crashLogs()[0]));
+  ASSERT_FALSE(stack.empty());
+  EXPECT_EQ(stack[0].offset, ip - loadAddress());
+}
+
+// ---- whatever other threads do ------------------------------------------------------------
+
+// Holds the API lock and never lets it go, as a thread stuck inside a host
+// call would; never ends, as the game's save writer waiting for work.
+std::atomic<bool> g_holding{false};
+int32_t holdsTheApiLockForever(void*) {
+  qvoApiLock();
+  g_holding = true;
+  for (;;) pause();
+}
+
+TEST_F(CrashReport, ACrashEndsTheProcessWhileAnotherThreadHoldsLocksAndNeverEnds) {
+  const ChildRun run = runChild([] {
+    bootHost();
+    runMain([](const void*) -> const char* {
+      thread_test::create(holdsTheApiLockForever);
+      while (!g_holding) usleep(1000);
+      tell("holding", 1);
+      *g_badPointer = 1;
+      return nullptr;
+    });
+  });
+  ASSERT_FALSE(run.hung) << run.output;
+  ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
+  EXPECT_EQ(run.fact("holding"), 1);
   EXPECT_EQ(crashLogs().size(), 1u);
+  EXPECT_EQ(dumps().size(), 1u);
+}
+
+int32_t crashesAfterOthersStart(void* raw) {
+  auto* started = static_cast<std::atomic<int>*>(raw);
+  started->fetch_add(1);
+  while (started->load() < 2) {
+  }
+  *g_badPointer = 1;
+  return 0;
+}
+
+TEST_F(CrashReport, TwoThreadsCrashingTogetherLeaveOneReport) {
+  const ChildRun run = runChild([] {
+    bootHost();
+    static std::atomic<int> started{0};
+    thread_test::create(crashesAfterOthersStart, &started);
+    thread_test::create(crashesAfterOthersStart, &started);
+    for (;;) pause();
+  });
+  ASSERT_FALSE(run.hung) << run.output;
+  ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
+  EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010"), 1u) << run.output;
+  EXPECT_EQ(crashLogs().size(), 1u);
+  EXPECT_EQ(dumps().size(), 1u);
 }
 
 // ---- aborts ---------------------------------------------------------------------------------
@@ -579,19 +748,16 @@ TEST_F(CrashReport, AnAbortOrAnEscapingExceptionIsACrashOfKindAnyOtherNamingItsS
       bootHost();
       runMain(main);
     });
-    ASSERT_TRUE(run.exitedWith(0)) << run.waitStatus << run.output;
-    EXPECT_EQ(run.fact("result"), 0);
-    EXPECT_EQ(run.fact("exitCode"), 0);
-    EXPECT_EQ(run.fact("crashCode"), 0) << "kind 0 leaves the crash code as it was";
-    EXPECT_EQ(run.fact("engineExit"), 0);
+    ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
     const std::regex text(R"(App caused an exception \(0\) at 0x[0-9a-f]{8,} which is .* \[ip=0x[0-9a-f]{8,}\] )"
                           R"(\[signal=SIGABRT\])");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(run.output, match, text)) << run.output;
-    EXPECT_EQ(countOf(run.output, match[0].str() + "\n"), 2u) << run.output;
+    EXPECT_EQ(countOf(run.output, match[0].str() + "\n"), 1u) << run.output;
     const auto logs = crashLogs();
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(readFile(logs[0]), crashLogText(match[0]));
+    const std::string log = readFile(logs[0]);
+    EXPECT_EQ(log.substr(0, crashLogText(match[0]).size()), crashLogText(match[0]));
     ASSERT_EQ(dumps().size(), 1u);
     EXPECT_EQ(readDump(dumps()[0]).header.signal, SIGABRT);
     for (const fs::path& file : logs) fs::remove(file);
@@ -631,24 +797,19 @@ TEST_F(CrashReport, ACrashOnACreatedThreadIsHandledLikeOneOnTheEngineThread) {
       tell("switching", qvoStackSwitchEnabled());
       qvoDeviceBlock().moduleEntry = reinterpret_cast<const void*>(badPointerThread);
       const int32_t thread = thread_test::create(badPointerThread);
-      int32_t value = -1;
-      tell("join", thread_test::join(thread, &value));
-      tell("value", value);
-      tell("exitCode", qvoDeviceBlock().exitCode);
-      tell("crashCode", qvoDeviceBlock().crashCode);
-      // The crashed thread cancelled the others, the engine thread among them.
-      tell("engineCancelled", qvoThreadGetCurrent()->cancelled);
+      tell("join", thread_test::join(thread, nullptr));
     });
-    ASSERT_TRUE(run.exitedWith(0)) << run.output;
+    ASSERT_TRUE(run.exitedWith(2)) << run.output;
     EXPECT_EQ(run.fact("switching"), stackSwitch[0] - '0');
-    EXPECT_EQ(run.fact("join"), 0);
-    EXPECT_EQ(run.fact("value"), 1);
-    EXPECT_EQ(run.fact("exitCode"), 1);
-    EXPECT_EQ(run.fact("crashCode"), 11);
-    EXPECT_EQ(run.fact("engineCancelled"), 1);
-    EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010 [ip=0x"), 2u) << run.output;
+    EXPECT_EQ(run.fact("join"), -999);
+    EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010 [ip=0x"), 1u) << run.output;
     const std::vector<fs::path> logs = crashLogs(), dumpFiles = dumps();
-    EXPECT_EQ(logs.size(), 1u);
+    ASSERT_EQ(logs.size(), 1u);
+    const std::vector<StackLine> stack = stackOf(readFile(logs[0]));
+    ASSERT_FALSE(stack.empty());
+    const uint64_t thread = offsetOf(reinterpret_cast<const void*>(&badPointerThread));
+    EXPECT_GE(stack[0].offset, thread);
+    EXPECT_LT(stack[0].offset, thread + 64);
     ASSERT_EQ(dumpFiles.size(), 1u);
     EXPECT_EQ(readDump(dumpFiles[0]).header.signal, SIGSEGV);
     for (const fs::path& file : logs) fs::remove(file);

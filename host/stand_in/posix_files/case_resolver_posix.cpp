@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "host/core/file/file_platform.h"
+#include "host/core/file/drives/file_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/core/file/file_platform.h"
+#include "host/core/file/drives/file_platform.h"
 #include "host/stand_in/posix_files/posix_files_internal.h"
 
 namespace {

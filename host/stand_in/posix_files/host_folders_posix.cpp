@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/core/file/file_platform.h"
-#include "host/core/file/path_helpers.h"
+#include "host/core/file/drives/file_platform.h"
+#include "host/core/file/drives/path_helpers.h"
 #include "host/core/util/qvo_string.h"
 #include "host/stand_in/posix_files/posix_files_internal.h"
 

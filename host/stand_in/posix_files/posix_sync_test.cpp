@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
+#include "host/core/file/drives/file_errors.h"
 #include "host/stand_in/posix_files/posix_files_internal.h"
 #include "host/test_support/temp_data_folder.h"
 

@@ -1,6 +1,7 @@
 // Threads, thread-local slots and stack bounds over pthreads.
 #include <limits.h>
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include "host/core/memory/memory_platform.h"
@@ -30,6 +31,7 @@ int qvoNativeThreadJoin_platform(qvoNativeThread thread) { return pthread_join(p
 void qvoNativeThreadDetach_platform(qvoNativeThread thread) { pthread_detach(pthread_t(thread)); }
 qvoNativeThread qvoNativeThreadSelf_platform() { return qvoNativeThread(pthread_self()); }
 uint32_t qvoNativeThreadId_platform() { return uint32_t(gettid()); }
+void qvoNativeThreadYield_platform() { sched_yield(); }
 
 bool qvoNativeThreadStack_platform(uintptr_t* limit, uintptr_t* base) {
   pthread_attr_t attributes;

@@ -1,43 +1,87 @@
-// The OS thread's message queue on SDL's event queue. Other threads wake the
-// OS thread with user events (SDL_PushEvent is safe from any thread):
-// thread messages, window messages and run requests, each a type of its
-// own. Everything else SDL reports is translated into window messages.
+// The OS thread's message queue. Other threads queue thread messages,
+// window messages and run requests in a queue of our own and wake the OS
+// thread through a descriptor of its own; the window system's events are
+// translated into window messages; a quit signal or the loss of the display
+// becomes a close. The OS thread waits for all of them in one poll: on its
+// wake-up descriptor, the X connection and the signal pipe.
+//
+// No other thread calls into SDL or talks to the X server for the window
+// system. SDL's own way to wake a waiting thread (SDL_PushEvent) writes to
+// the X server from the pushing thread, which meets a lost display there,
+// on a connection nobody can watch (x11_connection_loss.h): the OS thread
+// never waits inside SDL, so nothing uses that connection.
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <initializer_list>
+#include <mutex>
 
 #include "host/core/device/identity.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
 #include "host/core/util/qvo_string.h"
+#include "host/core/window/outside_close.h"
 #include "host/core/window/window_platform.h"
+#include "host/stand_in/posix_signals/quit_signals.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
 #include "host/stand_in/sdl_window/sdl_translate.h"
 #include "host/stand_in/sdl_window/sdl_windows_internal.h"
 #include "host/stand_in/sdl_window/sdl_x11_errors.h"
+#include "host/stand_in/sdl_window/x11_connection_loss.h"
 
 namespace {
 
-// Registered once per process (SDL keeps the numbers across SDL_Quit).
-std::atomic<uint32_t> g_threadMessageType{0};
-std::atomic<uint32_t> g_windowMessageType{0};
-std::atomic<uint32_t> g_requestType{0};
-// Set while the OS thread takes events; a request queued when nobody does
-// any more is not waited for.
+// A run request of a thread that may not post: the request lives on the
+// requester's stack until `done` is released.
+struct RunRequest {
+  int32_t (*trampoline)(void*);
+  void* context;
+  int32_t result;
+  qvoSemaphore* done;
+};
+
+// What other threads queue: a thread message, a message to the window of
+// a serial, or a run request.
+struct Queued {
+  enum class Kind : uint8_t { ThreadMessage, WindowMessage, Request } kind;
+  uint32_t windowSerial;
+  uint32_t message;
+  uintptr_t wParam;
+  intptr_t lParam;
+  RunRequest* request;
+};
+
+// The queue and its wake-up descriptor (an eventfd) live for the process: a
+// thread may queue while the OS thread stops and starts again.
+std::mutex g_queueGuard;
+std::deque<Queued> g_queue;
+std::atomic<int> g_wakeFd{-1};
+std::once_flag g_wakeMade;
+
+// Set while the OS thread takes messages; nothing is queued otherwise.
 std::atomic<bool> g_taking{false};
 // Raised after every stop of the window system, which drops what was still
 // queued: a requester whose request was dropped stops waiting.
 std::atomic<uint32_t> g_stops{0};
 bool g_videoUp = false;
+// The loss of the display was turned into a close (OS thread only).
+bool g_lossClosed = false;
 char g_windowSystemError[256] = "the window system was not started";
 
 // How often a requester looks whether its request was dropped.
 constexpr int32_t kRequestCheckMs = 100;
+// A video driver whose events the OS thread cannot wait on (Wayland, or X11
+// before the first window shows which connection SDL uses) is looked at
+// this often.
+constexpr int kUnwatchedDriverMs = 10;
 
 // Translated messages not taken yet (OS thread only).
 constexpr int kPendingCapacity = 64;
@@ -58,26 +102,42 @@ qvoOSMessage popPending() {
   return message;
 }
 
-// A run request of a thread that may not post: the request lives on the
-// requester's stack until `done` is released.
-struct RunRequest {
-  int32_t (*trampoline)(void*);
-  void* context;
-  int32_t result;
-  qvoSemaphore* done;
-};
+// Any thread, and the lost-connection handler: write(2) on an eventfd is
+// safe from anywhere.
+void wakeOSThread() {
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(g_wakeFd.load(), &one, sizeof one);
+}
 
-int pushUserEvent(uint32_t type, uint32_t windowSerial, int32_t code, void* data1, void* data2) {
-  if (type == 0 || type == uint32_t(-1)) return EAGAIN;
-  SDL_Event event{};
-  event.type = type;
-  event.user.windowID = windowSerial;
-  event.user.code = code;
-  event.user.data1 = data1;
-  event.user.data2 = data2;
-  // SDL_PushEvent is the one SDL call any thread may make.
-  const int pushed = SDL_PushEvent(&event);
-  return pushed == 1 ? 0 : (pushed == 0 ? ECANCELED : EAGAIN);
+int queue(const Queued& item) {
+  if (g_wakeFd.load() < 0) return EAGAIN;
+  {
+    std::lock_guard hold(g_queueGuard);
+    // Checked under the guard: the stop empties the queue under it too.
+    if (!g_taking.load()) return ECANCELED;
+    g_queue.push_back(item);
+  }
+  wakeOSThread();
+  return 0;
+}
+
+bool takeQueued(Queued* item) {
+  std::lock_guard hold(g_queueGuard);
+  if (g_queue.empty()) return false;
+  *item = g_queue.front();
+  g_queue.pop_front();
+  return true;
+}
+
+// Everything still queued is dropped; a run request is answered unrun, so
+// that no requester waits for ever.
+void dropQueued() {
+  Queued item;
+  while (takeQueued(&item)) {
+    if (item.kind != Queued::Kind::Request) continue;
+    item.request->trampoline = nullptr;
+    qvoSemPost(item.request->done);
+  }
 }
 
 qvoWindow windowOfSdlId(uint32_t id) { return qvoSdlWindowFromSdlId(id); }
@@ -94,6 +154,10 @@ bool isInputMessage(uint32_t message) {
 // SDL would fall back to a driver that shows nothing; only a driver named
 // in SDL_VIDEODRIVER (the dummy one of tests) is taken as it is.
 bool startVideo() {
+  if (qvoX11LossSeen()) {
+    qvoStrLCopy(g_windowSystemError, "the display was lost", sizeof g_windowSystemError);
+    return false;
+  }
   const char* named = getenv("SDL_VIDEODRIVER");
   if (named && *named) {
     if (QVO_SDL(SDL_Init(SDL_INIT_VIDEO)) == 0) return true;
@@ -115,53 +179,142 @@ bool startVideo() {
   return false;
 }
 
+// The window system is there to be asked: up, and its display not lost.
+bool windowSystemLive() { return g_videoUp && !g_lossClosed; }
+
+// The queued items in order: thread and window messages become pending
+// messages, posted calls and run requests run at once, ahead of the
+// messages waiting. False when the quit message came.
+bool runQueued() {
+  Queued item;
+  while (takeQueued(&item)) {
+    switch (item.kind) {
+      case Queued::Kind::ThreadMessage: {
+        const qvoOSMessage message{nullptr, item.message, item.wParam, item.lParam};
+        if (message.message == QVO_MSG_QUIT) return false;
+        if (message.message == QVO_MSG_POSTED_CALL)
+          qvoOSThreadHook(message);
+        else
+          pushPending(message);
+        break;
+      }
+      case Queued::Kind::WindowMessage:
+        // A message to a window that is gone by now is dropped.
+        if (qvoNativeWindow* window = qvoSdlWindowFromSerial(item.windowSerial))
+          pushPending({window, item.message, item.wParam, item.lParam});
+        break;
+      case Queued::Kind::Request:
+        item.request->result = item.request->trampoline(item.request->context);
+        qvoSemPost(item.request->done);
+        break;
+    }
+  }
+  return true;
+}
+
+// Quit signals and the display's loss, each a close of the game.
+void closeFromOutside() {
+  int signals[16];
+  for (int count; (count = qvoQuitSignalsTake(signals, 16)) > 0;)
+    for (int i = 0; i < count; ++i) qvoWindowCloseFromOutside(qvoQuitSignalName(signals[i]));
+  if (qvoX11LossSeen() && !g_lossClosed) {
+    g_lossClosed = true;
+    // Nothing more is asked of the server: every window keeps its record.
+    if (g_videoUp) qvoSdlWindowsDetach();
+    qvoWindowCloseFromOutside("The display was lost");
+  }
+}
+
+// SDL's events, translated into pending messages while there is room.
+void pumpWindowSystem() {
+  if (!windowSystemLive()) return;
+  QVO_SDL(SDL_PumpEvents());
+  const qvoSdlTranslateContext context{windowOfSdlId, clientSizeOf, qvoSdlFirstTopLevel()};
+  SDL_Event event;
+  while (g_pendingCount + QVO_SDL_MESSAGES_PER_EVENT <= kPendingCapacity &&
+         QVO_SDL(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) == 1) {
+    qvoOSMessage messages[QVO_SDL_MESSAGES_PER_EVENT];
+    const int count = qvoSdlTranslateEvent(event, context, messages, QVO_SDL_MESSAGES_PER_EVENT);
+    for (int i = 0; i < count; ++i) pushPending(messages[i]);
+  }
+}
+
+// Whether the window system holds events already read from the server.
+bool windowSystemHoldsEvents() {
+  if (!windowSystemLive()) return false;
+  if (QVO_SDL(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))) return true;
+  Display* display = qvoSdlXDisplay();
+  return display && QVO_SDL(XPending(display)) > 0;
+}
+
+// Sleeps until something may have come: a wake-up, the server's data, a
+// signal.
+void waitForWork() {
+  pollfd watched[3];
+  int count = 0;
+  watched[count++] = {g_wakeFd.load(), POLLIN, 0};
+  if (qvoQuitSignalsFd() >= 0) watched[count++] = {qvoQuitSignalsFd(), POLLIN, 0};
+  int timeoutMs = -1;
+  if (windowSystemLive()) {
+    if (Display* display = qvoSdlXDisplay())
+      watched[count++] = {ConnectionNumber(display), POLLIN, 0};
+    else if (qvoStrCompare(QVO_SDL(SDL_GetCurrentVideoDriver()), "dummy") != 0)
+      timeoutMs = kUnwatchedDriverMs;
+  }
+  poll(watched, nfds_t(count), timeoutMs);  // an interruption only looks once more
+}
+
+void takeWakeUps() {
+  uint64_t count;
+  [[maybe_unused]] const ssize_t got = read(g_wakeFd.load(), &count, sizeof count);
+}
+
 }  // namespace
 
-bool qvoSdlVideoUp() { return g_videoUp; }
+bool qvoSdlVideoUp() { return windowSystemLive(); }
 
 int qvoOSThreadPlatformStart() {
+  std::call_once(g_wakeMade, [] { g_wakeFd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)); });
+  if (g_wakeFd.load() < 0) {
+    qvoStrLCopy(g_windowSystemError, "the OS thread has no wake-up descriptor", sizeof g_windowSystemError);
+    return 1;
+  }
   // Before any other Xlib call: the GL part talks to the X server from the
   // engine thread.
   XInitThreads();
+  // Before SDL opens its connections: a loss wakes the OS thread.
+  qvoX11LossInstall();
+  qvoX11LossSetWake(wakeOSThread);
   // Before SDL starts: SDL chains to the handler it found and puts it back
   // when it stops, while its last X errors are still to come in.
   qvoSdlXErrorsInstall();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   g_videoUp = startVideo();
   if (g_videoUp) g_windowSystemError[0] = '\0';
-  // Without a display the queue still carries posted calls.
-  if (!g_videoUp) QVO_SDL(SDL_Init(SDL_INIT_EVENTS));
-  if (g_threadMessageType.load() == 0) {
-    const uint32_t base = QVO_SDL(SDL_RegisterEvents(3));
-    if (base != uint32_t(-1)) {
-      g_windowMessageType.store(base + 1);
-      g_requestType.store(base + 2);
-      g_threadMessageType.store(base);
-    }
-  }
   g_pendingHead = g_pendingCount = 0;
   if (g_videoUp) {
     qvoDisplayMode desktop;
     if (qvoDisplayGetCurrent_platform(&desktop) == 0) qvoDesktopSetSize({desktop.width, desktop.height});
     qvoSdlWindowsStart();
   }
+  // Nothing was queued while nobody took messages: the queue starts empty.
   g_taking.store(true);
   return g_videoUp ? 0 : 1;
 }
 
 void qvoOSThreadPlatformStop() {
-  g_taking.store(false);
+  {
+    std::lock_guard hold(g_queueGuard);
+    g_taking.store(false);
+  }
   // Requests that came in after the last message was taken are answered
   // without running, so that no requester waits for ever.
-  SDL_Event event;
-  const uint32_t requestType = g_requestType.load();
-  while (requestType && QVO_SDL(SDL_PeepEvents(&event, 1, SDL_GETEVENT, requestType, requestType)) == 1) {
-    auto* request = static_cast<RunRequest*>(event.user.data1);
-    request->trampoline = nullptr;
-    qvoSemPost(request->done);
-  }
+  dropQueued();
   if (g_videoUp) qvoSdlWindowsStop();
-  QVO_SDL(SDL_Quit());
+  // After a loss SDL's teardown would talk to the server through its own
+  // wake-up connection, which no handler of ours watches: SDL is left as
+  // it is for the little time the process has left.
+  if (!qvoX11LossSeen()) QVO_SDL(SDL_Quit());
   qvoSdlXErrorsRemove();
   g_stops.fetch_add(1);
   g_videoUp = false;
@@ -171,55 +324,32 @@ void qvoOSThreadPlatformStop() {
 const char* qvoOSThreadWindowSystemError() { return g_windowSystemError; }
 
 int qvoOSThreadPostMessage_platform(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return pushUserEvent(g_threadMessageType.load(), 0, int32_t(message), reinterpret_cast<void*>(wParam),
-                       reinterpret_cast<void*>(lParam));
+  return queue({Queued::Kind::ThreadMessage, 0, message, wParam, lParam, nullptr});
 }
 
 bool qvoWindowPostMessage_platform(qvoWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   // A message to a window that is gone by the time it is taken is dropped.
   uint32_t serial;
   if (!qvoSdlSerialOf(window, &serial)) return false;
-  return pushUserEvent(g_windowMessageType.load(), serial, int32_t(message), reinterpret_cast<void*>(wParam),
-                       reinterpret_cast<void*>(lParam)) == 0;
+  return queue({Queued::Kind::WindowMessage, serial, message, wParam, lParam, nullptr}) == 0;
 }
 
 int qvoOSThreadGetMessage_platform(qvoOSMessage* out) {
-  const uint32_t threadType = g_threadMessageType.load();
-  const uint32_t windowType = g_windowMessageType.load();
-  const uint32_t requestType = g_requestType.load();
+  if (g_wakeFd.load() < 0) return -1;  // nothing could ever wake the thread
   for (;;) {
     if (g_pendingCount > 0) {
       *out = popPending();
       qvoOSThreadHook(*out);
       return 1;
     }
-    SDL_Event event;
-    if (!QVO_SDL(SDL_WaitEvent(&event))) return -1;
-    if (event.type == threadType) {
-      const qvoOSMessage message{nullptr, uint32_t(event.user.code), reinterpret_cast<uintptr_t>(event.user.data1),
-                                 reinterpret_cast<intptr_t>(event.user.data2)};
-      if (message.message == QVO_MSG_QUIT) return 0;
-      if (message.message == QVO_MSG_POSTED_CALL) {
-        // A posted call is served at once, ahead of the messages waiting.
-        qvoOSThreadHook(message);
-        continue;
-      }
-      pushPending(message);
-    } else if (event.type == windowType) {
-      if (qvoNativeWindow* window = qvoSdlWindowFromSerial(event.user.windowID))
-        pushPending({window, uint32_t(event.user.code), reinterpret_cast<uintptr_t>(event.user.data1),
-                     reinterpret_cast<intptr_t>(event.user.data2)});
-    } else if (event.type == requestType) {
-      auto* request = static_cast<RunRequest*>(event.user.data1);
-      request->result = request->trampoline(request->context);
-      qvoSemPost(request->done);
-    } else {
-      // Windows come and go while posted calls run: looked up per event.
-      const qvoSdlTranslateContext context{windowOfSdlId, clientSizeOf, qvoSdlFirstTopLevel()};
-      qvoOSMessage messages[QVO_SDL_MESSAGES_PER_EVENT];
-      const int count = qvoSdlTranslateEvent(event, context, messages, QVO_SDL_MESSAGES_PER_EVENT);
-      for (int i = 0; i < count; ++i) pushPending(messages[i]);
-    }
+    // The wake-up count first: a wake-up that comes while the thread looks
+    // at its queue makes the next wait return at once.
+    takeWakeUps();
+    if (!runQueued()) return 0;
+    closeFromOutside();
+    pumpWindowSystem();
+    if (g_pendingCount > 0 || windowSystemHoldsEvents()) continue;
+    waitForWork();
   }
 }
 
@@ -236,7 +366,7 @@ bool qvoOSThreadRequest_platform(int32_t (*trampoline)(void*), void* context, in
   RunRequest request{trampoline, context, 0, qvoSemCreate(0)};
   if (!request.done) return false;
   bool ran = false;
-  if (pushUserEvent(g_requestType.load(), 0, 0, &request, nullptr) == 0) {
+  if (queue({Queued::Kind::Request, 0, 0, 0, 0, &request}) == 0) {
     for (;;) {
       if (qvoSemWait(request.done, kRequestCheckMs) == 0) {
         ran = request.trampoline != nullptr;

@@ -2,9 +2,8 @@
 // event functions are not safe from any other thread, and a window belongs
 // to the thread that made it. Every SDL call site of the host is wrapped in
 // QVO_SDL (so is every Xlib call on SDL's X connection), which counts and
-// reports a call made anywhere else. The one exception is SDL_PushEvent,
-// which SDL makes safe from any thread: it is how other threads wake the
-// OS thread.
+// reports a call made anywhere else. Other threads wake the OS thread
+// through a queue of its own (sdl_queue.cpp), never through SDL.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "host/core/window/window_platform.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
 #include "host/stand_in/sdl_window/sdl_windows_internal.h"
+#include "host/stand_in/sdl_window/x11_connection_loss.h"
 
 namespace {
 
@@ -66,7 +67,10 @@ unsigned long x11WindowOf(SDL_Window* sdl) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!QVO_SDL(SDL_GetWindowWMInfo(sdl, &info)) || info.subsystem != SDL_SYSWM_X11) return 0;
-  if (!g_display) g_display = info.info.x11.display;
+  if (!g_display) {
+    g_display = info.info.x11.display;
+    QVO_SDL(qvoX11LossWatch(g_display));
+  }
   return info.info.x11.window;
 }
 
@@ -176,6 +180,23 @@ void qvoSdlWindowsStart() {
   }
   g_display = nullptr;
   g_cursorShown = true;
+}
+
+void qvoSdlWindowsDetach() {
+  for (int i = 0; i < g_windowCount; ++i) {
+    qvoNativeWindow* window = g_windows[i];
+    if (window->sdl) {
+      // SDL's own record of the window, which asks nothing of the server.
+      QVO_SDL(SDL_GetWindowPosition(window->sdl, &window->x, &window->y));
+      QVO_SDL(SDL_GetWindowSize(window->sdl, &window->width, &window->height));
+    }
+    // SDL's windows stay SDL's until the process ends: destroying one
+    // waits for the server to confirm that it is unmapped.
+    window->sdl = nullptr;
+    window->sdlId = 0;
+    window->xid = 0;
+  }
+  g_display = nullptr;
 }
 
 void qvoSdlWindowsStop() {

@@ -18,7 +18,9 @@ struct qvoNativeWindow {
   uint32_t sdlId;       // SDL's id of `sdl`
   unsigned long xid;    // the X11 window: SDL's for a top-level one, our own for a child; 0 without X11
   uint32_t style;
-  int32_t x, y, width, height;  // a child's bounds in its parent's client area
+  // A child's bounds in its parent's client area; a detached top-level
+  // window's last position and client size.
+  int32_t x, y, width, height;
   bool visible;
   bool enabled;
 };
@@ -32,7 +34,8 @@ qvoNativeWindow* qvoSdlWindowFromSdlId(uint32_t sdlWindowId);
 qvoNativeWindow* qvoSdlFirstTopLevel();
 bool qvoSdlClientSize(qvoNativeWindow* window, int32_t* width, int32_t* height);
 
-// The video part of SDL is up (windows can be made).
+// The video part of SDL is up and its display not lost (windows can be
+// made).
 bool qvoSdlVideoUp();
 // The X11 connection of SDL's windows, or null when SDL does not run on X11.
 _XDisplay* qvoSdlXDisplay();
@@ -40,3 +43,7 @@ _XDisplay* qvoSdlXDisplay();
 // At the window system's start and stop.
 void qvoSdlWindowsStart();
 void qvoSdlWindowsStop();
+// The display is lost: every window keeps its record (a top-level one its
+// last position and size) and nothing more is asked of the window system
+// for it; each later operation works on the record alone.
+void qvoSdlWindowsDetach();

@@ -2,7 +2,7 @@
 // decoder, listings, through the host's file API and through the callbacks.
 #include <set>
 
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_archive.h"
 #include "module/engine/dz/dz_internal.h"

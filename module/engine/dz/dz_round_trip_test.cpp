@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_test_fixture.h"
 

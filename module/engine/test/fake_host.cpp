@@ -284,6 +284,7 @@ const std::map<std::string, void*>& functions() {
     addMemoryFileFunctions(out);
     addFileOpFunctions(out);
     addFileSafetyFunctions(out);
+    addFileListingFunctions(out);
     addGLFunctions(out);
     addAppFunctions(out);
     addSoundFunctions(out);
@@ -363,6 +364,9 @@ void FakeHost::reset() {
   existenceChecks.clear();
   fileOpsLeft = -1;
   renames.clear();
+  diskSpaceLeft = -1;
+  readOnlyFolders.clear();
+  resetFileListings();
   releaseFlushes();
   nowMs = utcMs = 0;
   deviceInts.clear();

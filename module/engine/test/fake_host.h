@@ -102,6 +102,15 @@ class FakeHost {
   // and changes nothing, as after a crash. -1: no limit.
   int32_t fileOpsLeft = -1;
   std::vector<std::pair<std::string, std::string>> renames;  // old, new; in order
+  // Bytes the files may still grow by: a write that does not fit stores
+  // what fits and fails, as on a full disk; deleting and truncating give
+  // space back. -1: no limit (fake_host_file_limits.cpp).
+  int64_t diskSpaceLeft = -1;
+  // Folders, as the paths in them start ("./Saves/"), in which nothing can
+  // be created, written, renamed or deleted (error 1003, as the host's).
+  std::set<std::string> readOnlyFolders;
+  // Folder listings not closed yet.
+  int openListings = 0;
   // While flushes are held, qvoFileFlush waits (on whatever thread calls
   // it) until they are released (fake_host_file_safety.cpp).
   void holdFlushes();

@@ -17,14 +17,21 @@ int32_t fileDelete(const char* path) {
   std::lock_guard<std::recursive_mutex> guard(host().lock);
   if (!path) return failFileCall(kFileErrorParam, 1);
   if (!fileOperationAllowed()) return 1;
-  return host().files.erase(path) ? 0 : failFileCall(kFileErrorNotFound, 1);
+  auto file = host().files.find(path);
+  if (file == host().files.end()) return failFileCall(kFileErrorNotFound, 1);
+  if (inReadOnlyFolder(path)) return 1;
+  giveDiskSpace(file->second.bytes.size());
+  host().files.erase(file);
+  return 0;
 }
 
 int32_t fileMakeDirectory(const char* path) {
   std::lock_guard<std::recursive_mutex> guard(host().lock);
   if (!path || !path[0]) return failFileCall(kFileErrorParam, 1);
   if (!fileOperationAllowed()) return 1;
-  if (host().files.count(path) || !host().directories.insert(path).second) return failFileCall(kFileErrorExists, 1);
+  if (host().files.count(path) || host().directories.count(path)) return failFileCall(kFileErrorExists, 1);
+  if (inReadOnlyFolder(path)) return 1;
+  host().directories.insert(path);
   return 0;
 }
 

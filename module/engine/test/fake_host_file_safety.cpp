@@ -26,6 +26,7 @@ int32_t fileRename(const char* oldPath, const char* newPath) {
   auto source = host().files.find(oldPath);
   if (source == host().files.end()) return failFileCall(kFileErrorNotFound, 1);
   if (host().files.count(newPath) || host().directories.count(newPath)) return failFileCall(kFileErrorExists, 1);
+  if (inReadOnlyFolder(oldPath) || inReadOnlyFolder(newPath)) return 1;
   File moved = std::move(source->second);
   host().files.erase(source);
   host().files[newPath] = std::move(moved);

@@ -34,6 +34,7 @@ qvoFile fileOpen(const char* path, const char* mode) {
   if (auto forced = host().openErrors.find(path); forced != host().openErrors.end())
     return failFileCall(forced->second, 0);
   const bool plus = std::strchr(mode, '+') != nullptr;
+  if ((mode[0] != 'r' || plus) && inReadOnlyFolder(path)) return 0;
   OpenFile file;
   file.path = path;
   auto existing = host().files.find(path);
@@ -45,6 +46,7 @@ qvoFile fileOpen(const char* path, const char* mode) {
       break;
     case 'w':
       if (host().directories.count(path)) return failFileCall(1003, 0);
+      if (existing != host().files.end()) giveDiskSpace(existing->second.bytes.size());
       host().files[path] = File{};
       file.canWrite = true;
       file.canRead = plus;
@@ -87,11 +89,22 @@ int32_t fileWrite(const void* buffer, int32_t size, int32_t count, qvoFile handl
   if (!fileOperationAllowed()) return 0;
   std::string& bytes = host().files[file->path].bytes;
   if (file->append) file->position = bytes.size();
-  const size_t length = size_t(size) * size_t(count);
-  if (bytes.size() < file->position + length) bytes.resize(file->position + length);
-  std::memcpy(bytes.data() + file->position, buffer, length);
-  file->position += length;
-  return count;
+  size_t length = size_t(size) * size_t(count);
+  auto growthOf = [&](size_t written) {
+    return file->position + written > bytes.size() ? file->position + written - bytes.size() : 0;
+  };
+  if (!takeDiskSpace(growthOf(length))) {
+    // A full disk stores what fits.
+    length -= std::min(length, growthOf(length) - size_t(host().diskSpaceLeft));
+    if (!takeDiskSpace(growthOf(length))) length = 0;
+    host().fileError = kFileErrorDevice;
+  }
+  if (length > 0) {
+    if (bytes.size() < file->position + length) bytes.resize(file->position + length);
+    std::memcpy(bytes.data() + file->position, buffer, length);
+    file->position += length;
+  }
+  return int32_t(length / size_t(size));
 }
 
 int32_t fileSeek(qvoFile handle, int32_t offset, int32_t origin) {

@@ -12,7 +12,8 @@ namespace qkfake {
 inline FakeHost& host() { return FakeHost::get(); }
 
 // The file API's errors, numbered as the host's (qvoFileGetError).
-inline constexpr int32_t kFileErrorParam = 1, kFileErrorNotFound = 4, kFileErrorDead = 5, kFileErrorExists = 1001;
+inline constexpr int32_t kFileErrorParam = 1, kFileErrorNotFound = 4, kFileErrorDead = 5, kFileErrorDevice = 6,
+                         kFileErrorExists = 1001, kFileErrorAccess = 1003;
 
 // Records a file error for qvoFileGetError; answers the failed call's result.
 inline int32_t failFileCall(int32_t error, int32_t result) {
@@ -33,6 +34,17 @@ int32_t addOpenFile(const OpenFile& file);
 void addFileOpFunctions(std::map<std::string, void*>& functions);
 // Renaming, and the crash and held-flush switches (fake_host_file_safety.cpp).
 void addFileSafetyFunctions(std::map<std::string, void*>& functions);
+// Folder listings (fake_host_file_limits.cpp).
+void addFileListingFunctions(std::map<std::string, void*>& functions);
+void resetFileListings();
+// Whether the path lies in a read-only folder; records the access error
+// when it does. Call with the host's lock held.
+bool inReadOnlyFolder(const std::string& path);
+// Takes `growth` bytes of disk space; false (and the device error) when
+// less is left. Call with the host's lock held.
+bool takeDiskSpace(size_t growth);
+// Gives the bytes of a deleted or truncated file back.
+void giveDiskSpace(size_t freed);
 // Whether a changing file operation may run (see FakeHost::fileOpsLeft);
 // counts it. Call with the host's lock held.
 bool fileOperationAllowed();

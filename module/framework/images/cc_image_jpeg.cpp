@@ -7,6 +7,7 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/images/image_limits.h"
 #include "module/framework/images/image_pixels.h"
 
 namespace scene2d {
@@ -66,6 +67,8 @@ bool readJpeg(JpegRead& read, const unsigned char* data, uint32_t length) {
   read.source.term_source = sourceEnd;
   read.info.src = &read.source;
   if (jpeg_read_header(&read.info, TRUE) != JPEG_HEADER_OK) return false;
+  // Before the decompressor sizes its buffers by the header.
+  if (!ccImageSizeUsable("JPEG", read.info.image_width, read.info.image_height, kRgbComponents)) return false;
 
   if (read.info.jpeg_color_space == JCS_RGB) return false;
   if (read.info.jpeg_color_space == JCS_GRAYSCALE || read.info.jpeg_color_space == JCS_YCbCr)

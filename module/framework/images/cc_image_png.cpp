@@ -7,6 +7,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/images/image_limits.h"
 #include "module/framework/images/image_pixels.h"
 #include "module/framework/platform/cc_log.h"
 
@@ -71,6 +72,9 @@ bool readPng(PngRead& read) {
   png_set_read_fn(read.png, &read, ccPngReadFromFile);
   png_set_sig_bytes(read.png, sizeof kPngSignature);
   png_read_info(read.png, read.info);
+  // Every image is expanded to at most 4 bytes a pixel.
+  if (!ccImageSizeUsable("PNG", png_get_image_width(read.png, read.info), png_get_image_height(read.png, read.info), 4))
+    return false;
   setTransformations(read.png, read.info);
 
   read.width = png_get_image_width(read.png, read.info);

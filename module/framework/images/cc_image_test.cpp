@@ -365,13 +365,14 @@ TEST_F(ImageTest, BrokenFilesFailWithoutPixelsOrLibraryOutput) {
     const char* what;
     Bytes data;
     int pngErrors;
+    int limitLines = 0;  // refused from the header, as larger than the game can use
   } cases[] = {
       {"PNG cut in half", cut(pngFile, pngFile.size() / 2), 1},
       // The 12-byte end chunk is never read: the cut lands in the image data's check sum.
       {"PNG cut in its last image data", cut(pngFile, pngFile.size() - 13), 1},
       {"PNG with a broken header chunk", flipped(pngFile, 16, 4), 1},
       {"PNG with broken image data", flipped(pngFile, pngFile.size() - 20, 4), 1},
-      {"PNG 70000 wide", png(wide), 0},
+      {"PNG 70000 wide", png(wide), 0, 1},
       {"JPEG cut in half", cut(jpegFile, jpegFile.size() / 2), 0},
       {"JPEG without its end marker", cut(jpegFile, jpegFile.size() - 2), 0},
       {"JPEG cut after its start", cut(jpegFile, 4), 0},
@@ -380,7 +381,7 @@ TEST_F(ImageTest, BrokenFilesFailWithoutPixelsOrLibraryOutput) {
       {"TIFF with its directory out of the data", flipped(tiffFile, 4, 4), 0},
       {"TIFF strip cut by the end of the data", withTiffTag(bigTiff, kStripOffsets, uint32_t(bigTiff.size() - 100)), 0},
       {"TIFF strip past the end", withTiffTag(tiffFile, kStripOffsets, 0xFFFFFF00u), 0},
-      {"TIFF 70000 wide", withTiffTag(tiffFile, kImageWidth, 70000), 0},
+      {"TIFF 70000 wide", withTiffTag(tiffFile, kImageWidth, 70000), 0, 1},
       {"TIFF of 5 bits a sample", withTiffTag(tiffFile, kBitsPerSample, 5), 0},
   };
   testing::internal::CaptureStderr();
@@ -390,7 +391,7 @@ TEST_F(ImageTest, BrokenFilesFailWithoutPixelsOrLibraryOutput) {
     EXPECT_FALSE(decode(decoded, c.data)) << c.what;
     expectEmpty(decoded, c.what);
     EXPECT_EQ(pngErrors(), c.pngErrors) << c.what;
-    EXPECT_EQ(host().output.size(), size_t(c.pngErrors)) << c.what << ": " << host().allOutput();
+    EXPECT_EQ(host().output.size(), size_t(c.pngErrors + c.limitLines)) << c.what << ": " << host().allOutput();
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(host().openFiles.empty());

@@ -6,6 +6,7 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/images/image_limits.h"
 #include "module/framework/images/image_pixels.h"
 
 namespace scene2d {
@@ -79,6 +80,10 @@ bool CCImage::decodeTiff(const unsigned char* data, uint32_t length) {
   uint32_t height = 0;
   TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  if (!ccImageSizeUsable("TIFF", width, height, 4)) {
+    TIFFClose(tiff);
+    return false;
+  }
   // The RGBA reader fills the pixels in place: 32-bit ABGR words are
   // R, G, B, A bytes in memory on this little-endian machine.
   unsigned char* pixels = allocateImagePixels(width, height, 4);

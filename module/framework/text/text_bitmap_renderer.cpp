@@ -9,6 +9,7 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_memory.h"
 #include "module/framework/files/cc_file_utils.h"
+#include "module/framework/images/image_limits.h"
 #include "module/framework/images/image_pixels.h"
 #include "module/framework/text/cc_utf8.h"
 
@@ -138,6 +139,13 @@ bool TextBitmapRenderer::render(const char* text, int32_t width, int32_t height,
   const int64_t textHeight = int64_t(lines_.size()) * lineHeight;
   const int64_t bitmapHeight = std::max<int64_t>(height, textHeight);
   bitmapWidth_ = bitmapHeight_ = 0;
+  // A font's metrics are a stranger's numbers: a bitmap larger than any
+  // texture can hold is refused before it is allocated.
+  if (bitmapHeight > 0 &&
+      !ccImageSizeUsable("Text", uint32_t(bitmapWidth), uint32_t(std::min<int64_t>(bitmapHeight, UINT32_MAX)), 4)) {
+    lines_.clear();
+    return false;
+  }
   bitmap_ = bitmapHeight <= 0xFFFF ? allocateImagePixels(uint32_t(bitmapWidth), uint32_t(bitmapHeight), 4) : nullptr;
   if (!bitmap_) {
     lines_.clear();

@@ -4,6 +4,7 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/files/cc_file_utils.h"
+#include "module/framework/platform/cc_log.h"
 #include "module/framework/textures/byte_order.h"
 #include "module/framework/textures/cc_inflate.h"
 
@@ -15,6 +16,10 @@ namespace {
 constexpr uint32_t kHeaderSize = 16;
 constexpr uint16_t kTypeZlib = 0;
 constexpr uint16_t kNewestVersion = 2;
+// Deflate packs at most 1032 bytes into one: a stream that declares more
+// than that many times its own size cannot hold it, and is refused as a
+// damaged file before a buffer of the declared length is taken.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 }  // namespace
 
@@ -27,7 +32,11 @@ int32_t ccInflateCCZFile(const char* path, unsigned char** out) {
       ccReadBig16(header + 4) != kTypeZlib)
     return -1;
   const uint32_t length = ccReadBig32(header + 12);
-  if (length > uint32_t(INT32_MAX)) return -1;
+  if (length > kMaxInflatedLength) {
+    ccLog("%s: declares %u bytes inflated, more than a texture can use", path, length);
+    return -1;
+  }
+  if (length > (file.size() - kHeaderSize) * kMaxDeflateRatio) return -1;
   auto* buffer = static_cast<unsigned char*>(qkcrt::malloc(length ? length : 1));
   if (!buffer) return -1;
   uLongf inflated = length;

@@ -9,9 +9,12 @@
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/images/image_limits.h"
+#include "module/framework/platform/cc_log.h"
 #include "module/framework/textures/byte_order.h"
 #include "module/framework/textures/cc_inflate.h"
 #include "module/framework/textures/cc_next_power_of_two.h"
+#include "module/framework/textures/gzip_reader.h"
 #include "module/framework/textures/lower_case.h"
 
 namespace scene2d {
@@ -61,6 +64,71 @@ bool isBGRAUsable(const FormatRow& row) {
   return &row != &kPvrFormatRows[kBGRA8888Row] || CCConfiguration::shared()->supportsBGRA8888();
 }
 
+// The bytes of every level of a width x height texture down to 1 x 1, each
+// stored at least 2 x 2 texels large: the most pixel data its header can
+// call for.
+uint64_t levelChainBytes(uint32_t width, uint32_t height, uint32_t bytesPerPixel) {
+  uint64_t total = 0;
+  for (;;) {
+    total += uint64_t(std::max(width, 2u)) * std::max(height, 2u) * bytesPerPixel;
+    if (width <= 1 && height <= 1) return total;
+    width = std::max(width / 2, 1u);
+    height = std::max(height / 2, 1u);
+  }
+}
+
+// Whether the texture a header declares is one the game can use, and the
+// file no larger than the header, `extra` bytes after it and `copies`
+// level chains of that size need; one log line when not. Checked before
+// any level is walked: a stranger's file may declare anything.
+bool declaredSizeUsable(uint32_t width, uint32_t height, const PVRFormatRecord& record, uint32_t length,
+                        uint64_t extra, uint64_t copies) {
+  const uint32_t bytesPerPixel = record.bitsPerPixel / 8;
+  if (!ccImageSizeUsable("PVR", width, height, bytesPerPixel)) return false;
+  // Past the file's length no count matters: it is too large already.
+  const uint64_t chains = std::min<uint64_t>(copies, length);
+  const uint64_t need = kPvrHeaderSize + extra + levelChainBytes(width, height, bytesPerPixel) * chains;
+  if (length <= need) return true;
+  ccLog("PVR: %u bytes, more than %u x %u pixels need", length, width, height);
+  return false;
+}
+
+constexpr unsigned char kVersion3[] = {0x50, 0x56, 0x52, 0x03};
+
+// The most a gzip-packed PVR file may inflate to, from its header inflated
+// first: what its sides need, so that a bomb stops at once. 0 for sides the
+// game cannot use (logged); the largest usable texture's payload when the
+// header names no known format (the file is refused once read).
+uint32_t gzipPayloadLimit(const char* path) {
+  const FileData file = CCFileUtils::shared()->getFileData(path, "rb");
+  if (!file) return kMaxInflatedLength;
+  GzipReader reader(file.data(), file.size());
+  unsigned char header[kPvrHeaderSize];
+  if (reader.read(header, kPvrHeaderSize) != int64_t(kPvrHeaderSize)) return kMaxInflatedLength;
+  const FormatRow* row = nullptr;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint64_t extra = 0;
+  uint64_t chains = 1;
+  if (std::memcmp(header + 44, "PVR!", 4) == 0) {
+    row = rowForV2Type(uint8_t(ccReadLittle32(header + 16)));
+    width = ccReadLittle32(header + 8);
+    height = ccReadLittle32(header + 4);
+  } else if (std::memcmp(header, kVersion3, sizeof kVersion3) == 0) {
+    row = rowForV3Format(header + 8);
+    width = ccReadLittle32(header + 28);
+    height = ccReadLittle32(header + 24);
+    extra = ccReadLittle32(header + 48);
+    chains = uint64_t(std::max(ccReadLittle32(header + 36), 1u)) * std::max(ccReadLittle32(header + 40), 1u);
+  }
+  if (!row) return kMaxInflatedLength;
+  const uint32_t bytesPerPixel = row->record.bitsPerPixel / 8;
+  if (!ccImageSizeUsable("PVR", width, height, bytesPerPixel)) return 0;
+  const uint64_t need = kPvrHeaderSize + extra +
+                        levelChainBytes(width, height, bytesPerPixel) * std::min<uint64_t>(chains, kMaxInflatedLength);
+  return uint32_t(std::min<uint64_t>(need, kMaxInflatedLength));
+}
+
 bool contains(const ccText& text, const char* part) { return text.find(part) != ccText::npos; }
 
 // The file's bytes, from whichever reader the name asks for.
@@ -71,7 +139,7 @@ class FileBytes {
     if (contains(lower, ".ccz")) {
       length_ = ccInflateCCZFile(path, &inflated_);
     } else if (contains(lower, ".gz")) {
-      length_ = ccInflateGzipFile(path, &inflated_);
+      if (const uint32_t limit = gzipPayloadLimit(path)) length_ = ccInflateGzipFileWithin(path, &inflated_, limit);
     } else {
       file_ = CCFileUtils::shared()->getFileData(path, "rb");
       length_ = file_ ? int64_t(file_.size()) : -1;
@@ -147,6 +215,7 @@ bool CCTexturePVR::unpackV2Data(const unsigned char* data, uint32_t length) {
   if (!row || !isBGRAUsable(*row)) return false;
   const uint32_t dataLength = ccReadLittle32(data + 20);
   if (dataLength > length - kPvrHeaderSize) return false;
+  if (!declaredSizeUsable(width, height, row->record, length, 0, 1)) return false;
 
   numberOfMipmaps_ = 0;
   width_ = width;
@@ -163,13 +232,17 @@ bool CCTexturePVR::unpackV2Data(const unsigned char* data, uint32_t length) {
 }
 
 bool CCTexturePVR::unpackV3Data(const unsigned char* data, uint32_t length) {
-  static constexpr unsigned char kVersion3[] = {0x50, 0x56, 0x52, 0x03};
   if (length < kPvrHeaderSize || std::memcmp(data, kVersion3, sizeof kVersion3) != 0) return false;
   const FormatRow* row = rowForV3Format(data + 8);
   if (!row) return false;
   const uint64_t firstLevel = uint64_t(kPvrHeaderSize) + ccReadLittle32(data + 48);
   if (firstLevel > length) return false;
 
+  // A file of several surfaces or faces holds a level chain for each.
+  const uint64_t chains = uint64_t(std::max(ccReadLittle32(data + 36), 1u)) * std::max(ccReadLittle32(data + 40), 1u);
+  if (!declaredSizeUsable(ccReadLittle32(data + 28), ccReadLittle32(data + 24), row->record, length,
+                          firstLevel - kPvrHeaderSize, chains))
+    return false;
   hasAlpha_ = row->record.alpha;
   uint32_t width = width_ = ccReadLittle32(data + 28);
   uint32_t height = height_ = ccReadLittle32(data + 24);

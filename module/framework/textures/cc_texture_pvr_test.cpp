@@ -316,13 +316,14 @@ TEST_F(TexturePVRTest, HostileFilesAreRefusedWithoutReadingPastThem) {
 }
 
 TEST_F(TexturePVRTest, TheReaderListsLevelsInsideTheFile) {
-  // 16 levels fit the table: 1x1 levels of 16 bytes each.
-  const Bytes file = test_pvr::v2(0x12, 1, 1, Bytes(16 * 16, 1));
+  // 8x1, 4x1, 2x1 and 1x1, each stored at least 2x2: 64, 32, 16 and 16
+  // bytes, as many as the sides need.
+  const Bytes file = test_pvr::v2(0x12, 8, 1, Bytes(128, 1));
   auto* reader = new CCTexturePVR;
   ASSERT_TRUE(reader->unpackV2Data(file.data(), uint32_t(file.size())));
-  EXPECT_EQ(reader->numberOfMipmaps(), 16u);
-  EXPECT_EQ(reader->level(15).address, file.data() + 52 + 15 * 16);
-  EXPECT_EQ(reader->level(15).length, 16u);
+  EXPECT_EQ(reader->numberOfMipmaps(), 4u);
+  EXPECT_EQ(reader->level(3).address, file.data() + 52 + 112);
+  EXPECT_EQ(reader->level(3).length, 16u);
   // A level takes what is left of the data, as long as its pixels are there:
   // a 1x1 level counts 2x2 but needs one texel.
   const Bytes oneTexel = test_pvr::v2(0x12, 1, 1, solid(1));

@@ -42,7 +42,7 @@
 
 #include <unistd.h>
 
-#include "host/core/file/file_api.h"
+#include "host/core/file/api/file_api.h"
 #include "module/engine/api/api_bind.h"
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/dz/dz.h"

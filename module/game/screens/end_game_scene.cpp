@@ -290,9 +290,14 @@ void EndGameScene::buildButtons(CCSpriteBatchNode* buttonSheet, CCSpriteBatchNod
 
 void EndGameScene::recordRun(int32_t previousStars, bool newPoints, bool newTime) {
   const std::string trackName = GameSettings::instance()->getTrackName();
-  if (UserRecord* record = UserRecord::current()) {
-    // One save for all of it, before the player can leave the screen.
-    UserRecord::ChangeSet change(record);
+  UserRecord* record = UserRecord::current();
+  // One save of the record for all of it, before the player can leave the
+  // screen, handed to the writer after the achievements' saves: a kill
+  // between the two keeps the achievements (the Steam client was told
+  // already) and the record as before the run, never the run's record
+  // without its achievements.
+  UserRecord::ChangeSet change(record);
+  if (record) {
     if (newStars_ > 0) {
       record->storeStars(trackName, result_.stars);
       record->addRating(newStars_);

@@ -19,6 +19,7 @@
 #include "module/game/screens/select_track_scene.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/node_search.h"
+#include "module/game/screens/test/end_game_fixture.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/tricks_window.h"
@@ -51,38 +52,10 @@ RunResult runOf(int32_t stars) {
   return r;
 }
 
-class EndGameTest : public ScreenTest {
+class EndGameTest : public EndGameScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    screenkit::writeRunEndKit();
-    qkfake::registerSteamExtension();
-    window(windowWidth(), windowHeight());
-    // The run's location, as the track selection that started it has set it.
-    SelectionMemory::instance()->currentLocation = 0;
-    ASSERT_NE(UserRecord::current(), nullptr);
-  }
-  void TearDown() override {
-    SelectionMemory::destroyAll();
-    MainGame::instance()->reset();
-    ScreenTest::TearDown();
-  }
-
-  virtual int32_t windowWidth() const { return 1024; }
-  virtual int32_t windowHeight() const { return 768; }
-
-  // The screen of a run on the track, as the run's end shows it.
-  EndGameScene* show(const std::string& track, RunResult result) {
-    GameSettings::instance()->setTrackName(track);
-    CCScene* scene = EndGameScene::createScene(result);
-    if (director->getRunningScene()) director->replaceScene(scene);
-    else director->runWithScene(scene);
-    frame();
-    return screen<EndGameScene>();
-  }
   // Past the blinks, the three stars and their lights and labels.
   void finishAnimation() { frames(240); }
-  static UserRecord& user() { return *UserRecord::current(); }
   // As on a machine where none was ever reached.
   void forgetAchievements() {
     PlayerFileWriter::instance()->waitIdle();

@@ -2,24 +2,28 @@
 // (an invalid memory access, an integer division by zero, an illegal
 // instruction) or an abort (abort(), a failed assert, an exception nobody
 // catches, which ends in std::terminate) is classified, written to a dump
-// file and a crash log, told to the debugger output and the user, and ends
-// the crashing thread's part of the run; a crash of the host's own code
-// ends the process.
+// file and a crash log, told to the debugger output, and ends the process
+// with the crash status (2) at once.
 //
 // Application code runs inside guarded frames: the game's main
 // (qvoDeviceCallGuarded) and every application thread's body
 // (qvoDeviceCallGuardedThread). A fault inside one is caught by the
 // platform's fault handler (host/stand_in/posix_crash: SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL and SIGABRT, the last one only when the process raised it
-// itself), which runs on the thread's alternate stack, writes the dump, and
-// jumps back to the frame; the report proper runs there, outside the
-// handler. A fault outside every frame, or on a thread that runs none, is
-// passed on: the process dies by it as it would without the host.
+// itself), which runs on the thread's alternate stack and does the whole
+// report there with async-signal-safe calls only: the crash text on the
+// debugger output, the dump, the crash log with the crashing thread's stack,
+// then _exit. Nothing waits for a lock the crashed code may hold or for a
+// thread that may never end (the game's save writer), so a crash can never
+// hang the process; the game's run is not wound down, and the error dialog
+// is not shown (it would wait for a person). A fault outside every frame,
+// or on a thread that runs none, is passed on: the process dies by it as it
+// would without the host.
 #pragma once
 
 #include <cstdint>
 
-// Exception kinds; also the run's exit code after a crash.
+// Exception kinds.
 enum qvoCrashKind : int32_t {
   QVO_CRASH_OTHER = 0,    // an abort; the crash text names the signal
   QVO_CRASH_MEMORY = 1,   // an invalid memory access
@@ -27,14 +31,13 @@ enum qvoCrashKind : int32_t {
   QVO_CRASH_ILLEGAL = 3,  // an illegal instruction
 };
 
-// The crash code the next run reads (device property 23): 11, 8 or 4 for
-// kinds 1-3; 0 for kind 0, which leaves the code as it was.
+// The crash code the crash text shows: 11, 8 or 4 for kinds 1-3; 0 for
+// kind 0, which leaves the code as it was.
 uint8_t qvoCrashCodeOfKind(int32_t kind);
 
 // Runs an application thread's body, function(userData) through
 // qvoStackCallApp, inside a guarded frame; its result. A crash in the body
-// ends the thread through qvoThreadExit and does not come back here (it
-// does, with the kind, only on a thread that has no thread record).
+// ends the process.
 using qvoCrashThreadBody = int32_t (*)(void* userData);
 int32_t qvoDeviceCallGuardedThread(qvoCrashThreadBody function, void* userData);
 
@@ -42,29 +45,20 @@ int32_t qvoDeviceCallGuardedThread(qvoCrashThreadBody function, void* userData);
 // through them (qvoThreadExit calls this before it abandons the frames).
 void qvoDeviceGuardsAbandon();
 
-// Reports a crash of the calling thread: the crash text to the debugger
-// output, then, when exceptions are handled and no debugger is attached,
-// the crash log, the error report, the exit code and the end of the
-// thread's run (qvoThreadExit with the others cancelled) or, when the host
-// itself crashed, of the process (with the crash exit status, 2). `accessed` is the address a memory
+// Reports a crash of the calling thread from ordinary code: the crash text
+// to the debugger output, then, when exceptions are handled and no debugger
+// is attached, the crash log and the end of the process with the crash
+// status (it then never returns). `accessed` is the address a memory
 // exception touched, else null.
 void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accessed);
 
-// The process's exit status, as the engine run ends: scripts tell a run
-// that ended as the game wanted from one that never started a game and
-// from one that crashed.
+// The process's exit status: scripts tell a run that ended as the game
+// wanted from one that never started a game and from one that crashed.
 enum qvoExitStatus : int {
   QVO_EXIT_NORMAL = 0,       // every queued game ran and ended (by its own exit too)
   QVO_EXIT_NOT_STARTED = 1,  // no game found, or one that could not be loaded or run, or a failed boot
   QVO_EXIT_CRASHED = 2,      // a crash was reported (its crash log written)
 };
-
-// Ends the process through the run time's exit, exit handlers included.
-[[noreturn]] void qvoDeviceExitProcess(int32_t status);
-
-// Crashes the report has handled (crash log written or tried) since the
-// process started.
-uint32_t qvoCrashReportCount();
 
 // The dump file's name as the report gives it: "../MiniDump.dmp", relative
 // to the current folder; a further crash that finds it takes the first free

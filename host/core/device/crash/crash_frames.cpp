@@ -2,6 +2,7 @@
 // application thread's body.
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/crash/crash.h"
+#include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/crash/crash_platform.h"
 
 namespace {
@@ -25,6 +26,8 @@ int32_t callMainEntry(void* entry) {
 
 int qvoDeviceCallGuarded(const void* entry) {
   if (!entry) return 0;
+  // The boot before this run may have moved the default drive.
+  qvoCrashLogPrepare();
   return qvoCrashRunGuarded_platform(callMainEntry, const_cast<void*>(entry));
 }
 

@@ -6,9 +6,9 @@
 #include <climits>
 #include <cstring>
 
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/api/file_records.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
+#include "host/core/file/drives/file_errors.h"
 
 namespace {
 

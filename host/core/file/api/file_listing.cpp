@@ -2,10 +2,10 @@
 // gathered into one sorted block without duplicates.
 #include <cstring>
 
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/api/file_records.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
-#include "host/core/file/path_helpers.h"
+#include "host/core/file/drives/file_errors.h"
+#include "host/core/file/drives/path_helpers.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/qvo_string.h"
 

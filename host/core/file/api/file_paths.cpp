@@ -3,10 +3,10 @@
 #include <climits>
 #include <cstring>
 
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/api/file_records.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
-#include "host/core/file/file_platform.h"
+#include "host/core/file/drives/file_errors.h"
+#include "host/core/file/drives/file_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The table of open files: descriptors, mode strings, open and close.
 #include <cstring>
 
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/api/file_records.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
+#include "host/core/file/drives/file_errors.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/util/descriptor_table.h"

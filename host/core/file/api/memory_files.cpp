@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/api/file_records.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
+#include "host/core/file/drives/file_errors.h"
 #include "host/core/system/subsystems.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "host/core/callbacks/stack_call_app.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/api/file_records.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_errors.h"
+#include "host/core/file/drives/file_errors.h"
 
 namespace {
 

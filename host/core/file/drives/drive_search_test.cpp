@@ -2,8 +2,8 @@
 
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/api/vfs_extension.h"
+#include "host/core/file/drives/file_platform.h"
 #include "host/core/file/file_test_fixture.h"
-#include "host/core/file/file_platform.h"
 
 namespace {
 

@@ -2,11 +2,10 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "host/core/file/api/file_records.h"
 #include "host/core/file/drives/drive_state.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_errors.h"
-#include "host/core/file/file_platform.h"
+#include "host/core/file/drives/file_errors.h"
+#include "host/core/file/drives/file_platform.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/util/qvo_string.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_errors.h"
-#include "host/core/file/path_helpers.h"
+#include "host/core/file/drives/file_errors.h"
+#include "host/core/file/drives/path_helpers.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

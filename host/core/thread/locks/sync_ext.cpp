@@ -4,6 +4,7 @@
 // small guard of its own, and a slot counts the calls that use its object
 // so that a destroy never frees a lock or semaphore another thread waits on.
 #include <mutex>
+#include <type_traits>
 
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/locks/semaphore.h"
@@ -20,94 +21,131 @@ std::mutex g_guard;
 
 qvoSyncTables& tables() { return qvoThreadCoreState().sync; }
 
-int lockSlotOf(int32_t descriptor) {
-  return qvoSlotOfDescriptor(descriptor, QVO_LOCK_DESCRIPTOR_BASE, tables().lockStates, QVO_LOCK_TABLE_SIZE);
+// What the table code needs to know of each kind of object.
+struct LockKind {
+  using Object = qvoLock;
+  using Table = qvoLockTable;
+  static qvoLockTable& table() { return tables().locks; }
+  static qvoLock* object(const qvoLockTableEntry& entry) { return entry.lock; }
+  static void destroy(qvoLock* lock) { qvoLockDestroy(lock); }
+  static constexpr const char* kName = "qvoThreadLock";
+};
+
+struct SemKind {
+  using Object = qvoSemaphore;
+  using Table = qvoSemTable;
+  static qvoSemTable& table() { return tables().sems; }
+  static qvoSemaphore* object(qvoSemaphore* entry) { return entry; }
+  static void destroy(qvoSemaphore* sem) { qvoSemClose(sem); }
+  static constexpr const char* kName = "qvoThreadSem";
+};
+
+template <typename Kind>
+int slotOf(int32_t descriptor) {
+  auto& t = Kind::table();
+  return qvoSlotOfDescriptor(descriptor, t.kDescriptorBase, t.states, t.kSize);
 }
 
-int semSlotOf(int32_t descriptor) {
-  return qvoSlotOfDescriptor(descriptor, QVO_SEM_DESCRIPTOR_BASE, tables().semStates, QVO_SEM_TABLE_SIZE);
-}
-
-void reportInvalidLock(int32_t descriptor) {
-  qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, "qvoThreadLock", descriptor);
-}
-
-void reportInvalidSem(int32_t descriptor) {
-  qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, "qvoThreadSem", descriptor);
+template <typename Kind>
+void reportInvalid(int32_t descriptor) {
+  qvoErrorRecordInvalidDescriptor(QVO_THREAD_EXT_ID, Kind::kName, descriptor);
 }
 
 // Closes a slot (guard held): free at once when no call uses it, else the
-// last user frees it. Returns the lock to destroy now, if any.
-qvoLock* closeLockSlot(int slot) {
-  qvoSyncTables& t = tables();
-  t.locks[slot].owner = nullptr;
-  if (t.lockUsers[slot] > 0) {
-    t.lockStates[slot] = QVO_SLOT_CLOSING;
+// last user frees it. Returns the object to destroy now, if any. A lock
+// loses its owner either way.
+template <typename Kind>
+typename Kind::Object* closeSlot(int slot) {
+  auto& t = Kind::table();
+  if constexpr (std::is_same_v<Kind, LockKind>) t.entries[slot].owner = nullptr;
+  if (t.users[slot] > 0) {
+    t.states[slot] = QVO_SLOT_CLOSING;
     return nullptr;
   }
-  qvoLock* lock = t.locks[slot].lock;
-  t.locks[slot] = {};
-  t.lockStates[slot] = QVO_SLOT_FREE;
-  return lock;
-}
-
-qvoSemaphore* closeSemSlot(int slot) {
-  qvoSyncTables& t = tables();
-  if (t.semUsers[slot] > 0) {
-    t.semStates[slot] = QVO_SLOT_CLOSING;
-    return nullptr;
-  }
-  qvoSemaphore* sem = t.sems[slot];
-  t.sems[slot] = nullptr;
-  t.semStates[slot] = QVO_SLOT_FREE;
-  return sem;
+  typename Kind::Object* object = Kind::object(t.entries[slot]);
+  t.entries[slot] = {};
+  t.states[slot] = QVO_SLOT_FREE;
+  return object;
 }
 
 // The end of a call that used a slot's object (guard held). Returns the
 // object to free when the slot was closed meanwhile and this was its last
 // user.
-qvoLock* unpinLock(int slot) {
-  qvoSyncTables& t = tables();
-  if (--t.lockUsers[slot] > 0 || t.lockStates[slot] != QVO_SLOT_CLOSING) return nullptr;
-  return closeLockSlot(slot);
+template <typename Kind>
+typename Kind::Object* unpin(int slot) {
+  auto& t = Kind::table();
+  if (--t.users[slot] > 0 || t.states[slot] != QVO_SLOT_CLOSING) return nullptr;
+  return closeSlot<Kind>(slot);
 }
 
-qvoSemaphore* unpinSem(int slot) {
-  qvoSyncTables& t = tables();
-  if (--t.semUsers[slot] > 0 || t.semStates[slot] != QVO_SLOT_CLOSING) return nullptr;
-  return closeSemSlot(slot);
+template <typename Kind>
+void unpinAndFree(int slot) {
+  typename Kind::Object* closed;
+  {
+    std::lock_guard hold(g_guard);
+    closed = unpin<Kind>(slot);
+  }
+  Kind::destroy(closed);
 }
 
-// The semaphore of a descriptor with one more user, or null (with the
-// error recorded) for an invalid descriptor.
+// A new descriptor for a created object, or 0 (the object destroyed) when
+// the table is full.
+template <typename Kind>
+int32_t addToTable(typename Kind::Object* object, const typename Kind::Table::Entry& entry) {
+  auto& t = Kind::table();
+  int slot;
+  {
+    std::lock_guard hold(g_guard);
+    slot = qvoSlotAllocate(t.states, t.kSize, &t.counter);
+    if (slot >= 0) t.entries[slot] = entry;
+  }
+  if (slot < 0) {
+    Kind::destroy(object);
+    return 0;
+  }
+  return t.kDescriptorBase + slot;
+}
+
+template <typename Kind>
+int32_t destroyDescriptor(int32_t descriptor) {
+  int slot;
+  typename Kind::Object* closed = nullptr;
+  {
+    std::lock_guard hold(g_guard);
+    slot = slotOf<Kind>(descriptor);
+    if (slot >= 0) closed = closeSlot<Kind>(slot);
+  }
+  if (slot < 0) {
+    reportInvalid<Kind>(descriptor);
+    return 1;
+  }
+  Kind::destroy(closed);
+  return 0;
+}
+
+// The semaphore of a descriptor with one more user, or null for an
+// invalid descriptor.
+qvoSemaphore* pinSemSilently(int32_t descriptor, int* slotOut) {
+  std::lock_guard hold(g_guard);
+  const int slot = slotOf<SemKind>(descriptor);
+  if (slot < 0) return nullptr;
+  ++tables().sems.users[slot];
+  *slotOut = slot;
+  return tables().sems.entries[slot];
+}
+
+// As above, with the error recorded for an invalid descriptor.
 qvoSemaphore* pinSem(int32_t descriptor, int* slotOut) {
-  {
-    std::lock_guard hold(g_guard);
-    const int slot = semSlotOf(descriptor);
-    if (slot >= 0) {
-      ++tables().semUsers[slot];
-      *slotOut = slot;
-      return tables().sems[slot];
-    }
-  }
-  reportInvalidSem(descriptor);
-  return nullptr;
-}
-
-void unpinSemAndFree(int slot) {
-  qvoSemaphore* closed;
-  {
-    std::lock_guard hold(g_guard);
-    closed = unpinSem(slot);
-  }
-  qvoSemClose(closed);
+  qvoSemaphore* sem = pinSemSilently(descriptor, slotOut);
+  if (!sem) reportInvalid<SemKind>(descriptor);
+  return sem;
 }
 
 }  // namespace
 
 void qvoSyncTablesEmpty(qvoSyncTables& t) {
-  for (int slot = 0; slot < QVO_LOCK_TABLE_SIZE; ++slot) qvoLockDestroy(t.locks[slot].lock);
-  for (int slot = 0; slot < QVO_SEM_TABLE_SIZE; ++slot) qvoSemClose(t.sems[slot]);
+  for (const qvoLockTableEntry& entry : t.locks.entries) qvoLockDestroy(entry.lock);
+  for (qvoSemaphore* sem : t.sems.entries) qvoSemClose(sem);
   t = {};
 }
 
@@ -115,35 +153,10 @@ void qvoSyncTablesEmpty(qvoSyncTables& t) {
 
 int32_t qvoThreadExtLockCreate() {
   qvoLock* lock = qvoLockCreate();
-  if (!lock) return 0;
-  int slot;
-  {
-    std::lock_guard hold(g_guard);
-    slot = qvoSlotAllocate(tables().lockStates, QVO_LOCK_TABLE_SIZE, &tables().lockCounter);
-    if (slot >= 0) tables().locks[slot] = {lock, nullptr};
-  }
-  if (slot < 0) {
-    qvoLockDestroy(lock);
-    return 0;
-  }
-  return QVO_LOCK_DESCRIPTOR_BASE + slot;
+  return lock ? addToTable<LockKind>(lock, {lock, nullptr}) : 0;
 }
 
-int32_t qvoThreadExtLockDestroy(int32_t descriptor) {
-  int slot;
-  qvoLock* closed = nullptr;
-  {
-    std::lock_guard hold(g_guard);
-    slot = lockSlotOf(descriptor);
-    if (slot >= 0) closed = closeLockSlot(slot);
-  }
-  if (slot < 0) {
-    reportInvalidLock(descriptor);
-    return 1;
-  }
-  qvoLockDestroy(closed);
-  return 0;
-}
+int32_t qvoThreadExtLockDestroy(int32_t descriptor) { return destroyDescriptor<LockKind>(descriptor); }
 
 int32_t qvoThreadExtLockAcquire(int32_t descriptor, int32_t timeoutMs) {
   qvoThreadRecord* caller = qvoThreadGetCurrent();
@@ -152,19 +165,19 @@ int32_t qvoThreadExtLockAcquire(int32_t descriptor, int32_t timeoutMs) {
   bool ownedAlready = false;
   {
     std::lock_guard hold(g_guard);
-    slot = lockSlotOf(descriptor);
+    slot = slotOf<LockKind>(descriptor);
     if (slot >= 0) {
       // A caller without a record matches a lock without an owner: threads
       // that are no application threads get no extension locks.
-      ownedAlready = tables().locks[slot].owner == caller;
+      ownedAlready = tables().locks.entries[slot].owner == caller;
       if (!ownedAlready) {
-        ++tables().lockUsers[slot];
-        lock = tables().locks[slot].lock;
+        ++tables().locks.users[slot];
+        lock = tables().locks.entries[slot].lock;
       }
     }
   }
   if (slot < 0) {
-    reportInvalidLock(descriptor);
+    reportInvalid<LockKind>(descriptor);
     return 1;
   }
   if (ownedAlready) {
@@ -180,8 +193,8 @@ int32_t qvoThreadExtLockAcquire(int32_t descriptor, int32_t timeoutMs) {
   qvoLock* closed;
   {
     std::lock_guard hold(g_guard);
-    if (result == 0 && tables().lockStates[slot] == QVO_SLOT_IN_USE) tables().locks[slot].owner = caller;
-    closed = unpinLock(slot);
+    if (result == 0 && tables().locks.states[slot] == QVO_SLOT_IN_USE) tables().locks.entries[slot].owner = caller;
+    closed = unpin<LockKind>(slot);
   }
   qvoLockDestroy(closed);
   return result;
@@ -194,20 +207,20 @@ int32_t qvoThreadExtLockRelease(int32_t descriptor) {
   qvoThreadRecord* owner = nullptr;
   {
     std::lock_guard hold(g_guard);
-    slot = lockSlotOf(descriptor);
+    slot = slotOf<LockKind>(descriptor);
     if (slot >= 0) {
-      owner = tables().locks[slot].owner;
+      owner = tables().locks.entries[slot].owner;
       if (owner && owner == caller) {
         // Cleared before the lock is left, so that the next owner's mark
         // is never overwritten.
-        tables().locks[slot].owner = nullptr;
-        ++tables().lockUsers[slot];
-        lock = tables().locks[slot].lock;
+        tables().locks.entries[slot].owner = nullptr;
+        ++tables().locks.users[slot];
+        lock = tables().locks.entries[slot].lock;
       }
     }
   }
   if (slot < 0) {
-    reportInvalidLock(descriptor);
+    reportInvalid<LockKind>(descriptor);
     return 1;
   }
   if (!lock) {
@@ -221,12 +234,7 @@ int32_t qvoThreadExtLockRelease(int32_t descriptor) {
     return 1;
   }
   qvoLockRelease(lock);
-  qvoLock* closed;
-  {
-    std::lock_guard hold(g_guard);
-    closed = unpinLock(slot);
-  }
-  qvoLockDestroy(closed);
+  unpinAndFree<LockKind>(slot);
   return 0;
 }
 
@@ -238,35 +246,10 @@ int32_t qvoThreadExtSemCreate(int32_t initialCount) {
     return 0;
   }
   qvoSemaphore* sem = qvoSemCreate(initialCount);
-  if (!sem) return 0;
-  int slot;
-  {
-    std::lock_guard hold(g_guard);
-    slot = qvoSlotAllocate(tables().semStates, QVO_SEM_TABLE_SIZE, &tables().semCounter);
-    if (slot >= 0) tables().sems[slot] = sem;
-  }
-  if (slot < 0) {
-    qvoSemClose(sem);
-    return 0;
-  }
-  return QVO_SEM_DESCRIPTOR_BASE + slot;
+  return sem ? addToTable<SemKind>(sem, sem) : 0;
 }
 
-int32_t qvoThreadExtSemDestroy(int32_t descriptor) {
-  int slot;
-  qvoSemaphore* closed = nullptr;
-  {
-    std::lock_guard hold(g_guard);
-    slot = semSlotOf(descriptor);
-    if (slot >= 0) closed = closeSemSlot(slot);
-  }
-  if (slot < 0) {
-    reportInvalidSem(descriptor);
-    return 1;
-  }
-  qvoSemClose(closed);
-  return 0;
-}
+int32_t qvoThreadExtSemDestroy(int32_t descriptor) { return destroyDescriptor<SemKind>(descriptor); }
 
 int32_t qvoThreadExtSemWait(int32_t descriptor, int32_t timeoutMs) {
   int slot;
@@ -275,7 +258,7 @@ int32_t qvoThreadExtSemWait(int32_t descriptor, int32_t timeoutMs) {
   qvoThreadMarkSuspended();
   const int result = qvoSemWait(sem, timeoutMs);
   qvoThreadMarkResumed();
-  unpinSemAndFree(slot);
+  unpinAndFree<SemKind>(slot);
   return result;
 }
 
@@ -284,20 +267,13 @@ int32_t qvoThreadExtSemPost(int32_t descriptor) {
   qvoSemaphore* sem = pinSem(descriptor, &slot);
   if (!sem) return 1;
   const int result = qvoSemPost(sem);
-  unpinSemAndFree(slot);
+  unpinAndFree<SemKind>(slot);
   return result;
 }
 
-qvoSemaphore* qvoThreadExtSemPin(int32_t descriptor, int* slotOut) {
-  std::lock_guard hold(g_guard);
-  const int slot = semSlotOf(descriptor);
-  if (slot < 0) return nullptr;
-  ++tables().semUsers[slot];
-  *slotOut = slot;
-  return tables().sems[slot];
-}
+qvoSemaphore* qvoThreadExtSemPin(int32_t descriptor, int* slotOut) { return pinSemSilently(descriptor, slotOut); }
 
-void qvoThreadExtSemUnpin(int slot) { unpinSemAndFree(slot); }
+void qvoThreadExtSemUnpin(int slot) { unpinAndFree<SemKind>(slot); }
 
 int32_t qvoThreadExtSemGetValue(int32_t descriptor, int32_t* value) {
   if (!value) {
@@ -308,6 +284,6 @@ int32_t qvoThreadExtSemGetValue(int32_t descriptor, int32_t* value) {
   qvoSemaphore* sem = pinSem(descriptor, &slot);
   if (!sem) return 1;
   qvoSemGetValue(sem, value);
-  unpinSemAndFree(slot);
+  unpinAndFree<SemKind>(slot);
   return 0;
 }

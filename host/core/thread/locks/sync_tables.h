@@ -8,28 +8,32 @@ struct qvoLock;
 struct qvoSemaphore;
 struct qvoThreadRecord;
 
-constexpr int QVO_LOCK_TABLE_SIZE = 4096;
-constexpr int32_t QVO_LOCK_DESCRIPTOR_BASE = 5000;  // 5000-9095
-constexpr int QVO_SEM_TABLE_SIZE = 4096;
-constexpr int32_t QVO_SEM_DESCRIPTOR_BASE = 6000;   // 6000-10095; overlaps the locks
+// One descriptor table: `Size` slots whose descriptors start at `Base`.
+template <typename SlotEntry, int Size, int32_t Base>
+struct qvoSyncTable {
+  using Entry = SlotEntry;
+  static constexpr int kSize = Size;
+  static constexpr int32_t kDescriptorBase = Base;
+  uint8_t states[Size];  // qvoSlotState
+  Entry entries[Size];
+  uint32_t counter;
+  // Calls that are using a slot's object right now (acquire, wait, post,
+  // ...), so that a destroy never frees what another thread waits on: the
+  // last user frees a closed slot.
+  int32_t users[Size];
+};
 
 struct qvoLockTableEntry {
   qvoLock* lock;
   qvoThreadRecord* owner;  // null when not held through the extension
 };
 
+using qvoLockTable = qvoSyncTable<qvoLockTableEntry, 4096, 5000>;  // 5000-9095
+using qvoSemTable = qvoSyncTable<qvoSemaphore*, 4096, 6000>;       // 6000-10095; overlaps the locks
+
 struct qvoSyncTables {
-  uint8_t lockStates[QVO_LOCK_TABLE_SIZE];  // qvoSlotState
-  qvoLockTableEntry locks[QVO_LOCK_TABLE_SIZE];
-  uint32_t lockCounter;
-  uint8_t semStates[QVO_SEM_TABLE_SIZE];
-  qvoSemaphore* sems[QVO_SEM_TABLE_SIZE];
-  uint32_t semCounter;
-  // Calls that are using a slot's lock or semaphore right now (acquire,
-  // wait, post, ...), so that a destroy never frees what another thread
-  // waits on: the last user frees a closed slot.
-  int32_t lockUsers[QVO_LOCK_TABLE_SIZE];
-  int32_t semUsers[QVO_SEM_TABLE_SIZE];
+  qvoLockTable locks;
+  qvoSemTable sems;
 };
 
 // Destroys every lock and closes every semaphore of the tables.

@@ -2,7 +2,6 @@
 // synchronous poster holds the post lock until its call has run; an
 // asynchronous one hands the call over and the next poster first waits for
 // it to finish.
-#include <sched.h>
 
 #include <atomic>
 #include <cstdarg>
@@ -17,6 +16,7 @@
 #include "host/core/thread/os_thread/os_thread_internal.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
 #include "host/core/thread/os_thread/posted_call.h"
+#include "host/core/thread/thread_platform.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/core/thread/timers/timer_clock.h"
@@ -258,7 +258,7 @@ void qvoOSThreadWaitServing(qvoSemaphore* semaphore, int32_t timeoutMs) {
   if (s.postLock && g_runningCalls == 0) {
     // A poster in the middle of a post holds the lock until its call ran.
     while (qvoLockAcquire(s.postLock, 0) != 0) {
-      if (!qvoOSThreadRunPending()) sched_yield();
+      if (!qvoOSThreadRunPending()) qvoNativeThreadYield_platform();
     }
     qvoOSThreadRunPending();
     s.waiting.store(semaphore);

@@ -51,7 +51,7 @@ struct Body {
   void* userData;
 };
 
-// Under the crash guard: a crash ends the thread through qvoThreadExit.
+// Under the crash guard: a crash in the body ends the process.
 int32_t runGuardedBody(void* raw) {
   const auto* body = static_cast<const Body*>(raw);
   return qvoDeviceCallGuardedThread(body->function, body->userData);

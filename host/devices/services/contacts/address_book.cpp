@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/core/file/file_platform.h"
+#include "host/core/file/drives/file_platform.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "host/core/device/error.h"
 #include "host/core/device/error_report.h"
+#include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/file/file_api.h"
-#include "host/core/file/file_platform.h"
+#include "host/core/file/drives/file_platform.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/little_endian.h"
 #include "host/core/util/qvo_string.h"

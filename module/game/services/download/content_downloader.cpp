@@ -29,7 +29,7 @@ ContentDownloader::~ContentDownloader() = default;
 void ContentDownloader::start(std::string url, std::string filePath, DownloadContentDelegate* receiver) {
   auto* self = new ContentDownloader(receiver);
   self->starting_ = true;
-  self->downloader_ = new DownLoader(std::move(url), ".", std::move(filePath), self, isDzArchive);
+  self->downloader_ = new DownLoader(std::move(url), ".", std::move(filePath), self, isDzArchive, kPackLimit);
   self->starting_ = false;
   if (self->pendingReport_) self->finish(*self->pendingReport_);
 }

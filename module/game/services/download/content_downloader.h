@@ -3,7 +3,8 @@
 // caller keeps no handle; a receiver that is a framework object is retained
 // until the final notification has returned. Content is a dz archive (a
 // graphics pack): a file that does not open as one, with every chunk
-// inside it, fails the download and never takes the old file's place.
+// inside it, fails the download and never takes the old file's place; one
+// announced as larger than a pack can be is refused before it is kept.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,12 @@ class ContentDownloader : public DownLoaderDelegate {
 
   void onDownloadFinished(bool ok) override;
   void onDownloadProgress(int32_t done, int32_t total) override;
+
+  // The pack is offered as 3 MB, and the download holds it in memory until
+  // it is whole: 64 MB, the most the game gives any one picture, leaves
+  // room for a pack twenty times that size while a stranger's length
+  // cannot make the game hold more.
+  static constexpr uint32_t kPackLimit = 64u << 20;
 
  private:
   explicit ContentDownloader(DownloadContentDelegate* receiver);

@@ -16,12 +16,13 @@ namespace {
 
 constexpr int32_t kNetworkAvailable = 1;  // qvoSocketGetInt's property
 constexpr int32_t kStatusOk = 200;
+constexpr const char* kConnection = "connection";
 
 }  // namespace
 
 DownLoader::DownLoader(std::string url, std::string folder, std::string filePath, DownLoaderDelegate* owner,
-                       FileCheck check)
-    : owner_(owner), check_(check) {
+                       FileCheck check, uint32_t maxBytes)
+    : owner_(owner), check_(check), maxBytes_(maxBytes) {
   if (qkapi::qvoSocketGetInt(kNetworkAvailable) == 0) {
     ccLog("qvoSocketGetInt(QVO_SOCKET_NETWORK_AVAILABLE)");
     finish(false);
@@ -42,11 +43,13 @@ DownLoader::DownLoader(std::string url, std::string folder, std::string filePath
 }
 
 DownLoader::~DownLoader() {
+  cancelStallWindow();
   delete client_;
   QkMemMgrFree(buffer_);
 }
 
 void DownLoader::finish(bool ok) {
+  cancelStallWindow();
   DownLoaderDelegate* owner = owner_;
   owner_ = nullptr;  // one final report; later callbacks of the client find no owner
   if (owner) owner->onDownloadFinished(ok);
@@ -66,6 +69,10 @@ void DownLoader::onHeaders(CQkHTTP* client, void* userData) {
     self->finish(false);
     return;
   }
+  if (!self->mayKeep(uint32_t(expected))) {
+    self->finish(false);
+    return;
+  }
   self->requested_ = std::min(uint32_t(expected), kPiece);
   self->lastReceived_ = 0;
   self->buffer_ = static_cast<char*>(QkMemMgrMalloc(self->requested_));
@@ -73,6 +80,7 @@ void DownLoader::onHeaders(CQkHTTP* client, void* userData) {
     self->finish(false);
     return;
   }
+  self->startStallWindow();
   client->ReadDataAsync(self->buffer_, int32_t(self->requested_), kFirstPieceTimeoutMs, onData, self);
 }
 
@@ -99,6 +107,10 @@ void DownLoader::onData(int32_t, void* userData) {
 }
 
 void DownLoader::readNextPiece(uint32_t received, uint32_t expected) {
+  if (!mayKeep(expected)) {
+    finish(false);
+    return;
+  }
   // A piece cut short by its time-out goes on from the bytes that came, so
   // the body has no gap.
   const uint32_t from = received;
@@ -117,6 +129,45 @@ void DownLoader::readNextPiece(uint32_t received, uint32_t expected) {
   }
   buffer_ = grown;
   client_->ReadDataAsync(buffer_ + from, int32_t(requested_ - from), kPieceTimeoutMs, onData, this);
+}
+
+bool DownLoader::mayKeep(uint32_t expected) const {
+  if (expected <= maxBytes_) return true;
+  ccLog("download refused: %u bytes announced, more than the %u the file may have", expected, maxBytes_);
+  return false;
+}
+
+void DownLoader::startStallWindow() {
+  int32_t windowMs = kDefaultStallWindowMs;
+  qkapi::qvoConfigGetInt(kConnection, "downloadstallwindow", &windowMs);
+  if (windowMs <= 0) return;
+  stallWindowMs_ = uint32_t(windowMs);
+  windowStartReceived_ = 0;
+  stallTimerArmed_ = qkapi::qvoTimerSetTimer(stallWindowMs_, onStallWindowEnd, this) == 0;
+}
+
+int32_t DownLoader::onStallWindowEnd(void*, void* userData) {
+  auto* self = static_cast<DownLoader*>(userData);
+  self->stallTimerArmed_ = false;
+  if (!self->owner_) return 0;
+  CQkHTTP* client = self->client_;
+  const uint32_t start = self->windowStartReceived_;
+  const uint32_t came = uint32_t(client->ContentReceived()) - start;
+  const uint32_t due = uint32_t(client->ContentExpected()) - start;
+  if (came < std::min(kPiece, due)) {
+    ccLog("download stalled: %u bytes in %u ms after %u", came, self->stallWindowMs_, start);
+    client->Cancel();
+    self->finish(false);
+    return 0;
+  }
+  self->windowStartReceived_ = start + came;
+  self->stallTimerArmed_ = qkapi::qvoTimerSetTimer(self->stallWindowMs_, onStallWindowEnd, self) == 0;
+  return 0;
+}
+
+void DownLoader::cancelStallWindow() {
+  if (stallTimerArmed_) qkapi::qvoTimerCancelTimer(onStallWindowEnd, this);
+  stallTimerArmed_ = false;
 }
 
 bool DownLoader::storeBody(uint32_t length) {

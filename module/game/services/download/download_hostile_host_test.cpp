@@ -1,17 +1,20 @@
 // The graphics pack's download through the real host against servers that
 // send anything but the pack: an error page with status 200, random bytes,
 // a pack cut short with a length to match, a pack with a damaged
-// directory, a status of ten digits, a server that stalls, and a reset in
-// the middle of the body. Each is refused or ended, reported as a failed
-// download, and leaves the old pack as it was.
+// directory, a status of ten digits, a server that stalls or trickles, a
+// length larger than a pack can be, and a reset in the middle of the body.
+// Each is refused or ended, reported as a failed download, and leaves the
+// old pack as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/test_support/temp_data_folder.h"
@@ -31,9 +34,10 @@ using download_test::packOf;
 
 struct PackReceiver : DownloadContentDelegate {
   std::optional<bool> result;
+  std::vector<std::pair<int32_t, int32_t>> progress;
   void onContentReady() override { result = true; }
   void onContentFailed() override { result = false; }
-  void onContentProgress(int32_t, int32_t) override {}
+  void onContentProgress(int32_t done, int32_t total) override { progress.emplace_back(done, total); }
 };
 
 constexpr const char* kPackName = "track_techno_2048.dz";
@@ -45,9 +49,12 @@ class HostileDownloadTest : public RealHostTest {
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
     QkHttpLookupQueue::Reset();
     qvoConfigSetString("connection", "httpheadertimeout", "300");
+    // Each second of the body must bring a kilobyte.
+    qvoConfigSetString("connection", "downloadstallwindow", "1000");
   }
   void TearDown() override {
     qvoConfigSetString("connection", "httpheadertimeout", nullptr);
+    qvoConfigSetString("connection", "downloadstallwindow", nullptr);
     QkHttpLookupQueue::Reset();
     RealHostTest::TearDown();
   }
@@ -63,12 +70,12 @@ class HostileDownloadTest : public RealHostTest {
   }
 
   // Downloads the server's answer as the pack; waits for the final report.
-  std::optional<bool> download(ScriptedServer& server) {
+  PackReceiver download(ScriptedServer& server) {
     PackReceiver receiver;
     ContentDownloader::start("http://127.0.0.1:" + std::to_string(server.port()) + "/" + kPackName, packPath(),
                              &receiver);
     EXPECT_TRUE(yieldUntil([&] { return receiver.result.has_value(); }));
-    return receiver.result;
+    return receiver;
   }
 
   qvoTempDataFolder folder_{"qvo-hostile-download"};
@@ -89,10 +96,29 @@ std::string withLength(const std::string& body, const std::string& status = "200
   return response("Content-Length: " + std::to_string(body.size()) + "\r\n", body, status);
 }
 
+// A pack of a few kilobytes, in more than one piece.
+std::string fewKilobytePack() {
+  return packOf({{"techno/inner.png", noise(2500), dzpack::Method::kLz},
+                 {"techno_check.txt", letters(1800), dzpack::Method::kStored}});
+}
+
+const std::string& oldPack() {
+  static const std::string pack = packOf({{"old.txt", letters(100)}});
+  return pack;
+}
+
+// `bytes` sent `size` at a time, `ms` apart.
+Script inBursts(const std::string& bytes, size_t size, int ms) {
+  Script script;
+  for (size_t at = 0; at < bytes.size(); at += size) {
+    script.push_back(send(bytes.substr(at, size)));
+    script.push_back(pause(ms));
+  }
+  return script;
+}
+
 TEST_F(HostileDownloadTest, AnythingButAWholePackIsRefusedAndTheOldPackStays) {
-  const std::string pack = packOf({{"techno/inner.png", noise(2500), dzpack::Method::kLz},
-                                   {"techno_check.txt", letters(1800), dzpack::Method::kStored}});
-  const std::string oldPack = packOf({{"old.txt", letters(100)}});
+  const std::string pack = fewKilobytePack();
   ASSERT_GT(pack.size(), 1024u) << "the pack comes in more than one piece";
 
   std::string html = "<html><body><h1>Service unavailable</h1>" + std::string(900, ' ') + "</body></html>";
@@ -103,11 +129,13 @@ TEST_F(HostileDownloadTest, AnythingButAWholePackIsRefusedAndTheOldPackStays) {
   std::string damaged = pack;
   const size_t lists = damaged.find(std::string("techno\0", 7)) + 7;
   damaged[lists] = damaged[lists + 1] = '\x77';
-  Script byteByByte;
-  for (char c : withLength(pack).substr(0, 40)) {
-    byteByByte.push_back(send(std::string(1, c)));
-    byteByByte.push_back(pause(40));
-  }
+  const Script byteByByte = inBursts(withLength(pack).substr(0, 40), 1, 40);
+  // After the headers and 100 bytes, a byte every 50 ms for ten seconds:
+  // never silent for a piece's time-out, yet far below a kilobyte a window.
+  const std::string answer = withLength(pack);
+  const size_t trickleFrom = answer.size() - pack.size() + 100;
+  Script trickle = inBursts(answer.substr(trickleFrom, 200), 1, 50);
+  trickle.insert(trickle.begin(), send(answer.substr(0, trickleFrom)));
 
   struct Case {
     const char* what;
@@ -122,29 +150,73 @@ TEST_F(HostileDownloadTest, AnythingButAWholePackIsRefusedAndTheOldPackStays) {
       {"a status of ten digits", {send(withLength(pack, "4294967496 OK"))}},
       {"a server that never answers", {}},
       {"headers a byte at a time", byteByByte},
+      {"a body that trickles", trickle},
       {"a reset in the body", {send(withLength(pack).substr(0, 1500)), pause(50), resetNow()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    folder_.write(kPackName, oldPack);
+    folder_.write(kPackName, oldPack());
     ScriptedServer server(c.script);
-    EXPECT_EQ(download(server), false);
-    EXPECT_EQ(onDisk(kPackName), oldPack);
+    EXPECT_EQ(download(server).result, false);
+    EXPECT_EQ(onDisk(kPackName), oldPack());
     EXPECT_FALSE(onDisk(std::string(kPackName) + ".part"));
   }
 
   // The whole pack takes the old one's place and mounts.
   ScriptedServer server({send(withLength(pack))});
-  EXPECT_EQ(download(server), true);
+  EXPECT_EQ(download(server).result, true);
   EXPECT_EQ(onDisk(kPackName), pack);
   EXPECT_EQ(QkDzCheck(packPath().c_str()), QK_DZ_OK);
 }
 
 TEST_F(HostileDownloadTest, WithoutAnOldPackARefusedOneLeavesNone) {
   ScriptedServer server({send(withLength("<html>Not the pack</html>"))});
-  EXPECT_EQ(download(server), false);
+  EXPECT_EQ(download(server).result, false);
   EXPECT_FALSE(onDisk(kPackName));
   EXPECT_FALSE(onDisk(std::string(kPackName) + ".part"));
+}
+
+TEST_F(HostileDownloadTest, ASlowButSteadyBodyIsNoStall) {
+  // A quarter kilobyte every 100 ms: over a second of body, far slower than
+  // the others, yet more than a kilobyte in every window.
+  const std::string pack = fewKilobytePack();
+  ScriptedServer server(inBursts(withLength(pack), 256, 100));
+  const PackReceiver receiver = download(server);
+  EXPECT_EQ(receiver.result, true);
+  EXPECT_EQ(onDisk(kPackName), pack);
+}
+
+TEST_F(HostileDownloadTest, ALengthLargerThanAPackIsRefusedBeforeAByteIsKept) {
+  const std::string bytes(3000, 'x');
+  const auto hex = [](uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", value);
+    return std::string(text);
+  };
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool readsAPiece;
+  };
+  const uint32_t limit = ContentDownloader::kPackLimit;
+  const Case cases[] = {
+      {"a length one past the limit", response("Content-Length: " + std::to_string(limit + 1) + "\r\n", bytes),
+       false},
+      {"a chunk one past the limit",
+       response("Transfer-Encoding: chunked\r\n", hex(limit + 1) + "\r\n" + bytes), false},
+      {"a length of the limit is read", response("Content-Length: " + std::to_string(limit) + "\r\n", bytes),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder_.write(kPackName, oldPack());
+    ScriptedServer server({send(c.answer), closeNow()});
+    const PackReceiver receiver = download(server);
+    EXPECT_EQ(receiver.result, false);
+    EXPECT_EQ(!receiver.progress.empty(), c.readsAPiece);
+    EXPECT_EQ(onDisk(kPackName), oldPack());
+    EXPECT_FALSE(onDisk(std::string(kPackName) + ".part"));
+  }
 }
 
 }  // namespace

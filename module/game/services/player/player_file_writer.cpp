@@ -1,5 +1,7 @@
 #include "module/game/services/player/player_file_writer.h"
 
+#include "module/engine/ext/ext_stubs.h"
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/services/player/safe_file.h"
 
 namespace {
@@ -21,43 +23,88 @@ void PlayerFileWriter::shutdown() {
 }
 
 PlayerFileWriter::~PlayerFileWriter() {
-  if (!worker_.running()) return;
-  worker_.lock();
-  stop_ = true;
-  worker_.unlock();
-  worker_.post();
-  worker_.join();
+  if (thread_) {
+    lock();
+    stop_ = true;
+    unlock();
+    qvoThread_16(work_);
+    qvoThread_7(thread_, nullptr);
+  }
+  if (lock_) qvoThread_10(lock_);
+  if (work_) qvoThread_14(work_);
+  if (idle_) qvoThread_14(idle_);
+}
+
+bool PlayerFileWriter::startThread() {
+  startTried_ = true;
+  if (!qvoThread_Probe()) return false;
+  lock_ = qvoThread_9();
+  work_ = qvoThread_13(0);
+  idle_ = qvoThread_13(0);
+  if (lock_ && work_ && idle_) thread_ = qvoThread_3(threadMain, this, nullptr, kStackBytes, nullptr);
+  return thread_ != 0;
+}
+
+// Without a lock there is no thread: the engine thread is alone.
+void PlayerFileWriter::lock() {
+  if (lock_) qvoThread_11(lock_, -1);
+}
+void PlayerFileWriter::unlock() {
+  if (lock_) qvoThread_12(lock_);
 }
 
 void PlayerFileWriter::submit(std::string path, std::string bytes) {
   ++submitted_;
-  if (!worker_.start(threadMain, this, kStackBytes)) {
-    writeFileSafely(path, bytes);
+  if (!thread_ && (startTried_ || !startThread())) {
+    land(path, bytes);
     return;
   }
-  worker_.lock();
-  bool replaced = false;
-  for (auto& [pendingPath, pendingBytes] : pending_) {
-    if (pendingPath != path) continue;
-    pendingBytes = std::move(bytes);
-    replaced = true;
-    break;
-  }
-  if (!replaced) pending_.emplace_back(std::move(path), std::move(bytes));
-  worker_.unlock();
-  if (!replaced) worker_.post();
+  lock();
+  // Only the last file handed over may be replaced: a copy replaced further
+  // up would land before files handed over after it.
+  const bool replaced = !pending_.empty() && pending_.back().first == path;
+  if (replaced)
+    pending_.back().second = std::move(bytes);
+  else
+    pending_.emplace_back(std::move(path), std::move(bytes));
+  unlock();
+  if (!replaced) qvoThread_16(work_);
 }
 
 void PlayerFileWriter::waitIdle() {
-  if (!worker_.running()) return;
-  worker_.lock();
+  if (!thread_) return;
+  lock();
   if (pending_.empty() && !writing_) {
-    worker_.unlock();
+    unlock();
     return;
   }
   ++idleWaiters_;
-  worker_.unlock();
-  worker_.waitForAnswer();
+  unlock();
+  qvoThread_15(idle_, -1);
+}
+
+bool PlayerFileWriter::waitForLanding(const std::string& path) {
+  waitIdle();
+  lock();
+  const bool landed = failing_.count(path) == 0;
+  unlock();
+  return landed;
+}
+
+void PlayerFileWriter::noteSaveResult(const std::string& path, bool landed) {
+  lock();
+  const bool firstFailure = !landed && failing_.insert(path).second;
+  if (landed) failing_.erase(path);
+  unlock();
+  // Not only a debug line: whoever runs the game learns that progress is
+  // not being kept.
+  if (firstFailure)
+    qkcrt::fprintf(qkcrt::stderrStream(), "Cannot save %s: the previous copy is kept, and the next save tries again\n",
+                   path.c_str());
+}
+
+void PlayerFileWriter::land(const std::string& path, const std::string& bytes) {
+  noteSaveResult(path, writeFileSafely(path, bytes));
 }
 
 int32_t PlayerFileWriter::threadMain(void* self) {
@@ -67,29 +114,29 @@ int32_t PlayerFileWriter::threadMain(void* self) {
 
 void PlayerFileWriter::run() {
   for (;;) {
-    worker_.waitForPost();
-    worker_.lock();
+    qvoThread_15(work_, -1);
+    lock();
     if (pending_.empty()) {
       const bool stop = stop_;
-      worker_.unlock();
+      unlock();
       if (stop) return;
       continue;
     }
     auto [path, bytes] = std::move(pending_.front());
     pending_.erase(pending_.begin());
     writing_ = true;
-    worker_.unlock();
+    unlock();
 
-    writeFileSafely(path, bytes);
+    land(path, bytes);
 
-    worker_.lock();
+    lock();
     writing_ = false;
     if (pending_.empty()) {
-      for (; idleWaiters_ > 0; --idleWaiters_) worker_.answer();
+      for (; idleWaiters_ > 0; --idleWaiters_) qvoThread_16(idle_);
     }
     // Stop only once everything handed over has landed.
     const bool stop = stop_ && pending_.empty();
-    worker_.unlock();
+    unlock();
     if (stop) return;
   }
 }

@@ -1,18 +1,24 @@
 // The one writer of player files. The engine thread serialises a file at
 // once and hands its bytes over; a thread of its own writes them in the
-// safe order (safe_file.h), so no frame waits for the disk. A snapshot
-// still pending is replaced by a newer one of its file, so the last always
-// lands. Whoever reads, deletes or renames a player file waits for the
-// writer to be idle first. Without the thread extension (or when no thread
-// can be made) every file is written before submit returns.
+// safe order (safe_file.h), so no frame waits for the disk. Files land in
+// the order they were handed over: an operation that changes two files
+// hands them over in the order its safe sequence needs, and a kill can only
+// cut that sequence, never reorder it. So a newer snapshot replaces a
+// pending one only while that is the last handed over. Whoever reads,
+// deletes or renames a player file waits for the writer to be idle first.
+// Without the thread extension (or when no thread can be made) every file
+// is written before submit returns.
+//
+// A file that cannot be written (a full disk, a read-only folder) keeps its
+// previous copy; the writer says so on standard error, once until a save of
+// that file lands again.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "module/engine/ext/worker_thread.h"
 
 // The folder of every player file.
 inline constexpr char kSavesFolder[] = "./Saves/";
@@ -28,25 +34,40 @@ class PlayerFileWriter {
   void submit(std::string path, std::string bytes);
   // Returns once nothing is pending or being written.
   void waitIdle();
+  // Waits until idle; whether the last save of the file handed over landed
+  // (true for a file never handed over).
+  bool waitForLanding(const std::string& path);
+  // Tells the writer how a save of the file that did not go through it
+  // ended, so that a failure is said once on standard error as its own are.
+  void noteSaveResult(const std::string& path, bool landed);
 
   // Snapshots handed over so far, each counted once.
   uint64_t submittedCount() const { return submitted_; }
   // Whether a thread writes (false: files are written in submit).
-  bool threaded() const { return worker_.running(); }
+  bool threaded() const { return thread_ != 0; }
 
  private:
   PlayerFileWriter() = default;
   ~PlayerFileWriter();
+  bool startThread();
   static int32_t threadMain(void* self);
   void run();
+  void lock();
+  void unlock();
+  // Writes one file and notes how it ended.
+  void land(const std::string& path, const std::string& bytes);
 
-  // Posted for each new pending file and for stop; answers once per idle
-  // waiter when the queue empties.
-  QkWorkerThread worker_;
-  // Guarded by the worker's lock.
+  int32_t thread_ = 0;
+  int32_t lock_ = 0;
+  int32_t work_ = 0;  // posted for each new pending file and for stop
+  int32_t idle_ = 0;  // posted once per idle waiter when the queue empties
+  bool startTried_ = false;
+  // Guarded by lock_.
   std::vector<std::pair<std::string, std::string>> pending_;
   bool writing_ = false;
   bool stop_ = false;
   int idleWaiters_ = 0;
   uint64_t submitted_ = 0;
+  // Files whose last save failed; each was said once.
+  std::set<std::string> failing_;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
+#include <string_view>
+#include <tuple>
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/util/util.h"
@@ -11,6 +14,7 @@
 #include "module/game/services/player/safe_file.h"
 #include "module/game/services/player/string_writer.h"
 #include "module/game/world/base/xml_attributes.h"
+#include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/base/xml_file.h"
 
 using scene2d::ccLog;
@@ -31,6 +35,45 @@ bool isFileNumber(const std::string& text) {
 }
 
 std::string recordPath(const std::string& file) { return kSavesFolder + file + ".dat"; }
+
+bool holdsIndex(const pugi::xml_document& document) { return bool(document.child("ActiveUser")); }
+
+// Profiles are the User elements; an element of another name (from a newer
+// version) is not one, and stays in the document as it was read.
+bool isProfileElement(const pugi::xml_node& node) {
+  return node.type() == pugi::node_element && std::strcmp(node.name(), "User") == 0;
+}
+
+// A record file on disk: its profile's name and its file number.
+struct RecordOnDisk {
+  std::string name;
+  uint64_t number;
+  std::string file;
+
+  bool operator<(const RecordOnDisk& other) const {
+    return std::tie(name, number, file) < std::tie(other.name, other.number, other.file);
+  }
+};
+
+// The file numbers of the saves folder's record files, also of those left
+// only as ".new" or ".bak".
+std::set<std::string> recordFilesOnDisk() {
+  std::set<std::string> files;
+  qvoFileList* listing = qkapi::qvoFileListDirectory(kSavesFolder);
+  if (!listing) return files;
+  char entry[256];
+  while (qkapi::qvoFileListNext(listing, entry, sizeof entry) == 0) {
+    const std::string_view name(entry);
+    for (std::string_view suffix : {".dat", ".dat.new", ".dat.bak"}) {
+      if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) continue;
+      const std::string file(name.substr(0, name.size() - suffix.size()));
+      if (isFileNumber(file)) files.insert(file);
+      break;
+    }
+  }
+  qkapi::qvoFileListClose(listing);
+  return files;
+}
 
 }  // namespace
 
@@ -68,18 +111,47 @@ pugi::xml_node ProfileIndex::activeUser() const {
 
 pugi::xml_node ProfileIndex::userElement(const std::string& name) const {
   for (pugi::xml_node node = activeUser().next_sibling(); node; node = node.next_sibling())
-    if (node.type() == pugi::node_element && name == readText(node.attribute("Name"))) return node;
+    if (isProfileElement(node) && name == readText(node.attribute("Name"))) return node;
   return {};
 }
 
-std::string ProfileIndex::fileNumberFor(const std::string& name) const {
+std::string ProfileIndex::fileNumberFor(const std::string& name, bool newProfile) const {
   // Names that differ only in letter case share a hash; each still gets a
-  // file of its own.
+  // file of its own. A new profile never takes the files a cut operation
+  // left behind.
   for (uint32_t number = QkHashStringNoCase(name.c_str());; ++number) {
     const std::string file = std::to_string(number);
-    if (std::none_of(entries.begin(), entries.end(), [&](const ProfileEntry& e) { return e.file == file; }))
-      return file;
+    if (std::any_of(entries.begin(), entries.end(), [&](const ProfileEntry& e) { return e.file == file; })) continue;
+    if (newProfile && fileOrCopiesExist(recordPath(file))) continue;
+    return file;
   }
+}
+
+void ProfileIndex::rebuildFromRecords(pugi::xml_document& index) const {
+  std::vector<RecordOnDisk> found;
+  for (const std::string& file : recordFilesOnDisk()) {
+    const std::string path = recordPath(file);
+    recoverFile(path, holdsRecord);
+    pugi::xml_document record;
+    if (!loadXmlFile(record, path.c_str())) continue;
+    std::string name = readText(record.child("Root").child("User").attribute("Name"));
+    if (!name.empty()) found.push_back(RecordOnDisk{std::move(name), std::strtoull(file.c_str(), nullptr, 10), file});
+  }
+  // A stable order whatever the folder listing's; a name held by two files
+  // is listed with the lower number.
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const RecordOnDisk& a, const RecordOnDisk& b) { return a.name == b.name; }),
+              found.end());
+
+  index.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+  index.append_child("ActiveUser").append_attribute("Name") = found.empty() ? "" : found.front().name.c_str();
+  for (const RecordOnDisk& record : found) {
+    pugi::xml_node user = index.append_child("User");
+    user.append_attribute("Name") = record.name.c_str();
+    user.append_attribute("File") = record.file.c_str();
+  }
+  ccLog("%s had no whole copy: rebuilt from %zu record files", kIndexPath, found.size());
 }
 
 UserRecord* ProfileIndex::openRecord(const std::string& name, const std::string& file) {
@@ -97,22 +169,27 @@ void ProfileIndex::writeFile() {
 
 void ProfileIndex::createFileIfMissing() {
   PlayerFileWriter::instance()->waitIdle();
-  recoverFile(kIndexPath, [](const pugi::xml_document& document) { return bool(document.child("ActiveUser")); });
+  const Recovery recovery = recoverFile(kIndexPath, holdsIndex);
   if (qkapi::qvoFileCheckExists(kIndexPath)) return;
   qkapi::qvoFileMakeDirectory(kSavesFolder);
-  pugi::xml_document fresh;
-  fresh.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
-  fresh.append_child("ActiveUser").append_attribute("Name") = "";
-  StringWriter writer;
-  fresh.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
-  PlayerFileWriter::instance()->submit(kIndexPath, std::move(writer.bytes));
+  document_ = std::make_unique<pugi::xml_document>();
+  if (recovery == Recovery::kNoWholeCopy) {
+    // The records still name their profiles: none is dropped.
+    rebuildFromRecords(*document_);
+  } else {
+    document_->append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+    document_->append_child("ActiveUser").append_attribute("Name") = "";
+  }
+  writeFile();
 }
 
 void ProfileIndex::load() {
   PlayerFileWriter::instance()->waitIdle();
-  document_ = std::make_unique<pugi::xml_document>();
-  // An unreadable index (recovery found no whole copy) counts as none.
-  if (!loadXmlFile(*document_, kIndexPath) || !activeUser()) {
+  // The index just made stands in for one that could not be written; an
+  // unreadable one (recovery could not move it aside) counts as none.
+  auto onDisk = std::make_unique<pugi::xml_document>();
+  if (loadXmlFile(*onDisk, kIndexPath) && holdsIndex(*onDisk)) document_ = std::move(onDisk);
+  if (!activeUser()) {
     document_.reset();
     return;
   }
@@ -126,6 +203,10 @@ void ProfileIndex::load() {
       continue;
     }
     ccLog("%s", node.name());
+    if (!isProfileElement(node)) {
+      node = next;
+      continue;
+    }
     const std::string name = readText(node.attribute("Name"));
     if (records_.count(name)) {
       // A repeated profile is listed once; its later elements go.
@@ -135,7 +216,8 @@ void ProfileIndex::load() {
     }
     std::string file = readText(node.attribute("File"));
     if (!isFileNumber(file)) {
-      file = fileNumberFor(name);
+      // Most likely the profile's own file, also when it is on disk.
+      file = fileNumberFor(name, false);
       pugi::xml_attribute attribute = node.attribute("File");
       (attribute ? attribute : node.append_attribute("File")) = file.c_str();
     }
@@ -157,7 +239,9 @@ void ProfileIndex::addUser(std::string name) {
     document_ = std::make_unique<pugi::xml_document>();
     document_->append_child("ActiveUser").append_attribute("Name") = "";
   }
-  const std::string file = fileNumberFor(name);
+  // The record file lands first (the writer keeps this order): the index
+  // never names a profile whose record is not on disk.
+  const std::string file = fileNumberFor(name, true);
   pugi::xml_node user = document_->append_child("User");
   user.append_attribute("Name") = name.c_str();
   user.append_attribute("File") = file.c_str();
@@ -190,12 +274,11 @@ bool ProfileIndex::removeUser(std::string name) {
   // The last profile stays: without one the game has no record.
   if (entries.size() == 1) return false;
   const size_t i = size_t(found - entries.begin());
-
-  // Whatever the writer still holds for the file lands first, then goes
-  // with its copies, so a profile made again under the name starts afresh.
-  PlayerFileWriter::instance()->waitIdle();
-  deleteFileAndCopies(recordPath(entries[i].file));
+  const std::string path = recordPath(entries[i].file);
   records_.erase(name);
+  // Its parsed file goes too: a profile made again under the name reads
+  // its own new file.
+  XmlDocumentCache::instance()->remove(path);
 
   std::string next;
   if (name == readText(activeUser().attribute("Name"))) {
@@ -207,5 +290,13 @@ bool ProfileIndex::removeUser(std::string name) {
   if (int32_t(i) < activeIndex) --activeIndex;
   switchTo(next);
   writeFile();
+
+  // The files go only once the index without the profile has landed (and
+  // with it every save of the record handed over before): a kill before
+  // then loads the profile as it was, one after it does not list it.
+  if (PlayerFileWriter::instance()->waitForLanding(kIndexPath))
+    deleteFileAndCopies(path);
+  else
+    ccLog("%s is kept: the index could not be saved without it", path.c_str());
   return true;
 }

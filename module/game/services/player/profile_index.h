@@ -2,6 +2,21 @@
 // one, kept in "./Saves/colgen.rao": an XML document without a root
 // element, an ActiveUser element followed by one User element per profile.
 // It opens every listed profile's record at start and owns them.
+//
+// Every file is replaced in the safe-save order (".new" written and
+// flushed, the old file moved to ".bak", ".new" renamed into place; at start
+// recovery takes whichever whole copy remains), and the player-file writer
+// lands files in the order they are handed over. An operation that changes
+// a record and the index orders the two so that a kill at any instant
+// leaves files that load as the state before it or after it:
+// - adding: the record file lands before the index names it, and a new
+//   profile takes a file number that no file, ".new" or ".bak" on disk has;
+// - removing: the index without the profile lands first; only then are the
+//   record and its ".new" and ".bak" deleted, and when that index cannot be
+//   saved they stay;
+// - loading: a record file that the index does not name is the leftover of
+//   a cut operation and is neither read nor deleted.
+// An index without a whole copy is rebuilt from the record files on disk.
 #pragma once
 
 #include <cstdint>
@@ -53,8 +68,11 @@ class ProfileIndex {
   pugi::xml_node activeUser() const;
   // The first User element after ActiveUser with that exact name.
   pugi::xml_node userElement(const std::string& name) const;
-  // The name's hash, or the next number no listed profile uses.
-  std::string fileNumberFor(const std::string& name) const;
+  // The name's hash, or the next number that no listed profile uses (and,
+  // for a new profile, that no record file or copy on disk has).
+  std::string fileNumberFor(const std::string& name, bool newProfile) const;
+  // A new index listing every profile whose record file is on disk.
+  void rebuildFromRecords(pugi::xml_document& index) const;
   UserRecord* openRecord(const std::string& name, const std::string& file);
   void writeFile();
 

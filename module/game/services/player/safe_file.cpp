@@ -1,5 +1,7 @@
 #include "module/game/services/player/safe_file.h"
 
+#include <algorithm>
+
 #include "module/engine/api/api_stubs.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/game/world/base/xml_file.h"
@@ -17,6 +19,16 @@ bool writeWholeFile(const std::string& path, std::string_view bytes) {
   return written;
 }
 
+bool readWholeFile(const std::string& path, std::string& bytes) {
+  const qvoFile file = qkapi::qvoFileOpen(path.c_str(), "rb");
+  if (!file) return false;
+  const int32_t size = qkapi::qvoFileGetSize(file);
+  bytes.assign(size_t(std::max(size, 0)), '\0');
+  const bool read = size >= 0 && (size == 0 || qkapi::qvoFileRead(bytes.data(), 1, size, file) == size);
+  qkapi::qvoFileClose(file);
+  return read;
+}
+
 namespace {
 
 bool isComplete(const std::string& path, const CompleteCheck& complete, pugi::xml_encoding encoding) {
@@ -25,11 +37,16 @@ bool isComplete(const std::string& path, const CompleteCheck& complete, pugi::xm
   return loadXmlFile(document, path.c_str(), kXmlParseDefault, encoding) && complete(document);
 }
 
-// "<file>.damaged", then "<file>.damaged-2", "-3", ...: never over an
-// earlier damaged copy.
-std::string freeDamagedName(const std::string& path) {
-  std::string name = path + ".damaged";
-  for (int n = 2; qkapi::qvoFileCheckExists(name.c_str()); ++n) name = path + ".damaged-" + std::to_string(n);
+bool onDisk(const std::string& path) { return qkapi::qvoFileCheckExists(path.c_str()); }
+
+// "<base>-2", "-3", ...: the names after `base` for files kept aside.
+std::string numberedName(const std::string& base, int n) { return base + "-" + std::to_string(n); }
+
+// `base`, or the first numbered name after it that is free: never over an
+// earlier copy.
+std::string firstFreeName(const std::string& base) {
+  std::string name = base;
+  for (int n = 2; onDisk(name); ++n) name = numberedName(base, n);
   return name;
 }
 
@@ -56,26 +73,52 @@ bool writeFileSafely(const std::string& path, std::string_view bytes) {
   return true;
 }
 
-void recoverFile(const std::string& path, const CompleteCheck& complete, pugi::xml_encoding encoding) {
-  if (qkapi::qvoFileCheckExists(path.c_str())) {
-    if (isComplete(path, complete, encoding)) return;
-    const std::string damaged = freeDamagedName(path);
-    ccLog("%s is damaged; kept as %s", path.c_str(), damaged.c_str());
-    if (qkapi::qvoFileRename(path.c_str(), damaged.c_str()) != 0) {
+Recovery recoverFile(const std::string& path, const CompleteCheck& complete, pugi::xml_encoding encoding) {
+  bool damaged = false;
+  if (onDisk(path)) {
+    if (isComplete(path, complete, encoding)) return Recovery::kWhole;
+    damaged = true;
+    const std::string aside = firstFreeName(path + ".damaged");
+    ccLog("%s is damaged; kept as %s", path.c_str(), aside.c_str());
+    if (qkapi::qvoFileRename(path.c_str(), aside.c_str()) != 0) {
       ccLog("cannot move %s aside (error %d); it is left as it is", path.c_str(), qkapi::qvoFileGetError());
-      return;
+      return Recovery::kNoWholeCopy;
     }
   }
   for (const char* suffix : {".new", ".bak"}) {
     const std::string copy = path + suffix;
+    if (!onDisk(copy)) continue;
+    damaged = true;
     if (!isComplete(copy, complete, encoding)) continue;
     if (qkapi::qvoFileRename(copy.c_str(), path.c_str()) == 0) {
       ccLog("%s restored from %s", path.c_str(), copy.c_str());
-      return;
+      return Recovery::kRestored;
     }
   }
+  return damaged ? Recovery::kNoWholeCopy : Recovery::kNone;
+}
+
+bool copyFileAside(const std::string& path, const std::string& copyName, std::string& madeAs) {
+  madeAs.clear();
+  std::string bytes;
+  if (!readWholeFile(path, bytes)) return false;
+  std::string name = copyName;
+  for (int n = 2; onDisk(name); ++n) {
+    std::string held;
+    if (readWholeFile(name, held) && held == bytes) return true;
+    name = numberedName(copyName, n);
+  }
+  if (!writeFileSafely(name, bytes)) return false;
+  madeAs = name;
+  return true;
 }
 
 void deleteFileAndCopies(const std::string& path) {
   for (const char* suffix : {"", ".new", ".bak"}) qkapi::qvoFileDelete((path + suffix).c_str());
+}
+
+bool fileOrCopiesExist(const std::string& path) {
+  for (const char* suffix : {"", ".new", ".bak"})
+    if (onDisk(path + suffix)) return true;
+  return false;
 }

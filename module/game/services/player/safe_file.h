@@ -14,6 +14,8 @@
 // closed, every count checked. False when any step failed; the file may
 // then hold part of the bytes.
 bool writeWholeFile(const std::string& path, std::string_view bytes);
+// The whole file's bytes; false when it cannot be opened or read whole.
+bool readWholeFile(const std::string& path, std::string& bytes);
 
 // Writes `bytes` as the file at `path` in the order above. False (traced,
 // the old file kept) when any step fails.
@@ -23,6 +25,14 @@ bool writeFileSafely(const std::string& path, std::string_view bytes);
 // its format always writes.
 using CompleteCheck = std::function<bool(const pugi::xml_document&)>;
 
+// What recovery found.
+enum class Recovery {
+  kWhole,        // the file was whole
+  kRestored,     // a whole ".new" or ".bak" took its place
+  kNone,         // no file and no copy of it
+  kNoWholeCopy,  // a damaged file or copies, none of them whole
+};
+
 // Finishes an interrupted save before the file's existence is tested: a
 // file that fails to parse or `complete` is traced and kept aside as
 // "<file>.damaged" (then "-2", "-3", ...); in its place, or a missing
@@ -30,8 +40,16 @@ using CompleteCheck = std::function<bool(const pugi::xml_document&)>;
 // file stays missing. Reads, renames and nothing else: a partial parse is
 // never written back.
 // `encoding` is the one the file's reader parses it with.
-void recoverFile(const std::string& path, const CompleteCheck& complete,
-                 pugi::xml_encoding encoding = pugi::encoding_utf8);
+Recovery recoverFile(const std::string& path, const CompleteCheck& complete,
+                     pugi::xml_encoding encoding = pugi::encoding_utf8);
+
+// Keeps a copy of the file as `copyName` (then "-2", "-3", ... when that
+// name holds other bytes), never over an earlier copy. The name of the
+// new copy; empty when an identical copy was there already; false when no
+// copy could be made.
+bool copyFileAside(const std::string& path, const std::string& copyName, std::string& madeAs);
 
 // Deletes the file and its ".new" and ".bak".
 void deleteFileAndCopies(const std::string& path);
+// Whether the file or one of its ".new" and ".bak" is on disk.
+bool fileOrCopiesExist(const std::string& path);

@@ -9,6 +9,7 @@
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/safe_file.h"
 #include "module/game/world/base/rounding.h"
+#include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/sound/sound_manager.h"
 #include "module/game/world/stats/run_statistics.h"
@@ -41,7 +42,7 @@ UserRecord::UserRecord(std::string fileName, std::string profileName)
   // leaves them in place.
   setDefaults();
   PlayerFileWriter::instance()->waitIdle();
-  recoverFile(path_, [](const pugi::xml_document& document) { return bool(document.child("Root")); });
+  recoverFile(path_, holdsRecord);
   if (!qkapi::qvoFileCheckExists(path_.c_str())) save();
 }
 
@@ -59,6 +60,13 @@ void UserRecord::setDefaults() {
 void UserRecord::save() {
   if (changeDepth_ > 0) {
     changedInSet_ = true;
+    return;
+  }
+  // A later read of the path parses what this save writes, not the
+  // document read before it.
+  XmlDocumentCache::instance()->remove(path_);
+  if (newerFileVersion_ != 0 && !keepNewerVersionCopy()) {
+    PlayerFileWriter::instance()->noteSaveResult(path_, false);
     return;
   }
   PlayerFileWriter::instance()->submit(path_, serialise());

@@ -12,6 +12,13 @@
 #include <vector>
 
 class RunStatistics;
+namespace pugi {
+class xml_document;
+}
+
+// Whether a parsed record file is whole: it holds the Root element its
+// writer always writes.
+bool holdsRecord(const pugi::xml_document& document);
 
 struct GadgetEntry {
   std::string itemId;
@@ -53,10 +60,13 @@ class UserRecord {
   UserRecord& operator=(const UserRecord&) = delete;
 
   // Reads the file into this freshly made record (user_record_file.cpp).
+  // A file from a newer version of the game is copied aside first (see
+  // keepNewerVersionCopy).
   void load();
   // Serialises the whole record now and hands the bytes to the player-file
-  // writer, which replaces the file safely off the engine thread. Inside a
-  // ChangeSet it only marks the record changed.
+  // writer, which replaces the file safely off the engine thread; the
+  // path's parsed document leaves the document cache. Inside a ChangeSet it
+  // only marks the record changed.
   void save();
   // The serialised file, as save() writes it.
   std::string serialise() const;
@@ -157,6 +167,10 @@ class UserRecord {
 
  private:
   void setDefaults();
+  // Copies a newer version's file to "<file>.v<version>" (once: not over an
+  // identical copy) and says so on standard error. False while no copy
+  // could be made: until then nothing is saved over the file.
+  bool keepNewerVersionCopy();
   std::vector<std::string>& groupList(const std::string& group) { return shopItems_[group]; }
 
   std::string path_;
@@ -182,5 +196,7 @@ class UserRecord {
 
   int changeDepth_ = 0;
   bool changedInSet_ = false;
+  // The file's version while it is above ours and not yet copied aside.
+  int32_t newerFileVersion_ = 0;
 
 };

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/game/services/player/player_file_writer.h"
+#include "module/game/services/player/safe_file.h"
 #include "module/game/services/player/string_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/xml_attributes.h"
@@ -16,9 +20,11 @@
 namespace {
 
 constexpr int kFileVersion = 5;
-// A damaged or hostile Count must not exhaust memory; no player owns this
-// many copies of one item.
+// A damaged or hostile Count must not exhaust memory: no player owns this
+// many copies of items in all, nor an item whose id is longer than this
+// (the catalogue's ids are a few words). Each copy is a string of its own.
 constexpr int32_t kMaxCopies = 65535;
+constexpr size_t kMaxItemIdLength = 256;
 
 void setInt(pugi::xml_node node, const char* name, int32_t value) {
   char text[16];
@@ -81,6 +87,20 @@ float readVolume(const pugi::xml_attribute& attribute) {
 }
 
 }  // namespace
+
+bool holdsRecord(const pugi::xml_document& document) { return bool(document.child("Root")); }
+
+bool UserRecord::keepNewerVersionCopy() {
+  std::string madeAs;
+  if (!copyFileAside(path_, path_ + ".v" + std::to_string(newerFileVersion_), madeAs)) return false;
+  if (!madeAs.empty())
+    qkcrt::fprintf(qkcrt::stderrStream(),
+                   "%s was written by a newer version of the game (file version %d): a copy is kept as %s, and "
+                   "this version reads what it knows of it\n",
+                   path_.c_str(), int(newerFileVersion_), madeAs.c_str());
+  newerFileVersion_ = 0;
+  return true;
+}
 
 std::string UserRecord::serialise() const {
   pugi::xml_document document;
@@ -171,7 +191,13 @@ void UserRecord::load() {
   PlayerFileWriter::instance()->waitIdle();
   const pugi::xml_node root = XmlDocumentCache::instance()->getDocument(path_).child("Root");
   if (!root) return;
-  scene2d::ccLog("Version - %d, fileVersion - %d", kFileVersion, readInt(root.attribute("Version")));
+  const int32_t version = readInt(root.attribute("Version"));
+  scene2d::ccLog("Version - %d, fileVersion - %d", kFileVersion, version);
+  // What this version does not know would be lost with the first save.
+  if (version > kFileVersion) {
+    newerFileVersion_ = version;
+    keepNewerVersionCopy();
+  }
 
   const pugi::xml_node user = root.child("User");
   name_ = readText(user.attribute("Name"));
@@ -200,16 +226,23 @@ void UserRecord::load() {
         QuestFlags{readBool(record.attribute("First")), readBool(record.attribute("Second")),
                    readBool(record.attribute("Third"))};
 
+  int32_t copiesLeft = kMaxCopies;
+  bool cut = false;
   for (const pugi::xml_node& group : elementChildren(user.child("ShopData"))) {
     const std::string id = readText(group.attribute("ID"));
     std::vector<std::string>& target = id == "LOCATIONS" ? unlockedLocations_
                                        : id == "TRACKS"  ? unlockedTracks_
                                                          : shopItems_[id];
     for (const pugi::xml_node& item : elementChildren(group)) {
-      const int32_t count = std::min(readInt(item.attribute("Count")), kMaxCopies);
-      for (int32_t i = 0; i < count; ++i) target.emplace_back(readText(item.attribute("ID")));
+      const std::string_view itemId = readText(item.attribute("ID"));
+      const int32_t count = std::clamp(readInt(item.attribute("Count")), 0, copiesLeft);
+      cut = cut || count < readInt(item.attribute("Count")) || itemId.size() > kMaxItemIdLength;
+      if (itemId.size() > kMaxItemIdLength) continue;
+      copiesLeft -= count;
+      target.insert(target.end(), size_t(count), std::string(itemId));
     }
   }
+  if (cut) scene2d::ccLog("%s: items beyond what a record can hold were left out", path_.c_str());
 
   const pugi::xml_node statistics = user.child("Statistics");
   const float readDistance = readFloat(statistics.child("Distance").attribute("Value"));

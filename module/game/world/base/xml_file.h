@@ -9,8 +9,13 @@
 // normalisation, whitespace conversion in attribute values.
 constexpr unsigned kXmlParseDefault = 0x74;
 
+// The deepest nesting of elements a game file may have: the game's own
+// files nest a handful of levels, and the readers walk what they are given.
+constexpr int kMaxXmlNesting = 256;
+
 // Whether the whole file was read and parsed. A file that cannot be
-// opened, is cut short or fails to parse leaves `document` empty: a
+// opened, is cut short, fails to parse or nests elements deeper than
+// kMaxXmlNesting (refused with one log line) leaves `document` empty: a
 // partial tree is never handed on.
 bool loadXmlFile(pugi::xml_document& document, const char* path, unsigned options = kXmlParseDefault,
                  pugi::xml_encoding encoding = pugi::encoding_utf8);

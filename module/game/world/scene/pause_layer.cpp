@@ -243,13 +243,20 @@ MenuItemSpriteAnimated* PauseLayer::makeButton(size_t row) {
 
 void PauseLayer::replaceImages(size_t row, bool muted) {
   MenuItemSpriteAnimated* item = items_[row];
-  for (CCNode* image : {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()})
-    if (image) image->removeFromParentCleanup(true);
+  // The item holds its images without retaining them, and hides the old
+  // normal image as it takes the new one: the old ones leave the layer (and
+  // are freed) only once the item no longer holds them, the extra image
+  // included, which is the normal one as the item was made, and which
+  // every draw shows or hides.
+  CCNode* const old[] = {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()};
   const std::array<CCSprite*, 3> images = makeImages(row, muted);
   item->setNormalImage(images[0]);
   item->setSelectedImage(images[1]);
   item->setDisabledImage(images[2]);
+  item->setExtraImage(images[0]);
   item->setPosition(placeOf(row));
+  for (CCNode* image : old)
+    if (image) image->removeFromParentCleanup(true);
 }
 
 MenuItemSpriteAnimated* PauseLayer::button(int32_t tag) const {

@@ -433,6 +433,35 @@ TEST_F(PauseLayerTest, MutedMusicAtTheStartShowsTheMusicOffImagesAndMark) {
   EXPECT_TRUE(layer->mark(true, false)->isVisible());
 }
 
+// The toggles' images live only in the content layer once the frame that
+// made them has drained its pool: replacing them must never leave the item
+// holding an old one that is gone (the soak found the music button's next
+// draw showing a freed image).
+TEST_F(PauseLayerTest, TogglesFlipAgainAndAgainAcrossFrames) {
+  PauseLayer* layer = makeLayer();
+  layer->setVisible(true);
+  for (int32_t tag : {-1, -2}) {
+    SCOPED_TRACE(tag);
+    MenuItemSpriteAnimated* toggle = layer->button(tag);
+    for (int flip = 0; flip < 4; ++flip) {
+      CCAutoreleaseStack::shared()->pop();  // the frame ends
+      toggle->activate();
+      toggle->draw();
+    }
+    EXPECT_TRUE(shows(toggle->getNormalImage(), tag == -1 ? "soundButton" : "musicButton"));
+    EXPECT_EQ(toggle->getNormalImage()->getParent(), layer->contentLayer());
+    EXPECT_EQ(toggle->getExtraImage(), toggle->getNormalImage()) << "as the item was made";
+  }
+  // One set of images a button: the old ones left the layer.
+  size_t sprites = 0;
+  for (CCObject* child : *layer->contentLayer()->getChildren()) sprites += dynamic_cast<CCSprite*>(child) ? 1 : 0;
+  CCAutoreleaseStack::shared()->pop();
+  PauseLayer* fresh = makeLayer();
+  size_t freshSprites = 0;
+  for (CCObject* child : *fresh->contentLayer()->getChildren()) freshSprites += dynamic_cast<CCSprite*>(child) ? 1 : 0;
+  EXPECT_EQ(sprites, freshSprites);
+}
+
 TEST_F(PauseLayerTest, ConvertedKeysPressTheirButtons) {
   const struct {
     int32_t code;

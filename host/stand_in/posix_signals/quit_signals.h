@@ -1,0 +1,16 @@
+// The signals that ask a program to end (SIGTERM, SIGINT, SIGHUP) close the
+// game as its window's close button does, so that it saves and shuts down
+// in order. The handler only notes the signal in a pipe; the OS thread
+// watches the pipe's read end and turns each signal into a close.
+#pragma once
+
+// At the process's start: the handlers in place, except for a signal the
+// process was started to ignore. Later calls do nothing.
+void qvoQuitSignalsInstall();
+// Readable while signals wait to be taken; -1 before the install.
+int qvoQuitSignalsFd();
+// Takes up to `capacity` waiting signals, in the order they came: their
+// numbers into `out`, their count back (0 when none waits).
+int qvoQuitSignalsTake(int* out, int capacity);
+// "SIGTERM", "SIGINT", "SIGHUP"; "a signal" for any other number.
+const char* qvoQuitSignalName(int signal);

@@ -1,0 +1,81 @@
+// The profile index when it is damaged beyond its copies, or holds what a
+// newer version of the game wrote: no profile is dropped, and nothing the
+// file holds is read as a profile or lost.
+#include <gtest/gtest.h>
+
+#include "module/game/services/player/player_safety_fixture.h"
+
+namespace {
+
+class ProfileIndexRebuildTest : public PlayerSafetyTest {
+ protected:
+  size_t logged(const std::string& part) {
+    size_t count = 0;
+    for (const std::string& line : logLines()) count += line.find(part) != std::string::npos;
+    return count;
+  }
+};
+
+TEST_F(ProfileIndexRebuildTest, ADamagedIndexWithoutAWholeCopyIsRebuiltFromTheRecords) {
+  const std::string cut = R"(<?xml version="1.0"?><ActiveUser Name="Zed" /><User Name="Ann" Fi)";
+  host().files[kIndexFile].bytes = cut;
+  host().files[std::string(kIndexFile) + ".new"].bytes = "<ActiveUser";
+  host().files[recordPath("5")].bytes = recordText("Zed", 5);
+  host().files[recordPath("3")].bytes = recordText("Ann", 3);
+  host().files[recordPath("9") + ".bak"].bytes = recordText("Bob", 9);  // left as a copy only
+  host().files[recordPath("7") + ".new"].bytes = recordText("Ann", 7);  // the name again
+  host().files[recordPath("11")].bytes = "<Root";                        // no whole copy
+  host().files[recordPath("12")].bytes = recordText("", 12);             // no name
+  host().files["./Saves/ach.sou"].bytes = "<Activated/>";
+  host().files["./Saves/x1.dat"].bytes = recordText("Xavier", 1);  // no file number
+
+  EXPECT_EQ(names(), (Names{"Ann", "Bob", "Zed"})) << "by name, then file number";
+  EXPECT_EQ(index().currentEntry().name, "Ann") << "the first is made active";
+  EXPECT_EQ(coinsOf("Ann"), 3) << "the lower file number";
+  EXPECT_EQ(coinsOf("Bob"), 9);
+  EXPECT_EQ(coinsOf("Zed"), 5);
+  EXPECT_EQ(file(std::string(kIndexFile) + ".damaged"), cut) << "kept aside byte for byte";
+  EXPECT_EQ(file(kIndexFile), indexText("Ann", {{"Ann", "3"}, {"Bob", "9"}, {"Zed", "5"}}));
+  EXPECT_EQ(logged("rebuilt from 3 record files"), 1u);
+  EXPECT_EQ(host().openListings, 0);
+
+  restart();
+  EXPECT_EQ(names(), (Names{"Ann", "Bob", "Zed"})) << "the rebuilt index is used from then on";
+  EXPECT_EQ(logged("rebuilt"), 1u);
+}
+
+TEST_F(ProfileIndexRebuildTest, WithNoRecordsARebuiltIndexStartsAsTheFirstStart) {
+  host().files[kIndexFile].bytes = "garbage";
+  EXPECT_EQ(names(), (Names{"DemoUser"}));
+  EXPECT_EQ(file(kIndexFile), indexText("DemoUser", {{"DemoUser", kDemoFileNumber}}));
+}
+
+TEST_F(ProfileIndexRebuildTest, AMissingIndexIsMadeAfreshNotRebuilt) {
+  host().files[recordPath("3")].bytes = recordText("Ann", 3);
+  EXPECT_EQ(names(), (Names{"DemoUser"}));
+  EXPECT_EQ(logged("rebuilt"), 0u);
+  EXPECT_EQ(file(recordPath("3")), recordText("Ann", 3)) << "left alone";
+}
+
+TEST_F(ProfileIndexRebuildTest, AnIndexElementOfAnotherNameIsNoProfileAndIsKept) {
+  const std::string unknown = "<Cloud Name=\"A\" File=\"4\" Sync=\"on\">\n\t<Peer Id=\"7\" />\n</Cloud>\n";
+  host().files[kIndexFile].bytes =
+      "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"A\" />\n<User Name=\"A\" File=\"1\" />\n" + unknown +
+      "<User Name=\"B\" File=\"2\" />\n";
+  host().files[recordPath("1")].bytes = recordText("A", 10);
+  host().files[recordPath("2")].bytes = recordText("B", 20);
+  EXPECT_EQ(names(), (Names{"A", "B"}));
+  EXPECT_FALSE(exists(recordPath("4"))) << "no record is made for it";
+
+  index().addUser("C");
+  index().switchTo("B");
+  ASSERT_TRUE(index().removeUser("A"));
+  EXPECT_EQ(names(), (Names{"B", "C"}));
+  EXPECT_EQ(file(kIndexFile), "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"B\" />\n" + unknown +
+                                  "<User Name=\"B\" File=\"2\" />\n<User Name=\"C\" File=\"177672\" />\n")
+      << "written back as it was read";
+  restart();
+  EXPECT_EQ(names(), (Names{"B", "C"}));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// libFuzzer target: the player's files: the profile index, each profile's
+// record and the activated achievements. The input is all of them at once;
+// the index is loaded (which loads the records it names), then the
+// achievements, as at start.
+#include <string>
+
+#include "module/game/services/achievements/achievements.h"
+#include "module/game/services/player/profile_index.h"
+#include "module/game/test/game_fixture.h"
+#include "tests/fuzz/fuzz_host.h"
+
+namespace {
+volatile size_t g_sink;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qkfuzz::startInput();
+  for (const char* path : {"./Saves/colgen.rao", "./Saves/ach.sou", "./Saves/0.dat", "./Saves/1.dat", "./Saves/2.dat"})
+    qkfuzz::putFile(path, data, size);
+  ProfileIndex* index = ProfileIndex::instance();
+  g_sink = index->entries.size() + Achievements::instance()->getActivatedNames().size();
+  resetGameState();
+  qkfuzz::endInput();
+  return 0;
+}

@@ -1,0 +1,484 @@
+// game_soak: the real game under a restless player. Each seed runs the
+// soak module (soak_main.cpp) in the real host on a fresh copy of the sample
+// data, under a virtual X server of its worker, for the frames asked; when
+// the game quits, the host starts again on the same copy and the seed's
+// input goes on from the next frame. A run that ends any other way is a
+// finding: a crash (status 2, with the crash log resolved to lines), a
+// sanitizer's report, another status, or a hang.
+//   game_soak [--seeds N | --seed S] [--first-seed S] [--frames M] [--jobs J]
+//             [--asan] [--window WxH] [--work FOLDER] [--keep]
+// --asan runs the module over the sanitizer build of the game. The window
+// is 320 x 240 unless --window says otherwise: the game lays itself out for
+// any window, and a small one leaves the time to the game rather than to
+// the software renderer's filling of pixels. Prints a line
+// a seed and a summary: frames reached, screens visited, the resident memory
+// of the longest run at its start and end, and each finding with its seed
+// and frame and the command that replays it. Exit status: 0 without a
+// finding, 1 with one, 2 for bad arguments or a host that cannot be staged.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the build tells the program.
+struct Paths {
+  std::string host = QVO_SOAK_HOST;
+  std::string module = QVO_SOAK_MODULE;
+  std::string asanModule = QVO_SOAK_ASAN_MODULE;
+  std::string data = QVO_SOAK_DATA;
+  std::string stage = QVO_SOAK_STAGE;
+  std::string linesTool = QVO_SOAK_LINES_TOOL;
+  std::string asanRuntime = QVO_SOAK_ASAN_RUNTIME;
+};
+
+struct Options {
+  int64_t firstSeed = 1;
+  int64_t seeds = 1;
+  int64_t frames = 3000;
+  int jobs = 1;
+  int width = 320, height = 240;
+  bool asan = false;
+  bool keep = false;
+  std::string work;
+};
+
+// A line of output is at least this late: a run that says nothing for
+// longer hangs.
+constexpr auto kSilenceLimit = std::chrono::seconds(180);
+// Resident memory is read every so many frames of a run, the first time
+// well after the preloader.
+constexpr int64_t kRssEvery = 1000;
+// Lines of other output a run keeps (a sanitizer's report fits), and the
+// lines of them a finding shows.
+constexpr size_t kKeptLines = 400;
+constexpr size_t kShownLines = 40;
+
+// ---- one run of the host --------------------------------------------------------------------
+
+struct RssSample {
+  int64_t frame;
+  long kilobytes;
+};
+
+struct HostRun {
+  int status = -1;  // wait status
+  bool hung = false;
+  int64_t startFrame = 0;
+  int64_t lastFrame = 0;
+  int64_t quitFrame = 0;
+  bool done = false;
+  std::set<std::string> screens;
+  std::vector<RssSample> rss;
+  std::deque<std::string> otherLines;  // the last lines that are not the module's
+};
+
+long residentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+void readLine(const std::string& line, pid_t pid, HostRun& run) {
+  if (line.rfind("SOAK: ", 0) != 0) {
+    run.otherLines.push_back(line);
+    if (run.otherLines.size() > kKeptLines) run.otherLines.pop_front();
+    return;
+  }
+  std::istringstream in(line.substr(6));
+  int64_t frame = 0;
+  std::string word;
+  if (!(in >> frame)) return;  // "start", "no soak.cfg"
+  in >> word;
+  if (word == "quit") {
+    run.quitFrame = frame;
+  } else if (word == "done") {
+    run.done = true;
+  } else if (word == "screens") {
+    std::string screens;
+    in >> screens;
+    std::stringstream names(screens);
+    for (std::string name; std::getline(names, name, '+');) run.screens.insert(name);
+  } else {
+    if (run.lastFrame == 0) run.startFrame = frame;
+    if (frame > run.startFrame && (frame - run.startFrame) % kRssEvery == 0)
+      run.rss.push_back({frame, residentKilobytes(pid)});
+    run.lastFrame = frame;
+  }
+}
+
+std::vector<std::string> environmentFor(const Paths& paths, const Options& options, int display) {
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string text = *variable;
+    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("LD_PRELOAD=", 0) == 0) continue;
+    environment.push_back(text);
+  }
+  environment.push_back("DISPLAY=:" + std::to_string(display));
+  environment.push_back("SDL_AUDIODRIVER=dummy");
+  environment.push_back("QVO_NO_DIALOGS=1");
+  environment.push_back("LP_NUM_THREADS=1");
+  if (options.asan) {
+    // The sanitizer's run time must come first in a host that has none.
+    environment.push_back("LD_PRELOAD=" + paths.asanRuntime);
+    environment.push_back("ASAN_OPTIONS=detect_leaks=0:allow_user_segv_handler=1");
+    environment.push_back("UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1");
+  }
+  return environment;
+}
+
+HostRun runHost(const Paths& paths, const Options& options, const fs::path& bin, const fs::path& data,
+                int display) {
+  HostRun run;
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
+  const std::vector<std::string> environment = environmentFor(paths, options, display);
+  std::vector<char*> environmentPointers;
+  for (const std::string& text : environment) environmentPointers.push_back(const_cast<char*>(text.c_str()));
+  environmentPointers.push_back(nullptr);
+  const std::string host = (bin / "qvo_release").string();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    dup2(pipeEnds[1], STDERR_FILENO);
+    if (chdir(data.c_str()) != 0) _exit(126);
+    char* arguments[] = {const_cast<char*>(host.c_str()), nullptr};
+    execve(host.c_str(), arguments, environmentPointers.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  std::string pending;
+  char buffer[65536];
+  auto lastOutput = std::chrono::steady_clock::now();
+  for (;;) {
+    pollfd waiting = {pipeEnds[0], POLLIN, 0};
+    const int ready = poll(&waiting, 1, 1000);
+    if (ready > 0) {
+      const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      lastOutput = std::chrono::steady_clock::now();
+      pending.append(buffer, size_t(got));
+      for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+        readLine(pending.substr(0, end), child, run);
+    } else if (std::chrono::steady_clock::now() - lastOutput > kSilenceLimit) {
+      run.hung = true;
+      kill(child, SIGKILL);
+      break;
+    }
+  }
+  close(pipeEnds[0]);
+  waitpid(child, &run.status, 0);
+  return run;
+}
+
+// ---- one seed -----------------------------------------------------------------------------
+
+struct SeedResult {
+  int64_t seed = 0;
+  int64_t frames = 0;  // the last frame reached
+  int quits = 0;
+  std::set<std::string> screens;
+  // The longest host run: its frames and its resident memory at its first
+  // sample and at its end.
+  int64_t longestRunFrames = 0;
+  long rssStart = -1, rssEnd = -1;
+  std::string finding;  // empty: none
+  fs::path folder;
+};
+
+std::string runCommand(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// What went wrong in a run that neither quit nor finished.
+std::string describeFinding(const Paths& paths, const Options& options, const SeedResult& seed, const HostRun& run,
+                            const fs::path& data) {
+  std::ostringstream text;
+  text << "seed " << seed.seed << " at frame " << run.lastFrame << ": ";
+  if (run.hung)
+    text << "no output for " << kSilenceLimit.count() << " s (a hang)";
+  else if (WIFEXITED(run.status))
+    text << "exit status " << WEXITSTATUS(run.status) << (WEXITSTATUS(run.status) == 2 ? " (a crash)" : "");
+  else if (WIFSIGNALED(run.status))
+    text << "killed by signal " << WTERMSIG(run.status);
+  text << "\n  replay: game_soak --seed " << seed.seed << " --frames " << run.lastFrame << " --window "
+       << options.width << "x" << options.height << (options.asan ? " --asan" : "");
+  // The whole kept output goes to a file; the finding shows a sanitizer's
+  // report from its start, or else the last lines.
+  const fs::path saved = seed.folder / "host_output.txt";
+  std::ofstream out(saved);
+  for (const std::string& line : run.otherLines) out << line << "\n";
+  text << "\n  output (all of it in " << saved.string() << "):\n";
+  auto from = run.otherLines.size() > kShownLines ? run.otherLines.end() - kShownLines : run.otherLines.begin();
+  for (auto line = run.otherLines.begin(); line != run.otherLines.end(); ++line)
+    if (line->find("ERROR: AddressSanitizer") != std::string::npos || line->find("runtime error:") != std::string::npos) {
+      from = line;
+      break;
+    }
+  for (size_t shown = 0; from != run.otherLines.end() && shown < kShownLines; ++from, ++shown)
+    text << "    " << *from << "\n";
+  for (const auto& entry : fs::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("crashlog-", 0) != 0) continue;
+    text << "  " << entry.path().string() << ":\n";
+    std::istringstream lines(runCommand("bash " + quoted(paths.linesTool) + " " + quoted(entry.path().string()) +
+                                        " 2>&1"));
+    for (std::string line; std::getline(lines, line);) text << "    " << line << "\n";
+  }
+  return text.str();
+}
+
+// The settings' window size: the lines that set it are replaced.
+bool setWindow(const fs::path& settings, int width, int height) {
+  std::ifstream in(settings);
+  if (!in) return false;
+  std::string text, line;
+  while (std::getline(in, line))
+    if (line.rfind("WinWidth", 0) != 0 && line.rfind("WinHeight", 0) != 0) text += line + "\n";
+  const size_t section = text.find("[QVO]\n");
+  if (section == std::string::npos) return false;
+  text.insert(section + 6, "WinWidth = " + std::to_string(width) + "\nWinHeight = " + std::to_string(height) + "\n");
+  std::ofstream(settings) << text;
+  return true;
+}
+
+bool prepareSeed(const Paths& paths, const Options& options, const fs::path& folder) {
+  std::error_code error;
+  fs::remove_all(folder, error);
+  fs::create_directories(folder, error);
+  const fs::path data = folder / "data";
+  fs::copy(paths.data, data, fs::copy_options::recursive, error);
+  if (error) return false;
+  // No save, download or Steam state of an earlier run.
+  for (const char* name : {"saves", "Saves", "steam_client.xml", "steam_overlay"}) fs::remove_all(data / name, error);
+  for (const auto& entry : fs::directory_iterator(data))
+    if (entry.path().filename().string().rfind("crashlog-", 0) == 0) fs::remove(entry.path(), error);
+  fs::copy_file(options.asan ? paths.asanModule : paths.module, data / "tolvane.q86",
+                fs::copy_options::overwrite_existing, error);
+  return !error && setWindow(data / "qvo.ycf", options.width, options.height);
+}
+
+SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& bin, int64_t seed, int display) {
+  SeedResult result;
+  result.seed = seed;
+  result.folder = fs::path(options.work) / ("seed-" + std::to_string(seed));
+  if (!prepareSeed(paths, options, result.folder)) {
+    result.finding = "seed " + std::to_string(seed) + ": the data folder could not be prepared";
+    return result;
+  }
+  const fs::path data = result.folder / "data";
+  for (int64_t first = 1; first <= options.frames;) {
+    std::ofstream(data / "soak.cfg") << seed << ' ' << first << ' ' << options.frames << ' ' << options.width << ' '
+                                     << options.height << '\n';
+    HostRun run = runHost(paths, options, bin, data, display);
+    // A host that never reached the game's first frame (a window system
+    // too slow to start on a busy machine) gets one more try.
+    if (run.lastFrame == 0 && !run.hung) run = runHost(paths, options, bin, data, display);
+    result.screens.insert(run.screens.begin(), run.screens.end());
+    result.frames = std::max(result.frames, run.lastFrame);
+    const int64_t runFrames = run.lastFrame - run.startFrame + 1;
+    if (runFrames > result.longestRunFrames && !run.rss.empty()) {
+      result.longestRunFrames = runFrames;
+      result.rssStart = run.rss.front().kilobytes;
+      result.rssEnd = run.rss.back().kilobytes;
+    }
+    const bool clean = !run.hung && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+    if (clean && run.done) break;
+    if (clean && run.quitFrame > 0) {
+      ++result.quits;
+      first = run.quitFrame + 1;
+      continue;
+    }
+    result.finding = describeFinding(paths, options, result, run, data);
+    break;
+  }
+  return result;
+}
+
+// ---- the workers ---------------------------------------------------------------------------
+
+// A virtual X server of the worker's own; its display number, or -1.
+int startDisplay(pid_t& server) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -1;
+  server = fork();
+  if (server == 0) {
+    dup2(pipeEnds[1], 3);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  char text[32] = {};
+  ssize_t got = 0;
+  for (ssize_t n; got < ssize_t(sizeof text - 1) && (n = read(pipeEnds[0], text + got, sizeof text - 1 - got)) > 0;) {
+    got += n;
+    if (std::memchr(text, '\n', size_t(got))) break;
+  }
+  close(pipeEnds[0]);
+  return got > 0 ? std::atoi(text) : -1;
+}
+
+struct Totals {
+  std::mutex lock;
+  std::vector<SeedResult> results;
+};
+
+void printSeed(const SeedResult& r, const Options& options) {
+  std::string screens;
+  for (const std::string& name : r.screens) screens += (screens.empty() ? "" : " ") + name;
+  std::printf("seed %lld: %lld/%lld frames, %d quits, %zu screens (%s), longest run %lld frames, rss %ld -> %ld kB%s\n",
+              static_cast<long long>(r.seed), static_cast<long long>(r.frames), static_cast<long long>(options.frames),
+              r.quits, r.screens.size(), screens.c_str(), static_cast<long long>(r.longestRunFrames), r.rssStart,
+              r.rssEnd, r.finding.empty() ? "" : ": FINDING");
+  if (!r.finding.empty()) std::printf("  %s", r.finding.c_str());
+  std::fflush(stdout);
+}
+
+void worker(const Paths& paths, const Options& options, const fs::path& bin, std::atomic<int64_t>& nextSeed,
+            Totals& totals) {
+  pid_t server = -1;
+  const int display = startDisplay(server);
+  if (display < 0) {
+    std::fprintf(stderr, "game_soak: no virtual X server (Xvfb) could be started\n");
+    return;
+  }
+  for (int64_t index; (index = nextSeed.fetch_add(1)) < options.seeds;) {
+    SeedResult result = runSeed(paths, options, bin, options.firstSeed + index, display);
+    std::lock_guard<std::mutex> hold(totals.lock);
+    printSeed(result, options);
+    if (result.finding.empty() && !options.keep) {
+      std::error_code ignored;
+      fs::remove_all(result.folder, ignored);
+    }
+    totals.results.push_back(std::move(result));
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+}
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--asan") {
+      options.asan = true;
+    } else if (argument == "--keep") {
+      options.keep = true;
+    } else if (argument == "--seeds" && hasValue) {
+      options.seeds = std::atoll(argv[++i]);
+    } else if (argument == "--seed" && hasValue) {
+      options.firstSeed = std::atoll(argv[++i]);
+      options.seeds = 1;
+    } else if (argument == "--first-seed" && hasValue) {
+      options.firstSeed = std::atoll(argv[++i]);
+    } else if (argument == "--frames" && hasValue) {
+      options.frames = std::atoll(argv[++i]);
+    } else if (argument == "--jobs" && hasValue) {
+      options.jobs = std::atoi(argv[++i]);
+    } else if (argument == "--window" && hasValue) {
+      if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return false;
+    } else if (argument == "--work" && hasValue) {
+      options.work = argv[++i];
+    } else {
+      return false;
+    }
+  }
+  return options.seeds > 0 && options.frames > 0 && options.jobs > 0 && options.width > 0 && options.height > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const Paths paths;
+  if (!parse(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: game_soak [--seeds N | --seed S] [--first-seed S] [--frames M] [--jobs J] [--asan] "
+                 "[--window WxH] [--work FOLDER] [--keep]\n");
+    return 2;
+  }
+  std::error_code error;
+  if (options.work.empty()) {
+    char pattern[] = "/tmp/game_soak.XXXXXX";
+    if (!mkdtemp(pattern)) return 2;
+    options.work = pattern;
+  }
+  fs::create_directories(options.work, error);
+  const fs::path bin = fs::path(options.work) / "host";
+  if (std::system(("bash " + quoted(paths.stage) + " " + quoted(paths.host) + " " + quoted(bin.string())).c_str()) != 0) {
+    std::fprintf(stderr, "game_soak: the host could not be staged in %s\n", bin.c_str());
+    return 2;
+  }
+  const fs::path staged = bin / "bin";
+
+  const auto started = std::chrono::steady_clock::now();
+  std::atomic<int64_t> nextSeed{0};
+  Totals totals;
+  std::vector<std::thread> workers;
+  for (int i = 0; i < std::min<int64_t>(options.jobs, options.seeds); ++i)
+    workers.emplace_back(worker, std::cref(paths), std::cref(options), std::cref(staged), std::ref(nextSeed),
+                         std::ref(totals));
+  for (std::thread& thread : workers) thread.join();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+
+  int64_t frames = 0, findings = 0;
+  std::set<std::string> screens;
+  const SeedResult* longest = nullptr;
+  for (const SeedResult& r : totals.results) {
+    frames += r.frames;
+    findings += r.finding.empty() ? 0 : 1;
+    screens.insert(r.screens.begin(), r.screens.end());
+    if (!longest || r.longestRunFrames > longest->longestRunFrames) longest = &r;
+  }
+  std::string names;
+  for (const std::string& name : screens) names += (names.empty() ? "" : " ") + name;
+  std::printf("game_soak: %zu seeds (%s build), %lld frames in %lld s, %lld findings; screens visited: %s\n",
+              totals.results.size(), options.asan ? "sanitizer" : "shipped", static_cast<long long>(frames),
+              static_cast<long long>(seconds.count()), static_cast<long long>(findings), names.c_str());
+  if (longest)
+    std::printf("game_soak: the longest run (seed %lld, %lld frames): resident memory %ld kB at its start, %ld kB at "
+                "its end\n",
+                static_cast<long long>(longest->seed), static_cast<long long>(longest->longestRunFrames),
+                longest->rssStart, longest->rssEnd);
+  if (totals.results.size() != size_t(options.seeds)) return 1;
+  if (!options.keep && findings == 0) fs::remove_all(options.work, error);
+  return findings == 0 ? 0 : 1;
+}

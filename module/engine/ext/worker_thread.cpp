@@ -32,4 +32,4 @@ void QkWorkerThread::unlock() { qvoThread_12(lock_); }
 void QkWorkerThread::post() { qvoThread_16(posted_); }
 void QkWorkerThread::waitForPost() { qvoThread_15(posted_, -1); }
 void QkWorkerThread::answer() { qvoThread_16(answered_); }
-void QkWorkerThread::waitForAnswer() { qvoThread_15(answered_, -1); }
+bool QkWorkerThread::waitForAnswer(int32_t milliseconds) { return qvoThread_15(answered_, milliseconds) == 0; }

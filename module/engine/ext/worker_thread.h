@@ -33,7 +33,9 @@ class QkWorkerThread {
   void waitForPost();
   // One wake-up of a waitForAnswer().
   void answer();
-  void waitForAnswer();
+  // Waits for an answer, at most the milliseconds given (-1: no limit);
+  // false when the time ran out first.
+  bool waitForAnswer(int32_t milliseconds);
 
  private:
   int32_t thread_ = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "module/framework/files/cc_file_utils.h"
+#include "module/framework/images/image_limits.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/framework/textures/image_file_kind.h"
 #include "module/framework/textures/lower_case.h"
@@ -21,7 +22,7 @@ ImageDecodeAhead::~ImageDecodeAhead() {
   if (worker_.running()) {
     worker_.lock();
     for (const std::unique_ptr<Job>& job : jobs_)
-      if (job->state == State::kDecoding) waitFor(*job);
+      if (job->state == State::kDecoding) waitFor(*job, -1);
     stop_ = true;
     worker_.unlock();
     worker_.post();
@@ -36,6 +37,10 @@ void ImageDecodeAhead::hand(const char* name) {
   const ccText lower = ccLowerCaseCopy(key.c_str());
   if (ccIsPVRName(lower) || CCTextureCache::shared()->textureForKey(name)) return;
   if (std::any_of(jobs_.begin(), jobs_.end(), [&](const std::unique_ptr<Job>& job) { return job->key == key; })) return;
+  // The decoders check a picture's size against the GL's largest texture:
+  // the GL is asked here, on the engine thread, and the thread reads the
+  // answer the configuration keeps.
+  ccMaxImageSide();
   if (!worker_.start(threadMain, this, kStackBytes)) return;
   FileData bytes = files->getFileData(key.c_str(), "rb");
   if (!bytes) return;
@@ -54,23 +59,32 @@ void ImageDecodeAhead::hand(const char* name) {
 void ImageDecodeAhead::deliver(const char* name) {
   const ccText key = CCFileUtils::shared()->fullPathForFilename(name);
   // Only this thread adds or removes jobs: it looks without the lock.
-  const auto found =
-      std::find_if(jobs_.begin(), jobs_.end(), [&](const std::unique_ptr<Job>& job) { return job->key == key; });
+  const auto found = std::find_if(jobs_.begin(), jobs_.end(), [&](const std::unique_ptr<Job>& job) {
+    return job->key == key && !job->givenUp;
+  });
   if (found != jobs_.end()) deliver(found);
 }
 
 void ImageDecodeAhead::deliverAll() {
-  while (!jobs_.empty()) deliver(jobs_.begin());
+  for (auto next = firstToDeliver(); next != jobs_.end(); next = firstToDeliver()) deliver(next);
+}
+
+ImageDecodeAhead::Jobs::iterator ImageDecodeAhead::firstToDeliver() {
+  return std::find_if(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return !job->givenUp; });
 }
 
 void ImageDecodeAhead::deliver(Jobs::iterator found) {
   Job& job = **found;
   worker_.lock();
   const bool begun = job.state != State::kWaiting;
-  if (begun) {
-    waitFor(job);
-  } else {
+  if (!begun) {
     job.state = State::kDecoding;  // decoded here at once, not after the jobs before it
+  } else if (!waitFor(job, decodeWaitMs_)) {
+    // The thread is slower than a decode here: the cache reads and decodes
+    // the picture itself, and the thread's pixels go with the decoder.
+    job.givenUp = true;
+    worker_.unlock();
+    return;
   }
   worker_.unlock();
   if (!begun) decodeClaimed(job);
@@ -83,14 +97,18 @@ void ImageDecodeAhead::deliver(Jobs::iterator found) {
   taken->image->release();
 }
 
-void ImageDecodeAhead::waitFor(const Job& job) {
+bool ImageDecodeAhead::waitFor(const Job& job, int32_t milliseconds) {
+  // An answer left behind by a wait that ran out only wakes a later wait
+  // early: it looks at the job's state again.
   while (job.state != State::kDone) {
     waitedFor_ = &job;
     worker_.unlock();
-    worker_.waitForAnswer();
+    const bool answered = worker_.waitForAnswer(milliseconds);
     worker_.lock();
+    if (!answered) break;
   }
   waitedFor_ = nullptr;
+  return job.state == State::kDone;
 }
 
 void ImageDecodeAhead::decodeClaimed(Job& job) {

@@ -8,6 +8,10 @@
 //
 // Without the thread extension, or when no thread can be made, nothing is
 // handed over and every picture is read and decoded when it is asked for.
+// The engine thread never waits on the queue: a picture the thread has not
+// begun is decoded where it is asked for, and one the thread decodes is
+// waited for at most as long as a large picture's decode takes; a thread
+// that takes longer leaves the picture to the cache's own read and decode.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +27,11 @@ namespace scene2d {
 
 class ImageDecodeAhead {
  public:
-  ImageDecodeAhead() = default;
+  // How long a delivery waits for the thread's decode of its picture: well
+  // above a large picture's decode on a busy machine.
+  static constexpr int32_t kDecodeWaitMs = 500;
+
+  explicit ImageDecodeAhead(int32_t decodeWaitMs = kDecodeWaitMs) : decodeWaitMs_(decodeWaitMs) {}
   // Waits for the decode that runs, drops every picture not delivered and
   // ends the thread.
   ~ImageDecodeAhead();
@@ -35,11 +43,12 @@ class ImageDecodeAhead {
   // file that cannot be read.
   void hand(const char* name);
   // The picture handed over under the name goes to the texture cache once
-  // decoded: waiting for a decode that runs, decoding one not begun here.
-  // Nothing for a name not handed over, or bytes that did not decode.
+  // decoded: waiting for a decode that runs (at most the decode wait),
+  // decoding one not begun here. Nothing for a name not handed over, bytes
+  // that did not decode or a decode that outlasted the wait.
   void deliver(const char* name);
-  // Every picture handed over and not delivered goes to the cache, in the
-  // order handed.
+  // Every picture handed over and neither delivered nor given up goes to
+  // the cache, in the order handed.
   void deliverAll();
 
  private:
@@ -51,6 +60,7 @@ class ImageDecodeAhead {
     ImageFormat format = kImageFormatUndetermined;
     CCImage* image = nullptr;  // made on the engine thread, filled by the decode
     bool decoded = false;
+    bool givenUp = false;  // outlasted a delivery's wait: never delivered
     State state = State::kWaiting;
   };
   using Jobs = std::deque<std::unique_ptr<Job>>;
@@ -61,9 +71,12 @@ class ImageDecodeAhead {
   void decodeClaimed(Job& job);
   // Delivers the job, which the engine thread then forgets.
   void deliver(Jobs::iterator job);
-  // Waits, with the lock held, until the job is decoded; returns with the
-  // lock held.
-  void waitFor(const Job& job);
+  // Waits, with the lock held, until the job is decoded or the milliseconds
+  // (-1: no limit) have passed; returns with the lock held, true when
+  // decoded.
+  bool waitFor(const Job& job, int32_t milliseconds);
+  // The first job still to deliver.
+  Jobs::iterator firstToDeliver();
 
   QkWorkerThread worker_;
   // Guarded by the worker's lock; jobs are added and removed only on the
@@ -71,6 +84,7 @@ class ImageDecodeAhead {
   Jobs jobs_;
   const Job* waitedFor_ = nullptr;  // the worker answers when it is done
   bool stop_ = false;
+  const int32_t decodeWaitMs_;
 };
 
 }  // namespace scene2d

@@ -30,8 +30,10 @@ Bytes flatPng(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b) 
 }
 
 // Every PNG decode opens its bytes as a memory file: who opened which
-// length, and a decode that waits at its start until it is let go.
+// length, and a decode off the test's thread that waits at its start until
+// it is let go.
 struct Decodes {
+  const std::thread::id engine = std::this_thread::get_id();
   std::mutex mutex;
   std::condition_variable changed;
   std::multimap<int32_t, std::thread::id> byLength;
@@ -70,7 +72,7 @@ qvoFile recordDecode(void* buffer, int32_t length) {
     std::unique_lock<std::mutex> lock(g_decodes->mutex);
     g_decodes->byLength.emplace(length, std::this_thread::get_id());
     g_decodes->changed.notify_all();
-    if (length == g_decodes->heldLength) {
+    if (length == g_decodes->heldLength && std::this_thread::get_id() != g_decodes->engine) {
       g_decodes->holding = true;
       g_decodes->changed.notify_all();
       g_decodes->changed.wait(lock, [length] { return g_decodes->heldLength != length; });
@@ -94,10 +96,10 @@ class ImageDecodeAheadTest : public TextureTest {
     g_decodes = nullptr;
     TextureTest::TearDown();
   }
-  void withThreads() {
+  void withThreads(int32_t decodeWaitMs = ImageDecodeAhead::kDecodeWaitMs) {
     host().registerThreadExtension();
     QkExtResetAll();
-    decoder = std::make_unique<ImageDecodeAhead>();
+    decoder = std::make_unique<ImageDecodeAhead>(decodeWaitMs);
   }
   // The file, by name; its length names its decodes.
   int32_t put(const std::string& name, const Bytes& bytes) {
@@ -157,6 +159,34 @@ TEST_F(ImageDecodeAheadTest, ADeliveryWaitsForTheDecodeThatRunsAndDecodesOneNotB
   EXPECT_EQ(decodes().count(first), 1);
   EXPECT_EQ(decodes().count(second), 1);
   EXPECT_EQ(opens("first.png") + opens("second.png"), 2);
+}
+
+// A frame never waits on the thread for longer than the decode wait: a
+// decode that does not end in time (the thread starved or stuck) leaves the
+// picture to the cache, which reads and decodes it on the engine thread.
+TEST_F(ImageDecodeAheadTest, ADecodeThatOutlastsTheWaitLeavesThePictureToTheCache) {
+  withThreads(20);
+  const int32_t stuck = put("stuck.png", flatPng(4, 3, 50, 60, 70));
+  put("after.png", flatPng(3, 4, 1, 2, 3));
+  decodes().heldLength = stuck;
+  decoder->hand("stuck.png");
+  decoder->hand("after.png");
+  ASSERT_TRUE(decodes().waitUntilHolding());
+
+  decoder->deliver("stuck.png");
+  CCTexture2D* texture = cache()->addImage("stuck.png");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->widthInPixels(), 4u);
+  EXPECT_EQ(opens("stuck.png"), 2) << "read again by the cache";
+  EXPECT_EQ(decodes().count(stuck), 2) << "the thread's decode, still held, and the engine thread's";
+  decoder->deliverAll();  // the next picture is decoded here; the stuck one stays given up
+  ASSERT_NE(cache()->addImage("after.png"), nullptr);
+  EXPECT_EQ(opens("after.png"), 1);
+
+  decodes().letGo();
+  decoder.reset();  // the late pixels go with the decoder
+  EXPECT_EQ(cache()->addImage("stuck.png"), texture);
+  EXPECT_EQ(host().threadsJoined, host().threadsCreated);
 }
 
 TEST_F(ImageDecodeAheadTest, DeliveringAllKeepsTheOrderAndLeavesNothingBehind) {

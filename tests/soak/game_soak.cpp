@@ -46,6 +46,10 @@
 #include <thread>
 #include <vector>
 
+extern "C" {
+#include <libavformat/version_major.h>
+}
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -162,7 +166,19 @@ std::vector<std::string> environmentFor(const Paths& paths, const Options& optio
   environment.push_back("LP_NUM_THREADS=0");
   if (options.asan) {
     // The sanitizer's run time must come first in a host that has none.
-    environment.push_back("LD_PRELOAD=" + paths.asanRuntime);
+    // Loaded so, it starts inside the first library start-up that allocates:
+    // without FFmpeg's libraries that is libgpg-error's bindtextdomain, and
+    // the sanitizer's start asks dlerror for a message while that call holds
+    // gettext's lock for writing. glibc refuses the nested read lock, and its
+    // unlock then releases the writer's, leaving the lock one reader short
+    // for the rest of the process: the next bindtextdomain, in the start of
+    // a library the host loads later (FFmpeg's, through GnuTLS), waits for
+    // ever. With FFmpeg's libraries loaded beside it (as when the host
+    // linked them), an earlier library start-up allocates and the sanitizer
+    // starts outside that lock. The shipped host, without the sanitizer,
+    // loads them when it first plays media.
+    environment.push_back("LD_PRELOAD=" + paths.asanRuntime + ":libavformat.so." +
+                          std::to_string(LIBAVFORMAT_VERSION_MAJOR));
     environment.push_back("ASAN_OPTIONS=detect_leaks=0:allow_user_segv_handler=1");
     environment.push_back("UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1");
   }

@@ -3,6 +3,8 @@
 // window's child and back), the host's context, the buffer swap that also
 // applies full-screen switches and surface rebuilds, and procedure
 // addresses made callable for the game.
+#include <chrono>
+
 #include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/surface/surface.h"
@@ -13,8 +15,22 @@
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_device.h"
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/media/media.h"
 
 namespace {
+
+// The media libraries, which a game needs for its music, load on a thread
+// of their own a second after the first picture is up, not in the frame
+// that starts the music; not sooner, as loading them holds the dynamic
+// loader's locks, which the start's new threads and libraries wait for.
+void loadMediaLibrariesOnceSettled() {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point firstPicture = Clock::now();
+  static bool asked = false;
+  if (asked || Clock::now() - firstPicture < std::chrono::seconds(1)) return;
+  asked = true;
+  qvoMediaLoadLibrariesAhead();
+}
 
 constexpr uintptr_t kDefaultDisplay = 0;
 
@@ -90,7 +106,9 @@ uint32_t eglSwapBuffers(void* display, void* surface) {
   qvoDeviceYield(0);
   // The game is being closed: no frame goes to a display that is gone.
   if (qvoGLNativeDisplayLost_platform()) return 0;
-  return QVO_GL_LIBRARY(eglSwapBuffers)(display, surface) != 0 ? 1 : 0;
+  const uint32_t swapped = QVO_GL_LIBRARY(eglSwapBuffers)(display, surface) != 0 ? 1 : 0;
+  if (swapped) loadMediaLibrariesOnceSettled();
+  return swapped;
 }
 
 qvoGLProcedure eglGetProcAddress(const char* name) {

@@ -11,6 +11,7 @@
 #include "host/core/file/api/file_api.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
+#include "host/devices/media/ffmpeg_library.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_device.h"
 #include "host/devices/media/media_internal.h"
@@ -263,6 +264,7 @@ int qvoAudioTerminate() {
     return 0;
   });
   qvoMediaEventsStop();
+  qvoFfmpegEndLoadAhead();
   qvoCallbacksRemove(QVO_DEVICE_AUDIO, -1, nullptr, 0, nullptr);
   qvoStateBlockRelease(QVO_STATE_BLOCK_AUDIO, &g_audio, sizeof g_audio);
   return 0;

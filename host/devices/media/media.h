@@ -94,6 +94,11 @@ void qvoVideoHookResume();
 // Stops the current channel (raising its end callback when it was playing).
 void qvoAudioStopCurrent();
 
+// Starts loading the media libraries on a thread of their own (once), so
+// that the first media finds them loaded: called once the first picture is
+// up. The Audio subsystem's stop waits for that thread.
+void qvoMediaLoadLibrariesAhead();
+
 // The Audio and Video subsystems' starts (0 or 1) and stops.
 int qvoAudioInit();
 int qvoAudioTerminate();

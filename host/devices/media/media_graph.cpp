@@ -1,16 +1,6 @@
 // The media graph over FFmpeg's libraries: a demuxer reading from memory,
 // the stream decoders, a resampler to the output's format and a scaler to
 // RGB, run by one decoding thread per graph.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,6 +9,7 @@ extern "C" {
 #include <mutex>
 #include <thread>
 
+#include "host/devices/media/ffmpeg_library.h"
 #include "host/devices/media/media_graph.h"
 #include "host/devices/sound/sound_output.h"
 
@@ -30,11 +21,17 @@ constexpr int kIoBufferSize = 32 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
-void quietLibraries() {
+// The FFmpeg functions: only a graph made after they loaded calls them.
+const qvoFfmpeg& av() { return *qvoFfmpegLibrary(); }
+
+// Whether the libraries are loaded (the first call loads them).
+bool librariesReady() {
   static std::once_flag once;
+  if (!qvoFfmpegLibrary()) return false;
   // The libraries would otherwise talk on standard error about every bad
   // byte of a damaged file.
-  std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+  std::call_once(once, [] { av().av_log_set_level(AV_LOG_FATAL); });
+  return true;
 }
 
 }  // namespace
@@ -47,43 +44,45 @@ class qvoMediaStreamReader {
 
   bool Open(const qvoMediaBytes& bytes, AVMediaType type) {
     bytes_ = bytes;
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+    auto* buffer = static_cast<uint8_t*>(av().av_malloc(kIoBufferSize));
     if (!buffer) return false;
-    io_ = avio_alloc_context(buffer, kIoBufferSize, 0, this, &qvoMediaStreamReader::read, nullptr,
+    io_ = av().avio_alloc_context(buffer, kIoBufferSize, 0, this, &qvoMediaStreamReader::read, nullptr,
                              &qvoMediaStreamReader::seek);
     if (!io_) {
-      av_free(buffer);
+      av().av_free(buffer);
       return false;
     }
-    format_ = avformat_alloc_context();
+    format_ = av().avformat_alloc_context();
     if (!format_) return false;
     format_->pb = io_;
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
+    if (av().avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
       format_ = nullptr;  // freed by the failed open
       return false;
     }
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    if (av().avformat_find_stream_info(format_, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, type, -1, -1, &codec, 0);
+    stream_ = av().av_find_best_stream(format_, type, -1, -1, &codec, 0);
     if (stream_ < 0 || !codec) return false;
-    decoder_ = avcodec_alloc_context3(codec);
+    decoder_ = av().avcodec_alloc_context3(codec);
     if (!decoder_) return false;
-    if (avcodec_parameters_to_context(decoder_, format_->streams[stream_]->codecpar) < 0) return false;
-    if (avcodec_open2(decoder_, codec, nullptr) < 0) return false;
-    packet_ = av_packet_alloc();
-    frame_ = av_frame_alloc();
+    if (av().avcodec_parameters_to_context(decoder_, format_->streams[stream_]->codecpar) < 0) return false;
+    if (av().avcodec_open2(decoder_, codec, nullptr) < 0) return false;
+    packet_ = av().av_packet_alloc();
+    frame_ = av().av_frame_alloc();
     return packet_ && frame_;
   }
 
+  // Frees what Open made; nothing when it made nothing (the libraries may
+  // be missing then).
   void Close() {
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-    avcodec_free_context(&decoder_);
-    if (format_) avformat_close_input(&format_);
+    if (frame_) av().av_frame_free(&frame_);
+    if (packet_) av().av_packet_free(&packet_);
+    if (decoder_) av().avcodec_free_context(&decoder_);
+    if (format_) av().avformat_close_input(&format_);
     if (io_) {
-      av_freep(&io_->buffer);
-      avio_context_free(&io_);
+      av().av_freep(&io_->buffer);
+      av().avio_context_free(&io_);
     }
   }
 
@@ -91,16 +90,16 @@ class qvoMediaStreamReader {
     if (!format_) return 0;
     const AVStream* stream = format_->streams[stream_];
     if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE)
-      return av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
+      return av().av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
     if (format_->duration > 0) return format_->duration / (AV_TIME_BASE / 1000);
     return 0;
   }
 
   void SeekMs(int64_t ms) {
-    const int64_t target = av_rescale_q(ms, AVRational{1, 1000}, format_->streams[stream_]->time_base);
-    if (av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD) < 0)
-      av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
-    avcodec_flush_buffers(decoder_);
+    const int64_t target = av().av_rescale_q(ms, AVRational{1, 1000}, format_->streams[stream_]->time_base);
+    if (av().av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD) < 0)
+      av().av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+    av().avcodec_flush_buffers(decoder_);
     draining_ = false;
     ended_ = false;
   }
@@ -110,8 +109,8 @@ class qvoMediaStreamReader {
   AVFrame* Next() {
     if (ended_) return nullptr;
     for (;;) {
-      av_frame_unref(frame_);
-      const int received = avcodec_receive_frame(decoder_, frame_);
+      av().av_frame_unref(frame_);
+      const int received = av().avcodec_receive_frame(decoder_, frame_);
       if (received == 0) return frame_;
       if (received == AVERROR_EOF) break;
       if (received != AVERROR(EAGAIN)) {
@@ -119,14 +118,14 @@ class qvoMediaStreamReader {
         if (draining_) break;
       }
       if (draining_) break;
-      const int read = av_read_frame(format_, packet_);
+      const int read = av().av_read_frame(format_, packet_);
       if (read < 0) {
         draining_ = true;
-        avcodec_send_packet(decoder_, nullptr);
+        av().avcodec_send_packet(decoder_, nullptr);
         continue;
       }
-      if (packet_->stream_index == stream_) avcodec_send_packet(decoder_, packet_);
-      av_packet_unref(packet_);
+      if (packet_->stream_index == stream_) av().avcodec_send_packet(decoder_, packet_);
+      av().av_packet_unref(packet_);
     }
     ended_ = true;
     return nullptr;
@@ -188,6 +187,7 @@ struct qvoMediaGraph::Impl {
   explicit Impl(uintptr_t t) : token(t) {}
 
   const uintptr_t token;
+  bool playable = false;  // FFmpeg's libraries are loaded
   qvoMediaFrameSink sink{};
 
   // Touched by the decoding thread only (and before it starts).
@@ -316,11 +316,11 @@ struct qvoMediaGraph::Impl {
       return false;
     }
     if (!resampler && !makeResampler(frame)) return true;
-    const int capacity = swr_get_out_samples(resampler, frame->nb_samples);
+    const int capacity = av().swr_get_out_samples(resampler, frame->nb_samples);
     if (capacity <= 0) return true;
     converted.resize(size_t(capacity) * 2);
     auto* out = reinterpret_cast<uint8_t*>(converted.data());
-    const int got = swr_convert(resampler, &out, capacity, const_cast<const uint8_t**>(frame->extended_data),
+    const int got = av().swr_convert(resampler, &out, capacity, const_cast<const uint8_t**>(frame->extended_data),
                                 frame->nb_samples);
     converted.resize(got > 0 ? size_t(got) * 2 : 0);
     return true;
@@ -328,11 +328,11 @@ struct qvoMediaGraph::Impl {
 
   void flushResampler() {
     if (!resampler) return;
-    const int capacity = swr_get_out_samples(resampler, 0);
+    const int capacity = av().swr_get_out_samples(resampler, 0);
     if (capacity <= 0) return;
     converted.resize(size_t(capacity) * 2);
     auto* out = reinterpret_cast<uint8_t*>(converted.data());
-    const int got = swr_convert(resampler, &out, capacity, nullptr, 0);
+    const int got = av().swr_convert(resampler, &out, capacity, nullptr, 0);
     converted.resize(got > 0 ? size_t(got) * 2 : 0);
   }
 
@@ -340,15 +340,15 @@ struct qvoMediaGraph::Impl {
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     AVChannelLayout in{};
     if (frame->ch_layout.nb_channels > 0)
-      av_channel_layout_copy(&in, &frame->ch_layout);
+      av().av_channel_layout_copy(&in, &frame->ch_layout);
     else
-      av_channel_layout_default(&in, 1);
-    if (in.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in, in.nb_channels);
-    const int made = swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kRate, &in,
+      av().av_channel_layout_default(&in, 1);
+    if (in.order == AV_CHANNEL_ORDER_UNSPEC) av().av_channel_layout_default(&in, in.nb_channels);
+    const int made = av().swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kRate, &in,
                                          AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&in);
-    if (made < 0 || swr_init(resampler) < 0) {
-      swr_free(&resampler);
+    av().av_channel_layout_uninit(&in);
+    if (made < 0 || av().swr_init(resampler) < 0) {
+      av().swr_free(&resampler);
       return false;
     }
     return true;
@@ -367,16 +367,16 @@ struct qvoMediaGraph::Impl {
     AVFrame* frame = video.Next();
     if (!frame) return false;
     const int width = frame->width, height = frame->height;
-    scaler = sws_getCachedContext(scaler, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB24,
+    scaler = av().sws_getCachedContext(scaler, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB24,
                                   SWS_POINT, nullptr, nullptr, nullptr);
     if (!scaler) return false;
     rgb.resize(size_t(width) * size_t(height) * 3);
     uint8_t* planes[1] = {rgb.data()};
     const int pitches[1] = {width * 3};
-    sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, pitches);
+    av().sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, pitches);
     int64_t pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) pts = 0;
-    framePtsMs = av_rescale_q(pts, video.timeBase(), AVRational{1, 1000});
+    framePtsMs = av().av_rescale_q(pts, video.timeBase(), AVRational{1, 1000});
     return true;
   }
 
@@ -403,7 +403,9 @@ struct qvoMediaGraph::Impl {
   static int16_t saturate(int32_t v) { return int16_t(v > 32767 ? 32767 : (v < -32768 ? -32768 : v)); }
 };
 
-qvoMediaGraph::qvoMediaGraph(uintptr_t token) : impl_(std::make_unique<Impl>(token)) { quietLibraries(); }
+qvoMediaGraph::qvoMediaGraph(uintptr_t token) : impl_(std::make_unique<Impl>(token)) {
+  impl_->playable = librariesReady();
+}
 
 qvoMediaGraph::~qvoMediaGraph() {
   Impl& g = *impl_;
@@ -419,13 +421,13 @@ qvoMediaGraph::~qvoMediaGraph() {
     }
     g.thread.join();
   }
-  swr_free(&g.resampler);
-  sws_freeContext(g.scaler);
+  if (g.resampler) av().swr_free(&g.resampler);
+  if (g.scaler) av().sws_freeContext(g.scaler);
 }
 
 bool qvoMediaGraph::Render(qvoMediaBytes bytes, bool audio, const qvoMediaFrameSink* video) {
   Impl& g = *impl_;
-  if (g.thread.joinable() || !bytes || bytes->empty()) return false;
+  if (!g.playable || g.thread.joinable() || !bytes || bytes->empty()) return false;
   g.hasAudio = audio && g.audio.Open(bytes, AVMEDIA_TYPE_AUDIO);
   if (!g.hasAudio) g.audio.Close();
   if (video && video->frame) {

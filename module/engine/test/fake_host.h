@@ -174,6 +174,10 @@ class FakeHost {
 
 // The fake thread extension's lock table, for tests that look at it.
 int fakeThreadLocksInUse();
+// Waits until every thread made through the fake waits, with no time-out,
+// on a semaphore that nothing has raised: what was handed to them is done.
+// False after a generous time-out.
+bool fakeThreadsWaitUntilIdle();
 // Forgets the ids the fake gave to threads; the next caller becomes 4000.
 void fakeThreadResetIds();
 

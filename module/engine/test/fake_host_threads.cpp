@@ -90,13 +90,21 @@ struct Threads {
 };
 Threads g_threads;
 
+// Threads made through the extension that have not returned, and whether
+// the calling thread is one of them.
+std::atomic<int> g_madeAlive{0};
+thread_local bool t_made = false;
+
 int32_t threadCreate(int32_t (*function)(void*), void* userData, void (*exitCallback)(), uint32_t, void*) {
   if (!function) return 0;
   std::lock_guard<std::mutex> guard(g_threads.mutex);
   const int32_t id = g_threads.next++;
+  ++g_madeAlive;
   g_threads.running[id] = std::thread([id, function, userData, exitCallback] {
+    t_made = true;
     const int32_t value = function(userData);
     if (exitCallback) exitCallback();
+    --g_madeAlive;
     std::lock_guard<std::mutex> done(g_threads.mutex);
     g_threads.exitValues[id] = value;
   });
@@ -131,6 +139,7 @@ struct Semaphore {
   std::condition_variable posted;
   int32_t count = 0;
   bool inUse = false;
+  int madeWaiters = 0;  // made threads blocked in it without a time-out
 };
 Semaphore g_semaphores[kSemaphoreCount];
 
@@ -164,9 +173,12 @@ int32_t semWait(int32_t handle, int32_t timeoutMs) {
   if (!semaphore) return 1;
   std::unique_lock<std::mutex> lock(semaphore->mutex);
   auto signalled = [semaphore] { return semaphore->count > 0; };
-  if (timeoutMs < 0)
+  if (timeoutMs < 0) {
+    const bool counted = t_made;
+    semaphore->madeWaiters += counted;
     semaphore->posted.wait(lock, signalled);
-  else if (!semaphore->posted.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled))
+    semaphore->madeWaiters -= counted;
+  } else if (!semaphore->posted.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled))
     return 1;
   --semaphore->count;
   return 0;
@@ -202,6 +214,20 @@ void FakeHost::registerThreadExtension() {
   table[15] = reinterpret_cast<void*>(semWait);
   table[16] = reinterpret_cast<void*>(semPost);
   registerExtension("qvoThread", std::move(table));
+}
+
+bool fakeThreadsWaitUntilIdle() {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    int idle = 0;
+    for (Semaphore& semaphore : g_semaphores) {
+      std::lock_guard<std::mutex> guard(semaphore.mutex);
+      if (semaphore.count == 0) idle += semaphore.madeWaiters;
+    }
+    if (idle == g_madeAlive) return true;
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 }
 
 int fakeThreadLocksInUse() {

@@ -6,29 +6,13 @@
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/images/cc_image.h"
 #include "module/framework/textures/cc_texture2d.h"
+#include "module/framework/textures/image_file_kind.h"
 #include "module/framework/textures/lower_case.h"
 
 namespace scene2d {
 namespace {
 
 CCTextureCache* g_sharedTextureCache = nullptr;
-
-// The decoder by the first of these parts found in the lower-cased name;
-// none leaves the decoder to tell the type from the data.
-struct NamedType {
-  const char* part;
-  ImageFormat format;
-};
-constexpr NamedType kNamedTypes[] = {
-    {".png", kImageFormatPng},  {".jpg", kImageFormatJpeg},  {".jpeg", kImageFormatJpeg},
-    {".tif", kImageFormatTiff}, {".tiff", kImageFormatTiff},
-};
-
-ImageFormat imageFormatOf(const ccText& lowerName) {
-  for (const NamedType& named : kNamedTypes)
-    if (lowerName.find(named.part) != ccText::npos) return named.format;
-  return kImageFormatUndetermined;
-}
 
 }  // namespace
 
@@ -44,9 +28,12 @@ void CCTextureCache::purgeShared() {
   cache->release();
 }
 
-CCTextureCache::CCTextureCache() : textures_(new CCDictionary) {}
+CCTextureCache::CCTextureCache() : textures_(new CCDictionary), decoded_(new CCDictionary) {}
 
-CCTextureCache::~CCTextureCache() { textures_->release(); }
+CCTextureCache::~CCTextureCache() {
+  textures_->release();
+  decoded_->release();
+}
 
 uint32_t CCTextureCache::count() const { return textures_->count(); }
 
@@ -54,22 +41,46 @@ CCTexture2D* CCTextureCache::addImage(const char* name) {
   const ccText key = CCFileUtils::shared()->fullPathForFilename(name);
   if (auto* cached = static_cast<CCTexture2D*>(textures_->objectForKey(key.c_str()))) return cached;
   const ccText lower = ccLowerCaseCopy(key.c_str());
-  if (lower.size() >= 4 && lower.find(".pvr") != ccText::npos) return addPVRImage(key.c_str());
+  if (ccIsPVRName(lower)) return addPVRImage(key.c_str());
 
-  CCTexture2D* texture = nullptr;
-  const FileData file = CCFileUtils::shared()->getFileData(key.c_str(), "rb");
-  auto* image = new CCImage;
-  if (file && image->decode(file.data(), file.size(), imageFormatOf(lower))) {
-    texture = new CCTexture2D;
-    if (texture->initWithImage(image)) {
-      textures_->setObject(texture, key.c_str());
-      texture->release();  // the store holds the only reference
-    } else {
-      texture = nullptr;  // it has released itself
+  CCImage* image = takeDecodedImage(key);
+  if (!image) {
+    const FileData file = CCFileUtils::shared()->getFileData(key.c_str(), "rb");
+    image = new CCImage;
+    if (!file || !image->decode(file.data(), file.size(), ccImageFormatOfName(lower))) {
+      image->release();
+      return nullptr;
     }
   }
+  auto* texture = new CCTexture2D;
+  const bool made = texture->initWithImage(image);
   image->release();
+  if (!made) return nullptr;  // it has released itself
+  textures_->setObject(texture, key.c_str());
+  texture->release();  // the store holds the only reference
   return texture;
+}
+
+CCTexture2D* CCTextureCache::textureForKey(const char* name) const {
+  if (!name) return nullptr;
+  const ccText key = CCFileUtils::shared()->fullPathForFilename(name);
+  return static_cast<CCTexture2D*>(textures_->objectForKey(key.c_str()));
+}
+
+void CCTextureCache::addDecodedImage(const char* name, CCImage* image) {
+  if (!name || !image) return;
+  const ccText key = CCFileUtils::shared()->fullPathForFilename(name);
+  if (!textures_->objectForKey(key.c_str())) decoded_->setObject(image, key.c_str());
+}
+
+void CCTextureCache::dropDecodedImages() { decoded_->removeAllObjects(); }
+
+CCImage* CCTextureCache::takeDecodedImage(const ccText& key) {
+  auto* image = static_cast<CCImage*>(decoded_->objectForKey(key.c_str()));
+  if (!image) return nullptr;
+  image->retain();
+  decoded_->removeObjectForKey(key.c_str());
+  return image;
 }
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {

@@ -62,6 +62,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/bench/raw_gl_frame.h"
+#include "module/game/bench/sample_world_files.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"
@@ -78,10 +79,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // ---- archives ----
 
@@ -167,25 +164,6 @@ void BM_ArchiveBytesThroughZlib(benchmark::State& state) {
 constexpr int kLap = 600;
 constexpr int64_t kFrameMs = 1000 / 60;
 
-// The generated sample world as the mounted archives and the data folder
-// show it: bare names from the archives, the loose files by their paths.
-void putSampleWorld(qkfake::FakeHost& host) {
-  for (const auto& bundle : fs::directory_iterator(QVO_SAMPLE_STAGE)) {
-    const bool loose = bundle.path().filename() == "loose";
-    for (const auto& item : fs::recursive_directory_iterator(bundle.path())) {
-      if (!item.is_regular_file()) continue;
-      const std::string bytes = readHostFile(item.path());
-      const std::string name = fs::relative(item.path(), bundle.path()).generic_string();
-      host.files[name].bytes = bytes;
-      if (loose) host.files["./" + name].bytes = bytes;
-    }
-  }
-  for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-    host.files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
-  host.files["0.xml"].bytes = bodysample::sampleBodyXml();
-  for (const char* image : {"circle.png", "rect.png"})
-    host.files[image].bytes = readHostFile(fs::path(QVO_DATA_DIR) / image);
-}
 
 // How a frame of the track is measured.
 enum class TrackFrame {
@@ -321,14 +299,7 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
   XmlDocumentCache::destroy();
   scene2d::CCSpriteFrameCache::purgeShared();
   scene2d::CCTextureCache::purgeShared();
-  // What outlives a director and its view in the process.
-  delete scene2d::CCEGLView::sharedIfAny();
-  delete scene2d::CCDirector::sharedIfAny();
-  scene2d::CCNotificationCenter::purgeShared();
-  scene2d::CCFileUtils::purgeShared();
-  scene2d::CCAutoreleaseStack::purge();
-  QkCrtShutdown(0);
-  gl.stop();
+  endSampleWorld(gl);
   scene2d::ccOpaqueDrawing() = true;
   if (!shortcuts) state.SetLabel("plain frames");
 }

@@ -38,6 +38,9 @@ struct MenuButtonSpec {
 
 bool is(float w, float h, float ww, float hh) { return w == ww && h == hh; }
 
+constexpr const char* kBackdrops[] = {"Graphics/GUI/MainMenu_Back.png", "Graphics/GUI/MainMenu_Upper.png",
+                                      "Graphics/GUI/MainMenu_Bottom.png"};
+constexpr const char* kSheets[] = {"main_menu_content", "common_content1", "pause_content"};
 
 }  // namespace
 
@@ -66,6 +69,12 @@ void MainScene::purgeTextures(float) {
 }
 
 std::string MainScene::sheet(const char* base, const char* extension) const { return base + suffix_ + extension; }
+
+std::vector<std::string> MainScene::pictures() {
+  std::vector<std::string> names(std::begin(kBackdrops), std::end(kBackdrops));
+  for (const char* name : kSheets) names.push_back(name + getGraphicsSuffix() + ".png");
+  return names;
+}
 
 bool MainScene::init() {
   if (!CCLayer::init()) return false;
@@ -97,9 +106,9 @@ bool MainScene::init() {
     int z;
     bool fillsView;  // the frames need no colour clear under it
   } const backdrops[] = {
-      {"Graphics/GUI/MainMenu_Back.png", {0.5f, 0}, 0, 1, true},
-      {"Graphics/GUI/MainMenu_Upper.png", {0.5f, 1}, height_, 2, false},
-      {"Graphics/GUI/MainMenu_Bottom.png", {0.5f, 0}, 0, 3, false},
+      {kBackdrops[0], {0.5f, 0}, 0, 1, true},
+      {kBackdrops[1], {0.5f, 1}, height_, 2, false},
+      {kBackdrops[2], {0.5f, 0}, 0, 3, false},
   };
   for (const Backdrop& b : backdrops) {
     CCSprite* sprite = screenSprite(b.path);
@@ -115,9 +124,8 @@ bool MainScene::init() {
   menu_->setPosition(CCPoint(0, 0));
   content_->addChildZ(menu_, 10);
 
-  for (const char* name : {"main_menu_content", "common_content1", "pause_content"})
-    CCSpriteFrameCache::shared()->addFramesWithFile(sheet(name, ".plist").c_str());
-  batch_ = CCSpriteBatchNode::create(sheet("main_menu_content", ".png").c_str(), 29);
+  for (const char* name : kSheets) CCSpriteFrameCache::shared()->addFramesWithFile(sheet(name, ".plist").c_str());
+  batch_ = CCSpriteBatchNode::create(sheet(kSheets[0], ".png").c_str(), 29);
   if (batch_) {
     batch_->setPosition(CCPoint(0, 0));
     content_->addChildZ(batch_, 4);

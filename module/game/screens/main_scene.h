@@ -22,6 +22,11 @@ class MainScene : public scene2d::CCLayer, public ModalDialogCallback {
   // textures once, 0.5 s later. Starts "menu.mp3" unless music plays.
   static scene2d::CCScene* createScene(int32_t unused, bool purgeTextures);
 
+  // The pictures the screen's init loads, in its order: the backdrops and
+  // the sheets' textures (each sheet's own name with ".png"), so that they
+  // can be decoded ahead of the frame that builds the screen.
+  static std::vector<std::string> pictures();
+
   bool init() override;
   void buildMenu();
 

@@ -1,5 +1,8 @@
 #include "module/game/screens/preloader.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/dz/dz.h"
 #include "module/engine/ext/ext_stubs.h"
@@ -9,6 +12,7 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/framework/textures/image_decode_ahead.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/screen_assets.h"
@@ -27,6 +31,10 @@ namespace {
 bool g_packAttached = false;
 bool g_focusHandling = false;
 
+// Pictures handed to the decoder ahead of the one a loading frame uploads:
+// each gets that many frames of the decoding thread, and no more are held
+// decoded.
+constexpr size_t kDecodeAhead = 4;
 constexpr uint8_t kOpaque = 250;
 constexpr uint8_t kFadeStep = 10;
 constexpr char kLogo[] = "./Graphics/Preloader/loadingGame.png";
@@ -139,6 +147,8 @@ bool Preloader::init() {
 }
 
 Preloader::~Preloader() {
+  decoder_.reset();
+  CCTextureCache::shared()->dropDecodedImages();
   CCTextureCache::shared()->removeTextureForKey(smallWindow() ? kBackgroundSmall : kBackground);
 }
 
@@ -155,6 +165,17 @@ void Preloader::collectTextures(float) {
   }
   textures_.push_back(smallWindow() ? "track_preloader_bg_1024.png" : "track_preloader_bg.png");
   count_ = int32_t(textures_.size());
+  decodeOrder_ = textures_;
+  for (std::string& picture : MainScene::pictures()) decodeOrder_.push_back(std::move(picture));
+  decodedAhead_ = 0;
+  decoder_ = std::make_unique<ImageDecodeAhead>();
+  decodeAheadUpTo(kDecodeAhead);
+}
+
+void Preloader::decodeAheadUpTo(size_t end) {
+  if (!decoder_) return;
+  for (end = std::min(end, decodeOrder_.size()); decodedAhead_ < end; ++decodedAhead_)
+    decoder_->hand(decodeOrder_[decodedAhead_].c_str());
 }
 
 void Preloader::beginLoading(float) {
@@ -203,14 +224,20 @@ void Preloader::fadeOut(float) {
 
 void Preloader::loadNextTexture(float) {
   if (next_ >= count_) {
+    // The menu is built after the last fade: its pictures have those frames.
+    decodeAheadUpTo(decodeOrder_.size());
     unschedule(&Preloader::loadNextTexture);
     schedule(&Preloader::fadeIn);
     loaded_ = true;
     show(barRight_);
     return;
   }
+  decodeAheadUpTo(size_t(next_) + 1 + kDecodeAhead);
   const std::string& path = textures_[size_t(next_)];
-  if (qkapi::qvoFileCheckExists(path.c_str()) == 1) CCTextureCache::shared()->addImage(path.c_str());
+  if (qkapi::qvoFileCheckExists(path.c_str()) == 1) {
+    if (decoder_) decoder_->deliver(path.c_str());
+    CCTextureCache::shared()->addImage(path.c_str());
+  }
   ++done_;
   ++next_;
   if (barMiddle_) barMiddle_->setScaleX(float(done_) / float(total_) * barWidth_);
@@ -222,7 +249,11 @@ void Preloader::fadeOutDone(float) {
 }
 
 void Preloader::finish() {
+  if (decoder_) decoder_->deliverAll();
+  decoder_.reset();
   CCScene* menu = MainScene::createScene(1, false);
+  // What the menu did not ask for is not going to be.
+  CCTextureCache::shared()->dropDecodedImages();
   HalvikSteamRunCallbacks();
   focusHandlingEnabled() = true;
   replaceWithFade(0.5f, menu);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace scene2d {
 class CCLayerColor;
 class CCScene;
 class CCSprite;
+class ImageDecodeAhead;
 }  // namespace scene2d
 
 // Mounts the content archives in their order (results ignored).
@@ -62,6 +64,9 @@ class Preloader : public scene2d::CCLayer {
   void finish();
   bool smallWindow() const;
   void show(scene2d::CCNode* node) const;
+  // Hands the pictures of the decode order before `end` that are not
+  // handed over yet to the decoder.
+  void decodeAheadUpTo(size_t end);
 
   scene2d::CCSize window_;
   scene2d::CCSprite* background_ = nullptr;
@@ -73,6 +78,11 @@ class Preloader : public scene2d::CCLayer {
   float barWidth_ = 864.0f;
   scene2d::CCLayerColor* fade_ = nullptr;
   std::vector<std::string> textures_;
+  // The texture list, then the main menu's pictures: what the frames to
+  // come upload, in their order, decoded a few frames ahead of each upload.
+  std::vector<std::string> decodeOrder_;
+  size_t decodedAhead_ = 0;  // entries of the decode order handed over
+  std::unique_ptr<scene2d::ImageDecodeAhead> decoder_;
   int32_t count_ = 0;
   int32_t next_ = 0;
   int32_t done_ = 0;

@@ -17,7 +17,7 @@
 #include "host/core/device/api/device_hooks.h"
 #include "host/core/device/device_core.h"
 #include "host/core/system/api_lock.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/timers/timer_clock.h"
 
 namespace device_api_test {

@@ -10,8 +10,8 @@
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
 

@@ -9,7 +9,7 @@
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core_block.h"

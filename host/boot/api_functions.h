@@ -2,12 +2,12 @@
 #pragma once
 
 #include "host/boot/loader.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/api/memory/memory_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"

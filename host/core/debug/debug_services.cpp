@@ -6,12 +6,11 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
 #include "host/core/debug/debug_platform.h"
-#include "host/core/trace/debugger_platform.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"
 #include "host/core/ext/ext_registry.h"
@@ -19,6 +18,7 @@
 #include "host/core/system/state_blocks.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/fullscreen.h"
 

@@ -3,7 +3,7 @@
 // window's child and back), the host's context, the buffer swap that also
 // applies full-screen switches and surface rebuilds, and procedure
 // addresses made callable for the game.
-#include "host/core/device/api/device_api.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/stack/stack_switch.h"

@@ -3,10 +3,10 @@
 #include <atomic>
 
 #include "abi/qvo_abi.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/config_load.h"

@@ -1,10 +1,10 @@
 // Quit, exit and the quit timer; the device callbacks; the device calls
 // that have nothing to do on this host.
 #include "host/core/callbacks/callbacks.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_api_internal.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/subsystems.h"

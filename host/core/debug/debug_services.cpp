@@ -106,13 +106,6 @@ int qvoDebugTerminate() {
   return 0;
 }
 
-int32_t qvoDebugReadQuitAfterTime() {
-  qvoErrorSuspendScope internal;
-  const int32_t quitAfter = qvoSettingGetIntDefault("SysQuitAfterTime", -1);
-  const int32_t autoStop = qvoSettingGetIntDefault("AutoStop", -1);
-  return quitAfter > autoStop ? quitAfter : autoStop;
-}
-
 int qvoDebugLoadSettings() {
   bool dontStop;
   {
@@ -120,7 +113,7 @@ int qvoDebugLoadSettings() {
     dontStop = qvoSettingGetBoolDefault("SysErrorDontStop", false);
   }
   g_debug.errorMode = dontStop ? QVO_DEBUG_ERROR_MODE_CONTINUE : QVO_DEBUG_ERROR_MODE_DIALOG;
-  const int32_t quitAfter = qvoDebugReadQuitAfterTime();
+  const int32_t quitAfter = qvoDeviceQuitAfterTimeSetting();
   if (quitAfter >= 0) {
     g_debug.quitTime = quitAfter;
     // An unattended timed run must never wait for someone to press a button.

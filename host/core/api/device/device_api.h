@@ -86,7 +86,8 @@ int32_t qvoDeviceCheckQuitTimer(uint64_t now, int32_t waitMs);
 // becomes a deadline. 0.
 int qvoDeviceArmQuitTimer();
 // The quit-after time of the debug settings: the larger of SysQuitAfterTime
-// and AutoStop in ms, -1 when neither is set.
+// and AutoStop (section qvo) in ms, -1 when neither is set. The Debug
+// device's settings read it too.
 int32_t qvoDeviceQuitAfterTimeSetting();
 
 // The OS thread's side of the pause handshake (main window): true when the

@@ -5,6 +5,7 @@
 // and sleeps until something happens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
@@ -125,3 +126,6 @@ struct qvoDeviceWaitPlatform {
   int (*waitWake)(qvoSemaphore* wake, int32_t timeoutMs);
 };
 void qvoDeviceSetWaitPlatformForTest(const qvoDeviceWaitPlatform* platform);  // null restores
+
+// The full path of the host executable: 0, or 1 when it is not known.
+int qvoDeviceGetModulePath(char* buffer, size_t size);

@@ -1,5 +1,5 @@
 // The host executable's own path, for the extension folder beside it.
-#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/api/device/device_platform.h"
 
 int qvoDeviceGetModulePath(char* buffer, size_t size) {

@@ -3,7 +3,6 @@
 #include <climits>
 #include <csetjmp>
 
-#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
 #include "host/core/crash/crash.h"
 #include "host/core/error/error.h"
@@ -11,6 +10,7 @@
 #include "host/core/system/api_lock.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/thread/stack/fibre.h"
+#include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"

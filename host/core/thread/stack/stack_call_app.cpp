@@ -1,4 +1,4 @@
-#include "host/core/callbacks/stack_call_app.h"
+#include "host/core/thread/stack/stack_call_app.h"
 
 #include <atomic>
 

@@ -181,7 +181,7 @@ void onFault(int signal, siginfo_t* info, void* raw) {
   }
   if (g_ending.exchange(true))
     for (;;) pause();
-  char dumpName[64];
+  char dumpName[QVO_CRASH_FOLDER_SIZE + 32];
   if (qvoCrashWriteDump(info, context, facts, dumpName, sizeof dumpName) != 0) {
     qvoDebugWriteRaw_platform("Unhandled exception occurred. Couldn't open dump file ");
     qvoDebugWriteRaw_platform(dumpName);

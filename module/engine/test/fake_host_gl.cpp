@@ -2,14 +2,17 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "module/engine/api/api_bind.h"
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/test/fake_host.h"
+#include "module/engine/test/fake_host_gl_kept.h"
 #include "module/engine/test/fake_host_internal.h"
 
 namespace qkfake {
@@ -89,6 +92,23 @@ int slotOf(const std::string& name) {
 template <typename Function>
 Function mesa(const char* name) {
   return reinterpret_cast<Function>(gl().driver(name));
+}
+
+// Mesa unloads its driver, LLVM with it, when its display is terminated,
+// and loads and relocates it again at the next initialisation: most of a
+// GL start's cost, paid by every case. A reference of our own keeps the
+// driver loaded for the process; the display is still terminated and
+// initialised as before.
+void keepDriverLoaded() {
+  static bool kept = false;
+  if (kept) return;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* found) {
+        if (!std::string_view(info->dlpi_name).ends_with("_dri.so")) return 0;
+        *static_cast<bool*>(found) = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+        return 1;
+      },
+      &kept);
 }
 
 // ---- what a window system would give: pbuffers stand in for windows ------------------
@@ -239,27 +259,37 @@ bool FakeGL::start(const GLStart& how) {
     ADD_FAILURE() << "Mesa's surfaceless display does not start";
     return false;
   }
+  keepDriverLoaded();
   if (!chooseConfig()) {
     ADD_FAILURE() << "Mesa offers no pbuffer config for " << (how.es2 ? "ES 2.0" : "ES 1.1");
     return false;
   }
   running_ = true;
+  reusing_ = how.reuse && how.current && how.es2;
+  if (reusing_ && kept::take(display, how.depthBits, width, height, config, surface, context)) {
+    calls.clear();
+    return true;
+  }
   if (how.current && !makeContext()) {
     ADD_FAILURE() << "Mesa makes no pbuffer context";
     return false;
   }
+  if (reusing_) kept::keep(display, config, context, surface, how.depthBits);
   calls.clear();
   return true;
 }
 
 void FakeGL::stop() {
-  if (display) {
+  // A kept context stays, and with it the display.
+  if (display && !(reusing_ && kept::park(display, context))) {
     mesa<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>("eglMakeCurrent")(display, nullptr, nullptr,
                                                                                           nullptr);
     mesa<EGLBoolean (*)(EGLDisplay)>("eglTerminate")(display);
+    kept::forget();
   }
   display = config = surface = context = nullptr;
   running_ = false;
+  reusing_ = false;
   g_zero = false;
   std::memset(g_target, 0, sizeof g_target);
   std::memset(g_driver, 0, sizeof g_driver);
@@ -321,10 +351,12 @@ void FakeGL::fireSurfaceChanged(int32_t newWidth, int32_t newHeight, int32_t rot
 
 void FakeGL::loseContext() {
   fireGL(0);
-  // Whatever the layer left of the old context goes with the display.
+  // Whatever the layer left of the old context goes with the display, and
+  // what was kept with it.
   mesa<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLSurface, EGLContext)>("eglMakeCurrent")(display, nullptr, nullptr,
                                                                                         nullptr);
   mesa<EGLBoolean (*)(EGLDisplay)>("eglTerminate")(display);
+  kept::forget();
   // Configs are the display's: they are chosen again after it restarts.
   if (!mesa<EGLBoolean (*)(EGLDisplay, EGLint*, EGLint*)>("eglInitialize")(display, nullptr, nullptr) ||
       !chooseConfig() || !makeContext()) {

@@ -35,6 +35,11 @@ struct GLStart {
   bool current = true;
   // The least depth buffer the pbuffer's config has; 0 takes one without.
   int32_t depthBits = 16;
+  // With `current` and ES 2.0: the context an earlier such start left,
+  // brought back to a new context's state (fake_host_gl_kept.h), in place
+  // of a new one. Tests of how contexts are made, adopted and lost keep
+  // making their own.
+  bool reuse = false;
 };
 
 class FakeGL {
@@ -101,6 +106,7 @@ class FakeGL {
   bool chooseConfig();
   bool makeContext();
   bool running_ = false;
+  bool reusing_ = false;
 };
 
 }  // namespace qkfake

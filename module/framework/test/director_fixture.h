@@ -150,10 +150,11 @@ class DirectorTest : public FrameworkGLTest {
 
   // Mesa on a pbuffer of that size for the view to start the GL layer on;
   // every state call reaches the driver unless `shadowGLState` (as the
-  // game runs, and as a context loss needs it).
+  // game runs, and as a context loss needs it). The context is the
+  // process's kept one, as new (GLStart::reuse), as with startGL.
   bool startMesa(int32_t width, int32_t height, int32_t depthBits = 16) {
     if (!shadowGLState) host().setSetting("GL", "CacheState", "0");
-    return gl().start(qkfake::GLStart{true, width, height, true, depthBits});
+    return gl().start(qkfake::GLStart{.width = width, .height = height, .depthBits = depthBits, .reuse = true});
   }
   // No GL at all: every GL slot answers 0 (for tests of logic alone).
   void noGL() { gl().answerZero(); }

@@ -31,10 +31,12 @@ class FrameworkGLTest : public FrameworkTest {
   }
 
   // Mesa on a pbuffer of that size, and the layer on it. Without
-  // `shadowing` every state call of the layer reaches the driver.
+  // `shadowing` every state call of the layer reaches the driver. The
+  // context is the process's kept one, as new (GLStart::reuse): these
+  // tests look at what the framework draws, not at how contexts are made.
   bool startGL(int32_t width = 32, int32_t height = 32, bool shadowing = true) {
     if (!shadowing) host().setSetting("GL", "CacheState", "0");
-    return gl().start(qkfake::GLStart{true, width, height, true}) && QkGLInit();
+    return gl().start(qkfake::GLStart{.width = width, .height = height, .reuse = true}) && QkGLInit();
   }
 
   qkfake::FakeGL& gl() const { return qkfake::FakeGL::get(); }

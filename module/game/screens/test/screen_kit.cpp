@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 #include "module/game/screens/test/screen_texts.h"
 #include "module/framework/images/test_images.h"
@@ -19,6 +21,20 @@ std::string systemFile(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// Every case writes the kit afresh, and a screen's pictures are the same
+// few sizes and colours over and over: each is encoded once per process.
+// The files stay the same byte for byte, so no case sees a difference.
+using PictureKey = std::tuple<int, int, uint8_t, uint8_t, uint8_t>;
+
+template <class Encode>
+const std::string& encodedOnce(std::map<PictureKey, std::string>& made, int width, int height, Colour c,
+                               Encode encode) {
+  const PictureKey key{width, height, c.r, c.g, c.b};
+  auto it = made.find(key);
+  if (it == made.end()) it = made.emplace(key, encode()).first;
+  return it->second;
 }
 
 std::string frameEntry(const std::string& name, int index) {
@@ -49,26 +65,32 @@ const char kShop[] = R"(<Shop>
 )";
 
 std::string flatJpeg(int width, int height, Colour c) {
-  test_images::JpegSpec spec;
-  spec.width = uint32_t(width);
-  spec.height = uint32_t(height);
-  for (int i = 0; i < width * height; ++i) spec.pixels.insert(spec.pixels.end(), {c.r, c.g, c.b});
-  const test_images::Bytes jpeg = test_images::jpeg(spec);
-  return std::string(jpeg.begin(), jpeg.end());
+  static std::map<PictureKey, std::string> made;
+  return encodedOnce(made, width, height, c, [&] {
+    test_images::JpegSpec spec;
+    spec.width = uint32_t(width);
+    spec.height = uint32_t(height);
+    for (int i = 0; i < width * height; ++i) spec.pixels.insert(spec.pixels.end(), {c.r, c.g, c.b});
+    const test_images::Bytes jpeg = test_images::jpeg(spec);
+    return std::string(jpeg.begin(), jpeg.end());
+  });
 }
 
 }  // namespace
 
 std::string flatPng(int width, int height, Colour c) {
-  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-  for (size_t i = 0; i < rgba.size(); i += 4) {
-    rgba[i] = c.r;
-    rgba[i + 1] = c.g;
-    rgba[i + 2] = c.b;
-    rgba[i + 3] = 255;
-  }
-  const std::vector<uint8_t> png = bodysample::encodePng(width, height, rgba);
-  return std::string(png.begin(), png.end());
+  static std::map<PictureKey, std::string> made;
+  return encodedOnce(made, width, height, c, [&] {
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i] = c.r;
+      rgba[i + 1] = c.g;
+      rgba[i + 2] = c.b;
+      rgba[i + 3] = 255;
+    }
+    const std::vector<uint8_t> png = bodysample::encodePng(width, height, rgba);
+    return std::string(png.begin(), png.end());
+  });
 }
 
 std::vector<KitFile> flatSheet(const std::string& sheet, const std::vector<std::string>& frames, Colour colour) {
@@ -108,7 +130,9 @@ std::vector<std::string> kitPreloadList() {
   return {"trick_flip.png", "trick_roll.png", "loc_downtown.png", "trk_story_01.png", "trk_bonus_01.png"};
 }
 
-std::vector<KitFile> kitFiles(bool withCatalogue) {
+namespace {
+
+std::vector<KitFile> makeKitFiles(bool withCatalogue) {
   std::vector<KitFile> files;
   auto add = [&](std::vector<KitFile> more) { files.insert(files.end(), more.begin(), more.end()); };
   add(flatSheet("common_content2", {"button1", "button1_pressed", "button1_activ", "white_star", "InfoPlate_money_btn"},
@@ -142,6 +166,17 @@ std::vector<KitFile> kitFiles(bool withCatalogue) {
     for (const std::string& image : kitPreloadList()) files.push_back({image, flatPng(4, 4, {1, 2, 3})});
     files.push_back({"track_preloader_bg.png", flatPng(4, 4, {1, 2, 3})});
   }
+  return files;
+}
+
+}  // namespace
+
+const std::vector<KitFile>& kitFiles(bool withCatalogue) {
+  if (withCatalogue) {
+    static const std::vector<KitFile> files = makeKitFiles(true);
+    return files;
+  }
+  static const std::vector<KitFile> files = makeKitFiles(false);
   return files;
 }
 

@@ -30,9 +30,10 @@ struct KitFile {
   std::string bytes;
 };
 
-// Every file of the kit. `withCatalogue` adds a catalogue of one location
-// with two tracks and two tricks, and their shop images.
-std::vector<KitFile> kitFiles(bool withCatalogue = true);
+// Every file of the kit, made once per process. `withCatalogue` adds a
+// catalogue of one location with two tracks and two tricks, and their shop
+// images.
+const std::vector<KitFile>& kitFiles(bool withCatalogue = true);
 // The names of the catalogue's preload images, in the preloader's order.
 std::vector<std::string> kitPreloadList();
 // A flat format-0 sheet of 16 x 16 frames named base + "_2048.png".

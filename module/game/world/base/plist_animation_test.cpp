@@ -34,7 +34,7 @@ class PlistAnimationTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{true, 16, 16, true}) && QkGLInit());
+    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{.width = 16, .height = 16, .reuse = true}) && QkGLInit());
     test_images::PngSpec spec{8, 8, 6};
     spec.pixels.assign(8 * 8 * 4, 0xFF);
     const test_images::Bytes png = test_images::png(spec);

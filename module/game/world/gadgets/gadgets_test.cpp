@@ -64,7 +64,7 @@ class GadgetTest : public HumanTest {
  protected:
   void SetUp() override {
     HumanTest::SetUp();
-    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{true, 16, 16, true}) && QkGLInit());
+    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{.width = 16, .height = 16, .reuse = true}) && QkGLInit());
     parent = CCNode::create();
     parent->retain();
     scene = new Scene;

@@ -50,7 +50,7 @@ class GadjetSlotsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{true, 16, 16, true}) && QkGLInit());
+    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{.width = 16, .height = 16, .reuse = true}) && QkGLInit());
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
   }
   void TearDown() override {

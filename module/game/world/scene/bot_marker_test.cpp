@@ -34,7 +34,7 @@ class BotMarkerTest : public TriggerTest {
  protected:
   void SetUp() override {
     TriggerTest::SetUp();
-    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{true, 16, 16, true}) && QkGLInit());
+    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{.width = 16, .height = 16, .reuse = true}) && QkGLInit());
     CCDirector::shared()->setWinSize(CCSize(kW, kH));
     test_images::PngSpec spec{4, 4, 6};
     spec.pixels.assign(4 * 4 * 4, 0xFF);

@@ -78,7 +78,7 @@ class PauseLayerTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{true, 16, 16, true}) && QkGLInit());
+    ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{.width = 16, .height = 16, .reuse = true}) && QkGLInit());
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
     // The profile first: a record applies its sound settings when it opens.
     ASSERT_NE(UserRecord::current(), nullptr);

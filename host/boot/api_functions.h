@@ -2,13 +2,12 @@
 #pragma once
 
 #include "host/boot/loader.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
-#include "host/core/api/memory/memory_api.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/call_brackets.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"
@@ -16,6 +15,7 @@
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/stack/call_brackets.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/thread/timers/timers.h"
 #include "host/core/window/main_window.h"

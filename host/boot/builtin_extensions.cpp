@@ -3,10 +3,10 @@
 #include <iterator>
 
 #include "host/boot/win32_extensions.h"
+#include "host/core/api/file/vfs_extension.h"
 #include "host/core/debug/debug.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"
-#include "host/core/file/api/vfs_extension.h"
 #include "host/core/thread/os_thread/test_ext.h"
 #include "host/core/thread/threads/thread_ext.h"
 #include "host/core/window/window_ext.h"

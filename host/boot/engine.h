@@ -2,7 +2,7 @@
 // and shut everything down again.
 #pragma once
 
-#include "host/core/device/crash/crash.h"  // qvoExitStatus
+#include "host/core/crash/crash.h"  // qvoExitStatus
 
 int qvoEngineRun();                         // a qvoExitStatus
 int qvoLoaderFirstStart();                  // the boot's result

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include "host/boot/engine.h"
+#include "host/core/api/device/device_platform.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
-#include "host/core/device/api/device_platform.h"
 #include "host/stand_in/posix_signals/quit_signals.h"
 
 void qvoBuildQuotedCommandLine(char* out, const char* exePath, const char* commandLine) {

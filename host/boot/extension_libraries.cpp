@@ -3,8 +3,8 @@
 
 #include "abi/qvo_abi.h"
 #include "host/boot/api_record.h"
+#include "host/core/api/device/device_platform.h"
 #include "host/core/debug/debug.h"
-#include "host/core/device/api/device_platform.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"

@@ -2,8 +2,8 @@
 // error display, and the devices behind the device API's and the window
 // part's hooks.
 #include "host/core/debug/debug.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_hooks.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_hooks.h"
 #include "host/core/error/error_report.h"
 #include "host/core/surface/surface.h"
 #include "host/core/window/window_hooks.h"

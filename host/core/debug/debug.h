@@ -44,7 +44,8 @@ extern const uint8_t qvoDebugFont[128][QVO_DEBUG_GLYPH_ROWS];
 int32_t qvoDebugErrorShow(int32_t type, const char* text);
 // Nothing is shown; the caller continues (0).
 int32_t qvoDebugAssertShow(int32_t level, const char* text);
-// Draws a text into the drawing surface at (x, y) with the built-in font.
+// Draws a text into the drawing surface at (x, y) with the built-in font
+// (the surface does it: host/core/surface/debug_print.cpp).
 void qvoDebugPrint(int32_t x, int32_t y, const char* text, uint8_t wrap);
 int32_t qvoDebugGetInt(int32_t property);
 int32_t qvoDebugSetInt(int32_t property, int32_t value);
@@ -59,9 +60,6 @@ void qvoDebugSetFontScale(int32_t scale);
 uint16_t qvoDebugGetErrorMode();
 // The quit time of the debug settings in ms (0 none), as last loaded.
 int32_t qvoDebugGetQuitTime();
-// The quit-after time as configured: the larger of SysQuitAfterTime and
-// AutoStop (section qvo), -1 when neither is set.
-int32_t qvoDebugReadQuitAfterTime();
 
 // The error dialog: leaves fullscreen and shows the dialog; the button's
 // result. With no display it writes the text to the debugger output and

@@ -6,12 +6,11 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
 #include "host/core/debug/debug_platform.h"
-#include "host/core/trace/debugger_platform.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"
 #include "host/core/ext/ext_registry.h"
@@ -19,6 +18,7 @@
 #include "host/core/system/state_blocks.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/fullscreen.h"
 
@@ -106,13 +106,6 @@ int qvoDebugTerminate() {
   return 0;
 }
 
-int32_t qvoDebugReadQuitAfterTime() {
-  qvoErrorSuspendScope internal;
-  const int32_t quitAfter = qvoSettingGetIntDefault("SysQuitAfterTime", -1);
-  const int32_t autoStop = qvoSettingGetIntDefault("AutoStop", -1);
-  return quitAfter > autoStop ? quitAfter : autoStop;
-}
-
 int qvoDebugLoadSettings() {
   bool dontStop;
   {
@@ -120,7 +113,7 @@ int qvoDebugLoadSettings() {
     dontStop = qvoSettingGetBoolDefault("SysErrorDontStop", false);
   }
   g_debug.errorMode = dontStop ? QVO_DEBUG_ERROR_MODE_CONTINUE : QVO_DEBUG_ERROR_MODE_DIALOG;
-  const int32_t quitAfter = qvoDebugReadQuitAfterTime();
+  const int32_t quitAfter = qvoDeviceQuitAfterTimeSetting();
   if (quitAfter >= 0) {
     g_debug.quitTime = quitAfter;
     // An unattended timed run must never wait for someone to press a button.

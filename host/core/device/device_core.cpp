@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "host/core/error/error.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/system/state_blocks.h"
-#include "host/core/thread/locks/semaphore.h"
 
 namespace {
 qvoDeviceCoreBlock g_deviceBlock;

@@ -2,7 +2,7 @@
 
 #include "host/core/error/error.h"
 #include "host/core/error/thread_slot.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "host/core/system/api_lock.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"

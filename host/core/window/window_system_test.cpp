@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "host/core/api/device/device_api.h"
 #include "host/core/config/config.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"

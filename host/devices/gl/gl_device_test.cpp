@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "host/boot/subsystem_start.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_hooks.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_hooks.h"
 #include "host/core/error/error.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"

@@ -5,7 +5,7 @@
 // addresses made callable for the game.
 #include <chrono>
 
-#include "host/core/device/api/device_api.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/stack/stack_switch.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/core/api/device/device_api.h"
 #include "host/core/config/config.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"

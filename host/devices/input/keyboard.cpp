@@ -10,9 +10,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "host/core/api/device/device_api.h"
 #include "host/core/config/config.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"
 #include "host/core/file/api/file_api.h"

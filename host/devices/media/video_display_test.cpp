@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/boot/subsystem_start.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/device_callbacks.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/device/device_core.h"
 #include "host/core/surface/surface_test_support.h"
 #include "host/devices/media/media.h"

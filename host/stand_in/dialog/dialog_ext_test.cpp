@@ -9,8 +9,8 @@
 #include <chrono>
 #include <vector>
 
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/thread/os_thread/os_thread.h"
 
 namespace {

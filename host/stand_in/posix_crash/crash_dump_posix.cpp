@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/core/device/crash/crash.h"
-#include "host/core/device/crash/crash_dump_format.h"
-#include "host/core/device/crash/crash_internal.h"
+#include "host/core/crash/crash.h"
+#include "host/core/crash/crash_dump_format.h"
+#include "host/core/crash/crash_internal.h"
 #include "host/core/device/device_core.h"
 #include "host/core/memory/memory_platform.h"
 #include "host/core/thread/stack/fibre.h"

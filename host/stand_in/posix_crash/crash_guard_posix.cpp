@@ -15,9 +15,9 @@
 #include <cerrno>
 #include <mutex>
 
-#include "host/core/device/crash/crash.h"
-#include "host/core/device/crash/crash_internal.h"
-#include "host/core/device/crash/crash_platform.h"
+#include "host/core/crash/crash.h"
+#include "host/core/crash/crash_internal.h"
+#include "host/core/crash/crash_platform.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory_platform.h"

@@ -21,9 +21,9 @@
 
 #include <cstring>
 
-#include "host/core/device/crash/crash.h"
-#include "host/core/device/crash/crash_internal.h"
-#include "host/core/device/crash/crash_platform.h"
+#include "host/core/crash/crash.h"
+#include "host/core/crash/crash_internal.h"
+#include "host/core/crash/crash_platform.h"
 #include "host/core/device/device_core.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/stack/fibre.h"

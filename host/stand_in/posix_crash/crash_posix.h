@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/core/device/crash/crash_internal.h"
+#include "host/core/crash/crash_internal.h"
 
 // The kind of a fault signal.
 int32_t qvoCrashKindOfSignal(int signal);

@@ -2,7 +2,7 @@
 // the parts of the host a crash report uses and crashes inside a guarded
 // frame, which ends it; the parent checks its exit, its debugger output and
 // the files it left.
-#include "host/core/device/crash/crash.h"
+#include "host/core/crash/crash.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -32,19 +32,19 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
-#include "host/core/device/crash/crash_dump_format.h"
-#include "host/core/device/crash/crash_internal.h"
+#include "host/core/crash/crash_dump_format.h"
+#include "host/core/crash/crash_internal.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
-#include "host/stand_in/posix_crash/crash_posix.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
 #include "host/core/thread/timers/timer_clock.h"
+#include "host/stand_in/posix_crash/crash_posix.h"
 
 namespace fs = std::filesystem;
 

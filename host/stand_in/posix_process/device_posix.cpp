@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "host/core/device/api/device_platform.h"
+#include "host/core/api/device/device_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/core/device/api/device_platform.h"
+#include "host/core/api/device/device_platform.h"
 
 #include <unistd.h>
 

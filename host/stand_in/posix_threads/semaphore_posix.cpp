@@ -1,5 +1,5 @@
 // The counting semaphore over a POSIX semaphore.
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 
 #include <semaphore.h>
 

@@ -24,7 +24,7 @@
 #include <mutex>
 
 #include "host/core/error/identity.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
 #include "host/core/util/qvo_string.h"

@@ -2,10 +2,10 @@
 // current heap and user memory manager, and the heap properties.
 #include "host/core/api/memory/memory_api.h"
 
-#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory_internal.h"
 #include "host/core/system/subsystems.h"
+#include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/util/qvo_string.h"
 

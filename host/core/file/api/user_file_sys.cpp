@@ -3,10 +3,10 @@
 // application code and runs through qvoStackCallApp.
 #include <cstring>
 
-#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/drives/file_errors.h"
+#include "host/core/thread/stack/stack_call_app.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "host/boot/subsystem_start.h"
+#include "host/core/api/file/vfs_extension.h"
 #include "host/core/ext/ext_registry.h"
-#include "host/core/file/api/vfs_extension.h"
 #include "host/core/file/drives/file_platform.h"
 #include "host/core/file/file_test_fixture.h"
 

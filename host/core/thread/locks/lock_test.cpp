@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 
 namespace {
 

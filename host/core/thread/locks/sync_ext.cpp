@@ -6,8 +6,8 @@
 #include <mutex>
 #include <type_traits>
 
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/locks/lock.h"
-#include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/locks/sync_tables.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"

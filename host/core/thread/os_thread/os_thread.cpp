@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "host/core/error/error_report.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/os_thread/os_thread_internal.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
 #include "host/core/thread/thread_platform.h"

@@ -69,9 +69,6 @@ int32_t qvoEdkThreadRunOnOSAsyncV(qvoOSThreadFunction function, int32_t count, v
 int32_t qvoEdkThreadRunOnOSV(qvoOSThreadFunction function, int32_t count, va_list args);
 int32_t qvoEdkThreadRunOnOS(qvoOSThreadFunction function, int32_t count, ...);
 
-// The full path of the host executable: 0, or 1 when it is not known.
-int qvoDeviceGetModulePath(char* buffer, size_t size);
-
 // ---- host-internal marshalling ------------------------------------------------------------
 // Runs `body` on the OS thread and returns its result: at once on the OS
 // thread, by a synchronous post from an application thread, and for any

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/thread/threads/thread_core_block.h"

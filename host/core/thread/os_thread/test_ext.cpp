@@ -3,15 +3,15 @@
 #include <atomic>
 
 #include "abi/qvo_abi.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/config_load.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/window/main_window.h"

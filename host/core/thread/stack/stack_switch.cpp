@@ -4,7 +4,6 @@
 // handler) and a host call back into the application.
 #include "host/core/thread/stack/stack_switch.h"
 
-#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"
@@ -12,6 +11,7 @@
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/stack/fibre.h"
+#include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/stack/stack_switch_internal.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/util/qvo_string.h"

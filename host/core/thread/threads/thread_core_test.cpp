@@ -10,8 +10,8 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/device/thread_state.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/system/state_blocks.h"
-#include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
 

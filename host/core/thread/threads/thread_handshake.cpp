@@ -5,7 +5,7 @@
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/util/descriptor_table.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "host/core/api/memory/memory_api.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"

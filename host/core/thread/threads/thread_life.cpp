@@ -3,14 +3,14 @@
 #include <climits>
 #include <csetjmp>
 
-#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
-#include "host/core/device/crash/crash.h"
+#include "host/core/crash/crash.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/stack/fibre.h"
+#include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_ext.h"

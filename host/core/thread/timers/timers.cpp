@@ -3,12 +3,12 @@
 #include <atomic>
 #include <cstdarg>
 
-#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
+#include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/util/qvo_string.h"

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/core/api/device/device_api.h"
 #include "host/core/debug/debug.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "host/boot/subsystem_start.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
-#include "host/core/device/api/device_api.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/system/subsystems.h"

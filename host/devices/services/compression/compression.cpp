@@ -7,10 +7,10 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
+#include "host/core/thread/stack/stack_call_app.h"
 #include "host/devices/services/compression/compression_internal.h"
 
 namespace {

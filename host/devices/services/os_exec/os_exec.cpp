@@ -1,6 +1,6 @@
 #include "host/devices/services/os_exec/os_exec.h"
 
-#include "host/core/device/api/device_api.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/util/qvo_string.h"

@@ -1,10 +1,9 @@
 // Quit, exit and the quit timer; the device callbacks; the device calls
 // that have nothing to do on this host.
 #include "host/core/callbacks/callbacks.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_api_internal.h"
 #include "host/core/config/config.h"
-#include "host/core/debug/debug.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/subsystems.h"
@@ -37,7 +36,12 @@ uint8_t qvoDeviceCheckQuitRequest() {
   return qvoDeviceCoreRunning() && qvoDeviceShared(qvoDeviceBlock().quitRequested) != 0;
 }
 
-int32_t qvoDeviceQuitAfterTimeSetting() { return qvoDebugReadQuitAfterTime(); }
+int32_t qvoDeviceQuitAfterTimeSetting() {
+  qvoErrorSuspendScope internal;
+  const int32_t quitAfter = qvoSettingGetIntDefault("SysQuitAfterTime", -1);
+  const int32_t autoStop = qvoSettingGetIntDefault("AutoStop", -1);
+  return quitAfter > autoStop ? quitAfter : autoStop;
+}
 
 int qvoDeviceArmQuitTimer() {
   const int32_t quitAfter = qvoDeviceQuitAfterTimeSetting();

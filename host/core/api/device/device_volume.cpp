@@ -1,9 +1,9 @@
 // The volume keys: the game may handle a key itself; otherwise every
 // volume of sound, audio and video moves one step.
 #include "host/core/callbacks/callbacks.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_hooks.h"
 #include "host/core/config/config.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_hooks.h"
 #include "host/core/error/error.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/device/api/device_api.h"
+#include "host/core/api/device/device_api.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"

@@ -4,14 +4,14 @@
 // sleeps meets the pending pause, tells the game, stops the other threads
 // and the media, and waits until the OS thread asks for the resume.
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_api_internal.h"
-#include "host/core/device/api/device_hooks.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_api_internal.h"
+#include "host/core/api/device/device_hooks.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
 

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_hooks.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_hooks.h"
 #include "host/core/device/device_core.h"
 #include "host/core/system/api_lock.h"
-#include "host/core/thread/locks/semaphore.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/thread/timers/timer_clock.h"
 
 namespace device_api_test {

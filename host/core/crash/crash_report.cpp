@@ -4,10 +4,10 @@
 // (crash_platform.h), which writes the log and ends the process.
 #include <cstdarg>
 
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/crash/crash.h"
-#include "host/core/device/crash/crash_internal.h"
-#include "host/core/device/crash/crash_platform.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/crash/crash.h"
+#include "host/core/crash/crash_internal.h"
+#include "host/core/crash/crash_platform.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"
 #include "host/core/error/identity.h"

@@ -1,4 +1,4 @@
-#include "host/core/device/api/device_hooks.h"
+#include "host/core/api/device/device_hooks.h"
 
 qvoDeviceHooks& qvoDeviceHooksGet() {
   static qvoDeviceHooks hooks = qvoDeviceHookDefaults;

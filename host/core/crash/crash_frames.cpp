@@ -1,9 +1,9 @@
 // The guarded frames application code runs in: the game's main and each
 // application thread's body.
-#include "host/core/callbacks/stack_call_app.h"
-#include "host/core/device/crash/crash.h"
-#include "host/core/device/crash/crash_internal.h"
-#include "host/core/device/crash/crash_platform.h"
+#include "host/core/thread/stack/stack_call_app.h"
+#include "host/core/crash/crash.h"
+#include "host/core/crash/crash_internal.h"
+#include "host/core/crash/crash_platform.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/core/api/device/device_api_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
-#include "host/core/device/api/device_api_test_fixture.h"
 #include "host/core/thread/threads/thread_core.h"
 
 namespace device_api_test {

@@ -8,7 +8,7 @@
 // words of each frame, and only inside the stack the thread was known to
 // run on: it runs in a signal handler, where an unmapped address would end
 // the process.
-#include "host/core/device/crash/crash_internal.h"
+#include "host/core/crash/crash_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The host extension "qvoVFS".
-#include "host/core/file/api/vfs_extension.h"
+#include "host/core/api/file/vfs_extension.h"
 
 #include "abi/qvo_abi.h"
 #include "host/core/error/error.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/core/device/crash/crash_internal.h"
+#include "host/core/crash/crash_internal.h"
 
 using qvoCrashGuardedBody = int32_t (*)(void* argument);
 

@@ -5,15 +5,15 @@
 // sleeps on its wake semaphore or is parked.
 #include <ctime>
 
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_api_internal.h"
+#include "host/core/api/device/device_hooks.h"
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_api_internal.h"
-#include "host/core/device/api/device_hooks.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
+#include "host/core/system/semaphore.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/thread/timers/timers.h"

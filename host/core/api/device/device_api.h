@@ -5,6 +5,7 @@
 // and sleeps until something happens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
@@ -86,7 +87,8 @@ int32_t qvoDeviceCheckQuitTimer(uint64_t now, int32_t waitMs);
 // becomes a deadline. 0.
 int qvoDeviceArmQuitTimer();
 // The quit-after time of the debug settings: the larger of SysQuitAfterTime
-// and AutoStop in ms, -1 when neither is set.
+// and AutoStop (section qvo) in ms, -1 when neither is set. The Debug
+// device's settings read it too.
 int32_t qvoDeviceQuitAfterTimeSetting();
 
 // The OS thread's side of the pause handshake (main window): true when the
@@ -124,3 +126,6 @@ struct qvoDeviceWaitPlatform {
   int (*waitWake)(qvoSemaphore* wake, int32_t timeoutMs);
 };
 void qvoDeviceSetWaitPlatformForTest(const qvoDeviceWaitPlatform* platform);  // null restores
+
+// The full path of the host executable: 0, or 1 when it is not known.
+int qvoDeviceGetModulePath(char* buffer, size_t size);

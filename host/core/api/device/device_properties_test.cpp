@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_hooks.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_hooks.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/device_state_test_fixture.h"
 

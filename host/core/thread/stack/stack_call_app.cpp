@@ -1,10 +1,10 @@
-#include "host/core/callbacks/stack_call_app.h"
+#include "host/core/thread/stack/stack_call_app.h"
 
 #include <atomic>
 
-#include "host/core/device/call_brackets.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
+#include "host/core/thread/stack/call_brackets.h"
 #include "host/core/thread/stack/stack_switch.h"
 
 uint64_t qvoStackCallApp(const void* function, uintptr_t a1, uintptr_t a2, uintptr_t a3, uintptr_t a4,

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "host/core/device/api/device_api.h"
-#include "host/core/device/api/device_hooks.h"
-#include "host/core/device/api/device_platform.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_hooks.h"
+#include "host/core/api/device/device_platform.h"
 #include "host/core/device/device_core.h"
 #include "host/core/error/error.h"
 #include "host/core/error/identity.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "host/core/api/device/device_api_test_fixture.h"
 #include "host/core/config/config.h"
-#include "host/core/device/api/device_api_test_fixture.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
 
 namespace device_api_test {

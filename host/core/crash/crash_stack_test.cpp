@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/core/device/crash/crash_internal.h"
+#include "host/core/crash/crash_internal.h"
 
 namespace {
 

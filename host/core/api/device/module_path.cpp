@@ -1,6 +1,6 @@
 // The host executable's own path, for the extension folder beside it.
-#include "host/core/thread/os_thread/os_thread.h"
-#include "host/core/device/api/device_platform.h"
+#include "host/core/api/device/device_api.h"
+#include "host/core/api/device/device_platform.h"
 
 int qvoDeviceGetModulePath(char* buffer, size_t size) {
   if (!buffer || size == 0) return 1;

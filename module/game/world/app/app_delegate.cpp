@@ -38,7 +38,7 @@ constexpr int32_t kMinHeight = 480, kMaxHeight = 1536;
 
 // The run is in progress, not paused and its pause button can be pressed.
 Scene* runningScene() {
-  Scene* scene = Scene::current;
+  Scene* scene = Scene::running();
   return scene && !scene->isPaused() ? scene : nullptr;
 }
 

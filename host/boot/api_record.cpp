@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "host/boot/api_functions.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/devices/gl/gl_library.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/boot/loader.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/file/drives/drives.h"

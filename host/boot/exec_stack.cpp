@@ -4,7 +4,7 @@
 #include "host/boot/loader.h"
 #include "host/boot/loader_state.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/drives/path_helpers.h"
 #include "host/core/memory/memory.h"

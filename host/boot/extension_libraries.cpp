@@ -5,7 +5,7 @@
 #include "host/boot/api_record.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_platform.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/api/file_api.h"

@@ -4,7 +4,7 @@
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_hooks.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error_report.h"
 #include "host/core/surface/surface.h"
 #include "host/core/window/window_hooks.h"
 #include "host/devices/gl/gl_device.h"

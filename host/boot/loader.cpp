@@ -3,7 +3,7 @@
 #include "host/boot/engine.h"
 #include "host/boot/loader_state.h"
 #include "host/core/config/config.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error_report.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/util/qvo_string.h"

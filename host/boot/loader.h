@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/core/device/identity.h"  // the loader's version
+#include "host/core/error/identity.h"  // the loader's version
 
 constexpr int QVO_LOADER_PATH_SIZE = 256;
 constexpr int QVO_EXEC_STACK_DEPTH = 3;

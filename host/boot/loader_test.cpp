@@ -8,9 +8,11 @@
 #include <string>
 
 #include "host/boot/engine.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"

@@ -1,4 +1,6 @@
 // The host's subsystems: each row names its owner's start and stop.
+#include "host/boot/subsystem_start.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"

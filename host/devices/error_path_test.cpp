@@ -8,10 +8,11 @@
 #include <string>
 
 #include "abi/qvo_abi.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/device_state_test_fixture.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/threads/thread_core.h"

@@ -6,7 +6,8 @@
 #include <type_traits>
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/error.h"
+#include "host/core/device/call_brackets.h"
+#include "host/core/error/error.h"
 
 template <typename Result, typename... Args>
 Result qvoTestCallExtSlot(const qvoExtRecord* record, int slot, Args... args) {

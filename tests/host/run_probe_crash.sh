@@ -35,7 +35,7 @@ check_files() {  # <mode> <folder> <dump name> <text pattern>
   local log dump
   log=$(ls "$2"/crashlog-*.txt 2>/dev/null | head -n 1)
   [ -n "$log" ] || fail "mode $1: no crash log"
-  dump="$2/../$3"
+  dump="$2/$3"
   [ -f "$dump" ] || fail "mode $1: no $3"
   [ "$(stat -c %a "$dump")" = 600 ] || fail "mode $1: $3 is not private to its owner"
   [ "$(head -c 7 "$dump")" = QVODUMP ] || fail "mode $1: $3 is no dump"
@@ -65,7 +65,8 @@ check_files segv "$root/fibre/data" MiniDump.dmp "Memory exception \\(11\\) atte
 
 # Again in the first folder: a second dump beside the first, and two logs.
 crash segv "$root/segv/data"
-[ -f "$root/segv/MiniDump-1.dmp" ] || fail "the second crash did not get a dump of its own"
+[ -f "$root/segv/data/MiniDump-1.dmp" ] || fail "the second crash did not get a dump of its own"
+[ -z "$(ls "$root"/*/MiniDump* 2>/dev/null)" ] || fail "a dump landed outside the game's folder"
 logs=$(ls "$root"/segv/data/crashlog-*.txt | wc -l)
 [ "$logs" -eq 2 ] || fail "expected two crash logs, found $logs"
 echo "the host reported each crash, wrote its files and exited 2"

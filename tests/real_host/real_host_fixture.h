@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "host/boot/api_record.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/window/main_window.h"

@@ -19,6 +19,8 @@
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/screens/credits.h"
+#include "module/game/screens/dialog_add_user.h"
+#include "module/game/screens/dialog_remove_user.h"
 #include "module/game/screens/dialog_end_game.h"
 #include "module/game/screens/end_game_scene.h"
 #include "module/game/screens/main_scene.h"
@@ -303,7 +305,7 @@ constexpr ScreenName kScreens[] = {
     {"locations", isA<TrackScene>},    {"profiles", isA<UsersProfile>},    {"tricks", isA<TricksWindow>},
     {"quit_dialog", isA<DialogEndGame>}, {"purchase", isA<ShopModalDialog>}, {"dialog", isA<ModalDialog>},
     {"tracks", isA<Select_trackScene>}, {"run", isA<Scene>},          {"run_end", isA<EndGameScene>},
-    {"loading", isA<TrackLoader>},
+    {"loading", isA<TrackLoader>},     {"add_profile", isA<DialogAddUser>}, {"remove_profile", isA<DialogRemoveUser>},
 };
 
 // The known screens among the node's children, depth first.

@@ -5,14 +5,23 @@
 // input goes on from the next frame. A run that ends any other way is a
 // finding: a crash (status 2, with the crash log resolved to lines), a
 // sanitizer's report, another status, or a hang.
-//   game_soak [--seeds N | --seed S] [--first-seed S] [--frames M] [--jobs J]
-//             [--asan] [--window WxH] [--work FOLDER] [--keep]
-// --asan runs the module over the sanitizer build of the game. The window
-// is 320 x 240 unless --window says otherwise: the game lays itself out for
-// any window, and a small one leaves the time to the game rather than to
-// the software renderer's filling of pixels. Prints a line
-// a seed and a summary: frames reached, screens visited, the resident memory
-// of the longest run at its start and end, and each finding with its seed
+//   game_soak [--seeds N [--first-seed S] | --seed S [--seed S ...]] [--frames M]
+//             [--jobs J] [--asan] [--through-host] [--name-field] [--module FILE] [--window WxH]
+//             [--work FOLDER] [--keep]
+// --seeds runs N seeds from S (1 unless given); --seed runs the seeds
+// named. --asan runs the module over the sanitizer build of the game;
+// --through-host hands the input to the host's window procedure, which
+// passes it on through its keyboard and pointer devices and callbacks, as
+// in play (the input the host cannot make, the menu key, is left out);
+// --name-field keeps the game at the name field of a new profile (the
+// soak goes from the main menu to the profiles and opens the dialog), so
+// that most letters are typed into a text field;
+// --module runs another build of the soak module (one of an older version,
+// say). The window is 160 x 120 unless --window says otherwise: the game
+// lays itself out for any window, and a small one leaves the time to the
+// game rather than to the software renderer's filling of pixels. Prints a
+// line a seed and a summary: frames reached, screens visited, the resident
+// memory of the longest run at its start and end, and each finding with its seed
 // and frame and the command that replays it. Exit status: 0 without a
 // finding, 1 with one, 2 for bad arguments or a host that cannot be staged.
 #include <fcntl.h>
@@ -55,12 +64,16 @@ struct Paths {
 struct Options {
   int64_t firstSeed = 1;
   int64_t seeds = 1;
+  std::vector<int64_t> chosenSeeds;  // --seed, given once or more: these instead
   int64_t frames = 3000;
   int jobs = 1;
-  int width = 320, height = 240;
+  int width = 160, height = 120;
   bool asan = false;
+  bool throughHost = false;
+  bool atNameField = false;
   bool keep = false;
   std::string work;
+  std::string module;  // empty: the build's soak module of the flavour asked for
 };
 
 // A line of output is at least this late: a run that says nothing for
@@ -72,6 +85,8 @@ constexpr int64_t kRssEvery = 1000;
 // Lines of other output a run keeps (a sanitizer's report fits), and the
 // lines of them a finding shows.
 constexpr size_t kKeptLines = 400;
+// Tries more for a host that never reaches the game's first frame.
+constexpr int kStartRetries = 3;
 constexpr size_t kShownLines = 40;
 
 // ---- one run of the host --------------------------------------------------------------------
@@ -87,6 +102,7 @@ struct HostRun {
   int64_t startFrame = 0;
   int64_t lastFrame = 0;
   int64_t quitFrame = 0;
+  int64_t typed = 0;  // characters typed into text fields
   bool done = false;
   std::set<std::string> screens;
   std::vector<RssSample> rss;
@@ -116,6 +132,8 @@ void readLine(const std::string& line, pid_t pid, HostRun& run) {
     run.quitFrame = frame;
   } else if (word == "done") {
     run.done = true;
+  } else if (word == "typed") {
+    in >> run.typed;
   } else if (word == "screens") {
     std::string screens;
     in >> screens;
@@ -139,7 +157,9 @@ std::vector<std::string> environmentFor(const Paths& paths, const Options& optio
   environment.push_back("DISPLAY=:" + std::to_string(display));
   environment.push_back("SDL_AUDIODRIVER=dummy");
   environment.push_back("QVO_NO_DIALOGS=1");
-  environment.push_back("LP_NUM_THREADS=1");
+  // Mesa's software renderer draws on the calling thread: no thread of its
+  // own to wait for, in a run that has one core at most.
+  environment.push_back("LP_NUM_THREADS=0");
   if (options.asan) {
     // The sanitizer's run time must come first in a host that has none.
     environment.push_back("LD_PRELOAD=" + paths.asanRuntime);
@@ -193,17 +213,25 @@ HostRun runHost(const Paths& paths, const Options& options, const fs::path& bin,
   return run;
 }
 
+// A host that ended quietly before the game's first frame: the window
+// system did not come up in time.
+bool neverStarted(const HostRun& run) {
+  return run.lastFrame == 0 && !run.hung && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
 // ---- one seed -----------------------------------------------------------------------------
 
 struct SeedResult {
   int64_t seed = 0;
   int64_t frames = 0;  // the last frame reached
   int quits = 0;
+  int64_t typed = 0;  // characters typed into text fields
   std::set<std::string> screens;
   // The longest host run: its frames and its resident memory at its first
-  // sample and at its end.
+  // sample, halfway and at its end (a run whose caches fill as it goes
+  // shows the middle equal to the end; a leak does not).
   int64_t longestRunFrames = 0;
-  long rssStart = -1, rssEnd = -1;
+  long rssStart = -1, rssMiddle = -1, rssEnd = -1;
   std::string finding;  // empty: none
   fs::path folder;
 };
@@ -231,12 +259,15 @@ std::string describeFinding(const Paths& paths, const Options& options, const Se
   text << "seed " << seed.seed << " at frame " << run.lastFrame << ": ";
   if (run.hung)
     text << "no output for " << kSilenceLimit.count() << " s (a hang)";
+  else if (neverStarted(run))
+    text << "the host never reached the game's first frame in " << 1 + kStartRetries << " tries";
   else if (WIFEXITED(run.status))
     text << "exit status " << WEXITSTATUS(run.status) << (WEXITSTATUS(run.status) == 2 ? " (a crash)" : "");
   else if (WIFSIGNALED(run.status))
     text << "killed by signal " << WTERMSIG(run.status);
   text << "\n  replay: game_soak --seed " << seed.seed << " --frames " << run.lastFrame << " --window "
-       << options.width << "x" << options.height << (options.asan ? " --asan" : "");
+       << options.width << "x" << options.height << (options.asan ? " --asan" : "")
+       << (options.throughHost ? " --through-host" : "") << (options.atNameField ? " --name-field" : "");
   // The whole kept output goes to a file; the finding shows a sanitizer's
   // report from its start, or else the last lines.
   const fs::path saved = seed.folder / "host_output.txt";
@@ -287,7 +318,8 @@ bool prepareSeed(const Paths& paths, const Options& options, const fs::path& fol
   for (const char* name : {"saves", "Saves", "steam_client.xml", "steam_overlay"}) fs::remove_all(data / name, error);
   for (const auto& entry : fs::directory_iterator(data))
     if (entry.path().filename().string().rfind("crashlog-", 0) == 0) fs::remove(entry.path(), error);
-  fs::copy_file(options.asan ? paths.asanModule : paths.module, data / "tolvane.q86",
+  const std::string& module = !options.module.empty() ? options.module : options.asan ? paths.asanModule : paths.module;
+  fs::copy_file(module, data / "tolvane.q86",
                 fs::copy_options::overwrite_existing, error);
   return !error && setWindow(data / "qvo.ycf", options.width, options.height);
 }
@@ -303,18 +335,23 @@ SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& b
   const fs::path data = result.folder / "data";
   for (int64_t first = 1; first <= options.frames;) {
     std::ofstream(data / "soak.cfg") << seed << ' ' << first << ' ' << options.frames << ' ' << options.width << ' '
-                                     << options.height << '\n';
-    HostRun run = runHost(paths, options, bin, data, display);
+                                     << options.height << ' ' << (options.throughHost ? 1 : 0) << ' '
+                                     << (options.atNameField ? 1 : 0) << '\n';
     // A host that never reached the game's first frame (a window system
-    // too slow to start on a busy machine) gets one more try.
-    if (run.lastFrame == 0 && !run.hung) run = runHost(paths, options, bin, data, display);
+    // too slow to start on a busy machine) gets a few more tries.
+    HostRun run = runHost(paths, options, bin, data, display);
+    for (int retry = 0; retry < kStartRetries && neverStarted(run); ++retry)
+      run = runHost(paths, options, bin, data, display);
     result.screens.insert(run.screens.begin(), run.screens.end());
     result.frames = std::max(result.frames, run.lastFrame);
-    const int64_t runFrames = run.lastFrame - run.startFrame + 1;
-    if (runFrames > result.longestRunFrames && !run.rss.empty()) {
+    result.typed += run.typed;
+    // Resident memory is known for runs of at least kRssEvery frames.
+    const int64_t runFrames = run.lastFrame > 0 ? run.lastFrame - run.startFrame + 1 : 0;
+    if (runFrames > result.longestRunFrames) {
       result.longestRunFrames = runFrames;
-      result.rssStart = run.rss.front().kilobytes;
-      result.rssEnd = run.rss.back().kilobytes;
+      result.rssStart = run.rss.empty() ? -1 : run.rss.front().kilobytes;
+      result.rssMiddle = run.rss.empty() ? -1 : run.rss[run.rss.size() / 2].kilobytes;
+      result.rssEnd = run.rss.empty() ? -1 : run.rss.back().kilobytes;
     }
     const bool clean = !run.hung && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
     if (clean && run.done) break;
@@ -364,10 +401,12 @@ struct Totals {
 void printSeed(const SeedResult& r, const Options& options) {
   std::string screens;
   for (const std::string& name : r.screens) screens += (screens.empty() ? "" : " ") + name;
-  std::printf("seed %lld: %lld/%lld frames, %d quits, %zu screens (%s), longest run %lld frames, rss %ld -> %ld kB%s\n",
+  std::printf("seed %lld: %lld/%lld frames, %d quits, %zu screens (%s), %lld characters typed into name fields, "
+              "longest run %lld frames, rss %ld -> %ld -> %ld kB%s\n",
               static_cast<long long>(r.seed), static_cast<long long>(r.frames), static_cast<long long>(options.frames),
-              r.quits, r.screens.size(), screens.c_str(), static_cast<long long>(r.longestRunFrames), r.rssStart,
-              r.rssEnd, r.finding.empty() ? "" : ": FINDING");
+              r.quits, r.screens.size(), screens.c_str(), static_cast<long long>(r.typed),
+              static_cast<long long>(r.longestRunFrames), r.rssStart, r.rssMiddle, r.rssEnd,
+              r.finding.empty() ? "" : ": FINDING");
   if (!r.finding.empty()) std::printf("  %s", r.finding.c_str());
   std::fflush(stdout);
 }
@@ -381,7 +420,8 @@ void worker(const Paths& paths, const Options& options, const fs::path& bin, std
     return;
   }
   for (int64_t index; (index = nextSeed.fetch_add(1)) < options.seeds;) {
-    SeedResult result = runSeed(paths, options, bin, options.firstSeed + index, display);
+    const int64_t seed = options.chosenSeeds.empty() ? options.firstSeed + index : options.chosenSeeds[size_t(index)];
+    SeedResult result = runSeed(paths, options, bin, seed, display);
     std::lock_guard<std::mutex> hold(totals.lock);
     printSeed(result, options);
     if (result.finding.empty() && !options.keep) {
@@ -402,11 +442,14 @@ bool parse(int argc, char** argv, Options& options) {
       options.asan = true;
     } else if (argument == "--keep") {
       options.keep = true;
+    } else if (argument == "--through-host") {
+      options.throughHost = true;
+    } else if (argument == "--name-field") {
+      options.atNameField = true;
     } else if (argument == "--seeds" && hasValue) {
       options.seeds = std::atoll(argv[++i]);
     } else if (argument == "--seed" && hasValue) {
-      options.firstSeed = std::atoll(argv[++i]);
-      options.seeds = 1;
+      options.chosenSeeds.push_back(std::atoll(argv[++i]));
     } else if (argument == "--first-seed" && hasValue) {
       options.firstSeed = std::atoll(argv[++i]);
     } else if (argument == "--frames" && hasValue) {
@@ -415,12 +458,15 @@ bool parse(int argc, char** argv, Options& options) {
       options.jobs = std::atoi(argv[++i]);
     } else if (argument == "--window" && hasValue) {
       if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return false;
+    } else if (argument == "--module" && hasValue) {
+      options.module = argv[++i];
     } else if (argument == "--work" && hasValue) {
       options.work = argv[++i];
     } else {
       return false;
     }
   }
+  if (!options.chosenSeeds.empty()) options.seeds = int64_t(options.chosenSeeds.size());
   return options.seeds > 0 && options.frames > 0 && options.jobs > 0 && options.width > 0 && options.height > 0;
 }
 
@@ -431,8 +477,8 @@ int main(int argc, char** argv) {
   const Paths paths;
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: game_soak [--seeds N | --seed S] [--first-seed S] [--frames M] [--jobs J] [--asan] "
-                 "[--window WxH] [--work FOLDER] [--keep]\n");
+                 "usage: game_soak [--seeds N [--first-seed S] | --seed S [--seed S ...]] [--frames M] [--jobs J] "
+                 "[--asan] [--through-host] [--name-field] [--module FILE] [--window WxH] [--work FOLDER] [--keep]\n");
     return 2;
   }
   std::error_code error;
@@ -459,25 +505,28 @@ int main(int argc, char** argv) {
   for (std::thread& thread : workers) thread.join();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
 
-  int64_t frames = 0, findings = 0;
+  int64_t frames = 0, findings = 0, typed = 0;
   std::set<std::string> screens;
   const SeedResult* longest = nullptr;
   for (const SeedResult& r : totals.results) {
     frames += r.frames;
+    typed += r.typed;
     findings += r.finding.empty() ? 0 : 1;
     screens.insert(r.screens.begin(), r.screens.end());
     if (!longest || r.longestRunFrames > longest->longestRunFrames) longest = &r;
   }
   std::string names;
   for (const std::string& name : screens) names += (names.empty() ? "" : " ") + name;
-  std::printf("game_soak: %zu seeds (%s build), %lld frames in %lld s, %lld findings; screens visited: %s\n",
+  std::printf("game_soak: %zu seeds (%s build), %lld frames in %lld s, %lld findings, %lld characters typed into "
+              "name fields; screens visited: %s\n",
               totals.results.size(), options.asan ? "sanitizer" : "shipped", static_cast<long long>(frames),
-              static_cast<long long>(seconds.count()), static_cast<long long>(findings), names.c_str());
+              static_cast<long long>(seconds.count()), static_cast<long long>(findings), static_cast<long long>(typed),
+              names.c_str());
   if (longest)
-    std::printf("game_soak: the longest run (seed %lld, %lld frames): resident memory %ld kB at its start, %ld kB at "
-                "its end\n",
+    std::printf("game_soak: the longest run (seed %lld, %lld frames): resident memory %ld kB at its start, %ld kB "
+                "halfway, %ld kB at its end\n",
                 static_cast<long long>(longest->seed), static_cast<long long>(longest->longestRunFrames),
-                longest->rssStart, longest->rssEnd);
+                longest->rssStart, longest->rssMiddle, longest->rssEnd);
   if (totals.results.size() != size_t(options.seeds)) return 1;
   if (!options.keep && findings == 0) fs::remove_all(options.work, error);
   return findings == 0 ? 0 : 1;

@@ -22,6 +22,7 @@ constexpr KeyRow kGameKeys[] = {{1, 27}, {2, 9},  {4, 13},    {8, 32},    {9, 0}
 constexpr KeyRow kOtherKeys[] = {{3, 8}, {5, 0}, {6, 0}, {49, 0}, {58, 0}};
 constexpr int32_t kFirstLetter = 23, kLetters = 26, kFirstDigit = 13, kDigits = 10;
 constexpr int32_t kBurstKeys[] = {1, 4, 40};  // Esc, Enter, R
+constexpr int32_t kRunKeys[] = {9, 10, 11, 12, 48};  // the arrows and Z
 
 // The chances of a frame, one in so many.
 constexpr int32_t kKeyChance = 10;
@@ -29,6 +30,9 @@ constexpr int32_t kReleaseHeldChance = 20;
 constexpr int32_t kMouseChance = 25;
 constexpr int32_t kHoverChance = 40;
 constexpr int32_t kBurstChance = 900;
+constexpr int32_t kCalmChance = 1500;
+constexpr int32_t kCalmFrames = 600;            // a calm spell lasts 1 to 4 times as long
+constexpr int32_t kCalmMoveChance = 40;
 constexpr int32_t kOtherKeyChance = 4;         // of key events: another key than the game's
 constexpr int32_t kCyrillicChance = 8;          // of letters: typed on a Russian layout
 constexpr int32_t kDragChance = 3;              // of mouse events starting: a drag, not a click
@@ -92,6 +96,16 @@ bool RandomInput::chance(int32_t oneIn) { return below(oneIn) == 0; }
 
 void RandomInput::nextFrame(std::vector<InputEvent>& out) {
   out.clear();
+  if (calmLeft_ > 0) {
+    calmFrame(out);
+    return;
+  }
+  if (chance(kCalmChance)) {
+    calmLeft_ = kCalmFrames + below(3 * kCalmFrames);
+    if (dragging_) mouseEvent(out);
+    calmFrame(out);
+    return;
+  }
   if (burstLeft_ > 0) {
     burstEvent(out);
   } else if (chance(kBurstChance)) {
@@ -172,15 +186,32 @@ void RandomInput::burstEvent(std::vector<InputEvent>& out) {
     --burstWait_;
     return;
   }
-  const auto held = std::find(held_.begin(), held_.end(), burstKey_);
-  if (held != held_.end()) {
-    held_.erase(held);
-    out.push_back({InputEvent::kKey, burstKey_, 0, false});
-  }
-  press(out, burstKey_);
-  out.push_back({InputEvent::kKey, burstKey_, 0, false});
+  tap(out, burstKey_);
   --burstLeft_;
   burstWait_ = 1 + below(6);
+}
+
+// A calm frame: the held keys go up one a frame, and now and then a move
+// of the runner, so that a run goes on long enough to reach its wall or
+// its finish.
+void RandomInput::calmFrame(std::vector<InputEvent>& out) {
+  --calmLeft_;
+  if (!held_.empty()) {
+    out.push_back({InputEvent::kKey, held_.front(), 0, false});
+    held_.erase(held_.begin());
+  }
+  if (chance(kCalmMoveChance)) tap(out, kRunKeys[below(int32_t(std::size(kRunKeys)))]);
+}
+
+// A press and release, the key let go first when it was down.
+void RandomInput::tap(std::vector<InputEvent>& out, int32_t code) {
+  const auto held = std::find(held_.begin(), held_.end(), code);
+  if (held != held_.end()) {
+    held_.erase(held);
+    out.push_back({InputEvent::kKey, code, 0, false});
+  }
+  press(out, code);
+  out.push_back({InputEvent::kKey, code, 0, false});
 }
 
 }  // namespace soak

@@ -3,8 +3,10 @@
 // below, a key goes down or up (the game's keys, most of the time, and a few
 // others; a key that types a character types it too), a click or the start
 // or end of a drag at a random window point, a move of the pointer, and now
-// and then a burst of Esc, Enter or R. The same seed always gives the same
-// events, frame by frame, so that a run replays exactly.
+// and then a burst of Esc, Enter or R. Now and then the player calms down
+// for a while (10 to 40 s) and only moves the runner, so that runs get as
+// far as their end. The same seed always gives the same events, frame by
+// frame, so that a run replays exactly.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,8 @@ class RandomInput {
   void press(std::vector<InputEvent>& out, int32_t code);
   void mouseEvent(std::vector<InputEvent>& out);
   void burstEvent(std::vector<InputEvent>& out);
+  void calmFrame(std::vector<InputEvent>& out);
+  void tap(std::vector<InputEvent>& out, int32_t code);
 
   uint64_t state_[4];
   int32_t width_, height_;
@@ -51,6 +55,7 @@ class RandomInput {
   std::vector<int32_t> held_;  // keys down, in the order they went down
   // A burst under way: the key, the presses left and the frames to the next.
   int32_t burstKey_ = 0, burstLeft_ = 0, burstWait_ = 0;
+  int32_t calmLeft_ = 0;  // frames of a calm spell still to come
 };
 
 }  // namespace soak

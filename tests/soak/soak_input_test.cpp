@@ -119,4 +119,56 @@ TEST(SoakInput, AFewThousandFramesMeetEveryKindOfInput) {
   EXPECT_GE(longestBurst, 3);
 }
 
+// A calm spell is what lets a run reach its wall or its finish: for 10 to
+// 40 s (600 to 2400 frames) nothing but taps of the runner's keys (the
+// arrows and Z, down and up in one frame), no click, no drag, no pointer
+// move, and every key held when it began goes up within its first frames.
+// Found from outside as stretches of such frames; a stretch of ordinary
+// play rarely lasts a hundred frames, so the long ones are the spells.
+TEST(SoakInput, CalmSpellsLeaveTheRunnerAloneForTenToFortySeconds) {
+  auto isRunKey = [](int32_t code) { return code == 9 || code == 10 || code == 11 || code == 12 || code == 48; };
+  const auto frames = framesOf(5, 100000);
+  std::set<int32_t> down;
+  int stretch = 0, spells = 0, taps = 0;
+  auto endStretch = [&] {
+    if (stretch > 200) {
+      ++spells;
+      EXPECT_GE(stretch, 600);
+      EXPECT_LE(stretch, 2400 + 200);
+      EXPECT_GE(taps, 5) << "the runner barely moved in a spell of " << stretch << " frames";
+    }
+    stretch = taps = 0;
+  };
+  for (const auto& frame : frames) {
+    bool calm = true;
+    for (size_t i = 0; i < frame.size(); ++i) {
+      const InputEvent& e = frame[i];
+      if (e.kind == InputEvent::kKey && e.pressed) {
+        down.insert(e.a);
+        // A tap: the key's release follows in the same frame, after its character.
+        bool releasedNow = false;
+        for (size_t j = i + 1; j < frame.size(); ++j)
+          releasedNow |= frame[j].kind == InputEvent::kKey && frame[j].a == e.a && !frame[j].pressed;
+        if (isRunKey(e.a) && releasedNow)
+          ++taps;
+        else
+          calm = false;
+      }
+      if (e.kind == InputEvent::kKey && !e.pressed) down.erase(e.a);
+      if (e.kind == InputEvent::kMotion || (e.kind == InputEvent::kButton && e.pressed)) calm = false;
+    }
+    if (!calm) {
+      endStretch();
+      continue;
+    }
+    ++stretch;
+    if (stretch == 100) {
+      EXPECT_TRUE(down.empty()) << "keys still held 100 frames into a calm spell";
+    }
+  }
+  endStretch();
+  // One spell starts in about 1500 frames of play and lasts 1500 on average.
+  EXPECT_GE(spells, 15);
+}
+
 }  // namespace

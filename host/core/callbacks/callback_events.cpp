@@ -7,7 +7,8 @@
 #include "host/core/callbacks/callbacks_internal.h"
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/timers/timer_clock.h"
 #include "host/core/util/descriptor_table.h"
@@ -100,7 +101,7 @@ void qvoCallbacksNotifyDelivered(qvoThreadRecord* thread) {
   for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
     qvoThreadRecord& record = core.threads[slot];
     if (core.threadStates[slot] != QVO_SLOT_IN_USE || record.finished || !record.tls) continue;
-    qvoThreadDeviceState* state = record.tls->deviceState;
+    qvoThreadYieldState* state = record.tls->yieldState;
     if (!state || qvoSharedLoad(state->waitForEventNesting) == 0) continue;
     qvoSharedStore(state->unyield, uint8_t{1});
     qvoThreadWake(&record);
@@ -199,7 +200,7 @@ int32_t qvoCallbacksDispatch(qvoCallbackEvent* event) {
     qvoCallbacksNotifyDelivered(nullptr);
     return 0;
   }
-  const qvoThreadDeviceState* state = self ? qvoDeviceThreadState() : nullptr;
+  const qvoThreadYieldState* state = self ? qvoDeviceYieldState() : nullptr;
   if (allOwnedBySelf && state && state->inYield) return qvoCallbacksInvoke(event, nullptr);
 
   for (int i = 0; i < owners.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "host/core/callbacks/callbacks_internal.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
+#include "host/core/device/thread_state.h"
 #include "host/core/thread/threads/thread_ext.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(EventsTest, EachOwnerGetsOneCopyAndRunsOnlyItsOwn) {
 
 TEST_F(EventsTest, InsideItsYieldTheOwnerRunsItsEventAtOnce) {
   ASSERT_EQ(qvoCallbacksRegister(kDevice, 2, 0, logsRun, word(1), 0), 0);
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   hostCall([&] { state->inYield = 1; });
   EXPECT_EQ(dispatchValue(5), 0);
   EXPECT_THAT(takeRuns(), ElementsAre(CallbackRun{engine_, 5, 1}));
@@ -240,9 +241,9 @@ TEST_F(EventsTest, PausableThreadsAreThoseWithPauseCallbacksNotYetWaiting) {
   AppThread keysOnly;
   keysOnly.run([] { ASSERT_EQ(qvoCallbacksRegister(QVO_DEVICE_DEVICE, 32, 2, logsRun, nullptr, 0), 0); });
   EXPECT_EQ(pausable(), 2);
-  worker.run([] { hostCall([] { qvoDeviceThreadState()->waitingInPause = 1; }); });
+  worker.run([] { hostCall([] { qvoDeviceYieldState()->waitingInPause = 1; }); });
   EXPECT_EQ(pausable(), 1);
-  worker.run([] { hostCall([] { qvoDeviceThreadState()->waitingInPause = 0; }); });
+  worker.run([] { hostCall([] { qvoDeviceYieldState()->waitingInPause = 0; }); });
 }
 
 TEST_F(EventsTest, DeliveryEndsWaitsForEventsAndTheOwnersYield) {
@@ -250,20 +251,20 @@ TEST_F(EventsTest, DeliveryEndsWaitsForEventsAndTheOwnersYield) {
   AppThread yielder;  // in a plain qvoDeviceYield
   waiter.run([] {
     hostCall([] {
-      qvoDeviceThreadState()->inYield = 1;
-      qvoDeviceThreadState()->waitForEventNesting = 1;
+      qvoDeviceYieldState()->inYield = 1;
+      qvoDeviceYieldState()->waitForEventNesting = 1;
     });
   });
   yielder.run([] {
-    hostCall([] { qvoDeviceThreadState()->inYield = 1; });
+    hostCall([] { qvoDeviceYieldState()->inYield = 1; });
     ASSERT_EQ(qvoCallbacksRegister(kDevice, 2, 1, logsRun, nullptr, 0), 0);
   });
   auto unyield = [](AppThread& thread) {
     uint8_t value = 0;
     thread.run([&] {
       hostCall([&] {
-        value = qvoDeviceThreadState()->unyield;
-        qvoDeviceThreadState()->unyield = 0;
+        value = qvoDeviceYieldState()->unyield;
+        qvoDeviceYieldState()->unyield = 0;
       });
     });
     return value;
@@ -288,8 +289,8 @@ TEST_F(EventsTest, DeliveryEndsWaitsForEventsAndTheOwnersYield) {
   for (AppThread* thread : {&waiter, &yielder}) {
     thread->run([] {
       hostCall([] {
-        qvoDeviceThreadState()->inYield = 0;
-        qvoDeviceThreadState()->waitForEventNesting = 0;
+        qvoDeviceYieldState()->inYield = 0;
+        qvoDeviceYieldState()->waitForEventNesting = 0;
       });
     });
   }

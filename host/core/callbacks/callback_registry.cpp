@@ -4,7 +4,7 @@
 
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/callbacks_internal.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/lock.h"

@@ -8,7 +8,7 @@
 
 #include "abi/qvo_abi.h"
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 
 // Function name part, device (QVO_DEVICE_<device>), number of callback ids.
 #define QVO_CALLBACK_DEVICES(X) \

@@ -2,18 +2,21 @@
 
 #include <atomic>
 
-#include "host/core/device/error.h"
+#include "host/core/device/call_brackets.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/thread/stack/stack_switch.h"
 
 uint64_t qvoStackCallApp(const void* function, uintptr_t a1, uintptr_t a2, uintptr_t a3, uintptr_t a4,
                          uintptr_t a5) noexcept {
   if (!function) return 0;
   qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* yield = qvoDeviceYieldState();
   const void* savedApiFunction = state ? state->currentApiFunction : nullptr;
-  const uint8_t savedInYield = state ? state->inYield : 0;
+  const uint8_t savedInYield = yield ? yield->inYield : 0;
   // Events raised meanwhile are queued. Wake-ups read the flag from other
   // threads.
-  if (state) std::atomic_ref<uint8_t>(state->inYield).store(0);
+  if (yield) std::atomic_ref<uint8_t>(yield->inYield).store(0);
 
   qvoCallbackLeaveApi();
   uint64_t result;
@@ -29,9 +32,7 @@ uint64_t qvoStackCallApp(const void* function, uintptr_t a1, uintptr_t a2, uintp
   }
   qvoCallbackEnterApi();
 
-  if (state) {
-    state->currentApiFunction = savedApiFunction;
-    std::atomic_ref<uint8_t>(state->inYield).store(savedInYield);
-  }
+  if (state) state->currentApiFunction = savedApiFunction;
+  if (yield) std::atomic_ref<uint8_t>(yield->inYield).store(savedInYield);
   return result;
 }

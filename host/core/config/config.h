@@ -22,24 +22,6 @@ int qvoConfigTerminate();
 // there is no store or the store cannot grow.
 int qvoConfigSetString(const char* section, const char* name, const char* value);
 
-// ---- configuration texts ------------------------------------------------------------
-// Reads the exec stack's prepend text, qvo.ycf, app.ycf or else game.ycf, and
-// the append text, in that order: 0; 1 when a required file was missing; 2
-// when the heaps had already run out of memory (nothing is read).
-int qvoConfigLoadFiles();
-
-// The loader hands over the texts of the exec stack's first entry before it
-// boots (null for none); they must stay valid until qvoConfigLoadFiles.
-void qvoConfigSetExecTexts(const char* prepend, const char* append);
-
-// Parses an open file with the host's device values, then closes it. The
-// label names the text in warnings.
-int qvoConfigParseNamedFile(qvoFile file, const char* label);
-
-// Parses an open file into the store: 0, or 1 for a null file. Every text
-// starts with the screen settings, no section and the condition true.
-int qvoConfigParseFile(qvoFile file, const char* osName, const char* deviceClass, int32_t deviceId);
-
 // The same over a text in memory (which may hold NULs).
 int qvoConfigParseText(const char* text, size_t length, const char* osName, const char* deviceClass,
                        int32_t deviceId);
@@ -78,3 +60,20 @@ int qvoConfigGetStringFromLists(const char* const* sections, const char* const* 
 int qvoConfigGetIntFromLists(const char* const* sections, const char* const* names, int32_t* out);
 int qvoConfigGetStringEither(const char* sectionA, const char* sectionB, const char* name, char* out);
 int qvoConfigGetIntEither(const char* sectionA, const char* sectionB, const char* name, int32_t* out);
+
+// ---- parsing a text --------------------------------------------------------------------
+// A stream of characters: `next` gives 0-255, or -1 when nothing is left;
+// `atEnd` tells when the text is over. `name` names the text in warnings.
+struct qvoConfigCharSource {
+  int32_t (*next)(void* context);
+  bool (*atEnd)(void* context);
+  void* context;
+  const char* name;
+};
+
+// Splits a text into lines (CR dropped) and parses them with a fresh
+// parser state. A line longer than 1023 characters is cut there and the
+// rest of it dropped, with one warning naming the text and the line. 0, or
+// 1 without a store or a line buffer.
+int qvoConfigParseSource(const qvoConfigCharSource& source, const char* osName, const char* deviceClass,
+                         int32_t deviceId);

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/file/api/file_api.h"
+#include "host/core/file/config_load.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"
 

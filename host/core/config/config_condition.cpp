@@ -4,8 +4,8 @@
 #include "host/core/config/config.h"
 #include "host/core/config/config_cursor.h"
 #include "host/core/config/config_internal.h"
-#include "host/core/device/error.h"
-#include "host/core/device/identity.h"
+#include "host/core/error/error.h"
+#include "host/core/error/identity.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/core/text/scan.h"
 #include "host/core/util/qvo_string.h"
 
 // Space, TAB, LF, VT, FF and CR.

@@ -28,22 +28,6 @@ int qvoConfigSetStringHash(uint32_t key, const char* value);
 void qvoConfigParserSetDevice(qvoConfigParserState& state, const char* osName, const char* deviceClass,
                               int32_t deviceId);
 
-// A stream of characters: `next` gives 0-255, or -1 when nothing is left;
-// `atEnd` tells when the text is over. `name` names the text in warnings.
-struct qvoConfigCharSource {
-  int32_t (*next)(void* context);
-  bool (*atEnd)(void* context);
-  void* context;
-  const char* name;
-};
-
-// Splits a text into lines (CR dropped) and parses them with a fresh
-// parser state. A line longer than 1023 characters is cut there and the
-// rest of it dropped, with one warning naming the text and the line. 0, or
-// 1 without a store or a line buffer.
-int qvoConfigParseSource(const qvoConfigCharSource& source, const char* osName, const char* deviceClass,
-                         int32_t deviceId);
-
 // The text of a condition line after its "{". Sets the condition flag and
 // returns true, or returns false when the text does not parse.
 bool qvoConfigParseCondition(const char* text, qvoConfigParserState& state);

@@ -6,8 +6,8 @@
 #include "host/core/config/config.h"
 #include "host/core/config/config_cursor.h"
 #include "host/core/config/config_internal.h"
-#include "host/core/debug/debug.h"
 #include "host/core/memory/memory.h"
+#include "host/core/trace/debug_output.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // SCREENSIZE conditions name.
 #include "host/core/config/config.h"
 #include "host/core/config/config_internal.h"
-#include "host/core/device/identity.h"
+#include "host/core/error/identity.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

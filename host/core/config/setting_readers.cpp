@@ -2,6 +2,7 @@
 // Every reader goes through the API lookups, so a missing setting leaves a
 // "not found" in the calling thread's CONFIG error state like any lookup.
 #include "host/core/config/config.h"
+#include "host/core/text/scan.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "host/core/ext/ext_registry.h"
+#include "host/core/trace/debug_output.h"
 
 enum qvoErrorShowResult : int32_t {
   QVO_ERROR_SHOW_CONTINUE = 0,
@@ -43,11 +44,6 @@ extern const uint8_t qvoDebugFont[128][QVO_DEBUG_GLYPH_ROWS];
 int32_t qvoDebugErrorShow(int32_t type, const char* text);
 // Nothing is shown; the caller continues (0).
 int32_t qvoDebugAssertShow(int32_t level, const char* text);
-// Writes a text to the debugger output (standard error), ended with a line
-// feed: a text without one is cut to 511 characters and gets one.
-void qvoDebugOutputString(const char* text);
-// Whether a debugger is attached to the process.
-uint8_t qvoDebugIsDebuggerPresent();
 // Draws a text into the drawing surface at (x, y) with the built-in font.
 void qvoDebugPrint(int32_t x, int32_t y, const char* text, uint8_t wrap);
 int32_t qvoDebugGetInt(int32_t property);
@@ -55,11 +51,8 @@ int32_t qvoDebugSetInt(int32_t property, int32_t value);
 uint8_t qvoDebugTraceChannelSwitch(int32_t channel, uint8_t on);  // always false
 void qvoDebugTraceClearFile();
 void qvoDebugTraceFlush();
-void qvoDebugTraceLine(const char* text);  // to the debugger output
 
 // ---- host-internal ------------------------------------------------------------------------
-// A formatted trace line to the debugger output.
-void qvoDebugTraceFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The font scale (clamped to 1-40), as property 4 without an error.
 void qvoDebugSetFontScale(int32_t scale);

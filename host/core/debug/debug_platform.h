@@ -1,5 +1,5 @@
-// What the debug services need from the platform: the error dialog (the
-// window system's), and whether a debugger is attached.
+// What the debug services need from the platform: the error dialog, the
+// window system's.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,3 @@ int32_t qvoErrorDialogRun_platform(const qvoErrorDialogContent& content);
 // Whether the environment alone rules the dialog out: an unattended run
 // (QVO_NO_DIALOGS=1), a driver without a screen, or no display at all.
 bool qvoErrorDialogRuledOut_platform();
-
-// A debugger traces the process. Async-signal-safe.
-bool qvoDebuggerAttached_platform();
-// Stops in the attached debugger.
-void qvoDebugBreak_platform();

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/core/debug/debug.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/surface/surface.h"
 
 namespace {

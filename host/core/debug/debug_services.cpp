@@ -10,9 +10,10 @@
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
 #include "host/core/debug/debug_platform.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/core/device/api/device_api.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/state_blocks.h"
@@ -172,16 +173,6 @@ int32_t qvoDebugSetInt(int32_t property, int32_t value) {
 uint8_t qvoDebugTraceChannelSwitch(int32_t, uint8_t) { return 0; }
 void qvoDebugTraceClearFile() {}
 void qvoDebugTraceFlush() {}
-void qvoDebugTraceLine(const char* text) { qvoDebugOutputString(text); }
-
-void qvoDebugTraceFormat(const char* format, ...) {
-  char line[1024];
-  va_list args;
-  va_start(args, format);
-  qvoStrFormatV(line, sizeof line, format, args);
-  va_end(args);
-  qvoDebugTraceLine(line);
-}
 
 int32_t qvoDebugAssertShow(int32_t, const char*) { return 0; }
 

@@ -1,5 +1,6 @@
 // The brackets around calls between application code and the system layer.
-#include "host/core/device/error.h"
+#include "host/core/device/call_brackets.h"
+#include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"

@@ -6,8 +6,10 @@
 #include <string>
 #include <thread>
 
+#include "host/core/trace/debugger_platform.h"
+#include "host/core/device/call_brackets.h"
 #include "host/core/device/device_state_test_fixture.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_switch.h"
 

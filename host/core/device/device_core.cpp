@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/thread/locks/semaphore.h"
 

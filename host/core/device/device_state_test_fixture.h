@@ -8,7 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 
 // A made-up API function address, easy to spot in error texts.
 inline const void* const kApiFunction = reinterpret_cast<const void*>(uintptr_t{0x1234abcd});

@@ -3,7 +3,8 @@
 #include <thread>
 
 #include "host/core/device/device_state_test_fixture.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 
 namespace {
 

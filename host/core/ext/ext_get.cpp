@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/stack/stack_switch.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 
 void qvoEdkFreeOS(void* pointer);
 void* qvoEdkMallocOS(uint32_t size, int32_t report);

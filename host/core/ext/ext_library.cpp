@@ -1,8 +1,7 @@
 #include "host/core/ext/ext_library.h"
 
 #include "abi/qvo_abi.h"
-#include "host/core/debug/debug.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/ext/library_platform.h"
 #include "host/core/file/api/file_api.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 
 constexpr int QVO_EXT_MAX_RECORDS = 64;
 

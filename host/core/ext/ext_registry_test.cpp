@@ -6,8 +6,10 @@
 #include <string>
 
 #include "host/boot/extension_libraries.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/file/api/file_api.h"

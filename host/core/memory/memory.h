@@ -81,42 +81,10 @@ enum qvoMemoryErrorCode : int32_t {
   QVO_MEMORY_ERR_INVALID_STATE = 1002,
 };
 
-// The Memory subsystem: the heaps from the settings MemSize, "MemSize%d",
-// "MemFlags%d" and MemNoMsgOnFail (sections qvo, then CORE), the memory
-// check, and the calling thread's memory state. 0 or 1.
-int qvoMemoryInit();
-int qvoMemoryTerminate();
-
-// The calling thread's memory state (current heap 0, the base functions as
-// its manager); the thread core calls these at attach and detach.
-void qvoMemoryThreadInit();
-void qvoMemoryThreadTerminate();
-
 // Bytes of all heaps created since the Memory subsystem started, for the
 // loader's out-of-memory message.
 int64_t qvoMemoryTotalHeapBytes();
 
-// ---- memory API ---------------------------------------------------------------------------
-// Through the calling thread's user memory manager.
-void* qvoMalloc(size_t size);
-void* qvoRealloc(void* pointer, size_t size);
-void qvoFree(void* pointer);
-
-// The calling thread's current heap; reallocation and free find the heap
-// that holds the pointer.
-void* qvoMallocBase(size_t size);
-void* qvoReallocBase(void* pointer, size_t size);
-void qvoFreeBase(void* pointer);
-
-// Null installs the base functions again. 0, or 1 for a null member.
-int32_t qvoMemorySetUserMemMgr(const qvoUserMemMgr* manager);
-int32_t qvoMemoryGetUserMemMgr(qvoUserMemMgr* out);  // 0, or 1 for a null argument
-
-// Properties of the calling thread's current heap: 0 id, 1 configured size,
-// 2 free bytes, 3 used bytes, 4 largest free block, 5 flags. -1 otherwise.
-int32_t qvoMemoryGetInt(int32_t property);
-// Property 0 sets the calling thread's current heap (0-7). 0 or 1.
-int32_t qvoMemorySetInt(int32_t property, int32_t value);
 int32_t qvoMemoryHeapCreate(int32_t id);
 int32_t qvoMemoryHeapDestroy(int32_t id, uint8_t refuseWhenNotEmpty);
 void* qvoMemoryHeapAddress(int32_t id);

@@ -1,4 +1,5 @@
-// State shared by the files of the memory folder.
+// State shared by the files of the memory folder and by the Memory device
+// above them (host/core/api/memory).
 #pragma once
 
 #include <cstddef>
@@ -55,9 +56,6 @@ void qvoHeapOsDirectRemove(qvoHeapDesc& h, void* block);
 // follows it to the new address. Null when the resize failed, the block
 // left as it was.
 void* qvoHeapOsDirectResize(qvoHeapDesc& h, void* block, size_t size);
-
-// The calling thread's current heap id (0 for a thread without memory state).
-int32_t qvoMemoryCurrentHeapId();
 
 // A size as the texts' %d shows it: sizes beyond the int range show as its
 // largest value rather than as a wrapped number.

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <atomic>
 
-#include "host/core/debug/debug_platform.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/trace/debugger_platform.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/memory/memory_internal.h"
 #include "host/core/util/qvo_string.h"
 

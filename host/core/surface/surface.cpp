@@ -12,7 +12,7 @@
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface_internal.h"
 #include "host/core/surface/surface_platform.h"

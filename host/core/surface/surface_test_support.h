@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/surface/surface.h"
 #include "host/core/surface/surface_platform.h"
 #include "host/core/system/subsystems.h"

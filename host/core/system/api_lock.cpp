@@ -1,6 +1,6 @@
 #include "host/core/system/api_lock.h"
 
-#include "host/core/thread/locks/critical_section.h"
+#include "host/core/system/critical_section.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The subsystem table: one bit per subsystem, started in a fixed order by
-// the boot and stopped in another fixed order by the shutdown.
+// The subsystems that run: one bit per subsystem, set while it runs. The
+// start-up layer (host/boot/subsystem_start.h) starts them in a fixed order
+// and stops them in another.
 #pragma once
 
 #include <cstdint>
@@ -38,32 +39,8 @@ constexpr uint32_t QVO_SUBSYSTEMS_FIRST_GROUP = 0x0A216148;
 constexpr uint32_t QVO_SUBSYSTEMS_SECOND_GROUP = 0xFFFDFFFF;
 constexpr uint32_t QVO_SUBSYSTEMS_ALL = 0xFFFFFFFF;
 
-using qvoSubsystemStartFn = int (*)();
-using qvoSubsystemStopFn = int (*)();
-
-struct qvoSubsystemRow {
-  const char* name;  // the setting Disable<name> skips the row
-  uint32_t bit;
-  qvoSubsystemStartFn start;  // 0 success, else failure
-  qvoSubsystemStopFn stop;
-  bool failureStopsBoot;
-};
-
-// The host's rows in start order, and the order they stop in: the
-// start-up layer's table (host/boot), bound when the program is linked,
-// so that this service never names the subsystems it runs.
-constexpr int QVO_SUBSYSTEM_ROW_COUNT = 23;
-extern const qvoSubsystemRow qvoSubsystemRows[QVO_SUBSYSTEM_ROW_COUNT];
-extern const uint32_t qvoSubsystemStopOrder[QVO_SUBSYSTEM_ROW_COUNT];
-
-// The rows in use (tests may have replaced some), in start order.
-const qvoSubsystemRow* qvoSubsystemTable(int* count);
-
-int qvoSubsystemsInit(uint32_t mask);       // 0 or 1
-int qvoSubsystemsTerminate(uint32_t mask);  // the last stop function's result
-bool qvoSubsystemIsActive(uint32_t bits);   // any of the bits running
+bool qvoSubsystemIsActive(uint32_t bits);  // any of the bits running
 uint32_t qvoSubsystemMask();
-
-// Tests replace a row's functions to watch the order; null restores it.
-void qvoSubsystemOverride(uint32_t bit, qvoSubsystemStartFn start, qvoSubsystemStopFn stop);
-void qvoSubsystemRestoreAll();
+// For the start and stop of the subsystems: the bits run from now on, or
+// no longer.
+void qvoSubsystemMarkActive(uint32_t bits, bool active);

@@ -1,8 +1,8 @@
-// The host's own small C library: a formatted-output engine, a
-// formatted-input engine with its number readers, string and memory
-// routines, and UTF-8 <-> 16-bit unit conversions. Each follows the C
-// standard function of the same kind except where its comment says so.
-// All routines are reentrant.
+// The host's own small C library: a formatted-output engine, number
+// readers, string and memory routines, and UTF-8 <-> 16-bit unit
+// conversions; its formatted input, which allocates from the loader heap,
+// is host/core/text/scan.h. Each follows the C standard function of the
+// same kind except where its comment says so. All routines are reentrant.
 #pragma once
 
 #include <cstdarg>
@@ -23,15 +23,6 @@ int qvoStrPrintfV(char* buffer, const char* format, va_list args);
 // length stored. A size of 0 writes nothing and returns -1.
 int qvoStrFormatV(char* buffer, size_t size, const char* format, va_list args);
 int qvoStrFormat(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
-
-// ---- formatted input --------------------------------------------------------
-// sscanf; returns the number of assigned conversions, never -1.
-// Integer targets are int32_t ("h": short, "ll"/"L"/"q": 64-bit; "l" is
-// 32-bit too); "%p" stores a void*. "S", "C" and "l" strings are char16_t
-// decoded from UTF-8. "a" stores a block from the loader heap through a
-// char** (char16_t** with "l"); free it with qvoLoaderFree.
-int qvoStrScan(const char* text, const char* format, ...);
-int qvoStrScanV(const char* text, const char* format, va_list args);
 
 // ---- number readers -----------------------------------------------------------
 double qvoStrToDouble(const char* text, char** end);

@@ -1,4 +1,5 @@
-// Helpers shared by the routines of qvo_string.h; not for other callers.
+// Helpers shared by the routines of qvo_string.h and text/scan.h; not for
+// other callers.
 #pragma once
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/window/main_window.h"

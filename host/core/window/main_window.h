@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/identity.h"
+#include "host/core/error/identity.h"
 #include "host/core/window/window_messages.h"
 
 // The entry point hands the process's instance handle and the quoted

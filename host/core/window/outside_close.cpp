@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "host/core/debug/debug.h"
+#include "host/core/trace/debug_output.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_hooks.h"

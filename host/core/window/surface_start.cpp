@@ -1,5 +1,5 @@
 // The boot step that opens the main window and the drawing surface.
-#include "host/core/device/error_report.h"
+#include "host/core/error/error_report.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"

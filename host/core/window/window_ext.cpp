@@ -2,7 +2,7 @@
 
 #include "abi/qvo_abi.h"
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"

@@ -5,9 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "host/core/device/error_report.h"
+#include "host/core/error/error_report.h"
 #include "host/core/thread/stack/stack_switch.h"
 
 extern "C" {

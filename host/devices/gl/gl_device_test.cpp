@@ -11,11 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_hooks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"

@@ -4,7 +4,7 @@
 // applies full-screen switches and surface rebuilds, and procedure
 // addresses made callable for the game.
 #include "host/core/device/api/device_api.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/window/fullscreen.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/file/drives/path_helpers.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"

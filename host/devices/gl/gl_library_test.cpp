@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"

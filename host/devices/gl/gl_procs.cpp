@@ -2,7 +2,7 @@
 // in the assembly file, each jumping to its entry of a target table.
 #include <cstdint>
 
-#include "host/core/device/error_report.h"
+#include "host/core/error/error_report.h"
 #include "host/devices/gl/gl_device.h"
 
 extern "C" {

@@ -5,7 +5,7 @@
 // its buffer swap.
 #include <atomic>
 
-#include "host/core/device/identity.h"
+#include "host/core/error/identity.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"

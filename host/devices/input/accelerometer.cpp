@@ -3,7 +3,7 @@
 #include "host/devices/input/accelerometer.h"
 
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
 

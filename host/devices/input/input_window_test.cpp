@@ -3,6 +3,7 @@
 // API, inside the game's yield.
 #include <gtest/gtest.h>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_messages.h"
 #include "host/devices/input/input_test_support.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/window/window_messages.h"
 #include "host/devices/input/input_test_support.h"
 #include "host/devices/input/keyboard_internal.h"

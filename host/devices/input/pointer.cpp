@@ -10,7 +10,7 @@
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/surface/surface.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"

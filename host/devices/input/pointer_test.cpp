@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/boot/subsystem_start.h"
 #include "host/devices/input/input_test_support.h"
 
 namespace input_test {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"

@@ -8,7 +8,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/file/api/file_api.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_internal.h"

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/devices/media/media.h"

@@ -9,7 +9,8 @@
 #include <new>
 #include <thread>
 
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
@@ -123,18 +124,18 @@ std::atomic<uint8_t>& qvoMediaPlayFlag() {
 }
 
 qvoMediaCallMark::qvoMediaCallMark() {
-  if (qvoThreadDeviceState* state = qvoDeviceThreadState()) {
+  if (qvoThreadYieldState* state = qvoDeviceYieldState()) {
     previous_ = state->mediaCall;
     state->mediaCall = 1;
   }
 }
 
 qvoMediaCallMark::~qvoMediaCallMark() {
-  if (qvoThreadDeviceState* state = qvoDeviceThreadState()) state->mediaCall = previous_;
+  if (qvoThreadYieldState* state = qvoDeviceYieldState()) state->mediaCall = previous_;
 }
 
 bool qvoMediaInCall() {
-  const qvoThreadDeviceState* state = qvoDeviceThreadState();
+  const qvoThreadYieldState* state = qvoDeviceYieldState();
   return state && state->mediaCall;
 }
 

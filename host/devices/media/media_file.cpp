@@ -1,6 +1,6 @@
 // Media are read whole through the file API, so that every drive (archives
 // and memory drives included) plays, and the graph reads them from memory.
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
 #include "host/devices/media/media_internal.h"

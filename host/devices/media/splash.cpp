@@ -14,8 +14,8 @@
 
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/surface/surface.h"
 #include "host/core/thread/timers/timer_clock.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/device_core.h"

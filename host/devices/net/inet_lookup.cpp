@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "host/core/callbacks/device_callbacks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/util/qvo_string.h"
 #include "host/devices/net/socket_internal.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/util/qvo_string.h"
 #include "host/devices/net/socket_internal.h"
 

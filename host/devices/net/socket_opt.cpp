@@ -3,7 +3,7 @@
 // refuses fails without one.
 #include <initializer_list>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/devices/net/socket_internal.h"
 

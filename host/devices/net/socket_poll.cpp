@@ -2,7 +2,7 @@
 // zero-time-out readiness poll whose results become one-shot events.
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/device_callbacks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/devices/net/socket_internal.h"
 
 namespace {

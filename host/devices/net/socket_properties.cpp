@@ -2,7 +2,7 @@
 // network counts as available.
 #include <cstring>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/util/qvo_string.h"
 #include "host/devices/net/socket_internal.h"
 

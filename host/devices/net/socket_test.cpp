@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
+#include "host/core/device/thread_state.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/devices/net/socket_test_support.h"
 
@@ -431,7 +433,7 @@ TEST_F(SocketTest, ClosingInsideTheWritableCallbackStopsItsReadableEvent) {
   });
   // Inside its yield the thread runs its own events at once, in the poll.
   // The mark is shared: the socket watch reads it to wake the yield.
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   hostCall([&] {
     qvoSharedStore(state->inYield, uint8_t{1});
     qvoSocketPoll();

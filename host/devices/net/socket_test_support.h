@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"

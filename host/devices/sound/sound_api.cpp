@@ -6,7 +6,7 @@
 #include <cstdarg>
 
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/subsystems.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_device.h"

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/timers/timer_clock.h"

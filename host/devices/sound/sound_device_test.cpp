@@ -12,9 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/config/config.h"
+#include "host/core/device/thread_state.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_output.h"
 #include "host/devices/sound/sound_test_support.h"
@@ -110,7 +112,7 @@ class SoundDeviceTest : public callbacks_test::HostTest {
     api([] { qvoSoundTick(ManualClock::now.load()); });
   }
 
-  void inYield(bool yes) { qvoDeviceThreadState()->inYield = yes ? 1 : 0; }
+  void inYield(bool yes) { qvoDeviceYieldState()->inYield = yes ? 1 : 0; }
 
   std::deque<Samples> played_;
 };

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/subsystems.h"
 #include "host/devices/sound/sound_device.h"
 

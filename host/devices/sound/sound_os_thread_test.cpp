@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/device/device_core.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/thread/os_thread/os_thread.h"

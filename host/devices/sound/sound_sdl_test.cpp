@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/devices/sound/sound.h"

@@ -103,8 +103,10 @@ int qvoCrashCreateExclusive(const char* stem, const char* extension, char* name,
 
 int qvoCrashWriteDump(const siginfo_t* info, const ucontext_t* context, const qvoCrashFacts& facts, char* name,
                       size_t nameSize) {
-  // The stem and extension of QVO_CRASH_DUMP_NAME.
-  const int descriptor = qvoCrashCreateExclusive("../MiniDump", ".dmp", name, nameSize);
+  // QVO_CRASH_DUMP_NAME in the crash log's folder.
+  char stem[QVO_CRASH_FOLDER_SIZE + 16];
+  qvoCrashAppend(stem, sizeof stem, qvoCrashAppend(stem, sizeof stem, 0, qvoCrashLogPrepared().folder), "MiniDump");
+  const int descriptor = qvoCrashCreateExclusive(stem, ".dmp", name, nameSize);
   if (descriptor < 0) return 1;
 
   qvoCrashDumpHeader header;

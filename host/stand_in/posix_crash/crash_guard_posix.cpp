@@ -15,13 +15,14 @@
 #include <cerrno>
 #include <mutex>
 
-#include "host/core/debug/debug_platform.h"
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/crash/crash_platform.h"
 #include "host/core/device/device_core.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory_platform.h"
 #include "host/core/thread/stack/fibre.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/stand_in/posix_crash/crash_posix.h"
 
 namespace {
@@ -180,7 +181,7 @@ void onFault(int signal, siginfo_t* info, void* raw) {
   }
   if (g_ending.exchange(true))
     for (;;) pause();
-  char dumpName[64];
+  char dumpName[QVO_CRASH_FOLDER_SIZE + 32];
   if (qvoCrashWriteDump(info, context, facts, dumpName, sizeof dumpName) != 0) {
     qvoDebugWriteRaw_platform("Unhandled exception occurred. Couldn't open dump file ");
     qvoDebugWriteRaw_platform(dumpName);

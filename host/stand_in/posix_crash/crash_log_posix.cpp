@@ -21,7 +21,6 @@
 
 #include <cstring>
 
-#include "host/core/debug/debug_platform.h"
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/crash/crash_platform.h"
@@ -29,6 +28,7 @@
 #include "host/core/memory/memory.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/timers/timer_clock.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/stand_in/posix_crash/crash_posix.h"
 
 namespace {

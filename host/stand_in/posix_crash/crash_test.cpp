@@ -30,11 +30,12 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash_dump_format.h"
 #include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
@@ -351,7 +352,11 @@ class CrashReport : public ::testing::Test {
     return found;
   }
   std::vector<fs::path> crashLogs() const { return filesIn(data(), "crashlog-"); }
-  std::vector<fs::path> dumps() const { return filesIn(root_, "MiniDump"); }
+  // The dump goes beside the log; nothing lands in the folder above.
+  std::vector<fs::path> dumps() const {
+    EXPECT_TRUE(filesIn(root_, "MiniDump").empty());
+    return filesIn(data(), "MiniDump");
+  }
 
   fs::path root_;
 };
@@ -551,7 +556,7 @@ TEST_F(CrashReport, TwoCrashedRunsInOneFolderLeaveTwoSetsOfFiles) {
 }
 
 TEST_F(CrashReport, ExistingFilesAreNeverOverwritten) {
-  std::ofstream(root_ / "MiniDump.dmp") << "an earlier dump";
+  std::ofstream(data() / "MiniDump.dmp") << "an earlier dump";
   const ChildRun run = runChild([] {
     bootHost();
     // Every log name this crash could take at its millisecond, taken: the
@@ -566,8 +571,8 @@ TEST_F(CrashReport, ExistingFilesAreNeverOverwritten) {
     runMain(badPointerMain);
   });
   ASSERT_TRUE(run.exitedWith(2)) << run.output;
-  EXPECT_EQ(readFile(root_ / "MiniDump.dmp"), "an earlier dump");
-  EXPECT_TRUE(fs::exists(root_ / "MiniDump-1.dmp"));
+  EXPECT_EQ(readFile(data() / "MiniDump.dmp"), "an earlier dump");
+  EXPECT_TRUE(fs::exists(data() / "MiniDump-1.dmp"));
   size_t earlier = 0, fresh = 0;
   for (const fs::path& log : crashLogs()) {
     const std::string text = readFile(log);
@@ -585,7 +590,7 @@ TEST_F(CrashReport, ExistingFilesAreNeverOverwritten) {
 TEST_F(CrashReport, FilesThatCannotBeMadeAreReportedAndTheProcessStillEnds) {
   const ChildRun run = runChild([] {
     bootHost();
-    // No descriptor is left: neither the log nor "../MiniDump.dmp" can be made.
+    // No descriptor is left: neither the log nor the dump can be made.
     const int lowestFree = dup(STDIN_FILENO);
     close(lowestFree);
     const rlimit limit = {rlim_t(lowestFree), rlim_t(lowestFree)};
@@ -593,7 +598,8 @@ TEST_F(CrashReport, FilesThatCannotBeMadeAreReportedAndTheProcessStillEnds) {
     runMain(badPointerMain);
   });
   ASSERT_TRUE(run.exitedWith(2)) << run.output;
-  EXPECT_NE(run.output.find("Unhandled exception occurred. Couldn't open dump file ../MiniDump.dmp\n"),
+  EXPECT_NE(run.output.find("Unhandled exception occurred. Couldn't open dump file " +
+                            (data() / "MiniDump.dmp").string() + "\n"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010"), 1u) << run.output;

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/core/device/error.h"
+#include "host/core/trace/debugger_platform.h"
 
 int qvoDebugWriteRaw_platform(const char* text) {
   if (!text) return 0;

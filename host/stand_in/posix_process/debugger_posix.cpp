@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "host/core/debug/debug_platform.h"
+#include "host/core/trace/debugger_platform.h"
 
 bool qvoDebuggerAttached_platform() {
   const int status = open("/proc/self/status", O_RDONLY | O_CLOEXEC);

@@ -1,4 +1,4 @@
-#include "host/core/thread/locks/critical_section.h"
+#include "host/core/system/critical_section.h"
 
 #include <pthread.h>
 

@@ -23,7 +23,7 @@
 #include <initializer_list>
 #include <mutex>
 
-#include "host/core/device/identity.h"
+#include "host/core/error/identity.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"

@@ -1,6 +1,6 @@
 #include "host/stand_in/win_api/win_api_ext.h"
 
-#include "host/core/device/identity.h"
+#include "host/core/error/identity.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"

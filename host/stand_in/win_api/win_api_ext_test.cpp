@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/core/device/identity.h"
+#include "host/core/error/identity.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"

@@ -12,9 +12,11 @@
 #include "module/engine/dz/dz_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-bool g_qkDzOpeningArchive = false;
+thread_local bool g_qkDzOpeningArchive = false;
 
 namespace {
+
+qkcrt::pthread_mutex_t g_tableMutex = QK_CRT_MUTEX_INITIALIZER;
 
 CQkDzArchive* g_archives[QK_DZ_MAX_ARCHIVES];
 int g_archiveCount = 0;
@@ -329,6 +331,14 @@ void CQkDzArchive::Close() {
 
 // ---- the table of mounted archives --------------------------------------------------------------------
 
+// The thread that holds the lock is refused it again (busy), and goes on
+// under its outer hold.
+QkDzTableLock::QkDzTableLock() : held_(qkcrt::pthread_mutex_lock(&g_tableMutex) == 0) {}
+
+QkDzTableLock::~QkDzTableLock() {
+  if (held_) qkcrt::pthread_mutex_unlock(&g_tableMutex);
+}
+
 int QkDzArchiveCount() { return g_archiveCount; }
 CQkDzArchive* QkDzArchiveAt(int slot) { return slot >= 0 && slot < g_archiveCount ? g_archives[slot] : nullptr; }
 
@@ -357,6 +367,7 @@ CQkDzArchive* openArchive(const char* path, int* result) {
 }  // namespace
 
 int QkDzAttach(const char* path) {
+  QkDzTableLock lock;
   if (g_archiveCount == QK_DZ_MAX_ARCHIVES) return QK_DZ_FULL;
   if (!path) return QK_DZ_CANNOT_READ;
   if (!g_fileSysRegistered) {
@@ -380,6 +391,7 @@ int QkDzCheck(const char* path) {
 }
 
 int QkDzDetach(const char* path) {
+  QkDzTableLock lock;
   char converted[kQkDzPathMax + 1];
   if (!path || !convertPath(path, converted, sizeof converted)) return g_archiveCount;
   for (int slot = 0; slot < g_archiveCount; ++slot) {
@@ -393,6 +405,7 @@ int QkDzDetach(const char* path) {
 }
 
 void QkDzDetachAll() {
+  QkDzTableLock lock;
   for (int slot = 0; slot < g_archiveCount; ++slot) {
     destroy(g_archives[slot]);
     g_archives[slot] = nullptr;
@@ -418,6 +431,8 @@ qvoFile QkDzOpenPart(const char* name) {
 
 void QkDzResetProcessState() {
   QkDzDetachAll();
+  // The lock came from the host that has gone.
+  g_tableMutex = QK_CRT_MUTEX_INITIALIZER;
   g_autoloadDone = false;
   g_fileSysRegistered = false;
   g_qkDzOpeningArchive = false;

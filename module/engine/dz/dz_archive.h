@@ -100,6 +100,6 @@ class CQkDzArchive {
 // The table of mounted archives, oldest first.
 int QkDzArchiveCount();
 CQkDzArchive* QkDzArchiveAt(int slot);
-// Set while an archive or part file is being opened: the dz file system
+// Set while this thread opens an archive or part file: the dz file system
 // then answers no open, so that those opens never look inside archives.
-extern bool g_qkDzOpeningArchive;
+extern thread_local bool g_qkDzOpeningArchive;

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include "host/core/device/device_core.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/memory/memory.h"
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_archive.h"

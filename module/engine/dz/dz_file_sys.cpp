@@ -215,37 +215,44 @@ QkDzFileHandle* handleOf(void* handle) {
 
 void* QkDzFsOpen(const char* path, const char* mode) {
   if (g_qkDzOpeningArchive) return nullptr;
+  QkDzTableLock lock;
   for (int slot = QkDzArchiveCount(); slot-- > 0;)
     if (QkDzFileHandle* handle = QkDzArchiveAt(slot)->OpenFile(path, mode)) return handle;
   return nullptr;
 }
 
 int32_t QkDzFsRead(void* buffer, int32_t size, int32_t count, void* handle) {
+  QkDzTableLock lock;
   QkDzFileHandle* file = handleOf(handle);
   return file ? file->archive->Read(buffer, size, count, file) : 0;
 }
 
 int32_t QkDzFsIsEnd(void* handle) {
+  QkDzTableLock lock;
   QkDzFileHandle* file = handleOf(handle);
   return !file || file->archive->IsEndOrError(file) ? 1 : 0;
 }
 
 int32_t QkDzFsSeek(void* handle, int32_t offset, int32_t whence) {
+  QkDzTableLock lock;
   QkDzFileHandle* file = handleOf(handle);
   return file ? file->archive->Seek(file, offset, whence) : 1;
 }
 
 int32_t QkDzFsTell(void* handle) {
+  QkDzTableLock lock;
   QkDzFileHandle* file = handleOf(handle);
   return file ? file->position : -1;
 }
 
 int32_t QkDzFsClose(void* handle) {
+  QkDzTableLock lock;
   QkDzFileHandle* file = handleOf(handle);
   return file ? file->archive->CloseFile(file) : 0;
 }
 
 int32_t QkDzFsListNext(void* listing, char* out, int32_t size) {
+  QkDzTableLock lock;
   auto* list = static_cast<QkDzListing*>(listing);
   for (; list->slot < QkDzArchiveCount(); ++list->slot, list->file = 0) {
     const CQkDzArchive* archive = QkDzArchiveAt(list->slot);

@@ -1,12 +1,21 @@
 // The dz file system: lookups, reads over chunks, seeks, the shared
 // decoder, listings, through the host's file API and through the callbacks.
+#include <atomic>
 #include <set>
+#include <thread>
 
+#include "host/boot/api_record.h"
+#include "host/core/ext/ext_registry.h"
 #include "host/core/file/api/file_api.h"
+#include "host/core/system/api_lock.h"
+#include "host/core/system/subsystems.h"
+#include "module/engine/api/api_bind.h"
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_archive.h"
 #include "module/engine/dz/dz_internal.h"
 #include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/ext/ext_stubs.h"
+#include "module/engine/qkcrt/crt_internal.h"
 
 namespace {
 
@@ -203,6 +212,80 @@ TEST_F(DzFileSysTest, FilesLeftOpenWhenTheirArchiveIsDetachedAnswerNothing) {
   EXPECT_EQ(qvoFileRead(buffer, 1, sizeof buffer, file), 0);
   EXPECT_NE(qvoFileSeek(file, 3, 0), 0);
   qvoFileClose(file);
+}
+
+// With application threads and the thread extension bound to the module.
+class DzThreadsTest : public DzTest {
+ protected:
+  void SetUp() override {
+    DzTest::SetUp();
+    // Extensions an earlier test asked for without threads are refused
+    // for good: the registry starts afresh.
+    qvoExtTerminateAll();
+    ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_EXT | QVO_SUBSYSTEM_THREAD_CORE | QVO_SUBSYSTEM_CALLBACKS |
+                                QVO_SUBSYSTEM_DEVICE_CORE | QVO_SUBSYSTEM_FIBRE | QVO_SUBSYSTEM_TIMER),
+              0);
+    qvoApiRecordFreeTables(&record_);
+    ASSERT_EQ(qvoApiRecordBuildInto(&record_), 0);
+    QkBindAPI(&record_);
+    QkExtResetAll();
+    qkcrt::detail::resetThreadsProbe();
+    ASSERT_TRUE(qvoThread_Probe());
+    // Application code runs without the host's API lock, which the thread
+    // core's start gave this thread.
+    apiLockDepth_ = qvoApiLockReleaseAll();
+  }
+  void TearDown() override {
+    qvoApiLockRestore(apiLockDepth_);
+    DzTest::TearDown();
+  }
+
+  int apiLockDepth_ = 0;
+};
+
+// The host calls the dz file system on the thread that uses a file: the
+// game's save writer renames its files (the host asks every file system
+// whether the name is a folder) while the game's thread mounts and
+// unmounts archives. A listing or a read on another thread must never
+// meet an archive half taken down (without the lock this ends in a freed
+// or null table within a few rounds).
+TEST_F(DzThreadsTest, ListingsAndReadsOnAnotherThreadNeverMeetAnArchiveBeingUnmounted) {
+  pack("more.dz", {{"data/levels/Three.bin", toBytes("three"), dzpack::Method::kStored, 0},
+                   {"data/levels/Four.bin", pattern(6000, 4), dzpack::Method::kLz, 0}});
+  struct Shared {
+    std::atomic<bool> stop{false};
+    std::atomic<int> listingsFound{0};  // passes that met the archive mounted
+  } shared;
+  auto lister = [](void* raw) -> int32_t {
+    auto* shared = static_cast<Shared*>(raw);
+    char name[64], bytes[64];
+    while (!shared->stop) {
+      if (void* listing = QkDzFsListOpen("data/levels")) {
+        while (QkDzFsListNext(listing, name, sizeof name) == 0) {
+        }
+        QkDzFsListClose(listing);
+        ++shared->listingsFound;
+      }
+      if (void* file = QkDzFsOpen("data/levels/four.bin", "rb")) {
+        while (QkDzFsRead(bytes, 1, sizeof bytes, file) > 0) {
+        }
+        QkDzFsClose(file);
+      }
+      std::this_thread::yield();
+    }
+    return 0;
+  };
+  const qvoThread thread = qvoThread_3(lister, &shared, nullptr, 256 * 1024, nullptr);
+  ASSERT_NE(thread, 0);
+  // Mounting and unmounting until the other thread has met the archive a
+  // hundred times.
+  for (int round = 0; round < 20000 && shared.listingsFound < 100; ++round) {
+    ASSERT_EQ(QkDzAttach("more.dz"), QK_DZ_OK);
+    EXPECT_EQ(QkDzDetach("more.dz"), 0);
+  }
+  shared.stop = true;
+  EXPECT_EQ(qvoThread_7(thread, nullptr), 0);
+  EXPECT_GT(shared.listingsFound, 0);
 }
 
 }  // namespace

@@ -15,6 +15,22 @@ void* QkDzFsListOpen(const char* path);
 int32_t QkDzFsListNext(void* listing, char* out, int32_t size);
 int32_t QkDzFsListClose(void* listing);
 
+// Held while the table of mounted archives, or an archive in it, is used:
+// the host calls the dz file system on the thread that uses a file (the
+// save writer's too) while the game's thread mounts and unmounts. A
+// nested use on the thread that holds it goes on under the outer hold;
+// without the thread extension there is one thread and no lock.
+class QkDzTableLock {
+ public:
+  QkDzTableLock();
+  ~QkDzTableLock();
+  QkDzTableLock(const QkDzTableLock&) = delete;
+  QkDzTableLock& operator=(const QkDzTableLock&) = delete;
+
+ private:
+  bool held_;
+};
+
 // Compares two names with A-Z folded to a-z.
 bool QkDzNamesEqual(const char* a, const char* b);
 

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "host/boot/api_record.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "module/engine/api/api_bind.h"
 #include "module/engine/dz/dz_internal.h"

@@ -189,6 +189,14 @@ void CCDirector::pushScene(CCScene* scene) {
 }
 
 void CCDirector::replaceScene(CCScene* scene) {
+  // (A transition with no scene of its own never hands over.)
+  const auto* transition = dynamic_cast<CCTransitionScene*>(runningScene_);
+  if (transition && transition->getInScene() && scene != transition->getInScene()) {
+    if (scene) scene->retain();
+    if (heldScene_) heldScene_->release();
+    heldScene_ = scene;
+    return;
+  }
   sendCleanupToScene_ = true;
   // On an empty stack the scene is the stack's only one: the next scene
   // must be held until the switch.
@@ -366,6 +374,13 @@ void CCDirector::switchToNextScene() {
     runningScene_->onEnterScene();
     runningScene_->onEnterSceneDone();
   }
+  // A transition has handed over: the scene asked for meanwhile comes next.
+  if (heldScene_ && !nextIsTransition) {
+    CCScene* held = heldScene_;
+    heldScene_ = nullptr;
+    replaceScene(held);
+    held->release();
+  }
 }
 
 void CCDirector::releaseStatsLabels() {
@@ -443,6 +458,8 @@ void CCDirector::purge() {
   for (CCObject* held : *scenes_)
     if (held != runningScene_) static_cast<CCScene*>(held)->cleanup();
   runningScene_ = nextScene_ = nullptr;
+  if (heldScene_) heldScene_->release();
+  heldScene_ = nullptr;
   scenes_->removeAllObjects();
   stopAnimation();
   releaseStatsLabels();

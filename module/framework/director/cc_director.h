@@ -83,7 +83,10 @@ class CCDirector : public CCObject, public TypeInfo {
   void runWithScene(CCScene* scene);
   // Over the running scene, which stays below and is not cleaned up.
   void pushScene(CCScene* scene);
-  // In place of the top of the stack, which is cleaned up.
+  // In place of the top of the stack, which is cleaned up. While a
+  // transition runs, the scene waits until the transition has handed over
+  // to its own scene (the newest such scene only): a transition cut short
+  // would leave its incoming scene entered and never exited.
   void replaceScene(CCScene* scene);
   // The top goes and the one below runs again; with none left the director
   // ends.
@@ -181,6 +184,7 @@ class CCDirector : public CCObject, public TypeInfo {
   float secondsPerFrame_ = 0.0f;
   CCScene* runningScene_ = nullptr;
   CCScene* nextScene_ = nullptr;  // the stack holds it
+  CCScene* heldScene_ = nullptr;  // retained: replaceScene's, waiting for a transition to end
   bool sendCleanupToScene_ = false;
   CCArray* scenes_ = nullptr;
   qkcrt::timeval lastUpdate_{};

@@ -31,6 +31,10 @@ void CCKeypadDispatcher::addDelegate(CCKeypadDelegate* delegate) {
 void CCKeypadDispatcher::removeDelegate(CCKeypadDelegate* delegate) {
   if (!delegate) return;
   if (locked_) {
+    // An addition waiting in this dispatch is undone, not followed by a
+    // removal: the waiting removals run before the waiting additions, and
+    // would leave the delegate registered.
+    if (ccValueArrayContains(delegatesToAdd_, delegate)) return ccValueArrayRemoveValue(delegatesToAdd_, delegate);
     ccValueArrayAppendGrow(delegatesToRemove_, delegate);
     toRemove_ = true;
     return;

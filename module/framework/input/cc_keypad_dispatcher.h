@@ -1,7 +1,7 @@
 // The keypad dispatcher: every key the view receives goes to every
 // registered delegate, in registration order. Registrations changed from
-// inside a dispatch wait until it has finished. A delegate registered
-// twice gets every key twice.
+// inside a dispatch wait until it has finished, and end as they would
+// have ended at once. A delegate registered twice gets every key twice.
 #pragma once
 
 #include <cstdint>

@@ -102,6 +102,48 @@ TEST_F(KeypadTest, ChangesDuringADispatchWaitForItsEnd) {
   EXPECT_EQ(key(2), (Log{"a menu", "late menu"}));
 }
 
+// A layer that turns its keys on and then off again while handling a key
+// (or leaves its scene right after turning them on) must end unregistered:
+// a registration left behind keeps a replaced screen alive, retained, and
+// still answering keys.
+TEST_F(KeypadTest, ChangesDuringADispatchEndAsTheyWouldHaveEndedAtOnce) {
+  const struct {
+    bool registeredBefore;
+    const char* changes;  // '+' adds the delegate, '-' removes it
+  } cases[] = {{false, "+-"}, {false, "+-+"}, {false, "-+"}, {false, "++-"}, {false, "+--"},
+               {true, "-+"},  {true, "+-"},   {true, "-+-"}, {true, "--+"}, {true, "+"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.registeredBefore ? "registered, " : "unregistered, ") << c.changes);
+    auto apply = [&](CCKeypadDispatcher* dispatcher, Keys* target) {
+      for (const char* change = c.changes; *change; ++change) {
+        if (*change == '+') dispatcher->addDelegate(target);
+        else dispatcher->removeDelegate(target);
+      }
+    };
+    // At once, outside any dispatch: the expected outcome.
+    CCKeypadDispatcher* direct = new CCKeypadDispatcher;
+    Keys* expected = delegate("expected");
+    if (c.registeredBefore) direct->addDelegate(expected);
+    apply(direct, expected);
+    const uint32_t expectedCount = direct->getHandlers()->count();
+    direct->release();
+
+    CCKeypadDispatcher* dispatching = new CCKeypadDispatcher;
+    Keys* trigger = delegate("trigger");
+    Keys* target = delegate("target");
+    dispatching->addDelegate(trigger);
+    if (c.registeredBefore) dispatching->addDelegate(target);
+    trigger->hook = [&] { apply(dispatching, target); };
+    dispatching->dispatchKey(27);
+    EXPECT_EQ(dispatching->getHandlers()->count(), 1 + expectedCount);
+    CCAutoreleaseStack::shared()->pop();
+    // Each registration holds one reference, and no more.
+    EXPECT_EQ(target->getReferenceCount(), 1 + expectedCount);
+    dispatching->release();
+    EXPECT_EQ(target->getReferenceCount(), 1u);
+  }
+}
+
 // ---- notifications ----
 
 class NotificationTest : public FrameworkTest {

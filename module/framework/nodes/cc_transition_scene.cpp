@@ -30,7 +30,10 @@ bool CCTransitionScene::initWithDuration(float seconds, CCScene* scene) {
   if (inScene_) inScene_->release();
   inScene_ = scene;
   CCDirector* director = CCDirector::shared();
+  // While another transition runs, this one starts once that one has
+  // handed over to its own scene, which is then the one going out.
   CCScene* outgoing = director->getRunningScene();
+  if (const auto* running = dynamic_cast<CCTransitionScene*>(outgoing)) outgoing = running->getInScene();
   if (!outgoing) outgoing = CCScene::create();
   outgoing->retain();
   if (outScene_) outScene_->release();

@@ -110,6 +110,36 @@ TEST_F(TransitionOnGL, WithNoSceneRunningAnEmptySceneGoesOut) {
   EXPECT_TRUE(dispatching());
 }
 
+// A scene asked for while a fade runs (a second press of a button that
+// leaves) waits for the fade to hand over: a fade cut short would leave
+// its incoming scene entered, answering input and running its schedules,
+// and never exited.
+TEST_F(TransitionOnGL, ASceneAskedForDuringAFadeFollowsItAndEveryOtherSceneLeaves) {
+  RecordingScene* a = scene("A");
+  director->runWithScene(a);
+  frameAt(0);
+  RecordingScene* b = scene("B");
+  director->replaceScene(CCTransitionFade::create(1, b));
+  frameAt(125);
+  RecordingScene* c = scene("C");
+  CCTransitionFade* second = CCTransitionFade::create(1, c);
+  EXPECT_EQ(second->getOutScene(), b) << "the scene the first fade leads to goes out next";
+  director->replaceScene(second);
+  Log lifecycle;
+  for (int64_t ms = 250; ms <= 3000; ms += 125) {
+    log.clear();
+    frameAt(ms);
+    for (const std::string& line : log)
+      if (line.find(".draw") == std::string::npos) lifecycle.push_back(line);
+  }
+  EXPECT_EQ(lifecycle, (Log{"A.exit", "B.enterDone", "A.cleanup", "A gone", "C.enter", "B.exit", "C.enterDone",
+                            "B.cleanup", "B gone"}));
+  EXPECT_EQ(director->getRunningScene(), c);
+  EXPECT_TRUE(c->isRunning());
+  EXPECT_TRUE(dispatching());
+  EXPECT_EQ(director->getSceneCount(), 1u);
+}
+
 TEST_F(TransitionOnGL, AFadeNeedsASceneToGoTo) {
   EXPECT_EQ(CCTransitionFade::create(1, nullptr), nullptr);
   EXPECT_TRUE(dispatching());

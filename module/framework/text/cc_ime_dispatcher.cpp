@@ -25,7 +25,9 @@ void CCIMEDispatcher::addDelegate(CCIMEDelegate* receiver) {
 }
 
 void CCIMEDispatcher::removeDelegate(CCIMEDelegate* receiver) {
-  if (!receiver || !receiver->registered_) return;
+  if (!receiver) return;
+  if (active_ == receiver) active_ = nullptr;
+  if (!receiver->registered_) return;
   CCIMEDelegate* previous = nullptr;
   for (CCIMEDelegate* r = first_; r; previous = r, r = r->nextRegistered_) {
     if (r != receiver) continue;
@@ -35,7 +37,6 @@ void CCIMEDispatcher::removeDelegate(CCIMEDelegate* receiver) {
   }
   receiver->registered_ = false;
   receiver->nextRegistered_ = nullptr;
-  if (active_ == receiver) active_ = nullptr;
 }
 
 bool CCIMEDispatcher::isRegistered(const CCIMEDelegate* receiver) const { return receiver && receiver->registered_; }
@@ -62,7 +63,12 @@ bool CCIMEDispatcher::detachDelegate(CCIMEDelegate* receiver) {
   return true;
 }
 
-void CCIMEDispatcher::setActiveDelegate(CCIMEDelegate* receiver) { active_ = receiver; }
+// Only a registered receiver: its destructor is what takes it out again,
+// and it unregisters there, so an unregistered one could be left active
+// after it is gone.
+void CCIMEDispatcher::setActiveDelegate(CCIMEDelegate* receiver) {
+  if (isRegistered(receiver)) active_ = receiver;
+}
 
 void CCIMEDispatcher::clearActiveDelegate() { active_ = nullptr; }
 

@@ -15,7 +15,8 @@ class CCIMEDispatcher {
   static CCIMEDispatcher* shared();
 
   // Registration, which receivers do themselves when they are made and
-  // destroyed; a receiver removed while active leaves no active receiver.
+  // destroyed; a receiver removed while active leaves no active receiver,
+  // whether it was still registered or not.
   void addDelegate(CCIMEDelegate* receiver);
   void removeDelegate(CCIMEDelegate* receiver);
 
@@ -26,7 +27,8 @@ class CCIMEDispatcher {
   // True when the receiver is the active one and agrees to detach; it is
   // then told.
   bool detachDelegate(CCIMEDelegate* receiver);
-  // Without questions or notifications.
+  // Without questions or notifications; nothing for a receiver that is
+  // null or not registered (clearActiveDelegate clears).
   void setActiveDelegate(CCIMEDelegate* receiver);
   void clearActiveDelegate();
   CCIMEDelegate* activeDelegate() const { return active_; }

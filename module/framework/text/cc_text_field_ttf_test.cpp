@@ -142,6 +142,18 @@ TEST_F(TextFieldTest, AReceiverRegistersForItsLifeAndTypedTextReachesTheActiveOn
   EXPECT_FALSE(ime()->attachDelegate(&kept));
 }
 
+TEST_F(TextFieldTest, AReceiverOutOfTheListIsNeverLeftActiveAfterItIsGone) {
+  // Made active without its registration, it would outlive its destructor
+  // in the dispatcher, and the next typed letter would call through it.
+  auto* unlisted = new Receiver(&log, "U");
+  ime()->removeDelegate(unlisted);
+  ime()->setActiveDelegate(unlisted);
+  EXPECT_EQ(ime()->activeDelegate(), nullptr);
+  delete unlisted;
+  ime()->dispatchInsertText("x", 1);
+  EXPECT_TRUE(log.empty());
+}
+
 // ---- the field ----
 
 TEST_F(TextFieldTest, TwoLettersAndABackspaceLeaveTheFirstLetter) {

@@ -386,10 +386,13 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
     const bool musicTouched = qkfake::audioPlayer().calls.size() > musicCalls;
     frame();
     EXPECT_TRUE(transitioning()) << "a fade";
-    settle();
+    // The loader as the fade brings it in: a run's loader goes on to the
+    // run as soon as the fade has handed over.
     if (*c.loader) {
       EXPECT_EQ(loadersAhead(), Names{c.loader});
-    } else {
+    }
+    settle();
+    if (!*c.loader) {
       EXPECT_TRUE(loadersAhead().empty());
       TricksWindow* window = screen<TricksWindow>();
       ASSERT_NE(window, nullptr);

@@ -6,7 +6,7 @@
 
 #include "host/core/device/device_core.h"
 
-struct qvoThreadDeviceState;
+struct qvoThreadYieldState;
 
 // Fields of the device block that the OS thread and application threads
 // share without the API lock.
@@ -23,10 +23,10 @@ void qvoDeviceShare(T& field, T value) {
 uint64_t qvoDeviceNow();
 // The calling thread's wake semaphore, made on first use; null without
 // device state or memory.
-qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadDeviceState* state);
+qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadYieldState* state);
 // Sleeps on the wake semaphore (timeoutMs -1: no limit) with the API lock
 // released and the thread marked suspended.
-void qvoDeviceSleepOnWake(qvoThreadDeviceState* state, int32_t timeoutMs);
+void qvoDeviceSleepOnWake(qvoThreadYieldState* state, int32_t timeoutMs);
 bool qvoDeviceCoreRunning();
 // Invokes the calling thread's callbacks of (device, id) now, without data.
 void qvoDeviceInvokeNow(int32_t device, int32_t id);

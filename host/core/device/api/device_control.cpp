@@ -5,7 +5,8 @@
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_api_internal.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
 
@@ -27,7 +28,7 @@ void qvoDeviceRequestQuit() {
     qvoThreadResumeAll();
   }
   qvoCallbacksQueue(QVO_DEVICE_DEVICE, QVO_DEVICE_CALLBACK_EXIT, nullptr, 0, 0, 0, nullptr, nullptr);
-  if (qvoThreadDeviceState* state = qvoDeviceThreadState()) qvoDeviceShare(state->unyield, uint8_t{1});
+  if (qvoThreadYieldState* state = qvoDeviceYieldState()) qvoDeviceShare(state->unyield, uint8_t{1});
   if (qvoThreadCount() > 1)
     if (qvoThreadRecord* self = qvoThreadGetCurrent()) qvoThreadWake(self);
 }

@@ -7,7 +7,8 @@
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/api/device_hooks.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/semaphore.h"
@@ -76,7 +77,7 @@ bool qvoDeviceRequestResume(bool wait) {
 }
 
 void qvoDeviceHandlePause() {
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   if (!state || state->pauseHandling || quitRequested()) return;
   qvoDeviceCoreBlock& block = qvoDeviceBlock();
   state->pauseHandling = 1;

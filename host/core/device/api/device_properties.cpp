@@ -9,8 +9,8 @@
 #include "host/core/device/api/device_hooks.h"
 #include "host/core/device/api/device_platform.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
-#include "host/core/device/identity.h"
+#include "host/core/error/error.h"
+#include "host/core/error/identity.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "host/core/config/config.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_hooks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 
 namespace {
 

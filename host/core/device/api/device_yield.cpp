@@ -9,7 +9,8 @@
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/api/device_api_internal.h"
 #include "host/core/device/api/device_hooks.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/semaphore.h"
@@ -26,11 +27,11 @@ const qvoDeviceWaitPlatform* g_platform = &kRealPlatform;
 
 bool cancelled(qvoThreadRecord* record) { return qvoDeviceShared(record->cancelled) != 0; }
 
-void setUnyield(qvoThreadDeviceState* state) {
+void setUnyield(qvoThreadYieldState* state) {
   if (state) qvoDeviceShare(state->unyield, uint8_t{1});
 }
 
-bool unyieldSet(qvoThreadDeviceState* state) { return qvoDeviceShared(state->unyield) != 0; }
+bool unyieldSet(qvoThreadYieldState* state) { return qvoDeviceShared(state->unyield) != 0; }
 
 // Milliseconds until the thread's next timer; Timer being off is no error
 // of the game's, so nothing is recorded for it.
@@ -42,7 +43,7 @@ int32_t nextTimerDue(uint64_t now) {
 
 void fireTimers(uint64_t now) { qvoTimerFireDue(int64_t(now)); }
 
-void processQueue(qvoThreadDeviceState* state) {
+void processQueue(qvoThreadYieldState* state) {
   if (state) qvoCallbacksProcessQueue();
 }
 
@@ -54,7 +55,7 @@ void handlePauseAndPark() {
 }
 
 // The check of a thread without device state, or of a check-only call.
-uint64_t threadCheck(uint64_t now, qvoThreadDeviceState* state) {
+uint64_t threadCheck(uint64_t now, qvoThreadYieldState* state) {
   qvoThreadRecord* record = qvoThreadGetCurrent();
   if (!record) return now;
   if (cancelled(record)) {
@@ -66,7 +67,7 @@ uint64_t threadCheck(uint64_t now, qvoThreadDeviceState* state) {
 }
 
 // One pass of the devices, the timers and the queue.
-uint64_t runPass(qvoThreadDeviceState* state) {
+uint64_t runPass(qvoThreadYieldState* state) {
   processQueue(state);
   const uint64_t now = qvoDeviceNow();
   qvoDeviceTick(now);
@@ -75,7 +76,7 @@ uint64_t runPass(qvoThreadDeviceState* state) {
   return now;
 }
 
-uint64_t fullYield(qvoThreadDeviceState* state, int32_t ms) {
+uint64_t fullYield(qvoThreadYieldState* state, int32_t ms) {
   const uint8_t wasInYield = state->inYield;
   qvoDeviceShare(state->inYield, uint8_t{1});
   // A thread waiting for an event keeps a mark that a delivery set since
@@ -126,7 +127,7 @@ void qvoDeviceSetWaitPlatformForTest(const qvoDeviceWaitPlatform* platform) {
   g_platform = platform ? platform : &kRealPlatform;
 }
 
-qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadDeviceState* state) {
+qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadYieldState* state) {
   if (!state) return nullptr;
   if (!state->wakeSemaphore) {
     qvoSemaphore* made = qvoSemCreate(0);
@@ -137,7 +138,7 @@ qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadDeviceState* state) {
   return state->wakeSemaphore;
 }
 
-void qvoDeviceSleepOnWake(qvoThreadDeviceState* state, int32_t timeoutMs) {
+void qvoDeviceSleepOnWake(qvoThreadYieldState* state, int32_t timeoutMs) {
   qvoSemaphore* wake = qvoDeviceWakeSemaphore(state);
   qvoThreadOutsideEngine outside;
   if (wake)
@@ -148,7 +149,7 @@ void qvoDeviceSleepOnWake(qvoThreadDeviceState* state, int32_t timeoutMs) {
 
 uint64_t qvoDeviceYield(int32_t ms) {
   uint64_t now = qvoDeviceNow();
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   const bool checkOnly = ms < 0;
   if (checkOnly) ms = 0;
 
@@ -174,7 +175,7 @@ uint64_t qvoDeviceYield(int32_t ms) {
 void qvoDeviceWaitForEvent(uint64_t now, int32_t waitMs) {
   qvoThreadRecord* record = qvoThreadGetCurrent();
   if (!record) return;
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   if (cancelled(record)) {
     setUnyield(state);
     return;
@@ -195,7 +196,7 @@ void qvoDeviceSleep(int32_t ms) {
   if (ms <= 0) return;
   const uint64_t start = qvoDeviceNow();
   qvoThreadRecord* record = qvoThreadGetCurrent();
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   for (;;) {
     if (record && cancelled(record)) {
       setUnyield(state);
@@ -218,7 +219,7 @@ void qvoDeviceYieldUntilEvent(int32_t ms) {
     qvoDeviceYield(0);
     return;
   }
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   // Delivery notices read the nesting from other threads.
   if (state) std::atomic_ref<uint8_t>(state->waitForEventNesting).fetch_add(1);
   qvoDeviceYield(ms != 0 ? ms : QVO_DEVICE_WAIT_FOREVER);
@@ -226,7 +227,7 @@ void qvoDeviceYieldUntilEvent(int32_t ms) {
 }
 
 void qvoDeviceUnYield() {
-  setUnyield(qvoDeviceThreadState());
+  setUnyield(qvoDeviceYieldState());
   if (qvoThreadCount() > 1)
     if (qvoThreadRecord* self = qvoThreadGetCurrent()) qvoThreadWake(self);
 }

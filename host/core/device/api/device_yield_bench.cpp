@@ -3,9 +3,10 @@
 // yield of 0 ms with the device tick.
 #include <benchmark/benchmark.h>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"

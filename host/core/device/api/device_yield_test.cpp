@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/core/device/api/device_api_test_fixture.h"
+#include "host/core/device/thread_state.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timers.h"
 
@@ -228,7 +229,7 @@ TEST_F(DeviceYield, SleepWaitsItsTimeAndRunsNoEvents) {
   EXPECT_EQ(g_eventRuns, 0);
   // A wake-up ends one wait; the sleep waits again for the rest.
   g_waits.clear();
-  qvoSemPost(qvoDeviceThreadState()->wakeSemaphore);
+  qvoSemPost(qvoDeviceYieldState()->wakeSemaphore);
   hostCall([] { qvoDeviceSleep(30); });
   ASSERT_EQ(g_waits.size(), 2u);
   EXPECT_TRUE(g_waits[0].woken);

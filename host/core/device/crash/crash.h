@@ -60,10 +60,12 @@ enum qvoExitStatus : int {
   QVO_EXIT_CRASHED = 2,      // a crash was reported (its crash log written)
 };
 
-// The dump file's name as the report gives it: "../MiniDump.dmp", relative
-// to the current folder; a further crash that finds it takes the first free
-// of "../MiniDump-1.dmp", "../MiniDump-2.dmp", ...
-constexpr const char* QVO_CRASH_DUMP_NAME = "../MiniDump.dmp";
+// The dump file's name. It goes beside the crash log, in the default drive's
+// folder (the game's writable folder), never into the folder above it: a
+// game started from a source tree or a test's folder must not leave dumps
+// there. A further crash that finds it takes the first free of
+// "MiniDump-1.dmp", "MiniDump-2.dmp", ...
+constexpr const char* QVO_CRASH_DUMP_NAME = "MiniDump.dmp";
 
 // The game's main under the crash guard: entry(null).
 int qvoDeviceCallGuarded(const void* entry);

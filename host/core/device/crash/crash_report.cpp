@@ -8,12 +8,12 @@
 #include "host/core/device/crash/crash.h"
 #include "host/core/device/crash/crash_internal.h"
 #include "host/core/device/crash/crash_platform.h"
-#include "host/core/debug/debug.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
-#include "host/core/device/identity.h"
+#include "host/core/error/error.h"
+#include "host/core/error/identity.h"
 #include "host/core/file/drives/drives.h"
-#include "host/core/debug/debug_platform.h"
+#include "host/core/trace/debug_output.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/file/api/file_records.h"
 #include "host/core/file/file_test_fixture.h"
 

@@ -2,7 +2,7 @@
 #include "host/core/file/api/vfs_extension.h"
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"
 

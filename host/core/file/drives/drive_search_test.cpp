@@ -1,5 +1,6 @@
 #include <string>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/api/vfs_extension.h"
 #include "host/core/file/drives/file_platform.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 
 enum qvoFileErrorCode : int32_t {
   QVO_FILE_ERR_NONE = QVO_ERR_NONE,

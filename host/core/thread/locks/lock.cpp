@@ -4,9 +4,9 @@
 
 #include "host/core/memory/memory.h"
 #include "host/core/thread/threads/thread_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/thread/threads/thread_ext.h"
-#include "host/core/thread/locks/critical_section.h"
+#include "host/core/system/critical_section.h"
 
 struct qvoLock {
   qvoCriticalSection section;

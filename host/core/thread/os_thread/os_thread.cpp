@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "host/core/device/error_report.h"
+#include "host/core/error/error_report.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread_internal.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"

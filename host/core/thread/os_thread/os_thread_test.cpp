@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"

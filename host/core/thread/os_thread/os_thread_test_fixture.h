@@ -14,7 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "host/core/device/error.h"
+#include "host/boot/subsystem_start.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"

@@ -7,8 +7,8 @@
 #include <cstdarg>
 
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/locks/lock.h"
 #include "host/core/thread/locks/semaphore.h"

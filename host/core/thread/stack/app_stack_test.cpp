@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/stack_call_app.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_test_fixture.h"
 #include "host/core/thread/threads/thread_core.h"
@@ -208,7 +210,7 @@ uint64_t applicationCallback(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uin
   int local = 0;
   g_during.local = addressOf(&local);
   g_during.lockOwned = qvoApiLockOwnedByCaller();
-  g_during.inYield = qvoDeviceThreadState()->inYield;
+  g_during.inYield = qvoDeviceYieldState()->inYield;
   g_during.argumentSum = a + b + c + d + e;
   // Another application thread may enter the host meanwhile.
   std::thread other([] {
@@ -225,11 +227,12 @@ uint64_t applicationCallback(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uin
 // current API function.
 uint64_t hostCallsBack() {
   qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* yield = qvoDeviceYieldState();
   state->currentApiFunction = kApiFunction;
-  state->inYield = 1;
+  yield->inYield = 1;
   const uint64_t result = qvoStackCallApp(reinterpret_cast<const void*>(&applicationCallback), 1, 2, 3, 4, 5);
-  const bool restored = qvoApiLockOwnedByCaller() && state->currentApiFunction == kApiFunction && state->inYield == 1;
-  state->inYield = 0;
+  const bool restored = qvoApiLockOwnedByCaller() && state->currentApiFunction == kApiFunction && yield->inYield == 1;
+  yield->inYield = 0;
   return restored ? result : 0;
 }
 

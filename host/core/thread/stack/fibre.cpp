@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/core/debug/debug.h"
 #include "host/core/memory/memory.h"
 #include "host/core/memory/memory_platform.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/stack/stack_switch_internal.h"
 #include "host/core/thread/thread_platform.h"
+#include "host/core/trace/debug_output.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

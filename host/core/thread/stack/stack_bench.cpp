@@ -3,8 +3,10 @@
 // stack, and a fibre switch there and back.
 #include <benchmark/benchmark.h>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"

@@ -6,8 +6,8 @@
 
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"

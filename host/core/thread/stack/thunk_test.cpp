@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_test_fixture.h"
 

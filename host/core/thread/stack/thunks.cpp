@@ -4,8 +4,9 @@
 // (across re-boots of the exec stack too).
 #include <mutex>
 
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/device/call_brackets.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/stack/stack_switch_internal.h"
 #include "host/core/util/qvo_string.h"

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/stack/stack_test_fixture.h"

@@ -2,7 +2,8 @@
 // of application threads.
 #include <atomic>
 
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/state_blocks.h"
@@ -108,12 +109,12 @@ int qvoThreadAttach() {
   }
   qvoThreadHookAttachFibre();
   qvoThreadHookAttachStackSwitch(tls);
-  if (qvoDeviceThreadInit() == 0) tls->deviceState = qvoDeviceThreadState();
+  if (qvoDeviceThreadInit() == 0) tls->yieldState = qvoDeviceYieldState();
   if (qvoSubsystemIsActive(QVO_SUBSYSTEM_TIMER)) qvoThreadHookAttachTimers();
   if (qvoSubsystemIsActive(QVO_SUBSYSTEM_MEMORY)) qvoThreadHookAttachMemory();
   if (qvoSubsystemIsActive(QVO_SUBSYSTEM_GL)) qvoThreadHookAttachGL();
   qvoThreadTableUnlock();
-  return tls->deviceState ? 0 : 1;
+  return tls->yieldState ? 0 : 1;
 }
 
 void qvoThreadDetach() {
@@ -127,7 +128,7 @@ void qvoThreadDetach() {
   qvoThreadHookDetachFibre();
   qvoDeviceThreadTerminate();
   // The block itself goes with the record when the thread is reaped.
-  if (tls) tls->deviceState = nullptr;
+  if (tls) tls->yieldState = nullptr;
   qvoThreadTableUnlock();
 }
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct qvoThreadDeviceState;
+struct qvoThreadYieldState;
 
 constexpr int QVO_THREAD_TABLE_SIZE = 128;
 constexpr int32_t QVO_THREAD_DESCRIPTOR_BASE = 4000;  // 4000-4127
@@ -34,7 +34,7 @@ struct qvoThreadRecord {
 // Per thread, in the thread-local slot of the thread core.
 struct qvoThreadTlsBlock {
   qvoThreadRecord* record;
-  qvoThreadDeviceState* deviceState;
+  qvoThreadYieldState* yieldState;
   void* stackSwitchRecord;  // filled once application stacks exist
 };
 

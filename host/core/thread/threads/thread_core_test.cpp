@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
+#include "host/core/device/thread_state.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
@@ -84,7 +86,7 @@ TEST(ThreadCoreLife, StartMakesTheEngineThreadAnApplicationThreadHoldingTheApiLo
   EXPECT_EQ(qvoThreadDescriptorOf(engine), 4000);
   EXPECT_EQ(engine->tls->record, engine);
   EXPECT_NE(qvoDeviceThreadState(), nullptr);
-  EXPECT_EQ(engine->tls->deviceState, qvoDeviceThreadState());
+  EXPECT_EQ(engine->tls->yieldState, qvoDeviceYieldState());
   EXPECT_EQ(qvoThreadCount(), 1);
   EXPECT_TRUE(qvoStateBlockMask() & (1u << QVO_STATE_BLOCK_THREAD_CORE));
   std::thread([] { EXPECT_EQ(qvoThreadGetCurrent(), nullptr) << "a host thread is no application thread"; })
@@ -570,7 +572,7 @@ TEST_F(ThreadCore, ThreadParksAtItsNextParkPointUntilResumed) {
 }
 
 TEST_F(ThreadCore, WakeEndsTheYieldOfYieldingThreadsOnly) {
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   qvoSemaphore* wake = qvoSemCreate(0);
   struct Case {
     const char* name;
@@ -609,7 +611,7 @@ struct Yielder {
 // semaphore for at most ten seconds. 1 when woken with the end-yield mark.
 int32_t yieldsUntilWoken(void* user) {
   auto* yielder = static_cast<Yielder*>(user);
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   qvoSemaphore* wake = qvoSemCreate(0);
   qvoApiLock();
   state->wakeSemaphore = wake;

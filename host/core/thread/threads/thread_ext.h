@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/threads/thread_core.h"

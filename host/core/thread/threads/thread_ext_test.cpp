@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
 

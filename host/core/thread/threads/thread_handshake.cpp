@@ -2,7 +2,8 @@
 // handles the pause waits until every other application thread is parked
 // at one of its own waits or yields, and lets them go again afterwards.
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/thread/locks/semaphore.h"
 #include "host/core/thread/threads/thread_core_block.h"
@@ -25,7 +26,7 @@ bool othersRunning(const qvoThreadRecord* self) {
 }  // namespace
 
 bool qvoThreadInPauseHandling(const qvoThreadRecord* record) {
-  const qvoThreadDeviceState* state = record && record->tls ? record->tls->deviceState : nullptr;
+  const qvoThreadYieldState* state = record && record->tls ? record->tls->yieldState : nullptr;
   return state && state->pauseHandling;
 }
 
@@ -116,7 +117,7 @@ int32_t qvoThreadCountPausable() {
   for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
     qvoThreadRecord& record = core.threads[slot];
     if (core.threadStates[slot] != QVO_SLOT_IN_USE || record.finished) continue;
-    const qvoThreadDeviceState* state = record.tls ? record.tls->deviceState : nullptr;
+    const qvoThreadYieldState* state = record.tls ? record.tls->yieldState : nullptr;
     if (state && state->waitingInPause) continue;
     for (int32_t device : {int32_t{QVO_DEVICE_DEVICE}, int32_t{QVO_DEVICE_GL}}) {
       if (qvoCallbacksIsRegisteredBy(device, 0, 0, &record) || qvoCallbacksIsRegisteredBy(device, 1, 0, &record)) {
@@ -138,7 +139,7 @@ void qvoThreadWake(qvoThreadRecord* target) {
     qvoThreadRecord& record = core.threads[slot];
     if (core.threadStates[slot] != QVO_SLOT_IN_USE || qvoSharedLoad(record.finished)) continue;
     if (target && &record != target) continue;
-    qvoThreadDeviceState* state = record.tls ? record.tls->deviceState : nullptr;
+    qvoThreadYieldState* state = record.tls ? record.tls->yieldState : nullptr;
     // The yield's fields are the target thread's own: shared atomically.
     if (!state || !qvoSharedLoad(state->inYield)) continue;
     qvoSharedStore(state->unyield, uint8_t{1});

@@ -4,6 +4,7 @@
 // work.
 #pragma once
 
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/memory/memory.h"

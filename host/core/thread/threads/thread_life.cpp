@@ -6,7 +6,7 @@
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/config/config.h"
 #include "host/core/device/crash/crash.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/thread/locks/semaphore.h"

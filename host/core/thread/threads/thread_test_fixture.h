@@ -14,8 +14,9 @@
 #include <type_traits>
 
 #include "abi/qvo_abi.h"
+#include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"

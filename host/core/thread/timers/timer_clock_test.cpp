@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/device/device_core.h"
 #include "host/core/system/subsystems.h"
 

@@ -5,7 +5,7 @@
 
 #include "host/core/callbacks/stack_call_app.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/device/thread_state.h"
 #include "host/core/thread/timers/timer_clock.h"
 
 namespace {
@@ -196,7 +198,7 @@ TEST_F(TimersTest, TimersBelongToTheirThreadAndEndWithIt) {
 }
 
 TEST_F(TimersTest, EachFiredTimerEndsTheThreadsYield) {
-  qvoThreadDeviceState* state = qvoDeviceThreadState();
+  qvoThreadYieldState* state = qvoDeviceYieldState();
   hostCall([&] {
     state->inYield = 1;
     state->unyield = 0;

@@ -4,7 +4,7 @@
 
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/debug/debug.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/memory/memory.h"
 #include "host/core/surface/surface.h"

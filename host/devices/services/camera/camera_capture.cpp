@@ -9,7 +9,7 @@
 
 #include "host/core/debug/debug.h"
 #include "host/core/device/api/device_api.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/api/file_api.h"

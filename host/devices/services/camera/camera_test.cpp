@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/device/api/device_api.h"
 #include "host/core/ext/ext_registry.h"

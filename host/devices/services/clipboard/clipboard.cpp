@@ -1,7 +1,7 @@
 #include "host/devices/services/clipboard/clipboard.h"
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"

@@ -1,7 +1,8 @@
 // The application's memory manager as seen by the compression device. These
 // are the host's own calls: a refusal is the device's error to record, not
 // the memory device's.
-#include "host/core/device/error.h"
+#include "host/core/api/memory/memory_api.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/devices/services/compression/compression_internal.h"
 

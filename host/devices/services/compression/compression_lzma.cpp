@@ -5,7 +5,7 @@
 #include <lzma/LzmaDec.h>
 
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/devices/services/compression/compression.h"
 #include "host/devices/services/compression/compression_internal.h"

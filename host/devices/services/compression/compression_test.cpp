@@ -9,10 +9,12 @@
 #include <ostream>
 #include <string>
 
+#include "host/boot/subsystem_start.h"
+#include "host/core/api/memory/memory_api.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/device_state_test_fixture.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"

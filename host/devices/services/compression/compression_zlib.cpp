@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/little_endian.h"
 #include "host/devices/services/compression/compression.h"

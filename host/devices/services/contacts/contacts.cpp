@@ -4,8 +4,8 @@
 #include <string>
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/util/qvo_string.h"

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"

@@ -8,7 +8,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/devices/services/crypto/bigint_internal.h"
 #include "host/devices/services/crypto/crypto.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/core/device/device_state_test_fixture.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/devices/services/crypto/bigint_internal.h"
 #include "host/devices/services/crypto/crypto.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "host/core/debug/debug.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/state_blocks.h"
 #include "host/devices/services/crypto/bigint.h"

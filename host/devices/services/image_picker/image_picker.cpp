@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "host/core/debug/debug.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_kit.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/util/qvo_string.h"

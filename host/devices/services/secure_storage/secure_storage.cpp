@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/drives/file_platform.h"

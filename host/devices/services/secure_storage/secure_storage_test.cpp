@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/file/file_test_fixture.h"
 #include "host/devices/services/services_test_support.h"
 

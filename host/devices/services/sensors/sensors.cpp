@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/timers/timer_clock.h"

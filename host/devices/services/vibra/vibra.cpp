@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/timers/timer_clock.h"

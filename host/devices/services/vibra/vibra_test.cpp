@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/config/config.h"
 #include "host/core/system/subsystems.h"

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/test_support/temp_data_folder.h"
 #include "module/engine/http/http_lookup.h"
 #include "module/game/services/download/content_downloader.h"

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/boot/subsystem_start.h"
 #include "host/test_support/temp_data_folder.h"
 #include "module/engine/dz/dz.h"
 #include "module/engine/http/http_lookup.h"

@@ -91,3 +91,13 @@ void destroyAllLevelObjects() {
   objects.swap(registry());
   for (LevelObject* object : objects) delete object;
 }
+
+void destroyLevelObjects(const std::vector<LevelObject*>& objects) {
+  std::vector<LevelObject*>& registered = registry();
+  for (LevelObject* object : objects) {
+    const auto entry = std::find(registered.begin(), registered.end(), object);
+    if (entry == registered.end()) continue;  // not registered, or deleted already
+    registered.erase(entry);
+    delete object;
+  }
+}

@@ -4,8 +4,11 @@
 // further objects inside itself (its Objects list), and may carry a
 // motion track that triggers apply to all its runners at once.
 //
-// Every object enters one registry of the module when made, and only
-// destroyAllLevelObjects deletes them, each once.
+// Every object enters one registry of the module when made. A track's
+// description deletes the objects made while it was read, and only those
+// (another track's may still be alive: the track of a screen on its way
+// out); destroyAllLevelObjects deletes whatever is left. Each object is
+// deleted once.
 #pragma once
 
 #include <pugixml.hpp>
@@ -61,6 +64,7 @@ class LevelObject {
 
  private:
   friend void destroyAllLevelObjects();
+  friend void destroyLevelObjects(const std::vector<LevelObject*>& objects);
   // Deletes the sets unless borrowed; the sub-objects are the registry's.
   ~LevelObject();
 
@@ -83,3 +87,6 @@ class LevelObject {
 const std::vector<LevelObject*>& registeredLevelObjects();
 // Deletes every registered object once and empties the registry.
 void destroyAllLevelObjects();
+// Deletes these registered objects once and takes them out of the
+// registry; the others stay.
+void destroyLevelObjects(const std::vector<LevelObject*>& objects);

@@ -23,6 +23,7 @@ void appendFileNames(const pugi::xml_node& sets, std::vector<std::string>& files
 }  // namespace
 
 TrackDescription::TrackDescription(std::string path, scene2d::CCNode* worldLayer) : path_(std::move(path)) {
+  const size_t firstObject = registeredLevelObjects().size();
   document_ = XmlDocumentCache::instance()->getDocument(path_, true);
   readLibraryFiles(readSetFiles(setFileNames()));
   setTextureFolders(sheetLibraries_);
@@ -32,13 +33,16 @@ TrackDescription::TrackDescription(std::string path, scene2d::CCNode* worldLayer
   readParticipants();
   readMusic();
   readLayers(worldLayer);
+  // Reading made the objects after the first one: no other track is read
+  // meanwhile.
+  ownObjects_.assign(registeredLevelObjects().begin() + ptrdiff_t(firstObject), registeredLevelObjects().end());
 }
 
-// In this order: the level objects (and with them every runner), buildings
-// (replaced definitions too), participants, layers with their placements,
-// music.
+// In this order: the track's own level objects (and with them every runner
+// of the track), buildings (replaced definitions too), participants,
+// layers with their placements, music. Another track's objects stay.
 TrackDescription::~TrackDescription() {
-  destroyAllLevelObjects();
+  destroyLevelObjects(ownObjects_);
   objectDefinitions_.clear();
   buildingsByName_.clear();
   buildingDefinitions_.clear();

@@ -5,8 +5,8 @@
 //
 // Every file is a temporary document of the XML document cache. A file
 // that cannot be read or parsed contributes nothing; the others are still
-// read. Its level objects live in the objects' registry, which the
-// description empties when it goes.
+// read. Its level objects live in the objects' registry; the description
+// deletes the ones made while it was read when it goes.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +85,9 @@ class TrackDescription {
   std::vector<std::unique_ptr<ParticipantDescriptor>> participants_;
   std::string path_;
   std::vector<LevelObject*> objectDefinitions_;
+  // Every level object made while the description was read: definitions,
+  // the buildings' instances and their sub-objects.
+  std::vector<LevelObject*> ownObjects_;
   std::vector<MusicEntry> music_;
   std::vector<std::unique_ptr<Layer>> layers_;
   LevelObjectMap objectsByName_;

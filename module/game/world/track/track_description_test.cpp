@@ -2,12 +2,15 @@
 // files (one named twice) and library files, written into the fake host.
 #include "module/game/world/track/track_description.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "module/framework/director/cc_director.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
+#include "module/game/world/runners/runner.h"
 #include "module/game/world/runners/texture_folders.h"
 
 namespace {
@@ -211,6 +214,32 @@ TEST_F(TrackDescriptionTest, ATrackWithoutSetsOrWithoutAFilePlacesNothing) {
   }
   EXPECT_EQ(TrackDescription("bare.xml", nullptr).coins(), -7);
   EXPECT_EQ(TrackDescription("bare.xml", nullptr).layers().size(), 1u);
+}
+
+// Two tracks can be alive at once (the run on its way out and the next
+// one): the one that goes deletes its own level objects and runners, and
+// the other's stay.
+TEST_F(TrackDescriptionTest, ATrackThatGoesDeletesOnlyItsOwnLevelObjects) {
+  put("shed.xml", R"(<Root><Sets><A FileName="shed_set.xml"/></Sets>
+      <Layers><Play Factor="1" Type="3"><Shed DeltaX="0" DeltaY="0"/><Shed DeltaX="50" DeltaY="0"/></Play></Layers></Root>)");
+  put("shed_set.xml", R"(<Root><Buildings><Shed Width="40"><Crate X="5"/></Shed></Buildings>
+      <Sets><L FileName="shed_lib.xml"/></Sets></Root>)");
+  put("shed_lib.xml", R"(<Root><Objects><Crate><Elements><Platform/><Platform/></Elements></Crate></Objects></Root>)");
+  auto first = std::make_unique<TrackDescription>("shed.xml", nullptr);
+  const size_t ownObjects = registeredLevelObjects().size();
+  ASSERT_GT(ownObjects, 0u);
+  const TrackDescription second("shed.xml", nullptr);
+  ASSERT_EQ(registeredLevelObjects().size(), 2 * ownObjects);
+  const std::vector<Runner*> runners = second.layers()[0]->activation().runners();
+  ASSERT_EQ(runners.size(), 4u) << "two placed crates of two runners";
+
+  first.reset();
+  EXPECT_EQ(registeredLevelObjects().size(), ownObjects) << "the second track's objects stay registered";
+  // Still alive (the sanitizer twin of this test would catch a freed one).
+  for (Runner* runner : runners) {
+    EXPECT_EQ(runner->owner()->owner()->name(), "Crate");
+    runner->restart();
+  }
 }
 
 TEST_F(TrackDescriptionTest, SkippedNamesAtTheBuildsFixedHighDetail) {

@@ -67,23 +67,15 @@ struct qvoErrorSlot {
   char text[QVO_ERROR_TEXT_SIZE];
 };
 
-struct qvoSemaphore;  // host semaphore (locks and semaphores)
-
-// One per application thread, from the thread core's attach to its detach.
+// The calling thread's error state: one per application thread, from the
+// thread core's attach to its detach. The device API keeps the thread's
+// yield state beside it (host/core/device/thread_state.h).
 struct qvoThreadDeviceState {
   const void* currentApiFunction;  // set by the call bracket, null outside one
   int32_t recordingCounter;        // errors are recorded only while above 0
   uint8_t internalCallDepth;       // raised by qvoErrorSuspend
-  qvoErrorSlot slots[QVO_DEVICE_SLOT_COUNT];
   char pendingDetail[QVO_ERROR_TEXT_SIZE];
-  // Yield state of the device API.
-  uint8_t unyield;
-  uint8_t waitForEventNesting;
-  uint8_t mediaCall;
-  uint8_t pauseHandling;
-  uint8_t waitingInPause;
-  uint8_t inYield;
-  qvoSemaphore* wakeSemaphore;
+  qvoErrorSlot slots[QVO_DEVICE_SLOT_COUNT];
 };
 
 // An error recorded by a thread without device state (the OS thread); the
@@ -99,8 +91,8 @@ struct qvoErrorParkedRecord {
 // The TLS slot is allocated by the device core's start and freed by its stop.
 void qvoDeviceStateSlotAlloc();
 void qvoDeviceStateSlotFree();
-int qvoDeviceThreadInit();         // creates the calling thread's state; 0 or 1
-void qvoDeviceThreadTerminate();   // frees it
+int qvoErrorThreadInit();        // creates the calling thread's error state; 0 or 1
+void qvoErrorThreadTerminate();  // frees it
 qvoThreadDeviceState* qvoDeviceThreadState();  // null without state
 
 // ---- recording ----------------------------------------------------------------
@@ -183,15 +175,3 @@ const char* qvoEdkErrorGetString(int32_t id);
 int32_t qvoEdkErrorSet(int32_t id, int32_t code, int32_t severity);
 void qvoEdkErrorSetStringV(const char* format, va_list args);
 void qvoEdkErrorSetString(const char* format, ...);
-
-// ---- call brackets ----------------------------------------------------------------
-// Around every call from application code into the system layer.
-void qvoDeviceLoaderCallStart(int32_t lock, const void* function);
-void qvoDeviceLoaderCallDone(int32_t lock);
-// Around a call from the host into application code.
-void qvoCallbackLeaveApi();
-void qvoCallbackEnterApi();
-
-// Hands a text unchanged to the debugger output (standard error here), at
-// once and async-signal-safe: the platform's.
-int qvoDebugWriteRaw_platform(const char* text);

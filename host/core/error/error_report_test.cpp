@@ -1,4 +1,4 @@
-#include "host/core/device/error_report.h"
+#include "host/core/error/error_report.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ TEST(ErrorReport, AnEmptyOrMissingFormatShowsError) {
 }
 
 TEST(ErrorReport, FormatsTheMessage) {
-  EXPECT_EQ(reported([] { qvoErrorReport("Couldn't open dump file %s (%d)", "../MiniDump.dmp", 2); }),
-            "Couldn't open dump file ../MiniDump.dmp (2)\n");
+  EXPECT_EQ(reported([] { qvoErrorReport("Couldn't open dump file %s (%d)", "MiniDump.dmp", 2); }),
+            "Couldn't open dump file MiniDump.dmp (2)\n");
 }
 
 TEST(ErrorReport, AReportIsCutAt2047Characters) {

@@ -1,10 +1,11 @@
 // The debugger output of this host is standard error.
+#include "host/core/trace/debug_output.h"
+
+#include <cstdarg>
 #include <cstring>
 
-#include "host/core/debug/debug.h"
-#include "host/core/debug/debug_platform.h"
-#include "host/core/device/crash/crash.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
+#include "host/core/trace/debugger_platform.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {
@@ -27,3 +28,14 @@ void qvoDebugOutputString(const char* text) {
 }
 
 uint8_t qvoDebugIsDebuggerPresent() { return qvoDebuggerAttached_platform() ? 1 : 0; }
+
+void qvoDebugTraceLine(const char* text) { qvoDebugOutputString(text); }
+
+void qvoDebugTraceFormat(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  qvoStrFormatV(line, sizeof line, format, args);
+  va_end(args);
+  qvoDebugTraceLine(line);
+}

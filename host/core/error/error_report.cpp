@@ -1,4 +1,4 @@
-#include "host/core/device/error_report.h"
+#include "host/core/error/error_report.h"
 
 #include <cstdarg>
 

@@ -1,13 +1,14 @@
 // Loading the configuration texts at boot: the exec stack's prepend text,
 // qvo.ycf, app.ycf or else game.ycf, and the append text, in that order, so
 // that later texts override earlier ones.
+#include "host/core/file/config_load.h"
+
 #include <cstdint>
 
 #include "host/core/config/config.h"
-#include "host/core/config/config_internal.h"
-#include "host/core/device/error.h"
-#include "host/core/device/error_report.h"
-#include "host/core/device/identity.h"
+#include "host/core/error/error.h"
+#include "host/core/error/error_report.h"
+#include "host/core/error/identity.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"
 #include "host/core/util/qvo_string.h"

@@ -1,6 +1,6 @@
 // The GetError / GetErrorString pair of every device and the extension
 // kit's error functions.
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 
 #define QVO_DEFINE_GET_ERROR(Name, id)                              \
   int32_t qvo##Name##GetError() { return qvoErrorTakeCode(id); }   \

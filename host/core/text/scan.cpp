@@ -13,12 +13,14 @@
 //   address through a char** (char16_t** with "l"); the caller frees it
 //   with qvoLoaderFree.
 // - Unknown conversions are skipped; clashing lengths ("hl", "hh") stop.
+#include "host/core/text/scan.h"
+
 #include <cstdint>
 #include <initializer_list>
 
 #include "host/core/memory/memory.h"
-#include "qvo_string.h"
-#include "qvo_string_internal.h"
+#include "host/core/util/qvo_string.h"
+#include "host/core/util/qvo_string_internal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/core/system/subsystems.h"
+#include "host/boot/subsystem_start.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/error.h"
+#include "host/core/device/thread_state.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "host/core/memory/memory.h"
-#include "qvo_string.h"
+#include "host/core/text/scan.h"
+#include "host/core/util/qvo_string.h"
 
 namespace {
 

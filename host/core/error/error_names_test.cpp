@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 
 namespace {
 

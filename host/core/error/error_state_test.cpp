@@ -7,7 +7,7 @@
 
 #include "abi/qvo_abi.h"
 #include "host/core/device/device_state_test_fixture.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 
 namespace {
@@ -150,10 +150,10 @@ TEST_F(ErrorRecordTest, LongDetailIsCutAt127Characters) {
   const std::string longText(300, 'x');
   for (void (*set)(const std::string&) : {+[](const std::string& t) { qvoErrorSetDetail("%s", t.c_str()); },
                                           +[](const std::string& t) { qvoEdkErrorSetString("%s", t.c_str()); }}) {
-    state_->unyield = 0;
+    state_->slots[0].code = 0;
     set(longText);
     EXPECT_EQ(std::string(state_->pendingDetail), std::string(127, 'x'));
-    EXPECT_EQ(state_->unyield, 0) << "wrote past the detail";
+    EXPECT_EQ(state_->slots[0].code, 0) << "wrote past the detail";
   }
 
   qvoErrorSet(QVO_DEVICE_FILE, QVO_ERR_NOT_FOUND, QVO_SEVERITY_FAILURE);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/core/device/identity.h"
+#include "host/core/error/identity.h"
 
 #include <atomic>
 

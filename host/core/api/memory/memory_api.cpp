@@ -1,7 +1,9 @@
 // The memory API: the base functions over the heap table, the per-thread
 // current heap and user memory manager, and the heap properties.
+#include "host/core/api/memory/memory_api.h"
+
 #include "host/core/callbacks/stack_call_app.h"
-#include "host/core/device/error.h"
+#include "host/core/error/error.h"
 #include "host/core/memory/memory_internal.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/stack/stack_switch.h"
@@ -95,6 +97,9 @@ void* reallocInvalid(void* pointer) {
   return nullptr;
 }
 
+// The calling thread's current heap id (0 for a thread without memory state).
+int32_t currentHeapId() { return t_memory.present ? t_memory.currentHeap : 0; }
+
 }  // namespace
 
 // ---- thread state ---------------------------------------------------------------------------
@@ -106,12 +111,10 @@ void qvoMemoryThreadInit() {
 
 void qvoMemoryThreadTerminate() { t_memory = {}; }
 
-int32_t qvoMemoryCurrentHeapId() { return t_memory.present ? t_memory.currentHeap : 0; }
-
 // ---- base functions ---------------------------------------------------------------------------
 
 void* qvoMallocBase(size_t size) {
-  const int32_t id = qvoMemoryCurrentHeapId();
+  const int32_t id = currentHeapId();
   qvoHeapDesc& h = qvoHeap(id);
   void* block = nullptr;
   if (qvoHeapIsOsDirect(h)) {
@@ -236,7 +239,7 @@ int32_t qvoMemoryGetUserMemMgr(qvoUserMemMgr* out) {
 // ---- properties -------------------------------------------------------------------------------
 
 int32_t qvoMemoryGetInt(int32_t property) {
-  const int32_t id = qvoMemoryCurrentHeapId();
+  const int32_t id = currentHeapId();
   const qvoHeapDesc& h = qvoHeap(id);
   switch (property) {
     case 0:

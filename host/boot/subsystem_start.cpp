@@ -1,0 +1,91 @@
+#include "host/boot/subsystem_start.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "host/core/config/config.h"
+#include "host/core/device/device_core.h"
+#include "host/core/system/subsystems.h"
+#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/util/qvo_string.h"
+
+namespace {
+
+constexpr int kRowCount = QVO_SUBSYSTEM_ROW_COUNT;
+
+qvoSubsystemRow g_rows[kRowCount] = {};
+bool g_rowsReady = false;
+
+qvoSubsystemRow* rows() {
+  if (!g_rowsReady) {
+    std::copy(std::begin(qvoSubsystemRows), std::end(qvoSubsystemRows), g_rows);
+    g_rowsReady = true;
+  }
+  return g_rows;
+}
+
+const qvoSubsystemRow* rowOf(uint32_t bit) {
+  for (int i = 0; i < kRowCount; ++i)
+    if (rows()[i].bit == bit) return &rows()[i];
+  return nullptr;
+}
+
+bool disabledBySetting(const char* name) {
+  char setting[64];
+  qvoStrFormat(setting, sizeof setting, "Disable%s", name);
+  return qvoSettingGetBoolDefault(setting, false);
+}
+
+}  // namespace
+
+const qvoSubsystemRow* qvoSubsystemTable(int* count) {
+  if (count) *count = kRowCount;
+  return rows();
+}
+
+int qvoSubsystemsInit(uint32_t mask) {
+  qvoDeviceBlockInit();
+  if (qvoSubsystemMask() == 0) {
+    if (qvoDeviceCoreInit() != 0) return 1;
+    qvoSubsystemMarkActive(QVO_SUBSYSTEM_DEVICE_CORE, true);
+  }
+  qvoDeviceBlock().lastFullYieldMs = qvoTimerGetMs();
+
+  mask &= ~qvoSubsystemMask();
+  if (mask == 0) return 0;
+  for (int i = 0; i < kRowCount; ++i) {
+    const qvoSubsystemRow& row = rows()[i];
+    if (!(mask & row.bit) || disabledBySetting(row.name)) continue;
+    if (row.start() == 0)
+      qvoSubsystemMarkActive(row.bit, true);
+    else if (row.failureStopsBoot)
+      return 1;
+  }
+  return 0;
+}
+
+int qvoSubsystemsTerminate(uint32_t mask) {
+  mask &= qvoSubsystemMask();
+  int result = 0;
+  for (uint32_t bit : qvoSubsystemStopOrder) {
+    if (!(mask & bit)) continue;
+    result = rowOf(bit)->stop();
+    qvoSubsystemMarkActive(bit, false);
+  }
+  if (mask & QVO_SUBSYSTEM_DEVICE_CORE) {
+    result = qvoDeviceCoreTerminate();
+    qvoSubsystemMarkActive(QVO_SUBSYSTEM_DEVICE_CORE, false);
+  }
+  return result;
+}
+
+void qvoSubsystemOverride(uint32_t bit, qvoSubsystemStartFn start, qvoSubsystemStopFn stop) {
+  rows();
+  for (int i = 0; i < kRowCount; ++i) {
+    if (g_rows[i].bit != bit) continue;
+    g_rows[i].start = start ? start : qvoSubsystemRows[i].start;
+    g_rows[i].stop = stop ? stop : qvoSubsystemRows[i].stop;
+  }
+}
+
+void qvoSubsystemRestoreAll() { g_rowsReady = false; }

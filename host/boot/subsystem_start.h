@@ -1,0 +1,35 @@
+// The subsystem table: its rows started in a fixed order by the boot and
+// stopped in another fixed order by the shutdown, the device core first on
+// and last off.
+#pragma once
+
+#include <cstdint>
+
+#include "host/core/system/subsystems.h"
+
+using qvoSubsystemStartFn = int (*)();
+using qvoSubsystemStopFn = int (*)();
+
+struct qvoSubsystemRow {
+  const char* name;  // the setting Disable<name> skips the row
+  uint32_t bit;
+  qvoSubsystemStartFn start;  // 0 success, else failure
+  qvoSubsystemStopFn stop;
+  bool failureStopsBoot;
+};
+
+// The host's rows in start order, and the order they stop in
+// (subsystem_table.cpp).
+constexpr int QVO_SUBSYSTEM_ROW_COUNT = 23;
+extern const qvoSubsystemRow qvoSubsystemRows[QVO_SUBSYSTEM_ROW_COUNT];
+extern const uint32_t qvoSubsystemStopOrder[QVO_SUBSYSTEM_ROW_COUNT];
+
+// The rows in use (tests may have replaced some), in start order.
+const qvoSubsystemRow* qvoSubsystemTable(int* count);
+
+int qvoSubsystemsInit(uint32_t mask);       // 0 or 1
+int qvoSubsystemsTerminate(uint32_t mask);  // the last stop function's result
+
+// Tests replace a row's functions to watch the order; null restores it.
+void qvoSubsystemOverride(uint32_t bit, qvoSubsystemStartFn start, qvoSubsystemStopFn stop);
+void qvoSubsystemRestoreAll();

@@ -65,7 +65,7 @@ class RunStart : public CCLayer {
  private:
   void start(float) {
     unschedule(&RunStart::start);
-    AppDelegate::instance()->setMovesLibrary(MovesLibrary::load());
+    MovesLibrary::setShared(MovesLibrary::load());
     GameSettings::instance()->setTrackName(track_);
     CCDirector::shared()->replaceScene(createTrackLoaderScene(true, kLoadRun));
   }

@@ -352,7 +352,7 @@ std::string com(const ModelHuman* body) {
 }  // namespace
 
 std::string runState() {
-  const Scene* scene = Scene::current;
+  const Scene* scene = Scene::running();
   if (!scene) return "";
   const MainGame* arbiter = MainGame::instance();
   const char* end = arbiter->isFinished() ? "finished" : arbiter->isEnded() ? "ended" : "-";

@@ -84,7 +84,8 @@ void steerToNameField(const std::string& screens) {
 
 std::string screensWithPause() {
   std::string screens = replay::screensNow();
-  if (screens != "transition" && Scene::current && Scene::current->isPaused()) screens += "+pause";
+  const Scene* scene = Scene::running();
+  if (screens != "transition" && scene && scene->isPaused()) screens += "+pause";
   return screens;
 }
 

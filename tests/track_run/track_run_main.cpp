@@ -65,7 +65,7 @@ class RunStart : public CCLayer {
  private:
   void start(float) {
     unschedule(&RunStart::start);
-    AppDelegate::instance()->setMovesLibrary(MovesLibrary::load());
+    MovesLibrary::setShared(MovesLibrary::load());
     GameSettings::instance()->setTrackName(track_);
     CCDirector::shared()->replaceScene(createTrackLoaderScene(true, kLoadRun));
   }
@@ -133,7 +133,7 @@ int gameMain(int argc, char** argv) {
       result = 1;
       break;
     }
-    const Scene* scene = Scene::current;
+    const Scene* scene = Scene::running();
     const PauseLayer* pause = scene ? scene->pauseLayer() : nullptr;
     const std::string run = replay::runState();
     checks::say("TRACK: %lld scene=%s input=%s timer=%s layer=%d%s%s", static_cast<long long>(frame), screenNow(),

@@ -64,7 +64,7 @@ ModelHuman::~ModelHuman() {
   keyInput_.reset();
   dispatcher_.reset();
   if (isPlayer())
-    if (UserRecord* record = UserRecord::current()) record->addRunStatistics(*statistics_);
+    if (UserRecord* record = UserRecord::current()) statistics_->addTo(*record);
   statistics_.reset();
   // The taser's sprites (its hands, its flash, its paralysis sprites) leave
   // the parent with the taser, when the Model part deletes the interaction:

@@ -18,7 +18,6 @@
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
-#include "module/game/world/app/app_delegate.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/catalogue/location_data.h"
 #include "module/game/world/catalogue/shop_item.h"
@@ -154,7 +153,7 @@ Preloader::~Preloader() {
 
 void Preloader::collectTextures(float) {
   unschedule(&Preloader::collectTextures);
-  AppDelegate::instance()->setMovesLibrary(MovesLibrary::load());
+  MovesLibrary::setShared(MovesLibrary::load());
   textures_.clear();
   count_ = next_ = 0;
   GameCatalogue* catalogue = GameCatalogue::instance();

@@ -10,6 +10,7 @@
 
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/game/body/moves/moves_library.h"
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/test/screen_harness.h"
 
@@ -87,7 +88,7 @@ TEST_F(PreloaderTest, ThePreloadListIsTricksThenEachLocationWithItsTracks) {
   std::vector<std::string> expected = screenkit::kitPreloadList();
   expected.push_back("track_preloader_bg.png");
   EXPECT_EQ(p->textureList(), expected);
-  EXPECT_NE(AppDelegate::instance()->getMovesLibrary(), nullptr) << "the moves library goes to the delegate";
+  EXPECT_NE(MovesLibrary::shared(), nullptr) << "the moves library is kept for the game";
 }
 
 TEST_F(PreloaderTest, EachFadeTakes25FramesAndTheBarCountsSkippedFiles) {

@@ -42,6 +42,17 @@ void MovesLibrary::free(MovesLibrary* library) {
   delete library;
 }
 
+namespace {
+MovesLibrary* sharedLibrary = nullptr;
+}  // namespace
+
+void MovesLibrary::setShared(MovesLibrary* library) {
+  if (sharedLibrary && sharedLibrary != library) MovesLibrary::free(sharedLibrary);
+  sharedLibrary = library;
+}
+
+MovesLibrary* MovesLibrary::shared() { return sharedLibrary; }
+
 void MovesLibrary::parse() {
   // Without the archive the bare names resolve through the mounted drives.
   if (QkDzAttach(kArchive) == QK_DZ_NO_MEMORY) scene2d::ccLog("Error");

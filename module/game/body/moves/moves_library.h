@@ -16,6 +16,10 @@ class MovesLibrary {
   // Frees the moves, then the reaction groups, then the transitions, then
   // the loader (which may be null). Run once at exit.
   static void free(MovesLibrary* library);
+  // The library the game runs on, which the preloader loads: kept for the
+  // life of the process. Another one (or null) frees the one before.
+  static void setShared(MovesLibrary* library);
+  static MovesLibrary* shared();
 
   // The whole load.
   void parse();

@@ -228,7 +228,7 @@ TEST_F(AchievementsTest, DistanceIsReportedWhenItsHundredsAreReached) {
     RunStatistics run;
     run.addDistance(Point3D{c.run, 0, 0});
     reports().clear();
-    user().addRunStatistics(run);
+    run.addTo(user());
     EXPECT_EQ(reports(), c.reported ? Names{"RUNNER"} : Names{}) << c.before << " + " << c.run;
   }
 }
@@ -248,7 +248,7 @@ TEST_F(AchievementsTest, ADeathTestsTheRecordsDeathsPlusOneAndLeavesThemToTheRun
   RunStatistics run;
   run.countEnd(2);  // tests 9 as well
   EXPECT_TRUE(reports().empty());
-  user().addRunStatistics(run);
+  run.addTo(user());
   Achievements::onDeath();
   EXPECT_EQ(reports(), Names{"UNLUCKY"}) << "the new total 9, plus one";
 }

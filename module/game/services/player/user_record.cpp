@@ -12,7 +12,6 @@
 #include "module/game/world/base/xml_document_cache.h"
 #include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/sound/sound_manager.h"
-#include "module/game/world/stats/run_statistics.h"
 
 namespace {
 
@@ -23,8 +22,6 @@ bool contains(const std::vector<std::string>& list, const std::string& text) {
 }
 
 bool volumeInRange(float volume) { return volume > -kVolumeSlack && volume <= 1.0f + kVolumeSlack; }
-
-int32_t saturatedAdd(int32_t value, int32_t delta) { return saturateToInt32(int64_t(value) + delta); }
 
 // The active record, else this one (a record read before any is active).
 UserRecord* activeOr(UserRecord* self) {
@@ -136,24 +133,6 @@ void UserRecord::addCoins(int32_t delta) {
 
 void UserRecord::addRating(int32_t delta) {
   rating_ = saturatedAdd(rating_, delta);
-  save();
-}
-
-void UserRecord::addRunStatistics(const RunStatistics& stats) {
-  const int32_t oldDistance = int32_t(distance);
-  distance += stats.getDistance();
-  // The lifetime totals stop at their limits, as the coins do.
-  jumps = saturatedAdd(jumps, stats.getJumps());
-  slides = saturatedAdd(slides, stats.getSlides());
-  bonuses = saturatedAdd(bonuses, stats.getBonuses());
-  statCoins = saturatedAdd(statCoins, stats.getCoins());
-  tricks = saturatedAdd(tricks, stats.getTricks());
-  deaths = saturatedAdd(deaths, stats.getDeaths());
-  killedHunter = saturatedAdd(killedHunter, stats.getKilledHunter());
-  glassBroken = saturatedAdd(glassBroken, stats.getGlassBroken());
-  deathsFromHunter = saturatedAdd(deathsFromHunter, stats.getDeathsFromHunter());
-  deathBoneBreak = saturatedAdd(deathBoneBreak, stats.getDeathBoneBreak());
-  Achievements::onDistanceChanged(oldDistance, int32_t(distance));
   save();
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class RunStatistics;
 namespace pugi {
 class xml_document;
 }
@@ -114,7 +113,6 @@ class UserRecord {
   void addCoins(int32_t delta);
   int32_t getRating() const { return rating_; }
   void addRating(int32_t delta);
-  void addRunStatistics(const RunStatistics& stats);
 
   // ---- records per track; the getters insert a 0 entry for a new track ----
   int32_t getPoints(std::string trackId);

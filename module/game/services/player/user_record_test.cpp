@@ -149,8 +149,8 @@ TEST_F(UserRecordTest, RunStatisticsAddUpAndReportTheWholeDistance) {
   second.addDistance(Point3D{0.6, 0, 0});
   for (int i = 0; i < 2; ++i) second.countMove(&jump);
   for (int i = 0; i < 4; ++i) second.countTrigger(&glass);
-  user().addRunStatistics(first);
-  user().addRunStatistics(second);
+  first.addTo(user());
+  second.addTo(user());
   EXPECT_EQ(reports(), Calls{"METERS_100"}) << "the second run's whole distance reaches 100";
   EXPECT_EQ(user().jumps, 5);
   EXPECT_EQ(user().deaths, 1);
@@ -170,7 +170,7 @@ TEST_F(UserRecordTest, LifetimeTotalsStopAtTheirLimitInsteadOfWrapping) {
   run.countMove(&jump);
   user().statCoins = kMax - 2;
   user().jumps = kMax;
-  user().addRunStatistics(run);
+  run.addTo(user());
   EXPECT_EQ(user().statCoins, kMax);
   EXPECT_EQ(user().jumps, kMax);
 }

@@ -38,7 +38,7 @@ constexpr int32_t kMinHeight = 480, kMaxHeight = 1536;
 
 // The run is in progress, not paused and its pause button can be pressed.
 Scene* runningScene() {
-  Scene* scene = Scene::current;
+  Scene* scene = Scene::running();
   return scene && !scene->isPaused() ? scene : nullptr;
 }
 
@@ -66,7 +66,7 @@ AppDelegate::AppDelegate() {
 }
 
 AppDelegate::~AppDelegate() {
-  setMovesLibrary(nullptr);
+  MovesLibrary::setShared(nullptr);
   HalvikSteamTerminate();
   XmlDocumentCache::destroy();
   SelectionMemory::destroyAll();
@@ -78,11 +78,6 @@ AppDelegate::~AppDelegate() {
 }
 
 AppDelegate* AppDelegate::instance() { return dynamic_cast<AppDelegate*>(CCApplication::shared()); }
-
-void AppDelegate::setMovesLibrary(MovesLibrary* library) {
-  if (movesLibrary_ && movesLibrary_ != library) MovesLibrary::free(movesLibrary_);
-  movesLibrary_ = library;
-}
 
 bool AppDelegate::applicationDidFinishLaunching() {
   scene2d::CCDirector* director = scene2d::CCDirector::shared();
@@ -97,7 +92,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director->setAnimationInterval(1.0 / 60);
   scene2d::CCTexture2D::setPVRImagesPremultiplied(true);
   qkcrt::srand(unsigned(qkcrt::time(nullptr)));
-  setMovesLibrary(nullptr);
+  MovesLibrary::setShared(nullptr);
   if (!qvoWindow_Probe()) return true;
 
   if (isFullscreenSetting())

@@ -11,8 +11,6 @@
 #include "abi/qvo_abi.h"
 #include "module/framework/platform/cc_application.h"
 
-class MovesLibrary;
-
 class AppDelegate : public scene2d::CCApplication {
  public:
   // Registers the callbacks of the extensions that are present and the
@@ -32,9 +30,6 @@ class AppDelegate : public scene2d::CCApplication {
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
 
-  // Takes the library the preloader builds, for the life of the process.
-  void setMovesLibrary(MovesLibrary* library);
-  MovesLibrary* getMovesLibrary() const { return movesLibrary_; }
   // The location of the chosen track, written by the track selection.
   void setLocationName(std::string name) { locationName_ = std::move(name); }
   bool musicWasPlaying() const { return musicWasPlaying_; }
@@ -56,6 +51,5 @@ class AppDelegate : public scene2d::CCApplication {
   void chooseWindowedResolution();
 
   bool musicWasPlaying_ = false;
-  MovesLibrary* movesLibrary_ = nullptr;
   std::string locationName_;
 };

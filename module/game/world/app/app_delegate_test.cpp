@@ -151,7 +151,7 @@ class AppDelegateTest : public ScreenTest {
   Scene& run(bool paused = false, bool buttonVisible = true) {
     screen_ = Scene::create();
     screen_->retain();
-    scene_ = Scene::current;
+    scene_ = Scene::running();
     scene_->setPaused(paused);
     scene_->pauseButtonItem()->setVisible(buttonVisible);
     MainGame::instance()->setInputActive(true);

@@ -17,3 +17,5 @@ int32_t truncateToInt32(double value) {
 }
 
 int32_t saturateToInt32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+int32_t saturatedAdd(int32_t value, int32_t delta) { return saturateToInt32(int64_t(value) + delta); }

@@ -30,3 +30,5 @@ int32_t truncateToInt32(double value);
 // The 32-bit value nearest: sums of 32-bit totals stop at the limits
 // rather than wrapping.
 int32_t saturateToInt32(int64_t value);
+// value + delta, saturated the same way.
+int32_t saturatedAdd(int32_t value, int32_t delta);

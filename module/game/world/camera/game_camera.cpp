@@ -7,7 +7,7 @@
 #include "module/game/world/camera/camera_target.h"
 #include "module/game/world/camera/layer_camera_link.h"
 #include "module/game/world/layers/layer.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 
 float cameraStepLimit = defaultCameraStepLimit;
 
@@ -130,5 +130,5 @@ void GameCamera::setZoom(float zoom, bool immediate) {
 void GameCamera::pushToLayers() {
   const Point3D& at = node_.position();
   for (const std::unique_ptr<LayerCameraLink>& link : layerLinks_) link->follow(float(at.x), float(at.y));
-  if (Scene::current) Scene::current->onCameraMoved(at);
+  if (RunScene::current) RunScene::current->onCameraMoved(at);
 }

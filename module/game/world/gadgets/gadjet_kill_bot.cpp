@@ -20,7 +20,7 @@
 #include "module/game/world/base/device_model.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 
 using scene2d::CCSpriteFrameCache;
 
@@ -35,7 +35,7 @@ bool lowDetail() { return isLowEndDevice() || isLowGraphicsDetail(); }
 
 }  // namespace
 
-ModelHuman* firstActivePursuer(const Scene* scene) {
+ModelHuman* firstActivePursuer(const RunScene* scene) {
   if (!scene) return nullptr;
   for (ModelHuman* body : scene->bodies())
     if (body->participant() && body->participant()->isBot() && !body->isFinished()) return body;
@@ -43,7 +43,7 @@ ModelHuman* firstActivePursuer(const Scene* scene) {
 }
 
 Gadjet_KillBot::Gadjet_KillBot()
-    : Gadjet("GADGET_FORCEBLASTER", kGadgetKillBot), scene(Scene::current), blastFrames(scene2d::CCArray::create()) {
+    : Gadjet("GADGET_FORCEBLASTER", kGadgetKillBot), scene(RunScene::current), blastFrames(scene2d::CCArray::create()) {
   blastFrames->retain();
   CCSpriteFrameCache::shared()->addFramesWithFile(lowDetail() ? "antibot_low.plist" : "antibot.plist");
   bind();

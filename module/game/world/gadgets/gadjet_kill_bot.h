@@ -12,7 +12,7 @@ class CCSprite;
 
 class ModelHuman;
 class ModelNode;
-class Scene;
+class RunScene;
 
 class Gadjet_KillBot : public Gadjet {
  public:
@@ -29,7 +29,7 @@ class Gadjet_KillBot : public Gadjet {
   void activate() override;
   void bind() override;
 
-  Scene* scene;
+  RunScene* scene;
   int32_t range = 300;
   ModelHuman* human = nullptr;
   ModelHuman* pursuer = nullptr;
@@ -46,4 +46,4 @@ class Gadjet_KillBot : public Gadjet {
 
 // The first body of the scene whose participant is a bot and that is not
 // finished; null when there is none.
-ModelHuman* firstActivePursuer(const Scene* scene);
+ModelHuman* firstActivePursuer(const RunScene* scene);

@@ -2,11 +2,11 @@
 
 #include "module/game/body/model_human.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 
 Gadjet_Reaction::Gadjet_Reaction()
-    : Gadjet("", kGadgetDoubleJump), human(Scene::current ? Scene::current->playerBody() : nullptr),
-      scene(Scene::current) {}
+    : Gadjet("", kGadgetDoubleJump), human(RunScene::current ? RunScene::current->playerBody() : nullptr),
+      scene(RunScene::current) {}
 
 bool Gadjet_Reaction::canUse() {
   pendingMove = nullptr;

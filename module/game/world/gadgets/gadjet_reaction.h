@@ -7,7 +7,7 @@
 
 class ModelHuman;
 class MoveTransition;
-class Scene;
+class RunScene;
 
 class Gadjet_Reaction : public Gadjet {
  public:
@@ -22,7 +22,7 @@ class Gadjet_Reaction : public Gadjet {
   void bind() override;
 
   ModelHuman* human;
-  Scene* scene;
+  RunScene* scene;
   // Not owned.
   MoveTransition* pendingMove = nullptr;
 };

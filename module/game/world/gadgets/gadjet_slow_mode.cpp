@@ -2,9 +2,9 @@
 
 #include "module/game/body/model_human.h"
 #include "module/game/world/base/game_settings.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 
-Gadjet_SlowMode::Gadjet_SlowMode() : Gadjet("", kGadgetSlowMode), scene(Scene::current) {}
+Gadjet_SlowMode::Gadjet_SlowMode() : Gadjet("", kGadgetSlowMode), scene(RunScene::current) {}
 
 void Gadjet_SlowMode::update() {
   if (!active) return;

@@ -4,7 +4,7 @@
 
 #include "module/game/world/gadgets/gadjet.h"
 
-class Scene;
+class RunScene;
 
 class Gadjet_SlowMode : public Gadjet {
  public:
@@ -19,7 +19,7 @@ class Gadjet_SlowMode : public Gadjet {
   void activate() override;
   void deactivate() override;
 
-  Scene* scene;
+  RunScene* scene;
   int32_t frameCounter = 0;
   int32_t durationSeconds = 3;
 };

@@ -2,9 +2,9 @@
 
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/body/model_human.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 
-RunGadgetList::RunGadgetList() : scene_(Scene::current) {}
+RunGadgetList::RunGadgetList() : scene_(RunScene::current) {}
 
 void RunGadgetList::add(Gadjet* gadget) { gadgets_.emplace_back(gadget); }
 
@@ -23,7 +23,7 @@ std::vector<std::string> RunGadgetList::names() const {
 }
 
 bool RunGadgetList::activateGadgetByName(const std::string& name) {
-  ModelHuman* human = Scene::current ? Scene::current->playerBody() : nullptr;
+  ModelHuman* human = RunScene::current ? RunScene::current->playerBody() : nullptr;
   if (!human || !human->keyInput().isEnabled() || !human->hasCameraFocus()) return false;
   for (const auto& gadget : gadgets_) {
     if (gadget->name != name || !gadget->canUse()) continue;

@@ -9,7 +9,7 @@
 
 #include "module/game/world/gadgets/gadjet.h"
 
-class Scene;
+class RunScene;
 
 class RunGadgetList {
  public:
@@ -30,6 +30,6 @@ class RunGadgetList {
   const std::vector<std::unique_ptr<Gadjet>>& gadgets() const { return gadgets_; }
 
  private:
-  Scene* scene_;
+  RunScene* scene_;
   std::vector<std::unique_ptr<Gadjet>> gadgets_;
 };

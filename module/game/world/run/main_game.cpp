@@ -5,7 +5,7 @@
 #include "module/game/world/base/unset_value.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_runner_cpoint.h"
 
 namespace {

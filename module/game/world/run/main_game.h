@@ -9,7 +9,7 @@
 #pragma once
 
 class Model;
-class Scene;
+class RunScene;
 class TriggerRunnerCPoint;
 
 class MainGame {
@@ -17,8 +17,8 @@ class MainGame {
   static MainGame* instance();
 
   // The scene that receives the run-end requests; null outside a run.
-  void setScene(Scene* scene) { scene_ = scene; }
-  Scene* scene() const { return scene_; }
+  void setScene(RunScene* scene) { scene_ = scene; }
+  RunScene* scene() const { return scene_; }
   // A new run: no end accepted, no finish seen.
   void reset() { ended_ = finished_ = false; }
 
@@ -55,7 +55,7 @@ class MainGame {
   enum class End { Death, Lost, Caught, Tasered };
   void endRun(Model* body, End end, float delay);
 
-  Scene* scene_ = nullptr;
+  RunScene* scene_ = nullptr;
   bool ended_ = false;
   bool inputActive_ = false;
   bool finished_ = false;

@@ -127,7 +127,7 @@ TEST_F(BotMarkerTest, TheWorldLayersScaleNarrowsTheView) {
   // A built scene of an empty track, its world layer at 1.3: m = 0.3 ×
   // 333.33, a hair under 100 in float.
   CCScene* screen = Scene::create();
-  Scene* built = Scene::current;
+  Scene* built = Scene::running();
   built->worldLayer()->setScale(1.3f);
   marker = std::make_unique<BotMarker>(player, bot, layerNode, built);
   BotMarker& m = *marker;

@@ -63,7 +63,7 @@
 
 using namespace scene2d;
 
-Scene* Scene::current = nullptr;
+Scene* Scene::running() { return dynamic_cast<Scene*>(current); }
 
 namespace {
 

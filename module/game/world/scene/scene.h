@@ -2,7 +2,7 @@
 // the player and the pursuers, the camera, the run's gadgets, the on-screen
 // buttons, the pause layer, the start countdown and the debug tools, and
 // drives every frame of the run, the player's keys, the pause, the restart
-// fade and the run's end. Other parts reach it through Scene::current.
+// fade and the run's end. The world reaches it as its RunScene.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "module/game/body/event_listener.h"
 #include "module/game/world/base/point3d.h"
 #include "module/game/world/conditions/run_result.h"
+#include "module/game/world/run/run_scene.h"
 
 class BotMarker;
 class Building;
@@ -41,10 +42,11 @@ class CCScene;
 class MenuItemSpriteAnimated;
 }  // namespace scene2d
 
-class Scene : public scene2d::CCLayer, public EventDispatcher {
+class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
  public:
-  // The scene of the running track; null outside a run.
-  static Scene* current;
+  // The running track's scene (RunScene::current) as the gameplay scene;
+  // null outside a run.
+  static Scene* running();
 
   // A new screen holding a new, initialised scene (z 1, tag 101), which
   // becomes the current one; the memory figures logged around it.
@@ -72,24 +74,23 @@ class Scene : public scene2d::CCLayer, public EventDispatcher {
   // with it.
   void runWorld(std::unique_ptr<TrackWorld> world);
 
-  // ---- offered to other parts ----
-  // The first body that is not a bot, else null.
-  ModelHuman* playerBody() const;
+  // ---- RunScene ----
+  ModelHuman* playerBody() const override;
+  const std::vector<ModelHuman*>& bodies() const override;
+  std::vector<ModelHuman*> findBodiesByNames(const std::vector<std::string>& names) const override;
+  void showMessage(const std::string& text) override;
+  void setPaused(bool paused) override { paused_ = paused; }
+  void onCameraMoved(const Point3D& point) override;
+  void setTouchEnabled(bool enabled) override { CCLayer::setTouchEnabled(enabled); }
+  void scheduleRunEnd(float delay) override;
+  void scheduleVictory(float delay) override;
+
   // The first bot that is not catching, else null.
   ModelHuman* firstActiveBot() const;
-  // The world's bodies, in creation order (empty without a world).
-  const std::vector<ModelHuman*>& bodies() const;
-  // For each name in order, every body whose participant's Name equals it.
-  std::vector<ModelHuman*> findBodiesByNames(const std::vector<std::string>& names) const;
   // The first spawn point of the world of that name, else null.
   SpawnRunner* findRunnerByName(const std::string& name) const;
-  // The message line shows the text for 1.5 s.
-  void showMessage(const std::string& text);
   void clearMessage(float dt);
-  void setPaused(bool paused) { paused_ = paused; }
   void tickBuilding(Building& building);
-  // The camera's position, for the world's layers.
-  void onCameraMoved(const Point3D& point);
 
   // ---- frame and run flow ----
   void update(float dt) override;
@@ -99,11 +100,7 @@ class Scene : public scene2d::CCLayer, public EventDispatcher {
   void resetUpButtontap(scene2d::CCObject* sender);
   // The pause layer closes; the run goes on after the countdown, or at once.
   void resumeFromPause(bool withCountdown);
-  // A failed run restarts by itself after the delay in seconds.
-  void scheduleRunEnd(float delay);
   void onRunEnd(float dt);
-  // The run closes with its result after the delay in seconds.
-  void scheduleVictory(float delay);
   void onVictory(float dt);
   // The result of the run so far, as the victory hands it on.
   RunResult makeRunResult() const;

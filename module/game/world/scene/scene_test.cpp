@@ -117,7 +117,7 @@ class SceneTest : public ScreenTest {
       frame();
     }
     CCScene* screen = Scene::create();
-    Scene* scene = Scene::current;
+    Scene* scene = Scene::running();
     if (director->getRunningScene()) {
       director->replaceScene(screen);
       frame();

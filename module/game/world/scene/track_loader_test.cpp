@@ -117,7 +117,7 @@ class TrackTimerTest : public TrackLoaderTest {
     TrackLoaderTest::SetUp();
     window(1024, 768);
     run(Scene::create());
-    scene = Scene::current;
+    scene = Scene::running();
     timer = scene->timer();
     frames(60);
     ASSERT_FALSE(scene->isPaused());

@@ -5,6 +5,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/services/achievements/achievements.h"
+#include "module/game/services/player/user_record.h"
 #include "module/game/world/base/rounding.h"
 #include "module/game/world/gadgets/gadjet.h"
 #include "module/game/world/items/coin_runner.h"
@@ -104,6 +105,23 @@ int32_t RunStatistics::getGlassBroken() const {
   for (const auto& [trigger, count] : triggers_)
     if (trigger->getStatistic() == kGlassStatistic) sum += count;
   return sum;
+}
+
+void RunStatistics::addTo(UserRecord& record) const {
+  const int32_t oldDistance = int32_t(record.distance);
+  record.distance += distance_;
+  record.jumps = saturatedAdd(record.jumps, getJumps());
+  record.slides = saturatedAdd(record.slides, getSlides());
+  record.bonuses = saturatedAdd(record.bonuses, getBonuses());
+  record.statCoins = saturatedAdd(record.statCoins, getCoins());
+  record.tricks = saturatedAdd(record.tricks, getTricks());
+  record.deaths = saturatedAdd(record.deaths, getDeaths());
+  record.killedHunter = saturatedAdd(record.killedHunter, getKilledHunter());
+  record.glassBroken = saturatedAdd(record.glassBroken, getGlassBroken());
+  record.deathsFromHunter = saturatedAdd(record.deathsFromHunter, getDeathsFromHunter());
+  record.deathBoneBreak = saturatedAdd(record.deathBoneBreak, getDeathBoneBreak());
+  Achievements::onDistanceChanged(oldDistance, int32_t(record.distance));
+  record.save();
 }
 
 void deleteStatsFile() { qkapi::qvoFileDelete("Stats.dat"); }

@@ -17,6 +17,7 @@ class ItemRunner;
 class Move;
 class TriggerRunner;
 class TriggerRunnerTrick;
+class UserRecord;
 
 // The Statistic text of a trigger whose panes count as broken glass.
 extern const char* const kGlassStatistic;
@@ -54,6 +55,11 @@ class RunStatistics {
   // Uses of the gadget that knocks a hunter out (type 2).
   int32_t getKilledHunter() const;
   int32_t getGlassBroken() const;
+
+  // Adds the run to the player's lifetime totals, which stop at their
+  // limits as the coins do, tells the achievements the new distance and
+  // saves the record.
+  void addTo(UserRecord& record) const;
 
  private:
   int32_t movesOfSubType(int16_t subType) const;

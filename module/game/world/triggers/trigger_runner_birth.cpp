@@ -5,7 +5,7 @@
 #include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/runners/spawn_runner.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 
 TriggerRunnerBirth::TriggerRunnerBirth(const std::string& name, int32_t type, double x, double y, double width,
                                        double height, const pugi::xml_node& element, ElementSet* set)
@@ -25,5 +25,5 @@ void TriggerRunnerBirth::spawn(ModelHuman* body) {
                  spawn->spawnPoint().y);
   body->setStarted(true);
   body->spawnAt(spawn);
-  if (Scene::current) Scene::current->showMessage("Action SPAWN");
+  if (RunScene::current) RunScene::current->showMessage("Action SPAWN");
 }

@@ -8,7 +8,7 @@
 #include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 
 namespace {
@@ -63,8 +63,8 @@ void TriggerRunnerReaction::playDelayed(ModelHuman* body) {
 }
 
 bool isTriggerOccupied(const TriggerRunner* trigger) {
-  if (!Scene::current) return false;
-  for (const ModelHuman* body : Scene::current->bodies()) {
+  if (!RunScene::current) return false;
+  for (const ModelHuman* body : RunScene::current->bodies()) {
     const std::vector<TriggerRunner*>& active = body->triggerDispatcher()->activeTriggers();
     if (std::find(active.begin(), active.end(), trigger) != active.end()) return true;
   }

@@ -6,7 +6,7 @@
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/base/rounding.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_runner_birth.h"
 
 void TriggersBIRTH::disarm() {
@@ -19,8 +19,8 @@ void TriggersBIRTH::activate(TriggerRunner* trigger) {
   TriggerCheck::activate(trigger);
   auto* birth = static_cast<TriggerRunnerBirth*>(trigger);
   if (armed_ && runner_ == birth) disarm();
-  if (!Scene::current) return;
-  for (ModelHuman* respawned : Scene::current->findBodiesByNames(body()->participant()->respawns)) {
+  if (!RunScene::current) return;
+  for (ModelHuman* respawned : RunScene::current->findBodiesByNames(body()->participant()->respawns)) {
     const std::vector<std::string>& allowed = respawned->participant()->allowedSpawns;
     if (std::find(allowed.begin(), allowed.end(), birth->spawnName()) != allowed.end())
       respawned->passToCurrentTrigger(birth);

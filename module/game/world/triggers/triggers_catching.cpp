@@ -8,7 +8,7 @@
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_catching.h"
 
@@ -22,9 +22,9 @@ void TriggersCATCHING::activate(TriggerRunner* trigger) {
   if (hunter->isPlayer()) catching->setClosed(true);
   const float distance = float(catching->distance());
   const ModelNode* com = dispatcher_->comNode();
-  if (!com || !Scene::current) return;
+  if (!com || !RunScene::current) return;
   const int32_t direction = hunter->direction();
-  for (ModelHuman* hunted : Scene::current->findBodiesByNames(hunter->participant()->arrests)) {
+  for (ModelHuman* hunted : RunScene::current->findBodiesByNames(hunter->participant()->arrests)) {
     const ModelNode* huntedCom = hunted->comNode();
     if (!huntedCom) continue;
     const double dx = com->position().x - huntedCom->position().x;

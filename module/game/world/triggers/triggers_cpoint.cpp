@@ -7,13 +7,13 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_runner_cpoint.h"
 
 namespace {
 
 void showMessage(const char* text) {
-  if (Scene::current) Scene::current->showMessage(text);
+  if (RunScene::current) RunScene::current->showMessage(text);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/base/game_settings.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
 
 void TriggersHELP::activate(TriggerRunner* trigger) {
@@ -16,6 +16,6 @@ void TriggersHELP::activate(TriggerRunner* trigger) {
 }
 
 void TriggersHELP::deactivate() {
-  if (TriggerRunnerHelp::helpShown && Scene::current) Scene::current->setPaused(true);
+  if (TriggerRunnerHelp::helpShown && RunScene::current) RunScene::current->setPaused(true);
   current_ = nullptr;
 }

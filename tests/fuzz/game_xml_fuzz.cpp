@@ -10,8 +10,8 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/screens/credits.h"
 #include "module/game/screens/localization.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/track/track_description.h"
 #include "tests/fuzz/fuzz_host.h"
 

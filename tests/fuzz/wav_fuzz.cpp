@@ -1,7 +1,7 @@
 // libFuzzer target: WAV files as the sound manager reads them; every byte
 // of the data chunk handed back is read.
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/game/world/sound/wav_file.h"
+#include "module/game/services/sound/wav_file.h"
 #include "tests/fuzz/fuzz_host.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "module/framework/director/cc_director.h"
+#include "module/game/app/app_delegate.h"
 #include "module/game/screens/end_game_scene.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/app/app_delegate.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 

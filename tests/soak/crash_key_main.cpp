@@ -14,8 +14,8 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/input/cc_keypad_delegate.h"
 #include "module/framework/input/cc_keypad_dispatcher.h"
+#include "module/game/app/app_delegate.h"
 #include "module/game/services/player/player_file_writer.h"
-#include "module/game/world/app/app_delegate.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 

@@ -26,9 +26,9 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/framework/director/cc_director.h"
-#include "module/game/services/profiles/users_profile.h"
-#include "module/game/world/app/app_delegate.h"
-#include "module/game/world/scene/scene.h"
+#include "module/game/app/app_delegate.h"
+#include "module/game/screens/gameplay/scene.h"
+#include "module/game/screens/users_profile.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 #include "tests/soak/host_input.h"

@@ -8,9 +8,9 @@
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/test/sample_moves.h"
-#include "module/game/world/base/xml_document_cache.h"
 #include "tools/bodysample/sample_body.h"
 
 class BenchHost {

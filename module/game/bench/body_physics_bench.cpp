@@ -13,9 +13,9 @@
 #include "module/engine/test/fake_host.h"
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/director/cc_director.h"
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/base/xml_document_cache.h"
 #include "tools/bodysample/sample_body.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "module/framework/platform/cc_log.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_document_cache.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_document_cache.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "module/framework/base/cc_point.h"
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 
 struct CapsulePlacement {
   // The cap centres: the ends moved inward by the capsule's bare margins.

@@ -3,8 +3,8 @@
 // body's contact slot and, for platform hits, inside a hit record.
 #pragma once
 
+#include "module/game/base/point3d.h"
 #include "module/game/body/model_edge.h"
-#include "module/game/world/base/point3d.h"
 
 class Model;
 class QuadRunner;

@@ -1,7 +1,7 @@
 #include "module/game/body/detector.h"
 
+#include "module/game/base/geometry.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/base/geometry.h"
 
 Detector::Detector(ModelNode* node, std::string name) : node_(node), name_(std::move(name)) {
   const Point3D& at = node_->position();

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "module/game/world/base/point3d.h"
-#include "module/game/world/base/segment3d.h"
+#include "module/game/base/point3d.h"
+#include "module/game/base/segment3d.h"
 
 class ModelNode;
 

@@ -13,12 +13,12 @@
 #include "module/game/body/model_human.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/body/moves/taser_settings.h"
+#include "module/game/services/sound/sound_manager.h"
+#include "module/game/services/sound/tagged_sounds.h"
 #include "module/game/test/sample_moves.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/runners/platform_runner.h"
-#include "module/game/world/sound/sound_manager.h"
-#include "module/game/world/sound/tagged_sounds.h"
 #include "tools/bodysample/sample_body.h"
 
 // A platform placed at the origin of the world, its start kept.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "module/game/world/base/rounding.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/base/rounding.h"
+#include "module/game/base/xml_attributes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "module/game/body/model_edge.h"
 
+#include "module/game/base/geometry.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/base/geometry.h"
 
 ModelEdge::ModelEdge(ModelNode* first, ModelNode* second) : first_(first), second_(second) {
   positions_.init(first->position(), second->position());

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "module/framework/base/cc_color.h"
-#include "module/game/world/base/point3d.h"
-#include "module/game/world/base/segment3d.h"
+#include "module/game/base/point3d.h"
+#include "module/game/base/segment3d.h"
 
 class ModelNode;
 

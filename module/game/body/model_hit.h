@@ -2,7 +2,7 @@
 // object: where it struck and how hard (x and y of the force are used).
 #pragma once
 
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 
 class ModelEdge;
 

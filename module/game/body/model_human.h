@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "module/framework/base/cc_rect.h"
+#include "module/game/base/point3d.h"
 #include "module/game/body/detector_pair_body.h"
 #include "module/game/body/model.h"
 #include "module/game/body/moves/human_move_owner.h"
-#include "module/game/world/base/point3d.h"
 
 namespace scene2d {
 class CCNode;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "module/game/base/geometry.h"
 #include "module/game/body/model.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/base/game_settings.h"
-#include "module/game/world/base/geometry.h"
+#include "module/game/world/run/game_settings.h"
 
 ModelImpulse::ModelImpulse(Model* model)
     : model_(model), body_(model->body()), collisibleNodes_(&body_->collisibleNodes()) {}

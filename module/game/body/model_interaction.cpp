@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "module/game/base/geometry.h"
 #include "module/game/body/detector_pair.h"
 #include "module/game/body/detector_pair_body.h"
 #include "module/game/body/hit_record.h"
@@ -10,7 +11,6 @@
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/taser_effect.h"
-#include "module/game/world/base/geometry.h"
 #include "module/game/world/runners/quad_runner.h"
 #include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "module/game/base/point3d.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_object.h"
-#include "module/game/world/base/point3d.h"
 
 class DetectorPair;
 class Model;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "module/game/base/point3d.h"
+#include "module/game/base/point3f.h"
+#include "module/game/base/segment3d.h"
 #include "module/game/body/macro_node_data.h"
-#include "module/game/world/base/point3d.h"
-#include "module/game/world/base/point3f.h"
-#include "module/game/world/base/segment3d.h"
 
 class QuadRunner;
 

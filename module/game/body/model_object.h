@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "module/framework/base/cc_color.h"
 #include "module/framework/base/cc_rect.h"
 #include "module/framework/nodes/cc_layer.h"
-#include "module/framework/base/cc_color.h"
+#include "module/game/base/point3d.h"
 #include "module/game/body/body_description.h"
 #include "module/game/body/body_triangle.h"
-#include "module/game/world/base/point3d.h"
 
 namespace scene2d {
 class CCSprite;

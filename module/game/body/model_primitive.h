@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "module/framework/base/cc_color.h"
+#include "module/game/base/point3d.h"
 #include "module/game/body/model.h"
-#include "module/game/world/base/point3d.h"
 #include "module/game/world/runners/runner.h"
 
 class QuadRunner;

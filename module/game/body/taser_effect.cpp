@@ -15,16 +15,16 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/base/plist_animation.h"
+#include "module/game/base/rounding.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/taser_settings.h"
 #include "module/game/services/achievements/achievements.h"
-#include "module/game/world/base/plist_animation.h"
-#include "module/game/world/base/rounding.h"
+#include "module/game/services/sound/sound_manager.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/main_game.h"
-#include "module/game/world/sound/sound_manager.h"
 
 namespace {
 

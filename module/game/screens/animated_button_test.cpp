@@ -12,8 +12,8 @@
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/test/screen_harness.h"
-#include "module/game/world/base/build_config.h"
 
 using namespace scene2d;
 

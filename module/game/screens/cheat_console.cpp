@@ -6,13 +6,13 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/ext/ext_stubs.h"
+#include "module/game/base/number_text.h"
+#include "module/game/base/text_utils.h"
 #include "module/game/screens/preloader.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/location_data.h"
+#include "module/game/services/catalogue/track_data.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/number_text.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/catalogue/location_data.h"
-#include "module/game/world/catalogue/track_data.h"
 #include "module/game/world/stats/run_statistics.h"
 
 

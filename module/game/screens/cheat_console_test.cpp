@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "module/engine/ext/ext_stubs.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_test_fixture.h"
 #include "module/game/services/player/safe_file.h"
-#include "module/game/world/catalogue/game_catalogue.h"
 
 namespace {
 

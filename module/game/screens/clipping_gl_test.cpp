@@ -9,10 +9,10 @@
 #include "module/game/screens/option_dialog.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_screens_kit.h"
+#include "module/game/screens/users_profile.h"
+#include "module/game/screens/users_profile_plate.h"
 #include "module/game/screens/vertical_scroller_with_plates.h"
 #include "module/game/services/player/profile_index.h"
-#include "module/game/services/profiles/users_profile.h"
-#include "module/game/services/profiles/users_profile_plate.h"
 
 using namespace scene2d;
 

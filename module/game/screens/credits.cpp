@@ -9,15 +9,15 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/base/build_config.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/end_game_scene.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/option_dialog.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_document_cache.h"
 
 using namespace scene2d;
 

@@ -9,7 +9,7 @@
 
 #include "module/framework/nodes/cc_layer.h"
 #include "module/game/screens/run_container.h"
-#include "module/game/world/conditions/run_result.h"
+#include "module/game/services/conditions/run_result.h"
 
 namespace scene2d {
 class CCScene;

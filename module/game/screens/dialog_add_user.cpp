@@ -17,8 +17,8 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
-#include "module/game/services/profiles/users_profile.h"
-#include "module/game/services/profiles/users_profile_plate.h"
+#include "module/game/screens/users_profile.h"
+#include "module/game/screens/users_profile_plate.h"
 #include "module/game/screens/vertical_scroller_with_plates.h"
 
 using namespace scene2d;

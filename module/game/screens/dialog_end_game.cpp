@@ -5,9 +5,9 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialog_frame.h"
 #include "module/game/screens/dialog_protocol.h"
+#include "module/game/screens/gameplay/pause_layer.h"
 #include "module/game/screens/main_scene.h"
 #include "module/game/screens/screen_keys.h"
-#include "module/game/world/scene/pause_layer.h"
 
 using namespace scene2d;
 

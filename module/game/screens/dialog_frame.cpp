@@ -9,10 +9,10 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/animated_button.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
-#include "module/game/world/base/build_config.h"
 
 using namespace scene2d;
 

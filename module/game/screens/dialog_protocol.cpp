@@ -2,7 +2,7 @@
 
 #include "module/framework/nodes/cc_layer.h"
 #include "module/game/screens/modal_dialog_callback.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/services/sound/sound_manager.h"
 
 void playClick() { SoundManager::instance()->playSound("ui_click.wav", false); }
 

@@ -7,7 +7,7 @@
 #include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_keys.h"
-#include "module/game/services/profiles/users_profile.h"
+#include "module/game/screens/users_profile.h"
 
 using namespace scene2d;
 

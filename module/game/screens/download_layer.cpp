@@ -14,11 +14,11 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/modal_dialog_callback.h"
 #include "module/game/screens/preloader.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/download/content_downloader.h"
-#include "module/game/world/base/build_config.h"
 
 using namespace scene2d;
 

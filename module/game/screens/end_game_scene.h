@@ -15,7 +15,7 @@
 #include "module/framework/base/cc_size.h"
 #include "module/framework/nodes/cc_layer.h"
 #include "module/game/screens/modal_dialog_callback.h"
-#include "module/game/world/conditions/run_result.h"
+#include "module/game/services/conditions/run_result.h"
 
 namespace scene2d {
 class CCLabelTTF;

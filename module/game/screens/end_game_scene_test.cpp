@@ -16,19 +16,19 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/gameplay/track_loader.h"
 #include "module/game/screens/select_track_scene.h"
 #include "module/game/screens/selection_memory.h"
-#include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/end_game_fixture.h"
+#include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/game_settings.h"
+#include "module/game/world/run/game_settings.h"
 #include "module/game/world/run/main_game.h"
-#include "module/game/world/scene/track_loader.h"
 
 using namespace scene2d;
 

@@ -21,16 +21,16 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/first_touch.h"
+#include "module/game/screens/gadjet_slots.h"
 #include "module/game/screens/horizontal_scroller_owner.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/scroller_plate.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/catalogue/track_data.h"
-#include "module/game/world/gadgets/gadjet_slots.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/track_data.h"
 
 using namespace scene2d;
 

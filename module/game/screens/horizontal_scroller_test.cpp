@@ -11,12 +11,12 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/gadjet_slots.h"
 #include "module/game/screens/horizontal_scroller_owner.h"
 #include "module/game/screens/scroller_plate.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/gadgets/gadjet_slots.h"
 
 using namespace scene2d;
 

@@ -12,10 +12,10 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_bmfont.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/preloader.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/build_config.h"
 
 using namespace scene2d;
 

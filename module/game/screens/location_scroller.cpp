@@ -18,14 +18,14 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/track_scene.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/catalogue/game_catalogue.h"
 
 using namespace scene2d;
 

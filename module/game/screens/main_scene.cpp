@@ -12,6 +12,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/animated_button.h"
 #include "module/game/screens/cheat_console.h"
 #include "module/game/screens/dialog_end_game.h"
@@ -21,11 +22,10 @@
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
+#include "module/game/screens/shop.h"
 #include "module/game/screens/track_scene.h"
-#include "module/game/services/profiles/users_profile.h"
-#include "module/game/services/shop/shop.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/screens/users_profile.h"
+#include "module/game/services/sound/sound_manager.h"
 
 using namespace scene2d;
 

@@ -7,8 +7,8 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/services/catalogue/game_object.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/catalogue/game_object.h"
 
 using namespace scene2d;
 

@@ -19,6 +19,7 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/credits.h"
 #include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/drop_down.h"
@@ -29,8 +30,7 @@
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/services/sound/sound_manager.h"
 
 using namespace scene2d;
 

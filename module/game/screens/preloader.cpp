@@ -18,10 +18,10 @@
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/catalogue/location_data.h"
-#include "module/game/world/catalogue/shop_item.h"
-#include "module/game/world/catalogue/track_data.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/location_data.h"
+#include "module/game/services/catalogue/shop_item.h"
+#include "module/game/services/catalogue/track_data.h"
 
 using namespace scene2d;
 

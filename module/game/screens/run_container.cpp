@@ -9,9 +9,9 @@
 #include "module/framework/input/cc_touch.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/achievements/achievements.h"
-#include "module/game/world/base/build_config.h"
 
 using namespace scene2d;
 

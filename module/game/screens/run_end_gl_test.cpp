@@ -9,12 +9,12 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/screens/end_game_scene.h"
 #include "module/game/screens/modal_dialog_callback.h"
+#include "module/game/screens/shop_modal_dialog.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/tricks_window.h"
-#include "module/game/services/shop/shop_modal_dialog.h"
-#include "module/game/world/base/game_settings.h"
-#include "module/game/world/catalogue/purchase_request.h"
+#include "module/game/services/catalogue/purchase_request.h"
+#include "module/game/world/run/game_settings.h"
 
 using namespace scene2d;
 

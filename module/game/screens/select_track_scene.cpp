@@ -9,7 +9,9 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/dialog_protocol.h"
+#include "module/game/screens/gameplay/track_loader.h"
 #include "module/game/screens/horizontal_scroller.h"
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
@@ -22,13 +24,11 @@
 #include "module/game/screens/selection_screen.h"
 #include "module/game/screens/track_scene.h"
 #include "module/game/screens/tricks_window.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/track_data.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/base/game_settings.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/catalogue/track_data.h"
-#include "module/game/world/scene/track_loader.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/services/sound/sound_manager.h"
+#include "module/game/world/run/game_settings.h"
 
 using namespace scene2d;
 

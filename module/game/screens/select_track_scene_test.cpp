@@ -9,6 +9,7 @@
 #include "module/framework/menu/cc_menu_item_sprite.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/gameplay/track_loader.h"
 #include "module/game/screens/horizontal_scroller.h"
 #include "module/game/screens/location_scroller.h"
 #include "module/game/screens/modal_dialog.h"
@@ -19,8 +20,7 @@
 #include "module/game/screens/test/selection_kit.h"
 #include "module/game/screens/tricks_window.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/game_settings.h"
-#include "module/game/world/scene/track_loader.h"
+#include "module/game/world/run/game_settings.h"
 
 using namespace scene2d;
 

@@ -10,9 +10,9 @@
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
-#include "module/game/world/catalogue/game_object.h"
-#include "module/game/world/conditions/lc_star.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/services/catalogue/game_object.h"
+#include "module/game/services/conditions/lc_star.h"
+#include "module/game/services/sound/sound_manager.h"
 
 using namespace scene2d;
 

@@ -9,6 +9,7 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/build_config.h"
 #include "module/game/screens/dialog_protocol.h"
 #include "module/game/screens/download_layer.h"
 #include "module/game/screens/info_plate.h"
@@ -22,8 +23,7 @@
 #include "module/game/screens/select_track_scene.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/selection_screen.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 
 using namespace scene2d;
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "module/framework/test/framework_fixture.h"
+#include "module/game/base/build_config.h"
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/preloader.h"
@@ -17,10 +19,8 @@
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/base/game_settings.h"
-#include "module/game/world/base/xml_document_cache.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/services/sound/sound_manager.h"
+#include "module/game/world/run/game_settings.h"
 
 // The game's process-wide state as at start; fixtures on other bases
 // (the framework's GL fixtures) call it too.

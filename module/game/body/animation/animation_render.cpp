@@ -7,7 +7,7 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
-#include "module/game/world/base/text_utils.h"
+#include "module/game/base/text_utils.h"
 
 namespace {
 

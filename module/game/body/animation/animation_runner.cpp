@@ -1,7 +1,7 @@
 #include "module/game/body/animation/animation_runner.h"
 
 #include "module/framework/sprites/cc_sprite.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/world/runners/runner_kind.h"
 
 namespace {

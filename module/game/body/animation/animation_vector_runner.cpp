@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "module/game/world/base/game_settings.h"
-#include "module/game/world/base/rounding.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/base/rounding.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/world/run/game_settings.h"
 
 namespace {
 

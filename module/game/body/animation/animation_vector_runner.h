@@ -3,8 +3,8 @@
 // constant acceleration, for a limited time.
 #pragma once
 
+#include "module/game/base/point3f.h"
 #include "module/game/body/animation/animation_runner.h"
-#include "module/game/world/base/point3f.h"
 
 class AnimationVectorRunner : public AnimationRunner {
  public:

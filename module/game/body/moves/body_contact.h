@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 
 class QuadRunner;
 

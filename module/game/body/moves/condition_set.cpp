@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "module/game/world/base/unset_value.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_elements.h"
+#include "module/game/base/unset_value.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_elements.h"
 
 ConditionSet::ConditionSet(std::string name, const pugi::xml_node& transition) : name_(std::move(name)) {
   for (const pugi::xml_node& child : elementChildren(transition)) {

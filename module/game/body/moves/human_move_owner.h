@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 
 class BodyContact;
 class KeyInputBuffer;

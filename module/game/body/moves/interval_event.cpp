@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "module/game/base/rounding.h"
 #include "module/game/body/key_combination.h"
-#include "module/game/world/base/rounding.h"
 
 namespace {
 

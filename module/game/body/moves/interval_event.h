@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "module/game/base/point3d.h"
 #include "module/game/body/moves/move_reaction.h"
-#include "module/game/world/base/point3d.h"
 
 class KeyCombination;
 

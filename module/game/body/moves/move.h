@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "module/game/base/point3f.h"
 #include "module/game/body/moves/move_frame_data.h"
 #include "module/game/body/moves/move_interval.h"
-#include "module/game/world/base/point3f.h"
 
 class Move {
  public:

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "module/game/base/unset_value.h"
 #include "module/game/body/moves/body_contact.h"
-#include "module/game/world/base/unset_value.h"
 
 MoveCondition::MoveCondition(std::string metric, std::string setName, int16_t subType, const Point3D& range,
                              int16_t corner)

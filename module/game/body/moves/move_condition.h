@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 
 class BodyContact;
 

@@ -7,9 +7,9 @@
 #include <limits>
 #include <optional>
 
+#include "module/game/base/unset_value.h"
 #include "module/game/body/moves/condition_set.h"
 #include "module/game/body/moves/move_condition.h"
-#include "module/game/world/base/unset_value.h"
 
 namespace {
 

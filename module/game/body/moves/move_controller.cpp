@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/text_utils.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/model.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/services/achievements/achievements.h"
-#include "module/game/world/base/text_utils.h"
 
 namespace {
 

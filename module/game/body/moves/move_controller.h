@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "module/framework/base/cc_rect.h"
+#include "module/game/base/point3d.h"
+#include "module/game/base/point3f.h"
 #include "module/game/body/contact_record.h"
 #include "module/game/body/moves/human_move_owner.h"
 #include "module/game/body/moves/move_frame_data.h"
 #include "module/game/body/moves/play_record.h"
-#include "module/game/world/base/point3d.h"
-#include "module/game/world/base/point3f.h"
 
 class DetectorState;
 class Model;

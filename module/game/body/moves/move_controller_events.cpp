@@ -6,6 +6,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/geometry.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/detector_state.h"
 #include "module/game/body/key_input_buffer.h"
@@ -19,12 +20,11 @@
 #include "module/game/body/moves/move_event_kind.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/geometry.h"
+#include "module/game/services/sound/sound_manager.h"
 #include "module/game/world/camera/camera_target.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/runners/quad_runner.h"
-#include "module/game/world/sound/sound_manager.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 

@@ -10,7 +10,7 @@
 #include "module/game/body/moves/move_interval.h"
 #include "module/game/body/moves/move_test_rig.h"
 #include "module/game/services/achievements/achievements.h"
-#include "module/game/world/base/game_settings.h"
+#include "module/game/world/run/game_settings.h"
 #include "module/game/world/runners/platform_runner.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "module/game/world/base/point3f.h"
+#include "module/game/base/point3f.h"
 
 using MoveFrame = std::vector<Point3F>;
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "module/game/world/base/number_text.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_elements.h"
+#include "module/game/base/number_text.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_elements.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "module/framework/base/cc_rect.h"
+#include "module/game/base/point3d.h"
 #include "module/game/body/moves/interval_event.h"
-#include "module/game/world/base/point3d.h"
 
 class MoveInterval {
  public:

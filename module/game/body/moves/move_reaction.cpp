@@ -1,11 +1,11 @@
 #include "module/game/body/moves/move_reaction.h"
 
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_elements.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/reaction_group.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_elements.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <pugixml.hpp>
 
+#include "module/game/base/unset_value.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_event_kind.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/moves_test_fixture.h"
 #include "module/game/body/moves/reaction_group.h"
-#include "module/game/world/base/unset_value.h"
 #include "tools/bodysample/move_frame_file.h"
 
 namespace {

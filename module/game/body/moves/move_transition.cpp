@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "module/game/base/number_text.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/unset_value.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
-#include "module/game/world/base/number_text.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/unset_value.h"
-#include "module/game/world/base/xml_attributes.h"
 
 namespace {
 

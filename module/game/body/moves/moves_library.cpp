@@ -5,17 +5,17 @@
 
 #include "module/engine/dz/dz.h"
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/rounding.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_document_cache.h"
+#include "module/game/base/xml_elements.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/reaction_group.h"
 #include "module/game/body/moves/taser_settings.h"
-#include "module/game/world/base/rounding.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_elements.h"
-#include "module/game/world/base/xml_document_cache.h"
-#include "module/game/world/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 
 namespace {
 

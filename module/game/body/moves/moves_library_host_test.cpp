@@ -10,13 +10,13 @@
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/moves_library.h"
-#include "module/game/world/base/xml_document_cache.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/sound/sound_manager.h"
 #include "tools/bodysample/moves_sample.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <iterator>
 
 #include "module/engine/test/fake_host_sound.h"
+#include "module/game/base/build_config.h"
+#include "module/game/base/unset_value.h"
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/moves_test_fixture.h"
 #include "module/game/body/moves/reaction_group.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/base/unset_value.h"
-#include "module/game/world/base/xml_document_cache.h"
-#include "module/game/world/sound/wav_test_files.h"
+#include "module/game/services/sound/wav_test_files.h"
 #include "tools/bodysample/move_frame_file.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/body/moves/taser_settings.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/sound/sound_manager.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/sound/sound_manager.h"
 
 class MovesTest : public GameTest {
  protected:

@@ -1,8 +1,8 @@
 #include "module/game/body/moves/reaction_sound.h"
 
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/services/sound/sound_manager.h"
 
 ReactionSound::ReactionSound(const std::string& names, int16_t type) : type_(type) {
   splitString(names, "|", names_);

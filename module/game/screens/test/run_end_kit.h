@@ -10,10 +10,10 @@
 #include <string>
 
 #include "module/engine/test/fake_host.h"
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/screens/test/screen_kit.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/xml_document_cache.h"
 
 namespace screenkit {
 

@@ -8,13 +8,13 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/ext/ext_stubs.h"
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/rounding.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_file.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/safe_file.h"
 #include "module/game/services/player/string_writer.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/rounding.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_file.h"
 
 using scene2d::ccLog;
 

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "module/engine/test/fake_host_steam.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_test_fixture.h"
-#include "module/game/world/catalogue/game_catalogue.h"
 #include "module/game/world/stats/run_statistics.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/util/util.h"
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_document_cache.h"
+#include "module/game/base/xml_file.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/safe_file.h"
 #include "module/game/services/player/string_writer.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_document_cache.h"
-#include "module/game/world/base/xml_file.h"
 
 using scene2d::ccLog;
 

@@ -4,7 +4,7 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/framework/platform/cc_log.h"
-#include "module/game/world/base/xml_file.h"
+#include "module/game/base/xml_file.h"
 
 using scene2d::ccLog;
 

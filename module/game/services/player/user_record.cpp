@@ -4,14 +4,14 @@
 #include <limits>
 
 #include "module/engine/api/api_stubs.h"
+#include "module/game/base/rounding.h"
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/services/achievements/achievements.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/safe_file.h"
-#include "module/game/world/base/rounding.h"
-#include "module/game/world/base/xml_document_cache.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/services/sound/sound_manager.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_document_cache.h"
+#include "module/game/base/xml_elements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/safe_file.h"
 #include "module/game/services/player/string_writer.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_document_cache.h"
-#include "module/game/world/base/xml_elements.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // outlives a save or the profile's removal.
 #include <gtest/gtest.h>
 
+#include "module/game/base/xml_document_cache.h"
 #include "module/game/services/player/player_safety_fixture.h"
-#include "module/game/world/base/xml_document_cache.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_elements.h"
 #include "module/game/body/model_primitive.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_elements.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_random.h"
 #include "module/game/world/runners/platform_runner.h"

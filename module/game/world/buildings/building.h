@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "module/framework/base/cc_rect.h"
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 #include "module/game/world/elements/level_object.h"
 
 class AnimationRunner;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "module/game/base/unset_value.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/base/unset_value.h"
 #include "module/game/world/buildings/layer_placement.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/trapezoid_runner.h"

@@ -1,7 +1,7 @@
 #include "module/game/world/buildings/layer_placement.h"
 
-#include "module/game/world/base/unset_value.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/base/unset_value.h"
+#include "module/game/base/xml_attributes.h"
 
 namespace {
 

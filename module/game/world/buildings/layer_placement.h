@@ -10,7 +10,7 @@
 #include <string>
 
 #include "module/framework/base/cc_rect.h"
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 #include "module/game/world/buildings/building.h"
 
 class LayerPlacement {

@@ -3,7 +3,7 @@
 // without a node stands at the origin.
 #pragma once
 
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 
 class ModelNode;
 

@@ -2,7 +2,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_node.h"
-#include "module/game/world/base/rounding.h"
+#include "module/game/base/rounding.h"
 
 namespace {
 

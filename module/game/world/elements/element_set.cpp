@@ -2,16 +2,16 @@
 
 #include <cstring>
 
+#include "module/game/base/build_config.h"
+#include "module/game/base/device_model.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/unset_value.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/animation/animation_vector_runner.h"
 #include "module/game/body/model_primitive.h"
 #include "module/game/body/model_primitive_an.h"
 #include "module/game/body/moves/move_controller.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/base/device_model.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/unset_value.h"
-#include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/runners/camera_runner.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/base/unset_value.h"
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/animation/animation_vector_runner.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/model_primitive.h"
 #include "module/game/body/model_primitive_an.h"
-#include "module/game/world/base/unset_value.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/runners/camera_runner.h"

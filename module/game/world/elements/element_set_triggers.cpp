@@ -1,7 +1,7 @@
 // The trigger runners of an element set, each of the class its Type names.
 #include <string>
 
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "module/framework/platform/cc_log.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/world/elements/element_set.h"
 
 namespace {

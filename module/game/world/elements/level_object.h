@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 #include "module/game/world/runners/motion_track.h"
 
 class ElementSet;

@@ -1,11 +1,11 @@
 #include "module/game/world/items/coin_runner.h"
 
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/game/base/rounding.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/body/model_human.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/rounding.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/sound/sound_manager.h"
+#include "module/game/services/sound/sound_manager.h"
 
 CoinRunner::CoinRunner(const pugi::xml_node& element)
     : ItemRunner(element), groupId_(readInt(element.attribute("GroupId"))) {

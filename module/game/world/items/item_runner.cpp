@@ -10,15 +10,15 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/base/plist_animation.h"
+#include "module/game/base/rounding.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/base/plist_animation.h"
-#include "module/game/world/base/rounding.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/services/sound/sound_manager.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/runners/runner_kind.h"
-#include "module/game/world/sound/sound_manager.h"
 
 using scene2d::CCSprite;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/world/base/point3f.h"
+#include "module/game/base/point3f.h"
 #include "module/game/world/runners/runner.h"
 
 namespace scene2d {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "module/framework/base/cc_rect.h"
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 #include "module/game/world/buildings/layer_placement.h"
 #include "module/game/world/layers/runner_activation.h"
 

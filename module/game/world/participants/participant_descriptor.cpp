@@ -1,11 +1,11 @@
 #include "module/game/world/participants/participant_descriptor.h"
 
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/frame_rate.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/frame_rate.h"
-#include "module/game/world/base/xml_attributes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/game/world/base/text_utils.h"
+#include "module/game/base/text_utils.h"
 
 class Move;
 

@@ -11,9 +11,9 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/director/cc_scheduler.h"
-#include "module/game/world/base/unset_value.h"
+#include "module/game/base/unset_value.h"
+#include "module/game/test/trigger_fixture.h"
 #include "module/game/world/stats/run_statistics.h"
-#include "module/game/world/triggers/trigger_fixture.h"
 #include "module/game/world/triggers/trigger_runner_cpoint.h"
 
 namespace {

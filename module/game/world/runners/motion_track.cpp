@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "module/game/world/base/text_utils.h"
+#include "module/game/base/text_utils.h"
 
 void MotionTrack::read(const pugi::xml_node& element) {
   static constexpr struct {

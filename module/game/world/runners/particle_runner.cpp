@@ -5,10 +5,10 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/game/base/frame_rate.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/base/frame_rate.h"
-#include "module/game/world/base/game_settings.h"
 #include "module/game/world/elements/level_random.h"
+#include "module/game/world/run/game_settings.h"
 #include "module/game/world/runners/runner_kind.h"
 
 namespace {

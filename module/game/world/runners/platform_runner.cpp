@@ -1,6 +1,6 @@
 #include "module/game/world/runners/platform_runner.h"
 
-#include "module/game/world/base/text_utils.h"
+#include "module/game/base/text_utils.h"
 #include "module/game/world/debug/figure_quad.h"
 #include "module/game/world/runners/runner_kind.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 
 struct QuadHit {
   Point3D point;  // z 0

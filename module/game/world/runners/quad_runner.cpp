@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/geometry.h"
+#include "module/game/base/rounding.h"
 #include "module/game/body/detector.h"
-#include "module/game/world/base/geometry.h"
-#include "module/game/world/base/rounding.h"
 
 namespace {
 

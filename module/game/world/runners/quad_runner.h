@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "module/framework/base/cc_rect.h"
-#include "module/game/world/base/segment3d.h"
+#include "module/game/base/segment3d.h"
 #include "module/game/world/runners/quad_contact.h"
 #include "module/game/world/runners/runner.h"
 

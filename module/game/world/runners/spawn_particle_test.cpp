@@ -11,7 +11,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/level_fixture.h"
-#include "module/game/world/base/game_settings.h"
+#include "module/game/world/run/game_settings.h"
 #include "module/game/world/runners/camera_runner.h"
 #include "module/game/world/runners/particle_runner.h"
 #include "module/game/world/runners/runner_kind.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/world/runners/runner_kind.h"
 
 SpawnRunner::SpawnRunner(const pugi::xml_node& element)

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "module/game/base/point3d.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/world/base/point3d.h"
 #include "module/game/world/runners/runner.h"
 
 class SpawnRunner : public Runner {

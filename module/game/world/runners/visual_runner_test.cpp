@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/game/base/unset_value.h"
 #include "module/game/test/level_fixture.h"
-#include "module/game/world/base/unset_value.h"
 #include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/texture_folders.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "module/engine/api/api_stubs.h"
+#include "module/game/base/rounding.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/rounding.h"
 #include "module/game/world/gadgets/gadjet.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/triggers/trigger_runner.h"

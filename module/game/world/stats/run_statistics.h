@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <map>
 
-#include "module/game/world/base/point3d.h"
+#include "module/game/base/point3d.h"
 
 class CoinRunner;
 class Gadjet;

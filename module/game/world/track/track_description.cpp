@@ -1,11 +1,11 @@
 #include "module/game/world/track/track_description.h"
 
 #include "module/framework/platform/cc_log.h"
-#include "module/game/world/base/build_config.h"
-#include "module/game/world/base/device_model.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/base/xml_document_cache.h"
-#include "module/game/world/base/xml_elements.h"
+#include "module/game/base/build_config.h"
+#include "module/game/base/device_model.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/base/xml_document_cache.h"
+#include "module/game/base/xml_elements.h"
 #include "module/game/world/runners/texture_folders.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <limits>
 
+#include "module/game/base/unset_value.h"
 #include "module/game/body/key_input_buffer.h"
-#include "module/game/world/base/unset_value.h"
+#include "module/game/test/trigger_fixture.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
-#include "module/game/world/triggers/trigger_fixture.h"
 #include "module/game/world/triggers/trigger_runner_catching.h"
 #include "module/game/world/triggers/triggers_birth.h"
 #include "module/game/world/triggers/triggers_catching.h"

@@ -7,9 +7,9 @@
 
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/game_settings.h"
+#include "module/game/test/trigger_fixture.h"
+#include "module/game/world/run/game_settings.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
-#include "module/game/world/triggers/trigger_fixture.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"

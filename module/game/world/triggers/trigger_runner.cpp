@@ -4,14 +4,14 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/body/animation/animation_runner.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/services/sound/sound_manager.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/runners/particle_runner.h"
 #include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/visual_runner.h"
-#include "module/game/world/sound/sound_manager.h"
 
 TriggerRunner::TriggerRunner(const std::string& name, int32_t type, double x, double y, double width,
                              double height, const pugi::xml_node& element, ElementSet* set)

@@ -1,11 +1,11 @@
 #include "module/game/world/triggers/trigger_runner_birth.h"
 
 #include "module/framework/platform/cc_log.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/body/model_human.h"
-#include "module/game/world/base/xml_attributes.h"
 #include "module/game/world/elements/element_set.h"
-#include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/run/run_scene.h"
+#include "module/game/world/runners/spawn_runner.h"
 
 TriggerRunnerBirth::TriggerRunnerBirth(const std::string& name, int32_t type, double x, double y, double width,
                                        double height, const pugi::xml_node& element, ElementSet* set)

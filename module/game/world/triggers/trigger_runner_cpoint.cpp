@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
 
 namespace {
 

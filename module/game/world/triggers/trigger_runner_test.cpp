@@ -9,7 +9,7 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/world/triggers/trigger_fixture.h"
+#include "module/game/test/trigger_fixture.h"
 #include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_animation.h"

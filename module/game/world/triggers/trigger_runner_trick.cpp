@@ -11,12 +11,12 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/base/plist_animation.h"
+#include "module/game/base/xml_attributes.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/shop_item.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/base/game_settings.h"
-#include "module/game/world/base/plist_animation.h"
-#include "module/game/world/base/xml_attributes.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/catalogue/shop_item.h"
+#include "module/game/world/run/game_settings.h"
 #include "module/game/world/triggers/trick_event.h"
 
 namespace {

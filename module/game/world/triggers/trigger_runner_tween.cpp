@@ -1,7 +1,7 @@
 #include "module/game/world/triggers/trigger_runner_tween.h"
 
-#include "module/game/world/base/text_utils.h"
-#include "module/game/world/base/xml_attributes.h"
+#include "module/game/base/text_utils.h"
+#include "module/game/base/xml_attributes.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/runners/runner.h"

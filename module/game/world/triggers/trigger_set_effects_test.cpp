@@ -10,11 +10,11 @@
 
 #include "module/game/body/model_primitive_an.h"
 #include "module/game/body/moves/move_registry.h"
+#include "module/game/test/trigger_fixture.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
-#include "module/game/world/triggers/trigger_fixture.h"
 #include "module/game/world/triggers/trigger_runner_birth.h"
 #include "module/game/world/triggers/trigger_runner_model.h"
 #include "module/game/world/triggers/trigger_runner_reaction.h"

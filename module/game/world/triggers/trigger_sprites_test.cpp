@@ -18,10 +18,10 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/body/body_test_rig.h"
+#include "module/game/screens/gameplay/help_hint.h"
 #include "module/game/screens/localization.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/catalogue/game_catalogue.h"
-#include "module/game/world/triggers/help_hint.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
 

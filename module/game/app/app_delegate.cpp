@@ -1,0 +1,195 @@
+#include "module/game/app/app_delegate.h"
+
+#include <vector>
+
+#include "module/engine/api/api_stubs.h"
+#include "module/engine/ext/ext_stubs.h"
+#include "module/engine/qkcrt/qkcrt.h"
+#include "module/framework/director/cc_director.h"
+#include "module/framework/platform/cc_egl_view.h"
+#include "module/framework/platform/cc_log.h"
+#include "module/framework/textures/cc_texture2d.h"
+#include "module/game/base/build_config.h"
+#include "module/game/base/xml_document_cache.h"
+#include "module/game/body/moves/moves_library.h"
+#include "module/game/screens/gameplay/scene.h"
+#include "module/game/screens/preloader.h"
+#include "module/game/screens/selection_memory.h"
+#include "module/game/services/player/player_file_writer.h"
+#include "module/game/services/sound/sound_manager.h"
+#include "module/game/world/elements/level_object.h"
+#include "module/game/world/run/main_game.h"
+
+using scene2d::ccLog;
+
+namespace {
+
+constexpr int32_t kSoundResumed = 0;
+constexpr int32_t kSoundInterrupted = 1;
+constexpr int32_t kWindowFocusLost = 2;
+constexpr int32_t kWindowFocusGained = 3;
+constexpr int32_t kSurfaceChanged = 1;
+constexpr int32_t kSteamOverlayShown = 0;
+constexpr int32_t kDesignPolicyLarger = 1;
+
+// The full-screen sizes the game accepts; others take the fall-back size.
+constexpr int32_t kMinWidth = 640, kMaxWidth = 2048;
+constexpr int32_t kMinHeight = 480, kMaxHeight = 1536;
+
+// The run is in progress, not paused and its pause button can be pressed.
+Scene* runningScene() {
+  Scene* scene = Scene::running();
+  return scene && !scene->isPaused() ? scene : nullptr;
+}
+
+void setViewSize(int32_t width, int32_t height) {
+  scene2d::CCEGLView* view = scene2d::CCEGLView::shared();
+  view->setFrameSize(float(width), float(height));
+  qvoWindow_9(width, height);
+  view->setDesignResolutionSize(float(width), float(height), kDesignPolicyLarger);
+}
+
+}  // namespace
+
+qvoDisplayMode AppDelegate::fullscreenDisplayMode{};
+
+AppDelegate::AppDelegate() {
+  if (SoundEvents_Probe()) {
+    SoundEvents_0(kSoundResumed, onSoundResumed, nullptr);
+    SoundEvents_0(kSoundInterrupted, onSoundInterrupted, nullptr);
+  }
+  if (qvoWindow_Probe()) {
+    qvoWindow_2(kWindowFocusLost, onWindowFocusLost, nullptr);
+    qvoWindow_2(kWindowFocusGained, onWindowFocusGained, nullptr);
+  }
+  qkapi::qvoSurfaceRegister(kSurfaceChanged, onSurfaceChanged, this);
+}
+
+AppDelegate::~AppDelegate() {
+  MovesLibrary::setShared(nullptr);
+  HalvikSteamTerminate();
+  XmlDocumentCache::destroy();
+  SelectionMemory::destroyAll();
+  SoundManager::shutdown();
+  destroyAllLevelObjects();
+  releaseContentArchives();
+  // The last saves land before the process ends.
+  PlayerFileWriter::shutdown();
+}
+
+AppDelegate* AppDelegate::instance() { return dynamic_cast<AppDelegate*>(CCApplication::shared()); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  scene2d::CCDirector* director = scene2d::CCDirector::shared();
+  if (HalvikSteam_Probe()) HalvikSteamInit();
+  loadCommonData();
+  // Registered whatever the start answered: a missing extension refuses it.
+  HalvikSteamRegisterCallback(kSteamOverlayShown, onSteamOverlayShown);
+  director->setOpenGLView(scene2d::CCEGLView::shared());
+  director->setDepthTest(false);
+  director->setProjection(scene2d::kCCDirectorProjection2D);
+  director->setDisplayStats(false);
+  director->setAnimationInterval(1.0 / 60);
+  scene2d::CCTexture2D::setPVRImagesPremultiplied(true);
+  qkcrt::srand(unsigned(qkcrt::time(nullptr)));
+  MovesLibrary::setShared(nullptr);
+  if (!qvoWindow_Probe()) return true;
+
+  if (isFullscreenSetting())
+    chooseFullscreenResolution();
+  else
+    chooseWindowedResolution();
+  director->setOpenGLView(scene2d::CCEGLView::shared());
+  director->runWithScene(Preloader::createScene());
+  return true;
+}
+
+void AppDelegate::chooseFullscreenResolution() {
+  int32_t width = qvoWinAPI_7();
+  int32_t height = qvoWinAPI_8();
+  int32_t count = 0;
+  qvoWindow_6(nullptr, &count);
+  std::vector<qvoDisplayMode> modes(size_t(count > 0 ? count : 0));
+  if (!modes.empty()) qvoWindow_6(modes.data(), &count);
+  modes.resize(size_t(count > 0 ? std::min<size_t>(size_t(count), modes.size()) : 0));
+  if (width < kMinWidth || width > kMaxWidth || height < kMinHeight || height > kMaxHeight) {
+    width = qvoWinAPI_9();
+    height = qvoWinAPI_10();
+    qvoWinAPI_4(width, height, 1);
+  }
+  if (!modes.empty()) {
+    size_t chosen = 0;
+    for (size_t i = 0; i < modes.size(); ++i) {
+      if (modes[i].width == width && modes[i].height == height) {
+        chosen = i;
+        break;
+      }
+    }
+    fullscreenDisplayMode = modes[chosen];
+  }
+  setViewSize(fullscreenDisplayMode.width, fullscreenDisplayMode.height);
+  qvoWindow_8(&fullscreenDisplayMode);
+}
+
+void AppDelegate::chooseWindowedResolution() {
+  setViewSize(qvoWinAPI_5(), qvoWinAPI_6());
+  qvoWinAPI_11();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  if (Scene* scene = runningScene(); scene && MainGame::instance()->isInputActive()) scene->pauseButton(nullptr);
+  if (qkapi::qvoVideoIsPlaying() == 1) qkapi::qvoVideoStop();
+  MainGame::instance()->setApplicationPaused(true);
+  ccLog(">>> application go Pause");
+  SoundManager* sound = SoundManager::instance();
+  musicWasPlaying_ = sound->isMusicPlaying();
+  sound->pauseMusic();
+  if (isFullscreenSetting()) {
+    qvoWinAPI_12(1);
+    ccLog(">>> minimise window");
+  }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  ccLog(">>> application resume");
+  MainGame::instance()->setApplicationPaused(false);
+  if (musicWasPlaying_) SoundManager::instance()->resumeMusic();
+  if (isFullscreenSetting() && qvoWindow_Probe()) qvoWindow_8(&fullscreenDisplayMode);
+}
+
+int32_t AppDelegate::onSoundResumed(void*, void*) {
+  if (runningScene()) SoundManager::instance()->resumeMusic();
+  return 0;
+}
+
+int32_t AppDelegate::onSoundInterrupted(void*, void*) {
+  SoundManager::instance()->pauseMusic();
+  if (AppDelegate* delegate = instance()) delegate->applicationDidEnterBackground();
+  return 0;
+}
+
+// The focus moves only once the preloader has finished; before that the
+// preloader's own work must not be paused half-way.
+int32_t AppDelegate::onWindowFocusLost(void*, void*) {
+  ccLog(">>> Lost focus");
+  if (AppDelegate* delegate = instance(); delegate && focusHandlingEnabled()) delegate->applicationDidEnterBackground();
+  return 0;
+}
+
+int32_t AppDelegate::onWindowFocusGained(void*, void*) {
+  ccLog("gained focus");
+  if (AppDelegate* delegate = instance(); delegate && focusHandlingEnabled())
+    delegate->applicationWillEnterForeground();
+  return 0;
+}
+
+int32_t AppDelegate::onSurfaceChanged(void*, void*) {
+  ccLog("!!!!!!!!!!!!!!!!");
+  scene2d::CCDirector::shared()->setProjection(scene2d::kCCDirectorProjection2D);
+  return 0;
+}
+
+int32_t AppDelegate::onSteamOverlayShown(void*, void*) {
+  if (Scene* scene = runningScene(); scene && scene->isPauseButtonVisible()) scene->pauseButton(nullptr);
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The nesting limit of the game's XML files: a file whose elements nest
+// deeper than 256 levels is refused with one log line and read as a
+// missing one, whatever its depth; 256 levels are read.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "module/game/base/xml_document_cache.h"
+#include "module/game/base/xml_file.h"
+#include "module/game/test/game_fixture.h"
+
+namespace {
+
+// `depth` nested elements, the innermost holding a text.
+std::string nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<e a=\"1\">";
+  text += "deep";
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  return text;
+}
+
+class XmlNestingTest : public GameTest {};
+
+TEST_F(XmlNestingTest, TenThousandLevelsAreRefusedQuicklyWithOneLine) {
+  host().files["deep.xml"].bytes = "<?xml version=\"1.0\"?>" + nested(10000);
+  pugi::xml_document document;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(loadXmlFile(document, "deep.xml"));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  EXPECT_FALSE(document.first_child());
+  EXPECT_EQ(logLines(), std::vector<std::string>{"deep.xml: elements nested deeper than 256 levels"});
+}
+
+TEST_F(XmlNestingTest, TwoHundredAndFiftySixLevelsAreTheDeepestRead) {
+  host().files["ok.xml"].bytes = nested(256);
+  host().files["over.xml"].bytes = "<root/>" + nested(257);
+  host().files["siblings.xml"].bytes = "<r>" + nested(255) + nested(255) + "<x/></r>";
+  pugi::xml_document document;
+  EXPECT_TRUE(loadXmlFile(document, "ok.xml"));
+  EXPECT_TRUE(loadXmlFile(document, "siblings.xml"));
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_FALSE(loadXmlFile(document, "over.xml"));
+  EXPECT_EQ(logLines().size(), 1u);
+}
+
+TEST_F(XmlNestingTest, TheDocumentCacheReadsARefusedFileAsAMissingOne) {
+  host().files["deep.xml"].bytes = nested(300);
+  XmlDocumentCache* cache = XmlDocumentCache::instance();
+  EXPECT_FALSE(cache->getDocument("deep.xml").first_child());
+  EXPECT_EQ(cache->documentCount(), 0u);
+  host().files["deep.xml"].bytes = nested(3);
+  EXPECT_TRUE(cache->getDocument("deep.xml").first_child());
+}
+
+}  // namespace

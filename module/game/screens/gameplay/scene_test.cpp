@@ -1,0 +1,754 @@
+// The gameplay scene on the screens' kit with the sample body and moves: a
+// small track of one block with a spawn point, a player and a pursuer; the
+// layout by window size, the run's time and result, keys, the pause, the
+// restart after a failure, the victory, help and trick texts, and tracks
+// that are broken or lack their parts.
+#include "module/game/screens/gameplay/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "module/engine/test/fake_host_memory_errors.h"
+#include "module/framework/images/test_images.h"
+#include "module/framework/menu/cc_menu.h"
+#include "module/framework/menu/menu_item_sprite_animated.h"
+#include "module/framework/nodes/cc_layer_color.h"
+#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/sprite_sheet.h"
+#include "module/framework/text/cc_label_ttf.h"
+#include "module/game/body/key_combination.h"
+#include "module/game/body/key_input_buffer.h"
+#include "module/game/body/model_human.h"
+#include "module/game/body/model_interaction.h"
+#include "module/game/body/moves/moves_library.h"
+#include "module/game/body/taser_effect.h"
+#include "module/game/screens/credits.h"
+#include "module/game/screens/gameplay/bot_marker.h"
+#include "module/game/screens/gameplay/help_hint.h"
+#include "module/game/screens/gameplay/layer_to_point.h"
+#include "module/game/screens/gameplay/pause_layer.h"
+#include "module/game/screens/gameplay/scene_gadjets.h"
+#include "module/game/screens/test/screen_harness.h"
+#include "module/game/services/achievements/achievements.h"
+#include "module/game/services/player/user_record.h"
+#include "module/game/world/camera/game_camera.h"
+#include "module/game/world/gadgets/run_gadget_list.h"
+#include "module/game/world/layers/layer.h"
+#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/world/run/game_settings.h"
+#include "module/game/world/run/main_game.h"
+#include "module/game/world/track/track_world.h"
+#include "module/game/world/triggers/help_event.h"
+#include "module/game/world/triggers/trick_event.h"
+#include "module/game/world/triggers/trigger_runner_help.h"
+#include "tools/bodysample/moves_sample.h"
+#include "tools/bodysample/sample_body.h"
+
+namespace {
+
+using namespace scene2d;
+
+// One block of the play layer with a floor, the spawn point "start" and a
+// bonus item; the player and one pursuer are born at "start".
+constexpr char kTrack[] = R"(<Root>
+  <Sets><S FileName="set.xml"/></Sets><Coins Value="0"/><Music Name="theme" Volume="1"/>
+  <Models><P Name="Runner" Type="1" Color="0x000000" BirthSpawn="start"/>
+          <B Name="Cop" Color="0xFF0000" BirthSpawn="start"/></Models>
+  <Layers><Play Type="3" Factor="1">
+    <Block DeltaX="0" DeltaY="0" BoxX="0" BoxY="-1000" BoxWidth="3000" BoxHeight="2000"/>
+  </Play></Layers></Root>)";
+constexpr char kSet[] = R"(<Root><Buildings><Block Width="3000"><Yard/></Block></Buildings>
+  <Sets><L FileName="lib.xml"/></Sets></Root>)";
+constexpr char kLibrary[] = R"(<Root><Objects><Yard><Elements>
+  <Platform X="0" Y="0" Width="3000" Height="20"/>
+  <Spawn Name="start" X="200" Y="-100" Animation="Run|0|0"/>
+  <Item X="2500" Y="-2000" Score="3"/>
+  </Elements></Yard></Objects></Root>)";
+
+class SceneTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
+      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+    library = MovesLibrary::load();
+    host().files["0.xml"].bytes = bodysample::sampleBodyXml();
+    host().files["1.xml"].bytes = "<Scene/>";
+    host().files["RUN.xml"].bytes = kTrack;
+    host().files["set.xml"].bytes = kSet;
+    host().files["lib.xml"].bytes = kLibrary;
+    picture("v_back.png");
+    MainGame::instance()->reset();
+    MainGame::instance()->setApplicationPaused(false);
+    MainGame::instance()->setInputActive(false);
+    TriggerRunnerHelp::helpShown = false;
+    TriggerRunnerHelp::currentHelp = nullptr;
+  }
+  void TearDown() override {
+    // The scene and its bodies go before the moves they play.
+    if (CCDirector* d = CCDirector::sharedIfAny()) {
+      d->end();
+      d->mainLoop();
+    }
+    MovesLibrary::free(library);
+    MainGame::instance()->setScene(nullptr);
+    MainGame::instance()->setApplicationPaused(false);
+    ScreenTest::TearDown();
+  }
+
+  void picture(const std::string& path) {
+    test_images::PngSpec spec{4, 4, 6};
+    spec.pixels.assign(4 * 4 * 4, 0xFF);
+    const test_images::Bytes png = test_images::png(spec);
+    host().files[path].bytes.assign(png.begin(), png.end());
+  }
+
+  // The track's run on screen; with `settled`, past its first fade-in.
+  Scene* start(const std::string& track = "RUN", bool settled = true) {
+    GameSettings::instance()->setTrackName(track);
+    if (director->getRunningScene()) {
+      // The run before goes first, as the loading screen between runs
+      // does: level objects are one registry.
+      director->replaceScene(CCScene::create());
+      frame();
+    }
+    CCScene* screen = Scene::create();
+    Scene* scene = Scene::running();
+    if (director->getRunningScene()) {
+      director->replaceScene(screen);
+      frame();
+    } else {
+      run(screen);
+    }
+    if (settled) {
+      EXPECT_GT(fade(scene), 0);
+    }
+    return scene;
+  }
+  // Frames until the fade overlay is gone and no restart runs; the count.
+  int fade(Scene* scene, int most = 400) {
+    int n = 0;
+    while ((scene->isRestarting() || scene->overlayOpacity() > 0) && n < most) {
+      frame();
+      ++n;
+    }
+    return n;
+  }
+  // Frames until the scene starts its restart; the count, or -1.
+  int framesUntilRestart(Scene* scene, int most = 400) {
+    for (int n = 1; n <= most; ++n) {
+      frame();
+      if (scene->isRestarting()) return n;
+    }
+    return -1;
+  }
+
+  static std::vector<CCSprite*> bars(Scene* scene) {
+    std::vector<CCSprite*> found;
+    for (CCObject* child : *scene->getChildren())
+      if (auto* sprite = dynamic_cast<CCSprite*>(child); sprite && sprite->getZOrder() == 1000) found.push_back(sprite);
+    return found;
+  }
+  // The scene the director shows next (inside its fade, if any).
+  CCScene* nextScreen() const {
+    CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+    if (auto* fade = dynamic_cast<CCTransitionScene*>(next)) next = fade->getInScene();
+    return next;
+  }
+  template <class Layer>
+  static Layer* layerOf(CCScene* screen) {
+    if (!screen || !screen->getChildren()) return nullptr;
+    for (CCObject* child : *screen->getChildren())
+      if (auto* layer = dynamic_cast<Layer*>(child)) return layer;
+    return nullptr;
+  }
+  static std::vector<int32_t> heldKeys(Scene* scene) {
+    ModelHuman* player = scene->playerBody();
+    const KeyCombination* held = player ? player->keyInput().held() : nullptr;
+    return held ? held->keyCodes() : std::vector<int32_t>{};
+  }
+
+  MovesLibrary* library = nullptr;
+};
+
+// ---- creation and layout ----
+
+TEST_F(SceneTest, BuildsTheTracksBodiesCameraGadgetsAndMarker) {
+  window(1024, 768);
+  Scene* scene = start();
+  ASSERT_NE(scene->world(), nullptr);
+  ASSERT_EQ(scene->bodies().size(), 2u);
+  EXPECT_EQ(scene->playerBody(), scene->bodies()[0]);
+  EXPECT_EQ(scene->firstActiveBot(), scene->bodies()[1]);
+  EXPECT_EQ(scene->findBodiesByNames({"Cop", "Runner", "Cop"}),
+            (std::vector<ModelHuman*>{scene->bodies()[1], scene->bodies()[0], scene->bodies()[1]}));
+  EXPECT_NE(scene->findRunnerByName("start"), nullptr);
+  EXPECT_EQ(scene->findRunnerByName("gate"), nullptr);
+  EXPECT_NE(scene->botMarker(), nullptr);
+  EXPECT_EQ(scene->gadgets()->names().size(), 3u);
+  EXPECT_FLOAT_EQ(scene->camera()->zoom(), 0.5f);
+  EXPECT_EQ(scene->bodies()[0]->parentNode(), scene->world()->mainLayer()->node());
+  EXPECT_EQ(musicPlays(), std::vector<std::string>{"theme.mp3"});
+  EXPECT_TRUE(scene->isKeypadEnabled()) << "on once the scene is shown";
+  EXPECT_TRUE(MainGame::instance()->isInputActive()) << "after the fade-in";
+  EXPECT_EQ(MainGame::instance()->scene(), scene);
+}
+
+TEST_F(SceneTest, TheFirstFadeInTakes51FramesAndThenTheButtonsWork) {
+  window(1024, 768);
+  Scene* scene = start("RUN", false);
+  EXPECT_FALSE(scene->pauseButtonItem()->isEnabled());
+  for (int i = 0; i < 3 && scene->overlayOpacity() == 255; ++i) frame();  // the timers' first frame
+  EXPECT_EQ(scene->overlayOpacity(), 250) << "from black, 5 a frame";
+  frames(49);
+  EXPECT_EQ(scene->overlayOpacity(), 5);
+  EXPECT_TRUE(scene->fadeOverlay()->isVisible());
+  EXPECT_FALSE(scene->pauseButtonItem()->isEnabled());
+  frame();
+  EXPECT_EQ(scene->overlayOpacity(), 0) << "51 steps";
+  EXPECT_FALSE(scene->fadeOverlay()->isVisible());
+  EXPECT_TRUE(scene->pauseButtonItem()->isEnabled());
+  EXPECT_TRUE(scene->isPauseButtonVisible());
+  EXPECT_FALSE(scene->isPaused()) << "the loading counts as having done something";
+  EXPECT_FALSE(scene->hasInteracted()) << "cleared for the run";
+}
+
+TEST_F(SceneTest, BarsFillWhatTheWindowHasBeyond4To3And16To9) {
+  struct Case {
+    int32_t w, h;
+    size_t bars;
+    float barScaleX, barScaleY, worldScale;
+  };
+  window(1024, 768);
+  for (const Case& c : {Case{1024, 768, 0, 0, 0, 1024 / 760.0f}, Case{1280, 1024, 2, 1280, 32, 1280 / 760.0f},
+                        Case{1920, 1080, 0, 0, 0, 1920 / 760.0f},
+                        Case{2520, 1080, 2, (2520 - 1920) / 2.0f, 1080, 1920 / 760.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    director->setWinSize(CCSize(float(c.w), float(c.h)));
+    GameSettings::instance()->setTrackName("RUN");
+    CCScene* screen = Scene::create();
+    screen->retain();
+    auto* scene = dynamic_cast<Scene*>(screen->getChildByTag(101));
+    ASSERT_NE(scene, nullptr);
+    const std::vector<CCSprite*> found = bars(scene);
+    ASSERT_EQ(found.size(), c.bars);
+    for (CCSprite* bar : found) {
+      EXPECT_FLOAT_EQ(bar->getScaleX(), c.barScaleX);
+      EXPECT_FLOAT_EQ(bar->getScaleY(), c.barScaleY);
+      EXPECT_EQ(bar->getColor().r, 0);
+    }
+    if (c.bars == 2 && c.barScaleY == 1080) {
+      EXPECT_TRUE(found[1]->getPosition().equals(CCPoint(float(c.w), 0))) << "side bars";
+      EXPECT_FLOAT_EQ(found[1]->getAnchorPoint().x, 1.0f);
+    }
+    if (c.bars == 2 && c.barScaleY == 32) {
+      EXPECT_TRUE(found[1]->getPosition().equals(CCPoint(0, float(c.h)))) << "top and bottom bars";
+    }
+    EXPECT_FLOAT_EQ(scene->worldLayer()->getScale(), c.worldScale);
+    EXPECT_FLOAT_EQ(scene->hudLayer()->getScale(), c.h / 1536.0f);
+    screen->removeAllChildrenCleanup(true);
+    screen->release();
+  }
+}
+
+TEST_F(SceneTest, DebugItemsStandTwiceAsFarApartAbove2000Points) {
+  window(1024, 768);
+  for (const int32_t w : {2000, 2048}) {
+    SCOPED_TRACE(w);
+    const float h = 1536, m = w > 2000 ? 2.0f : 1.0f;
+    director->setWinSize(CCSize(float(w), h));
+    CCScene* screen = Scene::create();
+    screen->retain();
+    auto* scene = dynamic_cast<Scene*>(screen->getChildByTag(101));
+    CCArray* items = scene->debugMenu()->getChildren();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->count(), 6u);
+    const float d[] = {20, 80, 140, 200, 260, 320};
+    for (uint32_t i = 0; i < 6; ++i) {
+      auto* item = static_cast<CCNode*>(items->objectAtIndex(i));
+      EXPECT_FLOAT_EQ(item->getPositionY(), h - m * d[i]);
+      EXPECT_FLOAT_EQ(item->getScale(), 0.6f * m);
+    }
+    EXPECT_FALSE(scene->debugMenu()->isVisible()) << "only with the console's diagnostics";
+    screen->removeAllChildrenCleanup(true);
+    screen->release();
+  }
+}
+
+TEST_F(SceneTest, OnlyARealMemoryErrorTextIsShown) {
+  window(1024, 768);
+  for (const char* text : {"", " ", "x"}) {
+    SCOPED_TRACE(std::string("'") + text + "'");
+    host().errorShows.clear();
+    qkfake::memoryErrorText() = text;
+    // Let go as the director's scene change does: its end logs the figures
+    // again.
+    Scene::create()->removeAllChildrenCleanup(true);
+    const bool shown = std::string(text) == "x";
+    EXPECT_EQ(host().errorShows.size(), shown ? 2u : 0u) << "at the start and at the end";
+    if (shown) {
+      EXPECT_EQ(host().errorShows[0].second, "x");
+    }
+  }
+  EXPECT_EQ(Scene::current, nullptr) << "cleared by the scene's end";
+}
+
+// ---- the run's time and result ----
+
+TEST_F(SceneTest, TheTimeCountsSteppedFramesOf1Over60Second) {
+  window(1024, 768);
+  Scene* scene = start();
+  scene->setPaused(true);
+  struct Case {
+    int frames;
+    int32_t timeMs, minutes, seconds, hundredths;
+  };
+  int stepped = scene->frameCounter();
+  for (const Case& c : {Case{60, 999, 0, 0, 99}, Case{3600, 59999, 0, 59, 99}, Case{3601, 60016, 1, 0, 1}}) {
+    SCOPED_TRACE(c.frames);
+    for (; stepped < c.frames; ++stepped) scene->stepOneFrame(nullptr);
+    ASSERT_EQ(scene->frameCounter(), c.frames);
+    const RunResult result = scene->makeRunResult();
+    EXPECT_EQ(result.timeMs, c.timeMs);
+    EXPECT_EQ(result.minutes, c.minutes);
+    EXPECT_EQ(result.seconds, c.seconds);
+    EXPECT_EQ(result.hundredths, c.hundredths);
+  }
+  EXPECT_TRUE(scene->isPaused()) << "stepping by frame leaves the run paused";
+  const int32_t counted = scene->frameCounter();
+  frames(10);
+  EXPECT_EQ(scene->frameCounter(), counted) << "paused frames do not count";
+}
+
+TEST_F(SceneTest, TheResultHoldsTheTracksTotalsAndThePlayersTakings) {
+  window(1024, 768);
+  Scene* scene = start();
+  const RunResult result = scene->makeRunResult();
+  EXPECT_EQ(result.completed, 1);
+  EXPECT_EQ(result.spare1, 0);
+  EXPECT_EQ(result.spare2, 0);
+  EXPECT_EQ(result.stars, 0);
+  EXPECT_EQ(result.pointsTotal, 3) << "the bonus item's score";
+  EXPECT_EQ(result.bonusesTotal, 1);
+  EXPECT_EQ(result.tricksTotal, 0);
+  EXPECT_EQ(result.points, scene->playerBody()->collectedScore());
+  EXPECT_EQ(result.bonusesTaken, 0);
+  EXPECT_EQ(result.tricksDone, 0);
+}
+
+// ---- keys ----
+
+TEST_F(SceneTest, TheKeyTableTurnsHostCodesIntoDirectionsAndButtons) {
+  window(1024, 768);
+  struct Case {
+    int32_t code;
+    std::vector<int32_t> held;
+    bool interacted;
+  };
+  const Case cases[] = {{9, {4}, true},  {10, {1}, true}, {11, {2}, true}, {12, {3}, true},
+                        {8, {}, true},   {48, {}, true},  {7, {}, false}, {13, {}, false}};
+  Scene* scene = start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    scene->playerBody()->keyInput().clear();
+    frame();
+    ASSERT_FALSE(scene->hasInteracted());
+    scene->keyDown(c.code);
+    EXPECT_EQ(heldKeys(scene), c.held);
+    EXPECT_EQ(scene->hasInteracted(), c.interacted);
+    EXPECT_FALSE(scene->isRestarting());
+    // Cleared the way a fade-in ends.
+    scene->resetUpButtontap(nullptr);
+    fade(scene);
+  }
+}
+
+TEST_F(SceneTest, HostKeysReachTheSceneWhileItIsShown) {
+  window(1024, 768);
+  Scene* scene = start();
+  key(11);
+  EXPECT_EQ(heldKeys(scene), std::vector<int32_t>{2});
+  key(40);
+  EXPECT_TRUE(scene->isRestarting()) << "R presses the visible restart button";
+}
+
+TEST_F(SceneTest, RDoesNothingWhileTheRestartButtonIsHidden) {
+  window(1024, 768);
+  Scene* scene = start();
+  scene->scheduleVictory(5.0f);
+  EXPECT_FALSE(scene->restartButtonItem()->isVisible());
+  scene->keyDown(40);
+  EXPECT_FALSE(scene->isRestarting());
+  scene->keyAction(97);
+  EXPECT_FALSE(scene->isPaused()) << "the hidden pause button neither";
+}
+
+TEST_F(SceneTest, EscapePausesARunningRunAndDoesNothingWhilePaused) {
+  window(1024, 768);
+  Scene* scene = start();
+  const int before = clicks();
+  scene->keyBackClicked();
+  EXPECT_TRUE(scene->isPaused());
+  EXPECT_TRUE(scene->pauseLayer()->isVisible());
+  EXPECT_FALSE(scene->isPauseButtonVisible());
+  EXPECT_FALSE(scene->gadgetLayer()->isVisible());
+  EXPECT_EQ(clicks(), before + 1) << "the click of a key press";
+  scene->keyBackClicked();
+  EXPECT_TRUE(scene->isPaused()) << "the pause layer handles its own keys";
+  scene->resumeFromPause(false);
+  EXPECT_FALSE(scene->isPaused());
+  EXPECT_FALSE(scene->pauseLayer()->isVisible());
+  EXPECT_TRUE(scene->isPauseButtonVisible());
+  EXPECT_TRUE(MainGame::instance()->isInputActive());
+}
+
+TEST_F(SceneTest, AKeyWaitsForAHelpPromptThatItDoesNotAnswer) {
+  window(1024, 768);
+  Scene* scene = start();
+  HelpEvent* event = new HelpEvent{"help_jump", 1};
+  TriggerRunnerHelp::helpShown = true;
+  TriggerRunnerHelp::currentHelp = nullptr;  // no trigger: the answer is refused
+  GameSettings::instance()->relayHelpShown(event);
+  ASSERT_NE(scene->helpHint(), nullptr);
+  EXPECT_EQ(scene->helpHint()->container()->getParent(), scene->hudLayer());
+  EXPECT_FALSE(scene->isPauseButtonVisible());
+  scene->keyDown(10);
+  EXPECT_TRUE(heldKeys(scene).empty()) << "held back by the prompt";
+  TriggerRunnerHelp::helpShown = false;
+  scene->keyDown(10);
+  EXPECT_EQ(heldKeys(scene), std::vector<int32_t>{1});
+}
+
+TEST_F(SceneTest, ClosingTheHelpPromptBringsTheButtonsAndNormalTimeBack) {
+  window(1024, 768);
+  Scene* scene = start();
+  GameSettings::instance()->setTimeFactor(true);
+  scene->setPaused(true);
+  GameSettings::instance()->relayHelpShown(new HelpEvent{"help_jump", 1});
+  HelpHint* hint = scene->helpHint();
+  ASSERT_NE(hint, nullptr);
+  GameSettings::instance()->relayHelpClosed(nullptr);
+  EXPECT_NE(scene->helpHint(), nullptr) << "no prompt of a trigger is waiting";
+  TriggerRunnerHelp::helpShown = true;
+  TriggerRunnerHelp::currentHelp = reinterpret_cast<TriggerRunnerHelp*>(1);
+  GameSettings::instance()->relayHelpClosed(nullptr);
+  EXPECT_EQ(scene->helpHint(), nullptr);
+  EXPECT_FALSE(TriggerRunnerHelp::helpShown);
+  EXPECT_EQ(TriggerRunnerHelp::currentHelp, nullptr);
+  EXPECT_FALSE(scene->isPaused());
+  EXPECT_EQ(GameSettings::instance()->timeFactor, 1.0f);
+  EXPECT_TRUE(scene->isPauseButtonVisible());
+}
+
+TEST_F(SceneTest, TrickTextsShowTheNameAndScoreOrTheLockAndGo) {
+  window(1024, 768);
+  Scene* scene = start();
+  GameSettings::instance()->relayTrickShown(new TrickEvent{nullptr, false, 12.5, "flip", true});
+  auto* text = dynamic_cast<CCLabelTTF*>(scene->topLayer()->getChildByTag(888));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text->getString()), "flip\n+12.5");
+  EXPECT_EQ(text->getColor().b, 255);
+  GameSettings::instance()->relayTrickHidden(nullptr);
+  EXPECT_EQ(scene->topLayer()->getChildByTag(888), nullptr);
+
+  GameSettings::instance()->relayTrickShown(new TrickEvent{nullptr, true, 100, "flip", false});
+  text = dynamic_cast<CCLabelTTF*>(scene->topLayer()->getChildByTag(888));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getColor().b, 153) << "locked";
+  frames(120);
+  EXPECT_EQ(scene->topLayer()->getChildByTag(888), nullptr) << "gone after 1.7 s";
+}
+
+TEST_F(SceneTest, AMessageShowsForOneAndAHalfSeconds) {
+  window(1024, 768);
+  Scene* scene = start();
+  scene->showMessage("ACTION: Trigger LOST");
+  EXPECT_EQ(std::string(scene->messageLabel()->getString()), "ACTION: Trigger LOST");
+  frames(80);
+  EXPECT_EQ(std::string(scene->messageLabel()->getString()), "ACTION: Trigger LOST");
+  frames(20);
+  EXPECT_EQ(std::string(scene->messageLabel()->getString()), "");
+}
+
+// ---- run ends ----
+
+TEST_F(SceneTest, ADeathRestartsIntoThePauseLayerUnlessAKeyWasPressed) {
+  window(1024, 768);
+  for (const bool pressed : {false, true}) {
+    SCOPED_TRACE(pressed ? "a key pressed" : "no key");
+    Scene* scene = start();
+    ModelHuman* before = scene->playerBody();
+    if (pressed) scene->keyDown(11);
+    MainGame::instance()->endRunDeath(before);
+    EXPECT_FALSE(scene->isKeypadEnabled());
+    const int waited = framesUntilRestart(scene);
+    EXPECT_NEAR(waited, 63, 2) << "1.0 s of the harness's 16 ms frames";
+    EXPECT_GT(fade(scene), 100) << "to black and back";
+    EXPECT_NE(scene->playerBody(), nullptr) << "bodies made again";
+    EXPECT_FALSE(MainGame::instance()->isEnded()) << "a new run";
+    EXPECT_EQ(scene->isPaused(), !pressed);
+    EXPECT_EQ(scene->pauseLayer()->isVisible(), !pressed);
+    EXPECT_EQ(scene->isPauseButtonVisible(), pressed);
+    EXPECT_EQ(scene->frameCounter(), pressed ? 1 : 0);
+    EXPECT_TRUE(scene->isKeypadEnabled());
+  }
+}
+
+// What a restart must leave of the old bodies on screen: nothing. One
+// marker icon in the scene, the marker's; in the play layer one flash and
+// the hands of each body, and paralysis sprites only of a live taser; and
+// the settings' player body is the live one.
+class SceneRestartTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    picture("boticon.png");
+    // The taser's one-frame sheets.
+    namespace sheets = sprite_sheet;
+    for (const std::string name : {"lightning_hands", "lightning_paraliz_v2", "lightning_expl_v2"}) {
+      picture(name + ".png");
+      host().files[name + ".plist"].bytes = sheets::sheet(
+          sheets::key(name + "_1.png") +
+          sheets::dict(sheets::key("width") + sheets::real(4) + sheets::key("height") + sheets::real(4)));
+    }
+    // The same track, with a pursuer that tasers the runner.
+    std::string tasing = kTrack;
+    const std::string cop = "<B Name=\"Cop\"";
+    tasing.insert(tasing.find(cop) + cop.size(), " Murders=\"Runner\"");
+    host().files["TASE.xml"].bytes = tasing;
+  }
+
+  static std::vector<CCNode*> childrenTagged(CCNode* parent, int32_t tag) {
+    std::vector<CCNode*> found;
+    for (CCObject* child : *parent->getChildren())
+      if (auto* node = static_cast<CCNode*>(child); node->getTag() == tag) found.push_back(node);
+    return found;
+  }
+  static bool isParalysisSpriteOfABody(Scene* scene, CCNode* sprite) {
+    for (ModelHuman* body : scene->bodies()) {
+      const std::vector<CCSprite*>& own = body->interaction()->taser()->paralysisSprites();
+      if (std::find(own.begin(), own.end(), sprite) != own.end()) return true;
+    }
+    return false;
+  }
+  void expectOnlyTheLiveBodiesOnScreen(Scene* scene) {
+    std::vector<CCNode*> markers;
+    for (CCObject* child : *scene->getChildren())
+      if (auto* node = static_cast<CCNode*>(child); node->getZOrder() == 100) markers.push_back(node);
+    ASSERT_NE(scene->botMarker(), nullptr);
+    EXPECT_EQ(markers, std::vector<CCNode*>{scene->botMarker()->sprite()}) << "one marker icon";
+
+    CCNode* play = scene->world()->mainLayer()->node();
+    std::vector<CCNode*> flashes;
+    for (ModelHuman* body : scene->bodies()) flashes.push_back(body->interaction()->taser()->explosionSprite());
+    EXPECT_EQ(childrenTagged(play, kTagTaserFlash), flashes) << "one flash per body";
+    for (int32_t hand : {kTagPlayerHand1, kTagPlayerHand2, kTagBotHand1, kTagBotHand2})
+      EXPECT_EQ(childrenTagged(play, hand).size(), 1u) << "the hands of the one runner and the one pursuer";
+    for (CCNode* sprite : childrenTagged(play, kTagParalysis))
+      EXPECT_TRUE(isParalysisSpriteOfABody(scene, sprite)) << "a paralysis sprite of a body gone";
+
+    EXPECT_EQ(GameSettings::instance()->getPlayerModel(), scene->playerBody());
+  }
+};
+
+TEST_F(SceneRestartTest, EachRestartLeavesOneMarkerOneFlashPerBodyAndTheLivePlayerInTheSettings) {
+  window(1024, 768);
+  Scene* scene = start();
+  ASSERT_NE(scene->playerBody(), nullptr);
+  ASSERT_FALSE(scene->playerBody()->interaction()->taser()->isInert());
+  ASSERT_NE(scene->playerBody()->interaction()->taser()->explosionSprite(), nullptr);
+  expectOnlyTheLiveBodiesOnScreen(scene);
+  for (int restart = 1; restart <= 3; ++restart) {
+    SCOPED_TRACE(restart);
+    scene->resetUpButtontap(nullptr);
+    EXPECT_GT(fade(scene), 100);
+    expectOnlyTheLiveBodiesOnScreen(scene);
+  }
+  // The run's screen goes: the settings name no body of it.
+  director->replaceScene(CCScene::create());
+  frame();
+  EXPECT_EQ(GameSettings::instance()->getPlayerModel(), nullptr);
+}
+
+TEST_F(SceneRestartTest, TheParalysisSpritesOfATaseredRunGoWithItsBodies) {
+  window(1024, 768);
+  Scene* scene = start("TASE");
+  ModelHuman* cop = scene->bodies()[1];
+  TaserEffect* taser = cop->interaction()->taser();
+  int framesLeft = 200;
+  while (taser->paralysisSprites().empty() && --framesLeft > 0) frame();
+  ASSERT_EQ(taser->paralysisSprites().size(), 6u) << "the pursuer tasers the runner";
+  EXPECT_EQ(childrenTagged(scene->world()->mainLayer()->node(), kTagParalysis).size(), 6u);
+  EXPECT_GT(framesUntilRestart(scene), 0) << "a tasered run restarts";
+  EXPECT_GT(fade(scene), 100);
+  expectOnlyTheLiveBodiesOnScreen(scene);
+}
+
+TEST_F(SceneTest, ARunEndDuringTheRestartFadeIsIgnored) {
+  window(1024, 768);
+  Scene* scene = start();
+  scene->resetUpButtontap(nullptr);
+  scene->scheduleRunEnd(0.0f);
+  scene->scheduleVictory(0.0f);
+  EXPECT_GT(fade(scene), 100);
+  frames(10);
+  EXPECT_FALSE(scene->isRestarting()) << "no second restart";
+  EXPECT_EQ(nextScreen(), scene->getParent()) << "no victory";
+}
+
+TEST_F(SceneTest, ARestartCancelsAPendingVictory) {
+  window(1024, 768);
+  Scene* scene = start();
+  MainGame::instance()->finishRun(scene->playerBody(), nullptr);
+  EXPECT_FALSE(scene->isPauseButtonVisible());
+  frames(30);
+  scene->resetUpButtontap(nullptr);
+  frames(150);
+  EXPECT_EQ(nextScreen(), scene->getParent()) << "still the run";
+  EXPECT_FALSE(MainGame::instance()->isFinished()) << "a new run";
+}
+
+TEST_F(SceneTest, TheVictoryLeadsToTheEndOfRunScreenOrAfterOneTrackToTheCredits) {
+  struct Case {
+    const char* track;
+    bool credits;
+  };
+  window(1024, 768);
+  for (const Case& c : {Case{"RUN", false}, Case{"TECHPARK_STORY_11", true}}) {
+    SCOPED_TRACE(c.track);
+    host().files[std::string(c.track) + ".xml"].bytes = kTrack;
+    Scene* scene = start(c.track);
+    CCScene* screen = scene->getParent() ? static_cast<CCScene*>(scene->getParent()) : nullptr;
+    MainGame::instance()->finishRun(scene->playerBody(), nullptr);
+    EXPECT_FALSE(scene->isTouchEnabled());
+    frames(90);
+    EXPECT_EQ(nextScreen(), screen) << "1.5 s without a Time";
+    frames(10);
+    CCScene* next = nextScreen();
+    ASSERT_NE(next, screen);
+    EXPECT_EQ(layerOf<Credits>(next) != nullptr, c.credits);
+    CCScene* shown = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+    EXPECT_EQ(dynamic_cast<CCTransitionScene*>(shown) != nullptr, c.credits) << "the credits fade in";
+    EXPECT_EQ(layerOf<Scene>(next), nullptr);
+    settle();  // the fade lets go of the run
+  }
+}
+
+TEST_F(SceneTest, AFailureOnTheFirstDowntownTrackUnlocksDamn) {
+  window(1024, 768);
+  for (const char* track : {"RUN", "DOWNTOWN_STORY_01"}) {
+    SCOPED_TRACE(track);
+    host().files[std::string(track) + ".xml"].bytes = kTrack;
+    Scene* scene = start(track);
+    MainGame::instance()->endRunCaught(scene->playerBody());
+    const std::vector<std::string>& names = Achievements::instance()->getActivatedNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Damn"), std::string(track) == "RUN" ? 0 : 1);
+  }
+}
+
+// ---- gadgets ----
+
+TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
+  window(1024, 768);
+  UserRecord* record = UserRecord::current();
+  ASSERT_NE(record, nullptr);
+  record->addShopItem("GADGET_FORCEBLASTER", "GADGETS", true);
+  record->setGadgets({{"GADGET_FORCEBLASTER", 0}});
+  Scene* scene = start();
+  MenuItemSpriteAnimated* button = scene->gadgetLayer()->forceBlasterButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->getPosition().equals(CCPoint(120, 120))) << "slot 0";
+  auto* count = dynamic_cast<CCLabelTTF*>(scene->gadgetLayer()->container()->getChildByTag(1010101));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(std::string(count->getString()), "1 ");
+
+  MainGame::instance()->setInputActive(false);
+  scene->keyDown(48);
+  EXPECT_EQ(record->countGadget("GADGET_FORCEBLASTER"), 1) << "not while the player's input is off";
+  MainGame::instance()->setInputActive(true);
+  scene->playerBody()->setCameraFocus(true);  // as a zoom trigger gives it
+  scene->keyDown(48);
+  EXPECT_EQ(record->countGadget("GADGET_FORCEBLASTER"), 0);
+  EXPECT_EQ(std::string(count->getString()), "0 ");
+  EXPECT_EQ(count->getOpacity(), 70);
+  EXPECT_EQ(record->gadgetEntryValue("GADGET_FORCEBLASTER"), -1) << "its slot freed";
+
+  // A restart builds the buttons again in place of the old ones.
+  record->addShopItem("GADGET_FORCEBLASTER", "GADGETS", true);
+  record->setGadgets({{"GADGET_FORCEBLASTER", 1}});
+  scene->resetUpButtontap(nullptr);
+  CCArray* children = scene->gadgetLayer()->container()->getChildren();
+  ASSERT_NE(children, nullptr);
+  int menus = 0;
+  for (CCObject* child : *children) menus += dynamic_cast<CCMenu*>(child) != nullptr;
+  EXPECT_EQ(menus, 1);
+  ASSERT_NE(scene->gadgetLayer()->forceBlasterButton(), nullptr);
+  EXPECT_TRUE(scene->gadgetLayer()->forceBlasterButton()->getPosition().equals(CCPoint(120, 360))) << "slot 1";
+}
+
+// ---- debug tools ----
+
+TEST_F(SceneTest, DebugToolsStepSlowKillAndDrawTheOverlay) {
+  window(1024, 768);
+  Scene* scene = start();
+  scene->togglePauseItem(nullptr);
+  EXPECT_TRUE(scene->isPaused());
+  const int32_t counted = scene->frameCounter();
+  scene->stepOneFrame(nullptr);
+  EXPECT_EQ(scene->frameCounter(), counted + 1);
+  EXPECT_TRUE(scene->isPaused());
+  scene->toggleSlowMode(nullptr);
+  EXPECT_EQ(GameSettings::instance()->timeFactor, 10.0f);
+  scene->toggleSlowMode(nullptr);
+  EXPECT_EQ(GameSettings::instance()->timeFactor, 1.0f);
+  scene->toggleOverlayItem(nullptr);
+  ASSERT_NE(scene->pointOverlay(), nullptr);
+  EXPECT_EQ(scene->pointOverlay()->getParent(), scene->world()->mainLayer()->node());
+  frames(2);  // drawn
+  scene->toggleOverlayItem(nullptr);
+  EXPECT_EQ(scene->pointOverlay(), nullptr);
+  scene->toggleWhereBot(nullptr);
+  EXPECT_TRUE(scene->isPaused()) << "looking at the bot";
+  scene->toggleWhereBot(nullptr);
+  EXPECT_FALSE(scene->isPaused()) << "back at the player";
+  scene->killPlayer(nullptr);
+  EXPECT_TRUE(scene->playerBody()->isRagdoll());
+}
+
+// ---- bad input ----
+
+TEST_F(SceneTest, BrokenOrIncompleteTracksBuildAndRunEmpty) {
+  host().files["BROKEN.xml"].bytes = "<Root><Models><P Name=";
+  host().files["NOPLAY.xml"].bytes = std::string(kTrack).replace(std::string(kTrack).find("Type=\"3\""), 8, "Type=\"1\"");
+  host().files["NOPLAYER.xml"].bytes =
+      std::string(kTrack).replace(std::string(kTrack).find("Type=\"1\" Color"), 8, "Type=\"0\"");
+  window(1024, 768);
+  struct Case {
+    const char* track;
+    size_t bodies;
+    bool marker;
+  };
+  for (const Case& c : {Case{"MISSING", 0, false}, Case{"BROKEN", 0, false}, Case{"NOPLAY", 0, false},
+                        Case{"NOPLAYER", 2, false}}) {
+    SCOPED_TRACE(c.track);
+    Scene* scene = start(c.track);
+    EXPECT_EQ(scene->bodies().size(), c.bodies);
+    EXPECT_EQ(scene->botMarker() != nullptr, c.marker);
+    EXPECT_EQ(scene->playerBody(), nullptr);
+    frames(30);
+    scene->keyDown(11);  // dropped
+    scene->toggleOverlayItem(nullptr);
+    scene->toggleWhereBot(nullptr);
+    scene->killPlayer(nullptr);
+    scene->stepOneFrame(nullptr);
+    const RunResult result = scene->makeRunResult();
+    EXPECT_EQ(result.points, 0);
+    EXPECT_EQ(result.bonusesTaken, 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "module/game/world/run/game_settings.h"
+
+#include "module/game/body/model_human.h"
+#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/world/track/track_world.h"
+
+GameSettings* GameSettings::instance() {
+  static GameSettings* const settings = new GameSettings;
+  return settings;
+}
+
+void GameSettings::setModels(TrackWorld* world) {
+  bodySource_ = world;
+  playerBody_ = findPlayerModel();
+}
+
+void GameSettings::dropModels(const TrackWorld* world) {
+  if (bodySource_ != world) return;
+  bodySource_ = nullptr;
+  playerBody_ = nullptr;
+}
+
+ModelHuman* GameSettings::findPlayerModel() const {
+  if (!bodySource_) return nullptr;
+  for (ModelHuman* body : bodySource_->bodies())
+    if (!body->participant()->isBot()) return body;
+  return nullptr;
+}
+
+ModelHuman* GameSettings::getPlayerModel() const { return playerBody_; }

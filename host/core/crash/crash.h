@@ -35,9 +35,8 @@ enum qvoCrashKind : int32_t {
 // kind 0, which leaves the code as it was.
 uint8_t qvoCrashCodeOfKind(int32_t kind);
 
-// Runs an application thread's body, function(userData) through
-// qvoStackCallApp, inside a guarded frame; its result. A crash in the body
-// ends the process.
+// Runs an application thread's body, function(userData), inside a guarded
+// frame; its result. A crash in the body ends the process.
 using qvoCrashThreadBody = int32_t (*)(void* userData);
 int32_t qvoDeviceCallGuardedThread(qvoCrashThreadBody function, void* userData);
 

@@ -51,11 +51,15 @@ struct Body {
   void* userData;
 };
 
-// Under the crash guard: a crash in the body ends the process.
-int32_t runGuardedBody(void* raw) {
+// The body is application code: it is called the one way the host calls
+// application code.
+int32_t callBody(void* raw) {
   const auto* body = static_cast<const Body*>(raw);
-  return qvoDeviceCallGuardedThread(body->function, body->userData);
+  return int32_t(qvoStackCallApp(reinterpret_cast<const void*>(body->function), uintptr_t(body->userData)));
 }
+
+// Under the crash guard: a crash in the body ends the process.
+int32_t runGuardedBody(void* body) { return qvoDeviceCallGuardedThread(callBody, body); }
 
 void* threadEntry(void* raw) {
   auto* params = static_cast<StartParams*>(raw);

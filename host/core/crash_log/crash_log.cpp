@@ -1,7 +1,8 @@
-// The crash report's texts: the crash text, the crash log's parts made
-// ready before application code runs, and the report from ordinary code.
-// The report of a fault itself runs in the platform's fault handler
-// (crash_platform.h), which writes the log and ends the process.
+// The crash log's parts made ready before application code runs (the
+// device's identity as the device API answers it, the default drive's
+// folder), the game's main under the crash guard, and the report from
+// ordinary code. The report of a fault itself runs in the platform's fault
+// handler (crash_platform.h), which writes the log and ends the process.
 #include <cstdarg>
 
 #include "host/core/api/device/device_api.h"
@@ -19,19 +20,6 @@
 namespace {
 
 constexpr int kLogLineSize = 128;  // each formatted line: at most 127 characters
-
-const char* kindText(int32_t kind) {
-  switch (kind) {
-    case QVO_CRASH_FLOAT: return "a floating point exception";
-    case QVO_CRASH_ILLEGAL: return "an llegal instruction exception";
-    default: return "an exception";
-  }
-}
-
-int32_t crashCodeShown(int32_t kind) {
-  const uint8_t code = qvoCrashCodeOfKind(kind);
-  return code ? code : qvoDeviceBlock().crashCode;
-}
 
 qvoCrashLogParts g_parts;
 
@@ -72,45 +60,18 @@ void prepareFolder() {
   qvoStrLCopy(g_parts.folder, path, sizeof g_parts.folder);
 }
 
-}  // namespace
-
-uint8_t qvoCrashCodeOfKind(int32_t kind) {
-  switch (kind) {
-    case QVO_CRASH_MEMORY: return 11;
-    case QVO_CRASH_FLOAT: return 8;
-    case QVO_CRASH_ILLEGAL: return 4;
-    default: return 0;
-  }
+int32_t callMainEntry(void* entry) {
+  reinterpret_cast<const char* (*)(const void*)>(entry)(nullptr);
+  return 0;
 }
 
-void qvoCrashFormatText(char* out, size_t size, const qvoCrashFacts& facts, const char* region) {
-  if (!out || size == 0) return;
-  const int32_t code = crashCodeShown(facts.kind);
-  int length;
-  if (facts.kind == QVO_CRASH_MEMORY) {
-    length = region ? qvoStrFormat(out, size,
-                                   "Memory exception (%d) attempting to access %p which in or around guarded "
-                                   "region '%s'",
-                                   code, facts.accessed, region)
-                    : qvoStrFormat(out, size, "Memory exception (%d) attempting to access: %p", code, facts.accessed);
-  } else if (qvoLoaderApplicationRunning()) {
-    const void* reference = qvoDeviceBlock().moduleEntry;
-    // 64-bit addresses: the distance is printed in full.
-    const auto distance = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(facts.address) -
-                                                          reinterpret_cast<uintptr_t>(reference));
-    length = qvoStrFormat(out, size,
-                          "App caused %s (%d) at %p which is %#llx bytes from its load address %p (current qvo "
-                          "function address is %p)",
-                          kindText(facts.kind), code, facts.address, distance, reference, facts.apiFunction);
-  } else {
-    length = qvoStrFormat(out, size, "Runtime caused %s (%d)", kindText(facts.kind), code);
-  }
-  if (facts.address && length >= 0 && size_t(length) + 1 < size)
-    length += qvoStrFormat(out + length, size - size_t(length), " [ip=%p]", facts.address);
-  // "An exception" says little: the signal tells an abort from the rest.
-  const char* signalName = facts.signalName;
-  if (facts.kind == QVO_CRASH_OTHER && signalName && length >= 0 && size_t(length) + 1 < size)
-    qvoStrFormat(out + length, size - size_t(length), " [signal=SIG%s]", signalName);
+}  // namespace
+
+int qvoDeviceCallGuarded(const void* entry) {
+  if (!entry) return 0;
+  // The boot before this run may have moved the default drive.
+  qvoCrashLogPrepare();
+  return qvoCrashRunGuarded_platform(callMainEntry, const_cast<void*>(entry));
 }
 
 void qvoCrashLogPrepare() {
@@ -148,34 +109,3 @@ void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accesse
   qvoCrashEndProcess_platform(facts, nullptr);
 }
 
-size_t qvoCrashAppend(char* buffer, size_t size, size_t used, const char* text) {
-  while (*text && used + 1 < size) buffer[used++] = *text++;
-  if (used < size) buffer[used] = '\0';
-  return used;
-}
-
-size_t qvoCrashAppendNumber(char* buffer, size_t size, size_t used, uint64_t value) {
-  char digits[24];
-  size_t at = sizeof digits;
-  digits[--at] = '\0';
-  do {
-    digits[--at] = char('0' + value % 10);
-    value /= 10;
-  } while (value);
-  return qvoCrashAppend(buffer, size, used, digits + at);
-}
-
-size_t qvoCrashAppendHex(char* buffer, size_t size, size_t used, uint64_t value, int digits) {
-  char text[2 + 16 + 1];
-  size_t at = sizeof text;
-  text[--at] = '\0';
-  int written = 0;
-  do {
-    text[--at] = "0123456789abcdef"[value & 0xF];
-    value >>= 4;
-    ++written;
-  } while ((written < digits || value) && at > 2);
-  text[--at] = 'x';
-  text[--at] = '0';
-  return qvoCrashAppend(buffer, size, used, text + at);
-}

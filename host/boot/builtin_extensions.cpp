@@ -4,11 +4,11 @@
 
 #include "host/boot/win32_extensions.h"
 #include "host/core/api/file/vfs_extension.h"
+#include "host/core/api/thread/thread_ext.h"
 #include "host/core/debug/debug.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/test_ext.h"
-#include "host/core/thread/threads/thread_ext.h"
 #include "host/core/window/window_ext.h"
 #include "host/devices/net/socket.h"
 #include "host/devices/services/camera/camera.h"

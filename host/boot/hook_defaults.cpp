@@ -1,11 +1,18 @@
 // What the start-up layer binds into the hooks of the lower layers: the
-// error display, and the devices behind the device API's and the window
-// part's hooks.
-#include "host/core/debug/debug.h"
+// error display, the per-thread records of the parts above the thread core,
+// and the devices behind the device API's and the window part's hooks.
 #include "host/core/api/device/device_api.h"
 #include "host/core/api/device/device_hooks.h"
+#include "host/core/api/memory/memory_api.h"
+#include "host/core/callbacks/callbacks.h"
+#include "host/core/debug/debug.h"
 #include "host/core/error/error_report.h"
 #include "host/core/surface/surface.h"
+#include "host/core/thread/stack/fibre.h"
+#include "host/core/thread/stack/stack_switch.h"
+#include "host/core/thread/threads/thread_core.h"
+#include "host/core/thread/threads/thread_hooks.h"
+#include "host/core/thread/timers/timers.h"
 #include "host/core/window/window_hooks.h"
 #include "host/devices/gl/gl_device.h"
 #include "host/devices/input/keyboard.h"
@@ -21,6 +28,31 @@
 // Reports are shown by the debug services, whose display works before
 // their start and after their stop.
 const qvoErrorDisplay qvoErrorDisplayHook = qvoDebugErrorShow;
+
+namespace {
+void attachFibre() { qvoFibreThreadInit(); }
+void attachStackSwitch(qvoThreadTlsBlock* tls) {
+  if (tls) tls->stackSwitchRecord = qvoStackThreadInit();
+}
+void detachStackSwitch(qvoThreadTlsBlock* tls) {
+  qvoStackThreadTerminate();
+  if (tls) tls->stackSwitchRecord = nullptr;
+}
+void removeCallbacks() { qvoCallbacksThreadEnd(qvoThreadGetCurrent()); }
+}  // namespace
+
+const qvoThreadHooks qvoThreadPartHooks = {
+    .attachFibre = attachFibre,
+    .attachStackSwitch = attachStackSwitch,
+    .attachTimers = qvoTimerThreadInit,
+    .attachMemory = qvoMemoryThreadInit,
+    .removeCallbacks = removeCallbacks,
+    .detachMemory = qvoMemoryThreadTerminate,
+    .detachTimers = qvoTimerThreadTerminate,
+    .detachStackSwitch = detachStackSwitch,
+    .detachFibre = qvoFibreThreadTerminate,
+    .pauseHandOff = qvoDeviceWaitWhilePaused,
+};
 
 namespace {
 int32_t soundVolume() { return qvoSoundGetInt(QVO_SOUND_PROP_MASTER_VOLUME); }

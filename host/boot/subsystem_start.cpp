@@ -6,7 +6,7 @@
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "host/core/device/device_core.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/core/thread/timers/timer_clock.h"
 #include "host/core/util/descriptor_table.h"
 
 namespace {

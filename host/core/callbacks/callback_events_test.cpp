@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "host/core/api/thread/thread_ext.h"
 #include "host/core/callbacks/callbacks_internal.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/device/thread_state.h"
-#include "host/core/thread/threads/thread_ext.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ TEST_F(EventsTest, QueuedThreadCallRunsInTheTargetsNextYield) {
 }
 
 TEST_F(EventsTest, PausableThreadsAreThoseWithPauseCallbacksNotYetWaiting) {
-  auto pausable = [] { return hostCall([] { return qvoThreadCountPausable(); }); };
+  auto pausable = [] { return hostCall([] { return qvoCallbacksCountPausableThreads(); }); };
   EXPECT_EQ(pausable(), 0);
   ASSERT_EQ(qvoGLRegister(1, logsRun, nullptr), 0);  // GL resume
   EXPECT_EQ(pausable(), 1);

@@ -4,18 +4,19 @@
 
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/callbacks/callbacks_internal.h"
+#include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/locks/lock.h"
+#include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/threads/lock.h"
 #include "host/core/thread/threads/thread_core.h"
+#include "host/core/thread/threads/thread_core_block.h"
+#include "host/core/util/descriptor_table.h"
 
 namespace {
 
 qvoCallbacksBlock g_block;
-
-// Set by the OS thread's posted-call runner while a posted call runs.
-thread_local qvoThreadRecord* t_postedCallOwner = nullptr;
 
 enum class OwnerRule {
   kAny,              // any owner
@@ -233,11 +234,9 @@ int qvoCallbacksClearAll() {
 
 // ---- owners -------------------------------------------------------------------------------
 
-void qvoCallbacksSetPostedCallOwner(qvoThreadRecord* poster) { t_postedCallOwner = poster; }
-
 qvoThreadRecord* qvoCallbacksCallerOwner() {
   if (qvoThreadRecord* self = qvoThreadGetCurrent()) return self;
-  return t_postedCallOwner;
+  return qvoOSThreadPostedCallOwner();
 }
 
 // ---- registering --------------------------------------------------------------------------
@@ -332,4 +331,24 @@ void qvoCallbacksThreadEnd(qvoThreadRecord* thread) {
   }
   qvoCallbackFreeRecords(records);
   qvoCallbackFreeEvents(events);
+}
+
+// Threads with device pause/unpause or GL suspend/resume callbacks handle
+// the pause themselves; those not yet waiting in it are still running.
+int32_t qvoCallbacksCountPausableThreads() {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  int32_t count = 0;
+  for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
+    qvoThreadRecord& record = core.threads[slot];
+    if (core.threadStates[slot] != QVO_SLOT_IN_USE || record.finished) continue;
+    const qvoThreadYieldState* state = record.tls ? record.tls->yieldState : nullptr;
+    if (state && state->waitingInPause) continue;
+    for (int32_t device : {int32_t{QVO_DEVICE_DEVICE}, int32_t{QVO_DEVICE_GL}}) {
+      if (qvoCallbacksIsRegisteredBy(device, 0, 0, &record) || qvoCallbacksIsRegisteredBy(device, 1, 0, &record)) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
 }

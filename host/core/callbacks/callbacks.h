@@ -93,16 +93,16 @@ int32_t qvoCallbacksRemove(int32_t device, int32_t id, const void* function, int
 // Whether an event of (device, id, instance) would find a registration
 // (its instance 0 or the same), of `owner` when one is given.
 bool qvoCallbacksIsRegisteredBy(int32_t device, int32_t id, int32_t instance, const qvoThreadRecord* owner);
+// The application threads that handle a pause themselves (with device
+// pause or GL suspend callbacks) and do not wait in it yet.
+int32_t qvoCallbacksCountPausableThreads();
 
 // A thread ends: its registrations go, and the copies queued for it are
 // freed without running. Host-internal registrations stay.
 void qvoCallbacksThreadEnd(qvoThreadRecord* thread);
 
-// The posted-call runner of the OS thread names the posting thread for the
-// duration of a posted call (null afterwards): registrations made on the OS
-// thread meanwhile belong to it.
-void qvoCallbacksSetPostedCallOwner(qvoThreadRecord* poster);
-// The owner of a registration made now on the calling thread.
+// The owner of a registration made now on the calling thread: its own
+// record or, inside a posted call on the OS thread, the posting thread's.
 qvoThreadRecord* qvoCallbacksCallerOwner();
 
 // ---- events -------------------------------------------------------------------------

@@ -18,7 +18,7 @@
 #include "host/core/error/error_report.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/surface/surface.h"
-#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/devices/input/keyboard.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_internal.h"

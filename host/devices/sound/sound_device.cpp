@@ -11,7 +11,7 @@
 #include "host/core/error/error.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_output.h"
 

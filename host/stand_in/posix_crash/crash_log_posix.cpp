@@ -26,8 +26,8 @@
 #include "host/core/crash/crash_platform.h"
 #include "host/core/device/device_core.h"
 #include "host/core/memory/memory.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/stack/fibre.h"
-#include "host/core/thread/timers/timer_clock.h"
 #include "host/core/trace/debugger_platform.h"
 #include "host/stand_in/posix_crash/crash_posix.h"
 

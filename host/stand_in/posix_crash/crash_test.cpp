@@ -40,10 +40,10 @@
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
-#include "host/core/thread/timers/timer_clock.h"
 #include "host/stand_in/posix_crash/crash_posix.h"
 
 namespace fs = std::filesystem;

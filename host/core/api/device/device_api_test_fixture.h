@@ -18,7 +18,7 @@
 #include "host/core/device/device_core.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/semaphore.h"
-#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/thread/clock/timer_clock.h"
 
 namespace device_api_test {
 

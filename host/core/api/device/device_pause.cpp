@@ -3,10 +3,10 @@
 // acknowledge it; the first application thread that yields, waits or
 // sleeps meets the pending pause, tells the game, stops the other threads
 // and the media, and waits until the OS thread asks for the resume.
-#include "host/core/callbacks/callbacks.h"
 #include "host/core/api/device/device_api.h"
 #include "host/core/api/device/device_api_internal.h"
 #include "host/core/api/device/device_hooks.h"
+#include "host/core/callbacks/callbacks.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
@@ -116,7 +116,7 @@ void qvoDeviceWaitWhilePaused() {
   if (!qvoDeviceShared(block.paused)) return;
   // Another thread with pause callbacks has yet to meet the pause and will
   // stop the application itself.
-  if (qvoThreadCountPausable() > 0 || !qvoDevicePausePending()) {
+  if (qvoCallbacksCountPausableThreads() > 0 || !qvoDevicePausePending()) {
     qvoThreadWaitResume(true);
     return;
   }

@@ -14,8 +14,8 @@
 #include "host/core/system/api_lock.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/system/subsystems.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/threads/thread_core.h"
-#include "host/core/thread/timers/timer_clock.h"
 #include "host/core/thread/timers/timers.h"
 
 namespace {

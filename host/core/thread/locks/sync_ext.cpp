@@ -6,11 +6,13 @@
 #include <mutex>
 #include <type_traits>
 
+#include "host/core/thread/locks/sync_ext.h"
+
 #include "host/core/system/semaphore.h"
-#include "host/core/thread/locks/lock.h"
-#include "host/core/thread/locks/sync_tables.h"
+#include "host/core/thread/threads/lock.h"
+#include "host/core/thread/threads/sync_tables.h"
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/core/thread/threads/thread_ext.h"
+#include "host/core/thread/threads/thread_ext_id.h"
 #include "host/core/util/descriptor_table.h"
 
 namespace {

@@ -9,15 +9,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "host/core/thread/threads/posted_call.h"
+
 struct qvoThreadRecord;
 struct qvoSemaphore;
 
-// A posted function: a 32-bit result and 12 argument words (six register
-// and six stack words on x86-64). A function that declares fewer
-// parameters may be posted: the calling convention lets it ignore the rest.
-using qvoOSThreadFunction = int32_t (*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
-                                        uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
-constexpr int QVO_OS_THREAD_MAX_WORDS = 12;
+// A posted function (qvoOSThreadFunction) takes 12 words: posted_call.h.
 
 // Result of a post that was refused (more than 12 words) or could not wake
 // the OS thread; the error is recorded on the device DEVICE.
@@ -54,6 +51,10 @@ int32_t qvoOSThreadRunV(qvoOSThreadFunction function, int32_t async, int32_t cou
 int32_t qvoOSThreadPost(qvoOSThreadFunction function, int32_t async, int32_t count, const uintptr_t* words);
 // On the OS thread: runs the pending posted call, if any.
 bool qvoOSThreadRunPending();
+// The poster of the posted call that runs on the calling thread, null
+// outside one: registrations the call makes belong to it.
+void qvoOSThreadSetPostedCallOwner(qvoThreadRecord* poster);
+qvoThreadRecord* qvoOSThreadPostedCallOwner();
 // On the OS thread: waits for `semaphore` (timeoutMs -1: no limit) while
 // still serving posted calls.
 void qvoOSThreadWaitServing(qvoSemaphore* semaphore, int32_t timeoutMs);

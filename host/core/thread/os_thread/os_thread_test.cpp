@@ -8,11 +8,11 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/api/device/device_api.h"
+#include "host/core/api/thread/thread_ext.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/core/thread/threads/thread_ext.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 #include <atomic>
 #include <cstdarg>
 
-#include "host/core/callbacks/callbacks.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/locks/lock.h"
+#include "host/core/thread/clock/timer_clock.h"
+#include "host/core/thread/locks/sync_ext.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/os_thread/os_thread_internal.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
-#include "host/core/thread/os_thread/posted_call.h"
 #include "host/core/thread/thread_platform.h"
+#include "host/core/thread/threads/lock.h"
+#include "host/core/thread/threads/posted_call.h"
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/core/thread/threads/thread_ext.h"
-#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/thread/threads/thread_ext_id.h"
 #include "host/core/util/descriptor_table.h"
 
 namespace {
@@ -28,6 +28,8 @@ std::atomic<qvoOSThreadWakeFn> g_wakeOverride{nullptr};
 // The poster of the call that runs now and how many posted calls run
 // (nested); written and read on the OS thread.
 qvoThreadRecord* g_currentPoster = nullptr;
+// The same poster, for what the call does on the thread it runs on.
+thread_local qvoThreadRecord* t_postedCallOwner = nullptr;
 int g_runningCalls = 0;
 
 // How often a waiting poster looks whether the OS thread still serves.
@@ -230,6 +232,10 @@ void qvoOSThreadRunAsync(qvoOSThreadFunction function, int32_t count, ...) {
   va_end(args);
 }
 
+void qvoOSThreadSetPostedCallOwner(qvoThreadRecord* poster) { t_postedCallOwner = poster; }
+
+qvoThreadRecord* qvoOSThreadPostedCallOwner() { return t_postedCallOwner; }
+
 bool qvoOSThreadRunPending() {
   qvoPostedCallSlot& s = slot();
   const qvoOSThreadFunction function = s.function.exchange(nullptr);
@@ -239,12 +245,12 @@ bool qvoOSThreadRunPending() {
   for (int i = 0; i < QVO_OS_THREAD_MAX_WORDS; ++i) words[i] = s.words[i];
   qvoThreadRecord* const previousPoster = g_currentPoster;
   g_currentPoster = s.poster;
-  qvoCallbacksSetPostedCallOwner(g_currentPoster);
+  qvoOSThreadSetPostedCallOwner(g_currentPoster);
   ++g_runningCalls;
   s.result.store(qvoCallWithArgs(function, QVO_OS_THREAD_MAX_WORDS, words));
   --g_runningCalls;
   g_currentPoster = previousPoster;
-  qvoCallbacksSetPostedCallOwner(previousPoster);
+  qvoOSThreadSetPostedCallOwner(previousPoster);
   qvoSemPost(s.done);
   return true;
 }

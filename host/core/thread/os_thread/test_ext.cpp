@@ -10,10 +10,10 @@
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/config_load.h"
 #include "host/core/memory/memory.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/threads/thread_core.h"
-#include "host/core/thread/timers/timer_clock.h"
 #include "host/core/window/main_window.h"
 
 namespace {

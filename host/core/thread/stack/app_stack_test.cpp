@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "host/boot/subsystem_start.h"
+#include "host/core/api/thread/thread_ext.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/stack/stack_test_fixture.h"
 #include "host/core/thread/threads/thread_core.h"
-#include "host/core/thread/threads/thread_ext.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "host/core/system/semaphore.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/locks/lock.h"
+#include "host/core/thread/threads/lock.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_hooks.h"
 #include "host/core/util/descriptor_table.h"
@@ -107,12 +107,12 @@ int qvoThreadAttach() {
     tls->record = &record;
     break;
   }
-  qvoThreadHookAttachFibre();
-  qvoThreadHookAttachStackSwitch(tls);
+  const qvoThreadHooks& hooks = qvoThreadPartHooks;
+  hooks.attachFibre();
+  hooks.attachStackSwitch(tls);
   if (qvoDeviceThreadInit() == 0) tls->yieldState = qvoDeviceYieldState();
-  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_TIMER)) qvoThreadHookAttachTimers();
-  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_MEMORY)) qvoThreadHookAttachMemory();
-  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_GL)) qvoThreadHookAttachGL();
+  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_TIMER)) hooks.attachTimers();
+  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_MEMORY)) hooks.attachMemory();
   qvoThreadTableUnlock();
   return tls->yieldState ? 0 : 1;
 }
@@ -120,12 +120,12 @@ int qvoThreadAttach() {
 void qvoThreadDetach() {
   auto* tls = static_cast<qvoThreadTlsBlock*>(qvoTlsGet_platform(g_core.tlsSlot));
   qvoThreadTableLock();
-  qvoThreadHookRemoveCallbacks();
-  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_MEMORY)) qvoThreadHookDetachMemory();
-  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_GL)) qvoThreadHookDetachGL();
-  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_TIMER)) qvoThreadHookDetachTimers();
-  qvoThreadHookDetachStackSwitch(tls);
-  qvoThreadHookDetachFibre();
+  const qvoThreadHooks& hooks = qvoThreadPartHooks;
+  hooks.removeCallbacks();
+  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_MEMORY)) hooks.detachMemory();
+  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_TIMER)) hooks.detachTimers();
+  hooks.detachStackSwitch(tls);
+  hooks.detachFibre();
   qvoDeviceThreadTerminate();
   // The block itself goes with the record when the thread is reaped.
   if (tls) tls->yieldState = nullptr;

@@ -111,7 +111,6 @@ void qvoThreadResumeAll();
 void qvoThreadParkIfRequested(bool unlockApi);
 void qvoThreadWaitResume(bool unlockApi);
 void qvoThreadDrainResume();
-int32_t qvoThreadCountPausable();
 
 // ---- thread-local slots ------------------------------------------------------------
 int32_t qvoThreadTlsAlloc();  // slot, or -1

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "host/core/thread/locks/sync_tables.h"
-#include "host/core/thread/os_thread/posted_call.h"
 #include "host/core/thread/thread_platform.h"
+#include "host/core/thread/threads/posted_call.h"
+#include "host/core/thread/threads/sync_tables.h"
 #include "host/core/thread/threads/thread_core.h"
 
 struct qvoLock;

@@ -1,13 +1,12 @@
 // The suspend handshake: while the application is paused, the thread that
 // handles the pause waits until every other application thread is parked
 // at one of its own waits or yields, and lets them go again afterwards.
-#include "host/core/callbacks/callbacks.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/semaphore.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/core/thread/timers/timer_clock.h"
 #include "host/core/util/descriptor_table.h"
 
 namespace {
@@ -108,26 +107,6 @@ void qvoThreadWaitResume(bool unlockApi) {
 }
 
 void qvoThreadDrainResume() { qvoSemDrain(qvoThreadCoreState().resume); }
-
-// Threads with device pause/unpause or GL suspend/resume callbacks handle
-// the pause themselves; those not yet waiting in it are still running.
-int32_t qvoThreadCountPausable() {
-  qvoThreadCoreBlock& core = qvoThreadCoreState();
-  int32_t count = 0;
-  for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
-    qvoThreadRecord& record = core.threads[slot];
-    if (core.threadStates[slot] != QVO_SLOT_IN_USE || record.finished) continue;
-    const qvoThreadYieldState* state = record.tls ? record.tls->yieldState : nullptr;
-    if (state && state->waitingInPause) continue;
-    for (int32_t device : {int32_t{QVO_DEVICE_DEVICE}, int32_t{QVO_DEVICE_GL}}) {
-      if (qvoCallbacksIsRegisteredBy(device, 0, 0, &record) || qvoCallbacksIsRegisteredBy(device, 1, 0, &record)) {
-        ++count;
-        break;
-      }
-    }
-  }
-  return count;
-}
 
 void qvoThreadWake(qvoThreadRecord* target) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();

@@ -1,40 +1,26 @@
 // Per-thread records that other parts of the host keep for each application
-// thread. The thread core attaches and detaches them at these points; each
-// part fills its own hook when it is built, and until then a hook has no
-// work.
+// thread, and the step a thread takes for the device API's pause as it
+// ends. The thread core runs these hooks at a thread's attach, detach and
+// end; the parts sit above it, so the start-up layer (host/boot) binds them
+// when the program is linked.
 #pragma once
 
-#include "host/core/api/memory/memory_api.h"
-#include "host/core/api/device/device_api.h"
-#include "host/core/callbacks/callbacks.h"
-#include "host/core/memory/memory.h"
-#include "host/core/thread/stack/fibre.h"
-#include "host/core/thread/stack/stack_switch.h"
-#include "host/core/thread/threads/thread_core.h"
-#include "host/core/thread/timers/timers.h"
+struct qvoThreadTlsBlock;
 
-// Stack switching: the fibre block and the stack-switch record.
-inline void qvoThreadHookAttachFibre() { qvoFibreThreadInit(); }
-inline void qvoThreadHookDetachFibre() { qvoFibreThreadTerminate(); }
-inline void qvoThreadHookAttachStackSwitch(qvoThreadTlsBlock* tls) {
-  if (tls) tls->stackSwitchRecord = qvoStackThreadInit();
-}
-inline void qvoThreadHookDetachStackSwitch(qvoThreadTlsBlock* tls) {
-  qvoStackThreadTerminate();
-  if (tls) tls->stackSwitchRecord = nullptr;
-}
-// Timers: the thread's timer list (while Timer runs).
-inline void qvoThreadHookAttachTimers() { qvoTimerThreadInit(); }
-inline void qvoThreadHookDetachTimers() { qvoTimerThreadTerminate(); }
-// Memory: the thread's memory record (while Memory runs).
-inline void qvoThreadHookAttachMemory() { qvoMemoryThreadInit(); }
-inline void qvoThreadHookDetachMemory() { qvoMemoryThreadTerminate(); }
-// GL: the GL thread record (while GL runs).
-inline void qvoThreadHookAttachGL() {}
-inline void qvoThreadHookDetachGL() {}
-// Callbacks: the thread's registrations are removed and the events queued
-// for it dropped.
-inline void qvoThreadHookRemoveCallbacks() { qvoCallbacksThreadEnd(qvoThreadGetCurrent()); }
+struct qvoThreadHooks {
+  // ---- at the attach, in this order ----
+  void (*attachFibre)();                              // the fibre block
+  void (*attachStackSwitch)(qvoThreadTlsBlock* tls);  // the stack-switch record
+  void (*attachTimers)();                             // the timer list, while Timer runs
+  void (*attachMemory)();                             // the memory record, while Memory runs
+  // ---- at the detach, in this order ----
+  void (*removeCallbacks)();  // the thread's registrations and the events queued for it
+  void (*detachMemory)();
+  void (*detachTimers)();
+  void (*detachStackSwitch)(qvoThreadTlsBlock* tls);
+  void (*detachFibre)();
+  // ---- at a thread's end, after its exit callback ----
+  void (*pauseHandOff)();
+};
 
-// Device API: the pause hand-off step of a thread that ends.
-inline void qvoThreadHookPauseHandOff() { qvoDeviceWaitWhilePaused(); }
+extern const qvoThreadHooks qvoThreadPartHooks;

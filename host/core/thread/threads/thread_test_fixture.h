@@ -15,6 +15,7 @@
 
 #include "abi/qvo_abi.h"
 #include "host/boot/subsystem_start.h"
+#include "host/core/api/thread/thread_ext.h"
 #include "host/core/config/config.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
@@ -22,7 +23,6 @@
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
-#include "host/core/thread/threads/thread_ext.h"
 #include "host/test_support/ext_slot_call.h"
 
 namespace thread_test {

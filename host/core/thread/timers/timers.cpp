@@ -8,9 +8,9 @@
 #include "host/core/memory/memory.h"
 #include "host/core/system/state_blocks.h"
 #include "host/core/system/subsystems.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/threads/thread_core.h"
-#include "host/core/thread/timers/timer_clock.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/device/thread_state.h"
-#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/thread/clock/timer_clock.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/os_thread/os_thread.h"
-#include "host/core/thread/timers/timer_clock.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Creating, ending, joining, detaching and cancelling application threads,
 // and the loader's wait for all of them.
+#include "host/core/thread/life/thread_life.h"
+
 #include <climits>
 #include <csetjmp>
 
@@ -13,7 +15,7 @@
 #include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/core/thread/threads/thread_ext.h"
+#include "host/core/thread/threads/thread_ext_id.h"
 #include "host/core/thread/threads/thread_hooks.h"
 #include "host/core/util/descriptor_table.h"
 #include "host/core/util/qvo_string.h"
@@ -157,7 +159,7 @@ void qvoThreadEnd(qvoThreadRecord* record, int32_t value, bool lockHeld) {
   }
   record->exitValue = value;
   qvoSharedStore(record->finished, uint8_t{1});  // the wake reads it from any thread
-  qvoThreadHookPauseHandOff();
+  qvoThreadPartHooks.pauseHandOff();
   qvoThreadDetach();
   if (record->detached) qvoThreadCountAdd(-1);
   qvoSemPost(core.threadEnded);

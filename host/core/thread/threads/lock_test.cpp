@@ -1,4 +1,4 @@
-#include "host/core/thread/locks/lock.h"
+#include "host/core/thread/threads/lock.h"
 
 #include <gtest/gtest.h>
 

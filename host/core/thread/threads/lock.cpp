@@ -1,12 +1,12 @@
-#include "host/core/thread/locks/lock.h"
+#include "host/core/thread/threads/lock.h"
 
 #include <new>
 
-#include "host/core/memory/memory.h"
-#include "host/core/thread/threads/thread_core.h"
 #include "host/core/error/error.h"
-#include "host/core/thread/threads/thread_ext.h"
+#include "host/core/memory/memory.h"
 #include "host/core/system/critical_section.h"
+#include "host/core/thread/threads/thread_core.h"
+#include "host/core/thread/threads/thread_ext_id.h"
 
 struct qvoLock {
   qvoCriticalSection section;

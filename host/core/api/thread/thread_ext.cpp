@@ -1,5 +1,5 @@
 // The `qvoThread` extension table, its registration and its small slots.
-#include "host/core/thread/threads/thread_ext.h"
+#include "host/core/api/thread/thread_ext.h"
 
 #include <cstdarg>
 

@@ -7,10 +7,16 @@
 #include <atomic>
 #include <cstdint>
 
-#include "host/core/thread/os_thread/os_thread.h"
-
 struct qvoLock;
 struct qvoSemaphore;
+struct qvoThreadRecord;
+
+// A posted function: a 32-bit result and 12 argument words (six register
+// and six stack words on x86-64). A function that declares fewer
+// parameters may be posted: the calling convention lets it ignore the rest.
+using qvoOSThreadFunction = int32_t (*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                                        uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+constexpr int QVO_OS_THREAD_MAX_WORDS = 12;
 
 struct qvoPostedCallSlot {
   qvoLock* postLock;        // one poster at a time

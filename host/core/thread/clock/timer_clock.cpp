@@ -1,4 +1,4 @@
-#include "host/core/thread/timers/timer_clock.h"
+#include "host/core/thread/clock/timer_clock.h"
 
 #include <atomic>
 #include <climits>

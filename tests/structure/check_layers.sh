@@ -15,7 +15,9 @@
 #   text                  the above (formatted input, from the loader heap)
 #   config                the above (the settings store and parser)
 #   device                the above (the device core, each thread's state)
-# The rest of host/core builds on them.
+# The rest of host/core builds on them; the whole order, these layers and
+# those above them down to the folders inside thread/ and file/, is in
+# host_core_layers.txt, which layer_order.py checks.
 # Usage: check_layers.sh <source root>. Lists every offending include and
 # fails when there is one.
 set -u

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reports the include cycles between the folders of a tree.
 
-Usage: folder_cycles.py <source root> <folder>...
+Usage: folder_cycles.py <source root> [--allow=<room>,<room>...]... <folder>...
 
 Inside each folder given, and inside every folder below it, the files that
 sit directly in a folder and each of its subfolders (taken whole) are the
@@ -11,6 +11,10 @@ a cycle: the script names its rooms and the includes that close it, and fails
 when there is one. Only production code counts: files whose names hold
 "test" or "bench", and folders named test, bench or testdata, are left out,
 as their code may reach across the layers.
+
+An --allow names the rooms of one cycle that is known and waits for its
+own change: that cycle, with exactly those rooms, is reported but passes.
+An allowed cycle that is gone fails the run, so that its --allow goes too.
 """
 import os
 import re
@@ -81,17 +85,21 @@ def room_of(path, folder):
 
 
 def main():
-    if len(sys.argv) < 3:
+    allowed = {frozenset(os.path.normpath(room) for room in arg.split('=', 1)[1].split(','))
+               for arg in sys.argv[2:] if arg.startswith('--allow=')}
+    any_allowed = bool(allowed)
+    folders = [arg for arg in sys.argv[2:] if not arg.startswith('--allow=')]
+    if len(sys.argv) < 3 or not folders:
         sys.exit(__doc__)
     root = sys.argv[1]
     edges = []  # (file, line, included file), every include between production files
     files = set()
-    for folder in sys.argv[2:]:
+    for folder in folders:
         files.update(production_files(root, folder))
     for path in sorted(files):
         edges += [(path, line, target) for line, target in includes(root, path) if target in files]
 
-    given = [os.path.normpath(folder) for folder in sys.argv[2:]]
+    given = [os.path.normpath(folder) for folder in folders]
     every_folder = set()
     for folder in {os.path.dirname(path) for path in files}:
         while folder and any(folder == top or folder.startswith(top + '/') for top in given):
@@ -109,15 +117,22 @@ def main():
                 closing.setdefault((source, sink), []).append(f'{path}:{line}: {target}')
         rooms = set(arrows) | {sink for sinks in arrows.values() for sink in sinks}
         for component in cycles(rooms, arrows):
+            if frozenset(component) in allowed:
+                allowed.discard(frozenset(component))
+                print(f'allowed cycle in {folder}: ' + ' '.join(component))
+                continue
             failed = True
             print(f'cycle in {folder}: ' + ' '.join(component))
             for source in component:
                 for sink in component:
                     for include in closing.get((source, sink), []):
                         print('  ' + include)
+    for rooms in sorted(sorted(rooms) for rooms in allowed):
+        failed = True
+        print('allowed cycle is gone, drop its --allow: ' + ' '.join(rooms))
     if failed:
         sys.exit(1)
-    print('no folder include cycles in ' + ' '.join(sys.argv[2:]))
+    print('no folder include cycles in ' + ' '.join(folders) + (' but those allowed' if any_allowed else ''))
 
 
 if __name__ == '__main__':

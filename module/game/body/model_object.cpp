@@ -5,7 +5,7 @@
 #include "module/game/body/draw_triangle_layer.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 
 using scene2d::ccLog;
 

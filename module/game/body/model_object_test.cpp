@@ -12,7 +12,7 @@
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 #include "tools/bodysample/sample_body.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "module/game/screens/preloader.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/catalogue/location_data.h"
+#include "module/game/services/catalogue/record_stars.h"
 #include "module/game/services/catalogue/track_data.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/stats/run_statistics.h"
@@ -103,11 +104,11 @@ void CheatConsole::promptCommand() {
 }
 
 void CheatConsole::allTrackStars(int word) {
-  if (UserRecord* record = UserRecord::current()) record->setAllTrackStars(std::min(word + 1, 3), false);
+  if (UserRecord* record = UserRecord::current()) setAllTrackStars(*record, std::min(word + 1, 3), false);
 }
 
 void CheatConsole::allTrackStarsReplaced(int word) {
-  if (UserRecord* record = UserRecord::current()) record->setAllTrackStars(std::min(word + 1, 3), true);
+  if (UserRecord* record = UserRecord::current()) setAllTrackStars(*record, std::min(word + 1, 3), true);
 }
 
 void CheatConsole::askTrack(int) { askNumber("Enter track ID"); }

@@ -25,6 +25,7 @@
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/track_scene.h"
 #include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/record_stars.h"
 #include "module/game/services/player/user_record.h"
 
 using namespace scene2d;
@@ -160,7 +161,7 @@ bool LocationScroller::init() {
 
     if (CCSprite* star = inBatch(plateCommon, frame("white_star"), CCPoint(x + 490 / g, h / 2 - 224 * k / g)))
       star->setScale(k);
-    const int32_t stars = record ? record->getLocationStars(location->getName()) : 0;
+    const int32_t stars = record ? locationStars(*record, location->getName()) : 0;
     const std::string text = std::to_string(stars) + "/" + std::to_string(location->getMaxStars()) + " ";
     if (CCLabelTTF* label = screenLabel(text, 60)) {
       label->setColor(ccWHITE);

@@ -11,7 +11,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/catalogue/game_object.h"
-#include "module/game/services/conditions/lc_star.h"
+#include "module/game/services/catalogue/lc_star.h"
 #include "module/game/services/sound/sound_manager.h"
 
 using namespace scene2d;

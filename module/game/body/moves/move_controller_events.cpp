@@ -21,7 +21,7 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/run/main_game.h"
 #include "module/game/world/runners/quad_runner.h"

@@ -16,7 +16,7 @@
 #include "module/game/body/moves/reaction_sound.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/wav_test_files.h"
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"

@@ -13,8 +13,8 @@
 #include "module/framework/base/cc_size.h"
 #include "module/framework/nodes/cc_layer.h"
 #include "module/game/base/point3d.h"
-#include "module/game/body/event_dispatcher.h"
-#include "module/game/body/event_listener.h"
+#include "module/game/base/event_dispatcher.h"
+#include "module/game/base/event_listener.h"
 #include "module/game/services/conditions/run_result.h"
 #include "module/game/world/run/run_scene.h"
 

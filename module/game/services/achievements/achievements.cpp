@@ -11,8 +11,10 @@
 #include "module/game/base/rounding.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/base/xml_file.h"
+#include "module/game/services/catalogue/record_stars.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/safe_file.h"
+#include "module/game/services/player/record_listener.h"
 #include "module/game/services/player/string_writer.h"
 #include "module/game/services/player/user_record.h"
 
@@ -60,10 +62,10 @@ constexpr int32_t kNextLocationOpen = 4;
 // The zone tests of the active record, by condition code 1-4.
 using ZoneTest = bool (*)(std::string);
 constexpr ZoneTest kZoneTests[] = {
-    UserRecord::allStoryTracksStarred,
-    UserRecord::allStoryTracksThreeStars,
-    UserRecord::allTracksThreeStars,
-    UserRecord::isNextLocationOpen,
+    allStoryTracksStarred,
+    allStoryTracksThreeStars,
+    allTracksThreeStars,
+    isNextLocationOpen,
 };
 
 template <size_t N>
@@ -77,6 +79,20 @@ const AchievementKind* kindOf(const std::pair<std::string_view, AchievementKind>
 void report(const std::string& apiName) { HalvikSteamSetAchievement(apiName.c_str()); }
 
 Achievements* g_achievements = nullptr;
+
+// The profile records report their progress here from the start of the
+// process to its end.
+class RecordHooks final : public RecordListener {
+ public:
+  RecordHooks() { UserRecord::setListener(this); }
+  ~RecordHooks() override { UserRecord::setListener(nullptr); }
+  void onCoinsSpent(int32_t amount) override { Achievements::onCoinsSpent(amount); }
+  void onItemBought(std::string group) override { Achievements::onItemBought(std::move(group)); }
+  void onLocationUnlocked(std::string locationName) override {
+    Achievements::onLocationUnlocked(std::move(locationName));
+  }
+};
+RecordHooks g_recordHooks;
 
 }  // namespace
 
@@ -311,7 +327,7 @@ void Achievements::onItemBought(std::string group) {
   const std::vector<AchievementDef>* list = instance()->getDefinitions(kAchievementAllBuy);
   if (!list) return;
   for (const AchievementDef& definition : *list)
-    if (definition.valueText == group && record->hasAllOfGroup(group)) report(definition.apiName);
+    if (definition.valueText == group && hasAllOfGroup(*record, group)) report(definition.apiName);
 }
 
 void Achievements::onLocationUnlocked(std::string locationName) {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "module/game/services/catalogue/game_catalogue.h"
-#include "module/game/services/conditions/lc_star.h"
+#include "module/game/services/catalogue/lc_star.h"
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"

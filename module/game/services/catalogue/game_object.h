@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/game/services/conditions/lock_condition.h"
+#include "module/game/services/catalogue/lock_condition.h"
 
 class GameObject {
  public:

@@ -6,10 +6,9 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/game/base/rounding.h"
 #include "module/game/base/xml_document_cache.h"
-#include "module/game/services/achievements/achievements.h"
-#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
+#include "module/game/services/player/record_listener.h"
 #include "module/game/services/player/safe_file.h"
 #include "module/game/services/sound/sound_manager.h"
 
@@ -23,15 +22,13 @@ bool contains(const std::vector<std::string>& list, const std::string& text) {
 
 bool volumeInRange(float volume) { return volume > -kVolumeSlack && volume <= 1.0f + kVolumeSlack; }
 
-// The active record, else this one (a record read before any is active).
-UserRecord* activeOr(UserRecord* self) {
-  UserRecord* active = UserRecord::current();
-  return active ? active : self;
-}
+RecordListener* g_listener = nullptr;
 
 }  // namespace
 
 UserRecord* UserRecord::current() { return ProfileIndex::instance()->currentRecord(); }
+
+void UserRecord::setListener(RecordListener* listener) { g_listener = listener; }
 
 UserRecord::UserRecord(std::string fileName, std::string profileName)
     : path_("./Saves/" + fileName), name_(std::move(profileName)) {
@@ -126,7 +123,8 @@ void UserRecord::setSteamLanguage(int index) {
 // ---- coins, rating, statistics ----
 
 void UserRecord::addCoins(int32_t delta) {
-  if (delta < 0) Achievements::onCoinsSpent(delta == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -delta);
+  if (delta < 0 && g_listener)
+    g_listener->onCoinsSpent(delta == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -delta);
   coins_ = saturatedAdd(coins_, delta);
   save();
 }
@@ -159,32 +157,6 @@ void UserRecord::setTime(std::string trackId, int minutes, int seconds, int hund
   save();
 }
 
-int32_t UserRecord::getLocationStars(std::string locationName) {
-  const LocationData* location = GameCatalogue::instance()->findLocation(locationName);
-  if (!location) return 0;
-  UserRecord* active = activeOr(this);
-  int32_t sum = 0;
-  for (const TrackData* track : location->getTracks()) sum += active->getStars(track->getName());
-  return sum;
-}
-
-void UserRecord::setAllTrackStars(int32_t stars, bool replace) {
-  UserRecord* active = activeOr(this);
-  for (const LocationData* location : GameCatalogue::instance()->getLocationList()) {
-    for (const TrackData* track : location->getTracks()) {
-      const int32_t had = active->getStars(track->getName());
-      if (!replace) {
-        if (had != 0) continue;
-        storeStars(track->getName(), stars);
-        addRating(stars);
-      } else {
-        addRating(stars - had);
-        storeStars(track->getName(), stars);
-      }
-    }
-  }
-}
-
 // ---- shop items, unlocks, gadgets, clothes ----
 
 bool UserRecord::hasShopItem(std::string itemId, std::string group) { return contains(groupList(group), itemId); }
@@ -196,7 +168,7 @@ void UserRecord::addShopItem(std::string itemId, std::string group, bool allowDu
   if (!allowDuplicate && contains(list, itemId)) return;
   list.push_back(std::move(itemId));
   save();
-  Achievements::onItemBought(std::move(group));
+  if (g_listener) g_listener->onItemBought(std::move(group));
 }
 
 int32_t UserRecord::countGadget(std::string itemId) {
@@ -210,10 +182,6 @@ void UserRecord::removeGadget(std::string itemId) {
   save();
 }
 
-bool UserRecord::hasAllOfGroup(std::string group) {
-  return groupList(group).size() == GameCatalogue::instance()->getCategoryItems(group).size();
-}
-
 bool UserRecord::isLocationUnlocked(std::string locationName) const {
   return contains(unlockedLocations_, locationName);
 }
@@ -223,7 +191,7 @@ bool UserRecord::isTrackUnlocked(std::string trackName) const { return contains(
 void UserRecord::unlockLocation(std::string locationName) {
   if (contains(unlockedLocations_, locationName)) return;
   unlockedLocations_.push_back(locationName);
-  Achievements::onLocationUnlocked(std::move(locationName));
+  if (g_listener) g_listener->onLocationUnlocked(std::move(locationName));
   save();
 }
 
@@ -261,44 +229,3 @@ void UserRecord::setClothes(std::vector<std::string> clothes) {
   clothes_ = std::move(clothes);
   save();
 }
-
-// ---- class-level queries ----
-
-namespace {
-
-// Whether every listed track's stars (read through the active record,
-// which inserts 0 entries) pass the test; true for no track.
-template <typename Test>
-bool everyTrack(const std::vector<TrackData*>& tracks, Test test) {
-  UserRecord* active = UserRecord::current();
-  return std::all_of(tracks.begin(), tracks.end(), [&](const TrackData* track) {
-    return test(active ? active->getStars(track->getName()) : 0);
-  });
-}
-
-const LocationData* locationNamed(const std::string& name) { return GameCatalogue::instance()->findLocation(name); }
-
-}  // namespace
-
-bool UserRecord::allStoryTracksStarred(std::string locationName) {
-  const LocationData* location = locationNamed(locationName);
-  return location && everyTrack(location->getStoryTracks(), [](int32_t stars) { return stars != 0; });
-}
-
-bool UserRecord::allStoryTracksThreeStars(std::string locationName) {
-  const LocationData* location = locationNamed(locationName);
-  return location && everyTrack(location->getStoryTracks(), [](int32_t stars) { return stars == 3; });
-}
-
-bool UserRecord::allTracksThreeStars(std::string locationName) {
-  const LocationData* location = locationNamed(locationName);
-  return location && everyTrack(location->getTracks(), [](int32_t stars) { return stars == 3; });
-}
-
-bool UserRecord::isNextLocationOpen(std::string locationName) {
-  const std::vector<LocationData*>& list = GameCatalogue::instance()->getLocationList();
-  for (size_t i = 0; i + 1 < list.size(); ++i)
-    if (list[i]->getName() == locationName) return !list[i + 1]->callIsLocked();
-  return false;
-}
-

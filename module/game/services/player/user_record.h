@@ -6,10 +6,13 @@
 // ChangeSet gathers one screen action's changes into one save.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+class RecordListener;
 
 namespace pugi {
 class xml_document;
@@ -49,6 +52,8 @@ class UserRecord {
   // first use); null while no profile is active. Fetch it again for each
   // use: switching profiles changes it.
   static UserRecord* current();
+  // The one listener of every record's progress; null: nobody listens.
+  static void setListener(RecordListener* listener);
 
   // `fileName` is the profile's file number and ".dat". A record whose
   // file is missing takes the new-record defaults and is saved at once;
@@ -108,8 +113,8 @@ class UserRecord {
 
   // ---- coins, rating, statistics ----
   int32_t getCoins() const { return coins_; }
-  // A spending is reported to the achievements before the balance
-  // changes. The balance saturates at the 32-bit limits.
+  // A spending is reported to the listener before the balance changes.
+  // The balance saturates at the 32-bit limits.
   void addCoins(int32_t delta);
   int32_t getRating() const { return rating_; }
   void addRating(int32_t delta);
@@ -121,12 +126,6 @@ class UserRecord {
   void storeStars(std::string trackId, int32_t stars);
   RecordTime getTime(std::string trackId);
   void setTime(std::string trackId, int minutes, int seconds, int hundredths);
-  // The active record's stars over every track of the catalogue's location;
-  // 0 for a location the catalogue lacks.
-  int32_t getLocationStars(std::string locationName);
-  // The developer console's: every track of every location gets `stars`;
-  // without `replace` only tracks without stars. The rating follows.
-  void setAllTrackStars(int32_t stars, bool replace);
   // The quest flags of a track; a copy of the whole table for the file.
   const std::map<std::string, QuestFlags>& getQuests() const { return quests_; }
 
@@ -134,9 +133,10 @@ class UserRecord {
   bool hasShopItem(std::string itemId, std::string group);
   bool hasTrick(std::string itemId);
   void addShopItem(std::string itemId, std::string group, bool allowDuplicate);
+  // How many items the shop group holds.
+  size_t countShopItems(const std::string& group) { return groupList(group).size(); }
   int32_t countGadget(std::string itemId);
   void removeGadget(std::string itemId);
-  bool hasAllOfGroup(std::string group);
   bool isLocationUnlocked(std::string locationName) const;
   bool isTrackUnlocked(std::string trackName) const;
   void unlockLocation(std::string locationName);
@@ -148,13 +148,6 @@ class UserRecord {
   void removeGadgetEntry(std::string itemId);
   std::vector<std::string> getClothes() const { return clothes_; }
   void setClothes(std::vector<std::string> clothes);
-
-  // ---- class-level queries on the active record ----
-  static bool allStoryTracksStarred(std::string locationName);
-  static bool allStoryTracksThreeStars(std::string locationName);
-  static bool allTracksThreeStars(std::string locationName);
-  // Whether the location after the named one passes its own conditions.
-  static bool isNextLocationOpen(std::string locationName);
 
   // Read and set directly by the end-of-run screen.
   bool showRating = false;

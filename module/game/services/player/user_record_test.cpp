@@ -9,6 +9,7 @@
 #include "module/game/body/moves/move.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/record_stars.h"
 #include "module/game/services/player/player_test_fixture.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/stats/run_statistics.h"
@@ -179,50 +180,50 @@ TEST_F(UserRecordTest, ConsoleStarsFillOrReplaceAndTheRatingFollows) {
   user().storeStars("C2", 2);
   user().addRating(2);
   const uint64_t before = saves();
-  user().setAllTrackStars(3, false);
+  setAllTrackStars(user(), 3, false);
   EXPECT_EQ(saves() - before, 6u) << "two saves for each of the three tracks without stars";
   EXPECT_EQ(user().getStars("C1"), 3);
   EXPECT_EQ(user().getStars("C2"), 2) << "kept";
   EXPECT_EQ(user().getRating(), 2 + 9);
-  user().setAllTrackStars(1, true);
+  setAllTrackStars(user(), 1, true);
   for (const char* track : {"C1", "C2", "CB", "P1"}) EXPECT_EQ(user().getStars(track), 1) << track;
   EXPECT_EQ(user().getRating(), 4) << "the sum of the stars given this way";
 }
 
 TEST_F(UserRecordTest, LocationQueriesReadTheActiveRecordsStars) {
-  EXPECT_EQ(user().getLocationStars("NOWHERE"), 0);
-  EXPECT_TRUE(UserRecord::allStoryTracksStarred("CITY") == false);
+  EXPECT_EQ(locationStars(user(), "NOWHERE"), 0);
+  EXPECT_TRUE(allStoryTracksStarred("CITY") == false);
   user().storeStars("C1", 3);
   user().storeStars("C2", 1);
-  EXPECT_EQ(user().getLocationStars("CITY"), 4);
-  EXPECT_TRUE(UserRecord::allStoryTracksStarred("CITY"));
-  EXPECT_FALSE(UserRecord::allStoryTracksThreeStars("CITY"));
+  EXPECT_EQ(locationStars(user(), "CITY"), 4);
+  EXPECT_TRUE(allStoryTracksStarred("CITY"));
+  EXPECT_FALSE(allStoryTracksThreeStars("CITY"));
   user().storeStars("C2", 3);
-  EXPECT_TRUE(UserRecord::allStoryTracksThreeStars("CITY"));
-  EXPECT_FALSE(UserRecord::allTracksThreeStars("CITY")) << "the bonus track has none";
+  EXPECT_TRUE(allStoryTracksThreeStars("CITY"));
+  EXPECT_FALSE(allTracksThreeStars("CITY")) << "the bonus track has none";
   user().storeStars("CB", 3);
-  EXPECT_TRUE(UserRecord::allTracksThreeStars("CITY"));
+  EXPECT_TRUE(allTracksThreeStars("CITY"));
 }
 
 TEST_F(UserRecordTest, TheNextLocationIsOpenByItsOwnConditionsOnly) {
-  EXPECT_FALSE(UserRecord::isNextLocationOpen("CITY"));
+  EXPECT_FALSE(isNextLocationOpen("CITY"));
   user().unlockLocation("PARK");
-  EXPECT_FALSE(UserRecord::isNextLocationOpen("CITY")) << "buying it does not count";
+  EXPECT_FALSE(isNextLocationOpen("CITY")) << "buying it does not count";
   user().storeStars("C1", 2);
-  EXPECT_TRUE(UserRecord::isNextLocationOpen("CITY"));
-  EXPECT_FALSE(UserRecord::isNextLocationOpen("PARK")) << "the last location";
-  EXPECT_FALSE(UserRecord::isNextLocationOpen("NOWHERE"));
+  EXPECT_TRUE(isNextLocationOpen("CITY"));
+  EXPECT_FALSE(isNextLocationOpen("PARK")) << "the last location";
+  EXPECT_FALSE(isNextLocationOpen("NOWHERE"));
 }
 
 TEST_F(UserRecordTest, ShopItemsGadgetsAndGroups) {
-  EXPECT_FALSE(user().hasAllOfGroup("TRICK"));
+  EXPECT_FALSE(hasAllOfGroup(user(), "TRICK"));
   user().addShopItem("flip", "TRICK", false);
   EXPECT_TRUE(user().hasTrick("flip"));
   EXPECT_FALSE(user().hasShopItem("Flip", "TRICK")) << "case-sensitive";
   user().addShopItem("roll", "TRICK", false);
-  EXPECT_TRUE(user().hasAllOfGroup("TRICK"));
+  EXPECT_TRUE(hasAllOfGroup(user(), "TRICK"));
   user().addShopItem("roll", "TRICK", true);
-  EXPECT_FALSE(user().hasAllOfGroup("TRICK")) << "copies count as elements";
+  EXPECT_FALSE(hasAllOfGroup(user(), "TRICK")) << "copies count as elements";
 
   for (int i = 0; i < 3; ++i) user().addShopItem("G", "GADGETS", true);
   user().removeGadget("G");

@@ -4,7 +4,7 @@
 
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/platform/cc_log.h"
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 #include "module/game/world/camera/layer_camera_link.h"
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/run/run_scene.h"

@@ -10,7 +10,7 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/screens/gameplay/scene.h"
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/camera/layer_camera_link.h"
 #include "module/game/world/layers/layer.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "module/game/body/event_dispatcher.h"
+#include "module/game/base/event_dispatcher.h"
 
 class ModelHuman;
 class TrackWorld;

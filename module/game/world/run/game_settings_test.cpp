@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "module/game/base/build_config.h"
-#include "module/game/body/event_dispatcher.h"
+#include "module/game/base/event_dispatcher.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/run/game_settings.h"
 

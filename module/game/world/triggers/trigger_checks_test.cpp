@@ -10,7 +10,7 @@
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/trigger_fixture.h"
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 #include "module/game/world/camera/layer_camera_link.h"
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/run/game_settings.h"

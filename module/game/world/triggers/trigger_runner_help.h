@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/body/event_dispatcher.h"
+#include "module/game/base/event_dispatcher.h"
 #include "module/game/body/key_entry.h"
 #include "module/game/world/triggers/trigger_runner.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "module/game/body/event_dispatcher.h"
+#include "module/game/base/event_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_animation.h"
 
 namespace scene2d {

@@ -1,8 +1,9 @@
-#include "module/game/services/conditions/lc_star.h"
+#include "module/game/services/catalogue/lc_star.h"
 
 #include <cstring>
 
 #include "module/game/base/xml_attributes.h"
+#include "module/game/services/catalogue/record_stars.h"
 #include "module/game/services/player/user_record.h"
 
 LC_Star::LC_Star(const pugi::xml_node& element)
@@ -13,6 +14,6 @@ LC_Star::LC_Star(const pugi::xml_node& element)
 bool LC_Star::isMet() const {
   int32_t stars = 0;
   if (UserRecord* user = UserRecord::current())
-    stars = trackSubject_ ? user->getStars(name_) : user->getLocationStars(name_);
+    stars = trackSubject_ ? user->getStars(name_) : locationStars(*user, name_);
   return stars >= required_;
 }

@@ -1,5 +1,5 @@
 // The star lock against the active profile and the catalogue.
-#include "module/game/services/conditions/lc_star.h"
+#include "module/game/services/catalogue/lc_star.h"
 
 #include <string>
 

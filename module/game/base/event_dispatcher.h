@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "module/game/body/event_listener.h"
+#include "module/game/base/event_listener.h"
 
 class EventDispatcher {
  public:

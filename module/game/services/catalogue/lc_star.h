@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "module/game/services/conditions/lock_condition.h"
+#include "module/game/services/catalogue/lock_condition.h"
 
 class LC_Star : public LockCondition {
  public:

@@ -1,8 +1,8 @@
-#include "module/game/services/conditions/lock_condition.h"
+#include "module/game/services/catalogue/lock_condition.h"
 
 #include <cstring>
 
-#include "module/game/services/conditions/lc_star.h"
+#include "module/game/services/catalogue/lc_star.h"
 
 std::unique_ptr<LockCondition> createLockCondition(const pugi::xml_node& element) {
   if (std::strcmp(element.name(), "Stars") == 0) return std::make_unique<LC_Star>(element);

@@ -1,4 +1,4 @@
-#include "module/game/body/event_dispatcher.h"
+#include "module/game/base/event_dispatcher.h"
 
 EventDispatcher::Entry* EventDispatcher::find(int32_t id) {
   for (Entry& entry : entries_)

@@ -2,7 +2,7 @@
 // node it stands at the origin; an owned node goes with its release.
 #include "module/game/body/model_node.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/body/event_dispatcher.h"
+#include "module/game/base/event_dispatcher.h"
 
 namespace {
 

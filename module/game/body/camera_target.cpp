@@ -1,4 +1,4 @@
-#include "module/game/world/camera/camera_target.h"
+#include "module/game/body/camera_target.h"
 
 #include "module/game/body/model_node.h"
 

@@ -14,21 +14,21 @@ using scene2d::ccColor4B;
 
 // Texts and captions.
 inline constexpr ccColor3B kWhite{255, 255, 255};
-// Bars and the shade behind a profile plate.
+// The run's bars and the shading at the ends of the profiles list.
 inline constexpr ccColor3B kBlack{0, 0, 0};
-// The chosen tab of the track selection, a message's last line.
+// The chosen tab of the track selection, a message's last "or".
 inline constexpr ccColor3B kCream{249, 235, 177};
-// The centred plate's caption, the end of a run's gold figures.
+// The centred plate's caption, and a run's figures that beat the record.
 inline constexpr ccColor3B kGold{244, 224, 146};
-// The options' captions, the end of a run's blue figures.
+// The options' captions, and the end of a run's captions and figures.
 inline constexpr ccColor3B kSkyBlue{180, 217, 240};
-// The locked location's caption.
+// A location's name on its plate.
 inline constexpr ccColor3B kIceBlue{198, 226, 252};
 // The options' row the keyboard is on.
 inline constexpr ccColor3B kYellow{255, 255, 0};
-// A gadget's help text while the gadget cannot be used.
+// A trick's message while the trick cannot be done.
 inline constexpr ccColor3B kLightYellow{255, 255, 153};
-// The credits' caption.
+// The credits' lines under a headline.
 inline constexpr ccColor3B kPaleYellow{248, 248, 198};
 // The preloader's splash.
 inline constexpr ccColor3B kAmber{238, 176, 17};
@@ -36,11 +36,11 @@ inline constexpr ccColor3B kAmber{238, 176, 17};
 inline constexpr ccColor3B kGreyTeal{153, 204, 204};
 // A shop item's description.
 inline constexpr ccColor3B kLavender{153, 153, 204};
-// The run's messages.
+// The run's diagnostic message.
 inline constexpr ccColor3B kRed{255, 0, 0};
-// A used gadget's plate.
+// The gadget button's plate.
 inline constexpr ccColor3B kLightGrey{185, 185, 185};
-// The location list's arrow at its end.
+// The location list's arrow at an end.
 inline constexpr ccColor3B kGrey{130, 130, 130};
 // The names of the profiles not chosen.
 inline constexpr ccColor3B kDarkGrey{125, 125, 125};

@@ -16,6 +16,7 @@
 #include "module/game/screens/dialogs/dialog_protocol.h"
 #include "module/game/screens/dialogs/profile_dialog_owner.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/ui_sound.h"
@@ -73,7 +74,7 @@ void DialogAddUser::buildLayout() {
   }
   // 7. The blinking cursor.
   if ((cursor_ = screenLabel("|", 80))) {
-    cursor_->setColor(ccColor3B{255, 255, 255});
+    cursor_->setColor(palette::kWhite);
     cursor_->setPosition(frame.at(0, 26));
     cursor_->setScale(1 / G_);
     container_->addChildZ(cursor_, 10);
@@ -135,7 +136,7 @@ void DialogAddUser::showError(const std::string& text) {
   CCIMEDispatcher::shared()->clearActiveDelegate();
   CCLabelTTF* message = screenLabel(text, 45);
   if (!message) return onErrorShown();
-  message->setColor(ccColor3B{255, 255, 255});
+  message->setColor(palette::kWhite);
   message->setPosition(CCPoint(W_ / 2, H_ / 2 + 20 / G_));
   message->setScale(1 / G_);
   container_->addChildZ(message, 10);

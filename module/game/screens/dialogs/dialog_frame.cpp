@@ -11,6 +11,7 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/widgets/animated_button.h"
 
@@ -54,7 +55,7 @@ DialogFrame::DialogFrame(CCLayer* dialog, bool loadSheet, const char* background
   container->setScale(scale * height / 1536.0f);
   dialog->addChildZ(container, 2);
 
-  CCLayerColor* dim = CCLayerColor::create(ccColor4B{0, 0, 0, kDimming});
+  CCLayerColor* dim = CCLayerColor::create(palette::blackAt(kDimming));
   dim->setScale(5.0f);
   dialog->addChildZ(dim, -2);
 
@@ -92,7 +93,7 @@ CCLabelTTF* DialogFrame::addLabel(const char* key, float size, float dx, float d
   if (!label) return nullptr;
   label->setPosition(at(dx, dy));
   label->setScale(1.0f / scale);
-  label->setColor(ccColor3B{255, 255, 255});
+  label->setColor(palette::kWhite);
   container->addChildZ(label, z);
   return label;
 }

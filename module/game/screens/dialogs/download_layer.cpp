@@ -17,6 +17,7 @@
 #include "module/game/base/build_config.h"
 #include "module/game/screens/content_archives.h"
 #include "module/game/screens/dialogs/modal_dialog_callback.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/download/content_downloader.h"
 
@@ -60,7 +61,7 @@ bool DownloadLayer::init() {
   const CCSize& win = CCDirector::shared()->getWinSize();
   const float scale = getGraphicsScale();
 
-  CCLayerColor* dim = CCLayerColor::create(ccColor4B{0, 0, 0, 90});
+  CCLayerColor* dim = CCLayerColor::create(palette::blackAt(90));
   dim->setScale(5.0f);
   addChildZ(dim, -1);
 

@@ -5,6 +5,7 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialogs/dialog_protocol.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/ui_sound.h"
@@ -49,12 +50,12 @@ void ModalDialog::buildLayout() {
   }
   title_ = f.addLabel("msg_message", 90, 0, 390, 3);
   subtitle_ = f.addLabel("msg_soon", 63, 0, 126, 3);
-  setColor(subtitle_, ccColor3B{153, 204, 204});
+  setColor(subtitle_, palette::kGreyTeal);
 
   if (!lines_.empty()) {
     setText(title_, titleText_);
     setText(subtitle_, Localization::instance()->getString("unlock_location_txt"));
-    setColor(subtitle_, ccWHITE);
+    setColor(subtitle_, palette::kWhite);
     if (subtitle_) subtitle_->setPosition(f.at(0, pay ? 250 : 200));
     const std::string price = std::to_string(pay ? item_->getUnlockPrice() : 0) + " ";
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -73,7 +74,7 @@ void ModalDialog::buildLayout() {
       }
       if (!pay) continue;
       lastOr_ = f.addLabel("pre_caps_or", 60, 0, 40 - step, 3);
-      setColor(lastOr_, ccColor3B{249, 235, 177});
+      setColor(lastOr_, palette::kCream);
       lastPrice_ = screenLabel(price, 85);
       if (lastPrice_) {
         lastPrice_->setPosition(f.at(36, -70 - step));
@@ -121,7 +122,7 @@ void ModalDialog::showNotEnoughCoins() {
   const float a = widthOf(need), b = widthOf(lastPrice_);
   const float left = -(a + b + 100) / 2;
   if (need) {
-    need->setColor(ccWHITE);
+    need->setColor(palette::kWhite);
     need->setAnchorPoint(CCPoint(0, 0.5f));
     need->setScale(1.0f / f.scale);
     need->setPosition(f.at(left, 86));

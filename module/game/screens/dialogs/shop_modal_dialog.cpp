@@ -14,6 +14,7 @@
 #include "module/game/base/build_config.h"
 #include "module/game/screens/dialogs/modal_dialog_callback.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/ui_sound.h"
@@ -28,7 +29,6 @@ using namespace scene2d;
 namespace {
 
 constexpr char kGadgets[] = "GADGETS";
-constexpr ccColor3B kDescriptionColour{153, 153, 204};
 // A not-enough-coins caption longer than this shrinks to fit the dialog.
 constexpr size_t kLongestFullSizeCaption = 25;
 constexpr int32_t kCaptionWidthBudget = 2150;
@@ -71,7 +71,7 @@ std::string ShopModalDialog::frameName(const char* base) const { return base + s
 CCLabelTTF* ShopModalDialog::addLabel(const std::string& text, float size, float dx, float dy, int z) {
   CCLabelTTF* label = screenLabel(text, size);
   if (!label) return nullptr;
-  label->setColor(ccWHITE);
+  label->setColor(palette::kWhite);
   label->setScale(1.0f / graphicsScale_);
   label->setPosition(at(dx, dy));
   content_->addChildZ(label, z);
@@ -102,7 +102,7 @@ bool ShopModalDialog::init() {
     content_->addChildZ(batch_, 1);
   }
 
-  CCLayerColor* dim = CCLayerColor::create(ccColor4B{0, 0, 0, 201});
+  CCLayerColor* dim = CCLayerColor::create(palette::blackAt(201));
   dim->setScale(5.0f);
   content_->addChildZ(dim, -2);
 
@@ -137,7 +137,7 @@ bool ShopModalDialog::init() {
 
   description_ = CCLabelTTF::createWithDimensions(descriptionText_.c_str(), kScreenFont, 50, CCSize(650, 300), 0);
   if (description_) {
-    description_->setColor(kDescriptionColour);
+    description_->setColor(palette::kLavender);
     description_->setScale(1.0f / graphicsScale_);
     description_->setPosition(at(290, -38));
     content_->addChildZ(description_, 2);

@@ -17,6 +17,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/tricks_window.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/ui_sound.h"
@@ -136,7 +137,7 @@ bool PauseLayer::init() {
       contentLayer_->addChild(batch);
     }
 
-  dimLayer_ = CCLayerColor::create(ccColor4B{0, 0, 0, 201});
+  dimLayer_ = CCLayerColor::create(palette::blackAt(201));
   dimLayer_->setScale(5.0f);
   addChildZ(dimLayer_, -2);
 

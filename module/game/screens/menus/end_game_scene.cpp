@@ -29,6 +29,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/tricks_window.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -49,8 +50,6 @@ using namespace scene2d;
 
 namespace {
 
-constexpr ccColor3B kBlue{180, 217, 240};
-constexpr ccColor3B kGold{244, 224, 146};
 // A run this fast (in milliseconds) or faster earns "Flash".
 constexpr int32_t kFlashTimeMs = 45000;
 constexpr int32_t kLastLocation = 2;
@@ -174,23 +173,23 @@ bool EndGameScene::init() {
   const CCPoint right(1, 0.5f);
   timeValue_ = addLabel(backLayer_, timeText(result_.minutes, result_.seconds, result_.hundredths), 60, right,
                         at(-24, 198), 2);
-  setColor(timeValue_, newTime ? kGold : kBlue);
+  setColor(timeValue_, newTime ? palette::kGold : palette::kSkyBlue);
   bestTime_ = addLabel(backLayer_, noTimeRecord ? "--:--:-- " : timeText(best.minutes, best.seconds, best.hundredths),
                        45, right, at(-24, 130), 2);
-  setColor(bestTime_, newTime ? kBlue : kGold);
+  setColor(bestTime_, newTime ? palette::kSkyBlue : palette::kGold);
   bonusesValue_ = addLabel(backLayer_, std::to_string(result_.bonusesTaken) + "/" +
                                            std::to_string(result_.bonusesTotal) + " ",
                            65, right, at(-24, -16), 2);
-  setColor(bonusesValue_, kBlue);
+  setColor(bonusesValue_, palette::kSkyBlue);
   scoreValue_ = addLabel(backLayer_, std::to_string(result_.points) + " ", 60, right, at(806, 198), 2);
-  setColor(scoreValue_, newPoints ? kGold : kBlue);
+  setColor(scoreValue_, newPoints ? palette::kGold : palette::kSkyBlue);
   bestScore_ = addLabel(backLayer_, bestPoints == 0 ? "--- " : std::to_string(bestPoints) + " ", 45, right,
                         at(806, 130), 2);
-  setColor(bestScore_, newPoints ? kBlue : kGold);
+  setColor(bestScore_, newPoints ? palette::kSkyBlue : palette::kGold);
   tricksValue_ = addLabel(backLayer_, std::to_string(result_.tricksDone) + "/" + std::to_string(result_.tricksTotal) +
                                           " ",
                           60, right, at(810, -16), 2);
-  setColor(tricksValue_, kBlue);
+  setColor(tricksValue_, palette::kSkyBlue);
   // The best points hide with the best time: a first finish has neither.
   if (noTimeRecord) {
     if (bestTime_) bestTime_->setVisible(false);
@@ -246,7 +245,7 @@ void EndGameScene::buildRows() {
     narrow(addFrame(backLayer_, row.icon, at(row.iconX, row.y), 1));
     CCLabelTTF* text = addLabel(backLayer_, Localization::instance()->getString(row.key), 60, CCPoint(0, 0.5f),
                                 at(row.iconX + 62, row.y), 2);
-    setColor(text, kBlue);
+    setColor(text, palette::kSkyBlue);
     narrow(text);
   }
 }
@@ -363,7 +362,7 @@ void EndGameScene::showRewardLabel(int32_t index) {
                                CCPoint(windowSize_.width / 2 + starOffsets_[index].x, h / 2 - 164 / graphicsScale_),
                                20);
   if (!label) return;
-  label->setColor(ccWHITE);
+  label->setColor(palette::kWhite);
   label->runAction(CCFadeOut::create(2.0f));
   label->runAction(CCMoveBy::create(2.0f, CCPoint(0, h / 2)));
 }

@@ -21,6 +21,7 @@
 #include "module/game/base/build_config.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/track_scene.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/ui_sound.h"
@@ -33,13 +34,12 @@ namespace {
 
 constexpr float kPageSeconds = 0.4f;
 constexpr float kQuickSeconds = 0.05f;
-constexpr ccColor3B kEndArrowGrey{130, 130, 130};
 
 // An arrow's look: grey and half transparent at an end, else white.
 void paint(CCMenuItem* arrow, bool grey) {
   auto* item = dynamic_cast<CCMenuItemSpriteBN*>(arrow);
   if (!item) return;
-  item->setColor(grey ? kEndArrowGrey : ccWHITE);
+  item->setColor(grey ? palette::kGrey : palette::kWhite);
   item->setOpacity(grey ? 150 : 255);
 }
 
@@ -104,7 +104,7 @@ bool LocationScroller::init() {
   CCSpriteBatchNode* plateCommon = addBatch(plateLayer_, common);
 
   if (CCLabelTTF* label = screenLabel(title_, 100)) {
-    label->setColor(ccWHITE);
+    label->setColor(palette::kWhite);
     label->setPosition(CCPoint(w / 2, h / 2 + 410 / g));
     label->setScale(1 / g);
     frameLayer_->addChildZ(label, 2);
@@ -163,13 +163,13 @@ bool LocationScroller::init() {
     const int32_t stars = record ? record->getLocationStars(location->getName()) : 0;
     const std::string text = std::to_string(stars) + "/" + std::to_string(location->getMaxStars()) + " ";
     if (CCLabelTTF* label = screenLabel(text, 60)) {
-      label->setColor(ccWHITE);
+      label->setColor(palette::kWhite);
       label->setPosition(CCPoint(x + 624 / g, h / 2 - 224 * k / g));
       label->setScale(k / g);
       plateLayer_->addChildZ(label, 2);
     }
     if (CCLabelTTF* label = screenLabel(Localization::instance()->getItemName(location->getName()), 70)) {
-      label->setColor(ccColor3B{198, 226, 252});
+      label->setColor(palette::kIceBlue);
       label->setPosition(CCPoint(x, h / 2 - 219 * k / g));
       label->setScale(1 / g);
       plateLayer_->addChildZ(label, 2);

@@ -20,6 +20,7 @@
 #include "module/game/screens/menus/shop.h"
 #include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/menus/users_profile.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -159,7 +160,7 @@ void MainScene::buildMenu() {
     buttons_.push_back(button);
     if (CCLabelTTF* label = screenLabel(Localization::instance()->getString(spec.key), 60)) {
       label->setPosition(CCPoint(cx_, cy_ + offset));
-      label->setColor(ccColor3B{255, 255, 255});
+      label->setColor(palette::kWhite);
       label->setScale(buttonScale);
       content_->addChildZ(label, 5);
     }

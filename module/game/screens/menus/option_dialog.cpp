@@ -23,6 +23,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/credits.h"
 #include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -36,8 +37,6 @@ using namespace scene2d;
 
 namespace {
 
-constexpr ccColor3B kCaptionColour{180, 217, 240};
-constexpr ccColor3B kRowColour{255, 255, 0};
 constexpr float kRefreshInterval = 0.02f;
 constexpr int32_t kMinModeWidth = 640;
 
@@ -140,7 +139,7 @@ bool OptionDialog::init() {
     container_->addChildZ(made, z);
     return made;
   };
-  titleLabel_ = label("options_tit", 100, at(0, 410), CCPoint(0.5f, 0.5f), ccWHITE, 2);
+  titleLabel_ = label("options_tit", 100, at(0, 410), CCPoint(0.5f, 0.5f), palette::kWhite, 2);
   framed("title_underline", batchC, at(0, 350));
 
   CCSprite* backNormal = framed("backButton", batchD, CCPoint());
@@ -161,8 +160,8 @@ bool OptionDialog::init() {
                                                         ccMenuSel(&OptionDialog::onCredits), nullptr, this);
   creditsItem_->setPosition(CCPoint(right - 230 / S_, bottomY));
   creditsItem_->setTouchMargin(160 / S_);
-  creditsLabel_ = label("options_credits", 60, CCPoint(right - 350 / S_, bottomY), CCPoint(1, 0.5f), ccWHITE, 1);
-  backLabel_ = label("ctrl_back", 60, CCPoint(left + 350 / S_, bottomY), CCPoint(0, 0.5f), ccWHITE, 1);
+  creditsLabel_ = label("options_credits", 60, CCPoint(right - 350 / S_, bottomY), CCPoint(1, 0.5f), palette::kWhite, 1);
+  backLabel_ = label("ctrl_back", 60, CCPoint(left + 350 / S_, bottomY), CCPoint(0, 0.5f), palette::kWhite, 1);
   CCMenu* buttons = CCMenu::create({backItem_, creditsItem_});
   buttons->setPosition(CCPoint(0, 0));
   container_->addChildZ(buttons, 1);
@@ -178,10 +177,10 @@ bool OptionDialog::init() {
     resolutionIcon->setPosition(at(-740, 210));
     container_->addChild(resolutionIcon);
   }
-  musicLabel_ = label("options_music", 70, at(-660, -110), CCPoint(0, 0.5f), kCaptionColour, 1);
-  soundLabel_ = label("options_sound", 70, at(-660, -300), CCPoint(0, 0.5f), kCaptionColour, 1);
-  languageLabel_ = label("options_lang", 70, at(-660, 50), CCPoint(0, 0.5f), kCaptionColour, 1);
-  resolutionLabel_ = label("options_resolution", 70, at(-660, 210), CCPoint(0, 0.5f), kCaptionColour, 1);
+  musicLabel_ = label("options_music", 70, at(-660, -110), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
+  soundLabel_ = label("options_sound", 70, at(-660, -300), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
+  languageLabel_ = label("options_lang", 70, at(-660, 50), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
+  resolutionLabel_ = label("options_resolution", 70, at(-660, 210), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
 
   // The two sliders: track, fill with its caps, knob.
   struct Fill {
@@ -366,8 +365,8 @@ void OptionDialog::keyAction(int32_t code) {
     case kNavUp:
     case kNavDown:
       keyboardRowSound_ = !keyboardRowSound_;
-      if (soundLabel_) soundLabel_->setColor(keyboardRowSound_ ? kRowColour : ccWHITE);
-      if (musicLabel_) musicLabel_->setColor(keyboardRowSound_ ? ccWHITE : kRowColour);
+      if (soundLabel_) soundLabel_->setColor(keyboardRowSound_ ? palette::kYellow : palette::kWhite);
+      if (musicLabel_) musicLabel_->setColor(keyboardRowSound_ ? palette::kWhite : palette::kYellow);
       break;
     case kNavLeft: stepKeyboardRow(-10); break;
     case kNavRight: stepKeyboardRow(10); break;

@@ -15,6 +15,7 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/screens/content_archives.h"
 #include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -87,7 +88,7 @@ bool Preloader::init() {
   if (splash_) {
     splash_->setScaleX(2048);
     splash_->setScaleY(1536);
-    splash_->setColor(ccColor3B{238, 176, 17});
+    splash_->setColor(palette::kAmber);
     // It fills the view: the frames need no colour clear under it.
     CCDirector::shared()->setViewCover(splash_);
   }
@@ -109,7 +110,7 @@ bool Preloader::init() {
   barWidth_ = 864.0f;
   done_ = total_ = 0;
 
-  fade_ = CCLayerColor::create(ccColor4B{0, 0, 0, 0});
+  fade_ = CCLayerColor::create(palette::blackAt(0));
   fade_->setScale(5.0f);
   addChildZ(fade_, 10);
 

@@ -16,6 +16,7 @@
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/menus/tricks_window.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int32_t kLocationWithoutBonus = 2;
 constexpr int32_t kStoryLabelTag = 0;
 constexpr int32_t kBonusLabelTag = 1;
-constexpr ccColor3B kActiveTab{249, 235, 177};
 
 // The plate's location number of the i-th story track.
 int32_t storyPlateLocation(size_t i) { return i < 3 ? 0 : i < 6 ? 1 : 2; }
@@ -219,9 +219,9 @@ void Select_trackScene::paintTabs(bool story) {
   setTabImages(storyTab_, sheet(story ? "story_pressed" : "story_normal", ".png"));
   setTabImages(bonusTab_, sheet(story ? "bonus_normal" : "bonus_pressed", ".png"));
   if (auto* label = dynamic_cast<CCLabelTTF*>(tabLayer_->getChildByTag(kStoryLabelTag)))
-    label->setColor(story ? kActiveTab : ccWHITE);
+    label->setColor(story ? palette::kCream : palette::kWhite);
   if (auto* label = dynamic_cast<CCLabelTTF*>(tabLayer_->getChildByTag(kBonusLabelTag)))
-    label->setColor(story ? ccWHITE : kActiveTab);
+    label->setColor(story ? palette::kWhite : palette::kCream);
 }
 
 void Select_trackScene::showScrollers(bool story) {

@@ -11,6 +11,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/shop_basket.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -86,7 +87,7 @@ bool Shop::init() {
   // 6.
   if (CCLabelTTF* title = screenLabel(Localization::instance()->getString("store_title"), 100)) {
     title->setPosition(at(0, 410));
-    title->setColor(ccColor3B{255, 255, 255});
+    title->setColor(palette::kWhite);
     title->setScale(1 / graphicsScale_);
     content_->addChildZ(title, 2);
   }

@@ -16,6 +16,7 @@
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/select_track_scene.h"
 #include "module/game/screens/menus/track_scene.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/services/sound/sound_manager.h"
@@ -72,7 +73,7 @@ bool TrackLoader::init() {
     addChildZ(icon, 0);
   }
   if (CCLabelTTF* text = screenLabel(Localization::instance()->getString("track_loading_txt"), 60)) {
-    text->setColor(ccWHITE);
+    text->setColor(palette::kWhite);
     text->setAnchorPoint(CCPoint(0.0f, 0.5f));
     text->setPosition(CCPoint(w / 2 - 108, h / 2 - 524));
     addChildZ(text, 0);

@@ -26,6 +26,7 @@
 #include "module/game/screens/menus/gadjet_slots.h"
 #include "module/game/screens/menus/select_track_scene.h"
 #include "module/game/screens/menus/track_loader.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -44,12 +45,11 @@ using namespace scene2d;
 namespace {
 
 constexpr char kTrick[] = "TRICK";
-constexpr ccColor3B kOwnedTint{153, 204, 204};
 
 // The plate and its title take the owned tint.
 void tintOwned(const TrickPlate& plate) {
-  if (plate.plate) plate.plate->setColor(kOwnedTint);
-  if (plate.titleLabel) plate.titleLabel->setColor(kOwnedTint);
+  if (plate.plate) plate.plate->setColor(palette::kGreyTeal);
+  if (plate.titleLabel) plate.titleLabel->setColor(palette::kGreyTeal);
 }
 
 // Up to 1.12 and back, 0.1 s each way.

@@ -14,6 +14,7 @@
 #include "module/game/screens/dialogs/dialog_remove_user.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -160,7 +161,7 @@ bool UsersProfile::init() {
   // 13. The title.
   if (CCLabelTTF* title = screenLabel(Localization::instance()->getString("profile_tit"), 100)) {
     title->setPosition(at(0, 414));
-    title->setColor(ccColor3B{255, 255, 255});
+    title->setColor(palette::kWhite);
     title->setScale(1 / G_);
     container_->addChildZ(title, 2);
   }
@@ -172,7 +173,7 @@ bool UsersProfile::init() {
   for (const auto& [y, rotation] : {std::pair<float, float>{765, -90}, {35, 90}}) {
     CCSprite* dark = screenFrameSprite(frame("dark"));
     if (!dark) continue;
-    dark->setColor(ccColor3B{0, 0, 0});
+    dark->setColor(palette::kBlack);
     dark->setScaleX(10);
     dark->setScaleY(800);
     dark->setPosition(CCPoint(0, y));

@@ -24,6 +24,7 @@
 #include "module/game/base/build_config.h"
 #include "module/game/screens/first_touch.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/ui_sound.h"
 #include "module/game/screens/widgets/horizontal_scroller_owner.h"
@@ -50,7 +51,6 @@ constexpr GroupCode kGroupCodes[] = {{"CLOTHING", kGroupClothing}, {"GADGETS", k
 
 constexpr int32_t kEmptyPlates = 10;
 constexpr float kMoveSeconds = 0.3f;
-constexpr ccColor3B kFocusTint{244, 224, 146};
 
 // The image of the frame, or a bare node where the frame is missing, so
 // that a scroller without its art still pages.
@@ -183,7 +183,7 @@ void HorizontalScroller::addShopPlate(const std::string& name, const std::string
   container_->addChildZ(plate, 1);
   if (plates_.empty()) {
     plate->setScale(layout_.focusScale);
-    if (mode_ != kTricksList && plate->caption) plate->caption->setColor(kFocusTint);
+    if (mode_ != kTricksList && plate->caption) plate->caption->setColor(palette::kGold);
   } else {
     plate->setScale(layout_.baseScale);
   }
@@ -587,8 +587,8 @@ void HorizontalScroller::refreshPlates(float) {
   if (i == focusedPage_) return;
   if (groupCode_ == kGroupGadgets || groupCode_ == kGroupClothing) showEquipButton(centred->bought, centred->bought);
   if (focusedPage_ >= 0 && focusedPage_ < int32_t(plates_.size()) && plates_[size_t(focusedPage_)]->caption)
-    plates_[size_t(focusedPage_)]->caption->setColor(ccWHITE);
-  if (centred->caption) centred->caption->setColor(kFocusTint);
+    plates_[size_t(focusedPage_)]->caption->setColor(palette::kWhite);
+  if (centred->caption) centred->caption->setColor(palette::kGold);
   focusedPage_ = i;
 }
 

@@ -13,6 +13,7 @@
 #include "module/framework/text/cc_label_bmfont.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/services/player/user_record.h"
@@ -114,7 +115,7 @@ void InfoPlate::buildLayout() {
 
   rating_ = screenLabel(numberText(profileRating()), 30);
   if (rating_) {
-    rating_->setColor(ccColor3B{255, 255, 255});
+    rating_->setColor(palette::kWhite);
     rating_->setScaleX(2.4f);
     rating_->setScaleY(2.4f * k);
     rating_->setPosition(CCPoint(x0_ - 256 / g, y0_));
@@ -122,7 +123,7 @@ void InfoPlate::buildLayout() {
   }
   coins_ = CCLabelBMFont::create(numberText(profileCoins()).c_str(), "./Fonts/coins_anim.fnt");
   if (coins_) {
-    coins_->setColor(ccColor3B{255, 255, 255});
+    coins_->setColor(palette::kWhite);
     coins_->setAnchorPoint(CCPoint(0, 0.5f));
     coins_->setScaleX(1.0f);
     coins_->setScaleY(k);

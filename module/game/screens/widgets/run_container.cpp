@@ -10,6 +10,7 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/achievements/achievements.h"
 
@@ -18,7 +19,6 @@ using namespace scene2d;
 namespace {
 
 constexpr int32_t kWheelUp = 3, kWheelDown = 4, kPress = 0;  // the touches' buttons
-constexpr ccColor3B kPaleYellow{248, 248, 198};
 constexpr float kTitleWidth = 900;
 
 }  // namespace
@@ -39,7 +39,7 @@ RunContainer::RunContainer(std::string caption) : caption_(std::move(caption)) {
 
   captionLabel_ = screenLabel(caption_, 100);
   if (captionLabel_) {
-    captionLabel_->setColor(ccWHITE);
+    captionLabel_->setColor(palette::kWhite);
     captionLabel_->setScale(1 / graphicsScale_);
     captionLabel_->setPosition(
         CCPoint(window_.width / 2, window_.height / 2 + 200 / graphicsScale_ - 880 / graphicsScale_));
@@ -101,13 +101,13 @@ void RunContainer::addEntry(const std::string& title, const std::vector<std::str
   }
   for (const std::string& line : lines) {
     if (headline) {
-      if (CCLabelTTF* label = addLabel(line, 65, CCPoint(0.5f, 1), centre)) label->setColor(ccWHITE);
+      if (CCLabelTTF* label = addLabel(line, 65, CCPoint(0.5f, 1), centre)) label->setColor(palette::kWhite);
       ++rows_;  // a headline takes two rows
     } else if (title.empty()) {
-      if (CCLabelTTF* label = addLabel(line, 35, CCPoint(0.5f, 1), centre)) label->setColor(kPaleYellow);
+      if (CCLabelTTF* label = addLabel(line, 35, CCPoint(0.5f, 1), centre)) label->setColor(palette::kPaleYellow);
     } else {
       if (CCLabelTTF* label = addLabel(line, 35, CCPoint(0, 1), centre - 6 / graphicsScale_))
-        label->setColor(kPaleYellow);
+        label->setColor(palette::kPaleYellow);
     }
     ++rows_;
   }

@@ -3,16 +3,10 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 
 using namespace scene2d;
-
-namespace {
-
-// The name of a profile not selected.
-constexpr ccColor3B kUnselectedNameColour{125, 125, 125};
-
-}  // namespace
 
 UsersProfilePlate* UsersProfilePlate::create(bool lightRow, const std::string& name, int32_t rating) {
   auto* plate = new UsersProfilePlate;
@@ -50,14 +44,14 @@ void UsersProfilePlate::build(bool lightRow, int32_t rating) {
   if ((nameLabel_ = screenLabel(name_, 70))) {
     nameLabel_->setAnchorPoint(CCPoint(0, 0.5f));
     nameLabel_->setPosition(CCPoint(0.2f * width_, height_ / 2));
-    nameLabel_->setColor(kUnselectedNameColour);
+    nameLabel_->setColor(palette::kDarkGrey);
     nameLabel_->setScale(1 / graphicsScale);
     addChild(nameLabel_);
   }
   if ((ratingLabel_ = screenLabel(std::to_string(rating), 70))) {
     ratingLabel_->setAnchorPoint(CCPoint(1, 0.5f));
     ratingLabel_->setPosition(CCPoint(0.8f * width_, height_ / 2));
-    ratingLabel_->setColor(ccWHITE);
+    ratingLabel_->setColor(palette::kWhite);
     ratingLabel_->setScale(1 / graphicsScale);
     addChild(ratingLabel_);
   }
@@ -72,7 +66,7 @@ void UsersProfilePlate::build(bool lightRow, int32_t rating) {
 void UsersProfilePlate::setSelected(bool selected) {
   selected_ = selected;
   selection_->setVisible(selected);
-  if (nameLabel_) nameLabel_->setColor(selected ? ccWHITE : kUnselectedNameColour);
+  if (nameLabel_) nameLabel_->setColor(selected ? palette::kWhite : palette::kDarkGrey);
 }
 
 void UsersProfilePlate::setLightRow(bool light) { row_->setVisible(light); }

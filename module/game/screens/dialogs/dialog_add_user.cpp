@@ -50,9 +50,9 @@ void DialogAddUser::buildLayout() {
   // 2.
   DialogFrame frame(this, true, "Graphics/GUI/UsersProfile_AddUserDialog.png");
   container_ = frame.container;
-  W_ = frame.width;
-  H_ = frame.height;
-  G_ = frame.scale;
+  width_ = frame.width;
+  height_ = frame.height;
+  scale_ = frame.scale;
   suffix_ = frame.suffix;
   // 3-5.
   cancel_ = frame.addButton(this, ccMenuSel(&DialogAddUser::onCancelButton), DialogButtonPlace::kRight);
@@ -69,18 +69,18 @@ void DialogAddUser::buildLayout() {
   if (field_) {
     field_->setDelegate(this);
     field_->setPosition(frame.at(0, 26));
-    field_->setScale(1 / G_);
+    field_->setScale(1 / scale_);
     container_->addChildZ(field_, 3);
   }
   // 7. The blinking cursor.
   if ((cursor_ = screenLabel("|", 80))) {
     cursor_->setColor(palette::kWhite);
     cursor_->setPosition(frame.at(0, 26));
-    cursor_->setScale(1 / G_);
+    cursor_->setScale(1 / scale_);
     container_->addChildZ(cursor_, 10);
     cursor_->runAction(CCRepeatForever::create(CCSequence::create(CCFadeIn::create(0.5f), CCFadeOut::create(0.5f), nullptr)));
   }
-  cursorBaseX_ = W_ / 2 - 25 / G_;
+  cursorBaseX_ = width_ / 2 - 25 / scale_;
   // 8.
   setKeypadEnabled(true);
   highlight_.setButtons(create_, cancel_);
@@ -137,8 +137,8 @@ void DialogAddUser::showError(const std::string& text) {
   CCLabelTTF* message = screenLabel(text, 45);
   if (!message) return onErrorShown();
   message->setColor(palette::kWhite);
-  message->setPosition(CCPoint(W_ / 2, H_ / 2 + 20 / G_));
-  message->setScale(1 / G_);
+  message->setPosition(CCPoint(width_ / 2, height_ / 2 + 20 / scale_));
+  message->setScale(1 / scale_);
   container_->addChildZ(message, 10);
   container_->setUserObject(message);
   message->runAction(CCSequence::create(CCFadeIn::create(kErrorIn), CCFadeOut::create(kErrorOut),

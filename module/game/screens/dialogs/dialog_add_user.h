@@ -54,7 +54,8 @@ class DialogAddUser : public scene2d::CCLayer, public scene2d::CCTextFieldDelega
 
   ProfileDialogOwner* owner_;
   bool savedOwnerKeypad_ = false;
-  float W_ = 0, H_ = 0, G_ = 1;
+  // The dialog frame's size and scale.
+  float width_ = 0, height_ = 0, scale_ = 1;
   std::string suffix_;
   scene2d::CCLayer* container_ = nullptr;
   scene2d::CCMenuItem* cancel_ = nullptr;

@@ -49,7 +49,7 @@ CCLabelTTF* caption(const char* key, float size) {
 
 CCScene* OptionDialog::createScene() { return sceneHolding(new OptionDialog); }
 
-CCPoint OptionDialog::at(float dx, float dy) const { return CCPoint(W_ / 2 + dx / S_, H_ / 2 + dy / S_); }
+CCPoint OptionDialog::at(float dx, float dy) const { return CCPoint(width_ / 2 + dx / graphicsScale_, height_ / 2 + dy / graphicsScale_); }
 
 std::string OptionDialog::frame(const char* base) const { return base + suffix_ + ".png"; }
 
@@ -87,19 +87,19 @@ bool OptionDialog::init() {
   language_ = Localization::instance()->getType();
   draggingMusic_ = draggingSound_ = false;
   selectGraphicsSet();
-  S_ = getGraphicsScale();
+  graphicsScale_ = getGraphicsScale();
   suffix_ = getGraphicsSuffix();
   const CCSize& win = CCDirector::shared()->getWinSize();
-  W_ = win.width;
-  H_ = win.height;
-  K_ = H_ / 1536 * S_;
-  x0_ = W_ / 2 - 36 / S_;
-  const float left = -(W_ / K_ - W_) / 2, right = W_ + (W_ / K_ - W_) / 2;
-  const float bottomY = H_ / 2 - 614 / S_;
+  width_ = win.width;
+  height_ = win.height;
+  designFactor_ = height_ / 1536 * graphicsScale_;
+  trackLeft_ = width_ / 2 - 36 / graphicsScale_;
+  const float left = -(width_ / designFactor_ - width_) / 2, right = width_ + (width_ / designFactor_ - width_) / 2;
+  const float bottomY = height_ / 2 - 614 / graphicsScale_;
 
   // 2. The container, the sheets and five batches.
   container_ = CCLayer::create();
-  container_->setScale(K_);
+  container_->setScale(designFactor_);
   addChildZ(container_, 1);
   CCSpriteFrameCache* frames = CCSpriteFrameCache::shared();
   for (const std::string& sheet : {"option_dialog_content" + suffix_ + ".plist", std::string("./Graphics/soundProgress.plist"),
@@ -127,15 +127,15 @@ bool OptionDialog::init() {
     sprite->setPosition(where);
     return sprite;
   };
-  framed("up_line", batchC, at(0, 624))->setScaleX(W_ / H_ * 0.75f);
-  framed("down_line", batchC, at(0, -614))->setScaleX(W_ / H_ * 0.75f);
+  framed("up_line", batchC, at(0, 624))->setScaleX(width_ / height_ * 0.75f);
+  framed("down_line", batchC, at(0, -614))->setScaleX(width_ / height_ * 0.75f);
   auto label = [&](const char* key, float size, CCPoint where, CCPoint anchor, ccColor3B colour, int z) {
     CCLabelTTF* made = caption(key, size);
     if (!made) return made;
     made->setAnchorPoint(anchor);
     made->setPosition(where);
     made->setColor(colour);
-    made->setScale(1 / S_);
+    made->setScale(1 / graphicsScale_);
     container_->addChildZ(made, z);
     return made;
   };
@@ -147,8 +147,8 @@ bool OptionDialog::init() {
   CCSprite* backHover = framed("backButton_activ", batchD, CCPoint());
   backItem_ = MenuItemSpriteAnimated::createAnimated(backNormal, backPressed, backHover,
                                                      ccMenuSel(&OptionDialog::onBack), nullptr, this);
-  backItem_->setPosition(CCPoint(left + 230 / S_, bottomY));
-  backItem_->setTouchMargin(160 / S_);
+  backItem_->setPosition(CCPoint(left + 230 / graphicsScale_, bottomY));
+  backItem_->setTouchMargin(160 / graphicsScale_);
   CCSprite* creditImages[3];
   const char* creditFiles[3] = {"Graphics/GUI/Options_CreditsBtnNormal.png", "Graphics/GUI/Options_CreditsBtnPressed.png",
                                 "Graphics/GUI/Options_CreditsBtnActivate.png"};
@@ -158,10 +158,10 @@ bool OptionDialog::init() {
   }
   creditsItem_ = MenuItemSpriteAnimated::createAnimated(creditImages[0], creditImages[1], creditImages[2],
                                                         ccMenuSel(&OptionDialog::onCredits), nullptr, this);
-  creditsItem_->setPosition(CCPoint(right - 230 / S_, bottomY));
-  creditsItem_->setTouchMargin(160 / S_);
-  creditsLabel_ = label("options_credits", 60, CCPoint(right - 350 / S_, bottomY), CCPoint(1, 0.5f), palette::kWhite, 1);
-  backLabel_ = label("ctrl_back", 60, CCPoint(left + 350 / S_, bottomY), CCPoint(0, 0.5f), palette::kWhite, 1);
+  creditsItem_->setPosition(CCPoint(right - 230 / graphicsScale_, bottomY));
+  creditsItem_->setTouchMargin(160 / graphicsScale_);
+  creditsLabel_ = label("options_credits", 60, CCPoint(right - 350 / graphicsScale_, bottomY), CCPoint(1, 0.5f), palette::kWhite, 1);
+  backLabel_ = label("ctrl_back", 60, CCPoint(left + 350 / graphicsScale_, bottomY), CCPoint(0, 0.5f), palette::kWhite, 1);
   CCMenu* buttons = CCMenu::create({backItem_, creditsItem_});
   buttons->setPosition(CCPoint(0, 0));
   container_->addChildZ(buttons, 1);
@@ -192,21 +192,21 @@ bool OptionDialog::init() {
   } const fills[] = {{&musicLineBegin_, &musicLineMid_, &musicLineEnd_, &musicKnob_, -114, -114, musicPercent_},
                      {&soundLineBegin_, &soundLineMid_, &soundLineEnd_, &soundKnob_, -300, -304, soundPercent_}};
   for (const Fill& fill : fills) {
-    const float y = H_ / 2 + fill.fillY / S_;
+    const float y = height_ / 2 + fill.fillY / graphicsScale_;
     framed("options_sliderBG", batchA, at(356, fill.trackY), 1);
     *fill.begin = batchFrameSprite("soundLine_b.png", batchE, container_);
-    (*fill.begin)->setPosition(CCPoint(x0_, y));
-    (*fill.begin)->setScale(1 / S_);
+    (*fill.begin)->setPosition(CCPoint(trackLeft_, y));
+    (*fill.begin)->setScale(1 / graphicsScale_);
     (*fill.begin)->setVisible(false);
     *fill.end = batchFrameSprite("soundLine_e.png", batchE, container_);
-    (*fill.end)->setPosition(CCPoint(x0_ + 784 / S_, y));
-    (*fill.end)->setScale(1 / S_);
+    (*fill.end)->setPosition(CCPoint(trackLeft_ + 784 / graphicsScale_, y));
+    (*fill.end)->setScale(1 / graphicsScale_);
     (*fill.end)->setVisible(false);
     *fill.middle = batchFrameSprite("soundLine_m.png", batchE, container_, 5);
-    (*fill.middle)->setPosition(CCPoint(x0_ + 10 / S_, y));
+    (*fill.middle)->setPosition(CCPoint(trackLeft_ + 10 / graphicsScale_, y));
     (*fill.middle)->setAnchorPoint(CCPoint(0, 0.5f));
-    (*fill.middle)->setScaleY(1 / S_);
-    *fill.knob = framed("options_slider", batchB, CCPoint(x0_ + fill.percent * 7.84f / S_, y));
+    (*fill.middle)->setScaleY(1 / graphicsScale_);
+    *fill.knob = framed("options_slider", batchB, CCPoint(trackLeft_ + fill.percent * 7.84f / graphicsScale_, y));
   }
 
   languageDropDown_ = DropDown::create(Localization::instance()->getLanguageNames(), language_, this,
@@ -230,8 +230,8 @@ bool OptionDialog::init() {
   SoundManager* sound = SoundManager::instance();
   musicMuted_ = sound->isMusicMuted();
   soundMuted_ = sound->isSoundMuted();
-  if (musicMuted_) musicKnob_->setPosition(CCPoint(x0_, musicRowY()));
-  if (soundMuted_) soundKnob_->setPosition(CCPoint(x0_, soundRowY()));
+  if (musicMuted_) musicKnob_->setPosition(CCPoint(trackLeft_, musicRowY()));
+  if (soundMuted_) soundKnob_->setPosition(CCPoint(trackLeft_, soundRowY()));
   // 6. The slider refreshes.
   scheduleInterval(&OptionDialog::refreshMusic, kRefreshInterval);
   scheduleInterval(&OptionDialog::refreshSound, kRefreshInterval);
@@ -254,7 +254,7 @@ void OptionDialog::refreshSlider(float percent, bool muted, CCSprite* middle, CC
     end->setVisible(false);
     return;
   }
-  const float scale = percent * 7.66f / S_;
+  const float scale = percent * 7.66f / graphicsScale_;
   middle->setScaleX(scale);
   knob->setPositionX(middle->getPositionX() + scale);
   begin->setVisible(percent >= 1);
@@ -276,14 +276,14 @@ void OptionDialog::touchesBegan(CCSet* touches, CCEvent*) {
   resolutionDropDown_->close();
   draggingMusic_ = draggingSound_ = false;
   const CCPoint p = container_->convertTouchToLocalSpace(touch);
-  const bool onTrack = x0_ <= p.x && p.x <= x0_ + trackLength();
+  const bool onTrack = trackLeft_ <= p.x && p.x <= trackLeft_ + trackLength();
   const auto near = [&](float a, float b, float distance) { return std::abs(int32_t(a - b)) < int32_t(distance); };
   for (const bool music : {true, false}) {
     const float rowY = music ? musicRowY() : soundRowY();
-    if (!onTrack || !near(p.y, rowY, 80 / S_)) continue;
+    if (!onTrack || !near(p.y, rowY, 80 / graphicsScale_)) continue;
     CCSprite* knob = music ? musicKnob_ : soundKnob_;
     (music ? draggingMusic_ : draggingSound_) = true;
-    if (!near(knob->getPositionX(), p.x, 100 / S_)) {
+    if (!near(knob->getPositionX(), p.x, 100 / graphicsScale_)) {
       knob->setPosition(CCPoint(p.x, rowY));
       dragTo(p.x);
     }
@@ -292,8 +292,8 @@ void OptionDialog::touchesBegan(CCSet* touches, CCEvent*) {
 }
 
 void OptionDialog::dragTo(float x) {
-  x = std::clamp(x, x0_, x0_ + trackLength());
-  const float percent = (x - x0_) / trackLength() * 100;
+  x = std::clamp(x, trackLeft_, trackLeft_ + trackLength());
+  const float percent = (x - trackLeft_) / trackLength() * 100;
   SoundManager* sound = SoundManager::instance();
   if (draggingMusic_) {
     musicKnob_->setPosition(CCPoint(x, musicRowY()));
@@ -328,11 +328,11 @@ void OptionDialog::onMusicToggle(CCObject*) {
   musicMuted_ = !musicMuted_;
   SoundManager* sound = SoundManager::instance();
   if (!musicMuted_) {
-    musicKnob_->setPosition(CCPoint(x0_ + musicPercent_ * 7.84f / S_, musicRowY()));
+    musicKnob_->setPosition(CCPoint(trackLeft_ + musicPercent_ * 7.84f / graphicsScale_, musicRowY()));
     sound->setMusicMuted(false);
     sound->setMusicVolume(musicPercent_ / 100);
   } else {
-    musicKnob_->setPosition(CCPoint(x0_, musicRowY()));
+    musicKnob_->setPosition(CCPoint(trackLeft_, musicRowY()));
     sound->setMusicVolume(0);
     sound->setMusicMuted(true);
   }
@@ -343,7 +343,7 @@ void OptionDialog::onSoundToggle(CCObject*) {
   SoundManager* sound = SoundManager::instance();
   sound->setSoundMuted(soundMuted_);
   sound->setSoundVolume(soundPercent_ / 100);
-  soundKnob_->setPosition(CCPoint(soundMuted_ ? x0_ : x0_ + soundPercent_ * 7.84f / S_, soundRowY()));
+  soundKnob_->setPosition(CCPoint(soundMuted_ ? trackLeft_ : trackLeft_ + soundPercent_ * 7.84f / graphicsScale_, soundRowY()));
 }
 
 void OptionDialog::stepKeyboardRow(float delta) {

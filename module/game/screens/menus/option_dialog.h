@@ -64,10 +64,10 @@ class OptionDialog : public scene2d::CCLayer, public ModalDialogCallback, public
   bool soundMuted() const { return soundMuted_; }
   const std::vector<qvoDisplayMode>& modes() const { return modes_; }
   // The left end of both tracks, their length and the rows' y.
-  float trackLeft() const { return x0_; }
-  float trackLength() const { return 784 / S_; }
-  float musicRowY() const { return H_ / 2 - 110 / S_; }
-  float soundRowY() const { return H_ / 2 - 300 / S_; }
+  float trackLeft() const { return trackLeft_; }
+  float trackLength() const { return 784 / graphicsScale_; }
+  float musicRowY() const { return height_ / 2 - 110 / graphicsScale_; }
+  float soundRowY() const { return height_ / 2 - 300 / graphicsScale_; }
 
  private:
   void refreshMusic(float dt);
@@ -86,7 +86,8 @@ class OptionDialog : public scene2d::CCLayer, public ModalDialogCallback, public
   scene2d::CCMenuItem* musicToggle_ = nullptr;
   scene2d::CCMenuItem* soundToggle_ = nullptr;
   InfoPlate* plate_ = nullptr;
-  float W_ = 0, H_ = 0;
+  // The window's size.
+  float width_ = 0, height_ = 0;
   scene2d::CCLabelTTF* titleLabel_ = nullptr;
   scene2d::CCLabelTTF* musicLabel_ = nullptr;
   scene2d::CCLabelTTF* soundLabel_ = nullptr;
@@ -103,7 +104,9 @@ class OptionDialog : public scene2d::CCLayer, public ModalDialogCallback, public
   scene2d::CCSprite* musicKnob_ = nullptr;
   scene2d::CCSprite* soundKnob_ = nullptr;
   std::vector<qvoDisplayMode> modes_;
-  float K_ = 1, S_ = 1;
+  // The container's scale (the window's height over the design's 1536,
+  // times the graphics scale) and the graphics set's scale.
+  float designFactor_ = 1, graphicsScale_ = 1;
   std::string suffix_;
   float soundPercent_ = 0, musicPercent_ = 0;
   int32_t language_ = 0;
@@ -112,5 +115,6 @@ class OptionDialog : public scene2d::CCLayer, public ModalDialogCallback, public
   bool keyboardRowSound_ = true;
   DropDown* languageDropDown_ = nullptr;
   DropDown* resolutionDropDown_ = nullptr;
-  float x0_ = 0;
+  // The left end of both sliders' tracks.
+  float trackLeft_ = 0;
 };

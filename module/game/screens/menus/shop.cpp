@@ -58,13 +58,13 @@ bool Shop::init() {
   graphicsClass_ = selectGraphicsSet();
   suffix_ = getGraphicsSuffix();
   graphicsScale_ = getGraphicsScale();
-  K_ = graphicsScale_ * window_.height / 1536;
+  designFactor_ = graphicsScale_ * window_.height / 1536;
   // 2.
   for (const char* name : {"shop_content", "pause_content", "common_content1", "common_content2"})
     CCSpriteFrameCache::shared()->addFramesWithFile(sheet(name, ".plist").c_str());
   // 3.
   content_ = CCLayer::create();
-  content_->setScale(K_);
+  content_->setScale(designFactor_);
   addChildZ(content_, 0);
   common1_ = batchOf(sheet("common_content1", ".png"));
   common2_ = batchOf(sheet("common_content2", ".png"));
@@ -93,7 +93,7 @@ bool Shop::init() {
   }
   inBatch(common1_, sheet("title_underline", ".png"))->setPosition(at(0, 350));
   // 7. Back, 230 units inside the visible left edge.
-  const float left = window_.width / 2 - window_.width / (2 * K_);
+  const float left = window_.width / 2 - window_.width / (2 * designFactor_);
   back_ = MenuItemSpriteAnimated::createAnimated(
       inBatch(common2_, sheet("backButton", ".png")), inBatch(common2_, sheet("backButton_pressed", ".png")),
       inBatch(common2_, sheet("backButton_activ", ".png")), ccMenuSel(&Shop::onBackButton), nullptr, this);

@@ -53,7 +53,9 @@ class Shop : public scene2d::CCLayer, public ModalDialogCallback {
   float graphicsScale_ = 1;
   std::string suffix_;
   int32_t graphicsClass_ = 0;
-  float K_ = 1;
+  // The container's scale: the window's height over the design's 1536,
+  // times the graphics scale.
+  float designFactor_ = 1;
   scene2d::CCLayer* content_ = nullptr;
   scene2d::CCNode* common1_ = nullptr;
   scene2d::CCNode* common2_ = nullptr;

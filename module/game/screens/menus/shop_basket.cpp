@@ -61,7 +61,7 @@ ShopBasket::ShopBasket(std::string group) : group_(std::move(group)) {
 
 ShopBasket::~ShopBasket() = default;
 
-CCPoint ShopBasket::at(float dx, float dy) const { return CCPoint(W_ / 2 + dx / graphicsScale_, H_ / 2 + dy / graphicsScale_); }
+CCPoint ShopBasket::at(float dx, float dy) const { return CCPoint(width_ / 2 + dx / graphicsScale_, height_ / 2 + dy / graphicsScale_); }
 
 std::string ShopBasket::frame(const char* base) const { return base + suffix_ + ".png"; }
 
@@ -70,16 +70,16 @@ bool ShopBasket::init() {
   // 1.
   setKeypadEnabled(false);
   const CCSize& win = CCDirector::shared()->getWinSize();
-  W_ = win.width;
-  H_ = win.height;
+  width_ = win.width;
+  height_ = win.height;
   graphicsClass_ = selectGraphicsSet();
   suffix_ = getGraphicsSuffix();
   graphicsScale_ = getGraphicsScale();
-  const float K = graphicsScale_ * H_ / 1536;
+  const float K = graphicsScale_ * height_ / 1536;
   // The edges use the narrower of the two scales.
-  const float edgeScale = std::min(K, graphicsScale_ * W_ / 2048);
-  const float left = W_ / 2 - W_ / (2 * edgeScale), right = W_ / 2 + W_ / (2 * edgeScale);
-  const float bottomY = H_ / 2 - 614 / graphicsScale_;
+  const float edgeScale = std::min(K, graphicsScale_ * width_ / 2048);
+  const float left = width_ / 2 - width_ / (2 * edgeScale), right = width_ / 2 + width_ / (2 * edgeScale);
+  const float bottomY = height_ / 2 - 614 / graphicsScale_;
   // 2. The sheets are the opening screen's.
   CCLayer* content = CCLayer::create();
   content->setScale(K);
@@ -94,7 +94,7 @@ bool ShopBasket::init() {
   for (const auto& [name, y] : {std::pair<const char*, float>{"up_line", 624}, {"down_line", -614}}) {
     CCSprite* line = batchFrameSprite(frame(name), common1, content);
     line->setPosition(at(0, y));
-    line->setScaleX(0.75f * W_ / H_);
+    line->setScaleX(0.75f * width_ / height_);
   }
   // 4.
   plate_ = new InfoPlate(this);
@@ -131,7 +131,7 @@ bool ShopBasket::init() {
   scroller_->autorelease();
   content->addChildZ(scroller_, 3);
   scroller_->setTouchEnabled(true);
-  scroller_->setPosition(CCPoint(W_ / 2, H_ / 2 + 27 * H_ / W_));
+  scroller_->setPosition(CCPoint(width_ / 2, height_ / 2 + 27 * height_ / width_));
   // 10. One plate per item of the group; a free trick is the profile's.
   UserRecord* record = UserRecord::current();
   Localization* texts = Localization::instance();

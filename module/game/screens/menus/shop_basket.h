@@ -69,5 +69,6 @@ class ShopBasket : public scene2d::CCLayer, public ModalDialogCallback, public H
   float graphicsScale_ = 1;
   int32_t graphicsClass_ = 0;
   std::string remembered_;
-  float W_ = 0, H_ = 0;
+  // The window's size.
+  float width_ = 0, height_ = 0;
 };

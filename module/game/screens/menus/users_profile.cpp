@@ -37,7 +37,7 @@ CCScene* UsersProfile::createScene() { return sceneHolding(new UsersProfile); }
 
 UsersProfile::~UsersProfile() = default;
 
-CCPoint UsersProfile::at(float dx, float dy) const { return CCPoint(W_ / 2 + dx / G_, H_ / 2 + dy / G_); }
+CCPoint UsersProfile::at(float dx, float dy) const { return CCPoint(width_ / 2 + dx / graphicsScale_, height_ / 2 + dy / graphicsScale_); }
 
 std::string UsersProfile::frame(const char* base) const { return base + suffix_ + ".png"; }
 
@@ -53,7 +53,7 @@ CCMenuItem* UsersProfile::makeButton(CCNode* normal, CCNode* pressed, CCNode* ho
   }
   MenuItemSpriteAnimated* button =
       MenuItemSpriteAnimated::createAnimated(normal, pressed, hover, ccMenuSel(action), nullptr, this);
-  button->setTouchMargin(160 / G_);
+  button->setTouchMargin(160 / graphicsScale_);
   return button;
 }
 
@@ -64,13 +64,13 @@ bool UsersProfile::init() {
   setTouchEnabled(true);
   selectGraphicsSet();
   suffix_ = getGraphicsSuffix();
-  G_ = getGraphicsScale();
+  graphicsScale_ = getGraphicsScale();
   const CCSize& win = CCDirector::shared()->getWinSize();
-  W_ = win.width;
-  H_ = win.height;
-  s_ = G_ * H_ / 1536;
+  width_ = win.width;
+  height_ = win.height;
+  designFactor_ = graphicsScale_ * height_ / 1536;
   container_ = CCLayer::create();
-  container_->setScale(s_);
+  container_->setScale(designFactor_);
   addChildZ(container_, 1);
 
   // 2. Sheets and batches.
@@ -88,12 +88,12 @@ bool UsersProfile::init() {
   // 3. The two lines.
   if (CCSprite* up = screenFrameSprite(frame("up_line"))) {
     up->setPosition(at(0, 624));
-    up->setScaleX(W_ / H_);
+    up->setScaleX(width_ / height_);
     batch1->addChildZ(up, 5);
   }
   if (CCSprite* down = screenFrameSprite(frame("down_line"))) {
     down->setPosition(at(0, -614));
-    down->setScaleX(0.75f * W_ / H_);
+    down->setScaleX(0.75f * width_ / height_);
     batch1->addChildZ(down, 5);
   }
 
@@ -103,7 +103,7 @@ bool UsersProfile::init() {
   plate_->init();
 
   // 5-9. Back, apply, add, remove.
-  const float backX = (W_ - W_ / s_) / 2 + 230 / G_, bottomY = H_ / 2 - 614 / G_;
+  const float backX = (width_ - width_ / designFactor_) / 2 + 230 / graphicsScale_, bottomY = height_ / 2 - 614 / graphicsScale_;
   back_ = makeButton(orEmpty(screenFrameSprite(frame("backButton"))), orEmpty(screenFrameSprite(frame("backButton_pressed"))),
                      orEmpty(screenFrameSprite(frame("backButton_activ"))), "ctrl_back", CCPoint(0.5f, 1.2f), 0,
                      &UsersProfile::onBackButton);
@@ -113,7 +113,7 @@ bool UsersProfile::init() {
   for (CCSprite* image : applyImages) image->setRotation(180);
   apply_ = makeButton(applyImages[0], applyImages[1], applyImages[2], "ctrl_apply", CCPoint(1, -0.2f), -180,
                       &UsersProfile::runCommand);
-  apply_->setPosition(CCPoint(W_ - backX, bottomY));
+  apply_->setPosition(CCPoint(width_ - backX, bottomY));
   add_ = makeButton(orEmpty(screenSprite("Graphics/GUI/UsersProfile_AddUserBtnNormal.png")),
                     orEmpty(screenSprite("Graphics/GUI/UsersProfile_AddUserBtnPressed.png")),
                     orEmpty(screenSprite("Graphics/GUI/UsersProfile_AddUserBtnActivate.png")), "ctrl_add",
@@ -162,7 +162,7 @@ bool UsersProfile::init() {
   if (CCLabelTTF* title = screenLabel(Localization::instance()->getString("profile_tit"), 100)) {
     title->setPosition(at(0, 414));
     title->setColor(palette::kWhite);
-    title->setScale(1 / G_);
+    title->setScale(1 / graphicsScale_);
     container_->addChildZ(title, 2);
   }
   if (CCSprite* underline = screenFrameSprite(frame("title_underline"))) {

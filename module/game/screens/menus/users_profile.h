@@ -71,7 +71,9 @@ class UsersProfile : public scene2d::CCLayer, public ProfileDialogOwner, public 
   int32_t plateCount() const;
   float plateHeight() const;
 
-  float W_ = 0, H_ = 0, G_ = 1, s_ = 1;
+  // The window's size, the graphics set's scale and the container's scale
+  // (the window's height over the design's 1536, times the graphics scale).
+  float width_ = 0, height_ = 0, graphicsScale_ = 1, designFactor_ = 1;
   std::string suffix_;
   scene2d::CCLayer* container_ = nullptr;
   InfoPlate* plate_ = nullptr;

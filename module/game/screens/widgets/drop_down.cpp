@@ -45,11 +45,11 @@ DropDown* DropDown::create(std::vector<std::string> items, int32_t selected, Dro
                            CCPoint position) {
   auto* dropDown = new DropDown(std::move(items), selected, owner, id, position);
   const CCSize& win = CCDirector::shared()->getWinSize();
-  dropDown->w_ = win.width;
-  dropDown->h_ = win.height;
-  dropDown->k_ = win.height / 1536;
+  dropDown->width_ = win.width;
+  dropDown->height_ = win.height;
+  dropDown->designFactor_ = win.height / 1536;
   dropDown->CCLayer::init();
-  dropDown->setPosition(CCPoint(dropDown->w_ / 2 + position.x, position.y + dropDown->h_ / 2));
+  dropDown->setPosition(CCPoint(dropDown->width_ / 2 + position.x, position.y + dropDown->height_ / 2));
   dropDown->list_ = CCLayer::create();
   dropDown->list_->setVisible(false);
   dropDown->addChild(dropDown->list_);
@@ -99,10 +99,10 @@ bool DropDown::init() {
 
   // 3. The rows that fit between the header and the window's bottom.
   const float backgroundHeight = heightOf(image(kListBackground));
-  const float headerY = k_ * position_.y + h_ / 2;
-  const float below = headerY - k_ * backgroundHeight / 2 + 20;
-  rowCount_ = backgroundHeight > 0 ? std::max(0, int32_t(below / (k_ * backgroundHeight))) : 0;
-  visibleHeight_ = int32_t(backgroundHeight * float(rowCount_) * k_);
+  const float headerY = designFactor_ * position_.y + height_ / 2;
+  const float below = headerY - designFactor_ * backgroundHeight / 2 + 20;
+  rowCount_ = backgroundHeight > 0 ? std::max(0, int32_t(below / (designFactor_ * backgroundHeight))) : 0;
+  visibleHeight_ = int32_t(backgroundHeight * float(rowCount_) * designFactor_);
 
   // 4. The list's background.
   for (int32_t i = 1; i < rowCount_; ++i) {
@@ -117,8 +117,8 @@ bool DropDown::init() {
   list_->addChildZ(end, -3);
 
   // 5. The window rectangle the rows are drawn in.
-  clipped_->setRect(int32_t(k_ * position_.x + w_ / 2 - k_ * headerWidth_ / 2), int32_t(headerY - float(visibleHeight_)),
-                    int32_t(k_ * headerWidth_), visibleHeight_);
+  clipped_->setRect(int32_t(designFactor_ * position_.x + width_ / 2 - designFactor_ * headerWidth_ / 2), int32_t(headerY - float(visibleHeight_)),
+                    int32_t(designFactor_ * headerWidth_), visibleHeight_);
 
   // 6. The slider, when the rows do not all fit.
   if (float(items_.size()) * headerHeight_ > float(visibleHeight_)) {
@@ -128,7 +128,7 @@ bool DropDown::init() {
     list_->addChildZ(slider_, 3);
     sliderTop_ = -70;
     CCSprite* track = image("Graphics/GUI/Dropdown_vertline.png");
-    const float designHeight = float(visibleHeight_) / k_;
+    const float designHeight = float(visibleHeight_) / designFactor_;
     if (heightOf(track) > 0) track->setScaleY(0.9f * designHeight / heightOf(track));
     track->setPosition(CCPoint(endWidth_ / 2 - 30, -designHeight / 2));
     list_->addChildZ(track, 2);
@@ -228,7 +228,7 @@ void DropDown::layoutItems() {
     const float y = travel - float(i + 1) * rowHeight_;
     itemButtons_[i]->setPositionY(y);
     if (itemLabels_[i]) itemLabels_[i]->setPositionY(y);
-    itemButtons_[i]->setEnabled(-float(visibleHeight_) / k_ <= y && y <= k_ * endHeight_ / 2);
+    itemButtons_[i]->setEnabled(-float(visibleHeight_) / designFactor_ <= y && y <= designFactor_ * endHeight_ / 2);
   }
 }
 
@@ -236,7 +236,7 @@ float DropDown::sliderTopLimit() const { return -headerHeight_ / 2; }
 
 float DropDown::sliderBottomLimit() const {
   const float sliderHeight = slider_ ? heightOf(slider_) : 0;
-  return 20 - float(visibleHeight_) / k_ + sliderHeight - headerHeight_ / 2 + 10;
+  return 20 - float(visibleHeight_) / designFactor_ + sliderHeight - headerHeight_ / 2 + 10;
 }
 
 void DropDown::scrollSliderBy(float d) {

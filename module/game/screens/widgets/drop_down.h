@@ -96,7 +96,8 @@ class DropDown : public scene2d::CCLayer {
   int32_t selected_;
   bool open_ = false;
   scene2d::CCPoint position_;
-  float w_ = 0, h_ = 0, k_ = 1;
+  // The window's size, and its height over the design's 1536.
+  float width_ = 0, height_ = 0, designFactor_ = 1;
 
   scene2d::CCMenuItem* header_ = nullptr;
   scene2d::CCLabelTTF* headerLabel_ = nullptr;

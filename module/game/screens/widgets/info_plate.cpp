@@ -66,18 +66,18 @@ bool InfoPlate::init() {
   folder_ = getGraphicsFolder();
   suffix_ = getGraphicsSuffix();
   graphicsScale_ = getGraphicsScale();
-  sx_ = width_ / 2048 * graphicsScale_;
-  sy_ = height_ / 1536 * graphicsScale_;
+  designScaleX_ = width_ / 2048 * graphicsScale_;
+  designScaleY_ = height_ / 1536 * graphicsScale_;
 
   content_ = CCLayer::create();
   addChildZ(content_, 0);
   if (isScreen1136x640()) {
-    content_->setScaleX(0.83f * 0.88f * sx_);
-    content_->setScaleY(0.83f * 0.88f * sy_);
+    content_->setScaleX(0.83f * 0.88f * designScaleX_);
+    content_->setScaleY(0.83f * 0.88f * designScaleY_);
     content_->setPosition(CCPoint(65, 32));
   } else {
-    content_->setScaleX(0.83f * sx_);
-    content_->setScaleY(0.83f * sy_);
+    content_->setScaleX(0.83f * designScaleX_);
+    content_->setScaleY(0.83f * designScaleY_);
   }
   buildLayout();
   g_current = this;
@@ -96,29 +96,29 @@ void InfoPlate::buildLayout() {
     content_->addChildZ(batch_, 0);
   }
 
-  const float k = sx_ / sy_;
+  const float k = designScaleX_ / designScaleY_;
   const float g = graphicsScale_;
-  x0_ = width_ / 2 + 690 / g;
-  y0_ = height_ / 2 + 740 / g;
+  originX_ = width_ / 2 + 690 / g;
+  originY_ = height_ / 2 + 740 / g;
   auto icon = [&](const char* base, int z, float x) {
     CCSprite* sprite = screenFrameSprite(base + suffix_ + ".png");
     if (!sprite) return sprite;
     sprite->setScaleX(1.2f);
     sprite->setScaleY(1.2f * k);
-    sprite->setPosition(CCPoint(x, y0_));
+    sprite->setPosition(CCPoint(x, originY_));
     addIfAny(batch_, sprite, z);
     return sprite;
   };
-  background_ = icon("InfoPlate_BG", -1, isScreen1136x640() ? x0_ : x0_ - 8 / g);
-  star_ = icon("InfoPlate_star_btn", 0, x0_ - 410 / g);
-  money_ = icon("InfoPlate_money_btn", 1, x0_ - 112 / g);
+  background_ = icon("InfoPlate_BG", -1, isScreen1136x640() ? originX_ : originX_ - 8 / g);
+  star_ = icon("InfoPlate_star_btn", 0, originX_ - 410 / g);
+  money_ = icon("InfoPlate_money_btn", 1, originX_ - 112 / g);
 
   rating_ = screenLabel(numberText(profileRating()), 30);
   if (rating_) {
     rating_->setColor(palette::kWhite);
     rating_->setScaleX(2.4f);
     rating_->setScaleY(2.4f * k);
-    rating_->setPosition(CCPoint(x0_ - 256 / g, y0_));
+    rating_->setPosition(CCPoint(originX_ - 256 / g, originY_));
     content_->addChildZ(rating_, 1);
   }
   coins_ = CCLabelBMFont::create(numberText(profileCoins()).c_str(), "./Fonts/coins_anim.fnt");
@@ -127,7 +127,7 @@ void InfoPlate::buildLayout() {
     coins_->setAnchorPoint(CCPoint(0, 0.5f));
     coins_->setScaleX(1.0f);
     coins_->setScaleY(k);
-    coins_->setPosition(CCPoint(x0_ - 54 / g, y0_));
+    coins_->setPosition(CCPoint(originX_ - 54 / g, originY_));
     content_->addChildZ(coins_, 1);
   } else {
     screenSprite("./Fonts/coins_anim.fnt");  // traced once as missing
@@ -144,10 +144,10 @@ void InfoPlate::relayout() {
   if (n <= kRoomyText) return;
   const float g = graphicsScale_;
   const float a = (40.0f * float(n) - 240.0f) / g;
-  place(coins_, x0_ - 54 / g - a, y0_);
-  place(star_, x0_ - 395 / g - a, y0_);
-  place(money_, x0_ - 112 / g - a, y0_);
-  place(rating_, x0_ - 246 / g - a, y0_);
+  place(coins_, originX_ - 54 / g - a, originY_);
+  place(star_, originX_ - 395 / g - a, originY_);
+  place(money_, originX_ - 112 / g - a, originY_);
+  place(rating_, originX_ - 246 / g - a, originY_);
 }
 
 void InfoPlate::setCoinsText(int32_t coins) {

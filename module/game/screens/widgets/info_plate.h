@@ -50,7 +50,7 @@ class InfoPlate : public scene2d::CCLayer {
   int32_t shown() const { return shown_; }
   int32_t step() const { return step_; }
   float interval() const { return interval_; }
-  scene2d::CCPoint origin() const { return scene2d::CCPoint(x0_, y0_); }
+  scene2d::CCPoint origin() const { return scene2d::CCPoint(originX_, originY_); }
 
  private:
   void setCoinsText(int32_t coins);
@@ -58,8 +58,12 @@ class InfoPlate : public scene2d::CCLayer {
   ModalDialogCallback* owner_;
   float width_ = 0, height_ = 0;
   std::string folder_, suffix_;
-  float graphicsScale_ = 1, sx_ = 1, sy_ = 1;
-  float x0_ = 0, y0_ = 0;
+  // The graphics set's scale, and the window over the 2048 x 1536 design
+  // times it, across and up.
+  float graphicsScale_ = 1, designScaleX_ = 1, designScaleY_ = 1;
+  // The plate's anchor near the window's top right: its pictures and
+  // texts are placed from it.
+  float originX_ = 0, originY_ = 0;
   scene2d::CCLayer* content_ = nullptr;
   scene2d::CCSpriteBatchNode* batch_ = nullptr;
   scene2d::CCSprite* background_ = nullptr;

@@ -27,9 +27,11 @@
 #include "module/game/base/frame_sprite.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/menus/end_game_scene_layout.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/tricks_window.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -94,14 +96,6 @@ CCLabelTTF* EndGameScene::addLabel(CCLayer* layer, const std::string& text, floa
   return label;
 }
 
-CCSprite* EndGameScene::addFrame(CCLayer* layer, const char* base, CCPoint position, int z) {
-  CCSprite* sprite = screenFrameSprite(frameName(base));
-  if (!sprite) return nullptr;
-  sprite->setPosition(position);
-  layer->addChildZ(sprite, z);
-  return sprite;
-}
-
 void EndGameScene::narrow(CCNode* node) {
   if (node) node->setScaleX(node->getScaleX() * narrowing_);
 }
@@ -147,17 +141,16 @@ bool EndGameScene::init() {
   CCSpriteBatchNode* commonSheet = batchOf("common_content2", 3);
   batchOf("end_game", 4);
 
-  addFrame(backLayer_, "up_line", at(0, 614), 1);
-  addFrame(backLayer_, "down_line", at(0, -608), 1);
-
   // The plate's init hands it to the autorelease pool; the screen keeps it.
   infoPlate_ = new InfoPlate(this);
   addChildZ(infoPlate_, 10);
   infoPlate_->init();
 
-  addFrame(backLayer_, "title_underline", at(0, 350), 1);
   titleLabel_ = addLabel(frontLayer_, Localization::instance()->getItemName(trackName), 80, CCPoint(0.5f, 0.5f),
                          at(0, 400), 1);
+  CCNode* const layers[] = {backLayer_, frontLayer_};
+  const PlacedSprites pictures = place(endGamePictures(), {windowSize_, graphicsScale_, suffix_, layers});
+  for (const char* icon : {"time icon", "bonuses icon", "score icon", "tricks icon"}) narrow(pictures[icon]);
 
   buildRows();
 
@@ -213,7 +206,6 @@ bool EndGameScene::init() {
 
   buildButtons(buttonSheet, commonSheet);
 
-  addFrame(frontLayer_, "star_area", at(0, -270), 1);
   for (int32_t i = 0; i < 3; ++i) {
     stars_[i] = frameSpriteOrEmpty(frameName("end_game_star"));
     stars_[i]->setPosition(starPlace(i));
@@ -230,21 +222,20 @@ bool EndGameScene::init() {
 }
 
 void EndGameScene::buildRows() {
+  // Each caption beside its row's icon (endGamePictures).
   struct Row {
-    const char* icon;
-    float iconX, y;
+    float x, y;
     const char* key;
   };
   static constexpr Row kRows[] = {
-      {"time_icon", -706, 198, "victory_time_txt"},
-      {"bonuses_icon", -706, -16, "victory_bonus_txt"},
-      {"score_icon", 120, 198, "victory_score_txt"},
-      {"tricksImage", 120, -16, "victory_tricks_txt"},
+      {-644, 198, "victory_time_txt"},
+      {-644, -16, "victory_bonus_txt"},
+      {182, 198, "victory_score_txt"},
+      {182, -16, "victory_tricks_txt"},
   };
   for (const Row& row : kRows) {
-    narrow(addFrame(backLayer_, row.icon, at(row.iconX, row.y), 1));
-    CCLabelTTF* text = addLabel(backLayer_, Localization::instance()->getString(row.key), 60, CCPoint(0, 0.5f),
-                                at(row.iconX + 62, row.y), 2);
+    CCLabelTTF* text =
+        addLabel(backLayer_, Localization::instance()->getString(row.key), 60, CCPoint(0, 0.5f), at(row.x, row.y), 2);
     setColor(text, palette::kSkyBlue);
     narrow(text);
   }

@@ -97,7 +97,6 @@ class EndGameScene : public scene2d::CCLayer, public ModalDialogCallback {
   // A label of the screens' font at scale 1/s with its text and a space.
   scene2d::CCLabelTTF* addLabel(scene2d::CCLayer* layer, const std::string& text, float size,
                                 scene2d::CCPoint anchor, scene2d::CCPoint position, int z);
-  scene2d::CCSprite* addFrame(scene2d::CCLayer* layer, const char* base, scene2d::CCPoint position, int z);
   void buildRows();
   void buildButtons(scene2d::CCSpriteBatchNode* buttonSheet, scene2d::CCSpriteBatchNode* commonSheet);
   // Stars, rating, records and reward coins in one save; then the

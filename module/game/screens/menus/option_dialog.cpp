@@ -23,7 +23,9 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/credits.h"
 #include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/menus/option_dialog_layout.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -119,7 +121,8 @@ bool OptionDialog::init() {
     batches[i]->setPosition(CCPoint(0, 0));
     container_->addChildZ(batches[i], batchSpecs[i].z);
   }
-  CCNode *batchA = batches[0], *batchB = batches[1], *batchC = batches[2], *batchD = batches[3], *batchE = batches[4];
+  CCNode *batchA = batches[kOptionIcons], *batchB = batches[kOptionKnobs], *batchD = batches[kOptionCommon2],
+         *batchE = batches[kOptionFills];
 
   // 3. The elements.
   auto framed = [&](const char* base, CCNode* batch, CCPoint where, int z = 0) {
@@ -127,8 +130,6 @@ bool OptionDialog::init() {
     sprite->setPosition(where);
     return sprite;
   };
-  framed("up_line", batchC, at(0, 624))->setScaleX(width_ / height_ * 0.75f);
-  framed("down_line", batchC, at(0, -614))->setScaleX(width_ / height_ * 0.75f);
   auto label = [&](const char* key, float size, CCPoint where, CCPoint anchor, ccColor3B colour, int z) {
     CCLabelTTF* made = caption(key, size);
     if (!made) return made;
@@ -140,7 +141,6 @@ bool OptionDialog::init() {
     return made;
   };
   titleLabel_ = label("options_tit", 100, at(0, 410), CCPoint(0.5f, 0.5f), palette::kWhite, 2);
-  framed("title_underline", batchC, at(0, 350));
 
   CCSprite* backNormal = framed("backButton", batchD, CCPoint());
   CCSprite* backPressed = framed("backButton_pressed", batchD, CCPoint());
@@ -172,7 +172,8 @@ bool OptionDialog::init() {
   soundToggle_ = CCMenuItemSpriteBN::create(framed("options_soundIcon", batchA, CCPoint()), nullptr, this,
                                             ccMenuSel(&OptionDialog::onSoundToggle));
   soundToggle_->setPosition(at(-740, -300));
-  framed("options_languageIcon", batchA, at(-740, 50));
+  const PlacedSprites pictures = place(optionPictures(), {win, graphicsScale_, suffix_, batches, container_});
+  for (const char* line : {"top line", "bottom line"}) pictures[line]->setScaleX(width_ / height_ * 0.75f);
   if (CCSprite* resolutionIcon = screenSprite("Graphic_q.png")) {
     resolutionIcon->setPosition(at(-740, 210));
     container_->addChild(resolutionIcon);
@@ -182,18 +183,17 @@ bool OptionDialog::init() {
   languageLabel_ = label("options_lang", 70, at(-660, 50), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
   resolutionLabel_ = label("options_resolution", 70, at(-660, 210), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
 
-  // The two sliders: track, fill with its caps, knob.
+  // The two sliders over their tracks: the fill with its caps, the knob.
   struct Fill {
     CCSprite** begin;
     CCSprite** middle;
     CCSprite** end;
     CCSprite** knob;
-    float trackY, fillY, percent;
-  } const fills[] = {{&musicLineBegin_, &musicLineMid_, &musicLineEnd_, &musicKnob_, -114, -114, musicPercent_},
-                     {&soundLineBegin_, &soundLineMid_, &soundLineEnd_, &soundKnob_, -300, -304, soundPercent_}};
+    float fillY, percent;
+  } const fills[] = {{&musicLineBegin_, &musicLineMid_, &musicLineEnd_, &musicKnob_, -114, musicPercent_},
+                     {&soundLineBegin_, &soundLineMid_, &soundLineEnd_, &soundKnob_, -304, soundPercent_}};
   for (const Fill& fill : fills) {
     const float y = height_ / 2 + fill.fillY / graphicsScale_;
-    framed("options_sliderBG", batchA, at(356, fill.trackY), 1);
     *fill.begin = batchFrameSprite("soundLine_b.png", batchE, container_);
     (*fill.begin)->setPosition(CCPoint(trackLeft_, y));
     (*fill.begin)->setScale(1 / graphicsScale_);

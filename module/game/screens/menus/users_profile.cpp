@@ -14,7 +14,9 @@
 #include "module/game/screens/dialogs/dialog_remove_user.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/menus/users_profile_layout.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -85,17 +87,11 @@ bool UsersProfile::init() {
     container_->addChildZ(batch2, 2);
   }
 
-  // 3. The two lines.
-  if (CCSprite* up = screenFrameSprite(frame("up_line"))) {
-    up->setPosition(at(0, 624));
-    up->setScaleX(width_ / height_);
-    batch1->addChildZ(up, 5);
-  }
-  if (CCSprite* down = screenFrameSprite(frame("down_line"))) {
-    down->setPosition(at(0, -614));
-    down->setScaleX(0.75f * width_ / height_);
-    batch1->addChildZ(down, 5);
-  }
+  // 3. The lines and the title's underline.
+  CCNode* const sheets[] = {batch1};
+  const PlacedSprites pictures = place(profilesPictures(), {win, graphicsScale_, suffix_, sheets});
+  if (CCSprite* up = pictures["top line"]) up->setScaleX(width_ / height_);
+  if (CCSprite* down = pictures["bottom line"]) down->setScaleX(0.75f * width_ / height_);
 
   // 4. The coin plate.
   plate_ = new InfoPlate(this);
@@ -164,10 +160,6 @@ bool UsersProfile::init() {
     title->setColor(palette::kWhite);
     title->setScale(1 / graphicsScale_);
     container_->addChildZ(title, 2);
-  }
-  if (CCSprite* underline = screenFrameSprite(frame("title_underline"))) {
-    underline->setPosition(at(0, 355));
-    batch1->addChildZ(underline, 1);
   }
   // 14. The shading at the list's two edges.
   for (const auto& [y, rotation] : {std::pair<float, float>{765, -90}, {35, 90}}) {

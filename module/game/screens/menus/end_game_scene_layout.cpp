@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr Placement kPictures[] = {
+constexpr Placement kEndGamePictures[] = {
     // element          sheet          frame              x     y     z
     {"top line",        kEndGameBack,  "up_line",         0,    614,  1},
     {"bottom line",     kEndGameBack,  "down_line",       0,    -608, 1},
@@ -16,4 +16,4 @@ constexpr Placement kPictures[] = {
 
 }  // namespace
 
-std::span<const Placement> endGamePictures() { return kPictures; }
+std::span<const Placement> endGamePictures() { return kEndGamePictures; }

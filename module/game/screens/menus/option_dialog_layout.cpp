@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr Placement kPictures[] = {
+constexpr Placement kOptionPictures[] = {
     // element             sheet           frame                   x     y     z
     {"top line",           kOptionCommon1, "up_line",              0,    624,  0},
     {"bottom line",        kOptionCommon1, "down_line",            0,    -614, 0},
@@ -14,4 +14,4 @@ constexpr Placement kPictures[] = {
 
 }  // namespace
 
-std::span<const Placement> optionPictures() { return kPictures; }
+std::span<const Placement> optionPictures() { return kOptionPictures; }

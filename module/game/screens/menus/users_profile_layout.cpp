@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr Placement kPictures[] = {
+constexpr Placement kProfilesPictures[] = {
     // element          sheet             frame              x  y     z
     {"top line",        kProfilesCommon1, "up_line",         0, 624,  5},
     {"bottom line",     kProfilesCommon1, "down_line",       0, -614, 5},
@@ -11,4 +11,4 @@ constexpr Placement kPictures[] = {
 
 }  // namespace
 
-std::span<const Placement> profilesPictures() { return kPictures; }
+std::span<const Placement> profilesPictures() { return kProfilesPictures; }

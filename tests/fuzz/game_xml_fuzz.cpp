@@ -8,8 +8,8 @@
 
 #include "module/game/body/body_description.h"
 #include "module/game/body/moves/moves_library.h"
-#include "module/game/screens/credits.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/menus/credits.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/track/track_description.h"

@@ -18,7 +18,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/game/app/app_delegate.h"
-#include "module/game/screens/end_game_scene.h"
+#include "module/game/screens/menus/end_game_scene.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
 #include "tests/fixtures/check_output/check_output.h"

@@ -28,7 +28,7 @@
 #include "module/framework/director/cc_director.h"
 #include "module/game/app/app_delegate.h"
 #include "module/game/screens/gameplay/scene.h"
-#include "module/game/screens/users_profile.h"
+#include "module/game/screens/menus/users_profile.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 #include "tests/soak/host_input.h"

@@ -12,8 +12,10 @@
 #include "module/game/base/build_config.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/body/moves/moves_library.h"
+#include "module/game/screens/content_archives.h"
 #include "module/game/screens/gameplay/scene.h"
-#include "module/game/screens/preloader.h"
+#include "module/game/screens/menus/preloader.h"
+#include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/sound/sound_manager.h"
@@ -93,6 +95,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   scene2d::CCTexture2D::setPVRImagesPremultiplied(true);
   qkcrt::srand(unsigned(qkcrt::time(nullptr)));
   MovesLibrary::setShared(nullptr);
+  setRunSceneMaker(&Scene::create);
   if (!qvoWindow_Probe()) return true;
 
   if (isFullscreenSetting())

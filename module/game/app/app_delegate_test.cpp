@@ -14,7 +14,7 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/game/screens/gameplay/pause_layer.h"
 #include "module/game/screens/gameplay/scene.h"
-#include "module/game/screens/preloader.h"
+#include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/world/run/main_game.h"

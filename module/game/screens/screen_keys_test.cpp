@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "module/framework/input/cc_keypad_delegate.h"
-#include "module/game/screens/dialog_frame.h"
+#include "module/game/screens/dialogs/dialog_frame.h"
 #include "module/game/test/game_fixture.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// The scene a screen's createScene hands the director.
+// The scene a screen's createScene hands the director, the fade from one
+// screen to the next, and the window's shape that some layouts follow.
 #pragma once
 
 #include "module/framework/director/cc_director.h"
@@ -17,6 +18,12 @@ scene2d::CCScene* sceneHolding(Screen* screen) {
     delete screen;
   }
   return scene;
+}
+
+// Whether the window is exactly 1136 x 640.
+inline bool isScreen1136x640() {
+  const scene2d::CCSize& win = scene2d::CCDirector::shared()->getWinSize();
+  return win.width == 1136 && win.height == 640;
 }
 
 // The fade, in seconds, between one screen and the next.

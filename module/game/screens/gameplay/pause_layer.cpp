@@ -12,15 +12,16 @@
 #include "module/game/base/build_config.h"
 #include "module/game/base/device_model.h"
 #include "module/game/base/frame_sprite.h"
-#include "module/game/screens/dialog_end_game.h"
-#include "module/game/screens/dialog_protocol.h"
+#include "module/game/screens/dialogs/dialog_end_game.h"
 #include "module/game/screens/gameplay/scene.h"
-#include "module/game/screens/gameplay/track_loader.h"
-#include "module/game/screens/info_plate.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/menus/track_loader.h"
+#include "module/game/screens/menus/tricks_window.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
-#include "module/game/screens/tricks_window.h"
+#include "module/game/screens/ui_sound.h"
+#include "module/game/screens/widgets/info_plate.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/catalogue/track_data.h"
 #include "module/game/services/player/user_record.h"
@@ -136,7 +137,7 @@ bool PauseLayer::init() {
       contentLayer_->addChild(batch);
     }
 
-  dimLayer_ = CCLayerColor::create(ccColor4B{0, 0, 0, 201});
+  dimLayer_ = CCLayerColor::create(palette::blackAt(201));
   dimLayer_->setScale(5.0f);
   addChildZ(dimLayer_, -2);
 
@@ -355,7 +356,7 @@ void PauseLayer::onMenuButton(CCObject* item) {
 
 void PauseLayer::openLeaveDialog() {
   setControlsEnabled(false);
-  auto* dialog = new DialogEndGame(this);
+  auto* dialog = new DialogEndGame(this, false);
   leaveDialog_ = dialog;
   addChild(dialog);
   dialog->open();
@@ -365,6 +366,17 @@ void PauseLayer::openLeaveDialog() {
 void PauseLayer::setDialogOpen(bool open) {
   dialogOpen_ = open;
   if (!open) leaveDialog_ = nullptr;
+}
+
+// The menu row would still answer taps behind the question.
+void PauseLayer::onQuestionOpened() { enableAnimatedItemsIn(this, false); }
+
+void PauseLayer::onLeaveConfirmed() { leaveToTrackSelection(); }
+
+void PauseLayer::onQuestionCancelled() {
+  setDialogOpen(false);
+  setControlsEnabled(true);
+  enableAnimatedItemsIn(this, true);
 }
 
 void PauseLayer::leaveToTrackSelection() {

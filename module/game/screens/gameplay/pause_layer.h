@@ -13,7 +13,8 @@
 
 #include "module/framework/base/cc_size.h"
 #include "module/framework/nodes/cc_layer.h"
-#include "module/game/screens/modal_dialog_callback.h"
+#include "module/game/screens/dialogs/dialog_end_game.h"
+#include "module/game/screens/dialogs/modal_dialog_callback.h"
 
 namespace scene2d {
 class CCLayerColor;
@@ -22,7 +23,6 @@ class CCSprite;
 class MenuItemSpriteAnimated;
 }  // namespace scene2d
 
-class DialogEndGame;
 class Scene;
 class TricksWindow;
 
@@ -34,7 +34,7 @@ enum PauseButtonTag : int32_t {
   kPauseExit = 3,
 };
 
-class PauseLayer : public scene2d::CCLayer, public ModalDialogCallback {
+class PauseLayer : public scene2d::CCLayer, public ModalDialogCallback, public DialogEndGameOwner {
  public:
   // Not owned: the scene owns the layer.
   explicit PauseLayer(Scene* scene);
@@ -60,6 +60,11 @@ class PauseLayer : public scene2d::CCLayer, public ModalDialogCallback {
   void setControlsEnabled(bool enabled) override;
   void onDialogClosed(bool result) override;
   void onUnused() override;
+
+  // ---- the leave and quit questions ----
+  void onQuestionOpened() override;
+  void onLeaveConfirmed() override;
+  void onQuestionCancelled() override;
 
   void refreshGadgetPanel();
   void refreshCoins();

@@ -29,10 +29,6 @@
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_object.h"
-#include "module/game/screens/cheat_console.h"
-#include "module/game/screens/credits.h"
-#include "module/game/screens/dialog_protocol.h"
-#include "module/game/screens/end_game_scene.h"
 #include "module/game/screens/gameplay/bot_marker.h"
 #include "module/game/screens/gameplay/help_hint.h"
 #include "module/game/screens/gameplay/layer_to_point.h"
@@ -40,8 +36,13 @@
 #include "module/game/screens/gameplay/scene_gadjets.h"
 #include "module/game/screens/gameplay/track_timer.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/menus/cheat_console.h"
+#include "module/game/screens/menus/credits.h"
+#include "module/game/screens/menus/end_game_scene.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
+#include "module/game/screens/ui_sound.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/catalogue/shop_item.h"
 #include "module/game/services/sound/sound_manager.h"
@@ -103,7 +104,7 @@ void logMemory() {
 void addBar(CCNode* parent, const CCPoint& anchor, const CCPoint& at, float scaleX, float scaleY) {
   CCSprite* bar = screenSprite("v_back.png");
   if (!bar) return;
-  bar->setColor(ccColor3B{0, 0, 0});
+  bar->setColor(palette::kBlack);
   bar->setAnchorPoint(anchor);
   bar->setPosition(at);
   bar->setScaleX(scaleX);
@@ -171,7 +172,7 @@ bool Scene::init() {
   worldLayer_ = CCLayer::create();
   hudLayer_ = CCLayer::create();
   topLayer_ = CCLayer::create();
-  fadeOverlay_ = CCLayerColor::create(ccColor4B{0, 0, 0, 255});
+  fadeOverlay_ = CCLayerColor::create(palette::blackAt(255));
   fadeOverlay_->setScale(4.0f);
   baseLayer_->setPosition(CCPoint(0, 0));
 
@@ -356,7 +357,7 @@ void Scene::buildDebugTools() {
   };
   trackLabel_ = diagnostic(GameSettings::instance()->makeXmlName(), 200.0f * m);
   messageLabel_ = diagnostic("", 180.0f * m);
-  if (messageLabel_) messageLabel_->setColor(ccColor3B{255, 0, 0});
+  if (messageLabel_) messageLabel_->setColor(palette::kRed);
 }
 
 void Scene::createBodies() {
@@ -718,7 +719,7 @@ void Scene::touchesEnded(CCSet*, CCEvent*) {}
 void Scene::onHelpShown(void* payload) {
   std::unique_ptr<HelpEvent> event(static_cast<HelpEvent*>(payload));
   if (!event) return;
-  helpHint_ = std::make_unique<HelpHint>(ccColor4B{0, 0, 0, 150}, event->key, event->description);
+  helpHint_ = std::make_unique<HelpHint>(palette::blackAt(150), event->key, event->description);
   if (CCLayer* container = helpHint_->container()) {
     hudLayer_->addChildZ(container, 500);
     container->setVisible(false);
@@ -758,7 +759,7 @@ void Scene::onTrickShown(void* payload) {
   if (!label) return;
   const float w = windowSize_.width, h = windowSize_.height;
   label->setPosition(CCPoint(w / 2, h / 2 + 400));
-  label->setColor(event->available ? ccColor3B{255, 255, 255} : ccColor3B{255, 255, 153});
+  label->setColor(event->available ? palette::kWhite : palette::kLightYellow);
   topLayer_->addChildZTag(label, 0, kTrickTag);
   // Shown, then faded and floated up together, then gone.
   label->runAction(CCSequence::create(

@@ -8,8 +8,9 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/frame_sprite.h"
-#include "module/game/screens/cheat_console.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/menus/cheat_console.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/gadgets/run_gadget_list.h"
@@ -80,7 +81,7 @@ void SceneGadjets::build() {
         addAt(hover, hint, CCPoint(3.8f * width, middle));
       }
       if (CCSprite* plate = screenSprite("Graphics/GUI/GadgetBtn.png")) {
-        plate->setColor(ccColor3B{185, 185, 185});
+        plate->setColor(palette::kLightGrey);
         plate->setScale(2.3f);
         addAt(hover, plate, CCPoint(2.6f * width, middle));
       }

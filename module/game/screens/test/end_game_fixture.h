@@ -7,7 +7,7 @@
 #include <string>
 
 #include "module/engine/test/fake_host_steam.h"
-#include "module/game/screens/end_game_scene.h"
+#include "module/game/screens/menus/end_game_scene.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"

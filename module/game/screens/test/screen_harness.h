@@ -22,15 +22,16 @@
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/app/app_delegate.h"
-#include "module/game/screens/cheat_console.h"
-#include "module/game/screens/gameplay/track_loader.h"
-#include "module/game/screens/modal_dialog_callback.h"
-#include "module/game/screens/option_dialog.h"
+#include "module/game/screens/dialogs/modal_dialog_callback.h"
+#include "module/game/screens/gameplay/scene.h"
+#include "module/game/screens/menus/cheat_console.h"
+#include "module/game/screens/menus/option_dialog.h"
+#include "module/game/screens/menus/shop.h"
+#include "module/game/screens/menus/track_loader.h"
+#include "module/game/screens/menus/track_scene.h"
+#include "module/game/screens/menus/users_profile.h"
 #include "module/game/screens/screen_keys.h"
-#include "module/game/screens/shop.h"
 #include "module/game/screens/test/screen_kit.h"
-#include "module/game/screens/track_scene.h"
-#include "module/game/screens/users_profile.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/test/game_fixture.h"
@@ -47,6 +48,8 @@ class ScreenTest : public DirectorTest {
     screenkit::writeKit();
     CheatConsole::reset();
     appDelegate = new AppDelegate;
+    // As the application's start does.
+    setRunSceneMaker(&Scene::create);
   }
 
   void TearDown() override {

@@ -1,0 +1,295 @@
+// The purchase dialog on the screens' kit, opened by a recording owner:
+// which buttons it offers, what buy and cancel hand back, the gadget's
+// repeated purchases, the not-enough-coins panel and the item's picture.
+#include "module/game/screens/dialogs/shop_modal_dialog.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "module/framework/menu/cc_menu_item.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/text/cc_label_ttf.h"
+#include "module/game/base/xml_document_cache.h"
+#include "module/game/screens/dialogs/modal_dialog_callback.h"
+#include "module/game/screens/test/node_search.h"
+#include "module/game/screens/test/run_end_kit.h"
+#include "module/game/screens/test/screen_harness.h"
+#include "module/game/services/catalogue/purchase_request.h"
+#include "module/game/services/player/user_record.h"
+
+using namespace scene2d;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// A screen that opens the dialog, notes what it is told and, when asked
+// to, buys as the shop does: the item and its price in one save.
+class ShopOwner : public CCLayer, public ModalDialogCallback {
+ public:
+  void setControlsEnabled(bool enabled) override { calls.push_back(enabled ? "on" : "off"); }
+  void onDialogClosed(bool result) override { calls.push_back(result ? "closed 1" : "closed 0"); }
+  void onPurchaseConfirmed(std::string item, std::string group, float price) override {
+    calls.push_back("bought " + item + " " + group + " " + std::to_string(price));
+    if (!buys) return;
+    UserRecord* record = UserRecord::current();
+    UserRecord::ChangeSet change(record);
+    record->addShopItem(item, group, true);
+    record->addCoins(-int32_t(price));
+  }
+  Calls calls;
+  bool buys = true;
+};
+
+class ShopDialogTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    screenkit::writeRunEndKit();
+    window(1024, 768);
+    for (const char* sheet : {"common_content2_2048.plist", "shop_content_2048.plist", "pictures_2048.plist"})
+      CCSpriteFrameCache::shared()->addFramesWithFile(sheet);
+    owner = new ShopOwner;
+    owner->init();
+    owner->autorelease();
+    CCScene* scene = CCScene::create();
+    scene->addChild(owner);
+    run(scene);
+  }
+
+  static PurchaseRequest request(const std::string& item, const std::string& group, int32_t price, bool owned,
+                                 const std::string& picture = "trick_roll.png") {
+    PurchaseRequest r;
+    r.itemName = item;
+    r.group = group;
+    r.price = price;
+    r.owned = owned;
+    r.caption = item + " caption";
+    r.description = item + " description";
+    r.imageName = picture;
+    return r;
+  }
+  // Opened as the owners do: controls off, made, built, added at z 10.
+  ShopModalDialog* open(const PurchaseRequest& r) {
+    owner->setControlsEnabled(false);
+    auto* dialog = new ShopModalDialog(owner, r);
+    dialog->init();
+    owner->addChildZ(dialog, 10);
+    frame();
+    return dialog;
+  }
+  ShopModalDialog* dialog() const {
+    auto found = screenkit::all<ShopModalDialog>(owner);
+    return found.empty() ? nullptr : found.front();
+  }
+  static void setCoins(int32_t coins) { UserRecord::current()->addCoins(coins - UserRecord::current()->getCoins()); }
+  static int cashSounds() {
+    const auto& plays = qkfake::mixer().plays;
+    return int(std::count_if(plays.begin(), plays.end(), [](const qkfake::ChannelPlay& p) {
+      return !p.samples.empty() && p.samples[0] == screenkit::kCashSample;
+    }));
+  }
+  // A design place of the dialog's layout on the 1024 x 768 window.
+  static CCPoint place(float dx, float dy) { return CCPoint(512 + dx, 384 + dy); }
+
+  ShopOwner* owner = nullptr;
+};
+
+TEST_F(ShopDialogTest, BuyIsOfferedUnlessTheItemIsOwnedAndNoGadget) {
+  const struct {
+    bool owned;
+    const char* group;
+    bool buy;
+  } cases[] = {
+      {false, "TRICK", true},    {true, "TRICK", false},  {false, "CLOTHING", true},
+      {true, "CLOTHING", false}, {false, "GADGETS", true}, {true, "GADGETS", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + (c.owned ? " owned" : " not owned"));
+    ShopModalDialog* d = open(request("GADGET_FORCEBLASTER", c.group, 30, c.owned));
+    EXPECT_EQ(d->buyButton() != nullptr, c.buy);
+    EXPECT_EQ(d->getZOrder(), 10);
+    EXPECT_TRUE(d->isKeypadEnabled());
+    const bool gadget = std::string(c.group) == "GADGETS";
+    EXPECT_EQ(d->greenCorner() != nullptr, gadget);
+    EXPECT_EQ(d->gadgetCountLabel() != nullptr, gadget);
+    EXPECT_EQ(d->captionLabel()->getString(), std::string("GADGET_FORCEBLASTER caption"));
+    EXPECT_EQ(d->priceLabel()->getString(), std::string("30 "));
+    if (c.buy) {
+      expectAt(d->buyButton(), place(-330, -320));
+      expectAt(d->buyLabel(), place(-320, -322));
+      expectAt(d->cancelButton(), place(330, -320));
+      expectAt(d->cancelLabel(), place(336, -322));
+      EXPECT_EQ(d->highlighted(), d->buyButton());
+      key(kKeyRight);
+      EXPECT_EQ(d->highlighted(), d->cancelButton());
+      EXPECT_FALSE(d->buyButton()->isSelected());
+      key(kKeyLeft);
+      EXPECT_EQ(d->highlighted(), d->buyButton());
+    } else {
+      // Cancel alone, in the middle; the arrows keep it.
+      expectAt(d->cancelButton(), place(0, -320));
+      expectAt(d->cancelLabel(), place(6, -322));
+      for (int32_t code : {kKeyLeft, kKeyRight}) {
+        key(code);
+        EXPECT_EQ(d->highlighted(), d->cancelButton());
+        EXPECT_TRUE(d->cancelButton()->isSelected());
+      }
+    }
+    key(kKeyEsc);
+    frame();
+    ASSERT_EQ(dialog(), nullptr);
+  }
+}
+
+TEST_F(ShopDialogTest, CoinsEqualToThePriceConfirmAndATrickClosesTheDialog) {
+  setCoins(100);
+  const int clicksBefore = clicks();
+  open(request("ROLL", "TRICK", 100, false));
+  key(kKeyEnter);
+  frame();
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(owner->calls, (Calls{"off", "bought ROLL TRICK 100.000000", "closed 1"}));
+  EXPECT_EQ(UserRecord::current()->getCoins(), 0);
+  EXPECT_TRUE(UserRecord::current()->hasShopItem("ROLL", "TRICK"));
+  EXPECT_EQ(cashSounds(), 1);
+  EXPECT_EQ(clicks(), clicksBefore) << "a purchase rings the till, not the click";
+}
+
+TEST_F(ShopDialogTest, AGadgetStaysOnSaleAndItsCornerCountsEachPurchase) {
+  setCoins(1000);
+  ShopModalDialog* d = open(request("GADGET_FORCEBLASTER", "GADGETS", 30, false));
+  EXPECT_EQ(d->gadgetCountLabel()->getString(), std::string("0 "));
+  expectAt(d->greenCorner(), place(562, 384));
+  EXPECT_FLOAT_EQ(d->greenCorner()->getScale(), 1.22f);
+  for (int n = 1; n <= 3; ++n) {
+    key(kKeyEnter);
+    frame();
+    ASSERT_EQ(dialog(), d) << "purchase " << n;
+    EXPECT_EQ(d->gadgetCountLabel()->getString(), std::to_string(n) + " ");
+    EXPECT_EQ(cashSounds(), n);
+    EXPECT_EQ(d->highlighted(), d->buyButton());
+  }
+  EXPECT_EQ(UserRecord::current()->getCoins(), 910);
+  EXPECT_EQ(UserRecord::current()->countGadget("GADGET_FORCEBLASTER"), 3);
+  EXPECT_EQ(std::count(owner->calls.begin(), owner->calls.end(), "closed 1"), 0);
+}
+
+TEST_F(ShopDialogTest, ShortCoinsShowWhatTheItemCostsAndLeaveOnlyCancel) {
+  for (const char* group : {"TRICK", "GADGETS"}) {
+    SCOPED_TRACE(group);
+    owner->calls.clear();
+    setCoins(99);
+    ShopModalDialog* d = open(request("ROLL", group, 100, false));
+    const int clicksBefore = clicks();
+    key(kKeyEnter);
+    frame();
+    ASSERT_EQ(dialog(), d);
+    EXPECT_TRUE(d->isShowingNotEnoughCoins());
+    EXPECT_EQ(clicks() - clicksBefore, 1);
+    EXPECT_EQ(cashSounds(), 0);
+    EXPECT_EQ(owner->calls, Calls{"off"});
+    EXPECT_EQ(d->captionLabel()->getString(), std::string("Not enough coins "));
+    EXPECT_FLOAT_EQ(d->captionLabel()->getFontSize(), 86) << "17 bytes keep the size";
+    EXPECT_FALSE(d->buyButton()->isVisible());
+    EXPECT_FALSE(d->buyLabel()->isVisible());
+    EXPECT_FALSE(d->picture()->isVisible());
+    EXPECT_FALSE(d->descriptionLabel()->isVisible());
+    if (d->greenCorner()) {
+      EXPECT_FALSE(d->greenCorner()->isVisible());
+      EXPECT_FALSE(d->gadgetCountLabel()->isVisible());
+    }
+    expectAt(d->cancelButton(), place(0, -320));
+    expectAt(d->cancelLabel(), place(6, -322));
+
+    // The row: the text, the coin, the price, centred on 100 units of gaps.
+    CCLabelTTF* need = screenkit::labelWith(d, "You need ");
+    ASSERT_NE(need, nullptr);
+    const float w1 = need->getContentSize().width, w2 = d->priceLabel()->getContentSize().width;
+    const float x0 = -(w1 + w2 + 100) / 2;
+    expectAt(need, place(x0, 86));
+    expectAt(d->coinIcon(), place(x0 + w1, 86));
+    expectAt(d->priceLabel(), place(x0 + w1 + 76, 86));
+    EXPECT_FLOAT_EQ(d->priceLabel()->getScale(), 0.76f);
+    EXPECT_FLOAT_EQ(d->coinIcon()->getAnchorPoint().x, 0);
+
+    for (int32_t code : {kKeyLeft, kKeyRight}) {
+      key(code);
+      EXPECT_EQ(d->highlighted(), d->cancelButton());
+    }
+    d->onBuyButton(nullptr);  // a stray buy changes nothing now
+    EXPECT_EQ(clicks() - clicksBefore, 1);
+    key(kKeyEnter);
+    frame();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(owner->calls, (Calls{"off", "closed 1"}));
+    EXPECT_EQ(UserRecord::current()->getCoins(), 99);
+    EXPECT_FALSE(UserRecord::current()->hasShopItem("ROLL", group));
+  }
+}
+
+TEST_F(ShopDialogTest, ALongNotEnoughCaptionShrinksToFit) {
+  const struct {
+    std::string text;  // with the table's trailing space, its length in bytes
+    float size;
+  } cases[] = {{std::string(42, 'N'), 50}, {std::string(24, 'N'), 86}, {std::string(25, 'N'), 82}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size() + 1);
+    host().files["localization_all.xml"].bytes =
+        R"(<log><store_need1_txt eng=")" + c.text + R"("/><store_need2_txt eng="You need"/></log>)";
+    XmlDocumentCache::instance()->remove("localization_all.xml");
+    setCoins(0);
+    ShopModalDialog* d = open(request("ROLL", "TRICK", 100, false));
+    key(kKeyEnter);
+    EXPECT_EQ(d->captionLabel()->getString(), c.text + " ");
+    EXPECT_FLOAT_EQ(d->captionLabel()->getFontSize(), c.size);
+    key(kKeyEsc);
+    frame();
+  }
+}
+
+TEST_F(ShopDialogTest, EscDigitOneAndCancelCloseAlikeAndDropThePlateSheet) {
+  for (int32_t code : {kKeyEsc, kKeyDigit1, kKeyEnter}) {
+    SCOPED_TRACE(code);
+    owner->calls.clear();
+    ShopModalDialog* d = open(request("ROLL", "TRICK", 100, true));
+    ASSERT_NE(CCSpriteFrameCache::shared()->frameByName("InfoPlate_BG_2048.png"), nullptr);
+    if (code == kKeyEnter) {
+      ASSERT_EQ(d->highlighted(), d->cancelButton());
+    }
+    const int clicksBefore = clicks();
+    key(code);
+    frame();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(owner->calls, (Calls{"off", "closed 1"}));
+    EXPECT_EQ(clicks() - clicksBefore, 1);
+    EXPECT_EQ(CCSpriteFrameCache::shared()->frameByName("InfoPlate_BG_2048.png"), nullptr);
+  }
+}
+
+TEST_F(ShopDialogTest, ThePictureIsAFileElseAFrameElseLeftOut) {
+  const struct {
+    const char* picture;
+    float width;  // 0: none
+  } cases[] = {{"trick_roll.png", 4}, {"gadget_pic_2048.png", 16}, {"nothing.png", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    ShopModalDialog* d = open(request("ROLL", "TRICK", 100, false, c.picture));
+    if (c.width == 0) {
+      EXPECT_EQ(d->picture(), nullptr);
+      EXPECT_TRUE(d->descriptionLabel()->isVisible());
+      EXPECT_NE(d->buyButton(), nullptr);
+    } else {
+      ASSERT_NE(d->picture(), nullptr);
+      EXPECT_FLOAT_EQ(d->picture()->getContentSize().width, c.width);
+      expectAt(d->picture(), place(-346, 72));
+      EXPECT_FLOAT_EQ(d->picture()->getScale(), 1.32f);
+    }
+    key(kKeyEsc);
+    frame();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The credits roll: its file, its layout in rows, the wrap that earns
+// "Hypnotic", the mouse, and where leaving goes.
+#include "module/game/screens/menus/credits.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "module/framework/nodes/cc_scene.h"
+#include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/menus/end_game_scene.h"
+#include "module/game/screens/menus/option_dialog.h"
+#include "module/game/screens/test/node_search.h"
+#include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/widgets/run_container.h"
+#include "module/game/services/achievements/achievements.h"
+
+namespace {
+
+using namespace scene2d;
+
+const char kCredits[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<root>
+  <Caption>Early caption</Caption>
+  <SubCaption value="Tolvane" main="1"/>
+  <SubCaption value="Programming" main="0"><n value="Ann"/><n value="Bo"/></SubCaption>
+  <Unknown value="skipped"><n value="x"/></Unknown>
+  <strings><s value="Thanks"/><s value="to all"/></strings>
+  <Caption>Credits</Caption>
+</root>)";
+
+class CreditsTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    host().files["credits_eng.xml"].bytes = kCredits;
+    for (const screenkit::KitFile& file :
+         screenkit::flatSheet("common_content2", {"backButton", "backButton_pressed", "backButton_activ"},
+                              screenkit::kDialogColour))
+      host().files[file.name].bytes = file.bytes;
+    window(1024, 768);
+  }
+  Credits* open(RunResult result = {}) {
+    CCScene* scene = Credits::createScene(result);
+    if (director->getRunningScene())
+      director->replaceScene(scene);
+    else
+      run(scene);
+    settle();
+    return screen<Credits>();
+  }
+  static int hypnotic() {
+    int count = 0;
+    for (const std::string& name : Achievements::instance()->getActivatedNames()) count += name == "Hypnotic";
+    return count;
+  }
+  // Lets the roll reach its end and start again.
+  void wrap(RunContainer* roll) {
+    roll->textNode()->setPositionY(roll->wrapY() - 1);
+    frames(3);
+  }
+  static std::vector<CCLabelTTF*> labels(RunContainer* roll) { return screenkit::all<CCLabelTTF>(roll->textNode()); }
+};
+
+TEST_F(CreditsTest, TheFileGivesTheCaptionAndTheEntriesInOrder) {
+  const Credits::Contents contents = Credits::read("credits_eng.xml");
+  EXPECT_EQ(contents.caption, "Credits") << "a later caption replaces an earlier one";
+  const std::vector<CreditsEntry> expected = {
+      {"#1", {"Tolvane"}},
+      {"Programming", {"Ann", "Bo"}},
+      {"", {"Thanks", "to all"}},
+  };
+  EXPECT_EQ(contents.entries, expected);
+  const Credits::Contents none = Credits::read("credits_none.xml");
+  EXPECT_EQ(none.caption, "");
+  EXPECT_TRUE(none.entries.empty());
+}
+
+TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
+  Credits* credits = open();
+  ASSERT_NE(credits, nullptr);
+  EXPECT_EQ(credits->fileName(), "credits_eng.xml");
+  RunContainer* roll = credits->roll();
+  // Headline: 1 + 2; titled: 1 + 2; strings: 1 + 2.
+  EXPECT_EQ(roll->rows(), 9);
+  const float w = 1024, h = 768;
+  auto rowY = [&](int row) { return h / 2 + (-38.0f * float(row) - 880); };
+  struct Expected {
+    const char* text;
+    float size;
+    ccColor3B colour;
+    CCPoint anchor;
+    float x;
+    int row;
+  };
+  const Expected expected[] = {
+      {"Tolvane", 65, {255, 255, 255}, {0.5f, 1}, w / 2, 1},
+      {"Programming ", 47, {255, 255, 255}, {1, 1}, w / 2 + 6, 4},
+      {"Ann", 35, {248, 248, 198}, {0, 1}, w / 2 - 6, 4},
+      {"Bo", 35, {248, 248, 198}, {0, 1}, w / 2 - 6, 5},
+      {"Thanks", 35, {248, 248, 198}, {0.5f, 1}, w / 2, 7},
+      {"to all", 35, {248, 248, 198}, {0.5f, 1}, w / 2, 8},
+  };
+  for (const Expected& e : expected) {
+    CCLabelTTF* label = screenkit::labelWith(roll->textNode(), e.text);
+    ASSERT_NE(label, nullptr) << e.text;
+    EXPECT_EQ(label->getFontSize(), e.size) << e.text;
+    EXPECT_EQ(label->getColor().r, e.colour.r) << e.text;
+    EXPECT_EQ(label->getColor().b, e.colour.b) << e.text;
+    EXPECT_EQ(label->getAnchorPoint().x, e.anchor.x) << e.text;
+    EXPECT_EQ(label->getPosition().x, e.x) << e.text;
+    EXPECT_EQ(label->getPosition().y, rowY(e.row)) << e.text;
+  }
+  CCLabelTTF* caption = roll->captionLabel();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_STREQ(caption->getString(), "Credits");
+  EXPECT_EQ(caption->getFontSize(), 100);
+  EXPECT_FALSE(screenkit::labelWith(roll->textNode(), "skipped"));
+  EXPECT_FLOAT_EQ(roll->textNode()->getScale(), 768.0f / 1536);
+}
+
+TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {
+  Credits* credits = open();
+  RunContainer* roll = credits->roll();
+  const int before = roll->rows();
+  roll->addEntry("Short", {"a"});
+  EXPECT_EQ(roll->rows(), before + 2);
+  const std::string wide(60, 'W');  // far wider than 900 at size 47
+  roll->addEntry(wide, {"a"});
+  EXPECT_GE(roll->rows(), before + 2 + 3) << "one row before, one line, and at least one wrapped row";
+  CCLabelTTF* title = screenkit::labelWith(roll->textNode(), wide + " ");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getDimensions().width, 900);
+}
+
+TEST_F(CreditsTest, AWholeRollWatchedUntouchedEarnsHypnoticOnce) {
+  RunContainer* roll = open()->roll();
+  frames(30);
+  EXPECT_GT(roll->textNode()->getPositionY(), 20) << "it scrolls up at 50 a second";
+  EXPECT_EQ(hypnotic(), 0);
+  wrap(roll);
+  EXPECT_LT(roll->textNode()->getPositionY(), 10) << "from the bottom again";
+  EXPECT_EQ(hypnotic(), 1);
+  wrap(roll);
+  EXPECT_EQ(hypnotic(), 1) << "reported once";
+}
+
+TEST_F(CreditsTest, AWheelStepOrADragBeforeTheWrapKeepsHypnoticAwayUntilReopened) {
+  for (int button : {3, 0}) {
+    RunContainer* roll = open()->roll();
+    click(500, 400, button);
+    wrap(roll);
+    EXPECT_EQ(hypnotic(), 0) << "button " << button;
+  }
+  wrap(open()->roll());
+  EXPECT_EQ(hypnotic(), 1);
+}
+
+TEST_F(CreditsTest, TheWheelMovesFortyWithinItsLimits) {
+  RunContainer* roll = open()->roll();
+  roll->stopScrolling();
+  roll->textNode()->setPositionY(100);
+  click(500, 400, 3);
+  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), 140);
+  click(500, 400, 4);
+  click(500, 400, 4);
+  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), 60);
+  roll->textNode()->setPositionY(20);
+  click(500, 400, 4);
+  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), 0) << "not below 0";
+  roll->textNode()->setPositionY(roll->limitY() + 5);
+  click(500, 400, 3);
+  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), roll->limitY()) << "past the limit: the limit";
+}
+
+TEST_F(CreditsTest, ADragMovesTheRollWithTheMouseAndScrollingGoesOnAfterIt) {
+  RunContainer* roll = open()->roll();
+  roll->textNode()->setPositionY(100);
+  app().button(0, 1, 500, 400);
+  frame();
+  const float held = roll->textNode()->getPositionY();
+  frames(10);
+  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), held) << "held while pressed";
+  app().motion(500, 370);  // 30 up on screen
+  frame();
+  EXPECT_NEAR(roll->textNode()->getPositionY(), held + 30, 0.5f);
+  app().button(0, 0, 500, 370);
+  frame();
+  const std::vector<std::string> lines = gameLogLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Scal = ", 0) == 0; }));
+  frames(30);
+  EXPECT_GT(roll->textNode()->getPositionY(), held + 40) << "scrolling again";
+}
+
+TEST_F(CreditsTest, LeavingGoesToTheRunsScreenWhenItsCompletedByteIsSet) {
+  struct Case {
+    int32_t completed;
+    bool toRun;
+  };
+  const Case cases[] = {{1, true}, {0, false}, {0x101, true}, {0x100, false}};
+  for (const Case& c : cases) {
+    RunResult result;
+    result.completed = c.completed;
+    result.points = 1234;
+    open(result);
+    const int before = clicks();
+    key(1);  // Esc
+    EXPECT_EQ(clicks(), before + 1);
+    settle();
+    EXPECT_EQ(screen<Credits>(), nullptr) << c.completed;
+    const EndGameScene* runEnd = screen<EndGameScene>();
+    ASSERT_EQ(runEnd != nullptr, c.toRun) << c.completed;
+    if (runEnd) {
+      EXPECT_EQ(runEnd->result().points, 1234);
+    }
+    EXPECT_EQ(screen<OptionDialog>() != nullptr, !c.toRun) << c.completed;
+  }
+}
+
+TEST_F(CreditsTest, WithoutItsFileTheRollIsEmpty) {
+  host().files.erase("credits_eng.xml");
+  Credits* credits = open();
+  ASSERT_NE(credits, nullptr);
+  EXPECT_EQ(credits->roll()->rows(), 0);
+  EXPECT_EQ(labels(credits->roll()).size(), 1u) << "only the caption";
+  wrap(credits->roll());
+  EXPECT_EQ(hypnotic(), 1);
+}
+
+TEST_F(CreditsTest, ARussianTableReadsTheRussianFile) {
+  host().files["credits_rus.xml"].bytes = "<root><Caption>Титры</Caption></root>";
+  Localization::instance()->setLanguage(0);
+  Credits* credits = open();
+  ASSERT_NE(credits, nullptr);
+  EXPECT_EQ(credits->fileName(), "credits_rus.xml");
+}
+
+TEST_F(CreditsTest, AScreenPushedOverTheScrollingRollLeavesNothingAtTheEnd) {
+  Credits* credits = open();
+  ASSERT_NE(credits, nullptr);
+  director->pushScene(OptionDialog::createScene());
+  settle();
+  ASSERT_NE(screen<OptionDialog>(), nullptr);
+  EXPECT_EQ(director->getSceneCount(), 2u) << "the credits wait below";
+  // The fixture's end purges the director; the roll's endless scroll must
+  // not keep the covered credits alive past it.
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The options screen's fixed pictures.
+#pragma once
+
+#include <span>
+
+#include "module/game/screens/placement.h"
+
+// The screen's batches, by their sheet index.
+enum OptionSheet : int {
+  kOptionIcons = 0,    // the options' sheet: icons and slider tracks
+  kOptionKnobs = 1,    // the options' sheet again, above the fills: the knobs
+  kOptionCommon1 = 2,  // the screens' common sheet: lines
+  kOptionCommon2 = 3,  // the second common sheet: the back button
+  kOptionFills = 4,    // the sliders' fills
+};
+
+std::span<const Placement> optionPictures();

@@ -1,0 +1,241 @@
+#include "module/game/screens/menus/preloader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "module/engine/api/api_stubs.h"
+#include "module/engine/ext/ext_stubs.h"
+#include "module/framework/director/cc_director.h"
+#include "module/framework/nodes/cc_layer_color.h"
+#include "module/framework/nodes/cc_scene.h"
+#include "module/framework/platform/cc_log.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/textures/cc_texture_cache.h"
+#include "module/framework/textures/image_decode_ahead.h"
+#include "module/game/body/moves/moves_library.h"
+#include "module/game/screens/content_archives.h"
+#include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/palette.h"
+#include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_keys.h"
+#include "module/game/screens/screen_scene.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/services/catalogue/location_data.h"
+#include "module/game/services/catalogue/shop_item.h"
+#include "module/game/services/catalogue/track_data.h"
+
+using namespace scene2d;
+
+namespace {
+
+bool g_focusHandling = false;
+
+// Pictures handed to the decoder ahead of the one a loading frame uploads:
+// each gets that many frames of the decoding thread, and no more are held
+// decoded.
+constexpr size_t kDecodeAhead = 4;
+constexpr uint8_t kOpaque = 250;
+constexpr uint8_t kFadeStep = 10;
+constexpr char kLogo[] = "./Graphics/Preloader/loadingGame.png";
+constexpr char kBackground[] = "./Graphics/Preloader/preloader.jpg";
+constexpr char kBackgroundSmall[] = "./Graphics/Preloader/preloader_1024.jpg";
+
+template <class Node>
+Node* placed(Node* node, CCNode* parent, CCPoint at, int z, bool visible) {
+  if (!node) return nullptr;
+  node->setPosition(at);
+  node->setVisible(visible);
+  parent->addChildZ(node, z);
+  return node;
+}
+
+}  // namespace
+
+bool& focusHandlingEnabled() { return g_focusHandling; }
+
+void resetPreloaderState() {
+  forgetContentPack();
+  g_focusHandling = false;
+}
+
+CCScene* Preloader::createScene() {
+  CCScene* scene = CCScene::create();
+  auto* layer = new Preloader;
+  if (!layer->init()) {
+    delete layer;
+    return scene;
+  }
+  layer->autorelease();
+  scene->addChildZTag(layer, 1, 101);
+  return scene;
+}
+
+bool Preloader::smallWindow() const { return window_.width <= 1024 && window_.height <= 768; }
+
+bool Preloader::init() {
+  if (!CCLayer::init()) return false;
+  attachContentArchives();
+  window_ = CCDirector::shared()->getWinSize();
+  const float w = window_.width, h = window_.height;
+  setScaleX(w / 2048);
+  setScaleY(isScreen1136x640() ? h / 1400 : h / 1536);
+  const CCPoint c(w / 2, h / 2);
+
+  background_ = placed(screenSprite(smallWindow() ? kBackgroundSmall : kBackground), this, c, -1, false);
+  if (background_) background_->setScale(smallWindow() ? 2.0f : 1.0f);
+
+  splash_ = placed(screenSprite("./Graphics/Preloader/pixel.png"), this, c, 0, true);
+  if (splash_) {
+    splash_->setScaleX(2048);
+    splash_->setScaleY(1536);
+    splash_->setColor(palette::kAmber);
+    // It fills the view: the frames need no colour clear under it.
+    CCDirector::shared()->setViewCover(splash_);
+  }
+
+  logo_ = placed(screenSprite(kLogo), this, c, 0, true);
+  if (logo_) {
+    // Uniformly 0.33 x height / 365 on screen, whatever the layer's scale.
+    logo_->setScaleX(h / 365 * 0.33f * 2048 / w);
+    logo_->setScaleY(h / 365 * 0.33f * 1536 / h);
+  }
+
+  barLeft_ = placed(screenSprite("./Graphics/Preloader/line_l.png"), this, CCPoint(c.x - 446, c.y - 441), 1, false);
+  barMiddle_ = placed(screenSprite("./Graphics/Preloader/line_m.png"), this, CCPoint(c.x - 436, c.y - 441), 1, false);
+  if (barMiddle_) {
+    barMiddle_->setAnchorPoint(CCPoint(0, 0.5f));
+    barMiddle_->setScaleX(0);
+  }
+  barRight_ = placed(screenSprite("./Graphics/Preloader/line_r.png"), this, CCPoint(c.x + 438, c.y - 441), 1, false);
+  barWidth_ = 864.0f;
+  done_ = total_ = 0;
+
+  fade_ = CCLayerColor::create(palette::blackAt(0));
+  fade_->setScale(5.0f);
+  addChildZ(fade_, 10);
+
+  scheduleInterval(&Preloader::collectTextures, 0.01f);
+  scheduleInterval(&Preloader::beginLoading, 2.0f);
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  return true;
+}
+
+Preloader::~Preloader() {
+  decoder_.reset();
+  CCTextureCache::shared()->dropDecodedImages();
+  CCTextureCache::shared()->removeTextureForKey(smallWindow() ? kBackgroundSmall : kBackground);
+}
+
+void Preloader::collectTextures(float) {
+  unschedule(&Preloader::collectTextures);
+  MovesLibrary::setShared(MovesLibrary::load());
+  textures_.clear();
+  count_ = next_ = 0;
+  GameCatalogue* catalogue = GameCatalogue::instance();
+  for (const ShopItem* trick : catalogue->getCategoryItems("TRICK")) textures_.push_back(trick->getShopImage() + ".png");
+  for (const LocationData* location : catalogue->getLocationList()) {
+    textures_.push_back(location->getShopImage() + ".png");
+    for (const TrackData* track : location->getTracks()) textures_.push_back(track->getShopImage() + ".png");
+  }
+  textures_.push_back(smallWindow() ? "track_preloader_bg_1024.png" : "track_preloader_bg.png");
+  count_ = int32_t(textures_.size());
+  decodeOrder_ = textures_;
+  for (std::string& picture : MainScene::pictures()) decodeOrder_.push_back(std::move(picture));
+  decodedAhead_ = 0;
+  decoder_ = std::make_unique<ImageDecodeAhead>();
+  decodeAheadUpTo(kDecodeAhead);
+}
+
+void Preloader::decodeAheadUpTo(size_t end) {
+  if (!decoder_) return;
+  for (end = std::min(end, decodeOrder_.size()); decodedAhead_ < end; ++decodedAhead_)
+    decoder_->hand(decodeOrder_[decodedAhead_].c_str());
+}
+
+void Preloader::beginLoading(float) {
+  unschedule(&Preloader::beginLoading);
+  unschedule(&Preloader::loadNextTexture);
+  loaded_ = false;
+  schedule(&Preloader::fadeIn);
+}
+
+void Preloader::show(CCNode* node) const {
+  if (node) node->setVisible(true);
+}
+
+void Preloader::fadeIn(float) {
+  if (fade_->getOpacity() != kOpaque) {
+    fade_->setOpacity(uint8_t(fade_->getOpacity() + kFadeStep));
+    return;
+  }
+  unschedule(&Preloader::fadeIn);
+  if (loaded_) {
+    schedule(&Preloader::fadeOutDone);
+    return;
+  }
+  if (splash_) splash_->removeFromParentCleanup(true);
+  if (logo_) logo_->removeFromParentCleanup(true);
+  splash_ = logo_ = nullptr;
+  CCTextureCache::shared()->removeTextureForKey(kLogo);
+  CCTextureCache::shared()->reportCachedTextures();
+  show(background_);
+  CCDirector::shared()->setViewCover(background_);
+  show(barLeft_);
+  show(barMiddle_);
+  done_ = 0;
+  total_ = count_ - next_;
+  schedule(&Preloader::fadeOut);
+}
+
+void Preloader::fadeOut(float) {
+  if (fade_->getOpacity() != 0) {
+    fade_->setOpacity(uint8_t(fade_->getOpacity() - kFadeStep));
+    return;
+  }
+  unschedule(&Preloader::fadeOut);
+  schedule(&Preloader::loadNextTexture);
+}
+
+void Preloader::loadNextTexture(float) {
+  if (next_ >= count_) {
+    // The menu is built after the last fade: its pictures have those frames.
+    decodeAheadUpTo(decodeOrder_.size());
+    unschedule(&Preloader::loadNextTexture);
+    schedule(&Preloader::fadeIn);
+    loaded_ = true;
+    show(barRight_);
+    return;
+  }
+  decodeAheadUpTo(size_t(next_) + 1 + kDecodeAhead);
+  const std::string& path = textures_[size_t(next_)];
+  if (qkapi::qvoFileCheckExists(path.c_str()) == 1) {
+    if (decoder_) decoder_->deliver(path.c_str());
+    CCTextureCache::shared()->addImage(path.c_str());
+  }
+  ++done_;
+  ++next_;
+  if (barMiddle_) barMiddle_->setScaleX(float(done_) / float(total_) * barWidth_);
+}
+
+void Preloader::fadeOutDone(float) {
+  unschedule(&Preloader::fadeOutDone);
+  finish();
+}
+
+void Preloader::finish() {
+  if (decoder_) decoder_->deliverAll();
+  decoder_.reset();
+  CCScene* menu = MainScene::createScene(1, false);
+  // What the menu did not ask for is not going to be.
+  CCTextureCache::shared()->dropDecodedImages();
+  HalvikSteamRunCallbacks();
+  focusHandlingEnabled() = true;
+  replaceWithFade(0.5f, menu);
+}
+
+void Preloader::touchesBegan(CCSet*, CCEvent*) {}
+
+void Preloader::keyDown(int32_t code) { keyDownToKeyAction(this, code, KeyConversion::kPreloader); }
+
+void Preloader::keyAction(int32_t code) { traceDialogKey(code); }

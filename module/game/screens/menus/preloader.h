@@ -1,0 +1,80 @@
+// The first scene: mounts the content archives, shows the splash colour
+// with the logo, then the loading picture with a bar while it loads one
+// texture a frame, and fades to the main menu.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/framework/base/cc_size.h"
+#include "module/framework/nodes/cc_layer.h"
+
+namespace scene2d {
+class CCLayerColor;
+class CCScene;
+class CCSprite;
+class ImageDecodeAhead;
+}  // namespace scene2d
+
+// Read by the application's focus callbacks: set once the preloader ends.
+bool& focusHandlingEnabled();
+// Back to the start of the process (tests).
+void resetPreloaderState();
+
+class Preloader : public scene2d::CCLayer {
+ public:
+  static scene2d::CCScene* createScene();
+  ~Preloader() override;
+
+  bool init() override;
+  void touchesBegan(scene2d::CCSet* touches, scene2d::CCEvent* event) override;
+  void keyAction(int32_t code) override;
+  void keyDown(int32_t code) override;
+
+  // Read by tests.
+  const std::vector<std::string>& textureList() const { return textures_; }
+  int32_t done() const { return done_; }
+  int32_t total() const { return total_; }
+  bool loaded() const { return loaded_; }
+  scene2d::CCSprite* barMiddle() const { return barMiddle_; }
+  scene2d::CCSprite* barRight() const { return barRight_; }
+  scene2d::CCSprite* background() const { return background_; }
+  scene2d::CCLayerColor* fadeLayer() const { return fade_; }
+
+ private:
+  void collectTextures(float);
+  void beginLoading(float);
+  void fadeIn(float);
+  void fadeOut(float);
+  void loadNextTexture(float);
+  void fadeOutDone(float);
+  void finish();
+  bool smallWindow() const;
+  void show(scene2d::CCNode* node) const;
+  // Hands the pictures of the decode order before `end` that are not
+  // handed over yet to the decoder.
+  void decodeAheadUpTo(size_t end);
+
+  scene2d::CCSize window_;
+  scene2d::CCSprite* background_ = nullptr;
+  scene2d::CCSprite* splash_ = nullptr;
+  scene2d::CCSprite* logo_ = nullptr;
+  scene2d::CCSprite* barLeft_ = nullptr;
+  scene2d::CCSprite* barMiddle_ = nullptr;
+  scene2d::CCSprite* barRight_ = nullptr;
+  float barWidth_ = 864.0f;
+  scene2d::CCLayerColor* fade_ = nullptr;
+  std::vector<std::string> textures_;
+  // The texture list, then the main menu's pictures: what the frames to
+  // come upload, in their order, decoded a few frames ahead of each upload.
+  std::vector<std::string> decodeOrder_;
+  size_t decodedAhead_ = 0;  // entries of the decode order handed over
+  std::unique_ptr<scene2d::ImageDecodeAhead> decoder_;
+  int32_t count_ = 0;
+  int32_t next_ = 0;
+  int32_t done_ = 0;
+  int32_t total_ = 0;
+  bool loaded_ = false;
+};

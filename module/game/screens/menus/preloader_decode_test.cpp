@@ -1,0 +1,196 @@
+// The start reads and decodes each picture once, and the decoding thread
+// changes nothing of the preloader's schedule: the same uploads land in the
+// same frames with it as without it, while the pictures whose frame is
+// known ahead are decoded on that thread, not the one that draws.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "module/engine/ext/ext_stubs.h"
+#include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/menus/preloader.h"
+#include "module/game/screens/test/screen_harness.h"
+
+namespace {
+
+using namespace scene2d;
+
+// The file a path names: no "./" in front, lower case.
+std::string fileOf(std::string path) {
+  if (path.rfind("./", 0) == 0) path.erase(0, 2);
+  std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return path;
+}
+
+bool isPicture(const std::string& file) {
+  for (const char* ending : {".png", ".jpg", ".jpeg", ".tif", ".tiff", ".pvr", ".ccz"})
+    if (file.size() > std::strlen(ending) && file.compare(file.size() - std::strlen(ending), std::string::npos, ending) == 0)
+      return true;
+  return false;
+}
+
+size_t hashOf(const void* bytes, size_t length) {
+  return std::hash<std::string_view>()(std::string_view(static_cast<const char*>(bytes), length));
+}
+
+// Every PNG decode opens its bytes as a memory file: the bytes' hash and
+// the thread that decoded them.
+std::mutex g_decodesLock;
+std::multimap<size_t, std::thread::id> g_decodes;
+
+qvoFile recordDecode(void* buffer, int32_t length) {
+  {
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    g_decodes.emplace(hashOf(buffer, size_t(length)), std::this_thread::get_id());
+  }
+  using Open = qvoFile (*)(void*, int32_t);
+  return reinterpret_cast<Open>(qkfake::FakeHost::function("qvoFileOpenFromMemory"))(buffer, length);
+}
+
+using Upload = std::pair<int, int>;  // width, height
+
+class PreloaderDecodeTest : public ScreenTest {
+ protected:
+  void TearDown() override {
+    ScreenTest::TearDown();
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    g_decodes.clear();
+  }
+
+  // The kit, each picture that the preloader's list and the menu load of a
+  // size of its own, so that its upload and its bytes tell it apart.
+  void distinctPictures() {
+    int side = 5;
+    for (const std::string& name : screenkit::kitPreloadList()) pictures_[name] = {side++, 3};
+    pictures_["track_preloader_bg_1024.png"] = {side++, 3};
+    for (const char* name : {"Graphics/GUI/MainMenu_Back.png", "Graphics/GUI/MainMenu_Upper.png",
+                             "Graphics/GUI/MainMenu_Bottom.png"})
+      pictures_[name] = {side++, 4};
+    // The sheets' frames are 16 pixels square down the first column: wider
+    // sheets keep every frame.
+    pictures_["main_menu_content_2048.png"] = {side++, 64};
+    pictures_["common_content1_2048.png"] = {side++, 16};
+    pictures_["pause_content_2048.png"] = {side++, 16};
+    for (const auto& [name, size] : pictures_)
+      host().files[name].bytes = screenkit::flatPng(size.first, size.second, {20, 40, 60});
+  }
+
+  // From the preloader's first frame to a few frames of the main menu: the
+  // uploads of each frame, in order.
+  std::vector<std::vector<Upload>> bootToMenu(bool decodingThread, int32_t width = 1024, int32_t height = 768) {
+    if (decodingThread) {
+      host().registerThreadExtension();
+      QkExtResetAll();
+    }
+    host().replaced["qvoFileOpenFromMemory"] = reinterpret_cast<void*>(recordDecode);
+    host().bind();
+    engineThread_ = std::this_thread::get_id();
+    window(width, height);
+    std::vector<std::vector<Upload>> uploads;
+    auto recordedFrame = [&](bool first) {
+      // The decoding thread has a frame's time: what it was handed is done.
+      if (decodingThread) {
+        EXPECT_TRUE(qkfake::fakeThreadsWaitUntilIdle());
+      }
+      const size_t before = gl().calls.size();
+      first ? run(Preloader::createScene()) : frame();
+      uploads.emplace_back();
+      for (size_t i = before; i < gl().calls.size(); ++i)
+        if (std::strcmp(gl().calls[i].name, "glTexImage2D") == 0)
+          uploads.back().emplace_back(int(gl().calls[i].args[3]), int(gl().calls[i].args[4]));
+    };
+    recordedFrame(true);
+    while (uploads.size() < 600 && !screen<MainScene>()) recordedFrame(false);
+    EXPECT_NE(screen<MainScene>(), nullptr) << "no main menu after " << uploads.size() << " frames";
+    for (int i = 0; i < 5; ++i) recordedFrame(false);
+    return uploads;
+  }
+
+  // The threads that decoded the picture's bytes.
+  std::vector<std::thread::id> decodersOf(const std::string& name) {
+    const std::string& bytes = host().files.at(name).bytes;
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    std::vector<std::thread::id> threads;
+    const auto [from, to] = g_decodes.equal_range(hashOf(bytes.data(), bytes.size()));
+    for (auto it = from; it != to; ++it) threads.push_back(it->second);
+    return threads;
+  }
+
+  std::map<std::string, Upload> pictures_;
+  std::thread::id engineThread_;
+};
+
+TEST_F(PreloaderDecodeTest, TheDecodingThreadLeavesEveryUploadInItsFrame) {
+  distinctPictures();
+  const std::vector<std::vector<Upload>> alone = bootToMenu(false);
+  const std::map<std::string, Upload> pictures = pictures_;
+  TearDown();
+  SetUp();
+  distinctPictures();
+  const std::vector<std::vector<Upload>> ahead = bootToMenu(true);
+  EXPECT_GT(host().threadsCreated, 0) << "pictures were decoded ahead";
+  EXPECT_EQ(ahead, alone);
+
+  // What the schedule gives: the list's pictures one a frame in its order,
+  // the menu's in the one frame that builds it.
+  auto frameOf = [&](const std::string& name) {
+    for (size_t frame = 0; frame < alone.size(); ++frame)
+      if (std::count(alone[frame].begin(), alone[frame].end(), pictures.at(name))) return int(frame);
+    return -1;
+  };
+  std::vector<std::string> list = screenkit::kitPreloadList();
+  list.push_back("track_preloader_bg_1024.png");
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(list[i]);
+    ASSERT_GE(frameOf(list[i]), 0);
+    EXPECT_EQ(alone[size_t(frameOf(list[i]))].size(), 1u);
+    if (i > 0) {
+      EXPECT_EQ(frameOf(list[i]), frameOf(list[i - 1]) + 1);
+    }
+  }
+  const int menuFrame = frameOf("Graphics/GUI/MainMenu_Back.png");
+  EXPECT_GT(menuFrame, frameOf(list.back()));
+  for (const char* name : {"Graphics/GUI/MainMenu_Upper.png", "Graphics/GUI/MainMenu_Bottom.png",
+                           "main_menu_content_2048.png", "common_content1_2048.png", "pause_content_2048.png"})
+    EXPECT_EQ(frameOf(name), menuFrame) << name;
+}
+
+TEST_F(PreloaderDecodeTest, EachPictureOfTheListAndTheMenuIsDecodedOnceOffTheThreadThatDraws) {
+  distinctPictures();
+  bootToMenu(true);
+  for (const auto& [name, size] : pictures_) {
+    SCOPED_TRACE(name);
+    const std::vector<std::thread::id> decoders = decodersOf(name);
+    ASSERT_EQ(decoders.size(), 1u);
+    EXPECT_NE(decoders[0], engineThread_);
+  }
+}
+
+TEST_F(PreloaderDecodeTest, NoPictureIsReadTwiceOnTheWayToTheMainMenu) {
+  const struct {
+    int32_t width, height;
+    bool decodingThread;
+  } cases[] = {{1024, 768, false}, {1280, 1024, false}, {1024, 768, true}, {1280, 1024, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                 (c.decodingThread ? ", decoded ahead" : ", decoded in place"));
+    bootToMenu(c.decodingThread, c.width, c.height);
+    std::map<std::string, int> reads;
+    for (const auto& [path, mode] : host().openRequests)
+      if (isPicture(fileOf(path))) ++reads[fileOf(path)];
+    EXPECT_GT(reads.size(), 5u) << "the preloader and the menu read pictures";
+    for (const auto& [file, count] : reads) EXPECT_EQ(count, 1) << file;
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The preloader on the kit: the window table, the archives' order, the
+// preload list, the fades, the bar, the keys, the focus flag and a
+// missing picture.
+#include "module/game/screens/menus/preloader.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module/framework/nodes/cc_layer_color.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/game/body/moves/moves_library.h"
+#include "module/game/screens/content_archives.h"
+#include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/screen_scene.h"
+#include "module/game/screens/test/screen_harness.h"
+
+using namespace scene2d;
+
+namespace {
+
+class PreloaderTest : public ScreenTest {
+ protected:
+  Preloader* start(int32_t width = 1024, int32_t height = 768) {
+    window(width, height);
+    run(Preloader::createScene());
+    return screen<Preloader>();
+  }
+  std::vector<std::string> opened(const std::string& ending) {
+    std::vector<std::string> paths;
+    for (const auto& [path, mode] : host().openRequests)
+      if (path.size() >= ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
+        paths.push_back(path);
+    return paths;
+  }
+  // Frames until the bar shows (the loading picture is up), at most n.
+  void untilLoadingPicture(Preloader* p, int n = 400) {
+    for (int i = 0; i < n && !p->background()->isVisible(); ++i) frame();
+  }
+  // Frames until the main menu runs, at most n; the number taken.
+  int untilMenu(int n = 600) {
+    int i = 0;
+    for (; i < n && !screen<MainScene>(); ++i) frame();
+    return i;
+  }
+};
+
+TEST_F(PreloaderTest, TheWindowChoosesTheLoadingPictureThePreloadImageAndTheScale) {
+  const struct {
+    int32_t width, height;
+    const char* picture;
+    float pictureScale;
+    const char* lastPreload;
+    float scaleY;
+  } cases[] = {
+      {1024, 768, "./Graphics/Preloader/preloader_1024.jpg", 2.0f, "track_preloader_bg_1024.png", 768.0f / 1536},
+      {1025, 768, "./Graphics/Preloader/preloader.jpg", 1.0f, "track_preloader_bg.png", 768.0f / 1536},
+      {1136, 640, "./Graphics/Preloader/preloader.jpg", 1.0f, "track_preloader_bg.png", 640.0f / 1400},
+      {1136, 641, "./Graphics/Preloader/preloader.jpg", 1.0f, "track_preloader_bg.png", 641.0f / 1536},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Preloader* p = start(c.width, c.height);
+    ASSERT_NE(p, nullptr);
+    frames(3);
+    ASSERT_NE(p->background(), nullptr);
+    EXPECT_EQ(opened(".jpg"), std::vector<std::string>{c.picture});
+    EXPECT_FLOAT_EQ(p->background()->getScaleX(), c.pictureScale);
+    ASSERT_FALSE(p->textureList().empty());
+    EXPECT_EQ(p->textureList().back(), c.lastPreload);
+    EXPECT_FLOAT_EQ(p->getScaleX(), float(c.width) / 2048);
+    EXPECT_FLOAT_EQ(p->getScaleY(), c.scaleY);
+    EXPECT_EQ(isScreen1136x640(), c.width == 1136 && c.height == 640);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(PreloaderTest, TheArchivesAreMountedInTheirOrder) {
+  start();
+  EXPECT_EQ(opened(".dz"), (std::vector<std::string>{"GUI_2048_1536.dz", "track_content_2048.dz",
+                                                     "track_content_universal.dz", "track_techno_2048.dz",
+                                                     "common_xml.dz", "level_xml.dz", "sound.dz"}));
+}
+
+TEST_F(PreloaderTest, ThePreloadListIsTricksThenEachLocationWithItsTracks) {
+  Preloader* p = start(1280, 1024);
+  frames(3);
+  std::vector<std::string> expected = screenkit::kitPreloadList();
+  expected.push_back("track_preloader_bg.png");
+  EXPECT_EQ(p->textureList(), expected);
+  EXPECT_NE(MovesLibrary::shared(), nullptr) << "the moves library is kept for the game";
+}
+
+TEST_F(PreloaderTest, EachFadeTakes25FramesAndTheBarCountsSkippedFiles) {
+  host().files.erase("trk_story_01.png");
+  Preloader* p = start();
+  untilLoadingPicture(p);
+  ASSERT_TRUE(p->background()->isVisible());
+  EXPECT_EQ(p->fadeLayer()->getOpacity(), 250);
+  EXPECT_EQ(p->total(), 6);
+  int fadeFrames = 0;
+  while (p->fadeLayer()->getOpacity() != 0 && fadeFrames < 100) frame(), ++fadeFrames;
+  EXPECT_EQ(fadeFrames, 25);
+  std::vector<float> bar;
+  for (int i = 0; i < 8; ++i) {
+    frame();
+    bar.push_back(p->barMiddle()->getScaleX());
+  }
+  const float unit = 864.0f / 6;
+  EXPECT_FLOAT_EQ(bar[0], 0) << "the frame the fade ends on schedules the loading";
+  for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(bar[size_t(i)], unit * float(i)) << i;
+  EXPECT_EQ(p->done(), 6);
+  EXPECT_TRUE(p->loaded());
+  EXPECT_TRUE(p->barRight()->isVisible());
+  EXPECT_FALSE(focusHandlingEnabled());
+  fadeFrames = 0;
+  while (p->fadeLayer()->getOpacity() != 250 && fadeFrames < 100) frame(), ++fadeFrames;
+  EXPECT_EQ(fadeFrames, 25);
+  EXPECT_LT(untilMenu(), 60);
+  EXPECT_TRUE(focusHandlingEnabled());
+}
+
+TEST_F(PreloaderTest, WithoutACatalogueItStillReachesTheMenu) {
+  host().files.erase("List_payed.xml");
+  host().files.erase("Shop_payed.xml");
+  Preloader* p = start();
+  frames(3);
+  EXPECT_EQ(p->textureList(), std::vector<std::string>{"track_preloader_bg_1024.png"});
+  EXPECT_LT(untilMenu(), 400);
+}
+
+TEST_F(PreloaderTest, OnlySpaceActivatesAndNoKeyShortensTheLoading) {
+  Preloader* p = start();
+  for (int32_t code : {int32_t(kKeyEnter), int32_t(kKeyPadEnter), int32_t(kKeySpace), int32_t(kKeyLeft), 23}) key(code);
+  EXPECT_EQ(traced("->>   >> >> >> >> >> 4"), 1);
+  EXPECT_EQ(traced("->>   >> >> >> >> >> 71"), 1);
+  EXPECT_EQ(traced("->>   >> >> >> >> >> 23"), 1);
+  EXPECT_EQ(traced("----- >> 96"), 1) << "Space only";
+  EXPECT_EQ(traced("----- >> 21"), 1);
+  click(100, 100);
+  frames(10);
+  EXPECT_FALSE(p->background()->isVisible()) << "still the splash";
+}
+
+TEST_F(PreloaderTest, AMissingPictureIsTracedOnceAndTheMenuStillFollows) {
+  host().files.erase("./Graphics/Preloader/loadingGame.png");
+  host().files.erase("./Graphics/Preloader/line_r.png");
+  ASSERT_NE(start(), nullptr);
+  EXPECT_LT(untilMenu(), 600);
+  EXPECT_EQ(traced("missing picture: ./Graphics/Preloader/loadingGame.png"), 1);
+  EXPECT_EQ(traced("missing picture: ./Graphics/Preloader/line_r.png"), 1);
+}
+
+TEST_F(PreloaderTest, TheGraphicsPackIsMountedOnceWhenItTurnsUpLater) {
+  std::ifstream in(std::string(QVO_SOURCE_DIR) + "/module/engine/dz/testdata/phrases.dz", std::ios::binary);
+  std::ostringstream pack;
+  pack << in.rdbuf();
+  ASSERT_FALSE(pack.str().empty());
+  attachContentArchives();
+  EXPECT_EQ(opened("track_techno_2048.dz").size(), 1u);
+  host().files[contentPackFileName()].bytes = pack.str();
+  attachContentPack();
+  EXPECT_EQ(opened("track_techno_2048.dz").size(), 2u);
+  attachContentPack();
+  attachContentArchives();
+  EXPECT_EQ(opened("track_techno_2048.dz").size(), 2u) << "mounted once";
+  releaseContentArchives();
+}
+
+}  // namespace

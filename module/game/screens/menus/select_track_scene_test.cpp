@@ -1,0 +1,224 @@
+// The mode and track selection of the kit's locations: the tabs and what
+// they remember, the plates made from the catalogue, choosing a locked, a
+// plain and a trick track, back, and the keys.
+#include "module/game/screens/menus/select_track_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "module/framework/menu/cc_menu_item_sprite.h"
+#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/dialogs/modal_dialog.h"
+#include "module/game/screens/menus/location_scroller.h"
+#include "module/game/screens/menus/track_loader.h"
+#include "module/game/screens/menus/tricks_window.h"
+#include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/node_search.h"
+#include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/selection_kit.h"
+#include "module/game/screens/widgets/horizontal_scroller.h"
+#include "module/game/screens/widgets/scroller_plate.h"
+#include "module/game/services/player/user_record.h"
+#include "module/game/world/run/game_settings.h"
+
+using namespace scene2d;
+
+namespace {
+
+using Tracks = std::pair<std::string, std::string>;
+
+class SelectTrackTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    screenkit::writeSelectionKit();
+  }
+
+  Select_trackScene* start(int32_t location, bool storyFirst) {
+    window(1024, 768);
+    SelectionMemory::instance()->currentLocation = location;
+    run(Select_trackScene::createScene(storyFirst));
+    tracks = screen<Select_trackScene>();
+    return tracks;
+  }
+  static std::vector<std::string> names(HorizontalScroller* scroller) {
+    std::vector<std::string> all;
+    for (Scroller_plate* plate : scroller->plates()) all.push_back(plate->getName());
+    return all;
+  }
+  std::vector<ModalDialog*> dialogs() const { return screenkit::all<ModalDialog>(tracks); }
+  Scroller_plate* plate(const std::string& name) const {
+    for (Scroller_plate* p : tracks->storyScroller()->plates())
+      if (p->getName() == name) return p;
+    return nullptr;
+  }
+
+  Select_trackScene* tracks = nullptr;
+};
+
+TEST_F(SelectTrackTest, TheScrollersHoldTheLocationsTracksWithTheirLocationNumbers) {
+  UserRecord::current()->storeStars("DT_1", 1);
+  start(0, true);
+  EXPECT_EQ(names(tracks->storyScroller()), (std::vector<std::string>{"DT_1", "DT_2", "DT_3", "DT_4"}));
+  EXPECT_EQ(names(tracks->bonusScroller()), (std::vector<std::string>{"DT_B1", "DT_B2"}));
+  std::vector<int32_t> numbers;
+  for (Scroller_plate* p : tracks->storyScroller()->plates()) numbers.push_back(p->location);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{0, 0, 0, 1}));
+  EXPECT_FALSE(plate("DT_1")->locked);
+  EXPECT_TRUE(plate("DT_3")->locked);
+  EXPECT_EQ(std::string(plate("DT_1")->caption->getString()), "First ");
+  EXPECT_EQ(std::string(tracks->storyScroller()->titleLabel()->getString()), "Downtown  ");
+  EXPECT_EQ(tracks->storyScroller()->mode(), HorizontalScroller::kTrackList);
+  const std::vector<std::string> texts = screenkit::visibleTexts(tracks);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Options "), texts.end()) << "the top label's key";
+}
+
+TEST_F(SelectTrackTest, TheInitialTabFollowsTheCallerAndTheMemory) {
+  const struct {
+    bool storyFirst, bonusFlag, bonus;
+  } cases[] = {{true, true, false}, {false, true, true}, {false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.storyFirst) + std::to_string(c.bonusFlag));
+    SelectionMemory::instance()->setTrackSelection(0, "DT_2", "DT_B2", c.bonusFlag);
+    start(0, c.storyFirst);
+    EXPECT_EQ(tracks->bonusShown(), c.bonus);
+    EXPECT_EQ(tracks->storyShown(), !c.bonus);
+    EXPECT_EQ(tracks->bonusScroller()->isVisible(), c.bonus);
+    EXPECT_EQ(tracks->storyScroller()->isVisible(), !c.bonus);
+    EXPECT_EQ(tracks->bonusScroller()->isTouchEnabled(), c.bonus);
+    auto* story = dynamic_cast<CCLabelTTF*>(tracks->tabLayer()->getChildByTag(0));
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->getColor().r, c.bonus ? 255 : 249);
+    frames(30);
+    EXPECT_EQ(tracks->storyScroller()->currentPlateName(), "DT_2") << "scrolled to the remembered plates";
+    EXPECT_EQ(tracks->bonusScroller()->currentPlateName(), "DT_B2");
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(SelectTrackTest, AProfileThatNeverBrowsedStartsOnTheFirstPlates) {
+  start(0, false);
+  frames(30);
+  EXPECT_EQ(tracks->storyScroller()->currentPlateName(), "DT_1");
+  EXPECT_EQ(tracks->bonusScroller()->currentPlateName(), "DT_B1");
+}
+
+TEST_F(SelectTrackTest, TheThirdLocationsBonusTabShowsComingSoonAndKeepsTheStoryTab) {
+  start(2, true);
+  tracks->bonusTab()->activate();
+  ASSERT_EQ(dialogs().size(), 1u);
+  EXPECT_EQ(dialogs().front()->getZOrder(), 10);
+  EXPECT_EQ(std::string(dialogs().front()->subtitleLabel()->getString()), "Coming soon ");
+  EXPECT_TRUE(tracks->storyShown());
+  EXPECT_FALSE(tracks->playItem()->isEnabled());
+  dialogs().front()->onCloseButton(nullptr);
+  frame();
+  EXPECT_TRUE(tracks->playItem()->isEnabled());
+  tracks->onBackButton(nullptr);
+  EXPECT_FALSE(SelectionMemory::instance()->getModeFlag(2));
+  settle();
+}
+
+TEST_F(SelectTrackTest, ALockedTrackOpensTheLockMessageAndPayingUnlocksItsPlate) {
+  start(0, true);
+  tracks->storyScroller()->selectPage(2);
+  frames(30);
+  key(kKeyEnter);
+  ASSERT_EQ(dialogs().size(), 1u);
+  ModalDialog* dialog = dialogs().front();
+  EXPECT_EQ(dialog->getZOrder(), 10);
+  const std::vector<std::string> texts = screenkit::visibleTexts(dialog);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "2 in  First  "), texts.end());
+  EXPECT_FALSE(tracks->storyScroller()->isTouchEnabled());
+  EXPECT_EQ(GameSettings::instance()->getTrackName(), "");
+  ASSERT_NE(plate("DT_3")->lockSprite, nullptr);
+
+  UserRecord::current()->addCoins(20);
+  dialog->onPayButton(nullptr);
+  frame();
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_TRUE(tracks->storyScroller()->isTouchEnabled());
+  EXPECT_TRUE(tracks->isKeypadEnabled());
+  EXPECT_EQ(plate("DT_3")->lockSprite, nullptr);
+  EXPECT_FALSE(plate("DT_3")->locked);
+  EXPECT_EQ(screen<Select_trackScene>(), tracks) << "without leaving the screen";
+}
+
+TEST_F(SelectTrackTest, AnOpenTrackStartsThroughTheTricksWindowOrStraightAway) {
+  const struct {
+    const char* track;
+    bool tricksWindow;
+  } cases[] = {{"DT_1", false}, {"DT_2", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.track);
+    start(0, true);
+    // Asking for the centred page would choose it.
+    tracks->storyScroller()->scrollToPlateByName(c.track);
+    frames(30);
+    tracks->playItem()->activate();
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(GameSettings::instance()->getTrackName(), c.track);
+    EXPECT_EQ(SelectionMemory::instance()->getTrackSelection(0), (Tracks{c.track, "DT_B1"}));
+    if (c.tricksWindow) {
+      EXPECT_TRUE(loadersAhead().empty());
+      settle();
+      TricksWindow* window = screen<TricksWindow>();
+      ASSERT_NE(window, nullptr);
+      EXPECT_TRUE(window->isFromSelection());
+      EXPECT_EQ(window->trickNames(), std::vector<std::string>{"FLIP"});
+    } else {
+      EXPECT_EQ(loadersAhead(), std::vector<std::string>{"1 0"});
+      frame();
+      EXPECT_FALSE(transitioning()) << "no fade into the loader";
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(SelectTrackTest, BackRemembersBothTabsAndTheActiveOne) {
+  start(0, true);
+  tracks->bonusTab()->activate();
+  key(kKeyRight);
+  frames(30);
+  tracks->storyTab()->activate();
+  key(kKeyRight);
+  key(kKeyRight);
+  frames(30);
+  tracks->bonusTab()->activate();
+  EXPECT_EQ(clicks(), 0) << "the tabs play no sound";
+  key(kKeyEsc);
+  EXPECT_EQ(SelectionMemory::instance()->getTrackSelection(0), (Tracks{"DT_2", "DT_B2"}));
+  EXPECT_TRUE(SelectionMemory::instance()->getModeFlag(0));
+  EXPECT_EQ(clicks(), 1);
+  settle();
+  ASSERT_NE(screen<TrackScene>(), nullptr);
+  EXPECT_EQ(screen<TrackScene>()->locationScroller()->currentIndex(), 0);
+}
+
+TEST_F(SelectTrackTest, LeftAndRightPageOnlyTheActiveScroller) {
+  start(0, true);
+  key(kKeyRight);
+  frames(30);
+  EXPECT_EQ(tracks->storyScroller()->currentPlateName(), "DT_2");
+  EXPECT_EQ(tracks->bonusScroller()->currentPlateName(), "DT_B1");
+  key(kKeyLeft);
+  key(kKeyUp);
+  frames(30);
+  EXPECT_EQ(tracks->storyScroller()->currentPlateName(), "DT_1");
+}
+
+TEST_F(SelectTrackTest, PlayOnAnEmptyBonusTabDoesNothing) {
+  start(1, true);
+  tracks->bonusTab()->activate();
+  EXPECT_TRUE(tracks->bonusShown());
+  EXPECT_EQ(tracks->bonusScroller()->plates().size(), 0u);
+  tracks->playItem()->activate();
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_TRUE(loadersAhead().empty());
+  EXPECT_EQ(GameSettings::instance()->getTrackName(), "");
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "module/game/screens/menus/selection_screen.h"
+
+#include <sstream>
+
+#include "module/framework/menu/menu_item_sprite_animated.h"
+#include "module/framework/nodes/cc_layer.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/cc_sprite_batch_node.h"
+#include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/localization.h"
+#include "module/game/screens/screen_assets.h"
+#include "module/game/screens/widgets/info_plate.h"
+#include "module/game/services/catalogue/game_object.h"
+#include "module/game/services/catalogue/lc_star.h"
+#include "module/game/services/sound/sound_manager.h"
+
+using namespace scene2d;
+
+void enterSelectionScreen(CCLayer* screen) {
+  screen->setKeypadEnabled(true);
+  InfoPlate::refreshCurrent();
+  SoundManager* sound = SoundManager::instance();
+  if (!sound->isMusicPlaying()) sound->playMusic("menu.mp3", true);
+}
+
+void addSelectionLines(CCSpriteBatchNode* batch, float width, float height, float graphicsScale,
+                       const std::string& suffix) {
+  if (!batch) return;
+  const struct {
+    const char* frame;
+    float offset;
+  } lines[] = {{"up_line", 624}, {"down_line", -614}};
+  for (const auto& line : lines) {
+    CCSprite* sprite = screenFrameSprite(line.frame + suffix + ".png");
+    if (!sprite) continue;
+    sprite->setPosition(CCPoint(width / 2, height / 2 + line.offset / graphicsScale));
+    sprite->setScaleX(0.75f * width / height);
+    batch->addChild(sprite);
+  }
+}
+
+CCMenuItem* selectionButton(CCSpriteBatchNode* batch, CCNode* holder, const std::string& suffix, const char* base,
+                            CCObject* target, ccMenuHandler handler) {
+  auto image = [&](const std::string& name) -> CCNode* {
+    CCSprite* sprite = batch ? screenFrameSprite(name + suffix + ".png") : nullptr;
+    if (sprite) {
+      batch->addChild(sprite);
+      return sprite;
+    }
+    CCNode* bare = CCNode::create();
+    holder->addChild(bare);
+    return bare;
+  };
+  const std::string name = base;
+  return MenuItemSpriteAnimated::createAnimated(image(name), image(name + "_pressed"), image(name + "_activ"), handler,
+                                                nullptr, target);
+}
+
+CCLabelTTF* addSelectionLabel(CCNode* layer, const std::string& text, float size, const CCPoint& at,
+                              const CCPoint& anchor, float graphicsScale, int32_t z) {
+  CCLabelTTF* label = screenLabel(text, size);
+  if (!label) return nullptr;
+  label->setAnchorPoint(anchor);
+  label->setPosition(at);
+  label->setScale(1 / graphicsScale);
+  layer->addChildZ(label, z);
+  return label;
+}
+
+std::vector<ModalDialog::Line> lockLines(const GameObject& item) {
+  // Every lock condition of the catalogue is a star condition.
+  const auto& conditions = item.getConditions();
+  const auto* star = conditions.empty() ? nullptr : dynamic_cast<const LC_Star*>(conditions.front().get());
+  if (!star) return {};
+  Localization* texts = Localization::instance();
+  std::ostringstream line;
+  line << star->getRequired() << ' ' << texts->getString("pre_in") << ' ' << texts->getItemName(star->getName())
+       << ' ';
+  return {{0, line.str()}};
+}

@@ -1,0 +1,128 @@
+// The shop front on the kit: the keyboard's cycle through the groups,
+// the group buttons' baskets, the ways back to the main menu and the
+// entering sound.
+#include "module/game/screens/menus/shop.h"
+
+#include <string>
+#include <vector>
+
+#include "module/framework/menu/cc_menu_item.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/menus/shop_basket.h"
+#include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/shop_screens_kit.h"
+
+using namespace scene2d;
+
+namespace {
+
+class ShopFrontTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    screenkit::writeShopScreensKit();
+    auto& files = host().files;
+    for (const auto& file : screenkit::flatSheet("shop_content", {"shop_gadgets", "shop_tricks", "shop_clothes"},
+                                                 screenkit::kMenuColour))
+      files[file.name].bytes = file.bytes;
+    files["ui_window_shop.wav"].bytes = screenkit::wav(300);
+  }
+  Shop* start() {
+    window(1024, 768);
+    run(Shop::createScene());
+    settle();
+    return screen<Shop>();
+  }
+  static int windowSounds() {
+    int n = 0;
+    for (const auto& play : qkfake::mixer().plays) n += !play.samples.empty() && play.samples[0] == 300;
+    return n;
+  }
+};
+
+TEST_F(ShopFrontTest, ArrowsCycleGadgetsTricksGearAndWrapAtBothEnds) {
+  const struct {
+    std::vector<int32_t> keys;
+    size_t highlighted;  // gadgets 0, tricks 1, gear 2
+  } cases[] = {
+      {{}, 0},
+      {{kKeyRight}, 1},
+      {{kKeyDown, kKeyDown}, 2},
+      {{kKeyDown, kKeyDown, kKeyDown}, 0},
+      {{kKeyLeft}, 2},
+      {{kKeyUp, kKeyUp}, 1},
+      {{kKeyUp, kKeyRight}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    Shop* shop = start();
+    for (int32_t code : c.keys) key(code);
+    EXPECT_EQ(shop->highlighted(), shop->groupButtons()[c.highlighted]);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(shop->groupButtons()[i]->isSelected(), i == c.highlighted);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ShopFrontTest, EachGroupButtonOpensItsBasketFromTheShop) {
+  const struct {
+    int32_t right;
+    const char* group;
+  } cases[] = {{0, "GADGETS"}, {1, "TRICK"}, {2, "CLOTHING"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    Shop* shop = start();
+    for (int i = 0; i < c.right; ++i) key(kKeyRight);
+    key(kKeyEnter);
+    auto* fade = dynamic_cast<CCTransitionScene*>(director->getNextScene());
+    ASSERT_NE(fade, nullptr);
+    auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(basket, nullptr);
+    EXPECT_EQ(basket->group(), c.group);
+    EXPECT_TRUE(basket->isFromShop());
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_FALSE(shop->isKeypadEnabled());
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ShopFrontTest, EnteringPlaysTheShopsSoundAndSwitchesTheKeysOn) {
+  window(1024, 768);
+  run(Shop::createScene());
+  Shop* shop = screen<Shop>();
+  ASSERT_NE(shop, nullptr);
+  settle();
+  EXPECT_TRUE(shop->isKeypadEnabled());
+  EXPECT_EQ(windowSounds(), 1);
+}
+
+TEST_F(ShopFrontTest, BackAndEscLeaveForTheMainMenuWithoutTheShopsFrames) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape);
+    Shop* shop = start();
+    ASSERT_NE(CCSpriteFrameCache::shared()->frameByName("shop_tricks_2048.png"), nullptr);
+    if (escape)
+      key(kKeyEsc);
+    else
+      shop->backButton()->activate();
+    EXPECT_EQ(clicks(), escape ? 0 : 1);
+    EXPECT_EQ(CCSpriteFrameCache::shared()->frameByName("shop_tricks_2048.png"), nullptr);
+    settle();
+    EXPECT_NE(screen<MainScene>(), nullptr);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(ShopFrontTest, ControlsOffDisablesBackAndEveryGroupButton) {
+  Shop* shop = start();
+  shop->setControlsEnabled(false);
+  EXPECT_FALSE(shop->backButton()->isEnabled());
+  for (CCMenuItem* button : shop->groupButtons()) EXPECT_FALSE(button->isEnabled());
+  shop->setControlsEnabled(true);
+  for (CCMenuItem* button : shop->groupButtons()) EXPECT_TRUE(button->isEnabled());
+}
+
+}  // namespace

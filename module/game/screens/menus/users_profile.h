@@ -1,0 +1,87 @@
+// The profiles screen: one plate per profile in a vertical scroller; the
+// player picks, adds and removes profiles. Every change is only queued:
+// apply (or Enter) runs the queue against the profile index and returns
+// to the main menu, back (or Esc) returns without touching anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "module/framework/nodes/cc_layer.h"
+#include "module/game/screens/dialogs/profile_dialog_owner.h"
+#include "module/game/screens/widgets/scroller_delegate.h"
+
+namespace scene2d {
+class CCMenuItem;
+class CCScene;
+}  // namespace scene2d
+class InfoPlate;
+class UsersProfilePlate;
+class VerticalScrollerWithPlates;
+
+struct ProfileCommand {
+  enum Kind : int32_t { kSelect = 0, kCreate = 1, kRemove = 2 };
+  std::string name;
+  int32_t kind = kSelect;
+};
+
+class UsersProfile : public scene2d::CCLayer, public ProfileDialogOwner, public ScrollerDelegate {
+ public:
+  static scene2d::CCScene* createScene();
+  ~UsersProfile() override;
+
+  bool init() override;
+  void onEnterSceneDone() override;
+  void keyBackClicked() override;
+  void keyAction(int32_t code) override;
+  void keyDown(int32_t code) override;
+  void setControlsEnabled(bool enabled) override;
+  void plateTapped(VerticalScrollerPlate* plate) override;
+
+  // Applies the queue, then leaves.
+  void runCommand(scene2d::CCObject* sender = nullptr);
+  void onAddButton(scene2d::CCObject* sender);
+  void onRemoveButton(scene2d::CCObject* sender);
+  void onBackButton(scene2d::CCObject* sender);
+  void selectPlate(UsersProfilePlate* plate, bool queueSelect, bool scrollIntoView);
+  void moveSelection(int32_t step);
+  scene2d::CCLayer* ownerLayer() override { return this; }
+  bool showsProfile(const std::string& name) const override;
+  void addPlate(const std::string& name) override;
+  void removeSelectedPlate() override;
+  VerticalScrollerWithPlates* getScroller() const { return scroller_; }
+
+  // Read by tests.
+  const std::vector<ProfileCommand>& pendingCommands() const { return commands_; }
+  int32_t currentIndex() const { return currentIndex_; }
+  UsersProfilePlate* plateAt(int32_t index) const;
+  scene2d::CCMenuItem* backButton() const { return back_; }
+  scene2d::CCMenuItem* applyButton() const { return apply_; }
+  scene2d::CCMenuItem* addButton() const { return add_; }
+  scene2d::CCMenuItem* removeButton() const { return remove_; }
+
+ private:
+  scene2d::CCPoint at(float dx, float dy) const;
+  std::string frame(const char* base) const;
+  // A button of three images, its label a child of the hover image.
+  scene2d::CCMenuItem* makeButton(scene2d::CCNode* normal, scene2d::CCNode* pressed, scene2d::CCNode* hover,
+                                  const char* key, scene2d::CCPoint labelAt, float labelRotation,
+                                  void (UsersProfile::*action)(scene2d::CCObject*));
+  int32_t plateCount() const;
+  float plateHeight() const;
+
+  // The window's size, the graphics set's scale and the container's scale
+  // (the window's height over the design's 1536, times the graphics scale).
+  float width_ = 0, height_ = 0, graphicsScale_ = 1, designFactor_ = 1;
+  std::string suffix_;
+  scene2d::CCLayer* container_ = nullptr;
+  InfoPlate* plate_ = nullptr;
+  scene2d::CCMenuItem* back_ = nullptr;
+  scene2d::CCMenuItem* apply_ = nullptr;
+  scene2d::CCMenuItem* add_ = nullptr;
+  scene2d::CCMenuItem* remove_ = nullptr;
+  VerticalScrollerWithPlates* scroller_ = nullptr;
+  std::vector<ProfileCommand> commands_;
+  int32_t currentIndex_ = -1;
+};

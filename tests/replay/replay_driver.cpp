@@ -1,9 +1,12 @@
 #include "tests/replay/replay_driver.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 
 #include "module/engine/api/api_bind.h"
@@ -367,15 +370,22 @@ std::string runState() {
 
 namespace {
 
-// "VmRSS kB VmHWM kB" of this process.
-std::string residentMemory() {
+// The figures of this process's status, in kB, in the order named ("-"
+// for one missing).
+std::string statusFigures(std::initializer_list<const char*> names) {
+  std::map<std::string, std::string> found;
   std::ifstream status("/proc/self/status");
-  std::string line, rss = "-", hwm = "-";
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) rss = std::to_string(std::atol(line.c_str() + 6));
-    if (line.rfind("VmHWM:", 0) == 0) hwm = std::to_string(std::atol(line.c_str() + 6));
+  for (std::string line; std::getline(status, line);) {
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) found[line.substr(0, colon)] = std::to_string(std::atol(line.c_str() + colon + 1));
   }
-  return rss + " " + hwm;
+  std::string text;
+  for (const char* name : names) {
+    if (!text.empty()) text += ' ';
+    const auto figure = found.find(name);
+    text += figure == found.end() ? "-" : figure->second;
+  }
+  return text;
 }
 
 // "count bytes" of the textures alive: the GL layer's kept copies hold
@@ -391,6 +401,41 @@ std::string texturesAlive() {
   return std::to_string(count) + " " + std::to_string(bytes);
 }
 
+// With "MemoryMaps = 1": the process's mappings ("smaps_<frame>.txt") and
+// glibc's heap statistics after the game heap's size and bytes in use
+// ("malloc_<frame>.xml") and the textures alive ("textures_<frame>.txt")
+// in the data folder, for
+// finding what holds the memory that VmRSS counts.
+void dumpMemoryMaps() {
+  static const bool on = replaySetting("MemoryMaps") != 0;
+  if (!on) return;
+  const std::string frame = std::to_string(g_frame);
+  {
+    std::ifstream maps("/proc/self/smaps");
+    std::ofstream copy("smaps_" + frame + ".txt");
+    copy << maps.rdbuf();
+  }
+  if (FILE* heap = std::fopen(("malloc_" + frame + ".xml").c_str(), "w")) {
+    std::fprintf(heap, "<!-- game heap: %d bytes, %d in use -->\n", qkapi::qvoMemoryGetInt(1),
+                 qkapi::qvoMemoryGetInt(3));
+    malloc_info(0, heap);
+    std::fclose(heap);
+  }
+  // Each texture alive: handle, size, format, type, levels, bytes kept and
+  // where the first level's copy lies.
+  std::ofstream textures("textures_" + frame + ".txt");
+  for (int32_t handle = 1; handle < g_qkGLTextures.count; ++handle) {
+    if (!QkGLObjectMapLive(&g_qkGLTextures, GLuint(handle))) continue;
+    const auto* record = static_cast<const QkGLKeptTexture*>(g_qkGLTextures.items[handle].record);
+    if (!record) continue;
+    int64_t bytes = 0;
+    for (int32_t level = 0; level < record->levelCount; ++level) bytes += int64_t(record->levels[level].size);
+    textures << handle << ' ' << record->width << 'x' << record->height << ' ' << std::hex << record->format << ' '
+             << record->type << std::dec << ' ' << record->levelCount << ' ' << bytes << ' '
+             << static_cast<const void*>(record->levelCount ? record->levels[0].copy : nullptr) << '\n';
+  }
+}
+
 std::string g_frameLog;
 std::string g_loggedScreens;
 
@@ -402,7 +447,10 @@ void noteFrame(const std::string& screens) {
   char head[64];
   std::snprintf(head, sizeof head, "%lld %lld ", static_cast<long long>(g_frame), static_cast<long long>(g_swapNs));
   g_frameLog += head + screens;
-  if (screens != g_loggedScreens || g_frame % 60 == 0) g_frameLog += " " + residentMemory() + " " + texturesAlive();
+  if (screens != g_loggedScreens || g_frame % 60 == 0)
+    g_frameLog += " " + statusFigures({"VmRSS", "VmHWM"}) + " " + texturesAlive() + " " +
+                  statusFigures({"RssAnon", "RssFile"});
+  if (screens != g_loggedScreens) dumpMemoryMaps();
   g_loggedScreens = screens;
   g_frameLog += '\n';
 }

@@ -86,8 +86,11 @@ std::string handOverDue(const std::vector<ScriptEvent>& script, size_t& next);
 // "Replay": a line a frame, written into "frames.log" in the data folder
 // when the game ends:
 //   <frame> <ns of its swap on the steady clock> <screens>
-//     [<VmRSS kB> <VmHWM kB> <textures alive> <their bytes>]
+//     [<VmRSS kB> <VmHWM kB> <textures alive> <their bytes> <RssAnon kB> <RssFile kB>]
 // the memory figures on each screen's first frame and every 60th frame.
+// "MemoryMaps = 1" also writes, on each screen's first frame, the process's
+// mappings into "smaps_<frame>.txt", glibc's heap statistics into
+// "malloc_<frame>.xml" and the textures alive into "textures_<frame>.txt".
 void noteFrame(const std::string& screens);
 void writeFrameLog();
 // "PlainFrames = 1" of section "Replay" draws without the frame's

@@ -27,6 +27,12 @@ void QkWorkerThread::join() {
   thread_ = 0;
 }
 
+void QkWorkerThread::detach() {
+  if (!thread_) return;
+  qvoThread_6(thread_);
+  thread_ = 0;
+}
+
 void QkWorkerThread::lock() { qvoThread_11(lock_, -1); }
 void QkWorkerThread::unlock() { qvoThread_12(lock_); }
 void QkWorkerThread::post() { qvoThread_16(posted_); }

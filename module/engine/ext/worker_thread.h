@@ -25,6 +25,9 @@ class QkWorkerThread {
   // Waits until the body has returned (the owner has told it to and
   // posted); start() may run a body again afterwards.
   void join();
+  // Lets the thread run on alone: it frees what it has when it ends, and
+  // the owner never joins it. start() may run a body again afterwards.
+  void detach();
 
   void lock();
   void unlock();

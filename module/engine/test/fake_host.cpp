@@ -381,7 +381,7 @@ void FakeHost::reset() {
   extensions.clear();
   extRequests.clear();
   semaphorePosts = 0;
-  threadsCreated = threadsJoined = 0;
+  threadsCreated = threadsJoined = threadsDetached = 0;
   keyboard.clear();
   timers.clear();
   keyboardCharactersOn = 0;

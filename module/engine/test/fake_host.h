@@ -145,6 +145,7 @@ class FakeHost {
   int semaphorePosts = 0;
   int threadsCreated = 0;
   int threadsJoined = 0;
+  int threadsDetached = 0;
 
   // ---- registrations of device callbacks ----
   std::map<int32_t, Registration> keyboard;

@@ -1,7 +1,7 @@
 // The fake thread extension: thread ids from 4000 in order of first call,
 // locks over std::timed_mutex with the host's owner rules (acquiring a
 // lock one owns, or releasing one one does not own, fails with 1), real
-// threads that are created and joined, and counting semaphores.
+// threads that are created and joined or detached, and counting semaphores.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -131,6 +131,18 @@ int32_t threadJoin(int32_t thread, int32_t* exitValue) {
   return 0;
 }
 
+// The thread runs on alone; its exit value is never asked for.
+int32_t threadDetach(int32_t thread) {
+  std::lock_guard<std::mutex> guard(g_threads.mutex);
+  auto it = g_threads.running.find(thread);
+  if (it == g_threads.running.end()) return 1;
+  it->second.detach();
+  g_threads.running.erase(it);
+  std::lock_guard<std::recursive_mutex> count(FakeHost::get().lock);
+  ++FakeHost::get().threadsDetached;
+  return 0;
+}
+
 constexpr int kSemaphoreCount = 64;
 constexpr int32_t kFirstSemaphore = 6000;
 
@@ -204,6 +216,7 @@ void FakeHost::registerThreadExtension() {
   std::vector<void*> table(19, nullptr);
   table[3] = reinterpret_cast<void*>(threadCreate);
   table[4] = reinterpret_cast<void*>(getCurrent);
+  table[6] = reinterpret_cast<void*>(threadDetach);
   table[7] = reinterpret_cast<void*>(threadJoin);
   table[9] = reinterpret_cast<void*>(lockCreate);
   table[10] = reinterpret_cast<void*>(lockDestroy);

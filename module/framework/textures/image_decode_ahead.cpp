@@ -18,17 +18,35 @@ constexpr uint32_t kStackBytes = 256 * 1024;
 
 }  // namespace
 
+ImageDecodeAhead::ImageDecodeAhead(int32_t decodeWaitMs)
+    : queue_(std::make_unique<Queue>()), decodeWaitMs_(decodeWaitMs) {}
+
+ImageDecodeAhead::Queue::~Queue() {
+  for (std::unique_ptr<Job>& job : jobs) job->image->release();
+}
+
 ImageDecodeAhead::~ImageDecodeAhead() {
-  if (worker_.running()) {
-    worker_.lock();
-    for (const std::unique_ptr<Job>& job : jobs_)
-      if (job->state == State::kDecoding) waitFor(*job, -1);
-    stop_ = true;
-    worker_.unlock();
-    worker_.post();
-    worker_.join();
+  QkWorkerThread& worker = queue_->worker;
+  if (!worker.running()) return;
+  worker.lock();
+  // The thread decodes one picture at a time: the one it runs, if any.
+  const auto running = std::find_if(queue_->jobs.begin(), queue_->jobs.end(),
+                                    [](const std::unique_ptr<Job>& job) { return job->state == State::kDecoding; });
+  const bool ended = running == queue_->jobs.end() || waitFor(**running, decodeWaitMs_);
+  queue_->stop = true;
+  if (!ended) {
+    // A decode stuck past the wait (a starved thread, a huge picture) must
+    // not hold the frame: the thread looks at `stop` before it waits again,
+    // so it finds the queue orphaned once its decode ends and frees it.
+    queue_->orphaned = true;
+    worker.detach();
+    worker.unlock();
+    queue_.release();
+    return;
   }
-  for (std::unique_ptr<Job>& job : jobs_) job->image->release();
+  worker.unlock();
+  worker.post();
+  worker.join();
 }
 
 void ImageDecodeAhead::hand(const char* name) {
@@ -36,12 +54,13 @@ void ImageDecodeAhead::hand(const char* name) {
   ccText key = files->fullPathForFilename(name);
   const ccText lower = ccLowerCaseCopy(key.c_str());
   if (ccIsPVRName(lower) || CCTextureCache::shared()->textureForKey(name)) return;
-  if (std::any_of(jobs_.begin(), jobs_.end(), [&](const std::unique_ptr<Job>& job) { return job->key == key; })) return;
+  const Jobs& jobs = queue_->jobs;
+  if (std::any_of(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& job) { return job->key == key; })) return;
   // The decoders check a picture's size against the GL's largest texture:
   // the GL is asked here, on the engine thread, and the thread reads the
   // answer the configuration keeps.
   ccMaxImageSide();
-  if (!worker_.start(threadMain, this, kStackBytes)) return;
+  if (!queue_->worker.start(threadMain, queue_.get(), kStackBytes)) return;
   FileData bytes = files->getFileData(key.c_str(), "rb");
   if (!bytes) return;
   auto job = std::make_unique<Job>();
@@ -50,32 +69,35 @@ void ImageDecodeAhead::hand(const char* name) {
   job->bytes = std::move(bytes);
   job->format = ccImageFormatOfName(lower);
   job->image = new CCImage;
-  worker_.lock();
-  jobs_.push_back(std::move(job));
-  worker_.unlock();
-  worker_.post();
+  queue_->worker.lock();
+  queue_->jobs.push_back(std::move(job));
+  queue_->worker.unlock();
+  queue_->worker.post();
 }
 
 void ImageDecodeAhead::deliver(const char* name) {
   const ccText key = CCFileUtils::shared()->fullPathForFilename(name);
   // Only this thread adds or removes jobs: it looks without the lock.
-  const auto found = std::find_if(jobs_.begin(), jobs_.end(), [&](const std::unique_ptr<Job>& job) {
+  Jobs& jobs = queue_->jobs;
+  const auto found = std::find_if(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& job) {
     return job->key == key && !job->givenUp;
   });
-  if (found != jobs_.end()) deliver(found);
+  if (found != jobs.end()) deliver(found);
 }
 
 void ImageDecodeAhead::deliverAll() {
-  for (auto next = firstToDeliver(); next != jobs_.end(); next = firstToDeliver()) deliver(next);
+  for (auto next = firstToDeliver(); next != queue_->jobs.end(); next = firstToDeliver()) deliver(next);
 }
 
 ImageDecodeAhead::Jobs::iterator ImageDecodeAhead::firstToDeliver() {
-  return std::find_if(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return !job->givenUp; });
+  Jobs& jobs = queue_->jobs;
+  return std::find_if(jobs.begin(), jobs.end(), [](const std::unique_ptr<Job>& job) { return !job->givenUp; });
 }
 
 void ImageDecodeAhead::deliver(Jobs::iterator found) {
   Job& job = **found;
-  worker_.lock();
+  QkWorkerThread& worker = queue_->worker;
+  worker.lock();
   const bool begun = job.state != State::kWaiting;
   if (!begun) {
     job.state = State::kDecoding;  // decoded here at once, not after the jobs before it
@@ -83,16 +105,16 @@ void ImageDecodeAhead::deliver(Jobs::iterator found) {
     // The thread is slower than a decode here: the cache reads and decodes
     // the picture itself, and the thread's pixels go with the decoder.
     job.givenUp = true;
-    worker_.unlock();
+    worker.unlock();
     return;
   }
-  worker_.unlock();
-  if (!begun) decodeClaimed(job);
+  worker.unlock();
+  if (!begun) decodeClaimed(*queue_, job);
 
-  worker_.lock();
+  worker.lock();
   std::unique_ptr<Job> taken = std::move(*found);
-  jobs_.erase(found);
-  worker_.unlock();
+  queue_->jobs.erase(found);
+  worker.unlock();
   if (taken->decoded) CCTextureCache::shared()->addDecodedImage(taken->name.c_str(), taken->image);
   taken->image->release();
 }
@@ -100,46 +122,47 @@ void ImageDecodeAhead::deliver(Jobs::iterator found) {
 bool ImageDecodeAhead::waitFor(const Job& job, int32_t milliseconds) {
   // An answer left behind by a wait that ran out only wakes a later wait
   // early: it looks at the job's state again.
+  QkWorkerThread& worker = queue_->worker;
   while (job.state != State::kDone) {
-    waitedFor_ = &job;
-    worker_.unlock();
-    const bool answered = worker_.waitForAnswer(milliseconds);
-    worker_.lock();
+    queue_->waitedFor = &job;
+    worker.unlock();
+    const bool answered = worker.waitForAnswer(milliseconds);
+    worker.lock();
     if (!answered) break;
   }
-  waitedFor_ = nullptr;
+  queue_->waitedFor = nullptr;
   return job.state == State::kDone;
 }
 
-void ImageDecodeAhead::decodeClaimed(Job& job) {
+void ImageDecodeAhead::decodeClaimed(Queue& queue, Job& job) {
   const bool decoded = job.image->decode(job.bytes.data(), job.bytes.size(), job.format);
   job.bytes = FileData();
-  worker_.lock();
+  queue.worker.lock();
   job.decoded = decoded;
   job.state = State::kDone;
-  if (waitedFor_ == &job) worker_.answer();
-  worker_.unlock();
+  if (queue.waitedFor == &job) queue.worker.answer();
+  queue.worker.unlock();
 }
 
-int32_t ImageDecodeAhead::threadMain(void* self) {
-  static_cast<ImageDecodeAhead*>(self)->run();
-  return 0;
-}
-
-void ImageDecodeAhead::run() {
+int32_t ImageDecodeAhead::threadMain(void* owner) {
+  Queue& queue = *static_cast<Queue*>(owner);
   for (;;) {
-    worker_.waitForPost();
-    worker_.lock();
-    if (stop_) {
-      worker_.unlock();
-      return;
+    queue.worker.lock();
+    if (queue.stop) {
+      const bool orphaned = queue.orphaned;
+      queue.worker.unlock();
+      if (orphaned) delete &queue;
+      return 0;
     }
-    const auto next = std::find_if(jobs_.begin(), jobs_.end(),
+    const auto next = std::find_if(queue.jobs.begin(), queue.jobs.end(),
                                    [](const std::unique_ptr<Job>& job) { return job->state == State::kWaiting; });
-    Job* job = next == jobs_.end() ? nullptr : next->get();
+    Job* job = next == queue.jobs.end() ? nullptr : next->get();
     if (job) job->state = State::kDecoding;
-    worker_.unlock();
-    if (job) decodeClaimed(*job);
+    queue.worker.unlock();
+    if (job)
+      decodeClaimed(queue, *job);
+    else
+      queue.worker.waitForPost();  // new work, or the stop
   }
 }
 

@@ -31,9 +31,10 @@ class ImageDecodeAhead {
   // above a large picture's decode on a busy machine.
   static constexpr int32_t kDecodeWaitMs = 500;
 
-  explicit ImageDecodeAhead(int32_t decodeWaitMs = kDecodeWaitMs) : decodeWaitMs_(decodeWaitMs) {}
-  // Waits for the decode that runs, drops every picture not delivered and
-  // ends the thread.
+  explicit ImageDecodeAhead(int32_t decodeWaitMs = kDecodeWaitMs);
+  // Drops every picture not delivered and ends the thread, waiting for the
+  // decode that runs at most the decode wait: a thread still inside a
+  // decode then runs on alone and frees the queue when its decode ends.
   ~ImageDecodeAhead();
   ImageDecodeAhead(const ImageDecodeAhead&) = delete;
   ImageDecodeAhead& operator=(const ImageDecodeAhead&) = delete;
@@ -64,26 +65,31 @@ class ImageDecodeAhead {
     State state = State::kWaiting;
   };
   using Jobs = std::deque<std::unique_ptr<Job>>;
+  // All that the thread touches, on the heap: a thread left inside a
+  // decode by the destructor owns it from then on.
+  struct Queue {
+    ~Queue();  // releases the jobs' pictures; the thread is joined or gone
+    QkWorkerThread worker;
+    // Guarded by the worker's lock; jobs are added and removed only on the
+    // engine thread, or by an orphaned thread once the engine has let go.
+    Jobs jobs;
+    const Job* waitedFor = nullptr;  // the worker answers when it is done
+    bool stop = false;
+    bool orphaned = false;  // the decoder is gone: the thread frees the queue
+  };
 
-  static int32_t threadMain(void* self);
-  void run();
+  static int32_t threadMain(void* queue);
   // Decodes a job that the caller marked as decoding, then marks it done.
-  void decodeClaimed(Job& job);
+  static void decodeClaimed(Queue& queue, Job& job);
   // Delivers the job, which the engine thread then forgets.
   void deliver(Jobs::iterator job);
   // Waits, with the lock held, until the job is decoded or the milliseconds
-  // (-1: no limit) have passed; returns with the lock held, true when
-  // decoded.
+  // have passed; returns with the lock held, true when decoded.
   bool waitFor(const Job& job, int32_t milliseconds);
   // The first job still to deliver.
   Jobs::iterator firstToDeliver();
 
-  QkWorkerThread worker_;
-  // Guarded by the worker's lock; jobs are added and removed only on the
-  // engine thread.
-  Jobs jobs_;
-  const Job* waitedFor_ = nullptr;  // the worker answers when it is done
-  bool stop_ = false;
+  std::unique_ptr<Queue> queue_;
   const int32_t decodeWaitMs_;
 };
 

@@ -273,5 +273,44 @@ TEST_F(ImageDecodeAheadTest, PicturesNeverDeliveredGoWithTheDecoderAndTheThreadE
   EXPECT_EQ(opens("waiting.png"), 2) << "nothing of it was left in the cache";
 }
 
+// Nor does the decoder's end: a thread still inside a decode after the
+// decode wait runs on alone, with the pictures it holds, and frees them
+// when its decode ends; the frame that drops the decoder goes on.
+TEST_F(ImageDecodeAheadTest, TheDecoderEndsWithinTheWaitAndAThreadLeftInADecodeFreesWhatItHolds) {
+  withThreads(20);
+  const int32_t held = put("held.png", flatPng(6, 2, 1, 1, 1));
+  put("waiting.png", flatPng(2, 6, 1, 1, 1));
+  decodes().heldLength = held;
+  decoder->hand("held.png");
+  decoder->hand("waiting.png");
+  ASSERT_TRUE(decodes().waitUntilHolding());
+
+  // The held decode is let go once the decoder has ended, or after a
+  // generous time when its end waits for the decode.
+  bool ended = false;
+  bool endWaitedForTheDecode = false;
+  std::thread letGo([&] {
+    std::unique_lock<std::mutex> lock(decodes().mutex);
+    endWaitedForTheDecode = !decodes().changed.wait_for(lock, std::chrono::seconds(5), [&] { return ended; });
+    lock.unlock();
+    decodes().letGo();
+  });
+  decoder.reset();
+  {
+    std::lock_guard<std::mutex> guard(decodes().mutex);
+    ended = true;
+    decodes().changed.notify_all();
+  }
+  letGo.join();
+  EXPECT_FALSE(endWaitedForTheDecode);
+  ASSERT_TRUE(qkfake::fakeThreadsWaitUntilIdle()) << "the thread ends once its decode has";
+  EXPECT_EQ(host().threadsDetached, 1);
+  EXPECT_EQ(host().threadsJoined, 0);
+  EXPECT_EQ(decodes().count(held), 1);
+  ASSERT_NE(cache()->addImage("held.png"), nullptr);
+  EXPECT_EQ(opens("held.png"), 2) << "the late pixels never reached the cache";
+  EXPECT_EQ(opens("waiting.png"), 1) << "dropped, never decoded";
+}
+
 }  // namespace
 }  // namespace scene2d

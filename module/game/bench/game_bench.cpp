@@ -351,6 +351,7 @@ struct LoggedFrame {
   int64_t frame = 0, swapNs = 0;
   std::string screens;
   int64_t rssKb = -1, hwmKb = -1, textures = -1, textureBytes = -1;
+  int64_t anonKb = -1, fileKb = -1;  // VmRSS's private pages and its mapped files' (code)
 };
 
 std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
@@ -359,11 +360,17 @@ std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
     LoggedFrame f;
-    fields >> f.frame >> f.swapNs >> f.screens >> f.rssKb >> f.hwmKb >> f.textures >> f.textureBytes;
+    fields >> f.frame >> f.swapNs >> f.screens >> f.rssKb >> f.hwmKb >> f.textures >> f.textureBytes >> f.anonKb >>
+        f.fileKb;
     frames.push_back(f);
   }
   return frames;
 }
+
+// What the process may hold with these textures alive: each texture twice
+// (the driver's storage and the GL layer's copy kept for a context loss)
+// and 40 MB besides.
+double memoryBudgetMb(const LoggedFrame& f) { return 2.0 * double(f.textureBytes) / (1 << 20) + 40; }
 
 double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
@@ -382,7 +389,11 @@ double percentile(std::vector<double> values, double share) {
 // second), the preloader's slowest frame, the run's frame times (median,
 // 99th percentile, worst, share over 16.7 ms, the first second left out),
 // and VmRSS, VmHWM, the textures alive and their bytes at the main menu
-// and at the run's last logged frame.
+// and at the run's last logged frame, with the memory budget (twice the
+// texture bytes, for the driver's storage and the GL layer's kept copy,
+// plus 40 MB) and VmRSS split into private pages (RssAnon: heaps, the
+// textures, the driver's buffers) and mapped files (RssFile: the code of
+// the libraries, Mesa's LLVM foremost, shared with other processes).
 void BM_RealHostRun(benchmark::State& state) {
   const int threads = int(state.range(0));
   const bool shortcuts = state.range(1) != 0;
@@ -488,10 +499,16 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["menu_hwm_MB"] = double(atMenu.hwmKb) / 1024;
   state.counters["menu_textures"] = double(atMenu.textures);
   state.counters["menu_texture_MB"] = double(atMenu.textureBytes) / (1 << 20);
+  state.counters["menu_budget_MB"] = memoryBudgetMb(atMenu);
+  state.counters["menu_anon_MB"] = double(atMenu.anonKb) / 1024;
+  state.counters["menu_file_MB"] = double(atMenu.fileKb) / 1024;
   state.counters["run_rss_MB"] = double(inRun.rssKb) / 1024;
   state.counters["run_hwm_MB"] = double(inRun.hwmKb) / 1024;
   state.counters["run_textures"] = double(inRun.textures);
   state.counters["run_texture_MB"] = double(inRun.textureBytes) / (1 << 20);
+  state.counters["run_budget_MB"] = memoryBudgetMb(inRun);
+  state.counters["run_anon_MB"] = double(inRun.anonKb) / 1024;
+  state.counters["run_file_MB"] = double(inRun.fileKb) / 1024;
   state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames"));
   fs::remove_all(folder);
 }

@@ -23,7 +23,7 @@ last=$(awk '$1 ~ /^[0-9]+$/ && $1 > last { last = $1 } END { print last + 40 }' 
 printf '\n[Replay]\nLastFrame = %d\n' "$last" >> "$run/data/qvo.ycf"
 status=0
 (cd "$run/data" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 900 \
-  xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$run/bin/qvo_release" > "$run/log" 2>&1) || status=$?
+  bash "$source/../fixtures/virtual_display/xvfb_run.sh" "${width}x${height}x24" "$run/bin/qvo_release" > "$run/log" 2>&1) || status=$?
 mkdir -p "$run/raw" "$out"
 find "$run/data" -maxdepth 1 -iname 'shot_*.rgba' -exec mv {} "$run/raw/" \;
 "$build/bin/replay_shots" "$run/raw" "$out"

@@ -22,6 +22,7 @@ stage="$6"
 moves="$7"
 shots="$8"
 golden="$source/golden.trace"
+display="$source/../fixtures/virtual_display/xvfb_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 mkdir -p "$out"
@@ -43,7 +44,7 @@ run_once() {
   # The data folder's own settings: 1024 x 768, the game's heap.
   local output status
   output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 900 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$run/bin/qvo_release" 2>&1)
+    bash "$display" 1024x768x24 "$run/bin/qvo_release" 2>&1)
   status=$?
   printf '%s\n' "$output" > "$1.log"
   { echo "digest $digest"; grep -oE 'REPLAY: .*' <<<"$output" | sed 's/^REPLAY: //'; } > "$1"

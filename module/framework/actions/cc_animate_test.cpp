@@ -10,6 +10,7 @@
 #include "module/framework/actions/cc_animation.h"
 #include "module/framework/actions/cc_animation_frame.h"
 #include "module/framework/base/cc_array.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_fixture.h"
 
 namespace scene2d {
@@ -152,7 +153,7 @@ TEST_F(AnimateTest, AReverseShowsCopiesOfTheFramesBackwardsWithTheSameTiming) {
     const auto* original = static_cast<const CCAnimationFrame*>(played->getFrames()->objectAtIndex(uint32_t(order[i])));
     EXPECT_NE(frame, original) << "a copy";
     EXPECT_EQ(frame->getDelayUnits(), original->getDelayUnits());
-    EXPECT_TRUE(frame->getSpriteFrame()->getRect().equals(original->getSpriteFrame()->getRect()));
+    EXPECT_EQ(frame->getSpriteFrame()->getRect(), original->getSpriteFrame()->getRect());
   }
 
   auto* copy = static_cast<CCAnimate*>(animate->duplicate());

@@ -19,6 +19,7 @@
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/input/cc_touch_dispatcher.h"
 #include "module/framework/test/director_fixture.h"
+#include "module/framework/test/geometry_printers.h"
 
 namespace scene2d {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(DirectorLogic, OneDirectorUntilItIsDestroyedThenANewOne) {
   EXPECT_EQ(CCDirector::sharedIfAny(), director);
   EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D);
   EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
-  EXPECT_TRUE(director->getWinSize().equals(CCSize(0, 0)));
+  EXPECT_EQ(director->getWinSize(), CCSize(0, 0));
   EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
   delete director;
   EXPECT_EQ(CCDirector::sharedIfAny(), nullptr);
@@ -302,9 +303,9 @@ TEST_F(DirectorLogic, LabelsFormAColumnAtTheLowerLeftSizedByTheWindow) {
     EXPECT_EQ(sizes, (std::vector<float>{w.size, w.size, w.size})) << w.window.width;
   }
   // Each label 40 x 10: centred on x 20, rows a label's height apart.
-  EXPECT_TRUE(director->getDrawCallsLabel()->getPosition().equals(CCPoint(20, 25)));
-  EXPECT_TRUE(director->getSPFLabel()->getPosition().equals(CCPoint(20, 15)));
-  EXPECT_TRUE(director->getFPSLabel()->getPosition().equals(CCPoint(20, 5)));
+  EXPECT_EQ(director->getDrawCallsLabel()->getPosition(), CCPoint(20, 25));
+  EXPECT_EQ(director->getSPFLabel()->getPosition(), CCPoint(20, 15));
+  EXPECT_EQ(director->getFPSLabel()->getPosition(), CCPoint(20, 5));
   EXPECT_TRUE(director->getFPSLabel()->isVisible());
   EXPECT_FALSE(director->getSPFLabel()->isVisible());
   EXPECT_FALSE(director->getDrawCallsLabel()->isVisible());
@@ -456,7 +457,7 @@ TEST_F(DirectorOnGL, TakingTheViewSetsTheWindowTheGLDefaultsAndTheTouchDelegate)
   director->getTouchDispatcher()->setDispatchEvents(false);
   const size_t from = gl().calls.size();
   director->setOpenGLView(view);
-  EXPECT_TRUE(director->getWinSize().equals(CCSize(64, 48)));
+  EXPECT_EQ(director->getWinSize(), CCSize(64, 48));
   EXPECT_EQ(view->getTouchDelegate(), director->getTouchDispatcher());
   EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
   const std::string names = gl().names(from);

@@ -12,6 +12,7 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/node_fixture.h"
 
 namespace scene2d {
@@ -81,9 +82,9 @@ TEST_F(LayerTest, ALayerIsAsLargeAsTheWindowWithEveryInputOff) {
   director->setWinSize(CCSize(480, 320));
   CCLayer* l = CCLayer::create();
   ASSERT_NE(l, nullptr);
-  EXPECT_TRUE(l->getContentSize().equals(CCSize(480, 320)));
+  EXPECT_EQ(l->getContentSize(), CCSize(480, 320));
   EXPECT_TRUE(l->isIgnoreAnchorForPosition());
-  EXPECT_TRUE(l->getAnchorPoint().equals(CCPoint(0.5f, 0.5f)));
+  EXPECT_EQ(l->getAnchorPoint(), CCPoint(0.5f, 0.5f));
   EXPECT_FALSE(l->isTouchEnabled());
   EXPECT_FALSE(l->isAccelerometerEnabled());
   EXPECT_FALSE(l->isKeypadEnabled());

@@ -3,6 +3,7 @@
 // dispatch switched off meanwhile, and what the screen shows.
 #include "module/framework/input/cc_touch_dispatcher.h"
 #include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/scene_gl_fixture.h"
 
 namespace scene2d {
@@ -102,7 +103,7 @@ TEST_F(TransitionOnGL, WithNoSceneRunningAnEmptySceneGoesOut) {
   ASSERT_NE(out, nullptr);
   EXPECT_NE(out, b);
   EXPECT_EQ(out->getChildrenCount(), 0u);
-  EXPECT_TRUE(out->getContentSize().equals(CCSize(kWidth, kHeight)));
+  EXPECT_EQ(out->getContentSize(), CCSize(kWidth, kHeight));
   director->runWithScene(fade);
   for (int64_t ms = 0; ms <= 750; ms += 125) frameAt(ms);
   EXPECT_EQ(director->getRunningScene(), b);
@@ -164,7 +165,7 @@ TEST_F(TransitionOnGL, TheIncomingSceneIsDrawnOnTopOfTheOutgoingOne) {
   transition->finish();
   EXPECT_TRUE(b->isVisible());
   EXPECT_FALSE(a->isVisible());
-  EXPECT_TRUE(a->getPosition().equals(CCPointZero));
+  EXPECT_EQ(a->getPosition(), CCPointZero);
   EXPECT_EQ(b->getScale(), 1.0f);
   EXPECT_EQ(b->getRotation(), 0.0f);
   transition->cleanup();

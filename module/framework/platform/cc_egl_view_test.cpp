@@ -16,6 +16,7 @@
 #include "module/framework/test/acceleration_recorder.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/test/director_fixture.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/text/cc_ime_delegate.h"
 
 namespace scene2d {
@@ -86,8 +87,8 @@ class ViewTest : public DirectorTest {
 TEST_F(ViewTest, TheFrameIsTheGLLayersDrawingSize) {
   makeView();
   EXPECT_TRUE(view->isOpenGLReady());
-  EXPECT_TRUE(view->getFrameSize().equals(CCSize(64, 48)));
-  EXPECT_TRUE(view->getDesignResolutionSize().equals(CCSize(64, 48)));
+  EXPECT_EQ(view->getFrameSize(), CCSize(64, 48));
+  EXPECT_EQ(view->getDesignResolutionSize(), CCSize(64, 48));
   EXPECT_EQ(view->getResolutionPolicy(), kResolutionUnknown);
   EXPECT_EQ(host().output.front(), "scene2d debug info [64.000000 48.000000]");
 }
@@ -151,10 +152,10 @@ TEST_F(ViewTest, ThePoliciesScaleTheDesignAreaIntoTheFrame) {
     view->setDesignResolutionSize(1024, 768, c.policy);
     EXPECT_FLOAT_EQ(view->getScaleX(), c.scaleX) << c.policy;
     EXPECT_FLOAT_EQ(view->getScaleY(), c.scaleY) << c.policy;
-    EXPECT_TRUE(view->getViewPortRect().equals(c.viewPort)) << c.policy;
-    EXPECT_TRUE(view->getVisibleSize().equals(c.visibleSize)) << c.policy;
-    EXPECT_TRUE(view->getVisibleOrigin().equals(c.visibleOrigin)) << c.policy;
-    EXPECT_TRUE(CCDirector::shared()->getWinSize().equals(CCSize(1024, 768))) << c.policy;
+    EXPECT_EQ(view->getViewPortRect(), c.viewPort) << c.policy;
+    EXPECT_EQ(view->getVisibleSize(), c.visibleSize) << c.policy;
+    EXPECT_EQ(view->getVisibleOrigin(), c.visibleOrigin) << c.policy;
+    EXPECT_EQ(CCDirector::shared()->getWinSize(), CCSize(1024, 768)) << c.policy;
     // The director's defaults put the whole window in the view port.
     const std::vector<double> port = {c.viewPort.origin.x, c.viewPort.origin.y, c.viewPort.size.width,
                                       c.viewPort.size.height};
@@ -163,7 +164,7 @@ TEST_F(ViewTest, ThePoliciesScaleTheDesignAreaIntoTheFrame) {
       reached |= std::string(gl().calls[i].name) == "glViewport" && gl().calls[i].args == port;
     EXPECT_TRUE(reached) << "policy " << c.policy << ": " << gl().names(from);
     // The statistics column starts at the visible area's lower left.
-    EXPECT_TRUE(CCDirector::shared()->getFPSLabel()->getPosition().equals(CCPoint(20, 5 + c.visibleOrigin.y)));
+    EXPECT_EQ(CCDirector::shared()->getFPSLabel()->getPosition(), CCPoint(20, 5 + c.visibleOrigin.y));
   }
   EXPECT_EQ(sizes.size(), 12u);
   EXPECT_EQ(sizes.front(), 57.0f);
@@ -176,10 +177,10 @@ TEST_F(ViewTest, ADesignSizeWithASideOfZeroChangesNothing) {
   const size_t from = gl().calls.size();
   for (const CCSize& size : {CCSize(0, 768), CCSize(1024, 0), CCSize(0, 0)}) {
     view->setDesignResolutionSize(size.width, size.height, kResolutionNoBorder);
-    EXPECT_TRUE(view->getDesignResolutionSize().equals(CCSize(32, 32)));
+    EXPECT_EQ(view->getDesignResolutionSize(), CCSize(32, 32));
     EXPECT_EQ(view->getResolutionPolicy(), kResolutionShowAll);
     EXPECT_FLOAT_EQ(view->getScaleX(), 1.5f);
-    EXPECT_TRUE(CCDirector::shared()->getWinSize().equals(CCSize(32, 32)));
+    EXPECT_EQ(CCDirector::shared()->getWinSize(), CCSize(32, 32));
   }
   EXPECT_EQ(gl().calls.size(), from);
 }

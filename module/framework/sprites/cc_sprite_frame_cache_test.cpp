@@ -9,6 +9,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/test/texture_fixture.h"
 
@@ -103,8 +104,8 @@ TEST_F(SpriteFrameCacheTest, EachLayoutGivesItsFramesValues) {
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(same(frame->getRectInPixels(), c.rect));
     EXPECT_EQ(frame->isRotated(), c.rotated);
-    EXPECT_TRUE(frame->getOffsetInPixels().equals(c.offset));
-    EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(c.originalSize));
+    EXPECT_EQ(frame->getOffsetInPixels(), c.offset);
+    EXPECT_EQ(frame->getOriginalSizeInPixels(), c.originalSize);
     EXPECT_EQ(frame->getTexture(), CCTextureCache::shared()->addImage(texture.c_str()));
   }
 }
@@ -216,8 +217,8 @@ TEST_F(SpriteFrameCacheTest, PointValuesArePixelsOverTheContentScaleFactor) {
       CCSpriteFrame::makeWithTexturePixels(nullptr, CCRect(10, 20, 64, 32), true, CCPoint(3, -4), CCSize(80, 40));
   EXPECT_TRUE(same(frame->getRect(), CCRect(5, 10, 32, 16)));
   EXPECT_TRUE(same(frame->getRectInPixels(), CCRect(10, 20, 64, 32)));
-  EXPECT_TRUE(frame->getOffset().equals(CCPoint(1.5f, -2)));
-  EXPECT_TRUE(frame->getOriginalSize().equals(CCSize(40, 20)));
+  EXPECT_EQ(frame->getOffset(), CCPoint(1.5f, -2));
+  EXPECT_EQ(frame->getOriginalSize(), CCSize(40, 20));
 }
 
 TEST_F(SpriteFrameCacheTest, AFrameOfAFileNameFindsItsTextureInTheCache) {
@@ -232,8 +233,8 @@ TEST_F(SpriteFrameCacheTest, AFrameOfAFileNameFindsItsTextureInTheCache) {
   EXPECT_EQ(copy->getTextureFilename(), "sheet.png");
   EXPECT_TRUE(same(copy->getRectInPixels(), CCRect(1, 2, 3, 4)));
   EXPECT_TRUE(copy->isRotated());
-  EXPECT_TRUE(copy->getOffsetInPixels().equals(CCPoint(5, 6)));
-  EXPECT_TRUE(copy->getOriginalSizeInPixels().equals(CCSize(7, 8)));
+  EXPECT_EQ(copy->getOffsetInPixels(), CCPoint(5, 6));
+  EXPECT_EQ(copy->getOriginalSizeInPixels(), CCSize(7, 8));
   EXPECT_EQ(copy->getReferenceCount(), 1u);
   copy->release();
   frame->release();

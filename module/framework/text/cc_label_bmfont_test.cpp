@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "module/framework/base/cc_array.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/label_fixture.h"
 #include "module/framework/text/cc_bmfont_configuration.h"
 #include "module/framework/text/cc_label_ttf.h"
@@ -176,13 +177,13 @@ TEST_F(LabelBMFontTest, ColourAndOpacityReachEveryGlyph) {
   tinted->setColor(ccColor3B{255, 0, 0});
   tinted->setOpacity(128);
   for (int32_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(glyph(tinted, i)->getColor().equals(ccColor3B{255, 0, 0}));
+    EXPECT_EQ(glyph(tinted, i)->getColor(), (ccColor3B{255, 0, 0}));
     EXPECT_EQ(glyph(tinted, i)->getOpacity(), 128);
   }
   // A glyph made later takes them too.
   tinted->setString("abc");
   EXPECT_EQ(glyph(tinted, 2)->getOpacity(), 128);
-  EXPECT_TRUE(glyph(tinted, 2)->getColor().equals(ccColor3B{255, 0, 0}));
+  EXPECT_EQ(glyph(tinted, 2)->getColor(), (ccColor3B{255, 0, 0}));
   EXPECT_TRUE(tinted->isOpacityModifyRGB());  // the page's texture is premultiplied
 }
 

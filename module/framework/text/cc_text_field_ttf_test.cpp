@@ -9,6 +9,7 @@
 
 #include "module/engine/ext/ext_stubs.h"
 #include "module/framework/nodes/cc_scene.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/label_fixture.h"
 #include "module/framework/text/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_text_field_delegate.h"
@@ -191,7 +192,7 @@ TEST_F(TextFieldTest, DeletingTheLastCharacterShowsThePlaceHolderInGrey) {
   for (int32_t y = 0; y < kHeight; ++y)
     for (int32_t x = 0; x < kWidth; ++x) brightest = std::max(brightest, gl().pixel(x, y) >> 24);
   EXPECT_NEAR(int(brightest), 127, 1);
-  EXPECT_TRUE(f->getColor().equals(ccWHITE));  // the label's own colour comes back
+  EXPECT_EQ(f->getColor(), ccWHITE);  // the label's own colour comes back
 }
 
 TEST_F(TextFieldTest, ALineFeedEndsTheInputAndClosesTheKeyboard) {

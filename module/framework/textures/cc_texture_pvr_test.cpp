@@ -10,6 +10,7 @@
 
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/texture_fixture.h"
 #include "module/framework/textures/test_pvr.h"
 
@@ -154,7 +155,7 @@ TEST_F(TexturePVRTest, EachRowDrawsItsTexelsFromBothVersions) {
       EXPECT_EQ(texture->heightInPixels(), 2u);
       EXPECT_EQ(texture->maxCoordS(), 1.0f);
       EXPECT_EQ(texture->maxCoordT(), 1.0f);
-      EXPECT_TRUE(texture->getContentSizeInPixels().equals(CCSize(2, 2)));
+      EXPECT_EQ(texture->getContentSizeInPixels(), CCSize(2, 2));
       clear(0.5f, 0.5f, 0.5f, 0.5f);
       drawTexture(texture);
       for (int i = 0; i < 4; ++i) expectPixel(i % 2, i / 2, row.drawn(kTexels[i]), 0);

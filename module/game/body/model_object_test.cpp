@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "module/framework/base/cc_array.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/draw_triangle_layer.h"
@@ -126,7 +127,7 @@ const ObjectCase kObjectCases[] = {
      }},
     {"bounds are (-200, -200, 400, 400) for every body",
      {{"a.xml", bodyScene(bodyNode("A", 1000, 1000))}},
-     [](BodyRig& rig) { EXPECT_TRUE(rig.body()->bounds().equals(scene2d::CCRect(-200, -200, 400, 400))); }},
+     [](BodyRig& rig) { EXPECT_EQ(rig.body()->bounds(), scene2d::CCRect(-200, -200, 400, 400)); }},
     {"a clone of a collisible edge is not collisible",
      {{"a.xml", bodyScene(bodyNode("A", 0, 0) + bodyNode("B", 0, 40),
                           bodyEdge("E", "A", "B", 40, R"(Collisible="1")") + R"(<M Type="Muscle" End1="B" End2="A" Length="3"/>)",

@@ -10,6 +10,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/scene_gl_fixture.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/capsule_placement.h"
@@ -70,9 +71,9 @@ class BodySkinTest : public SceneOnGL {
       const CapsulePlacement placed = placeCapsule(capsule.firstNode()->position(), capsule.secondNode()->position(),
                                                    capsule.startFraction(), capsule.endFraction(), float(kHeight), 0);
       const auto& sprites = body.skinSprites(i);
-      EXPECT_TRUE(sprites[0]->getPosition().equals(placed.start));
-      EXPECT_TRUE(sprites[2]->getPosition().equals(placed.end));
-      EXPECT_TRUE(sprites[1]->getPosition().equals(placed.start));
+      EXPECT_EQ(sprites[0]->getPosition(), placed.start);
+      EXPECT_EQ(sprites[2]->getPosition(), placed.end);
+      EXPECT_EQ(sprites[1]->getPosition(), placed.start);
       EXPECT_FLOAT_EQ(sprites[1]->getScaleX(), placed.length * 0.01f);
       EXPECT_FLOAT_EQ(sprites[1]->getRotation(), placed.rotation);
     }
@@ -104,17 +105,17 @@ TEST_F(BodySkinTest, EveryCapsuleGetsTwoCapsAndABarInTheBodysColour) {
       ASSERT_NE(sprite, nullptr);
       EXPECT_EQ(sprite->getZOrder(), 1);
       EXPECT_EQ(sprite->getTag(), 0);
-      EXPECT_TRUE(sprite->getColor().equals({10, 200, 30}));
+      EXPECT_EQ(sprite->getColor(), (scene2d::ccColor3B{10, 200, 30}));
     }
     for (CCSprite* cap : {sprites[0], sprites[2]}) {
       EXPECT_EQ(cap->getParent(), body.circleBatch());
       EXPECT_FLOAT_EQ(cap->getScaleX(), radius * 0.04f);
       EXPECT_FLOAT_EQ(cap->getScaleY(), radius * 0.04f);
-      EXPECT_TRUE(cap->getAnchorPoint().equals({0.5f, 0.5f}));
+      EXPECT_EQ(cap->getAnchorPoint(), (scene2d::CCPoint{0.5f, 0.5f}));
     }
     EXPECT_EQ(sprites[1]->getParent(), body.rectangleBatch());
     EXPECT_FLOAT_EQ(sprites[1]->getScaleY(), radius * 0.04f * 1.02f);
-    EXPECT_TRUE(sprites[1]->getAnchorPoint().equals({0.0f, 0.5f}));
+    EXPECT_EQ(sprites[1]->getAnchorPoint(), (scene2d::CCPoint{0.0f, 0.5f}));
   }
   expectLaidOut(body);
   EXPECT_EQ(body.skinSprites(12)[0], nullptr) << "entries past the capsules stay empty";
@@ -164,7 +165,7 @@ TEST_F(BodySkinTest, AHumanShowsItsSkinOnlyWhileInPlay) {
   body.moveTo({0, 0, 0}, "NPivot");
   body.updateSkin();
   expectShown(false);
-  EXPECT_TRUE(body.skinSprites(0)[0]->getPosition().equals(before)) << "hidden where it was";
+  EXPECT_EQ(body.skinSprites(0)[0]->getPosition(), before) << "hidden where it was";
 }
 
 TEST_F(BodySkinTest, ABodyWhoseSkinImageIsMissingHasNoSkin) {

@@ -3,6 +3,7 @@
 // and a model whose init has not run.
 #include <memory>
 
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/detector_pair.h"
@@ -42,7 +43,7 @@ TEST_F(ModelTest, InitBuildsTheBodyAndItsCompanionsWithTheSolverInactive) {
   ASSERT_NE(model->body(), nullptr);
   EXPECT_EQ(model->body()->nodes().size(), 4u);
   EXPECT_EQ(model->body()->owner(), model.get());
-  EXPECT_TRUE(model->body()->colour().equals({1, 2, 3}));
+  EXPECT_EQ(model->body()->colour(), (scene2d::ccColor3B{1, 2, 3}));
   EXPECT_EQ(model->kind(), kModelPrimitive);
   EXPECT_EQ(model->extent(), 350.0);
   ASSERT_NE(model->solver(), nullptr);

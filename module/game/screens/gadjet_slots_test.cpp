@@ -26,6 +26,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/text/text_bitmap_renderer.h"
@@ -138,7 +139,7 @@ TEST_F(GadjetSlotsTest, WithoutGadgetsThePanelShowsThePlainButtonAndNoIcon) {
   EXPECT_TRUE(panel->getEquippedNames().empty());
   // 1024 x 768 with the 2048 set: the panel is at half scale.
   EXPECT_FLOAT_EQ(panel->panel()->getScale(), 0.5f);
-  EXPECT_TRUE(panel->slotAt(0)->button->getPosition().equals({160.0f - (2048.0f - 1024.0f) * 0.5f, 624.0f + 384.0f}));
+  EXPECT_EQ(panel->slotAt(0)->button->getPosition(), (scene2d::CCPoint{160.0f - (2048.0f - 1024.0f) * 0.5f, 624.0f + 384.0f}));
 }
 
 TEST_F(GadjetSlotsTest, AnEquippedGadgetShowsItsIconAndIsAnsweredAtSlotZero) {

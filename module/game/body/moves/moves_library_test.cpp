@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "module/engine/test/fake_host_sound.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/base/build_config.h"
 #include "module/game/base/unset_value.h"
 #include "module/game/base/xml_document_cache.h"
@@ -286,16 +287,16 @@ TEST_F(MovesLibraryTest, IntervalAttributesAndBothBoundsOnlyWithLTAndRB) {
               first.conditionlessPlatformBoundC());
   EXPECT_FALSE(first.conditionlessPlatformBoundV());
   ASSERT_TRUE(first.rightBounds() && first.leftBounds());
-  EXPECT_TRUE(first.rightBounds()->equals({-10, -20, 40, 60}));
-  EXPECT_TRUE(first.leftBounds()->equals({-30, -20, 40, 60}));
+  EXPECT_EQ(*first.rightBounds(), (scene2d::CCRect{-10, -20, 40, 60}));
+  EXPECT_EQ(*first.leftBounds(), (scene2d::CCRect{-30, -20, 40, 60}));
 
   const MoveInterval& second = intervalOf("Run", 1);
   EXPECT_EQ(second.start(), 2);
   EXPECT_EQ(second.end(), 3);
   EXPECT_FALSE(second.isSafe() || second.isLocked() || second.action());
   ASSERT_TRUE(second.rightBounds() && second.leftBounds()) << "LT of one part: its y is 0";
-  EXPECT_TRUE(second.rightBounds()->equals({5, 0, 2, 9}));
-  EXPECT_TRUE(second.leftBounds()->equals({-7, 0, 2, 9}));
+  EXPECT_EQ(*second.rightBounds(), (scene2d::CCRect{5, 0, 2, 9}));
+  EXPECT_EQ(*second.leftBounds(), (scene2d::CCRect{-7, 0, 2, 9}));
 
   const MoveInterval& third = intervalOf("Run", 2);
   EXPECT_FALSE(third.rightBounds() || third.leftBounds()) << "LT without RB";

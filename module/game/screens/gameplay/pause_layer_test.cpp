@@ -30,6 +30,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
@@ -192,7 +193,7 @@ TEST_F(PauseLayerTest, TheRowOfButtonsStandsAt614BelowTheCentreInDesignUnits) {
     SCOPED_TRACE(button.tag);
     MenuItemSpriteAnimated* item = layer->button(button.tag);
     ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->getPosition().equals({button.x, 384 - 614}));
+    EXPECT_EQ(item->getPosition(), (scene2d::CCPoint{button.x, 384 - 614}));
     EXPECT_FLOAT_EQ(item->getTouchMargin(), button.margin);
     if (button.tag >= 0) {
       EXPECT_EQ(item->getTag(), button.tag);
@@ -200,8 +201,8 @@ TEST_F(PauseLayerTest, TheRowOfButtonsStandsAt614BelowTheCentreInDesignUnits) {
   }
   EXPECT_EQ(layer->dimLayer()->getZOrder(), -2);
   EXPECT_FLOAT_EQ(layer->dimLayer()->getScale(), 5.0f);
-  EXPECT_TRUE(layer->mark(false, false)->getPosition().equals({406, -230}));
-  EXPECT_TRUE(layer->mark(true, true)->getPosition().equals({618, -230}));
+  EXPECT_EQ(layer->mark(false, false)->getPosition(), (scene2d::CCPoint{406, -230}));
+  EXPECT_EQ(layer->mark(true, true)->getPosition(), (scene2d::CCPoint{618, -230}));
 }
 
 TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
@@ -426,7 +427,7 @@ TEST_F(PauseLayerTest, MutedMusicAtTheStartShowsTheMusicOffImagesAndMark) {
   EXPECT_EQ(old->getParent(), nullptr) << "the old images leave the content layer";
   EXPECT_TRUE(shows(music->getNormalImage(), "musicButton"));
   EXPECT_EQ(music->getNormalImage()->getParent(), layer->contentLayer());
-  EXPECT_TRUE(music->getPosition().equals({618, -230}));
+  EXPECT_EQ(music->getPosition(), (scene2d::CCPoint{618, -230}));
   EXPECT_EQ(music->getSelectedImage()->getChildrenCount(), 1u);
   EXPECT_EQ(music->getDisabledImage()->getChildrenCount(), 1u);
   EXPECT_FALSE(layer->mark(true, true)->isVisible());

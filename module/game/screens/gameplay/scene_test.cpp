@@ -18,6 +18,7 @@
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/body/key_combination.h"
@@ -242,11 +243,11 @@ TEST_F(SceneTest, BarsFillWhatTheWindowHasBeyond4To3And16To9) {
       EXPECT_EQ(bar->getColor().r, 0);
     }
     if (c.bars == 2 && c.barScaleY == 1080) {
-      EXPECT_TRUE(found[1]->getPosition().equals(CCPoint(float(c.w), 0))) << "side bars";
+      EXPECT_EQ(found[1]->getPosition(), CCPoint(float(c.w), 0)) << "side bars";
       EXPECT_FLOAT_EQ(found[1]->getAnchorPoint().x, 1.0f);
     }
     if (c.bars == 2 && c.barScaleY == 32) {
-      EXPECT_TRUE(found[1]->getPosition().equals(CCPoint(0, float(c.h)))) << "top and bottom bars";
+      EXPECT_EQ(found[1]->getPosition(), CCPoint(0, float(c.h))) << "top and bottom bars";
     }
     EXPECT_FLOAT_EQ(scene->worldLayer()->getScale(), c.worldScale);
     EXPECT_FLOAT_EQ(scene->hudLayer()->getScale(), c.h / 1536.0f);
@@ -661,7 +662,7 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   Scene* scene = start();
   MenuItemSpriteAnimated* button = scene->gadgetLayer()->forceBlasterButton();
   ASSERT_NE(button, nullptr);
-  EXPECT_TRUE(button->getPosition().equals(CCPoint(120, 120))) << "slot 0";
+  EXPECT_EQ(button->getPosition(), CCPoint(120, 120)) << "slot 0";
   auto* count = dynamic_cast<CCLabelTTF*>(scene->gadgetLayer()->container()->getChildByTag(1010101));
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(std::string(count->getString()), "1 ");
@@ -687,7 +688,7 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   for (CCObject* child : *children) menus += dynamic_cast<CCMenu*>(child) != nullptr;
   EXPECT_EQ(menus, 1);
   ASSERT_NE(scene->gadgetLayer()->forceBlasterButton(), nullptr);
-  EXPECT_TRUE(scene->gadgetLayer()->forceBlasterButton()->getPosition().equals(CCPoint(120, 360))) << "slot 1";
+  EXPECT_EQ(scene->gadgetLayer()->forceBlasterButton()->getPosition(), CCPoint(120, 360)) << "slot 1";
 }
 
 // ---- debug tools ----

@@ -12,6 +12,7 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/buildings/building.h"
@@ -116,7 +117,7 @@ TEST_F(LayerTest, BuildingsChainOutToInAndRunnersLandAtTheirObjectsBuildingAndLa
     EXPECT_EQ(building.position().y, expected[i].y) << i;
     EXPECT_EQ(building.rightEdge(), expected[i].rightEdge) << i;
     EXPECT_EQ(building.layerIndex(), int32_t(i));
-    EXPECT_TRUE(building.area().equals(expected[i].area)) << i;
+    EXPECT_EQ(building.area(), expected[i].area) << i;
   }
   EXPECT_EQ(play.activation().lastBuilding(), &buildingOf(play, 2));
 
@@ -127,13 +128,13 @@ TEST_F(LayerTest, BuildingsChainOutToInAndRunnersLandAtTheirObjectsBuildingAndLa
   ASSERT_EQ(roof.objects().size(), 1u);
   ASSERT_EQ(roof.elementSets().size(), 2u) << "Block's set, then Post's";
   ASSERT_EQ(roof.platforms().size(), 1u);
-  EXPECT_TRUE(roof.platforms()[0]->bounds().equals(scene2d::CCRect(1017, 30, 100, 10)));
+  EXPECT_EQ(roof.platforms()[0]->bounds(), scene2d::CCRect(1017, 30, 100, 10));
   ASSERT_EQ(roof.spawns().size(), 1u);
   EXPECT_EQ(roof.spawns()[0]->spawnPoint().x, 1013.0);
   EXPECT_EQ(roof.spawns()[0]->spawnPoint().y, 7.0);
   const Building& wall = buildingOf(play, 1);
   ASSERT_EQ(wall.platforms().size(), 1u) << "the placement's own Block";
-  EXPECT_TRUE(wall.platforms()[0]->bounds().equals(scene2d::CCRect(1301, -29, 100, 10)));
+  EXPECT_EQ(wall.platforms()[0]->bounds(), scene2d::CCRect(1301, -29, 100, 10));
   EXPECT_NE(wall.platforms()[0], buildingOf(play, 2).platforms()[0]) << "each placement its own runners";
 
   EXPECT_EQ(play.activation().runners().size(), 6u);
@@ -225,10 +226,10 @@ TEST_F(LayerTest, PicturesGoToTheNodeByKindAndTilesOfOneSheetShareABatchWhoseZTh
 TEST_F(LayerTest, TheViewRectangleLiesLeftOfAndAboveTheCameraPoint) {
   Layer& play = oneBuilding("");
   play.update(500, 100);
-  EXPECT_TRUE(play.viewRect().equals(scene2d::CCRect(-260, -410, 760, 510)));
+  EXPECT_EQ(play.viewRect(), scene2d::CCRect(-260, -410, 760, 510));
   play.node()->setScale(2.0f);
   play.update(500, 100);
-  EXPECT_TRUE(play.viewRect().equals(scene2d::CCRect(120, -155, 380, 255)));
+  EXPECT_EQ(play.viewRect(), scene2d::CCRect(120, -155, 380, 255));
 }
 
 TEST_F(LayerTest, ImagesHideOffTheLeftShowShortOfTheRightAndStayVisiblePastIt) {

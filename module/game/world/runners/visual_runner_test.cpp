@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/base/unset_value.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/runners/mirror_table.h"
@@ -89,7 +90,7 @@ TEST_F(VisualRunnerTest, ARightFacingWallIsDrawnFromTheLeftPictureFlipped) {
   EXPECT_TRUE(runner.sprite()->isFlipX());
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleX(), 21.0f / 4.0f);
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleY(), 10.0f / 2.0f);
-  EXPECT_TRUE(runner.sprite()->getAnchorPoint().equals(scene2d::CCPoint(0.0f, 1.0f)));
+  EXPECT_EQ(runner.sprite()->getAnchorPoint(), scene2d::CCPoint(0.0f, 1.0f));
 }
 
 TEST_F(VisualRunnerTest, PlainTilesUseTheBackPictureTintedWithoutAnyFileSearch) {
@@ -146,7 +147,7 @@ TEST_F(VisualRunnerTest, ASheetPlaysLoopingAtOneAndAHalfWhateverTheSizeFromItsFo
   ASSERT_NE(runner.sprite(), nullptr);
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleX(), 1.5f);
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleY(), 1.5f);
-  EXPECT_TRUE(runner.sprite()->getAnchorPoint().equals(scene2d::CCPoint(0.0f, 1.0f)));
+  EXPECT_EQ(runner.sprite()->getAnchorPoint(), scene2d::CCPoint(0.0f, 1.0f));
   EXPECT_TRUE(runner.sprite()->isFrameDisplayed(
       scene2d::CCSpriteFrameCache::shared()->frameByName("v_fan_1.png")));
   // 0.05 s a frame: the third frame shows from 0.1 s on.
@@ -190,7 +191,7 @@ TEST_F(VisualRunnerTest, TheTransformMatrixMapsTheUnitSquareAndSeparateAttribute
     EXPECT_FLOAT_EQ(runner.sprite()->getScaleY(), -1.0f);
     EXPECT_FLOAT_EQ(runner.sprite()->getScaleX(), 1.0f) << "no size scale";
     EXPECT_TRUE(runner.sprite()->isFlipY());
-    EXPECT_TRUE(runner.sprite()->getAnchorPoint().equals(scene2d::CCPoint(0.0f, 0.0f)));
+    EXPECT_EQ(runner.sprite()->getAnchorPoint(), scene2d::CCPoint(0.0f, 0.0f));
   }
 }
 

@@ -11,8 +11,8 @@ function is production code that exists for tests alone; a test reaches what
 it checks through the public face, the node tree, or one
 `friend struct <Class>TestAccess` defined beside the tests.
 
-Files whose names hold "test", and folders named test, test_support, testdata
-or tests, are tests; files whose names hold "bench" and folders named bench
+Files whose names hold "test" or "fixture", and folders named test,
+test_support, testdata or tests, are tests; files whose names hold "bench" and folders named bench
 are benchmarks. Names are matched as words, so a name that production code
 uses anywhere (an override of a virtual the framework calls, a function whose
 address a table takes) is not listed.
@@ -36,7 +36,7 @@ SOURCES = ('.h', '.hpp', '.inc', '.c', '.cc', '.cpp')
 HEADERS = ('.h', '.hpp')
 TEST_FOLDERS = {'test', 'test_support', 'testdata', 'tests', 'fixtures'}
 BENCH_FOLDERS = {'bench'}
-SKIPPED_FOLDERS = {'fuzz'}
+SKIPPED_FOLDERS = {'corpus', 'regressions'}
 
 WORD = re.compile(r'[A-Za-z_]\w*')
 NOT_NAMES = {
@@ -50,7 +50,7 @@ SKIPPED_STATEMENTS = re.compile(r'^\s*(using|typedef|friend|template\s*<[^;]*>\s
 def kind_of(path):
     """'test', 'bench' or 'production' for a path relative to the root."""
     parts = path.split('/')
-    if parts[0] == 'tests' or TEST_FOLDERS & set(parts[:-1]) or 'test' in parts[-1]:
+    if parts[0] == 'tests' or TEST_FOLDERS & set(parts[:-1]) or 'test' in parts[-1] or 'fixture' in parts[-1]:
         return 'test'
     if BENCH_FOLDERS & set(parts[:-1]) or 'bench' in parts[-1]:
         return 'bench'

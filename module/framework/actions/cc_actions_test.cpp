@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "module/framework/test/action_fixture.h"
+#include "module/framework/test/cc_repeat_access.h"
 #include "module/framework/test/geometry_printers.h"
 
 namespace scene2d {
@@ -216,7 +217,7 @@ TEST_F(ActionTest, ARepeatedActionReadsTheRightProgressOnTheFrameARepetitionEnds
 TEST_F(ActionTest, ARepeatOfAnInstantActionCountsOneFewerPass) {
   CCNode* n = runningNode();
   CCRepeat* repeat = CCRepeat::create(CCCallFunc::create(&counter, &Counter::hit), 3);
-  EXPECT_EQ(repeat->getTimes(), 2u);
+  EXPECT_EQ(CCRepeatTestAccess::getTimes(*repeat), 2u);
   n->runAction(repeat);
   frames(3, 0.25f);
   EXPECT_EQ(counter.hits, 2);

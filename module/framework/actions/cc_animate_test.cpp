@@ -10,6 +10,7 @@
 #include "module/framework/actions/cc_animation.h"
 #include "module/framework/actions/cc_animation_frame.h"
 #include "module/framework/base/cc_array.h"
+#include "module/framework/test/cc_animate_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_fixture.h"
 
@@ -80,7 +81,7 @@ TEST_F(AnimateTest, EachFramesMarkIsTheShareOfALoopBeforeIt) {
   };
   for (const auto& c : cases) {
     CCAnimate* animate = CCAnimate::create(animation(c.units, 0.1f, c.loops));
-    const ccVector<float>& marks = animate->getFrameMarks();
+    const ccVector<float>& marks = CCAnimateTestAccess::getFrameMarks(*animate);
     ASSERT_EQ(marks.size(), c.marks.size());
     for (size_t i = 0; i < marks.size(); ++i) EXPECT_FLOAT_EQ(marks[i], c.marks[i]) << i;
     EXPECT_FLOAT_EQ(animate->getDuration(), c.duration);

@@ -18,8 +18,10 @@
 #include "module/framework/menu/cc_menu_item_sprite_bn.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer.h"
+#include "module/framework/test/cc_menu_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/label_fixture.h"
+#include "module/framework/test/menu_item_sprite_animated_access.h"
 #include "module/framework/text/cc_label_ttf.h"
 
 namespace scene2d {
@@ -190,12 +192,12 @@ TEST_F(MenuTest, ADisabledMenuAndASecondTouchAreRefused) {
   log.clear();
   menu->setEnabled(true);
   press(50, 60);
-  EXPECT_EQ(menu->getState(), kCCMenuStateTrackingTouch);
+  EXPECT_EQ(CCMenuTestAccess::getState(*menu), kCCMenuStateTrackingTouch);
   auto* second = new CCTouch(1, 0, CCPoint(50, 60));
   EXPECT_FALSE(menu->touchBegan(second, nullptr));
   second->release();
   release(50, 60);
-  EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
+  EXPECT_EQ(CCMenuTestAccess::getState(*menu), kCCMenuStateWaiting);
 }
 
 TEST_F(MenuTest, AnItemRemovedWhilePressedIsForgotten) {
@@ -203,9 +205,9 @@ TEST_F(MenuTest, AnItemRemovedWhilePressedIsForgotten) {
   CCMenu* menu = CCMenu::create({a});
   run({menu});
   press(50, 60);
-  EXPECT_EQ(menu->getSelectedItem(), a);
+  EXPECT_EQ(CCMenuTestAccess::getSelectedItem(*menu), a);
   menu->removeChild(a);
-  EXPECT_EQ(menu->getSelectedItem(), nullptr);
+  EXPECT_EQ(CCMenuTestAccess::getSelectedItem(*menu), nullptr);
   release(50, 60);
   EXPECT_EQ(log, (Log{"A selected"}));
 }
@@ -217,8 +219,8 @@ TEST_F(MenuTest, LeavingTheSceneEndsAPressWithoutActivating) {
   press(50, 60);
   run({});
   EXPECT_EQ(log, (Log{}));  // run() cleared the log after the switch...
-  EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
-  EXPECT_EQ(menu->getSelectedItem(), nullptr);
+  EXPECT_EQ(CCMenuTestAccess::getState(*menu), kCCMenuStateWaiting);
+  EXPECT_EQ(CCMenuTestAccess::getSelectedItem(*menu), nullptr);
   menu->release();
 }
 
@@ -446,7 +448,7 @@ TEST_F(AnimatedItemTest, TheHoverImageFollowsThePointerAndThePressedOneWins) {
     pointerAt(p.x, p.y);
     frame();
     EXPECT_EQ(shown(), p.shown) << p.x << "," << p.y;
-    EXPECT_EQ(item->isPointerOver(), p.over) << p.x << "," << p.y;
+    EXPECT_EQ(MenuItemSpriteAnimatedTestAccess::isPointerOver(*item), p.over) << p.x << "," << p.y;
   }
   // Pressed: the selected image whatever the pointer.
   pointerAt(50, 60);

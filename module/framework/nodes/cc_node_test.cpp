@@ -12,6 +12,7 @@
 #include "module/framework/input/cc_touch.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/grid_base.h"
+#include "module/framework/test/cc_node_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/node_fixture.h"
 
@@ -493,7 +494,7 @@ TEST_F(NodeTest, TheExtraTransformIsLoggedWithItsSixNumbers) {
   EXPECT_NE(host().output.back().find("1.000000 | 0.500000 | -2.000000 | 1.000000 | 3.000000 | 4.000000"),
             std::string::npos)
       << host().output.back();
-  EXPECT_TRUE(n->hasExtraTransform());
+  EXPECT_TRUE(CCNodeTestAccess::hasExtraTransform(*n));
 }
 
 class Conversions : public NodeTest {

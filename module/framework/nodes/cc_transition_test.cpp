@@ -3,6 +3,8 @@
 // dispatch switched off meanwhile, and what the screen shows.
 #include "module/framework/input/cc_touch_dispatcher.h"
 #include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/test/cc_touch_dispatcher_access.h"
+#include "module/framework/test/cc_transition_scene_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/scene_gl_fixture.h"
 
@@ -22,7 +24,7 @@ class TransitionOnGL : public SceneOnGL {
     made->addChild(colourLayer(colour, 0, 0, kWidth, kHeight));
     return made;
   }
-  bool dispatching() const { return director->getTouchDispatcher()->isDispatchEvents(); }
+  bool dispatching() const { return CCTouchDispatcherTestAccess::isDispatchEvents(*director->getTouchDispatcher()); }
   static CCLayerColor* colourOf(CCTransitionFade* fade) {
     return static_cast<CCLayerColor*>(fade->getChildByTag(kSceneFade));
   }
@@ -36,7 +38,7 @@ TEST_F(TransitionOnGL, AOneSecondFadeCoversAtHalfTimeAndSwitchesOnThePassAfterIt
   RecordingScene* b = scene("B");
   CCTransitionFade* fade = CCTransitionFade::create(1, b);
   ASSERT_NE(fade, nullptr);
-  EXPECT_EQ(fade->getOutScene(), a);
+  EXPECT_EQ(CCTransitionSceneTestAccess::getOutScene(*fade), a);
   director->replaceScene(fade);
   EXPECT_FALSE(dispatching());
 
@@ -99,7 +101,7 @@ TEST_F(TransitionOnGL, WithNoSceneRunningAnEmptySceneGoesOut) {
   RecordingScene* b = scene("B");
   CCTransitionFade* fade = CCTransitionFade::create(0.5f, b);
   ASSERT_NE(fade, nullptr);
-  CCScene* out = fade->getOutScene();
+  CCScene* out = CCTransitionSceneTestAccess::getOutScene(*fade);
   ASSERT_NE(out, nullptr);
   EXPECT_NE(out, b);
   EXPECT_EQ(out->getChildrenCount(), 0u);
@@ -124,7 +126,7 @@ TEST_F(TransitionOnGL, ASceneAskedForDuringAFadeFollowsItAndEveryOtherSceneLeave
   frameAt(125);
   RecordingScene* c = scene("C");
   CCTransitionFade* second = CCTransitionFade::create(1, c);
-  EXPECT_EQ(second->getOutScene(), b) << "the scene the first fade leads to goes out next";
+  EXPECT_EQ(CCTransitionSceneTestAccess::getOutScene(*second), b) << "the scene the first fade leads to goes out next";
   director->replaceScene(second);
   Log lifecycle;
   for (int64_t ms = 250; ms <= 3000; ms += 125) {
@@ -153,7 +155,7 @@ TEST_F(TransitionOnGL, TheIncomingSceneIsDrawnOnTopOfTheOutgoingOne) {
   RecordingScene* b = scene("B");
   auto* transition = new CCTransitionScene;
   ASSERT_TRUE(transition->initWithDuration(1, b));
-  EXPECT_TRUE(transition->isInSceneOnTop());
+  EXPECT_TRUE(CCTransitionSceneTestAccess::isInSceneOnTop(*transition));
   log.clear();
   transition->draw();
   EXPECT_EQ(log, (Log{"A.draw", "B.draw"}));

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "module/framework/gl/cc_draw_call_counter.h"
+#include "module/framework/test/cc_sprite_access.h"
+#include "module/framework/test/cc_sprite_frame_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_fixture.h"
 #include "module/framework/textures/cc_texture_atlas.h"
@@ -82,22 +84,22 @@ TEST_F(SpriteOwnTest, ATrimmedFrameSitsAtItsOffsetAndFlippingMirrorsTheOffset) {
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->getContentSize(), CCSize(8, 6));
   // The rectangle's corner: the offset plus half the trimmed margin.
-  EXPECT_EQ(sprite->getOffsetPosition(), CCPoint(3, 1));
+  EXPECT_EQ(CCSpriteTestAccess::getOffsetPosition(*sprite), CCPoint(3, 1));
   EXPECT_EQ(sprite->getQuad().bl.position.x, 3);
   EXPECT_EQ(sprite->getQuad().tr.position.x, 7);
   EXPECT_EQ(sprite->getQuad().tr.position.y, 3);
   sprite->setFlipX(true);
-  EXPECT_EQ(sprite->getOffsetPosition(), CCPoint(1, 1));
+  EXPECT_EQ(CCSpriteTestAccess::getOffsetPosition(*sprite), CCPoint(1, 1));
   sprite->setFlipY(true);
-  EXPECT_EQ(sprite->getOffsetPosition(), CCPoint(1, 3));
+  EXPECT_EQ(CCSpriteTestAccess::getOffsetPosition(*sprite), CCPoint(1, 3));
   EXPECT_TRUE(sprite->isFrameDisplayed(frame));
 
   // What the sprite shows, as a frame in pixels.
   director->setContentScaleFactorForTesting(2);
   const CCSpriteFrame* shown = sprite->displayFrame();
-  EXPECT_EQ(shown->getRectInPixels(), CCRect(0, 0, 8, 4));
-  EXPECT_EQ(shown->getOffsetInPixels(), CCPoint(2, -2));
-  EXPECT_EQ(shown->getOriginalSizeInPixels(), CCSize(16, 12));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getRectInPixels(*shown), CCRect(0, 0, 8, 4));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getOffsetInPixels(*shown), CCPoint(2, -2));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getOriginalSizeInPixels(*shown), CCSize(16, 12));
   EXPECT_EQ(shown->getTexture(), sheet);
 }
 

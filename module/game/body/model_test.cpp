@@ -11,6 +11,7 @@
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
+#include "module/game/test/detector_pair_access.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(ModelTest, AHumanGetsTheDetectorPairOnItsBodysTwoDetectors) {
   // The pair probes with the body's own detectors: a platform under the
   // vertical probe is listed as the vertical one's.
   ASSERT_NE(human->body()->verticalDetector(), nullptr);
-  EXPECT_TRUE(pair->verticalContacts().empty());
-  EXPECT_TRUE(pair->horizontalContacts().empty());
+  EXPECT_TRUE(DetectorPairTestAccess::verticalContacts(*pair).empty());
+  EXPECT_TRUE(DetectorPairTestAccess::horizontalContacts(*pair).empty());
 
   const std::unique_ptr<NotifiedModel> object = made<NotifiedModel>(kModelPrimitive);
   EXPECT_EQ(object->interaction()->detectors(), nullptr) << "kind 2, whatever it listens to";

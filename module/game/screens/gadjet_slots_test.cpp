@@ -26,6 +26,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
@@ -258,7 +259,7 @@ TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTh
   panel->slotAt(0)->button->activate();
   EXPECT_FALSE(panel->hasSelection());
   ASSERT_EQ(director->getSceneCount(), 2u) << "the run stays below the basket";
-  auto* fade = dynamic_cast<CCTransitionFade*>(director->getNextScene());
+  auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*director));
   ASSERT_NE(fade, nullptr);
   auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
   ASSERT_NE(basket, nullptr);
@@ -269,8 +270,8 @@ TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTh
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
   // The basket's way back.
   director->popScene();
-  EXPECT_EQ(director->getNextScene(), run);
-  EXPECT_FALSE(director->isPurgeRequested());
+  EXPECT_EQ(CCDirectorTestAccess::getNextScene(*director), run);
+  EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
@@ -50,6 +51,7 @@
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/player_file_writer_access.h"
 #include "module/game/world/run/game_settings.h"
 #include "module/game/world/run/main_game.h"
 
@@ -63,7 +65,7 @@ namespace {
 // null.
 inline TrackLoader* loaderAhead() {
   scene2d::CCDirector* director = scene2d::CCDirector::shared();
-  scene2d::CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+  scene2d::CCScene* next = CCDirectorTestAccess::getNextScene(*director) ? CCDirectorTestAccess::getNextScene(*director) : director->getRunningScene();
   auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(next);
   scene2d::CCScene* shown = fade ? fade->getInScene() : next;
   return shown ? dynamic_cast<TrackLoader*>(shown->getChildByTag(101)) : nullptr;
@@ -173,7 +175,7 @@ class PauseLayerTest : public GameTest {
 
   // The active profile, and the saves handed to the player-file writer.
   static UserRecord& record() { return *UserRecord::current(); }
-  static uint64_t saves() { return PlayerFileWriter::instance()->submittedCount(); }
+  static uint64_t saves() { return PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance()); }
 
   Scene* scene = nullptr;
 };
@@ -492,7 +494,7 @@ TEST_F(PauseLayerTest, LeavingForTheTrackSelectionStopsTheMusicAndFadesToTheLoad
   ASSERT_NE(loader, nullptr);
   EXPECT_TRUE(loader->purges());
   EXPECT_EQ(loader->mode(), kLoadTrackSelection);
-  auto* fade = dynamic_cast<CCTransitionFade*>(CCDirector::shared()->getNextScene());
+  auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*CCDirector::shared()));
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
 }

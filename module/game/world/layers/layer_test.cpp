@@ -14,6 +14,8 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/game/body/animation/animation_runner.h"
+#include "module/game/test/animation_render_access.h"
+#include "module/game/test/layer_access.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/debug/figure_circle.h"
@@ -176,7 +178,7 @@ TEST_F(LayerTest, PicturesGoToTheNodeByKindAndTilesOfOneSheetShareABatchWhoseZTh
     ASSERT_EQ(yard.images().size(), 5u);
     const std::vector<VisualRunner*>& images = yard.images();
 
-    EXPECT_EQ(play.batchCount(), 1u);
+    EXPECT_EQ(LayerTestAccess::batchCount(play), 1u);
     scene2d::CCNode* batch = images[0]->sprite()->getParent();
     ASSERT_NE(dynamic_cast<scene2d::CCSpriteBatchNode*>(batch), nullptr);
     EXPECT_EQ(images[1]->sprite()->getParent(), batch);
@@ -291,7 +293,7 @@ TEST_F(LayerTest, OnlyThePlayLayerUpdatesTheBuildingsInView) {
     Layer& layer = oneBuilding(birds, c.type);
     AnimationRunner& animation = *buildingOf(layer, 0).animations()[0];
     animation.play();
-    const auto state = [&] { return std::pair(animation.tick(), animation.frameIndex()); };
+    const auto state = [&] { return std::pair(animation.tick(), AnimationRenderTestAccess::frameIndex(animation)); };
     const auto before = state();
     layer.update(c.cx, 50);
     EXPECT_EQ(state() != before, c.stepped);

@@ -10,6 +10,7 @@
 #include "module/game/body/detector.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/platform_runner_access.h"
 #include "module/game/world/debug/figure_quad.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/runner_kind.h"
@@ -294,7 +295,7 @@ TEST_F(QuadRunnerTest, AQuadsPositionMovesIn1000thsAndItsDebugFigureFollows) {
   EXPECT_EQ(platform.position().x, 10.0);
   EXPECT_EQ(platform.position().y, 0.001);
   EXPECT_EQ(figure.rect(), &platform.bounds());
-  EXPECT_EQ(PlatformRunner("", 0, 0, 1, 1).debugFigure(), nullptr);
+  EXPECT_EQ(PlatformRunnerTestAccess::debugFigure(PlatformRunner("", 0, 0, 1, 1)), nullptr);
 }
 
 TEST_F(QuadRunnerTest, LookAheadTakesTheShapeOfNFramesAheadAndEndUndoesItExactly) {

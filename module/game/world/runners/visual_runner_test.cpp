@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/cc_node_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/game/base/unset_value.h"
 #include "module/game/test/level_fixture.h"
@@ -183,7 +184,7 @@ TEST_F(VisualRunnerTest, TheTransformMatrixMapsTheUnitSquareAndSeparateAttribute
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(read[i], expectedRead[i]) << i;
     runner.buildSprite();
     ASSERT_NE(runner.sprite(), nullptr);
-    const scene2d::CCAffineTransform& m = runner.sprite()->getExtraTransform();
+    const scene2d::CCAffineTransform& m = scene2d::CCNodeTestAccess::getExtraTransform(*runner.sprite());
     const float got[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
     const float expected[] = {c.m.a, c.m.b, c.m.c, c.m.d, c.m.tx, c.m.ty};
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(got[i], expected[i]) << i;

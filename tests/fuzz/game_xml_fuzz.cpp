@@ -11,6 +11,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/credits.h"
 #include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/test/achievements_access.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/track/track_description.h"
 #include "tests/fuzz/fuzz_host.h"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   seen += catalogue->getLocationList().size() + catalogue->getTricks().size();
   seen += Localization::instance()->getString("MENU_PLAY").size();
   seen += Credits::read("credits_eng.xml").entries.size();
-  seen += Achievements::instance()->getActivatedNames().size();
+  seen += AchievementsTestAccess::getActivatedNames(*Achievements::instance()).size();
   BodyDescription body;
   body.load("f.xml");
   seen += body.nodes().size() + body.edges().size() + body.figures().size();

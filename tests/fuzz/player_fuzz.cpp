@@ -6,6 +6,7 @@
 
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/profile_index.h"
+#include "module/game/test/achievements_access.h"
 #include "module/game/test/game_fixture.h"
 #include "tests/fuzz/fuzz_host.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* path : {"./Saves/colgen.rao", "./Saves/ach.sou", "./Saves/0.dat", "./Saves/1.dat", "./Saves/2.dat"})
     qkfuzz::putFile(path, data, size);
   ProfileIndex* index = ProfileIndex::instance();
-  g_sink = index->entries.size() + Achievements::instance()->getActivatedNames().size();
+  g_sink = index->entries.size() + AchievementsTestAccess::getActivatedNames(*Achievements::instance()).size();
   resetGameState();
   qkfuzz::endInput();
   return 0;

@@ -14,6 +14,7 @@
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/safe_file.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/achievements_access.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/kill_trial/trial_model.h"
 
@@ -33,7 +34,7 @@ State loadedState() {
     state.profiles.push_back(Profile{entry.name, record ? record->getCoins() : -1, record ? record->glassBroken : -1});
   }
   if (index->activeIndex >= 0) state.active = index->currentEntry().name;
-  state.achievements = Achievements::instance()->getActivatedNames();
+  state.achievements = AchievementsTestAccess::getActivatedNames(*Achievements::instance());
   return state;
 }
 

@@ -21,6 +21,7 @@
 #include "module/game/screens/menus/end_game_scene.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/achievements_access.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 
@@ -48,7 +49,7 @@ bool g_menuReached = false;
 std::string newAchievements(const std::string& screens) {
   g_menuReached = g_menuReached || screens.find("main_menu") != std::string::npos;
   if (!g_menuReached) return "";
-  const std::vector<std::string>& names = Achievements::instance()->getActivatedNames();
+  const std::vector<std::string>& names = AchievementsTestAccess::getActivatedNames(*Achievements::instance());
   std::string text;
   for (; g_achievementsSeen < names.size(); ++g_achievementsSeen) {
     if (!text.empty()) text += ',';

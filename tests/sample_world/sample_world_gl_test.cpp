@@ -22,6 +22,7 @@
 #include "module/game/services/sound/wav_file.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/track_description_access.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/runners/mirror_table.h"
@@ -154,7 +155,7 @@ TEST_P(SampleTrackTest, BuildingTheTrackFindsEveryPicture) {
   TrackDescription track(std::string(GetParam()) + ".xml", nullptr);
   ASSERT_FALSE(track.participants().empty());
   ASSERT_FALSE(track.layers().empty());
-  ASSERT_EQ(track.sheetLibraries().size(), 1u);
+  ASSERT_EQ(TrackDescriptionTestAccess::sheetLibraries(track).size(), 1u);
   // Every level object the library defines, as the description built them
   // (the registry deletes them), each picture with its sprite.
   int pictures = 0;

@@ -16,6 +16,7 @@
 #include "module/framework/input/cc_keypad_dispatcher.h"
 #include "module/game/app/app_delegate.h"
 #include "module/game/services/player/player_file_writer.h"
+#include "module/game/test/player_file_writer_access.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 
@@ -44,7 +45,7 @@ int64_t wallClockNs() {
 // The main menu is up and the writer has written the first record.
 bool readyToCrash() {
   const PlayerFileWriter* writer = PlayerFileWriter::instance();
-  return replay::screensNow().find("main_menu") != std::string::npos && writer->submittedCount() > 0 &&
+  return replay::screensNow().find("main_menu") != std::string::npos && PlayerFileWriterTestAccess::submittedCount(*writer) > 0 &&
          writer->threaded();
 }
 
@@ -60,7 +61,7 @@ int gameMain(int, char**) {
     if (readyToCrash()) {
       const PlayerFileWriter* writer = PlayerFileWriter::instance();
       checks::say("CRASH_KEY: %" PRId64 " K at %" PRId64 " saves=%" PRIu64 " writer=%d", frame, wallClockNs(),
-                  writer->submittedCount(), writer->threaded() ? 1 : 0);
+                  PlayerFileWriterTestAccess::submittedCount(*writer), writer->threaded() ? 1 : 0);
       replay::handKey(kKeyK, true);
     }
     if (!delegate->runPass()) break;

@@ -61,12 +61,11 @@ class CQkDzArchive {
   }
   const char* Path() const { return path_; }
   CQkDzChunkStore& Store() { return store_; }
-  QkDzLzRangeCodec& LzCodec() { return lz_; }
-  uint32_t WorkSize() const { return workSize_; }
   // Whether `handle` is a file open in this archive.
   bool Holds(const void* handle) const;
 
  private:
+  friend struct CQkDzArchiveTestAccess;
   int ReadLists();
   int CheckTables();
   int32_t FileSize(const QkDzFileHandle* handle) const;

@@ -7,6 +7,8 @@
 #include "module/engine/dz/dz_archive.h"
 #include "module/engine/dz/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/test/dz_archive_access.h"
+#include "module/engine/test/dz_lz_codec_access.h"
 
 namespace {
 
@@ -246,8 +248,8 @@ TEST_F(DzArchiveTest, WorkBufferIsMinBufSizeRaisedByWholeChunks) {
     }
     ASSERT_EQ(QkDzAttach("work.dz"), QK_DZ_OK);
     CQkDzArchive* mounted = QkDzArchiveAt(QkDzArchiveCount() - 1);
-    EXPECT_EQ(mounted->WorkSize(), c.work) << (c.minBufSize ? c.minBufSize : "missing");
-    EXPECT_EQ(mounted->LzCodec().BlockSize(), c.lzBlock);
+    EXPECT_EQ(CQkDzArchiveTestAccess::WorkSize(*mounted), c.work) << (c.minBufSize ? c.minBufSize : "missing");
+    EXPECT_EQ(QkDzLzRangeCodecTestAccess::BlockSize(CQkDzArchiveTestAccess::LzCodec(*mounted)), c.lzBlock);
     QkDzDetachAll();
   }
 }

@@ -51,9 +51,6 @@ class QkDzLzRangeCodec final : public QkDzCodec {
   uint32_t Methods() const override { return QK_DZ_METHOD_LZ; }
   void Shutdown() override;
 
-  int32_t BlockSize() const { return blockSize_; }
-  int SnapshotChunk(int entry) const { return snapshots_[entry].chunk; }
-
   // Models of one set: the main model and Cx x Md distance models.
   struct ModelSet {
     QkDzFreqModel* models = nullptr;  // [0] main, then the distance models context by context
@@ -62,6 +59,7 @@ class QkDzLzRangeCodec final : public QkDzCodec {
   };
 
  private:
+  friend struct QkDzLzRangeCodecTestAccess;
   int Fail(int error);
   int NextByte(QkDzRangeDecoder& decoder);
   int StartDecoder(QkDzRangeDecoder& decoder, qvoFile file, int64_t position);

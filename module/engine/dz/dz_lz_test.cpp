@@ -11,6 +11,8 @@
 #include "module/engine/dz/dz_archive.h"
 #include "module/engine/dz/dz_lz_codec.h"
 #include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/test/dz_archive_access.h"
+#include "module/engine/test/dz_lz_codec_access.h"
 #include "tools/dzpack/lz_encoder.h"
 
 namespace {
@@ -106,10 +108,10 @@ TEST_F(DzLzTest, PhrasesFromFourDictionariesDecodeWithTheirOwnPresets) {
   for (const auto& [path, content] : expected) EXPECT_EQ(readFile(path.c_str()), content) << path;
   // Dictionaries 0, 1, 2, 3 and 0 again went through the three snapshot
   // entries in turn: 3 replaced 0, then 0 replaced 1.
-  const QkDzLzRangeCodec& codec = QkDzArchiveAt(0)->LzCodec();
-  EXPECT_EQ(codec.SnapshotChunk(0), 3);
-  EXPECT_EQ(codec.SnapshotChunk(1), 0);
-  EXPECT_EQ(codec.SnapshotChunk(2), 2);
+  const QkDzLzRangeCodec& codec = CQkDzArchiveTestAccess::LzCodec(*QkDzArchiveAt(0));
+  EXPECT_EQ(QkDzLzRangeCodecTestAccess::SnapshotChunk(codec, 0), 3);
+  EXPECT_EQ(QkDzLzRangeCodecTestAccess::SnapshotChunk(codec, 1), 0);
+  EXPECT_EQ(QkDzLzRangeCodecTestAccess::SnapshotChunk(codec, 2), 2);
   // In another order, and with blocks four times as large.
   QkDzDetachAll();
   ASSERT_EQ(qvoConfigSetString("dz", "MinBufSize", "256"), 0);

@@ -59,7 +59,6 @@ class CQkHTTP {
   void Cancel();
 
   bool Failed() const { return failed_; }
-  bool TimedOut() const { return timedOut_; }
   // The status line's number once the headers are in, else 0. Every status
   // is delivered alike: the caller decides what it means.
   int32_t StatusCode() const { return statusCode_; }
@@ -68,6 +67,7 @@ class CQkHTTP {
   CQkHTTP& operator=(const CQkHTTP&) = delete;
 
  private:
+  friend struct CQkHTTPTestAccess;
   friend class QkHttpLookupQueue;
   enum class Pull { kBytes, kWouldBlock, kEnd, kError };
   struct CallScope;

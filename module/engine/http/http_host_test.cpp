@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "module/engine/http/http_lookup.h"
+#include "module/engine/test/http_access.h"
 #include "tests/real_host/real_host_fixture.h"
 #include "tests/real_host/scripted_server.h"
 
@@ -67,7 +68,7 @@ struct Caller {
       return;
     }
     CQkHTTP* client = self->client;
-    if (!client->Failed() && !client->TimedOut() && !client->IsFinished() && count > 0) self->read();
+    if (!client->Failed() && !CQkHTTPTestAccess::TimedOut(*client) && !client->IsFinished() && count > 0) self->read();
   }
 };
 
@@ -265,7 +266,7 @@ TEST_F(HttpHostTest, AReadTimeOutGivesThePartialCountWithoutFailing) {
   ASSERT_EQ(start(caller, local(server.port(), "/")), 0);
   ASSERT_TRUE(yieldUntil([&] { return !caller.counts.empty(); }));
   EXPECT_EQ(caller.counts, (std::vector<int32_t>{4}));
-  EXPECT_TRUE(caller.client->TimedOut());
+  EXPECT_TRUE(CQkHTTPTestAccess::TimedOut(*caller.client));
   EXPECT_FALSE(caller.client->Failed());
   EXPECT_FALSE(caller.client->IsFinished());
   yieldFor(std::chrono::milliseconds(100));

@@ -11,6 +11,7 @@
 
 #include "module/engine/http/http.h"
 #include "module/engine/http/http_lookup.h"
+#include "module/engine/test/http_access.h"
 #include "tests/real_host/real_host_fixture.h"
 #include "tests/real_host/scripted_server.h"
 
@@ -44,7 +45,7 @@ struct BodyReader {
     auto* reader = static_cast<BodyReader*>(self);
     if (count > 0) reader->body.append(reader->buffer, size_t(count));
     CQkHTTP* client = reader->client;
-    if (client->Failed() || client->TimedOut() || client->IsFinished() || count <= 0)
+    if (client->Failed() || CQkHTTPTestAccess::TimedOut(*client) || client->IsFinished() || count <= 0)
       reader->ended = true;
     else
       reader->read();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "module/engine/test/fixture.h"
+#include "module/engine/test/memory_selector_access.h"
 #include "module/engine/util/mem_bucket_dl_buffer.h"
 #include "module/engine/util/memory_selector.h"
 #include "module/engine/util/util.h"
@@ -129,7 +130,7 @@ TEST_F(MemBucketsTest, ABlockIsReleasedToItsBucketAfterTheCurrentOneChanged) {
   ASSERT_EQ(QkMemPushBucket(2), 0);
   void* block = QkMemMalloc(200);
   QkMemPopBucket();
-  EXPECT_EQ(table().CurrentIndex(), 0);
+  EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 0);
   const size_t liveBefore = host().liveCount();
   QkMemFree(block);
   EXPECT_EQ(bucket(2)->GetUsed(), 0);
@@ -229,7 +230,7 @@ TEST_F(MemBucketsTest, ADestroyedBucketsBlockGoesBackToItsParent) {
   EXPECT_EQ(QkMemDestroyBucket(3), 1) << "nothing left there";
   EXPECT_EQ(QkMemDestroyBucket(2), 0);
   EXPECT_FALSE(hostHolds(outerBlock));
-  EXPECT_EQ(table().CurrentIndex(), 0) << "a destroyed current bucket hands over to System";
+  EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 0) << "a destroyed current bucket hands over to System";
   EXPECT_EQ(QkMemGetSelector()->GetCurrentBucket(1), QkMemSystemBucket());
 }
 
@@ -263,12 +264,12 @@ TEST_F(MemBucketsTest, BucketOneCanNeverBeCurrent) {
   ASSERT_EQ(QkMemSetBucket(2), 0);
   EXPECT_EQ(QkMemSetBucket(1), 1);
   EXPECT_EQ(lastReport(), kBucketOneReport);
-  EXPECT_EQ(table().CurrentIndex(), 2);
+  EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 2);
   EXPECT_EQ(QkMemSetBucket(9), 1);
   EXPECT_EQ(lastReport(), "Bucket index 9 is outside the table of 8 buckets");
   EXPECT_EQ(QkMemPushBucket(9), 1);
-  EXPECT_EQ(table().StackDepth(), 0);
-  EXPECT_EQ(table().CurrentIndex(), 2);
+  EXPECT_EQ(QkMemorySelectorTestAccess::StackDepth(table()), 0);
+  EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 2);
 }
 
 // A 21st push first pops the top entry (making it current), so the bucket
@@ -279,17 +280,17 @@ TEST_F(MemBucketsTest, AFullStackPopsItsTopBeforePushing) {
   ASSERT_EQ(QkMemCreateBucket(3, "Three", 8192), 0);
   for (int i = 0; i < 19; ++i) ASSERT_EQ(QkMemPushBucket(2), 0);
   ASSERT_EQ(QkMemPushBucket(3), 0);
-  EXPECT_EQ(table().StackDepth(), 20);
-  EXPECT_EQ(table().CurrentIndex(), 3);
+  EXPECT_EQ(QkMemorySelectorTestAccess::StackDepth(table()), 20);
+  EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 3);
   ASSERT_EQ(QkMemPushBucket(2), 0);
-  EXPECT_EQ(table().StackDepth(), 20);
+  EXPECT_EQ(QkMemorySelectorTestAccess::StackDepth(table()), 20);
   QkMemPopBucket();
-  EXPECT_EQ(table().CurrentIndex(), 2) << "3 was never pushed";
+  EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 2) << "3 was never pushed";
   for (int i = 0; i < 19; ++i) QkMemPopBucket();
-  EXPECT_EQ(table().CurrentIndex(), 0);
-  EXPECT_EQ(table().StackDepth(), 0);
+  EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 0);
+  EXPECT_EQ(QkMemorySelectorTestAccess::StackDepth(table()), 0);
   QkMemPopBucket();
-  EXPECT_EQ(table().CurrentIndex(), 0);
+  EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 0);
 }
 
 // ---- reports, moves and strays -------------------------------------------------------------------

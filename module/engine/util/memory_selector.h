@@ -45,12 +45,10 @@ class QkMemorySelector : public CQkMemBucketSelector {
   // buckets made inside it.
   void DestroyAll();
 
-  int Count() const { return count_; }
   const QkMemBucketRecord& Record(int index) const { return records_[index]; }
-  int CurrentIndex() const { return currentIndex_; }
-  int StackDepth() const { return depth_; }
 
  private:
+  friend struct QkMemorySelectorTestAccess;
   QkMemorySelector(int count, QkMemBucketRecord* records, CQkMemBucket** search, CQkMemBucket* system);
   bool inTable(int index) const;
 

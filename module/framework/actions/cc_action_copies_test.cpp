@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "module/framework/test/action_fixture.h"
+#include "module/framework/test/cc_call_func_access.h"
 
 namespace scene2d {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(ActionCopies, EveryClassCopiesIntoAnEqualActionThatHasNotStarted) {
 TEST_F(ActionCopies, ACallCopyCallsTheSameMemberOfTheSameTarget) {
   auto* call = CCCallFunc::create(&counter, &Counter::hit);
   auto* copy = static_cast<CCCallFunc*>(call->duplicate());
-  EXPECT_EQ(copy->getSelectorTarget(), &counter);
+  EXPECT_EQ(CCCallFuncTestAccess::getSelectorTarget(*copy), &counter);
   EXPECT_EQ(copy->getSelector(), call->getSelector());
   EXPECT_EQ(counter.getReferenceCount(), 3u);  // ours and both calls'
   copy->execute();

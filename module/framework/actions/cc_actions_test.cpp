@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "module/framework/test/action_fixture.h"
+#include "module/framework/test/cc_repeat_access.h"
+#include "module/framework/test/geometry_printers.h"
 
 namespace scene2d {
 namespace {
@@ -15,14 +17,14 @@ TEST_F(ActionTest, AMoveShowsProgressZeroFirstAndArrivesOnTheFrameTheTimeIsUp) {
   n->setPosition(CCPoint(10, 20));
   n->runAction(CCMoveBy::create(1, CCPoint(100, 0)));
   frame(0.0625f);
-  EXPECT_TRUE(n->getPosition().equals(CCPoint(10, 20))) << "the first frame's time is dropped";
+  EXPECT_EQ(n->getPosition(), CCPoint(10, 20)) << "the first frame's time is dropped";
   frames(8, 0.0625f);
   EXPECT_FLOAT_EQ(n->getPositionX(), 60);
   n->setPosition(CCPoint(n->getPositionX(), n->getPositionY() + 50));  // someone else moves it
   frames(7, 0.0625f);
   EXPECT_TRUE(hasActions(n));
   frame(0.0625f);  // 1 s summed
-  EXPECT_TRUE(n->getPosition().equals(CCPoint(110, 70)));
+  EXPECT_EQ(n->getPosition(), CCPoint(110, 70));
   EXPECT_FALSE(hasActions(n));
 }
 
@@ -56,11 +58,11 @@ TEST_F(ActionTest, AMoveToGoesFromWhereverTheNodeIsWhenItStarts) {
   n->setPosition(CCPoint(-4, 8));
   auto* move = CCMoveTo::create(0.5f, CCPoint(4, 0));
   n->runAction(move);
-  EXPECT_TRUE(move->getOffset().equals(CCPoint(8, -8)));
+  EXPECT_EQ(move->getOffset(), CCPoint(8, -8));
   frames(2, 0.25f);
-  EXPECT_TRUE(n->getPosition().equals(CCPoint(0, 4)));
+  EXPECT_EQ(n->getPosition(), CCPoint(0, 4));
   frame(0.25f);
-  EXPECT_TRUE(n->getPosition().equals(CCPoint(4, 0)));
+  EXPECT_EQ(n->getPosition(), CCPoint(4, 0));
 }
 
 TEST_F(ActionTest, RotateAndScaleGoFromTheNodesValuesAtTheStart) {
@@ -145,10 +147,10 @@ TEST_F(ActionTest, LongerSequencesNestToTheLeftAndFinishEachActionEvenWhenAFrame
   n->runAction(sequence);
   frame(0.25f);
   frame(1.5f);  // past the first move and the call in one frame
-  EXPECT_TRUE(n->getPosition().equals(CCPoint(10, 5)));
+  EXPECT_EQ(n->getPosition(), CCPoint(10, 5));
   EXPECT_EQ(counter.hits, 1);
   frame(0.5f);
-  EXPECT_TRUE(n->getPosition().equals(CCPoint(10, 10)));
+  EXPECT_EQ(n->getPosition(), CCPoint(10, 10));
   EXPECT_EQ(counter.hits, 1);
 }
 
@@ -215,7 +217,7 @@ TEST_F(ActionTest, ARepeatedActionReadsTheRightProgressOnTheFrameARepetitionEnds
 TEST_F(ActionTest, ARepeatOfAnInstantActionCountsOneFewerPass) {
   CCNode* n = runningNode();
   CCRepeat* repeat = CCRepeat::create(CCCallFunc::create(&counter, &Counter::hit), 3);
-  EXPECT_EQ(repeat->getTimes(), 2u);
+  EXPECT_EQ(CCRepeatTestAccess::getTimes(*repeat), 2u);
   n->runAction(repeat);
   frames(3, 0.25f);
   EXPECT_EQ(counter.hits, 2);

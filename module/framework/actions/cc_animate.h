@@ -35,10 +35,8 @@ class CCAnimate : public CCActionInterval {
   // Keeps the animation already held, else retains the new one.
   virtual void setAnimation(CCAnimation* animation);
 
-  // The progress of one loop at which each frame is shown.
-  const ccVector<float>& getFrameMarks() const { return frameMarks_; }
-
  private:
+  friend struct CCAnimateTestAccess;
   CCAnimation* animation_ = nullptr;
   ccVector<float> frameMarks_;
   uint32_t nextFrame_ = 0;

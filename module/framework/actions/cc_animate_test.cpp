@@ -10,6 +10,8 @@
 #include "module/framework/actions/cc_animation.h"
 #include "module/framework/actions/cc_animation_frame.h"
 #include "module/framework/base/cc_array.h"
+#include "module/framework/test/cc_animate_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_fixture.h"
 
 namespace scene2d {
@@ -79,7 +81,7 @@ TEST_F(AnimateTest, EachFramesMarkIsTheShareOfALoopBeforeIt) {
   };
   for (const auto& c : cases) {
     CCAnimate* animate = CCAnimate::create(animation(c.units, 0.1f, c.loops));
-    const ccVector<float>& marks = animate->getFrameMarks();
+    const ccVector<float>& marks = CCAnimateTestAccess::getFrameMarks(*animate);
     ASSERT_EQ(marks.size(), c.marks.size());
     for (size_t i = 0; i < marks.size(); ++i) EXPECT_FLOAT_EQ(marks[i], c.marks[i]) << i;
     EXPECT_FLOAT_EQ(animate->getDuration(), c.duration);
@@ -152,7 +154,7 @@ TEST_F(AnimateTest, AReverseShowsCopiesOfTheFramesBackwardsWithTheSameTiming) {
     const auto* original = static_cast<const CCAnimationFrame*>(played->getFrames()->objectAtIndex(uint32_t(order[i])));
     EXPECT_NE(frame, original) << "a copy";
     EXPECT_EQ(frame->getDelayUnits(), original->getDelayUnits());
-    EXPECT_TRUE(frame->getSpriteFrame()->getRect().equals(original->getSpriteFrame()->getRect()));
+    EXPECT_EQ(frame->getSpriteFrame()->getRect(), original->getSpriteFrame()->getRect());
   }
 
   auto* copy = static_cast<CCAnimate*>(animate->duplicate());

@@ -36,10 +36,10 @@ class CCCallFunc : public CCActionInstant {
   // Slot 10: the selector on its target, when both are set.
   virtual void execute();
 
-  CCObject* getSelectorTarget() const { return selectorTarget_; }
   ccCallFuncSelector getSelector() const { return selector_; }
 
  private:
+  friend struct CCCallFuncTestAccess;
   CCObject* selectorTarget_ = nullptr;
   int32_t scriptHandler_ = 0;
   ccCallFuncSelector selector_ = nullptr;

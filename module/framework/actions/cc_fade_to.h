@@ -19,9 +19,8 @@ class CCFadeTo : public CCActionInterval {
   void startWithTarget(CCObject* target) override;
   void update(float progress) override;
 
-  uint8_t getTargetOpacity() const { return toOpacity_; }
-
  private:
+  friend struct CCFadeToTestAccess;
   uint8_t toOpacity_ = 0;
   uint8_t fromOpacity_ = 0;
 };

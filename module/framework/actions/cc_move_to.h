@@ -17,9 +17,8 @@ class CCMoveTo : public CCMoveBy {
   // The offset becomes the end position less the node's.
   void startWithTarget(CCObject* target) override;
 
-  const CCPoint& getEndPosition() const { return end_; }
-
  private:
+  friend struct CCMoveToTestAccess;
   CCPoint end_;
 };
 

@@ -32,10 +32,9 @@ class CCRepeat : public CCActionInterval {
   CCFiniteTimeAction* reverse() const override;
 
   CCFiniteTimeAction* getInnerAction() const { return inner_; }
-  // The repetitions counted (one fewer than asked over an instant action).
-  uint32_t getTimes() const { return times_; }
 
  private:
+  friend struct CCRepeatTestAccess;
   // The times create was given.
   uint32_t askedTimes() const { return innerIsInstant_ ? times_ + 1 : times_; }
   // The inner action's share of the whole duration.

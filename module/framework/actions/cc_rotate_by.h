@@ -20,10 +20,8 @@ class CCRotateBy : public CCActionInterval {
   // The opposite angles.
   CCFiniteTimeAction* reverse() const override;
 
-  float getAngleX() const { return angleX_; }
-  float getAngleY() const { return angleY_; }
-
  private:
+  friend struct CCRotateByTestAccess;
   float angleX_ = 0.0f;
   float startX_ = 0.0f;
   float angleY_ = 0.0f;

@@ -17,10 +17,8 @@ class CCScaleTo : public CCActionInterval {
   void startWithTarget(CCObject* target) override;
   void update(float progress) override;
 
-  float getEndScaleX() const { return endX_; }
-  float getEndScaleY() const { return endY_; }
-
  private:
+  friend struct CCScaleToTestAccess;
   float startX_ = 0.0f;
   float startY_ = 0.0f;
   float endX_ = 0.0f;

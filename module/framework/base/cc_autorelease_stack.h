@@ -31,13 +31,13 @@ class CCAutoreleaseStack {
   // says, without releasing it.
   void removeObject(CCObject* object);
 
-  CCAutoreleasePool* getCurrentPool() const { return current_; }
   uint32_t getPoolCount() const;
 
   static void* operator new(size_t size);
   static void operator delete(void* block);
 
  private:
+  friend struct CCAutoreleaseStackTestAccess;
   CCAutoreleaseStack();
   ~CCAutoreleaseStack();
 

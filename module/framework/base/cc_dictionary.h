@@ -40,7 +40,6 @@ class CCDictionary : public CCObject {
   void removeAllObjects();
 
   uint32_t count() const;
-  KeyType getKeyType() const { return keyType_; }
   // The first element in insertion order; CCDictionaryElement::next walks on.
   CCDictionaryElement* firstElement() const { return elements_; }
 
@@ -49,6 +48,7 @@ class CCDictionary : public CCObject {
   CCObject* duplicate() const override;
 
  private:
+  friend struct CCDictionaryTestAccess;
   CCDictionaryElement* findText(const char* key, size_t length) const;
   CCDictionaryElement* newElement(CCObject* object);
   // Old object kept alive across the removal of its element, so that a

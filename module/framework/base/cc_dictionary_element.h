@@ -16,12 +16,12 @@ constexpr uint32_t kCCDictionaryMaxKeyLength = 256;
 class CCDictionaryElement {
  public:
   const char* getStrKey() const { return strKey_; }
-  int32_t getIntKey() const { return intKey_; }
   CCObject* getObject() const { return object_; }
   // The next element in insertion order, or null.
   CCDictionaryElement* next() const { return static_cast<CCDictionaryElement*>(hh.next); }
 
  private:
+  friend struct CCDictionaryElementTestAccess;
   friend class CCDictionary;
 
   char strKey_[kCCDictionaryMaxKeyLength + 1];

@@ -7,6 +7,8 @@
 #include "module/framework/base/cc_dictionary.h"
 #include "module/framework/base/cc_integer.h"
 #include "module/framework/base/cc_string.h"
+#include "module/framework/test/cc_dictionary_access.h"
+#include "module/framework/test/cc_dictionary_element_access.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/test/probe.h"
 
@@ -21,7 +23,7 @@ class DictionaryTest : public FrameworkTest {
     std::string out;
     for (CCDictionaryElement* element = dictionary->firstElement(); element; element = element->next()) {
       if (!out.empty()) out += ' ';
-      out += dictionary->getKeyType() == CCDictionary::kKeyInt ? std::to_string(element->getIntKey())
+      out += CCDictionaryTestAccess::getKeyType(*dictionary) == CCDictionary::kKeyInt ? std::to_string(CCDictionaryElementTestAccess::getIntKey(*element))
                                                                  : element->getStrKey();
     }
     return out;
@@ -31,7 +33,7 @@ class DictionaryTest : public FrameworkTest {
 
 TEST_F(DictionaryTest, TextKeysFindTheirObjectsAndIterateInInsertionOrder) {
   CCDictionary* dictionary = CCDictionary::create();
-  EXPECT_EQ(dictionary->getKeyType(), CCDictionary::kKeyUndefined);
+  EXPECT_EQ(CCDictionaryTestAccess::getKeyType(*dictionary), CCDictionary::kKeyUndefined);
   EXPECT_EQ(dictionary->objectForKey("a"), nullptr);
   EXPECT_EQ(dictionary->objectForIntKey(0), nullptr);
 
@@ -40,7 +42,7 @@ TEST_F(DictionaryTest, TextKeysFindTheirObjectsAndIterateInInsertionOrder) {
   dictionary->setObject(one, "one");
   dictionary->setObject(two, "two");
   dictionary->setObject(one, "");
-  EXPECT_EQ(dictionary->getKeyType(), CCDictionary::kKeyString);
+  EXPECT_EQ(CCDictionaryTestAccess::getKeyType(*dictionary), CCDictionary::kKeyString);
   EXPECT_EQ(dictionary->count(), 3u);
   EXPECT_EQ(dictionary->objectForKey("one"), one);
   EXPECT_EQ(dictionary->objectForKey("two"), two);
@@ -121,7 +123,7 @@ TEST_F(DictionaryTest, IntegerKeysFixTheKeyType) {
   dictionary->setObjectForIntKey(a, -3);
   dictionary->setObjectForIntKey(b, 0);
   dictionary->setObjectForIntKey(a, 70000);
-  EXPECT_EQ(dictionary->getKeyType(), CCDictionary::kKeyInt);
+  EXPECT_EQ(CCDictionaryTestAccess::getKeyType(*dictionary), CCDictionary::kKeyInt);
   EXPECT_EQ(dictionary->objectForIntKey(-3), a);
   EXPECT_EQ(dictionary->objectForIntKey(0), b);
   EXPECT_EQ(dictionary->objectForIntKey(1), nullptr);
@@ -143,7 +145,7 @@ TEST_F(DictionaryTest, NullKeysAndObjectsChangeNothing) {
   CCDictionary* dictionary = CCDictionary::create();
   dictionary->setObject(nullptr, "k");
   dictionary->setObjectForIntKey(nullptr, 1);
-  EXPECT_EQ(dictionary->getKeyType(), CCDictionary::kKeyUndefined);
+  EXPECT_EQ(CCDictionaryTestAccess::getKeyType(*dictionary), CCDictionary::kKeyUndefined);
   dictionary->setObject(CCString::create("v"), nullptr);
   EXPECT_EQ(dictionary->objectForKey(nullptr), nullptr);
   dictionary->removeObjectForKey(nullptr);
@@ -196,7 +198,7 @@ TEST_F(DictionaryTest, ADuplicateCopiesEveryObjectUnderItsKey) {
 
   auto* empty = static_cast<CCDictionary*>(CCDictionary::create()->duplicate());
   EXPECT_EQ(empty->count(), 0u);
-  EXPECT_EQ(empty->getKeyType(), CCDictionary::kKeyUndefined);
+  EXPECT_EQ(CCDictionaryTestAccess::getKeyType(*empty), CCDictionary::kKeyUndefined);
   empty->release();
 }
 

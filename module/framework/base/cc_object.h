@@ -30,7 +30,6 @@ class CCObject : public CCCopying {
   CCObject* autorelease();
 
   uint32_t getId() const { return id_; }
-  int32_t getScriptHandle() const { return scriptHandle_; }
   uint32_t getReferenceCount() const { return referenceCount_; }
   uint32_t getAutoreleaseCount() const { return autoreleaseCount_; }
 
@@ -38,6 +37,7 @@ class CCObject : public CCCopying {
   static void operator delete(void* block);
 
  private:
+  friend struct CCObjectTestAccess;
   friend class CCAutoreleasePool;
 
   uint32_t id_;

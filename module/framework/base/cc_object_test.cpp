@@ -8,6 +8,8 @@
 #include "module/framework/base/cc_object.h"
 #include "module/framework/base/cc_script_engine.h"
 #include "module/framework/base/cc_string.h"
+#include "module/framework/test/cc_autorelease_stack_access.h"
+#include "module/framework/test/cc_object_access.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/test/probe.h"
 
@@ -40,7 +42,7 @@ TEST_F(ObjectTest, ANewObjectHasOneReferenceAndNoScriptHandle) {
   auto* object = new CCObject;
   EXPECT_EQ(object->getReferenceCount(), 1u);
   EXPECT_EQ(object->getAutoreleaseCount(), 0u);
-  EXPECT_EQ(object->getScriptHandle(), 0);
+  EXPECT_EQ(CCObjectTestAccess::getScriptHandle(*object), 0);
   EXPECT_TRUE(object->isSameAs(object));
   auto* other = new CCObject;
   EXPECT_FALSE(object->isSameAs(other));
@@ -81,11 +83,11 @@ TEST_P(DrainTest, AutoreleasedReferencesGoAtTheDrain) {
   for (int i = 0; i < c.autoreleases; ++i) probe->autorelease();
   for (int i = 0; i < c.keptByOthers; ++i) probe->retain();
   EXPECT_EQ(probe->getAutoreleaseCount(), uint32_t(c.autoreleases));
-  EXPECT_EQ(stack()->getCurrentPool()->count(), uint32_t(c.autoreleases));
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), uint32_t(c.autoreleases));
   EXPECT_EQ(probe->getReferenceCount(), uint32_t(c.autoreleases + c.keptByOthers));
 
   stack()->pop();
-  EXPECT_EQ(stack()->getCurrentPool()->count(), 0u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), 0u);
   if (c.survives) {
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(probe->getReferenceCount(), uint32_t(c.keptByOthers));
@@ -127,11 +129,11 @@ TEST_F(ObjectTest, AnExtraReleaseBeforeTheDrainTakesTheObjectOutOfThePool) {
   probe->autorelease();
   probe->autorelease();
   keeper->autorelease();
-  EXPECT_EQ(stack()->getCurrentPool()->count(), 3u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), 3u);
   probe->release();  // both references were handed to the pool
   probe->release();
   EXPECT_EQ(log, Log{"p gone"});
-  EXPECT_EQ(stack()->getCurrentPool()->count(), 1u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), 1u);
   stack()->pop();  // releases the keeper only
   EXPECT_EQ(log, Log{"p gone"});
 }
@@ -139,7 +141,7 @@ TEST_F(ObjectTest, AnExtraReleaseBeforeTheDrainTakesTheObjectOutOfThePool) {
 TEST_F(ObjectTest, AnExtraReleaseTakesTheObjectOutOfALowerPoolToo) {
   auto* probe = new Probe(&log, "p");
   probe->autorelease();
-  CCAutoreleasePool* lower = stack()->getCurrentPool();
+  CCAutoreleasePool* lower = CCAutoreleaseStackTestAccess::getCurrentPool(*stack());
   stack()->push();
   probe->release();
   EXPECT_EQ(log, Log{"p gone"});
@@ -150,20 +152,20 @@ TEST_F(ObjectTest, AnExtraReleaseTakesTheObjectOutOfALowerPoolToo) {
 }
 
 TEST_F(ObjectTest, PopWithNoPoolDoesNothing) {
-  EXPECT_EQ(stack()->getCurrentPool(), nullptr);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack()), nullptr);
   stack()->pop();
   EXPECT_EQ(stack()->getPoolCount(), 0u);
-  EXPECT_EQ(stack()->getCurrentPool(), nullptr);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack()), nullptr);
 }
 
 TEST_F(ObjectTest, PopWithOnePoolDrainsItAndKeepsItCurrent) {
   stack()->push();
-  CCAutoreleasePool* pool = stack()->getCurrentPool();
+  CCAutoreleasePool* pool = CCAutoreleaseStackTestAccess::getCurrentPool(*stack());
   (new Probe(&log, "first"))->autorelease();
   stack()->pop();
   EXPECT_EQ(log, Log{"first gone"});
   EXPECT_EQ(stack()->getPoolCount(), 1u);
-  EXPECT_EQ(stack()->getCurrentPool(), pool);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack()), pool);
   (new Probe(&log, "second"))->autorelease();
   EXPECT_EQ(pool->count(), 1u);
   stack()->pop();
@@ -172,16 +174,16 @@ TEST_F(ObjectTest, PopWithOnePoolDrainsItAndKeepsItCurrent) {
 
 TEST_F(ObjectTest, PopWithTwoPoolsDeletesTheTopAndLeavesTheLowerOneAlone) {
   (new Probe(&log, "low"))->autorelease();
-  CCAutoreleasePool* lower = stack()->getCurrentPool();
+  CCAutoreleasePool* lower = CCAutoreleaseStackTestAccess::getCurrentPool(*stack());
   stack()->push();
-  CCAutoreleasePool* top = stack()->getCurrentPool();
+  CCAutoreleasePool* top = CCAutoreleaseStackTestAccess::getCurrentPool(*stack());
   EXPECT_NE(top, lower);
   (new Probe(&log, "high"))->autorelease();
 
   stack()->pop();
   EXPECT_EQ(log, Log{"high gone"});
   EXPECT_EQ(stack()->getPoolCount(), 1u);
-  EXPECT_EQ(stack()->getCurrentPool(), lower);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack()), lower);
   EXPECT_EQ(lower->count(), 1u);
   stack()->pop();
   EXPECT_EQ(log.back(), "low gone");
@@ -190,7 +192,7 @@ TEST_F(ObjectTest, PopWithTwoPoolsDeletesTheTopAndLeavesTheLowerOneAlone) {
 TEST_F(ObjectTest, AutoreleaseWithoutAPoolPushesOne) {
   (new CCObject)->autorelease();
   EXPECT_EQ(stack()->getPoolCount(), 1u);
-  EXPECT_EQ(stack()->getCurrentPool()->count(), 1u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), 1u);
 }
 
 TEST_F(ObjectTest, PurgeDrainsEveryPoolAndTheNextAutoreleaseStartsAFreshStack) {
@@ -203,7 +205,7 @@ TEST_F(ObjectTest, PurgeDrainsEveryPoolAndTheNextAutoreleaseStartsAFreshStack) {
   CCAutoreleaseStack::purge();  // no stack: nothing
   (new Probe(&log, "c"))->autorelease();
   EXPECT_EQ(stack()->getPoolCount(), 1u);
-  EXPECT_EQ(stack()->getCurrentPool()->count(), 1u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), 1u);
   stack()->pop();
   EXPECT_EQ(log.back(), "c gone");
 }
@@ -214,7 +216,7 @@ TEST_F(ObjectTest, ObjectsAutoreleasedByDestructorsDuringADrainAreDrainedToo) {
   probe->autorelease();
   stack()->pop();
   EXPECT_EQ(log, (Log{"outer gone", "inner gone"}));
-  EXPECT_EQ(stack()->getCurrentPool()->count(), 0u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), 0u);
 }
 
 TEST_F(ObjectTest, AnAutoreleasedCopyIsANewObjectInThePool) {

@@ -94,17 +94,14 @@ class CCDirector : public CCObject, public TypeInfo {
   // The director purges itself on its next main-loop pass.
   void end();
   CCScene* getRunningScene() const { return runningScene_; }
-  CCScene* getNextScene() const { return nextScene_; }
   uint32_t getSceneCount() const;
   bool isSendCleanupToScene() const { return sendCleanupToScene_; }
-  bool isPurgeRequested() const { return purgeRequested_; }
 
   // ---- timing ----
   double getAnimationInterval() const { return animationInterval_; }
   // The time since the last frame, never below 0; the clock read now is
   // the last update.
   void computeFrameDelta();
-  float getDeltaTime() const { return deltaTime_; }
   uint32_t getTotalFrames() const { return totalFrames_; }
 
   // ---- view, projection and coordinates ----
@@ -145,11 +142,6 @@ class CCDirector : public CCObject, public TypeInfo {
   bool isDisplayStats() const { return displayStats_; }
   // Makes the three labels again (none while no label maker is there).
   void createStatsLabels();
-  CCNode* getFPSLabel() const { return fpsLabel_; }
-  CCNode* getSPFLabel() const { return spfLabel_; }
-  CCNode* getDrawCallsLabel() const { return drawCallsLabel_; }
-  float getSecondsPerFrame() const { return secondsPerFrame_; }
-  float getFrameRate() const { return frameRate_; }
 
   // Ends everything: scenes out, caches and singletons released, the view
   // ended; the director releases itself.
@@ -196,6 +188,8 @@ class CCDirector : public CCObject, public TypeInfo {
   CCDirectorDelegate* projectionDelegate_ = nullptr;
   CCNode* viewCover_ = nullptr;  // retained
   bool depthTest_ = false;
+ private:
+  friend struct CCDirectorTestAccess;
 };
 
 }  // namespace scene2d

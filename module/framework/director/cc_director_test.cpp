@@ -18,7 +18,12 @@
 #include "module/framework/gl/cc_draw_call_counter.h"
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/input/cc_touch_dispatcher.h"
+#include "module/framework/test/cc_application_access.h"
+#include "module/framework/test/cc_director_access.h"
+#include "module/framework/test/cc_egl_view_protocol_access.h"
+#include "module/framework/test/cc_touch_dispatcher_access.h"
 #include "module/framework/test/director_fixture.h"
+#include "module/framework/test/geometry_printers.h"
 
 namespace scene2d {
 namespace {
@@ -64,8 +69,8 @@ TEST_F(DirectorLogic, OneDirectorUntilItIsDestroyedThenANewOne) {
   EXPECT_EQ(CCDirector::sharedIfAny(), director);
   EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D);
   EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
-  EXPECT_TRUE(director->getWinSize().equals(CCSize(0, 0)));
-  EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
+  EXPECT_EQ(director->getWinSize(), CCSize(0, 0));
+  EXPECT_TRUE(CCTouchDispatcherTestAccess::isDispatchEvents(*director->getTouchDispatcher()));
   delete director;
   EXPECT_EQ(CCDirector::sharedIfAny(), nullptr);
   EXPECT_NE(CCDirector::shared(), nullptr);
@@ -149,7 +154,7 @@ TEST_F(DirectorLogic, PoppingTheLastSceneEndsTheDirectorAtTheNextPass) {
   director->runWithScene(scene(&log, "A"));
   pass();
   director->popScene();
-  EXPECT_TRUE(director->isPurgeRequested());
+  EXPECT_TRUE(CCDirectorTestAccess::isPurgeRequested(*director));
   EXPECT_EQ(pass(), (Log{"P gone", "A.exitStart", "A.exit", "A.cleanup", "A gone"}));
   EXPECT_EQ(CCDirector::sharedIfAny(), nullptr);
 }
@@ -178,15 +183,15 @@ TEST_F(DirectorLogic, ThePurgeCleansUpACoveredSceneSoItsEndlessActionLetsItGo) {
 TEST_F(DirectorLogic, AnIntervalSetWhileStoppedReachesTheApplicationAtTheNextStart) {
   TestApplication application(&log);
   director->runWithScene(scene(&log, "A"));
-  EXPECT_EQ(application.getAnimationIntervalMs(), 16);
+  EXPECT_EQ(CCApplicationTestAccess::getAnimationIntervalMs(application), 16);
   director->setAnimationInterval(1.0 / 30);
-  EXPECT_EQ(application.getAnimationIntervalMs(), 33);
+  EXPECT_EQ(CCApplicationTestAccess::getAnimationIntervalMs(application), 33);
   director->stopAnimation();
   director->setAnimationInterval(0.05);
   EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.05);
-  EXPECT_EQ(application.getAnimationIntervalMs(), 33);
+  EXPECT_EQ(CCApplicationTestAccess::getAnimationIntervalMs(application), 33);
   director->startAnimation();
-  EXPECT_EQ(application.getAnimationIntervalMs(), 50);
+  EXPECT_EQ(CCApplicationTestAccess::getAnimationIntervalMs(application), 50);
 }
 
 TEST_F(DirectorLogic, WhileStoppedNoFrameIsDrawnAndNothingIsDrained) {
@@ -213,7 +218,7 @@ TEST_F(DirectorLogic, TheDeltaIsTheTimeSinceTheLastFrameAndNeverNegative) {
   for (const auto& frame : frames) {
     host().utcMs = frame.utcMs;
     director->drawFrame();
-    EXPECT_FLOAT_EQ(director->getDeltaTime(), frame.delta) << frame.utcMs;
+    EXPECT_FLOAT_EQ(CCDirectorTestAccess::getDeltaTime(*director), frame.delta) << frame.utcMs;
   }
 }
 
@@ -251,7 +256,7 @@ TEST_F(DirectorLogic, StatisticsAreFormattedAtMostEveryHalfSecond) {
   EXPECT_EQ(frames[3], quiet);
   EXPECT_EQ(frames[4], quiet);
   EXPECT_EQ(frames[5], texts);
-  EXPECT_FLOAT_EQ(director->getFrameRate(), 5.0f);
+  EXPECT_FLOAT_EQ(CCDirectorTestAccess::getFrameRate(*director), 5.0f);
 }
 
 TEST_F(DirectorLogic, AClockJumpInsideAFrameIsCutToTheTextBuffer) {
@@ -269,7 +274,7 @@ TEST_F(DirectorLogic, AClockJumpInsideAFrameIsCutToTheTextBuffer) {
   pass();
   host().utcMs += 100;
   pass();
-  EXPECT_FLOAT_EQ(director->getSecondsPerFrame(), 200000.0f);
+  EXPECT_FLOAT_EQ(CCDirectorTestAccess::getSecondsPerFrame(*director), 200000.0f);
   host().utcMs += 100;
   EXPECT_EQ(pass(), (Log{"A.draw", "spf \"200000.00\"", "fps \"0.0\"", "calls \"   0\"", "fps.draw"}));
 }
@@ -277,7 +282,7 @@ TEST_F(DirectorLogic, AClockJumpInsideAFrameIsCutToTheTextBuffer) {
 TEST_F(DirectorLogic, WithoutLabelsStatisticsDrawNothingAndStillResetTheCounter) {
   director->setWinSize(CCSize(1024, 768));
   director->createStatsLabels();
-  EXPECT_EQ(director->getFPSLabel(), nullptr);
+  EXPECT_EQ(CCDirectorTestAccess::getFPSLabel(*director), nullptr);
   director->setDisplayStats(true);
   director->runWithScene(scene(&log, "A"));
   for (int i = 1; i <= 4; ++i) {
@@ -302,12 +307,12 @@ TEST_F(DirectorLogic, LabelsFormAColumnAtTheLowerLeftSizedByTheWindow) {
     EXPECT_EQ(sizes, (std::vector<float>{w.size, w.size, w.size})) << w.window.width;
   }
   // Each label 40 x 10: centred on x 20, rows a label's height apart.
-  EXPECT_TRUE(director->getDrawCallsLabel()->getPosition().equals(CCPoint(20, 25)));
-  EXPECT_TRUE(director->getSPFLabel()->getPosition().equals(CCPoint(20, 15)));
-  EXPECT_TRUE(director->getFPSLabel()->getPosition().equals(CCPoint(20, 5)));
-  EXPECT_TRUE(director->getFPSLabel()->isVisible());
-  EXPECT_FALSE(director->getSPFLabel()->isVisible());
-  EXPECT_FALSE(director->getDrawCallsLabel()->isVisible());
+  EXPECT_EQ(CCDirectorTestAccess::getDrawCallsLabel(*director)->getPosition(), CCPoint(20, 25));
+  EXPECT_EQ(CCDirectorTestAccess::getSPFLabel(*director)->getPosition(), CCPoint(20, 15));
+  EXPECT_EQ(CCDirectorTestAccess::getFPSLabel(*director)->getPosition(), CCPoint(20, 5));
+  EXPECT_TRUE(CCDirectorTestAccess::getFPSLabel(*director)->isVisible());
+  EXPECT_FALSE(CCDirectorTestAccess::getSPFLabel(*director)->isVisible());
+  EXPECT_FALSE(CCDirectorTestAccess::getDrawCallsLabel(*director)->isVisible());
 }
 
 TEST_F(DirectorLogic, MakingTheLabelsAgainLetsGoOfTheOldOnesAndTheResolvedPaths) {
@@ -456,9 +461,9 @@ TEST_F(DirectorOnGL, TakingTheViewSetsTheWindowTheGLDefaultsAndTheTouchDelegate)
   director->getTouchDispatcher()->setDispatchEvents(false);
   const size_t from = gl().calls.size();
   director->setOpenGLView(view);
-  EXPECT_TRUE(director->getWinSize().equals(CCSize(64, 48)));
-  EXPECT_EQ(view->getTouchDelegate(), director->getTouchDispatcher());
-  EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
+  EXPECT_EQ(director->getWinSize(), CCSize(64, 48));
+  EXPECT_EQ(CCEGLViewProtocolTestAccess::getTouchDelegate(*view), director->getTouchDispatcher());
+  EXPECT_TRUE(CCTouchDispatcherTestAccess::isDispatchEvents(*director->getTouchDispatcher()));
   const std::string names = gl().names(from);
   for (const char* call : {"glBlendFunc", "glClearDepthf", "glEnable", "glDepthFunc", "glViewport", "glClearColor"})
     EXPECT_NE(names.find(call), std::string::npos) << call << " in " << names;

@@ -24,7 +24,6 @@ class CCScheduler : public CCObject {
   // Unschedules everything.
   ~CCScheduler() override;
 
-  float getTimeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale; }
 
   // A timer for the selector on the target; a selector already scheduled
@@ -51,6 +50,7 @@ class CCScheduler : public CCObject {
   void update(float dt) override;
 
  private:
+  friend struct CCSchedulerTestAccess;
   ccSchedulerTimerElement* timerElementOf(CCObject* target) const;
   ccSchedulerUpdateHashEntry* updateOf(CCObject* target) const;
   void removeUpdateEntry(ccSchedulerUpdateHashEntry* entry);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "module/framework/director/cc_scheduler.h"
+#include "module/framework/test/cc_scheduler_access.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/test/probe.h"
 
@@ -278,7 +279,7 @@ TEST_F(SchedulerTest, TheTimeScaleScalesUpdatesAndTimers) {
   Probe* p = probe("p");
   scheduler->scheduleUpdateForTarget(p, 0, false);
   scheduler->scheduleSelector(kTick, p, 0.0f, kCCRepeatForever, 0.0f, false);
-  EXPECT_EQ(scheduler->getTimeScale(), 1.0f);
+  EXPECT_EQ(CCSchedulerTestAccess::getTimeScale(*scheduler), 1.0f);
   scheduler->setTimeScale(0.25f);
   frame(1.0f);
   EXPECT_EQ(frame(1.0f), (Log{"p.update 0.25", "p.tick 0.25"}));

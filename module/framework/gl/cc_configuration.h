@@ -19,18 +19,13 @@ class CCConfiguration : public CCObject {
   bool init();
 
   int32_t getMaxTextureSize() const { return maxTextureSize_; }
-  int32_t getMaxTextureUnits() const { return maxTextureUnits_; }
-  bool supportsPVRTC() const { return supportsPVRTC_; }
   bool supportsNPOT() const { return supportsNPOT_; }
   bool supportsBGRA8888() const { return supportsBGRA8888_; }
   // Tests only: Mesa lacks the extension name this system tests for.
   void setSupportsBGRA8888ForTesting(bool supported) { supportsBGRA8888_ = supported; }
-  bool supportsDiscardFramebuffer() const { return supportsDiscardFramebuffer_; }
-  bool supportsShareableVAO() const { return supportsShareableVAO_; }
-  // The extension string as the driver gave it; null when it gave none.
-  const char* getGLExtensions() const { return glExtensions_; }
 
  private:
+  friend struct CCConfigurationTestAccess;
   CCConfiguration() = default;
   ~CCConfiguration() override;
 

@@ -7,6 +7,7 @@
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/gl/cc_gl_enums.h"
+#include "module/framework/test/cc_configuration_access.h"
 #include "module/framework/test/framework_gl_fixture.h"
 
 namespace scene2d {
@@ -58,17 +59,17 @@ TEST_F(ConfigurationTest, EachTestIsASubstringOfTheExtensionString) {
     g_extensions = c.extensions;
     CCConfiguration::purgeShared();
     const CCConfiguration* configuration = CCConfiguration::shared();
-    EXPECT_EQ(configuration->supportsPVRTC(), c.pvrtc);
+    EXPECT_EQ(CCConfigurationTestAccess::supportsPVRTC(*configuration), c.pvrtc);
     EXPECT_EQ(configuration->supportsBGRA8888(), c.bgra);
-    EXPECT_EQ(configuration->supportsDiscardFramebuffer(), c.discard);
-    EXPECT_EQ(configuration->supportsShareableVAO(), c.vao);
+    EXPECT_EQ(CCConfigurationTestAccess::supportsDiscardFramebuffer(*configuration), c.discard);
+    EXPECT_EQ(CCConfigurationTestAccess::supportsShareableVAO(*configuration), c.vao);
     EXPECT_TRUE(configuration->supportsNPOT());
     EXPECT_EQ(configuration->getMaxTextureSize(), 4096);
-    EXPECT_EQ(configuration->getMaxTextureUnits(), 12);
+    EXPECT_EQ(CCConfigurationTestAccess::getMaxTextureUnits(*configuration), 12);
     if (c.extensions)
-      EXPECT_STREQ(configuration->getGLExtensions(), c.extensions);
+      EXPECT_STREQ(CCConfigurationTestAccess::getGLExtensions(*configuration), c.extensions);
     else
-      EXPECT_EQ(configuration->getGLExtensions(), nullptr);
+      EXPECT_EQ(CCConfigurationTestAccess::getGLExtensions(*configuration), nullptr);
   }
 }
 
@@ -83,13 +84,13 @@ TEST_F(ConfigurationTest, OnMesaTheLimitsAndStringAreTheDriversAndBGRAIsOff) {
   EXPECT_EQ(CCConfiguration::shared(), configuration);
   EXPECT_EQ(configuration->getMaxTextureSize(), size);
   EXPECT_GE(size, 64);
-  EXPECT_EQ(configuration->getMaxTextureUnits(), units);
+  EXPECT_EQ(CCConfigurationTestAccess::getMaxTextureUnits(*configuration), units);
   EXPECT_GE(units, 8);
   const char* extensions = reinterpret_cast<const char*>(driverString(GL_EXTENSIONS));
   ASSERT_NE(extensions, nullptr);
-  EXPECT_STREQ(configuration->getGLExtensions(), extensions);
+  EXPECT_STREQ(CCConfigurationTestAccess::getGLExtensions(*configuration), extensions);
   EXPECT_FALSE(configuration->supportsBGRA8888());
-  EXPECT_FALSE(configuration->supportsPVRTC());
+  EXPECT_FALSE(CCConfigurationTestAccess::supportsPVRTC(*configuration));
   EXPECT_TRUE(configuration->supportsNPOT());
 }
 

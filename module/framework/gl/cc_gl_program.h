@@ -58,12 +58,11 @@ class CCGLProgram : public CCObject {
   // after use() by every drawer.
   void setBuiltinUniforms();
 
-  qkgl::GLuint getProgram() const { return program_; }
   qkgl::GLint getUniformLocation(BuiltinUniform uniform) const { return uniforms_[uniform]; }
   qkgl::GLint getUniformLocation(const char* name) const;
-  bool usesTime() const { return usesTime_; }
 
  private:
+  friend struct CCGLProgramTestAccess;
   void clearUniformCache();
   void setUniformFloat4(qkgl::GLint location, const qkgl::GLfloat values[4]);
   void setUniformMatrix4(qkgl::GLint location, const qkgl::GLfloat values[16]);

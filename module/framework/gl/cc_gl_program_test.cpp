@@ -11,6 +11,7 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/gl/cc_gl_program.h"
+#include "module/framework/test/cc_gl_program_access.h"
 #include "module/framework/test/framework_gl_fixture.h"
 
 namespace scene2d {
@@ -168,7 +169,7 @@ TEST_F(ProgramTest, TheBuiltinUniformsItLacksAreAtMinusOneAndTheSamplerIsOnUnitZ
     const bool present = uniform == CCGLProgram::kUniformMVPMatrix || uniform == CCGLProgram::kUniformSampler;
     EXPECT_EQ(program->getUniformLocation(CCGLProgram::BuiltinUniform(uniform)) != -1, present) << uniform;
   }
-  EXPECT_FALSE(program->usesTime());
+  EXPECT_FALSE(CCGLProgramTestAccess::usesTime(*program));
   const auto samplers = callsSince(from, "glUniform1i");
   ASSERT_EQ(samplers.size(), 1u);
   EXPECT_EQ(samplers[0].args[0], program->getUniformLocation(CCGLProgram::kUniformSampler));
@@ -273,8 +274,8 @@ TEST_F(ProgramTest, TimeValuesAreSentOnlyByProgramsThatUseTime) {
       "attribute vec4 a_position;\n"
       "void main() { gl_Position = a_position + CC_Time + CC_SinTime + CC_CosTime; }\n");
   CCGLProgram* untimed = make("attribute vec4 a_position;\nvoid main() { gl_Position = CC_MVPMatrix * a_position; }\n");
-  EXPECT_TRUE(timed->usesTime());
-  EXPECT_FALSE(untimed->usesTime());
+  EXPECT_TRUE(CCGLProgramTestAccess::usesTime(*timed));
+  EXPECT_FALSE(CCGLProgramTestAccess::usesTime(*untimed));
 
   size_t from = gl().calls.size();
   untimed->use();

@@ -13,6 +13,7 @@
 #include "module/framework/gl/cc_gl_program.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
+#include "module/framework/test/cc_gl_program_access.h"
 #include "module/framework/test/framework_gl_fixture.h"
 
 namespace scene2d {
@@ -168,7 +169,7 @@ TEST_F(ShaderCacheTest, EveryProgramBindsItsAttributesAtTheFrameworksIndices) {
     const CCGLProgram* program = cache->findProgram(row.program);
     ASSERT_NE(program, nullptr) << row.program;
     for (const auto& [name, index] : row.attributes)
-      EXPECT_EQ(glGetAttribLocation(program->getProgram(), name), index) << row.program << " " << name;
+      EXPECT_EQ(glGetAttribLocation(CCGLProgramTestAccess::getProgram(*program), name), index) << row.program << " " << name;
   }
   EXPECT_EQ(GLenum(glGetError()), GL_NO_ERROR);
 }

@@ -31,9 +31,8 @@ class CCKeypadDispatcher : public CCObject {
   // Code 1 to keyBackClicked, 2 to keyMenuClicked, any other to keyDown.
   bool dispatchKey(int32_t code);
 
-  CCArray* getHandlers() const { return handlers_; }
-
  private:
+  friend struct CCKeypadDispatcherTestAccess;
   CCArray* handlers_;
   bool locked_ = false;
   bool toAdd_ = false;

@@ -10,6 +10,8 @@
 #include "module/framework/input/cc_keypad_dispatcher.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/input/cc_touch_script_handler_entry.h"
+#include "module/framework/test/cc_keypad_dispatcher_access.h"
+#include "module/framework/test/cc_script_handler_entry_access.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/test/probe.h"
 
@@ -85,7 +87,7 @@ TEST_F(KeypadTest, ADelegateAddedTwiceGetsEveryKeyTwiceAndLeavesOnceAtATime) {
   EXPECT_EQ(key(27), (Log{"a key 27"}));
   keypad->removeDelegate(nullptr);
   keypad->removeDelegate(delegate("stranger"));
-  EXPECT_EQ(keypad->getHandlers()->count(), 1u);
+  EXPECT_EQ(CCKeypadDispatcherTestAccess::getHandlers(*keypad)->count(), 1u);
 }
 
 TEST_F(KeypadTest, ChangesDuringADispatchWaitForItsEnd) {
@@ -125,7 +127,7 @@ TEST_F(KeypadTest, ChangesDuringADispatchEndAsTheyWouldHaveEndedAtOnce) {
     Keys* expected = delegate("expected");
     if (c.registeredBefore) direct->addDelegate(expected);
     apply(direct, expected);
-    const uint32_t expectedCount = direct->getHandlers()->count();
+    const uint32_t expectedCount = CCKeypadDispatcherTestAccess::getHandlers(*direct)->count();
     direct->release();
 
     CCKeypadDispatcher* dispatching = new CCKeypadDispatcher;
@@ -135,7 +137,7 @@ TEST_F(KeypadTest, ChangesDuringADispatchEndAsTheyWouldHaveEndedAtOnce) {
     if (c.registeredBefore) dispatching->addDelegate(target);
     trigger->hook = [&] { apply(dispatching, target); };
     dispatching->dispatchKey(27);
-    EXPECT_EQ(dispatching->getHandlers()->count(), 1 + expectedCount);
+    EXPECT_EQ(CCKeypadDispatcherTestAccess::getHandlers(*dispatching)->count(), 1 + expectedCount);
     CCAutoreleaseStack::shared()->pop();
     // Each registration holds one reference, and no more.
     EXPECT_EQ(target->getReferenceCount(), 1 + expectedCount);
@@ -201,9 +203,9 @@ using ScriptHandlerEntryTest = FrameworkTest;
 TEST_F(ScriptHandlerEntryTest, EntriesAreNumberedAndAskAnAttachedEngineToLetGoOfTheirHandler) {
   CCTouchScriptHandlerEntry* first = CCTouchScriptHandlerEntry::create(7, true, -5, false);
   CCTouchScriptHandlerEntry* second = CCTouchScriptHandlerEntry::create(8, false, 0, true);
-  EXPECT_EQ(second->getEntryId(), first->getEntryId() + 1);
-  EXPECT_GE(first->getEntryId(), 1);
-  EXPECT_EQ(first->getHandler(), 7);
+  EXPECT_EQ(CCScriptHandlerEntryTestAccess::getEntryId(*second), CCScriptHandlerEntryTestAccess::getEntryId(*first) + 1);
+  EXPECT_GE(CCScriptHandlerEntryTestAccess::getEntryId(*first), 1);
+  EXPECT_EQ(CCScriptHandlerEntryTestAccess::getHandler(*first), 7);
   EXPECT_TRUE(first->isMultiTouches());
   EXPECT_EQ(first->getPriority(), -5);
   EXPECT_TRUE(second->isSwallowsTouches());

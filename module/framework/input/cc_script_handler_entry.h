@@ -14,14 +14,11 @@ class CCScriptHandlerEntry : public CCObject {
   // Asks an attached script engine to remove the handler.
   ~CCScriptHandlerEntry() override;
 
-  int32_t getHandler() const { return handler_; }
-  // From a process-wide count starting at 1.
-  int32_t getEntryId() const { return entryId_; }
-
  protected:
   explicit CCScriptHandlerEntry(int32_t handler);
 
  private:
+  friend struct CCScriptHandlerEntryTestAccess;
   int32_t handler_;
   int32_t entryId_;
 };

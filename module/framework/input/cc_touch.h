@@ -29,7 +29,6 @@ class CCTouch : public CCObject {
 
   // In view coordinates: design units from the view port's corner, y down.
   const CCPoint& getScreenLocation() const { return point_; }
-  const CCPoint& getPreviousScreenLocation() const { return previousPoint_; }
   // The point in GL coordinates (the director's convertToGL).
   CCPoint getLocation() const;
 
@@ -40,6 +39,7 @@ class CCTouch : public CCObject {
   int32_t getID() const { return id_; }
 
  private:
+  friend struct CCTouchTestAccess;
   int32_t phase_ = kCCTouchPhaseBegan;
   int32_t button_;
   int32_t id_;

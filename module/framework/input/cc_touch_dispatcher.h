@@ -33,7 +33,6 @@ class CCTouchDispatcher : public CCObject, public EGLTouchDelegate {
   // Once, by the director: dispatching on, empty lists, no flag set.
   bool enable();
 
-  bool isDispatchEvents() const { return dispatchEvents_; }
   // While off, the view's touch sets are dropped.
   void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
 
@@ -61,10 +60,8 @@ class CCTouchDispatcher : public CCObject, public EGLTouchDelegate {
   void touchesEnded(CCSet* touches, CCEvent* event) override;
   void touchesCancelled(CCSet* touches, CCEvent* event) override;
 
-  CCArray* getTargetedHandlers() const { return targetedHandlers_; }
-  CCArray* getStandardHandlers() const { return standardHandlers_; }
-
  private:
+  friend struct CCTouchDispatcherTestAccess;
   void applyWaitingChanges();
 
   CCArray* targetedHandlers_ = nullptr;

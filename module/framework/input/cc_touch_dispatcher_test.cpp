@@ -11,6 +11,7 @@
 #include "module/framework/input/cc_touch.h"
 #include "module/framework/input/cc_touch_delegate.h"
 #include "module/framework/input/cc_touch_dispatcher.h"
+#include "module/framework/test/cc_touch_dispatcher_access.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/test/probe.h"
 
@@ -160,7 +161,7 @@ TEST_F(TouchDispatcherTest, HandlersGoByPriorityNewerFirstAmongEquals) {
   dispatcher->addStandardDelegate(receiver("d-3"), -3);
   dispatcher->addStandardDelegate(receivers[0], -100);  // a delegate twice: dropped
   EXPECT_EQ(send(kCCTouchBegan, {touch(0)}), (Log{"d-3 begans {0}", "c0 begans {0}", "a0 begans {0}", "b5 begans {0}"}));
-  EXPECT_EQ(dispatcher->getStandardHandlers()->count(), 4u);
+  EXPECT_EQ(CCTouchDispatcherTestAccess::getStandardHandlers(*dispatcher)->count(), 4u);
 }
 
 TEST_F(TouchDispatcherTest, WithoutStandardHandlersNoCopyOfTheSetIsMade) {
@@ -228,7 +229,7 @@ TEST_F(TouchDispatcherTest, AnAddDuringADispatchCancelsARemovalStillWaiting) {
   CCTouchHandler* handler = dispatcher->findHandler(a);
   ASSERT_NE(handler, nullptr);
   EXPECT_EQ(handler->getPriority(), 0);  // the handler it had
-  EXPECT_EQ(dispatcher->getTargetedHandlers()->count(), 1u);
+  EXPECT_EQ(CCTouchDispatcherTestAccess::getTargetedHandlers(*dispatcher)->count(), 1u);
 }
 
 TEST_F(TouchDispatcherTest, RemovingEveryoneDuringADispatchWaitsForItsEnd) {
@@ -238,17 +239,17 @@ TEST_F(TouchDispatcherTest, RemovingEveryoneDuringADispatchWaitsForItsEnd) {
   a->hook = [&] { dispatcher->removeAllDelegates(); };
   EXPECT_EQ(send(kCCTouchBegan, {touch(0)}), (Log{"a began 0", "layer begans {0}"}));
   EXPECT_EQ(send(kCCTouchBegan, {touch(1)}), Log{});
-  EXPECT_EQ(dispatcher->getTargetedHandlers()->count() + dispatcher->getStandardHandlers()->count(), 0u);
+  EXPECT_EQ(CCTouchDispatcherTestAccess::getTargetedHandlers(*dispatcher)->count() + CCTouchDispatcherTestAccess::getStandardHandlers(*dispatcher)->count(), 0u);
 }
 
 TEST_F(TouchDispatcherTest, TheStandardHandlerOfADelegateGoesBeforeItsTargetedOne) {
   Receiver* both = receiver("both");
   dispatcher->addTargetedDelegate(both, 0, true);
   dispatcher->addStandardDelegate(both, 0);
-  EXPECT_EQ(dispatcher->findHandler(both), dispatcher->getTargetedHandlers()->objectAtIndex(0));
+  EXPECT_EQ(dispatcher->findHandler(both), CCTouchDispatcherTestAccess::getTargetedHandlers(*dispatcher)->objectAtIndex(0));
   dispatcher->forceRemoveDelegate(both);
-  EXPECT_EQ(dispatcher->getStandardHandlers()->count(), 0u);
-  EXPECT_EQ(dispatcher->getTargetedHandlers()->count(), 0u);
+  EXPECT_EQ(CCTouchDispatcherTestAccess::getStandardHandlers(*dispatcher)->count(), 0u);
+  EXPECT_EQ(CCTouchDispatcherTestAccess::getTargetedHandlers(*dispatcher)->count(), 0u);
   dispatcher->removeDelegate(nullptr);
   dispatcher->removeDelegate(receiver("stranger"));
 }

@@ -71,10 +71,8 @@ class CCMenu : public CCLayer, public CCRGBAProtocol {
   void setOpacityModifyRGB(bool modify) override {}
   bool isOpacityModifyRGB() const override { return false; }
 
-  int32_t getState() const { return state_; }
-  CCMenuItem* getSelectedItem() const { return selectedItem_; }
-
  private:
+  friend struct CCMenuTestAccess;
   // The first child that is an enabled, visible item whose own rectangle
   // holds the touch's location.
   CCMenuItem* itemForTouch(const CCTouch* touch);

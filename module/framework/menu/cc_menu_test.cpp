@@ -18,7 +18,10 @@
 #include "module/framework/menu/cc_menu_item_sprite_bn.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer.h"
+#include "module/framework/test/cc_menu_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/label_fixture.h"
+#include "module/framework/test/menu_item_sprite_animated_access.h"
 #include "module/framework/text/cc_label_ttf.h"
 
 namespace scene2d {
@@ -189,12 +192,12 @@ TEST_F(MenuTest, ADisabledMenuAndASecondTouchAreRefused) {
   log.clear();
   menu->setEnabled(true);
   press(50, 60);
-  EXPECT_EQ(menu->getState(), kCCMenuStateTrackingTouch);
+  EXPECT_EQ(CCMenuTestAccess::getState(*menu), kCCMenuStateTrackingTouch);
   auto* second = new CCTouch(1, 0, CCPoint(50, 60));
   EXPECT_FALSE(menu->touchBegan(second, nullptr));
   second->release();
   release(50, 60);
-  EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
+  EXPECT_EQ(CCMenuTestAccess::getState(*menu), kCCMenuStateWaiting);
 }
 
 TEST_F(MenuTest, AnItemRemovedWhilePressedIsForgotten) {
@@ -202,9 +205,9 @@ TEST_F(MenuTest, AnItemRemovedWhilePressedIsForgotten) {
   CCMenu* menu = CCMenu::create({a});
   run({menu});
   press(50, 60);
-  EXPECT_EQ(menu->getSelectedItem(), a);
+  EXPECT_EQ(CCMenuTestAccess::getSelectedItem(*menu), a);
   menu->removeChild(a);
-  EXPECT_EQ(menu->getSelectedItem(), nullptr);
+  EXPECT_EQ(CCMenuTestAccess::getSelectedItem(*menu), nullptr);
   release(50, 60);
   EXPECT_EQ(log, (Log{"A selected"}));
 }
@@ -216,8 +219,8 @@ TEST_F(MenuTest, LeavingTheSceneEndsAPressWithoutActivating) {
   press(50, 60);
   run({});
   EXPECT_EQ(log, (Log{}));  // run() cleared the log after the switch...
-  EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
-  EXPECT_EQ(menu->getSelectedItem(), nullptr);
+  EXPECT_EQ(CCMenuTestAccess::getState(*menu), kCCMenuStateWaiting);
+  EXPECT_EQ(CCMenuTestAccess::getSelectedItem(*menu), nullptr);
   menu->release();
 }
 
@@ -229,8 +232,8 @@ TEST_F(MenuTest, AMenuIsAWindowCentredOnTheWindowWithItsItemsInOrder) {
   array->addObject(b);
   CCMenu* menu = CCMenu::createWithArray(array);
   array->release();
-  EXPECT_TRUE(menu->getContentSize().equals(CCSize(kWidth, kHeight)));
-  EXPECT_TRUE(menu->getPosition().equals(CCPoint(80, 60)));
+  EXPECT_EQ(menu->getContentSize(), CCSize(kWidth, kHeight));
+  EXPECT_EQ(menu->getPosition(), CCPoint(80, 60));
   EXPECT_TRUE(menu->isIgnoreAnchorForPosition());
   EXPECT_EQ(menu->getTouchPriority(), kCCMenuHandlerPriority);
   EXPECT_EQ(menu->getTouchMode(), kCCTouchesOneByOne);
@@ -244,13 +247,13 @@ TEST_F(MenuTest, AMenuIsAWindowCentredOnTheWindowWithItsItemsInOrder) {
   CCMenu* coloured = CCMenu::create({a, font});
   coloured->setColor(ccColor3B{1, 2, 3});
   coloured->setOpacity(9);
-  EXPECT_TRUE(font->getColor().equals(ccColor3B{1, 2, 3}));
+  EXPECT_EQ(font->getColor(), (ccColor3B{1, 2, 3}));
   EXPECT_EQ(font->getOpacity(), 9);
 }
 
 TEST_F(MenuTest, AnItemsRectangleIsInItsParent) {
   RecordingItem* a = item('A', 50, 40);
-  EXPECT_TRUE(a->rect().equals(CCRect(40, 35, 20, 10)));
+  EXPECT_EQ(a->rect(), CCRect(40, 35, 20, 10));
   a->setTouchMargin(80);
   EXPECT_FLOAT_EQ(a->getTouchMargin(), 80);
   run({CCMenu::create({a})});
@@ -270,7 +273,7 @@ TEST_F(MenuTest, AFontItemZoomsWhilePressedAndSnapsBackWhenActivated) {
   auto* label = dynamic_cast<CCLabelTTF*>(font->getLabel());
   ASSERT_NE(label, nullptr);
   EXPECT_FLOAT_EQ(label->getFontSize(), 32.0f);
-  EXPECT_TRUE(font->getContentSize().equals(label->getContentSize()));
+  EXPECT_EQ(font->getContentSize(), label->getContentSize());
   font->setTag('F');
   run({CCMenu::create({font})});
   CCAction* spin = CCRotateBy::create(10, 360);
@@ -303,10 +306,10 @@ TEST_F(MenuTest, ADisabledLabelItemIsGreyAndGetsItsColourBack) {
   CCMenuItemFont* font = CCMenuItemFont::create("go", nullptr, nullptr);
   font->setColor(ccColor3B{200, 10, 10});
   font->setEnabled(false);
-  EXPECT_TRUE(font->getColor().equals(ccColor3B{126, 126, 126}));
+  EXPECT_EQ(font->getColor(), (ccColor3B{126, 126, 126}));
   font->setEnabled(false);  // no change: the colour kept stays red
   font->setEnabled(true);
-  EXPECT_TRUE(font->getColor().equals(ccColor3B{200, 10, 10}));
+  EXPECT_EQ(font->getColor(), (ccColor3B{200, 10, 10}));
   // A disabled item neither zooms nor fires.
   font->setEnabled(false);
   font->selected();
@@ -329,11 +332,11 @@ TEST_F(MenuTest, ALabelItemsNewLabelReplacesTheOld) {
   CCLabelTTF* first = CCLabelTTF::create("one", kMono, 20);
   CCLabelTTF* second = CCLabelTTF::create("three", kMono, 20);
   CCMenuItemLabel* labelled = CCMenuItemLabel::create(first, nullptr, nullptr);
-  EXPECT_TRUE(first->getAnchorPoint().equals(CCPoint(0, 0)));
+  EXPECT_EQ(first->getAnchorPoint(), CCPoint(0, 0));
   labelled->setLabel(second);
   EXPECT_EQ(first->getParent(), nullptr);
   EXPECT_EQ(second->getParent(), labelled);
-  EXPECT_TRUE(labelled->getContentSize().equals(second->getContentSize()));
+  EXPECT_EQ(labelled->getContentSize(), second->getContentSize());
   labelled->setLabel(second);
   EXPECT_EQ(labelled->getChildrenCount(), 1u);
 }
@@ -346,7 +349,7 @@ TEST_F(MenuTest, ASpriteItemShowsTheImageOfItsState) {
   CCNode* disabled = CCNode::create();
   normal->setContentSize(CCSize(30, 20));
   CCMenuItemSprite* full = CCMenuItemSprite::create(normal, pressed, disabled, nullptr, nullptr);
-  EXPECT_TRUE(full->getContentSize().equals(CCSize(30, 20)));
+  EXPECT_EQ(full->getContentSize(), CCSize(30, 20));
   EXPECT_EQ(full->getChildByTag(1), normal);
   EXPECT_EQ(full->getChildByTag(2), pressed);
   EXPECT_EQ(full->getChildByTag(3), disabled);
@@ -388,7 +391,7 @@ TEST_F(MenuTest, ABatchSpriteItemMovesItsImagesWithIt) {
   EXPECT_EQ(normal->getReferenceCount(), 1u);  // not retained
   item->setPosition(CCPoint(7, 8));
   item->setScale(2);
-  EXPECT_TRUE(pressed->getPosition().equals(CCPoint(7, 8)));
+  EXPECT_EQ(pressed->getPosition(), CCPoint(7, 8));
   EXPECT_FLOAT_EQ(normal->getScale(), 2);
   item->selected();
   EXPECT_FALSE(normal->isVisible());
@@ -434,7 +437,7 @@ TEST_F(AnimatedItemTest, TheHoverImageFollowsThePointerAndThePressedOneWins) {
   // The item around (50, 60) in GL, (50, 60) in window pixels too.
   run({CCMenu::create({item}), normal, pressed, hover, animated});
   item->setPosition(CCPoint(-30, 0));
-  EXPECT_TRUE(animated->getPosition().equals(CCPoint(-30, 0)));
+  EXPECT_EQ(animated->getPosition(), CCPoint(-30, 0));
 
   const struct {
     int32_t x, y;
@@ -445,7 +448,7 @@ TEST_F(AnimatedItemTest, TheHoverImageFollowsThePointerAndThePressedOneWins) {
     pointerAt(p.x, p.y);
     frame();
     EXPECT_EQ(shown(), p.shown) << p.x << "," << p.y;
-    EXPECT_EQ(item->isPointerOver(), p.over) << p.x << "," << p.y;
+    EXPECT_EQ(MenuItemSpriteAnimatedTestAccess::isPointerOver(*item), p.over) << p.x << "," << p.y;
   }
   // Pressed: the selected image whatever the pointer.
   pointerAt(50, 60);

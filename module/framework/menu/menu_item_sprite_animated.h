@@ -60,9 +60,9 @@ class MenuItemSpriteAnimated : public CCMenuItem {
 
   // The hover look: not selected, the disabled image alone.
   void showDisabledImage();
-  bool isPointerOver() const { return pointerOver_; }
 
  private:
+  friend struct MenuItemSpriteAnimatedTestAccess;
   CCNode* normal_ = nullptr;
   CCNode* selected_ = nullptr;
   CCNode* disabled_ = nullptr;

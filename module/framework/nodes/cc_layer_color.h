@@ -51,11 +51,8 @@ class CCLayerColor : public CCLayer, public CCRGBAProtocol, public CCBlendProtoc
   void setBlendFunc(const ccBlendFunc& blendFunc) override;
   ccBlendFunc getBlendFunc() const override;
 
-  // Lower-left, lower-right, upper-left, upper-right.
-  const CCPoint* getSquareVertices() const { return squareVertices_; }
-  const ccColor4F* getSquareColors() const { return squareColors_; }
-
  private:
+  friend struct CCLayerColorTestAccess;
   CCPoint squareVertices_[4];
   ccColor4F squareColors_[4] = {};
   uint8_t opacity_ = 0;

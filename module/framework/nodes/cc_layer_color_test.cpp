@@ -8,6 +8,10 @@
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/nodes/grabber.h"
 #include "module/framework/nodes/grid_base.h"
+#include "module/framework/test/cc_layer_color_access.h"
+#include "module/framework/test/geometry_printers.h"
+#include "module/framework/test/grabber_access.h"
+#include "module/framework/test/grid_base_access.h"
 #include "module/framework/test/scene_gl_fixture.h"
 
 namespace scene2d {
@@ -18,8 +22,8 @@ using ColourLayerOnGL = SceneOnGL;
 TEST_F(ColourLayerOnGL, AColourLayerStartsAsAWindowOfItsColourBlendedByItsAlpha) {
   CCLayerColor* layer = CCLayerColor::create(ccColor4B{255, 0, 0, 128});
   ASSERT_NE(layer, nullptr);
-  EXPECT_TRUE(layer->getContentSize().equals(CCSize(kWidth, kHeight)));
-  EXPECT_TRUE(layer->getColor().equals(ccColor3B{255, 0, 0}));
+  EXPECT_EQ(layer->getContentSize(), CCSize(kWidth, kHeight));
+  EXPECT_EQ(layer->getColor(), (ccColor3B{255, 0, 0}));
   EXPECT_EQ(layer->getOpacity(), 128);
   EXPECT_EQ(layer->getBlendFunc().src, GL_SRC_ALPHA);
   EXPECT_EQ(layer->getBlendFunc().dst, GL_ONE_MINUS_SRC_ALPHA);
@@ -27,11 +31,11 @@ TEST_F(ColourLayerOnGL, AColourLayerStartsAsAWindowOfItsColourBlendedByItsAlpha)
 
   layer->setContentSize(CCSize(8, 4));
   const CCPoint corners[] = {{0, 0}, {8, 0}, {0, 4}, {8, 4}};
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(layer->getSquareVertices()[i].equals(corners[i])) << "corner " << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(CCLayerColorTestAccess::getSquareVertices(*layer)[i], corners[i]) << "corner " << i;
   layer->setColor(ccColor3B{0, 51, 255});
   layer->setOpacity(255);
   for (int i = 0; i < 4; ++i) {
-    const ccColor4F& c = layer->getSquareColors()[i];
+    const ccColor4F& c = CCLayerColorTestAccess::getSquareColors(*layer)[i];
     EXPECT_EQ(c.r, 0.0f);
     EXPECT_EQ(c.g, 0.2f);
     EXPECT_EQ(c.b, 1.0f);
@@ -41,7 +45,7 @@ TEST_F(ColourLayerOnGL, AColourLayerStartsAsAWindowOfItsColourBlendedByItsAlpha)
   plain->autorelease();
   ASSERT_TRUE(plain->init());
   EXPECT_EQ(plain->getOpacity(), 0);
-  EXPECT_TRUE(plain->getContentSize().equals(CCSize(kWidth, kHeight)));
+  EXPECT_EQ(plain->getContentSize(), CCSize(kWidth, kHeight));
 }
 
 TEST_F(ColourLayerOnGL, HalfOpaqueRedOverBlackInsideItsRectangleOnly) {
@@ -128,7 +132,7 @@ TEST_F(ColourLayerOnGL, AnActiveGridTakesTheDrawingIntoItsTextureAndPutsTheFrame
   EXPECT_EQ(clear[3], 1.0f) << "the director's clear colour is back";
   EXPECT_EQ(director->getProjection(), kCCDirectorProjection2D);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, grid->getGrabber()->getFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, GrabberTestAccess::getFramebuffer(*GridBaseTestAccess::getGrabber(*grid)));
   expectRGB(8, 8, 0xFF0000);
   expectRGB(20, 20, 0x000000);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -12,6 +12,9 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/test/cc_keypad_dispatcher_access.h"
+#include "module/framework/test/cc_touch_dispatcher_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/node_fixture.h"
 
 namespace scene2d {
@@ -81,9 +84,9 @@ TEST_F(LayerTest, ALayerIsAsLargeAsTheWindowWithEveryInputOff) {
   director->setWinSize(CCSize(480, 320));
   CCLayer* l = CCLayer::create();
   ASSERT_NE(l, nullptr);
-  EXPECT_TRUE(l->getContentSize().equals(CCSize(480, 320)));
+  EXPECT_EQ(l->getContentSize(), CCSize(480, 320));
   EXPECT_TRUE(l->isIgnoreAnchorForPosition());
-  EXPECT_TRUE(l->getAnchorPoint().equals(CCPoint(0.5f, 0.5f)));
+  EXPECT_EQ(l->getAnchorPoint(), CCPoint(0.5f, 0.5f));
   EXPECT_FALSE(l->isTouchEnabled());
   EXPECT_FALSE(l->isAccelerometerEnabled());
   EXPECT_FALSE(l->isKeypadEnabled());
@@ -127,7 +130,7 @@ TEST_F(LayerTest, APriorityOrModeChangeReRegistersOnlyARunningEnabledLayer) {
   scene->removeChild(l);
   l->setTouchPriority(3);
   EXPECT_EQ(dispatcher->findHandler(l), nullptr);
-  EXPECT_EQ(dispatcher->getStandardHandlers()->count() + dispatcher->getTargetedHandlers()->count(), 0u);
+  EXPECT_EQ(CCTouchDispatcherTestAccess::getStandardHandlers(*dispatcher)->count() + CCTouchDispatcherTestAccess::getTargetedHandlers(*dispatcher)->count(), 0u);
 }
 
 TEST_F(LayerTest, AOneByOneLayerClaimsAndSwallowsEveryTouchItIsOffered) {
@@ -154,11 +157,11 @@ TEST_F(LayerTest, KeysAndTheAccelerometerReachALayerOnlyWhileItRuns) {
   l->setAccelerometerEnabled(true);
   CCKeypadDispatcher* keys = director->getKeypadDispatcher();
   CCAccelerometer* accelerometer = director->getAccelerometer();
-  EXPECT_EQ(keys->getHandlers()->count(), 0u);
+  EXPECT_EQ(CCKeypadDispatcherTestAccess::getHandlers(*keys)->count(), 0u);
   EXPECT_EQ(accelerometer->getDelegate(), nullptr);
 
   scene->addChild(l);
-  EXPECT_EQ(keys->getHandlers()->count(), 1u);
+  EXPECT_EQ(CCKeypadDispatcherTestAccess::getHandlers(*keys)->count(), 1u);
   EXPECT_EQ(accelerometer->getDelegate(), l);
   input.clear();
   keys->dispatchKey(kCCKeypadBack);
@@ -167,10 +170,10 @@ TEST_F(LayerTest, KeysAndTheAccelerometerReachALayerOnlyWhileItRuns) {
   EXPECT_EQ(input, (Log{"L back", "L key 27", "L accelerate 0.5"}));
 
   l->setKeypadEnabled(false);
-  EXPECT_EQ(keys->getHandlers()->count(), 0u);
+  EXPECT_EQ(CCKeypadDispatcherTestAccess::getHandlers(*keys)->count(), 0u);
   l->setKeypadEnabled(true);
   scene->removeChild(l);
-  EXPECT_EQ(keys->getHandlers()->count(), 0u);
+  EXPECT_EQ(CCKeypadDispatcherTestAccess::getHandlers(*keys)->count(), 0u);
   EXPECT_EQ(accelerometer->getDelegate(), nullptr);
   EXPECT_FALSE(app().accelerometerOn);
 }

@@ -232,8 +232,6 @@ class CCNode : public CCObject {
   // A transform applied after the node's own (skew and the anchor offset
   // are then left out). Logged; there is no going back.
   void setExtraTransform(float a, float b, float c, float d, float tx, float ty);
-  bool hasExtraTransform() const { return hasExtraTransform_; }
-  const CCAffineTransform& getExtraTransform() const { return extraTransform_; }
 
   // The node's transform, with its depth, into the model-view matrix; then
   // the camera's, when the node has one and no active grid.
@@ -247,6 +245,7 @@ class CCNode : public CCObject {
   void setChildrenUnsorted(bool unsorted) { childrenUnsorted_ = unsorted; }
 
  private:
+  friend struct CCNodeTestAccess;
   void markInverseStale() { inverseStale_ = true; }
   void updateAnchorInPoints();
   // Exit (when running), clean-up (when asked) and the parent link; the

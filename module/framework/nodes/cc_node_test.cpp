@@ -12,6 +12,8 @@
 #include "module/framework/input/cc_touch.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/grid_base.h"
+#include "module/framework/test/cc_node_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/node_fixture.h"
 
 namespace scene2d {
@@ -457,9 +459,9 @@ TEST_F(NodeTest, TheAnchorFollowsTheContentSizeAndTheInverseFollowsEveryChange) 
   CCNode* n = make<CCNode>();
   n->setAnchorPoint(CCPoint(0.5f, 0.5f));
   n->setContentSize(CCSize(30, 10));
-  EXPECT_TRUE(n->getAnchorInPoints().equals(CCPoint(15, 5)));
+  EXPECT_EQ(n->getAnchorInPoints(), CCPoint(15, 5));
   n->setContentSize(CCSize(8, 4));
-  EXPECT_TRUE(n->getAnchorInPoints().equals(CCPoint(4, 2)));
+  EXPECT_EQ(n->getAnchorInPoints(), CCPoint(4, 2));
 
   const struct {
     const char* what;
@@ -492,7 +494,7 @@ TEST_F(NodeTest, TheExtraTransformIsLoggedWithItsSixNumbers) {
   EXPECT_NE(host().output.back().find("1.000000 | 0.500000 | -2.000000 | 1.000000 | 3.000000 | 4.000000"),
             std::string::npos)
       << host().output.back();
-  EXPECT_TRUE(n->hasExtraTransform());
+  EXPECT_TRUE(CCNodeTestAccess::hasExtraTransform(*n));
 }
 
 class Conversions : public NodeTest {

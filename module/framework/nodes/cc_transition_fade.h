@@ -30,9 +30,8 @@ class CCTransitionFade : public CCTransitionScene {
   // Slot 88: through the colour.
   virtual bool initWithDurationColor(float seconds, CCScene* scene, const ccColor3B& color);
 
-  const ccColor4B& getFadeColor() const { return color_; }
-
  private:
+  friend struct CCTransitionFadeTestAccess;
   ccColor4B color_ = {0, 0, 0, 0};
 };
 

@@ -42,11 +42,10 @@ class CCTransitionScene : public CCScene {
   void hideOutShowIn();
 
   CCScene* getInScene() const { return inScene_; }
-  CCScene* getOutScene() const { return outScene_; }
   float getDuration() const { return duration_; }
-  bool isInSceneOnTop() const { return isInSceneOnTop_; }
 
  private:
+  friend struct CCTransitionSceneTestAccess;
   CCScene* inScene_ = nullptr;
   CCScene* outScene_ = nullptr;
   float duration_ = 0.0f;

@@ -3,6 +3,9 @@
 // dispatch switched off meanwhile, and what the screen shows.
 #include "module/framework/input/cc_touch_dispatcher.h"
 #include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/test/cc_touch_dispatcher_access.h"
+#include "module/framework/test/cc_transition_scene_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/scene_gl_fixture.h"
 
 namespace scene2d {
@@ -21,7 +24,7 @@ class TransitionOnGL : public SceneOnGL {
     made->addChild(colourLayer(colour, 0, 0, kWidth, kHeight));
     return made;
   }
-  bool dispatching() const { return director->getTouchDispatcher()->isDispatchEvents(); }
+  bool dispatching() const { return CCTouchDispatcherTestAccess::isDispatchEvents(*director->getTouchDispatcher()); }
   static CCLayerColor* colourOf(CCTransitionFade* fade) {
     return static_cast<CCLayerColor*>(fade->getChildByTag(kSceneFade));
   }
@@ -35,7 +38,7 @@ TEST_F(TransitionOnGL, AOneSecondFadeCoversAtHalfTimeAndSwitchesOnThePassAfterIt
   RecordingScene* b = scene("B");
   CCTransitionFade* fade = CCTransitionFade::create(1, b);
   ASSERT_NE(fade, nullptr);
-  EXPECT_EQ(fade->getOutScene(), a);
+  EXPECT_EQ(CCTransitionSceneTestAccess::getOutScene(*fade), a);
   director->replaceScene(fade);
   EXPECT_FALSE(dispatching());
 
@@ -98,11 +101,11 @@ TEST_F(TransitionOnGL, WithNoSceneRunningAnEmptySceneGoesOut) {
   RecordingScene* b = scene("B");
   CCTransitionFade* fade = CCTransitionFade::create(0.5f, b);
   ASSERT_NE(fade, nullptr);
-  CCScene* out = fade->getOutScene();
+  CCScene* out = CCTransitionSceneTestAccess::getOutScene(*fade);
   ASSERT_NE(out, nullptr);
   EXPECT_NE(out, b);
   EXPECT_EQ(out->getChildrenCount(), 0u);
-  EXPECT_TRUE(out->getContentSize().equals(CCSize(kWidth, kHeight)));
+  EXPECT_EQ(out->getContentSize(), CCSize(kWidth, kHeight));
   director->runWithScene(fade);
   for (int64_t ms = 0; ms <= 750; ms += 125) frameAt(ms);
   EXPECT_EQ(director->getRunningScene(), b);
@@ -123,7 +126,7 @@ TEST_F(TransitionOnGL, ASceneAskedForDuringAFadeFollowsItAndEveryOtherSceneLeave
   frameAt(125);
   RecordingScene* c = scene("C");
   CCTransitionFade* second = CCTransitionFade::create(1, c);
-  EXPECT_EQ(second->getOutScene(), b) << "the scene the first fade leads to goes out next";
+  EXPECT_EQ(CCTransitionSceneTestAccess::getOutScene(*second), b) << "the scene the first fade leads to goes out next";
   director->replaceScene(second);
   Log lifecycle;
   for (int64_t ms = 250; ms <= 3000; ms += 125) {
@@ -152,7 +155,7 @@ TEST_F(TransitionOnGL, TheIncomingSceneIsDrawnOnTopOfTheOutgoingOne) {
   RecordingScene* b = scene("B");
   auto* transition = new CCTransitionScene;
   ASSERT_TRUE(transition->initWithDuration(1, b));
-  EXPECT_TRUE(transition->isInSceneOnTop());
+  EXPECT_TRUE(CCTransitionSceneTestAccess::isInSceneOnTop(*transition));
   log.clear();
   transition->draw();
   EXPECT_EQ(log, (Log{"A.draw", "B.draw"}));
@@ -164,7 +167,7 @@ TEST_F(TransitionOnGL, TheIncomingSceneIsDrawnOnTopOfTheOutgoingOne) {
   transition->finish();
   EXPECT_TRUE(b->isVisible());
   EXPECT_FALSE(a->isVisible());
-  EXPECT_TRUE(a->getPosition().equals(CCPointZero));
+  EXPECT_EQ(a->getPosition(), CCPointZero);
   EXPECT_EQ(b->getScale(), 1.0f);
   EXPECT_EQ(b->getRotation(), 0.0f);
   transition->cleanup();

@@ -24,9 +24,8 @@ class Grabber : public CCObject {
   // Binds the kept framebuffer and sets the kept clear colour again.
   void afterDraw();
 
-  qkgl::GLuint getFramebuffer() const { return framebuffer_; }
-
  private:
+  friend struct GrabberTestAccess;
   qkgl::GLuint framebuffer_ = 0;
   qkgl::GLint oldFramebuffer_ = 0;
   qkgl::GLfloat oldClearColor_[4] = {};

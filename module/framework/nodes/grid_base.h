@@ -24,7 +24,6 @@ class GridBase : public CCObject {
   bool isActive() const { return active_; }
   void setActive(bool active) { active_ = active; }
   qkgl::GLuint getTexture() const { return texture_; }
-  Grabber* getGrabber() const { return grabber_; }
 
   // Before the node draws: the director's projection is kept, a 2D
   // projection of the window in pixels set, the grabber's target bound and
@@ -46,6 +45,7 @@ class GridBase : public CCObject {
   void setTarget(qkgl::GLuint texture, Grabber* grabber);
 
  private:
+  friend struct GridBaseTestAccess;
   bool active_ = false;
   qkgl::GLuint texture_ = 0;
   Grabber* grabber_ = nullptr;

@@ -34,13 +34,12 @@ class CCApplication : public CCApplicationProtocol {
   // request has ended the director; the caller then deletes the director.
   bool runPass();
 
-  int64_t getAnimationIntervalMs() const { return animationIntervalMs_; }
-
   // The host's pause (device callback 0) and resume (1): slots 2 and 3.
   static int32_t onSystemPause(void* systemData, void* userData);
   static int32_t onSystemResume(void* systemData, void* userData);
 
  private:
+  friend struct CCApplicationTestAccess;
   int64_t animationIntervalMs_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "module/engine/gl/gl_layer.h"
 #include "module/framework/platform/cc_accelerometer.h"
 #include "module/framework/test/acceleration_recorder.h"
+#include "module/framework/test/cc_application_access.h"
 #include "module/framework/test/director_fixture.h"
 
 namespace scene2d {
@@ -43,7 +44,7 @@ TEST_F(ApplicationTest, AFrameTimeIsWholeMilliseconds) {
   } cases[] = {{1.0 / 60, 16}, {1.0 / 30, 33}, {0.0209, 20}, {0.5, 500}, {0.0, 0}};
   for (const auto& c : cases) {
     application.setAnimationInterval(c.seconds);
-    EXPECT_EQ(application.getAnimationIntervalMs(), c.ms) << c.seconds;
+    EXPECT_EQ(CCApplicationTestAccess::getAnimationIntervalMs(application), c.ms) << c.seconds;
   }
 }
 

@@ -37,9 +37,6 @@ class CCEGLView : public CCEGLViewProtocol {
   // While blocked, every pointer and touch event is dropped.
   bool isInputBlocked() const { return inputBlocked_; }
   void setInputBlocked(bool blocked) { inputBlocked_ = blocked; }
-  bool isMouseButtonHeld() const { return mouseButtonHeld_; }
-  bool isMultiTouch() const { return multiTouch_; }
-  int32_t getLastKeyCode() const { return lastKeyCode_; }
 
   // The host's events; the view is each one's user data. Each answers 0.
   static int32_t onButtonEvent(void* record, void* view);
@@ -55,6 +52,7 @@ class CCEGLView : public CCEGLViewProtocol {
   static void operator delete(void* block);
 
  private:
+  friend struct CCEGLViewTestAccess;
   CCEGLView();
   void unregisterCallbacks();
 

@@ -64,12 +64,9 @@ class CCEGLViewProtocol {
                                 const float ys[]);
   virtual void handleTouchesCancel(int32_t count, const int32_t ids[], const float xs[], const float ys[]);
 
-  EGLTouchDelegate* getTouchDelegate() const { return touchDelegate_; }
   const CCRect& getViewPortRect() const { return viewPortRect_; }
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
-  int32_t getResolutionPolicy() const { return resolutionPolicy_; }
-  const char* getViewName() const { return viewName_; }
   // The touch in a slot, or null.
   CCTouch* getTouchInSlot(int32_t slot) const;
   // A point of the frame in pixels (y down) as design units from the view
@@ -87,6 +84,7 @@ class CCEGLViewProtocol {
   int32_t resolutionPolicy_ = kResolutionUnknown;
 
  private:
+  friend struct CCEGLViewProtocolTestAccess;
   // The touch of the host's id, or null; its slot through `slot`.
   CCTouch* touchOf(int32_t id, int32_t* slot) const;
   // Ends or cancels the entries' touches: the slots let go of them.

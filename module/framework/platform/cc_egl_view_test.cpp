@@ -15,7 +15,12 @@
 #include "module/framework/platform/cc_accelerometer.h"
 #include "module/framework/test/acceleration_recorder.h"
 #include "module/framework/platform/cc_log.h"
+#include "module/framework/test/cc_director_access.h"
+#include "module/framework/test/cc_egl_view_access.h"
+#include "module/framework/test/cc_egl_view_protocol_access.h"
+#include "module/framework/test/cc_touch_access.h"
 #include "module/framework/test/director_fixture.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/text/cc_ime_delegate.h"
 
 namespace scene2d {
@@ -49,7 +54,7 @@ class TouchLog : public EGLTouchDelegate {
       line += " " + std::to_string(touch->getID()) + " b" + std::to_string(touch->getButton()) + " (" + number(p.x) +
               "," + number(p.y) + ")";
       if (touch->getPhase() != kCCTouchPhaseBegan) {
-        const CCPoint& q = touch->getPreviousScreenLocation();
+        const CCPoint& q = CCTouchTestAccess::getPreviousScreenLocation(*touch);
         line += " from (" + number(q.x) + "," + number(q.y) + ")";
       }
     }
@@ -86,9 +91,9 @@ class ViewTest : public DirectorTest {
 TEST_F(ViewTest, TheFrameIsTheGLLayersDrawingSize) {
   makeView();
   EXPECT_TRUE(view->isOpenGLReady());
-  EXPECT_TRUE(view->getFrameSize().equals(CCSize(64, 48)));
-  EXPECT_TRUE(view->getDesignResolutionSize().equals(CCSize(64, 48)));
-  EXPECT_EQ(view->getResolutionPolicy(), kResolutionUnknown);
+  EXPECT_EQ(view->getFrameSize(), CCSize(64, 48));
+  EXPECT_EQ(view->getDesignResolutionSize(), CCSize(64, 48));
+  EXPECT_EQ(CCEGLViewProtocolTestAccess::getResolutionPolicy(*view), kResolutionUnknown);
   EXPECT_EQ(host().output.front(), "scene2d debug info [64.000000 48.000000]");
 }
 
@@ -106,7 +111,7 @@ TEST_F(ViewTest, TheMouseOrTheFingersAndTheKeyboardAreRegistered) {
       EXPECT_EQ(registration.userData, view);
     }
     EXPECT_EQ(ids, c.pointerIds);
-    EXPECT_EQ(view->isMultiTouch(), c.multiTouch != 0);
+    EXPECT_EQ(CCEGLViewTestAccess::isMultiTouch(*view), c.multiTouch != 0);
     EXPECT_EQ(host().keyboard.size(), 2u);
     EXPECT_EQ(host().keyboardCharactersOn, 1);
     delete view;
@@ -151,10 +156,10 @@ TEST_F(ViewTest, ThePoliciesScaleTheDesignAreaIntoTheFrame) {
     view->setDesignResolutionSize(1024, 768, c.policy);
     EXPECT_FLOAT_EQ(view->getScaleX(), c.scaleX) << c.policy;
     EXPECT_FLOAT_EQ(view->getScaleY(), c.scaleY) << c.policy;
-    EXPECT_TRUE(view->getViewPortRect().equals(c.viewPort)) << c.policy;
-    EXPECT_TRUE(view->getVisibleSize().equals(c.visibleSize)) << c.policy;
-    EXPECT_TRUE(view->getVisibleOrigin().equals(c.visibleOrigin)) << c.policy;
-    EXPECT_TRUE(CCDirector::shared()->getWinSize().equals(CCSize(1024, 768))) << c.policy;
+    EXPECT_EQ(view->getViewPortRect(), c.viewPort) << c.policy;
+    EXPECT_EQ(view->getVisibleSize(), c.visibleSize) << c.policy;
+    EXPECT_EQ(view->getVisibleOrigin(), c.visibleOrigin) << c.policy;
+    EXPECT_EQ(CCDirector::shared()->getWinSize(), CCSize(1024, 768)) << c.policy;
     // The director's defaults put the whole window in the view port.
     const std::vector<double> port = {c.viewPort.origin.x, c.viewPort.origin.y, c.viewPort.size.width,
                                       c.viewPort.size.height};
@@ -163,7 +168,7 @@ TEST_F(ViewTest, ThePoliciesScaleTheDesignAreaIntoTheFrame) {
       reached |= std::string(gl().calls[i].name) == "glViewport" && gl().calls[i].args == port;
     EXPECT_TRUE(reached) << "policy " << c.policy << ": " << gl().names(from);
     // The statistics column starts at the visible area's lower left.
-    EXPECT_TRUE(CCDirector::shared()->getFPSLabel()->getPosition().equals(CCPoint(20, 5 + c.visibleOrigin.y)));
+    EXPECT_EQ(CCDirectorTestAccess::getFPSLabel(*CCDirector::shared())->getPosition(), CCPoint(20, 5 + c.visibleOrigin.y));
   }
   EXPECT_EQ(sizes.size(), 12u);
   EXPECT_EQ(sizes.front(), 57.0f);
@@ -176,10 +181,10 @@ TEST_F(ViewTest, ADesignSizeWithASideOfZeroChangesNothing) {
   const size_t from = gl().calls.size();
   for (const CCSize& size : {CCSize(0, 768), CCSize(1024, 0), CCSize(0, 0)}) {
     view->setDesignResolutionSize(size.width, size.height, kResolutionNoBorder);
-    EXPECT_TRUE(view->getDesignResolutionSize().equals(CCSize(32, 32)));
-    EXPECT_EQ(view->getResolutionPolicy(), kResolutionShowAll);
+    EXPECT_EQ(view->getDesignResolutionSize(), CCSize(32, 32));
+    EXPECT_EQ(CCEGLViewProtocolTestAccess::getResolutionPolicy(*view), kResolutionShowAll);
     EXPECT_FLOAT_EQ(view->getScaleX(), 1.5f);
-    EXPECT_TRUE(CCDirector::shared()->getWinSize().equals(CCSize(32, 32)));
+    EXPECT_EQ(CCDirector::shared()->getWinSize(), CCSize(32, 32));
   }
   EXPECT_EQ(gl().calls.size(), from);
 }
@@ -196,13 +201,13 @@ TEST_F(ViewTest, ViewPortAndScissorAreGivenInDesignUnits) {
 
 TEST_F(ViewTest, TheViewNameKeepsFiftyCharacters) {
   makeView()->setViewName("tolvane");
-  EXPECT_STREQ(view->getViewName(), "tolvane");
+  EXPECT_STREQ(CCEGLViewProtocolTestAccess::getViewName(*view), "tolvane");
   view->setViewName("");
   view->setViewName(nullptr);
-  EXPECT_STREQ(view->getViewName(), "tolvane");
+  EXPECT_STREQ(CCEGLViewProtocolTestAccess::getViewName(*view), "tolvane");
   const std::string sixty(60, 'n');
   view->setViewName(sixty.c_str());
-  EXPECT_EQ(std::string(view->getViewName()), std::string(50, 'n'));
+  EXPECT_EQ(std::string(CCEGLViewProtocolTestAccess::getViewName(*view)), std::string(50, 'n'));
 }
 
 // ---- pointer events as touches ----
@@ -245,7 +250,7 @@ TEST_F(ViewTest, TheMouseIsOneTouch) {
     take();
     for (const PointerEvent& e : c.events) send(e);
     EXPECT_EQ(take(), c.expected) << c.name;
-    EXPECT_FALSE(view->isMouseButtonHeld()) << c.name;
+    EXPECT_FALSE(CCEGLViewTestAccess::isMouseButtonHeld(*view)) << c.name;
   }
 }
 
@@ -318,7 +323,7 @@ TEST_F(ViewTest, KeyPressesReachTheKeypadAnd127IsTheMenuKeyFirst) {
     app().key(c.code, c.pressed);
     EXPECT_EQ(take(), c.expected) << c.code << " " << c.pressed;
   }
-  EXPECT_EQ(view->getLastKeyCode(), 27);
+  EXPECT_EQ(CCEGLViewTestAccess::getLastKeyCode(*view), 27);
   CCDirector::shared()->getKeypadDispatcher()->removeDelegate(&keys);
   CCAutoreleaseStack::shared()->pop();  // the handler lets go of `keys` while it lives
 }

@@ -129,9 +129,7 @@ class CCSprite : public CCNode, public CCTextureProtocol, public CCRGBAProtocol 
   void setFlipY(bool flipY);
   bool isFlipX() const { return flipX_; }
   bool isFlipY() const { return flipY_; }
-  const CCRect& getTextureRect() const { return rect_; }
   bool isTextureRectRotated() const { return rectRotated_; }
-  const CCPoint& getOffsetPosition() const { return offsetPosition_; }
   const TexturedQuad& getQuad() const { return quad_; }
   uint32_t getAtlasIndex() const { return atlasIndex_; }
   void setAtlasIndex(uint32_t index) { atlasIndex_ = index; }
@@ -140,6 +138,7 @@ class CCSprite : public CCNode, public CCTextureProtocol, public CCRGBAProtocol 
   const ccColor3B& getDisplayedColor() const { return displayedColor_; }
 
  private:
+  friend struct CCSpriteTestAccess;
   // The four colours of the quad; written into the atlas at once in a batch.
   void updateColor();
   // After a change of the node's transform or visibility in a batch.

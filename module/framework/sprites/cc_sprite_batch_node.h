@@ -65,10 +65,9 @@ class CCSpriteBatchNode : public CCNode, public CCTextureProtocol {
   void setReorderChildDirty() { setChildrenUnsorted(true); }
 
   CCTextureAtlas* getTextureAtlas() const { return textureAtlas_; }
-  // Every sprite of the batch, in atlas order.
-  CCArray* getDescendants() const { return descendants_; }
 
  private:
+  friend struct CCSpriteBatchNodeTestAccess;
   // The texture and every quad's colours opaque, drawn by the built-in
   // program: the batch covers what lies below it.
   bool quadsOpaque(const CCGLProgram* program) const;

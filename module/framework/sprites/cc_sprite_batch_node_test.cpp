@@ -8,6 +8,7 @@
 
 #include "module/framework/base/cc_array.h"
 #include "module/framework/gl/cc_draw_call_counter.h"
+#include "module/framework/test/cc_sprite_batch_node_access.h"
 #include "module/framework/test/sprite_fixture.h"
 #include "module/framework/textures/cc_texture_atlas.h"
 
@@ -36,7 +37,7 @@ class SpriteBatchTest : public SpriteTest {
   // The tags of the batch's sprites in atlas order.
   static std::vector<int32_t> atlasOrder(const CCSpriteBatchNode* b) {
     std::vector<int32_t> tags;
-    for (CCObject* object : *b->getDescendants()) tags.push_back(static_cast<CCSprite*>(object)->getTag());
+    for (CCObject* object : *CCSpriteBatchNodeTestAccess::getDescendants(*b)) tags.push_back(static_cast<CCSprite*>(object)->getTag());
     return tags;
   }
   // The tags in the order the node tree draws: children below 0, the node,
@@ -57,7 +58,7 @@ class SpriteBatchTest : public SpriteTest {
   static void expectQuadsInPlace(const CCSpriteBatchNode* b) {
     const TexturedQuad* quads = b->getTextureAtlas()->quads();
     uint32_t i = 0;
-    for (CCObject* object : *b->getDescendants()) {
+    for (CCObject* object : *CCSpriteBatchNodeTestAccess::getDescendants(*b)) {
       const auto* s = static_cast<CCSprite*>(object);
       EXPECT_EQ(s->getAtlasIndex(), i) << "tag " << s->getTag();
       EXPECT_EQ(std::memcmp(&quads[i], &s->getQuad(), sizeof(TexturedQuad)), 0) << "tag " << s->getTag();

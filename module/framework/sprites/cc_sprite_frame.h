@@ -37,15 +37,12 @@ class CCSpriteFrame : public CCObject {
   CCTexture2D* getTexture() const;
 
   const CCRect& getRect() const { return rect_; }
-  const CCRect& getRectInPixels() const { return rectInPixels_; }
   bool isRotated() const { return rotated_; }
   const CCPoint& getOffset() const { return offset_; }
-  const CCPoint& getOffsetInPixels() const { return offsetInPixels_; }
   const CCSize& getOriginalSize() const { return originalSize_; }
-  const CCSize& getOriginalSizeInPixels() const { return originalSizeInPixels_; }
-  const ccText& getTextureFilename() const { return textureFilename_; }
 
  private:
+  friend struct CCSpriteFrameTestAccess;
   void setPixelValues(const CCRect& rect, bool rotated, const CCPoint& offset, const CCSize& originalSize);
 
   CCPoint offset_;

@@ -9,6 +9,8 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
+#include "module/framework/test/cc_sprite_frame_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/test/texture_fixture.h"
 
@@ -101,10 +103,10 @@ TEST_F(SpriteFrameCacheTest, EachLayoutGivesItsFramesValues) {
     EXPECT_EQ(cache()->addFramesWithFile(name.c_str()), 1);
     const CCSpriteFrame* frame = cache()->frameByName(("f" + name).c_str());
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(same(frame->getRectInPixels(), c.rect));
+    EXPECT_TRUE(same(CCSpriteFrameTestAccess::getRectInPixels(*frame), c.rect));
     EXPECT_EQ(frame->isRotated(), c.rotated);
-    EXPECT_TRUE(frame->getOffsetInPixels().equals(c.offset));
-    EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(c.originalSize));
+    EXPECT_EQ(CCSpriteFrameTestAccess::getOffsetInPixels(*frame), c.offset);
+    EXPECT_EQ(CCSpriteFrameTestAccess::getOriginalSizeInPixels(*frame), c.originalSize);
     EXPECT_EQ(frame->getTexture(), CCTextureCache::shared()->addImage(texture.c_str()));
   }
 }
@@ -137,7 +139,7 @@ TEST_F(SpriteFrameCacheTest, TheFirstSheetsFrameOfANameStays) {
   addFile("two.png", pngOf(4));
   EXPECT_EQ(cache()->addFramesWithFile("one.plist"), 2);
   EXPECT_EQ(cache()->addFramesWithFile("two.plist"), 1);
-  EXPECT_EQ(cache()->frameByName("shared")->getRectInPixels().origin.x, 1);
+  EXPECT_EQ(CCSpriteFrameTestAccess::getRectInPixels(*cache()->frameByName("shared")).origin.x, 1);
   EXPECT_EQ(cache()->frameByName("shared")->getTexture(), CCTextureCache::shared()->addImage("one.png"));
 }
 
@@ -215,9 +217,9 @@ TEST_F(SpriteFrameCacheTest, PointValuesArePixelsOverTheContentScaleFactor) {
   const CCSpriteFrame* frame =
       CCSpriteFrame::makeWithTexturePixels(nullptr, CCRect(10, 20, 64, 32), true, CCPoint(3, -4), CCSize(80, 40));
   EXPECT_TRUE(same(frame->getRect(), CCRect(5, 10, 32, 16)));
-  EXPECT_TRUE(same(frame->getRectInPixels(), CCRect(10, 20, 64, 32)));
-  EXPECT_TRUE(frame->getOffset().equals(CCPoint(1.5f, -2)));
-  EXPECT_TRUE(frame->getOriginalSize().equals(CCSize(40, 20)));
+  EXPECT_TRUE(same(CCSpriteFrameTestAccess::getRectInPixels(*frame), CCRect(10, 20, 64, 32)));
+  EXPECT_EQ(frame->getOffset(), CCPoint(1.5f, -2));
+  EXPECT_EQ(frame->getOriginalSize(), CCSize(40, 20));
 }
 
 TEST_F(SpriteFrameCacheTest, AFrameOfAFileNameFindsItsTextureInTheCache) {
@@ -229,11 +231,11 @@ TEST_F(SpriteFrameCacheTest, AFrameOfAFileNameFindsItsTextureInTheCache) {
   EXPECT_EQ(texture->getReferenceCount(), 1u) << "the frame does not keep it";
 
   auto* copy = static_cast<CCSpriteFrame*>(frame->duplicate());
-  EXPECT_EQ(copy->getTextureFilename(), "sheet.png");
-  EXPECT_TRUE(same(copy->getRectInPixels(), CCRect(1, 2, 3, 4)));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getTextureFilename(*copy), "sheet.png");
+  EXPECT_TRUE(same(CCSpriteFrameTestAccess::getRectInPixels(*copy), CCRect(1, 2, 3, 4)));
   EXPECT_TRUE(copy->isRotated());
-  EXPECT_TRUE(copy->getOffsetInPixels().equals(CCPoint(5, 6)));
-  EXPECT_TRUE(copy->getOriginalSizeInPixels().equals(CCSize(7, 8)));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getOffsetInPixels(*copy), CCPoint(5, 6));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getOriginalSizeInPixels(*copy), CCSize(7, 8));
   EXPECT_EQ(copy->getReferenceCount(), 1u);
   copy->release();
   frame->release();

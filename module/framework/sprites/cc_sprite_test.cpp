@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "module/framework/gl/cc_draw_call_counter.h"
+#include "module/framework/test/cc_sprite_access.h"
+#include "module/framework/test/cc_sprite_frame_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_fixture.h"
 #include "module/framework/textures/cc_texture_atlas.h"
 
@@ -79,24 +82,24 @@ TEST_F(SpriteOwnTest, ATrimmedFrameSitsAtItsOffsetAndFlippingMirrorsTheOffset) {
       keep(CCSpriteFrame::makeWithTexturePixels(sheet, CCRect(0, 0, 4, 2), false, CCPoint(1, -1), CCSize(8, 6)));
   CCSprite* sprite = keep(CCSprite::createWithFrame(frame));
   ASSERT_NE(sprite, nullptr);
-  EXPECT_TRUE(sprite->getContentSize().equals(CCSize(8, 6)));
+  EXPECT_EQ(sprite->getContentSize(), CCSize(8, 6));
   // The rectangle's corner: the offset plus half the trimmed margin.
-  EXPECT_TRUE(sprite->getOffsetPosition().equals(CCPoint(3, 1)));
+  EXPECT_EQ(CCSpriteTestAccess::getOffsetPosition(*sprite), CCPoint(3, 1));
   EXPECT_EQ(sprite->getQuad().bl.position.x, 3);
   EXPECT_EQ(sprite->getQuad().tr.position.x, 7);
   EXPECT_EQ(sprite->getQuad().tr.position.y, 3);
   sprite->setFlipX(true);
-  EXPECT_TRUE(sprite->getOffsetPosition().equals(CCPoint(1, 1)));
+  EXPECT_EQ(CCSpriteTestAccess::getOffsetPosition(*sprite), CCPoint(1, 1));
   sprite->setFlipY(true);
-  EXPECT_TRUE(sprite->getOffsetPosition().equals(CCPoint(1, 3)));
+  EXPECT_EQ(CCSpriteTestAccess::getOffsetPosition(*sprite), CCPoint(1, 3));
   EXPECT_TRUE(sprite->isFrameDisplayed(frame));
 
   // What the sprite shows, as a frame in pixels.
   director->setContentScaleFactorForTesting(2);
   const CCSpriteFrame* shown = sprite->displayFrame();
-  EXPECT_TRUE(shown->getRectInPixels().equals(CCRect(0, 0, 8, 4)));
-  EXPECT_TRUE(shown->getOffsetInPixels().equals(CCPoint(2, -2)));
-  EXPECT_TRUE(shown->getOriginalSizeInPixels().equals(CCSize(16, 12)));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getRectInPixels(*shown), CCRect(0, 0, 8, 4));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getOffsetInPixels(*shown), CCPoint(2, -2));
+  EXPECT_EQ(CCSpriteFrameTestAccess::getOriginalSizeInPixels(*shown), CCSize(16, 12));
   EXPECT_EQ(shown->getTexture(), sheet);
 }
 
@@ -130,7 +133,7 @@ TEST_F(SpriteOwnTest, OpacityScalesTheColourOfPremultipliedTexturesOnly) {
       EXPECT_EQ(corner->color.b, c.colour.b);
       EXPECT_EQ(corner->color.a, c.colour.a);
     }
-    EXPECT_TRUE(c.sprite->getColor().equals({200, 100, 50}));
+    EXPECT_EQ(c.sprite->getColor(), (scene2d::ccColor3B{200, 100, 50}));
   }
   // The flag alone recomputes nothing.
   straight->setOpacityModifyRGB(true);
@@ -189,7 +192,7 @@ TEST_F(SpriteOwnTest, CreationFailsWithoutItsPicture) {
   auto* empty = hold(new CCSprite);
   EXPECT_TRUE(empty->init());
   EXPECT_EQ(empty->getTexture(), nullptr);
-  EXPECT_TRUE(empty->getContentSize().equals(CCSizeZero));
+  EXPECT_EQ(empty->getContentSize(), CCSizeZero);
   empty->renderTree();  // draws with texture 0
   // A texture that only a sprite holds stays in the cache.
   test_images::PngSpec spec{1, 1, 2};

@@ -31,6 +31,12 @@
 #include "module/framework/actions/cc_spawn.h"
 #include "module/framework/actions/extra_action.h"
 #include "module/framework/nodes/cc_rgba_protocol.h"
+#include "module/framework/test/cc_call_func_access.h"
+#include "module/framework/test/cc_fade_to_access.h"
+#include "module/framework/test/cc_move_to_access.h"
+#include "module/framework/test/cc_repeat_access.h"
+#include "module/framework/test/cc_rotate_by_access.h"
+#include "module/framework/test/cc_scale_to_access.h"
 #include "module/framework/test/node_fixture.h"
 
 // A node with a colour part; its opacity is what fades change.
@@ -103,7 +109,7 @@ inline std::string describe(const scene2d::CCObject* action) {
   if (auto* a = dynamic_cast<const CCSequence*>(action)) return pair("Sequence", a->getAction(0), a->getAction(1));
   if (auto* a = dynamic_cast<const CCSpawn*>(action)) return pair("Spawn", a->getAction(0), a->getAction(1));
   if (auto* a = dynamic_cast<const CCRepeat*>(action))
-    return "Repeat(" + std::to_string(a->getTimes()) + " counted, " + describe(a->getInnerAction()) + ")";
+    return "Repeat(" + std::to_string(CCRepeatTestAccess::getTimes(*a)) + " counted, " + describe(a->getInnerAction()) + ")";
   if (auto* a = dynamic_cast<const CCRepeatForever*>(action))
     return "RepeatForever(" + describe(a->getInnerAction()) + ")";
   if (auto* a = dynamic_cast<const CCEaseSineIn*>(action)) return "EaseSineIn(" + describe(a->getInnerAction()) + ")";
@@ -112,16 +118,16 @@ inline std::string describe(const scene2d::CCObject* action) {
     return "EaseSineInOut(" + describe(a->getInnerAction()) + ")";
   if (auto* a = dynamic_cast<const CCActionEase*>(action)) return "Ease(" + describe(a->getInnerAction()) + ")";
   if (auto* a = dynamic_cast<const CCMoveTo*>(action))
-    return describeWithDuration("MoveTo", a, point(a->getEndPosition()));
+    return describeWithDuration("MoveTo", a, point(CCMoveToTestAccess::getEndPosition(*a)));
   if (auto* a = dynamic_cast<const CCMoveBy*>(action)) return describeWithDuration("MoveBy", a, point(a->getOffset()));
   if (auto* a = dynamic_cast<const CCRotateBy*>(action))
-    return describeWithDuration("RotateBy", a, fmt(a->getAngleX()) + "," + fmt(a->getAngleY()));
+    return describeWithDuration("RotateBy", a, fmt(CCRotateByTestAccess::getAngleX(*a)) + "," + fmt(CCRotateByTestAccess::getAngleY(*a)));
   if (auto* a = dynamic_cast<const CCScaleTo*>(action))
-    return describeWithDuration("ScaleTo", a, fmt(a->getEndScaleX()) + "," + fmt(a->getEndScaleY()));
+    return describeWithDuration("ScaleTo", a, fmt(CCScaleToTestAccess::getEndScaleX(*a)) + "," + fmt(CCScaleToTestAccess::getEndScaleY(*a)));
   if (auto* a = dynamic_cast<const CCFadeIn*>(action)) return describeWithDuration("FadeIn", a);
   if (auto* a = dynamic_cast<const CCFadeOut*>(action)) return describeWithDuration("FadeOut", a);
   if (auto* a = dynamic_cast<const CCFadeTo*>(action))
-    return describeWithDuration("FadeTo", a, std::to_string(a->getTargetOpacity()));
+    return describeWithDuration("FadeTo", a, std::to_string(CCFadeToTestAccess::getTargetOpacity(*a)));
   if (auto* a = dynamic_cast<const CCDelayTime*>(action)) return describeWithDuration("Delay", a);
   if (auto* a = dynamic_cast<const LoggingInterval*>(action)) return describeWithDuration("Logging", a);
   if (auto* a = dynamic_cast<const CCActionInterval*>(action)) return describeWithDuration("Interval", a);
@@ -129,7 +135,7 @@ inline std::string describe(const scene2d::CCObject* action) {
   if (dynamic_cast<const CCHide*>(action)) return "Hide";
   if (dynamic_cast<const CCRemoveFromParent*>(action)) return "RemoveFromParent";
   if (auto* a = dynamic_cast<const CCCallFunc*>(action))
-    return std::string("CallFunc(") + (a->getSelectorTarget() ? "target" : "no target") + ")";
+    return std::string("CallFunc(") + (CCCallFuncTestAccess::getSelectorTarget(*a) ? "target" : "no target") + ")";
   if (dynamic_cast<const CCActionInstant*>(action)) return "Instant";
   if (dynamic_cast<const ExtraAction*>(action)) return "Extra";
   if (auto* a = dynamic_cast<const CCFiniteTimeAction*>(action)) return describeWithDuration("Finite", a);

@@ -41,7 +41,6 @@ class CCBMFontConfiguration : public CCObject {
   // The definition of a character the font defines, else null.
   const ccBMFontDef* definitionOf(uint32_t id) const;
   int32_t getCommonHeight() const { return commonHeight_; }
-  const ccBMFontPadding& getPadding() const { return padding_; }
   // The page image, beside the description.
   const char* getAtlasName() const { return atlasName_.c_str(); }
   // The kerning amount of the pair; 0 for a pair the font does not list.
@@ -49,6 +48,7 @@ class CCBMFontConfiguration : public CCObject {
   size_t characterCount() const { return characterSet_.size(); }
 
  private:
+  friend struct CCBMFontConfigurationTestAccess;
   using DefinitionMap = std::unordered_map<uint32_t, ccBMFontDef, std::hash<uint32_t>, std::equal_to<uint32_t>,
                                            ccAllocator<std::pair<const uint32_t, ccBMFontDef>>>;
   using KerningMap = std::unordered_map<uint32_t, int32_t, std::hash<uint32_t>, std::equal_to<uint32_t>,

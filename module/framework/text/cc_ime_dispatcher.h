@@ -31,7 +31,6 @@ class CCIMEDispatcher {
   // null or not registered (clearActiveDelegate clears).
   void setActiveDelegate(CCIMEDelegate* receiver);
   void clearActiveDelegate();
-  CCIMEDelegate* activeDelegate() const { return active_; }
 
   // Text of `length` bytes to the active receiver; nothing for null text,
   // a length of 0 or no active receiver.
@@ -40,6 +39,7 @@ class CCIMEDispatcher {
   bool isRegistered(const CCIMEDelegate* receiver) const;
 
  private:
+  friend struct CCIMEDispatcherTestAccess;
   CCIMEDelegate* first_ = nullptr;
   CCIMEDelegate* last_ = nullptr;
   CCIMEDelegate* active_ = nullptr;

@@ -72,14 +72,12 @@ class CCLabelBMFont : public CCSpriteBatchNode, public CCLabelProtocol, public C
   void setOpacityModifyRGB(bool modify) override;
   bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
 
-  CCBMFontConfiguration* getConfiguration() const { return configuration_; }
   const char* getFntFile() const { return fntFile_.c_str(); }
-  // The units laid out, wrapping line feeds included.
-  const ccUtf16List& getDisplayedString() const { return string_; }
   int32_t getAlignment() const { return alignment_; }
   float getWidth() const { return width_; }
 
  private:
+  friend struct CCLabelBMFontTestAccess;
   // One sprite a defined character, at its place; the content size.
   void createFontChars();
   // Inserts line feeds where the glyphs pass the width.

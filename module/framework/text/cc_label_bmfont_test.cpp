@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "module/framework/base/cc_array.h"
+#include "module/framework/test/cc_bmfont_configuration_access.h"
+#include "module/framework/test/cc_director_access.h"
+#include "module/framework/test/cc_label_bmfont_access.h"
+#include "module/framework/test/cc_sprite_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/label_fixture.h"
 #include "module/framework/text/cc_bmfont_configuration.h"
 #include "module/framework/text/cc_label_ttf.h"
@@ -21,7 +26,7 @@ namespace {
 // The displayed units as text (they are all ASCII here).
 std::string displayed(const CCLabelBMFont* label) {
   std::string text;
-  for (uint16_t unit : label->getDisplayedString()) text += char(unit);
+  for (uint16_t unit : CCLabelBMFontTestAccess::getDisplayedString(*label)) text += char(unit);
   return text;
 }
 
@@ -161,13 +166,13 @@ TEST_F(LabelBMFontTest, NewTextReusesTheGlyphsByIndex) {
 TEST_F(LabelBMFontTest, LabelsOfOneFontShareItsConfiguration) {
   CCLabelBMFont* one = label("a");
   CCLabelBMFont* two = label("b");
-  ASSERT_NE(one->getConfiguration(), nullptr);
-  EXPECT_EQ(one->getConfiguration(), two->getConfiguration());
+  ASSERT_NE(CCLabelBMFontTestAccess::getConfiguration(*one), nullptr);
+  EXPECT_EQ(CCLabelBMFontTestAccess::getConfiguration(*one), CCLabelBMFontTestAccess::getConfiguration(*two));
   EXPECT_EQ(opensOf(kBlocks), 1);
   ccFNTConfigRemoveCache();
   // The labels keep theirs; a new label reads the file again.
   CCLabelBMFont* three = label("c");
-  EXPECT_NE(three->getConfiguration(), one->getConfiguration());
+  EXPECT_NE(CCLabelBMFontTestAccess::getConfiguration(*three), CCLabelBMFontTestAccess::getConfiguration(*one));
   EXPECT_EQ(opensOf(kBlocks), 2);
 }
 
@@ -176,13 +181,13 @@ TEST_F(LabelBMFontTest, ColourAndOpacityReachEveryGlyph) {
   tinted->setColor(ccColor3B{255, 0, 0});
   tinted->setOpacity(128);
   for (int32_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(glyph(tinted, i)->getColor().equals(ccColor3B{255, 0, 0}));
+    EXPECT_EQ(glyph(tinted, i)->getColor(), (ccColor3B{255, 0, 0}));
     EXPECT_EQ(glyph(tinted, i)->getOpacity(), 128);
   }
   // A glyph made later takes them too.
   tinted->setString("abc");
   EXPECT_EQ(glyph(tinted, 2)->getOpacity(), 128);
-  EXPECT_TRUE(glyph(tinted, 2)->getColor().equals(ccColor3B{255, 0, 0}));
+  EXPECT_EQ(glyph(tinted, 2)->getColor(), (ccColor3B{255, 0, 0}));
   EXPECT_TRUE(tinted->isOpacityModifyRGB());  // the page's texture is premultiplied
 }
 
@@ -214,7 +219,7 @@ TEST_F(LabelBMFontTest, AContentScaleFactorOfTwoHalvesThePlacesInPoints) {
   EXPECT_FLOAT_EQ(half->getContentSize().width, 10.0f);
   EXPECT_FLOAT_EQ(half->getContentSize().height, 10.0f);
   EXPECT_FLOAT_EQ(glyph(half, 1)->getPositionX(), 7.5f);
-  EXPECT_FLOAT_EQ(glyph(half, 1)->getTextureRect().size.width, 4.0f);
+  EXPECT_FLOAT_EQ(CCSpriteTestAccess::getTextureRect(*glyph(half, 1)).size.width, 4.0f);
   director->setContentScaleFactorForTesting(1.0f);
 }
 
@@ -264,10 +269,10 @@ TEST_F(FntTest, LinesAreToldByTheirBeginningAndKeysByTheirFirstOccurrence) {
       "kernings count=2\n");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->getCommonHeight(), 33);
-  EXPECT_EQ(c->getPadding().top, 1);
-  EXPECT_EQ(c->getPadding().right, 2);
-  EXPECT_EQ(c->getPadding().bottom, 3);
-  EXPECT_EQ(c->getPadding().left, 4);
+  EXPECT_EQ(CCBMFontConfigurationTestAccess::getPadding(*c).top, 1);
+  EXPECT_EQ(CCBMFontConfigurationTestAccess::getPadding(*c).right, 2);
+  EXPECT_EQ(CCBMFontConfigurationTestAccess::getPadding(*c).bottom, 3);
+  EXPECT_EQ(CCBMFontConfigurationTestAccess::getPadding(*c).left, 4);
   EXPECT_STREQ(c->getAtlasName(), "fonts/sub/p.png");
   EXPECT_EQ(c->characterCount(), 2u);
   const ccBMFontDef* a = c->definitionOf('A');
@@ -375,9 +380,9 @@ TEST_F(LabelOnGL, TheStatisticsAreABitmapFontLabelAndTwoTrueTypeLabels) {
   addFont("fonts/DejaVuSans.ttf", "DejaVuSans.ttf");
   director->createStatsLabels();
 
-  auto* frameRate = dynamic_cast<CCLabelBMFont*>(director->getFPSLabel());
-  auto* secondsPerFrame = dynamic_cast<CCLabelTTF*>(director->getSPFLabel());
-  auto* drawCalls = dynamic_cast<CCLabelTTF*>(director->getDrawCallsLabel());
+  auto* frameRate = dynamic_cast<CCLabelBMFont*>(CCDirectorTestAccess::getFPSLabel(*director));
+  auto* secondsPerFrame = dynamic_cast<CCLabelTTF*>(CCDirectorTestAccess::getSPFLabel(*director));
+  auto* drawCalls = dynamic_cast<CCLabelTTF*>(CCDirectorTestAccess::getDrawCallsLabel(*director));
   ASSERT_TRUE(frameRate && secondsPerFrame && drawCalls);
   EXPECT_STREQ(frameRate->getString(), "00.0");
   EXPECT_STREQ(drawCalls->getString(), "000");

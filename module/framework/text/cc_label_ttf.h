@@ -55,10 +55,8 @@ class CCLabelTTF : public CCSprite, public CCLabelProtocol {
   // Each renders again when it changes the value and the text is not empty.
   void setDimensions(const CCSize& dimensions);
   void setFontSize(float fontSize);
-  const CCSize& getDimensions() const { return dimensions_; }
   float getFontSize() const { return fontSize_; }
   const char* getFontName() const { return fontName_.c_str(); }
-  int32_t getHorizontalAlignment() const { return horizontalAlignment_; }
   int32_t getVerticalAlignment() const { return verticalAlignment_; }
 
  protected:
@@ -68,6 +66,7 @@ class CCLabelTTF : public CCSprite, public CCLabelProtocol {
   bool updateTexture();
 
  private:
+  friend struct CCLabelTTFTestAccess;
   CCSize dimensions_;
   int32_t horizontalAlignment_ = kCCTextAlignmentLeft;
   int32_t verticalAlignment_ = kCCVerticalTextAlignmentTop;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "module/framework/test/cc_label_ttf_access.h"
 #include "module/framework/test/sprite_fixture.h"
 #include "module/framework/test/text_fixture.h"
 
@@ -101,7 +102,7 @@ TEST_F(LabelTTFTest, CreateCentresAndInitWithFontAlignsLeft) {
   auto* left = new CCLabelTTF;
   ASSERT_TRUE(left->initWithFont("i", kMono, 20));
   EXPECT_LT(firstLitColumn(left->getTexture()), 8);
-  EXPECT_EQ(left->getHorizontalAlignment(), kCCTextAlignmentLeft);
+  EXPECT_EQ(CCLabelTTFTestAccess::getHorizontalAlignment(*left), kCCTextAlignmentLeft);
   left->release();
 }
 

@@ -9,6 +9,8 @@
 
 #include "module/engine/ext/ext_stubs.h"
 #include "module/framework/nodes/cc_scene.h"
+#include "module/framework/test/cc_ime_dispatcher_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/label_fixture.h"
 #include "module/framework/text/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_text_field_delegate.h"
@@ -100,7 +102,7 @@ TEST_F(TextFieldTest, AttachingAsksBothReceiversAndTellsThem) {
     log.clear();
     EXPECT_EQ(ime()->attachDelegate(&b), c.attached);
     EXPECT_EQ(log, c.expected);
-    EXPECT_EQ(ime()->activeDelegate(), c.attached ? &b : &a);
+    EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), c.attached ? &b : &a);
   }
   // No active receiver: only the new one's consent.
   ime()->clearActiveDelegate();
@@ -120,7 +122,7 @@ TEST_F(TextFieldTest, DetachingNeedsTheActiveReceiversConsent) {
   a.canDetach = true;
   EXPECT_TRUE(ime()->detachDelegate(&a));
   EXPECT_EQ(log, (Log{"A detached"}));
-  EXPECT_EQ(ime()->activeDelegate(), nullptr);
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), nullptr);
   ime()->dispatchInsertText("x", 1);  // nobody to take it
 }
 
@@ -133,7 +135,7 @@ TEST_F(TextFieldTest, AReceiverRegistersForItsLifeAndTypedTextReachesTheActiveOn
   ime()->dispatchInsertText("", 0);
   ime()->dispatchInsertText(nullptr, 3);
   delete gone;  // an active receiver that goes leaves none
-  EXPECT_EQ(ime()->activeDelegate(), nullptr);
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), nullptr);
   EXPECT_EQ(log, (Log{"G got a"}));
   EXPECT_TRUE(ime()->attachDelegate(&kept));
   // An unregistered receiver cannot be attached.
@@ -148,7 +150,7 @@ TEST_F(TextFieldTest, AReceiverOutOfTheListIsNeverLeftActiveAfterItIsGone) {
   auto* unlisted = new Receiver(&log, "U");
   ime()->removeDelegate(unlisted);
   ime()->setActiveDelegate(unlisted);
-  EXPECT_EQ(ime()->activeDelegate(), nullptr);
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), nullptr);
   delete unlisted;
   ime()->dispatchInsertText("x", 1);
   EXPECT_TRUE(log.empty());
@@ -159,7 +161,7 @@ TEST_F(TextFieldTest, AReceiverOutOfTheListIsNeverLeftActiveAfterItIsGone) {
 TEST_F(TextFieldTest, TwoLettersAndABackspaceLeaveTheFirstLetter) {
   CCTextFieldTTF* f = field();
   EXPECT_EQ(shown(f), "name");
-  EXPECT_EQ(ime()->activeDelegate(), f);
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), f);
   host().output.clear();
   for (uint16_t character : {uint16_t('a'), uint16_t('b'), uint16_t(0x08)}) app().character(character);
   EXPECT_STREQ(f->getString(), "a");
@@ -191,14 +193,14 @@ TEST_F(TextFieldTest, DeletingTheLastCharacterShowsThePlaceHolderInGrey) {
   for (int32_t y = 0; y < kHeight; ++y)
     for (int32_t x = 0; x < kWidth; ++x) brightest = std::max(brightest, gl().pixel(x, y) >> 24);
   EXPECT_NEAR(int(brightest), 127, 1);
-  EXPECT_TRUE(f->getColor().equals(ccWHITE));  // the label's own colour comes back
+  EXPECT_EQ(f->getColor(), ccWHITE);  // the label's own colour comes back
 }
 
 TEST_F(TextFieldTest, ALineFeedEndsTheInputAndClosesTheKeyboard) {
   CCTextFieldTTF* f = field();
   f->insertText("a\nb", 3);
   EXPECT_STREQ(f->getString(), "a");
-  EXPECT_EQ(ime()->activeDelegate(), nullptr);
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), nullptr);
   app().character('c');
   EXPECT_STREQ(f->getString(), "a");
   // Attached again: the keyboard opens.
@@ -222,15 +224,15 @@ TEST_F(TextFieldTest, TheDelegateMayRefuseEachChange) {
   EXPECT_STREQ(f->getString(), "ab");
   // Refusing the line feed, or refusing to detach, keeps the field active.
   f->insertText("\n", 1);
-  EXPECT_EQ(ime()->activeDelegate(), f);
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), f);
   delegate.refuseInsert = false;
   delegate.refuseDetach = true;
   f->insertText("\n", 1);
-  EXPECT_EQ(ime()->activeDelegate(), f);
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), f);
   EXPECT_EQ(log, (Log{"insert ab", "insert cd", "delete b", "insert \n", "insert \n"}));
   delegate.refuseDetach = false;
   f->insertText("\n", 1);
-  EXPECT_EQ(ime()->activeDelegate(), nullptr);
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*ime()), nullptr);
   // Refused attaching.
   delegate.refuseAttach = true;
   EXPECT_FALSE(f->attachWithIME());

@@ -64,14 +64,12 @@ class CCTexture2D : public CCObject {
   // Of the texture's own format; -1 outside 0-9.
   int32_t bitsPerPixelForFormat() const;
   bool hasPremultipliedAlpha() const { return hasPremultipliedAlpha_; }
-  bool hasMipmaps() const { return hasMipmaps_; }
   // Every texel has alpha 1: made from an opaque image, or from a PVR file
   // of a format without alpha.
   bool isOpaque() const { return opaque_; }
-  // In pixels.
-  const CCSize& getContentSizeInPixels() const { return contentSize_; }
 
  private:
+  friend struct CCTexture2DTestAccess;
   CCPixelFormat pixelFormat_ = kCCPixelFormatRGBA8888;
   uint32_t pixelsWide_ = 0;
   uint32_t pixelsHigh_ = 0;

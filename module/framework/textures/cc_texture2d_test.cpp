@@ -7,6 +7,8 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/test/cc_texture2d_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/texture_fixture.h"
 #include "module/framework/textures/cc_next_power_of_two.h"
 
@@ -92,8 +94,8 @@ TEST_F(Texture2DTest, ImagesUploadWithTheirAlignmentAndDrawEveryTexel) {
     EXPECT_EQ(texture->format(), c.pixelFormat);
     EXPECT_EQ(texture->maxCoordS(), 1.0f);
     EXPECT_EQ(texture->maxCoordT(), 1.0f);
-    EXPECT_TRUE(texture->getContentSize().equals(CCSize(float(c.width), float(c.height))));
-    EXPECT_FALSE(texture->hasMipmaps());
+    EXPECT_EQ(texture->getContentSize(), CCSize(float(c.width), float(c.height)));
+    EXPECT_FALSE(CCTexture2DTestAccess::hasMipmaps(*texture));
 
     clear();
     drawTexture(texture);
@@ -174,8 +176,8 @@ TEST_F(Texture2DTest, AContentScaleFactorTurnsPixelsIntoPoints) {
   CCTexture2D* texture = fromData(pixels.data(), kCCPixelFormatRGBA8888, 8, 4);
   CCDirector* director = CCDirector::shared();
   director->setContentScaleFactorForTesting(2);
-  EXPECT_TRUE(texture->getContentSize().equals(CCSize(4, 2)));
-  EXPECT_TRUE(texture->getContentSizeInPixels().equals(CCSize(8, 4)));
+  EXPECT_EQ(texture->getContentSize(), CCSize(4, 2));
+  EXPECT_EQ(CCTexture2DTestAccess::getContentSizeInPixels(*texture), CCSize(8, 4));
   delete director;
 }
 

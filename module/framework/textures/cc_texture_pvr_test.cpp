@@ -10,6 +10,8 @@
 
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/test/cc_texture2d_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/texture_fixture.h"
 #include "module/framework/textures/test_pvr.h"
 
@@ -154,7 +156,7 @@ TEST_F(TexturePVRTest, EachRowDrawsItsTexelsFromBothVersions) {
       EXPECT_EQ(texture->heightInPixels(), 2u);
       EXPECT_EQ(texture->maxCoordS(), 1.0f);
       EXPECT_EQ(texture->maxCoordT(), 1.0f);
-      EXPECT_TRUE(texture->getContentSizeInPixels().equals(CCSize(2, 2)));
+      EXPECT_EQ(CCTexture2DTestAccess::getContentSizeInPixels(*texture), CCSize(2, 2));
       clear(0.5f, 0.5f, 0.5f, 0.5f);
       drawTexture(texture);
       for (int i = 0; i < 4; ++i) expectPixel(i % 2, i / 2, row.drawn(kTexels[i]), 0);
@@ -186,7 +188,7 @@ TEST_F(TexturePVRTest, OneLevelFiltersLinearlyAndSeveralUseMipmaps) {
     const size_t before = gl().calls.size();
     CCTexture2D* texture = load("levels.pvr", c.file);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->hasMipmaps(), c.sides.size() > 1);
+    EXPECT_EQ(CCTexture2DTestAccess::hasMipmaps(*texture), c.sides.size() > 1);
     std::vector<std::vector<double>> uploads;
     for (size_t i = before; i < gl().calls.size(); ++i)
       if (std::string(gl().calls[i].name) == "glTexImage2D") uploads.push_back(gl().calls[i].args);

@@ -32,11 +32,8 @@ class XmlDocumentCache {
   // Drops every document; the temporary list stays.
   void freeAll();
 
-  // What is cached, for tests and traces.
-  size_t documentCount() const { return documents_.size(); }
-  const std::vector<std::string>& temporaryPaths() const { return temporary_; }
-
  private:
+  friend struct XmlDocumentCacheTestAccess;
   XmlDocumentCache() = default;
 
   std::map<std::string, std::unique_ptr<pugi::xml_document>, std::less<>> documents_;

@@ -3,6 +3,7 @@
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_test_fixture.h"
 #include "module/game/base/xml_document_cache.h"
+#include "module/game/test/xml_document_cache_access.h"
 
 namespace {
 
@@ -21,21 +22,21 @@ TEST_F(XmlDocumentCacheHostTest, ADocumentInsideAMountedArchiveLoads) {
   ASSERT_EQ(QkDzAttach("xml.dz"), QK_DZ_OK);
   const pugi::xml_node moves = cache()->getDocument("moves/moves_new.xml", true);
   EXPECT_STREQ(moves.child("Moves").child("Move").attribute("Name").value(), "run");
-  EXPECT_EQ(cache()->documentCount(), 1u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 1u);
 }
 
 TEST_F(XmlDocumentCacheHostTest, ADocumentNamedByARawPathLoads) {
   put("outside/record.xml", "<Record coins=\"12\"/>");
   const std::string path = "raw://" + (root_ / "outside" / "record.xml").string();
   EXPECT_STREQ(cache()->getDocument(path).child("Record").attribute("coins").value(), "12");
-  EXPECT_EQ(cache()->documentCount(), 1u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 1u);
 }
 
 TEST_F(XmlDocumentCacheHostTest, ADocumentOnTheDataDriveLoadsAndAMissingOneDoesNot) {
   put("rom/xml/track.xml", "<Root><Sets/></Root>");
   EXPECT_TRUE(cache()->getDocument("./xml/track.xml").child("Root").child("Sets"));
   EXPECT_FALSE(cache()->getDocument("./xml/none.xml").first_child());
-  EXPECT_EQ(cache()->documentCount(), 1u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 1u);
 }
 
 }  // namespace

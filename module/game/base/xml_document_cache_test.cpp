@@ -5,6 +5,7 @@
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/base/xml_file.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/xml_document_cache_access.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST_F(XmlDocumentCacheTest, EachPathIsReadOnceAsItIsSpelt) {
   EXPECT_EQ(name(first), "one");
   EXPECT_EQ(name(second), "two");
   EXPECT_NE(first, second);
-  EXPECT_EQ(cache()->documentCount(), 2u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 2u);
   EXPECT_EQ(cache()->getDocument("./a.xml"), first) << "the cached document itself";
   EXPECT_EQ(cache()->getDocument("a.xml"), second);
   EXPECT_EQ(opens("./a.xml"), 1);
@@ -45,11 +46,11 @@ TEST_F(XmlDocumentCacheTest, AKeptPathAskedForAsTemporaryIsDroppedByTheNextClear
   cache()->getDocument("moves.xml", true);
   EXPECT_EQ(cache()->getDocument("track.xml", true), cache()->getDocument("track.xml")) << "still the cached one";
   EXPECT_EQ(opens("track.xml"), 1);
-  EXPECT_EQ(cache()->temporaryPaths(), (std::vector<std::string>{"moves.xml", "track.xml"}));
+  EXPECT_EQ(XmlDocumentCacheTestAccess::temporaryPaths(*cache()), (std::vector<std::string>{"moves.xml", "track.xml"}));
 
   cache()->clear();
-  EXPECT_TRUE(cache()->temporaryPaths().empty());
-  EXPECT_EQ(cache()->documentCount(), 1u);
+  EXPECT_TRUE(XmlDocumentCacheTestAccess::temporaryPaths(*cache()).empty());
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 1u);
   EXPECT_EQ(name(texts), "texts") << "kept documents and their handles survive";
   EXPECT_EQ(cache()->getDocument("texts.xml"), texts);
   EXPECT_EQ(opens("texts.xml"), 1);
@@ -62,9 +63,9 @@ TEST_F(XmlDocumentCacheTest, AClearOfAPathListedTwiceOrNeverLoadedIsHarmless) {
   cache()->getDocument("set.xml", true);
   cache()->getDocument("set.xml", true);
   cache()->getDocument("missing.xml", true);
-  EXPECT_EQ(cache()->temporaryPaths().size(), 3u) << "a failed load is listed too";
+  EXPECT_EQ(XmlDocumentCacheTestAccess::temporaryPaths(*cache()).size(), 3u) << "a failed load is listed too";
   cache()->clear();
-  EXPECT_EQ(cache()->documentCount(), 0u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 0u);
 }
 
 TEST_F(XmlDocumentCacheTest, FreeAllDropsEveryDocumentButKeepsTheTemporaryList) {
@@ -73,13 +74,13 @@ TEST_F(XmlDocumentCacheTest, FreeAllDropsEveryDocumentButKeepsTheTemporaryList) 
   cache()->getDocument("a.xml");
   cache()->getDocument("b.xml", true);
   cache()->freeAll();
-  EXPECT_EQ(cache()->documentCount(), 0u);
-  EXPECT_EQ(cache()->temporaryPaths(), std::vector<std::string>{"b.xml"});
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 0u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::temporaryPaths(*cache()), std::vector<std::string>{"b.xml"});
   // Loaded again as kept, it still goes at the next clear: its path is listed.
   cache()->getDocument("b.xml");
   cache()->getDocument("a.xml");
   cache()->clear();
-  EXPECT_EQ(cache()->documentCount(), 1u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 1u);
   cache()->getDocument("a.xml");
   cache()->getDocument("b.xml");
   EXPECT_EQ(opens("a.xml"), 2);
@@ -93,12 +94,12 @@ TEST_F(XmlDocumentCacheTest, RemoveDropsOneDocumentAndIgnoresUnknownPaths) {
   cache()->getDocument("b.xml", true);
   cache()->remove("never.xml");
   cache()->remove("./a.xml");
-  EXPECT_EQ(cache()->documentCount(), 2u);
-  EXPECT_EQ(cache()->temporaryPaths(), std::vector<std::string>{"b.xml"});
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 2u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::temporaryPaths(*cache()), std::vector<std::string>{"b.xml"});
   EXPECT_EQ(name(a), "a");
   cache()->remove("b.xml");
-  EXPECT_EQ(cache()->documentCount(), 1u);
-  EXPECT_EQ(cache()->temporaryPaths(), std::vector<std::string>{"b.xml"}) << "remove leaves the list alone";
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 1u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::temporaryPaths(*cache()), std::vector<std::string>{"b.xml"}) << "remove leaves the list alone";
   cache()->getDocument("b.xml");
   EXPECT_EQ(opens("b.xml"), 2);
 }
@@ -127,7 +128,7 @@ TEST_F(XmlDocumentCacheTest, FilesThatFailGiveAnEmptyDocumentAndAreReadAgainEach
         EXPECT_EQ(opens(path), attempt) << c.what;
       }
     }
-    EXPECT_EQ(cache()->documentCount(), 0u) << c.what;
+    EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 0u) << c.what;
   }
   EXPECT_TRUE(host().openFiles.empty());
 }
@@ -169,8 +170,8 @@ TEST_F(XmlDocumentCacheTest, DestroyLeavesANewEmptyCacheForTheNextInstance) {
   cache()->getDocument("a.xml", true);
   XmlDocumentCache::destroy();
   XmlDocumentCache::destroy();  // twice is harmless
-  EXPECT_EQ(cache()->documentCount(), 0u);
-  EXPECT_TRUE(cache()->temporaryPaths().empty());
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 0u);
+  EXPECT_TRUE(XmlDocumentCacheTestAccess::temporaryPaths(*cache()).empty());
   EXPECT_EQ(name(cache()->getDocument("a.xml")), "a");
   EXPECT_EQ(opens("a.xml"), 2);
 }

@@ -9,6 +9,7 @@
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/base/xml_file.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/xml_document_cache_access.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(XmlNestingTest, TheDocumentCacheReadsARefusedFileAsAMissingOne) {
   host().files["deep.xml"].bytes = nested(300);
   XmlDocumentCache* cache = XmlDocumentCache::instance();
   EXPECT_FALSE(cache->getDocument("deep.xml").first_child());
-  EXPECT_EQ(cache->documentCount(), 0u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache), 0u);
   host().files["deep.xml"].bytes = nested(3);
   EXPECT_TRUE(cache->getDocument("deep.xml").first_child());
 }

@@ -21,11 +21,11 @@
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/app/app_delegate.h"
 #include "module/game/bench/sample_world_files.h"
 #include "module/game/screens/menus/preloader.h"
+#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/app/app_delegate.h"
-#include "module/game/world/catalogue/game_catalogue.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "module/game/body/body_description.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/xml_document_cache_access.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST_F(BodyDescriptionTest, FilesAreTemporaryDocumentsAskedForByTheirPathAlone) 
   ASSERT_EQ(description.nodes().size(), 1u);
   ASSERT_GE(host().openRequests.size(), 2u);
   EXPECT_EQ(host().openRequests[0].first, "raw://bodies/0.xml") << "no folder put in front";
-  EXPECT_EQ(XmlDocumentCache::instance()->temporaryPaths(), (Names{"raw://bodies/0.xml", "missing.xml"}));
+  EXPECT_EQ(XmlDocumentCacheTestAccess::temporaryPaths(*XmlDocumentCache::instance()), (Names{"raw://bodies/0.xml", "missing.xml"}));
 }
 
 // Counts the arrays cannot hold: a negative one gives no names, one above

@@ -25,9 +25,9 @@ class CameraTarget {
   void release();
 
   ModelNode* node() const { return node_; }
-  bool isOwned() const { return owned_; }
 
  private:
+  friend struct CameraTargetTestAccess;
   ModelNode* node_ = nullptr;
   bool owned_ = false;
 };

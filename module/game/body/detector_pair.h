@@ -40,10 +40,8 @@ class DetectorPair {
   // has one.
   void setStandingPlatform(Detector& detector);
 
-  const std::vector<QuadRunner*>& verticalContacts() const { return verticalContacts_; }
-  const std::vector<QuadRunner*>& horizontalContacts() const { return horizontalContacts_; }
-
  private:
+  friend struct DetectorPairTestAccess;
   std::vector<QuadRunner*>& contactsOf(const std::string& detectorName);
   const std::vector<QuadRunner*>& contactsOf(const std::string& detectorName) const;
 

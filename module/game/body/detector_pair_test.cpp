@@ -10,6 +10,7 @@
 #include "module/game/body/detector_pair.h"
 #include "module/game/body/detector_pair_body.h"
 #include "module/game/body/model_node.h"
+#include "module/game/test/detector_pair_access.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/runners/platform_runner.h"
 
@@ -91,8 +92,8 @@ class DetectorPairTest : public GameTest {
       for (QuadRunner* platform : frame.near) pair_.update(*platform);
       EXPECT_EQ(body_.notices, frame.notices) << "row " << row;
       EXPECT_EQ(standing(nodeH_), frame.standsOn) << "row " << row;
-      EXPECT_EQ(pair_.horizontalContacts().size(), frame.contacts) << "row " << row;
-      EXPECT_TRUE(pair_.verticalContacts().empty()) << "row " << row;
+      EXPECT_EQ(DetectorPairTestAccess::horizontalContacts(pair_).size(), frame.contacts) << "row " << row;
+      EXPECT_TRUE(DetectorPairTestAccess::verticalContacts(pair_).empty()) << "row " << row;
       for (const auto& platform : platforms_) EXPECT_TRUE(platform->keptCorners().empty()) << "row " << row;
     }
   }
@@ -168,10 +169,10 @@ TEST_F(DetectorPairTest, ForgetAndClearSendNothing) {
   });
   body_.notices.clear();
   pair_.forget({right, right});
-  EXPECT_EQ(pair_.horizontalContacts(), std::vector<QuadRunner*>{left});
+  EXPECT_EQ(DetectorPairTestAccess::horizontalContacts(pair_), std::vector<QuadRunner*>{left});
   EXPECT_EQ(standing(nodeH_), "right");  // the node keeps what it stands on
   pair_.clear();
-  EXPECT_TRUE(pair_.horizontalContacts().empty());
+  EXPECT_TRUE(DetectorPairTestAccess::horizontalContacts(pair_).empty());
   EXPECT_EQ(standing(nodeH_), "-");
   EXPECT_EQ(standing(nodeV_), "-");
   EXPECT_TRUE(body_.notices.empty());
@@ -198,7 +199,7 @@ TEST_F(DetectorPairTest, ANewContactClosesTheLookAheadBeforeTheNextDetectorIsPro
   // The horizontal probe's new contact is heard while the look-ahead is still
   // open; it closes it, and the vertical probe meets the real, lower top.
   EXPECT_EQ(body_.notices, (Lines{"horizontal detector_on 0 lift look-ahead"}));
-  EXPECT_TRUE(pair_.verticalContacts().empty());
+  EXPECT_TRUE(DetectorPairTestAccess::verticalContacts(pair_).empty());
   EXPECT_TRUE(lift->keptCorners().empty());
   EXPECT_EQ(logLines().size(), 1u);  // the look-ahead's debug line
 }

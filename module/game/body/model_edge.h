@@ -45,9 +45,7 @@ class ModelEdge {
   void setType(std::string type) { type_ = std::move(type); }
   const scene2d::ccColor3B& colour() const { return colour_; }
   void setColour(const scene2d::ccColor3B& colour) { colour_ = colour; }
-  double restLength() const { return restLength_; }
   void setRestLength(double length) { restLength_ = length; }
-  double inverseMass() const { return inverseMass_; }
   double startFraction() const { return startFraction_; }
   void setStartFraction(double fraction) { startFraction_ = fraction; }
   double endFraction() const { return endFraction_; }
@@ -58,6 +56,7 @@ class ModelEdge {
   void setCollisible(bool collisible) { collisible_ = collisible; }
 
  private:
+  friend struct ModelEdgeTestAccess;
   ModelNode* first_ = nullptr;
   ModelNode* second_ = nullptr;
   Segment3D positions_;

@@ -155,17 +155,15 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   void setStarted(bool started) { started_ = started; }
   bool isFinished() const { return finished_; }
   float startDelayCounter() const { return startDelayCounter_; }
-  int32_t endCountdown() const { return endCountdown_; }
   const std::vector<ItemRunner*>& takenItems() const { return items_; }
-  const std::vector<CoinRunner*>& takenCoins() const { return coins_; }
   const std::vector<TriggerRunnerTrick*>& doneTricks() const { return tricks_; }
-  const Point3D& previousFrameShift() const { return previousFrameShift_; }
   void setLastBuilding(void* building) { lastBuilding_ = building; }
   void* lastBuilding() const { return lastBuilding_; }
   // The box about the collisible nodes, in body coordinates.
   const scene2d::CCRect& collisibleBounds() const { return collisibleBounds_; }
 
  private:
+  friend struct ModelHumanTestAccess;
   void buildBody();
   // The participant's LifeTime frames, truncated.
   int32_t lifeFrames() const;

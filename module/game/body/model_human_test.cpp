@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/hit_record.h"
 #include "module/game/body/human_test_rig.h"
@@ -19,6 +20,8 @@
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/model_human_access.h"
+#include "module/game/test/run_statistics_access.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/run/game_settings.h"
@@ -122,7 +125,7 @@ TEST_F(ModelHumanTest, AFinishedBodyLeavesTheWorldAfterItsLifeTimeFramesOrNeverF
       EXPECT_FALSE(body.isInPlay());
     } else {
       EXPECT_TRUE(body.isActive()) << "the countdown steps past 0";
-      EXPECT_LT(body.endCountdown(), 0);
+      EXPECT_LT(ModelHumanTestAccess::endCountdown(body), 0);
     }
   }
 }
@@ -248,10 +251,10 @@ TEST_F(ModelHumanTest, TheBoundsOfTheCollisibleNodesAndOfABodyWithoutAny) {
       bodyNode("B", 30, 5, R"(Collisible="1")") + bodyNode("C", 0, 20, R"(Collisible="1")"));
   ModelHuman& boxed = human(participant("Boxed", true, body));
   boxed.updateBounds();
-  EXPECT_TRUE(boxed.collisibleBounds().equals(scene2d::CCRect(-10, 5, 40, 55)));
+  EXPECT_EQ(boxed.collisibleBounds(), scene2d::CCRect(-10, 5, 40, 55));
   ModelHuman& bare = human(participant("Bare", true, bodyScene(bodyNode("NPivot", 100, 100))));
   bare.updateBounds();
-  EXPECT_TRUE(bare.collisibleBounds().equals(scene2d::CCRect())) << "a zero box at the origin";
+  EXPECT_EQ(bare.collisibleBounds(), scene2d::CCRect()) << "a zero box at the origin";
 }
 
 TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesAsItAdds) {
@@ -299,7 +302,7 @@ TEST_F(ModelHumanTest, ARestartEmptiesTheItemsButKeepsCoinsTricksAndStatistics) 
   const RunStatistics& stats = body.statistics();
   body.resetForRun();
   EXPECT_TRUE(body.takenItems().empty());
-  EXPECT_EQ(body.takenCoins().size(), 1u);
+  EXPECT_EQ(ModelHumanTestAccess::takenCoins(body).size(), 1u);
   EXPECT_EQ(body.doneTricks().size(), 1u);
   EXPECT_EQ(stats.getBonuses(), 1);
   EXPECT_EQ(stats.getCoins(), 7);
@@ -309,9 +312,9 @@ TEST_F(ModelHumanTest, ARestartEmptiesTheItemsButKeepsCoinsTricksAndStatistics) 
   EXPECT_FALSE(body.isStarted());
   EXPECT_FALSE(body.isFinished());
   EXPECT_FALSE(body.isRagdoll());
-  EXPECT_EQ(body.endCountdown(), 120);
+  EXPECT_EQ(ModelHumanTestAccess::endCountdown(body), 120);
   EXPECT_EQ(body.frameShift().x, 0.0);
-  EXPECT_EQ(body.previousFrameShift().x, 0.0);
+  EXPECT_EQ(ModelHumanTestAccess::previousFrameShift(body).x, 0.0);
   // The loaded pose: the sample's pivot stands at (0, -76).
   EXPECT_DOUBLE_EQ(body.findNode("NPivot")->position().y, -76.0);
   humans_.clear();  // before the coin its statistics read
@@ -349,7 +352,7 @@ TEST_F(ModelHumanTest, AStartedPlayerCountsItsDistanceFromTheComEachFrame) {
   ModelHuman& body = started(true);
   float lastX = float(body.findNode("COM")->position().x);
   float expected = std::fabs(lastX);
-  EXPECT_EQ(body.statistics().getDistance(), expected);
+  EXPECT_EQ(RunStatisticsTestAccess::getDistance(body.statistics()), expected);
   body.moveTo("NPivot", Point3D{40, -100, 0});
   for (int frame = 0; frame < 3; ++frame) {
     body.update();
@@ -358,11 +361,11 @@ TEST_F(ModelHumanTest, AStartedPlayerCountsItsDistanceFromTheComEachFrame) {
     lastX = x;
   }
   EXPECT_GT(expected, 30.0f);
-  EXPECT_EQ(body.statistics().getDistance(), expected);
+  EXPECT_EQ(RunStatisticsTestAccess::getDistance(body.statistics()), expected);
   ModelHuman& bot = started(false);
   bot.moveTo("NPivot", Point3D{40, -100, 0});
   bot.update();
-  EXPECT_EQ(bot.statistics().getDistance(), 0.0f) << "a pursuer's distance is not counted";
+  EXPECT_EQ(RunStatisticsTestAccess::getDistance(bot.statistics()), 0.0f) << "a pursuer's distance is not counted";
 }
 
 TEST_F(ModelHumanTest, NodeDistanceBetweenBodies) {

@@ -21,6 +21,7 @@
 #include "module/game/body/model_primitive_an.h"
 #include "module/game/body/model_solver.h"
 #include "module/game/body/taser_effect.h"
+#include "module/game/test/taser_effect_access.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/stats/run_statistics.h"
@@ -224,12 +225,12 @@ TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnT
   ModelHuman& runner = standing("Runner", true, 0, 0);
   ModelHuman& pursuer = standing("Cop", false, 100, 0, {"Runner"});
   TaserEffect& taser = *pursuer.interaction()->taser();
-  EXPECT_FALSE(taser.isInert());
+  EXPECT_FALSE(TaserEffectTestAccess::isInert(taser));
   EXPECT_EQ(taser.targets(), std::vector<std::string>{"Runner"});
 
   pursuer.interaction()->checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().at(&runner), 18);
-  EXPECT_TRUE(taser.isCharging());
+  EXPECT_TRUE(TaserEffectTestAccess::isCharging(taser));
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"enemy_charge.wav"});
   for (int frame = 2; frame <= 18; ++frame) pursuer.interaction()->checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().at(&runner), 1);
@@ -239,12 +240,12 @@ TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnT
   EXPECT_EQ(runner.statistics().getDeathsFromHunter(), 1);
   EXPECT_TRUE(runner.isRagdoll());
   EXPECT_EQ(g_vibrations, (std::vector<std::pair<int32_t, int32_t>>{{170, 500}}));
-  EXPECT_FALSE(taser.isCharging());
+  EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
   EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"enemy_charge.wav", "enemy_discharge.wav"}));
   // The run's end made the player a ragdoll, which disarms the pair.
   for (int frame = 0; frame < 3; ++frame) pursuer.interaction()->checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().count(&runner), 0u);
-  EXPECT_FALSE(taser.isCharging());
+  EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
 
 TEST_F(InteractionTest, ABotStruckByTheTaserFallsAndIsNotChargedAgain) {
@@ -257,7 +258,7 @@ TEST_F(InteractionTest, ABotStruckByTheTaserFallsAndIsNotChargedAgain) {
   EXPECT_FALSE(MainGame::instance()->isEnded()) << "a bot's end is no run end";
   for (int frame = 0; frame < 30; ++frame) pursuer.interaction()->checkTaser(&bot);
   EXPECT_EQ(taser.chargeFrames().count(&bot), 0u) << "a ragdoll disarms the pair";
-  EXPECT_FALSE(taser.isCharging());
+  EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
 
 TEST_F(InteractionTest, TheTaserArmsOnlyForItsTargetsWithinRangeWhileBothAreUpAndStarted) {
@@ -300,7 +301,7 @@ TEST_F(InteractionTest, LeavingRangeDropsTheChargeAndDarkensTheHands) {
   runner.moveTo("COM", Point3D{1000, 0, 0});
   pursuer.interaction()->checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().count(&runner), 0u);
-  EXPECT_FALSE(taser.isCharging());
+  EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
 
 TEST_F(InteractionTest, ThePlayerNearAnotherBodyFor180FramesUnlocksFriendship) {
@@ -325,7 +326,7 @@ TEST_F(InteractionTest, ThePlayerNearAnotherBodyFor180FramesUnlocksFriendship) {
 
 TEST_F(InteractionTest, AHumanWithoutKnucklesOrComGetsAnInertTaser) {
   RecordingHuman& body = recordingHuman(kTwoLegs);
-  EXPECT_TRUE(body.interaction()->taser()->isInert());
+  EXPECT_TRUE(TaserEffectTestAccess::isInert(*body.interaction()->taser()));
 }
 
 }  // namespace

@@ -71,9 +71,6 @@ class ModelObject : public scene2d::CCLayer {
 
   const BodyDescription& description() const { return description_; }
   const NodeList& nodes() const { return allNodes_; }
-  const NodeList& plainNodes() const { return plainNodes_; }
-  const NodeList& macroNodes() const { return macroNodes_; }
-  const NodeList& comNodes() const { return comNodes_; }
   const NodeList& collisibleNodes() const { return collisibleNodes_; }
   const EdgeList& edges() const { return edges_; }
   const EdgeList& muscles() const { return muscles_; }
@@ -124,14 +121,8 @@ class ModelObject : public scene2d::CCLayer {
   // sprites along the capsules as the nodes are now.
   void updateSkin();
 
-  // The sprites of capsule i: start cap, bar, end cap (null past the table
-  // or without a skin).
-  const std::array<scene2d::CCSprite*, 3>& skinSprites(size_t i) const { return skin_[i]; }
-  scene2d::CCSpriteBatchNode* circleBatch() const { return circleBatch_; }
-  scene2d::CCSpriteBatchNode* rectangleBatch() const { return rectangleBatch_; }
-  drawTriangleLayer* triangleLayer() const { return triangleLayer_; }
-
  private:
+  friend struct ModelObjectTestAccess;
   void bindNamedNodes();
   void loadNodes();
   void loadEdges();

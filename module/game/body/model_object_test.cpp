@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "module/framework/base/cc_array.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/draw_triangle_layer.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
+#include "module/game/test/camera_target_access.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/body/camera_target.h"
+#include "module/game/test/model_edge_access.h"
+#include "module/game/test/model_object_access.h"
 #include "tools/bodysample/sample_body.h"
 
 namespace {
@@ -54,7 +58,7 @@ const ObjectCase kObjectCases[] = {
        EXPECT_EQ(capsule.width(), 10.0);
        EXPECT_EQ(capsule.startFraction(), double(0.1f));
        EXPECT_EQ(capsule.endFraction(), double(0.2f));
-       EXPECT_EQ(capsule.restLength(), 100.0);
+       EXPECT_EQ(ModelEdgeTestAccess::restLength(capsule), 100.0);
      }},
     {"two nodes of one name: the first is found, both are simulated",
      {{"a.xml", bodyScene(bodyNode("Twin", 0, 0) + bodyNode("Twin", 50, 0))}},
@@ -70,9 +74,9 @@ const ObjectCase kObjectCases[] = {
                           bodyNode("M", 0, 0, R"(NodesCount="2" ChildNode1="A" ChildNode2="B" LCC1="0.5" LCC2="0.5")", "MacroNode") +
                           bodyNode("C", 0, 0, R"(NodesCount="2" ChildNode1="A" ChildNode2="B")", "CenterOfMass"))}},
      [](BodyRig& rig) {
-       EXPECT_EQ(names(rig.body()->plainNodes()), (Names{"A", "B"}));
-       EXPECT_EQ(names(rig.body()->macroNodes()), Names{"M"});
-       EXPECT_EQ(names(rig.body()->comNodes()), Names{"C"});
+       EXPECT_EQ(names(ModelObjectTestAccess::plainNodes(*rig.body())), (Names{"A", "B"}));
+       EXPECT_EQ(names(ModelObjectTestAccess::macroNodes(*rig.body())), Names{"M"});
+       EXPECT_EQ(names(ModelObjectTestAccess::comNodes(*rig.body())), Names{"C"});
        EXPECT_EQ(names(rig.body()->nodes()), (Names{"A", "B", "M", "C"}));
        const MacroNodeData* macro = rig.node("M").macroData();
        ASSERT_NE(macro, nullptr);
@@ -126,7 +130,7 @@ const ObjectCase kObjectCases[] = {
      }},
     {"bounds are (-200, -200, 400, 400) for every body",
      {{"a.xml", bodyScene(bodyNode("A", 1000, 1000))}},
-     [](BodyRig& rig) { EXPECT_TRUE(rig.body()->bounds().equals(scene2d::CCRect(-200, -200, 400, 400))); }},
+     [](BodyRig& rig) { EXPECT_EQ(rig.body()->bounds(), scene2d::CCRect(-200, -200, 400, 400)); }},
     {"a clone of a collisible edge is not collisible",
      {{"a.xml", bodyScene(bodyNode("A", 0, 0) + bodyNode("B", 0, 40),
                           bodyEdge("E", "A", "B", 40, R"(Collisible="1")") + R"(<M Type="Muscle" End1="B" End2="A" Length="3"/>)",
@@ -141,7 +145,7 @@ const ObjectCase kObjectCases[] = {
        EXPECT_FALSE(rig.body()->capsules()[0]->isCollisible());
        EXPECT_EQ(rig.edge("E").colour().b, 0);
        EXPECT_EQ(rig.edge("E").colour().r, 255);
-       EXPECT_EQ(rig.edge("E").inverseMass(), 0.5);
+       EXPECT_EQ(ModelEdgeTestAccess::inverseMass(rig.edge("E")), 0.5);
      }},
     {"look-ups by index, name and point; the velocity of COM",
      {{"a.xml", bodyScene(bodyNode("A", 1, 2) + bodyNode("COM", 5, 6, "", "CenterOfMass"))}},
@@ -149,7 +153,7 @@ const ObjectCase kObjectCases[] = {
        EXPECT_EQ(rig.body()->nodeByIndex(1), &rig.node("COM"));
        EXPECT_EQ(rig.body()->nodeByIndex(2), nullptr);
        EXPECT_EQ(ModelObject::indexOfNode(rig.body()->nodes(), "COM"), 1);
-       EXPECT_EQ(ModelObject::indexOfNode(rig.body()->comNodes(), "COM"), 0);
+       EXPECT_EQ(ModelObject::indexOfNode(ModelObjectTestAccess::comNodes(*rig.body()), "COM"), 0);
        EXPECT_EQ(ModelObject::indexOfNode(rig.body()->nodes(), "Nobody"), -1);
        EXPECT_EQ(rig.body()->findEdge("A"), nullptr);
        rig.node("COM").setPreviousXYZ(4, 8, 0);
@@ -187,9 +191,9 @@ TEST_F(ModelObjectTest, TheSampleBodyHasItsListsAndNamedNodes) {
   BodyRig rig({{"0.xml", bodysample::sampleBodyXml()}}, kModelHuman);
   const ModelObject& body = *rig.body();
   ASSERT_EQ(body.nodes().size(), 17u);
-  EXPECT_EQ(body.plainNodes().size(), 16u);
-  EXPECT_EQ(names(body.comNodes()), Names{"COM"});
-  EXPECT_TRUE(body.macroNodes().empty());
+  EXPECT_EQ(ModelObjectTestAccess::plainNodes(body).size(), 16u);
+  EXPECT_EQ(names(ModelObjectTestAccess::comNodes(body)), Names{"COM"});
+  EXPECT_TRUE(ModelObjectTestAccess::macroNodes(body).empty());
   // COM reads no Collisible of its own and carries that of NKnuckles_2.
   EXPECT_EQ(names(body.collisibleNodes()),
             (Names{"NHead", "NHeel_1", "NHeel_2", "NToe_1", "NToe_2", "NKnuckles_1", "NKnuckles_2", "COM"}));
@@ -199,7 +203,7 @@ TEST_F(ModelObjectTest, TheSampleBodyHasItsListsAndNamedNodes) {
   EXPECT_EQ(names(body.capsules()), names(body.constraints()));
   EXPECT_EQ(body.triangles().size(), 1u);
   for (const ModelEdge* edge : body.constraints())
-    EXPECT_NEAR(edge->currentLength(), edge->restLength(), 1e-5) << edge->name() << " at rest as described";
+    EXPECT_NEAR(edge->currentLength(), ModelEdgeTestAccess::restLength(*edge), 1e-5) << edge->name() << " at rest as described";
 
   EXPECT_EQ(body.pivotNode(), &rig.node("NPivot"));
   EXPECT_EQ(body.detectorNodeH(), &rig.node("DetectorH"));
@@ -214,7 +218,7 @@ TEST_F(ModelObjectTest, TheSampleBodyHasItsListsAndNamedNodes) {
   EXPECT_EQ(body.horizontalDetector()->node(), body.detectorNodeH());
   EXPECT_EQ(body.horizontalDetector()->name(), "horizontal");
   EXPECT_EQ(body.cameraTarget()->node(), &rig.node("Camera"));
-  EXPECT_FALSE(body.cameraTarget()->isOwned());
+  EXPECT_FALSE(CameraTargetTestAccess::isOwned(*body.cameraTarget()));
   EXPECT_EQ(rig.node("Camera").kind(), kNodeKindCameraTarget);
   EXPECT_EQ(rig.node("NPivot").kind(), kNodeKindBody);
   const bodysample::FramePoints standing = bodysample::sampleStandingPoints();

@@ -54,12 +54,10 @@ class ModelPrimitive : public Model, public Runner {
   const Point3D& anchor() const { return anchor_; }
   const Point3D& offset() const { return offset_; }
   double impulseFactor() const { return impulseFactor_; }
-  int32_t lifeCountdown() const { return lifeCountdown_; }
-  bool isPlaced() const { return placed_; }
-  bool isInitialised() const { return initialised_; }
   const std::vector<std::string>& sounds() const { return sounds_; }
 
  private:
+  friend struct ModelPrimitiveTestAccess;
   // NPivot to offset + anchor.
   void placeAtAnchor();
 

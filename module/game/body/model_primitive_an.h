@@ -31,9 +31,9 @@ class ModelPrimitiveAN : public ModelPrimitive {
   void setAnimation(const std::vector<std::string>& items);
 
   MoveController* moveController() const { return controller_.get(); }
-  const PlayRecord* pendingRequest() const { return pending_.get(); }
 
  private:
+  friend struct ModelPrimitiveANTestAccess;
   std::unique_ptr<MoveController> controller_;
   std::unique_ptr<PlayRecord> pending_;
 };

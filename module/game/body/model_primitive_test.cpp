@@ -16,6 +16,8 @@
 #include "module/game/body/model_primitive_an.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_registry.h"
+#include "module/game/test/model_primitive_access.h"
+#include "module/game/test/model_primitive_an_access.h"
 #include "module/game/world/runners/runner_kind.h"
 
 namespace {
@@ -44,7 +46,7 @@ TEST_F(PrimitiveTest, InitReadsTheClassNamesBodyAndSetPositionPutsThePivotAtOffs
   EXPECT_EQ(primitive->getKind(), kRunnerModel);
   EXPECT_EQ(primitive->kind(), kModelPrimitive);
   EXPECT_EQ(primitive->className(), "Pane");
-  EXPECT_TRUE(primitive->isInitialised());
+  EXPECT_TRUE(ModelPrimitiveTestAccess::isInitialised(*primitive));
   EXPECT_TRUE(primitive->isActive());
   EXPECT_FALSE(primitive->isRagdoll());
   EXPECT_DOUBLE_EQ(node(*primitive, "NPivot").position().x, 105.0);
@@ -66,7 +68,7 @@ TEST_F(PrimitiveTest, AStrikeBreaksItWithThirtyTimesTheForceSpreadOverTheEdge) {
   primitive->applyImpulse(ModelHit{glass, glass->midpoint(), Point3D{1, 0, 0}});
   EXPECT_TRUE(primitive->isBroken());
   EXPECT_TRUE(primitive->isRagdoll());
-  EXPECT_EQ(primitive->lifeCountdown(), 150);
+  EXPECT_EQ(ModelPrimitiveTestAccess::lifeCountdown(*primitive), 150);
   EXPECT_DOUBLE_EQ(node(*primitive, "Top").position().x - topBefore.x, 15.0);
   EXPECT_DOUBLE_EQ(node(*primitive, "Bottom").position().x - topBefore.x, 15.0);
 }
@@ -77,11 +79,11 @@ TEST_F(PrimitiveTest, ABrokenPrimitiveLeavesOnThe151stUpdateAndEveryHitRestartsT
   const ModelHit hit{glass, glass->midpoint(), Point3D{0.1, 0, 0}};
   primitive->applyImpulse(hit);
   for (int i = 0; i < 100; ++i) primitive->update(nullptr);
-  EXPECT_EQ(primitive->lifeCountdown(), 50);
+  EXPECT_EQ(ModelPrimitiveTestAccess::lifeCountdown(*primitive), 50);
   primitive->applyImpulse(hit);
-  EXPECT_EQ(primitive->lifeCountdown(), 150) << "a second hit 100 frames on restarts the count";
+  EXPECT_EQ(ModelPrimitiveTestAccess::lifeCountdown(*primitive), 150) << "a second hit 100 frames on restarts the count";
   for (int i = 0; i < 150; ++i) primitive->update(nullptr);
-  EXPECT_EQ(primitive->lifeCountdown(), 0);
+  EXPECT_EQ(ModelPrimitiveTestAccess::lifeCountdown(*primitive), 0);
   EXPECT_TRUE(primitive->isActive()) << "150 updates count down";
   primitive->update(nullptr);
   EXPECT_FALSE(primitive->isActive()) << "the 151st leaves the world";
@@ -102,7 +104,7 @@ TEST_F(PrimitiveTest, ResetMakesABrokenPrimitiveWholeAtItsAnchorInTheWorld) {
   EXPECT_TRUE(primitive->isActive());
   EXPECT_FALSE(primitive->isBroken());
   EXPECT_FALSE(primitive->isRagdoll());
-  EXPECT_FALSE(primitive->isPlaced());
+  EXPECT_FALSE(ModelPrimitiveTestAccess::isPlaced(*primitive));
   EXPECT_DOUBLE_EQ(node(*primitive, "NPivot").position().x, 105.0);
   EXPECT_DOUBLE_EQ(node(*primitive, "NPivot").position().y, 207.0);
   EXPECT_DOUBLE_EQ(node(*primitive, "Top").position().x, 105.0);
@@ -132,18 +134,18 @@ TEST_F(PrimitiveTest, SetAnimationAsksForALibraryMoveAtTheNextUpdate) {
   auto primitive = pane<ModelPrimitiveAN>();
   primitive->createController();
   primitive->setAnimation({"Run", "2", "1"});
-  ASSERT_NE(primitive->pendingRequest(), nullptr);
-  EXPECT_EQ(primitive->pendingRequest()->move, findMove("Run"));
-  EXPECT_EQ(primitive->pendingRequest()->firstFrame, 2);
-  EXPECT_FALSE(primitive->pendingRequest()->reverse) << "flag 0 whatever the list says";
+  ASSERT_NE(ModelPrimitiveANTestAccess::pendingRequest(*primitive), nullptr);
+  EXPECT_EQ(ModelPrimitiveANTestAccess::pendingRequest(*primitive)->move, findMove("Run"));
+  EXPECT_EQ(ModelPrimitiveANTestAccess::pendingRequest(*primitive)->firstFrame, 2);
+  EXPECT_FALSE(ModelPrimitiveANTestAccess::pendingRequest(*primitive)->reverse) << "flag 0 whatever the list says";
   primitive->update(nullptr);
-  EXPECT_EQ(primitive->pendingRequest(), nullptr);
+  EXPECT_EQ(ModelPrimitiveANTestAccess::pendingRequest(*primitive), nullptr);
 
   // Unknown moves and empty lists ask for nothing.
   primitive->setAnimation({"NoSuchMove", "0", "0"});
-  EXPECT_EQ(primitive->pendingRequest(), nullptr);
+  EXPECT_EQ(ModelPrimitiveANTestAccess::pendingRequest(*primitive), nullptr);
   primitive->setAnimation({});
-  EXPECT_EQ(primitive->pendingRequest(), nullptr);
+  EXPECT_EQ(ModelPrimitiveANTestAccess::pendingRequest(*primitive), nullptr);
 }
 
 TEST_F(PrimitiveTest, HitSoundsArePickedByTheGamesOwnGenerator) {

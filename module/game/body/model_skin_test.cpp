@@ -10,6 +10,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/scene_gl_fixture.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/capsule_placement.h"
@@ -17,6 +18,7 @@
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
+#include "module/game/test/model_object_access.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "tools/bodysample/png_writer.h"
 #include "tools/bodysample/sample_body.h"
@@ -69,10 +71,10 @@ class BodySkinTest : public SceneOnGL {
       const ModelEdge& capsule = *body.capsules()[i];
       const CapsulePlacement placed = placeCapsule(capsule.firstNode()->position(), capsule.secondNode()->position(),
                                                    capsule.startFraction(), capsule.endFraction(), float(kHeight), 0);
-      const auto& sprites = body.skinSprites(i);
-      EXPECT_TRUE(sprites[0]->getPosition().equals(placed.start));
-      EXPECT_TRUE(sprites[2]->getPosition().equals(placed.end));
-      EXPECT_TRUE(sprites[1]->getPosition().equals(placed.start));
+      const auto& sprites = ModelObjectTestAccess::skinSprites(body, i);
+      EXPECT_EQ(sprites[0]->getPosition(), placed.start);
+      EXPECT_EQ(sprites[2]->getPosition(), placed.end);
+      EXPECT_EQ(sprites[1]->getPosition(), placed.start);
       EXPECT_FLOAT_EQ(sprites[1]->getScaleX(), placed.length * 0.01f);
       EXPECT_FLOAT_EQ(sprites[1]->getRotation(), placed.rotation);
     }
@@ -84,40 +86,40 @@ class BodySkinTest : public SceneOnGL {
 TEST_F(BodySkinTest, EveryCapsuleGetsTwoCapsAndABarInTheBodysColour) {
   BodyRig rig({{"0.xml", bodysample::sampleBodyXml()}}, kModelPrimitive, {10, 200, 30}, parent);
   const ModelObject& body = *rig.body();
-  ASSERT_NE(body.circleBatch(), nullptr);
-  ASSERT_NE(body.rectangleBatch(), nullptr);
-  EXPECT_EQ(body.circleBatch()->getChildrenCount(), 24u);
-  EXPECT_EQ(body.rectangleBatch()->getChildrenCount(), 12u);
-  for (CCNode* batch : {static_cast<CCNode*>(body.circleBatch()), static_cast<CCNode*>(body.rectangleBatch())}) {
+  ASSERT_NE(ModelObjectTestAccess::circleBatch(body), nullptr);
+  ASSERT_NE(ModelObjectTestAccess::rectangleBatch(body), nullptr);
+  EXPECT_EQ(ModelObjectTestAccess::circleBatch(body)->getChildrenCount(), 24u);
+  EXPECT_EQ(ModelObjectTestAccess::rectangleBatch(body)->getChildrenCount(), 12u);
+  for (CCNode* batch : {static_cast<CCNode*>(ModelObjectTestAccess::circleBatch(body)), static_cast<CCNode*>(ModelObjectTestAccess::rectangleBatch(body))}) {
     EXPECT_EQ(batch->getParent(), &body);
     EXPECT_EQ(batch->getZOrder(), 2);
     EXPECT_EQ(batch->getTag(), 200);
     EXPECT_TRUE(batch->isVisible()) << "a level object shows its skin";
   }
-  EXPECT_EQ(body.triangleLayer()->getZOrder(), 200) << "triangles over the capsules";
+  EXPECT_EQ(ModelObjectTestAccess::triangleLayer(body)->getZOrder(), 200) << "triangles over the capsules";
   EXPECT_TRUE(body.isVisible());
   for (size_t i = 0; i < body.capsules().size(); ++i) {
     SCOPED_TRACE(i);
     const float radius = float(body.capsules()[i]->width());
-    const auto& sprites = body.skinSprites(i);
+    const auto& sprites = ModelObjectTestAccess::skinSprites(body, i);
     for (CCSprite* sprite : sprites) {
       ASSERT_NE(sprite, nullptr);
       EXPECT_EQ(sprite->getZOrder(), 1);
       EXPECT_EQ(sprite->getTag(), 0);
-      EXPECT_TRUE(sprite->getColor().equals({10, 200, 30}));
+      EXPECT_EQ(sprite->getColor(), (scene2d::ccColor3B{10, 200, 30}));
     }
     for (CCSprite* cap : {sprites[0], sprites[2]}) {
-      EXPECT_EQ(cap->getParent(), body.circleBatch());
+      EXPECT_EQ(cap->getParent(), ModelObjectTestAccess::circleBatch(body));
       EXPECT_FLOAT_EQ(cap->getScaleX(), radius * 0.04f);
       EXPECT_FLOAT_EQ(cap->getScaleY(), radius * 0.04f);
-      EXPECT_TRUE(cap->getAnchorPoint().equals({0.5f, 0.5f}));
+      EXPECT_EQ(cap->getAnchorPoint(), (scene2d::CCPoint{0.5f, 0.5f}));
     }
-    EXPECT_EQ(sprites[1]->getParent(), body.rectangleBatch());
+    EXPECT_EQ(sprites[1]->getParent(), ModelObjectTestAccess::rectangleBatch(body));
     EXPECT_FLOAT_EQ(sprites[1]->getScaleY(), radius * 0.04f * 1.02f);
-    EXPECT_TRUE(sprites[1]->getAnchorPoint().equals({0.0f, 0.5f}));
+    EXPECT_EQ(sprites[1]->getAnchorPoint(), (scene2d::CCPoint{0.0f, 0.5f}));
   }
   expectLaidOut(body);
-  EXPECT_EQ(body.skinSprites(12)[0], nullptr) << "entries past the capsules stay empty";
+  EXPECT_EQ(ModelObjectTestAccess::skinSprites(body, 12)[0], nullptr) << "entries past the capsules stay empty";
 }
 
 TEST_F(BodySkinTest, TheSkinFollowsTheNodesAndABarOfLengthZeroKeepsItsTurn) {
@@ -128,12 +130,12 @@ TEST_F(BodySkinTest, TheSkinFollowsTheNodesAndABarOfLengthZeroKeepsItsTurn) {
   rig.body()->moveTo({20, 30, 0}, "A");
   rig.body()->updateSkin();
   expectLaidOut(*rig.body());
-  EXPECT_FLOAT_EQ(rig.body()->skinSprites(1)[1]->getRotation(), 90.0f) << "BC points down the screen";
+  EXPECT_FLOAT_EQ(ModelObjectTestAccess::skinSprites(*rig.body(), 1)[1]->getRotation(), 90.0f) << "BC points down the screen";
 
   rig.node("C").setPositionXYZ(rig.node("B").position().x, rig.node("B").position().y, 0);
   rig.body()->updateSkin();
-  EXPECT_FLOAT_EQ(rig.body()->skinSprites(1)[1]->getRotation(), 90.0f);
-  EXPECT_FLOAT_EQ(rig.body()->skinSprites(1)[1]->getScaleX(), 0.0f);
+  EXPECT_FLOAT_EQ(ModelObjectTestAccess::skinSprites(*rig.body(), 1)[1]->getRotation(), 90.0f);
+  EXPECT_FLOAT_EQ(ModelObjectTestAccess::skinSprites(*rig.body(), 1)[1]->getScaleX(), 0.0f);
 }
 
 TEST_F(BodySkinTest, AHumanShowsItsSkinOnlyWhileInPlay) {
@@ -144,9 +146,9 @@ TEST_F(BodySkinTest, AHumanShowsItsSkinOnlyWhileInPlay) {
   ModelHuman rig(&participant, parent);
   ModelObject& body = *rig.body();
   auto expectShown = [&](bool shown) {
-    EXPECT_EQ(body.circleBatch()->isVisible(), shown);
-    EXPECT_EQ(body.rectangleBatch()->isVisible(), shown);
-    EXPECT_EQ(body.triangleLayer()->isVisible(), shown);
+    EXPECT_EQ(ModelObjectTestAccess::circleBatch(body)->isVisible(), shown);
+    EXPECT_EQ(ModelObjectTestAccess::rectangleBatch(body)->isVisible(), shown);
+    EXPECT_EQ(ModelObjectTestAccess::triangleLayer(body)->isVisible(), shown);
     EXPECT_EQ(body.isVisible(), shown);
   };
   expectShown(false);
@@ -160,19 +162,19 @@ TEST_F(BodySkinTest, AHumanShowsItsSkinOnlyWhileInPlay) {
   expectLaidOut(body);
 
   rig.setInPlay(false);
-  const scene2d::CCPoint before = body.skinSprites(0)[0]->getPosition();
+  const scene2d::CCPoint before = ModelObjectTestAccess::skinSprites(body, 0)[0]->getPosition();
   body.moveTo({0, 0, 0}, "NPivot");
   body.updateSkin();
   expectShown(false);
-  EXPECT_TRUE(body.skinSprites(0)[0]->getPosition().equals(before)) << "hidden where it was";
+  EXPECT_EQ(ModelObjectTestAccess::skinSprites(body, 0)[0]->getPosition(), before) << "hidden where it was";
 }
 
 TEST_F(BodySkinTest, ABodyWhoseSkinImageIsMissingHasNoSkin) {
   host().files.erase("rect.png");
   BodyRig rig({{"0.xml", bodysample::sampleBodyXml()}}, kModelPrimitive, kRed, parent);
-  EXPECT_EQ(rig.body()->circleBatch(), nullptr);
-  EXPECT_EQ(rig.body()->rectangleBatch(), nullptr);
-  EXPECT_EQ(rig.body()->skinSprites(0)[0], nullptr);
+  EXPECT_EQ(ModelObjectTestAccess::circleBatch(*rig.body()), nullptr);
+  EXPECT_EQ(ModelObjectTestAccess::rectangleBatch(*rig.body()), nullptr);
+  EXPECT_EQ(ModelObjectTestAccess::skinSprites(*rig.body(), 0)[0], nullptr);
   rig.body()->updateSkin();
   EXPECT_TRUE(rig.body()->isVisible());
   EXPECT_EQ(rig.body()->getParent(), parent);
@@ -184,9 +186,9 @@ TEST_F(BodySkinTest, CapsulesPastTwoHundredGetNoSprites) {
   for (int i = 0; i < 201; ++i) figures += R"(<C Type="Capsule" Edge="E" Radius1="4"/>)";
   BodyRig rig(bodyScene(bodyNode("A", 0, 0) + bodyNode("B", 10, 0), bodyEdge("E", "A", "B", 10), figures));
   EXPECT_EQ(rig.body()->capsules().size(), 201u);
-  EXPECT_EQ(rig.body()->circleBatch()->getChildrenCount(), 400u);
-  EXPECT_EQ(rig.body()->rectangleBatch()->getChildrenCount(), 200u);
-  EXPECT_NE(rig.body()->skinSprites(199)[1], nullptr);
+  EXPECT_EQ(ModelObjectTestAccess::circleBatch(*rig.body())->getChildrenCount(), 400u);
+  EXPECT_EQ(ModelObjectTestAccess::rectangleBatch(*rig.body())->getChildrenCount(), 200u);
+  EXPECT_NE(ModelObjectTestAccess::skinSprites(*rig.body(), 199)[1], nullptr);
   rig.body()->updateSkin();
   EXPECT_NE(host().allOutput().find("body: 201 capsules; those past 200 have no skin"), std::string::npos);
 }

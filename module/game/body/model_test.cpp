@@ -3,6 +3,7 @@
 // and a model whose init has not run.
 #include <memory>
 
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/detector_pair.h"
@@ -10,6 +11,7 @@
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
+#include "module/game/test/detector_pair_access.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST_F(ModelTest, InitBuildsTheBodyAndItsCompanionsWithTheSolverInactive) {
   ASSERT_NE(model->body(), nullptr);
   EXPECT_EQ(model->body()->nodes().size(), 4u);
   EXPECT_EQ(model->body()->owner(), model.get());
-  EXPECT_TRUE(model->body()->colour().equals({1, 2, 3}));
+  EXPECT_EQ(model->body()->colour(), (scene2d::ccColor3B{1, 2, 3}));
   EXPECT_EQ(model->kind(), kModelPrimitive);
   EXPECT_EQ(model->extent(), 350.0);
   ASSERT_NE(model->solver(), nullptr);
@@ -67,8 +69,8 @@ TEST_F(ModelTest, AHumanGetsTheDetectorPairOnItsBodysTwoDetectors) {
   // The pair probes with the body's own detectors: a platform under the
   // vertical probe is listed as the vertical one's.
   ASSERT_NE(human->body()->verticalDetector(), nullptr);
-  EXPECT_TRUE(pair->verticalContacts().empty());
-  EXPECT_TRUE(pair->horizontalContacts().empty());
+  EXPECT_TRUE(DetectorPairTestAccess::verticalContacts(*pair).empty());
+  EXPECT_TRUE(DetectorPairTestAccess::horizontalContacts(*pair).empty());
 
   const std::unique_ptr<NotifiedModel> object = made<NotifiedModel>(kModelPrimitive);
   EXPECT_EQ(object->interaction()->detectors(), nullptr) << "kind 2, whatever it listens to";

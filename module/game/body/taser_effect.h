@@ -40,8 +40,6 @@ class TaserEffect {
 
   // The distance test of the taser and of the proximity timer.
   bool inRange(const ModelHuman& other) const;
-  bool isInert() const { return inert_; }
-  bool isCharging() const { return charging_; }
   const std::vector<std::string>& targets() const { return targets_; }
   // Frames left for the target, or none.
   const std::map<const Model*, int32_t>& chargeFrames() const { return chargeFrames_; }
@@ -52,6 +50,7 @@ class TaserEffect {
   scene2d::CCSprite* explosionSprite() const { return explosionSprite_; }
 
  private:
+  friend struct TaserEffectTestAccess;
   void startCharging();
   void stopCharging();
   void discharge(ModelHuman& target);

@@ -6,6 +6,8 @@
 
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/test/cc_director_access.h"
+#include "module/framework/test/cc_transition_fade_access.h"
 #include "module/game/screens/test/screen_harness.h"
 
 using namespace scene2d;
@@ -51,11 +53,11 @@ TEST_F(ScreenSceneTest, TheNextScreenComesThroughAFadeThroughBlackOfTheGivenTime
   run(first);
   CCScene* next = sceneHolding(new TestScreen(true, &log));
   replaceWithFade(0.25f, next);
-  auto* fade = dynamic_cast<CCTransitionFade*>(director->getNextScene());
+  auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*director));
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.25f);
   EXPECT_EQ(fade->getInScene(), next);
-  const ccColor4B& colour = fade->getFadeColor();
+  const ccColor4B& colour = CCTransitionFadeTestAccess::getFadeColor(*fade);
   EXPECT_EQ(colour.r + colour.g + colour.b, 0) << "through black";
   EXPECT_EQ(director->getSceneCount(), 1u) << "the fade replaces the running screen";
   settle();
@@ -66,7 +68,7 @@ TEST_F(ScreenSceneTest, WithoutANextSceneTheRunningScreenStays) {
   CCScene* first = CCScene::create();
   run(first);
   replaceWithFade(0.5f, nullptr);
-  EXPECT_EQ(director->getNextScene(), nullptr);
+  EXPECT_EQ(CCDirectorTestAccess::getNextScene(*director), nullptr);
   frame();
   EXPECT_EQ(director->getRunningScene(), first);
   EXPECT_EQ(director->getSceneCount(), 1u);

@@ -39,8 +39,6 @@ class AnimationRender : public Runner {
   static std::string sheetName(const std::string& name);
 
   const std::string& name() const { return name_; }
-  int32_t frameIndex() const { return frameIndex_; }
-  bool isPlaying() const { return playing_; }
   bool isLooping() const { return loop_; }
   int32_t tick() const { return tick_; }
   int32_t delay() const { return delay_; }
@@ -58,6 +56,7 @@ class AnimationRender : public Runner {
   void placeSprite(double x, double y);
 
  private:
+  friend struct AnimationRenderTestAccess;
   void buildFrames();
 
   std::string name_;

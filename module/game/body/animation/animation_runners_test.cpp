@@ -18,6 +18,8 @@
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/animation/animation_vector_runner.h"
 #include "module/game/body/body_test_rig.h"
+#include "module/game/test/animation_render_access.h"
+#include "module/game/test/animation_vector_runner_access.h"
 #include "module/game/world/runners/runner_kind.h"
 
 namespace {
@@ -89,7 +91,7 @@ TEST_F(AnimationRunnersTest, AFiveFrameSheetShowsFourFramesOnTicksOneFourSevenTe
     last = shown(runner);
     if (tick == 10) {
       EXPECT_EQ(shown(runner), 3);
-      EXPECT_FALSE(runner.isPlaying()) << "stops on the tick that shows the fourth frame";
+      EXPECT_FALSE(AnimationRenderTestAccess::isPlaying(runner)) << "stops on the tick that shows the fourth frame";
       EXPECT_FALSE(runner.isStarted());
       EXPECT_FALSE(runner.getSprite()->isVisible()) << "and hides on that same tick";
     }
@@ -108,7 +110,7 @@ TEST_F(AnimationRunnersTest, ALoopingRenderGoesBackToTheFirstFrameAndPlaysOn) {
   }
   // Delay 0: a frame change every tick, frames 0..2 over and over.
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1}));
-  EXPECT_TRUE(render.isPlaying());
+  EXPECT_TRUE(AnimationRenderTestAccess::isPlaying(render));
 }
 
 TEST_F(AnimationRunnersTest, PlayFromOnAStoppedRenderWaitsForTheNextStepWhichShowsTheFrameAtOnce) {
@@ -118,10 +120,10 @@ TEST_F(AnimationRunnersTest, PlayFromOnAStoppedRenderWaitsForTheNextStepWhichSho
   ASSERT_EQ(shown(render), 0);
   render.playFrom(3);
   EXPECT_EQ(shown(render), 0) << "not playing yet when the step ran";
-  EXPECT_TRUE(render.isPlaying());
+  EXPECT_TRUE(AnimationRenderTestAccess::isPlaying(render));
   render.step();
   EXPECT_EQ(shown(render), 3);
-  EXPECT_EQ(render.frameIndex(), 4);
+  EXPECT_EQ(AnimationRenderTestAccess::frameIndex(render), 4);
   // Already playing: playFrom shows the frame in its own step.
   render.playFrom(1);
   EXPECT_EQ(shown(render), 1);
@@ -137,7 +139,7 @@ TEST_F(AnimationRunnersTest, StopHidesOnlyWhenAskedOrWhenTheRenderHidesOnStop) {
     render.getSprite()->setVisible(true);
     render.playFrom(0);
     render.stop(c.argument);
-    EXPECT_FALSE(render.isPlaying());
+    EXPECT_FALSE(AnimationRenderTestAccess::isPlaying(render));
     EXPECT_EQ(!render.getSprite()->isVisible(), c.hidden) << c.hideOnStop << c.argument;
   }
 }
@@ -186,9 +188,9 @@ TEST_F(AnimationRunnersTest, TheElementScalesTheSpriteAndMoveByPlacesItOnScreenH
   runner.step();
   runner.step();
   runner.restart();
-  EXPECT_FALSE(runner.isPlaying());
+  EXPECT_FALSE(AnimationRenderTestAccess::isPlaying(runner));
   EXPECT_FALSE(runner.isStarted());
-  EXPECT_EQ(runner.frameIndex(), 0);
+  EXPECT_EQ(AnimationRenderTestAccess::frameIndex(runner), 0);
   EXPECT_EQ(shown(runner), 0);
   EXPECT_FALSE(runner.getSprite()->isVisible());
 }
@@ -222,29 +224,29 @@ TEST_F(AnimationRunnersTest, AVectorRunnerTravelsAlongItsDirectionSpeedingUp) {
                                false, 0, 1);
   EXPECT_FLOAT_EQ(runner.direction().x, 2.0f);
   EXPECT_FLOAT_EQ(runner.direction().y, -1.0f);
-  EXPECT_FLOAT_EQ(runner.travelVelocity().x, 0.5f) << "the velocity starts at the acceleration";
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelVelocity(runner).x, 0.5f) << "the velocity starts at the acceleration";
   runner.restart();
-  EXPECT_FLOAT_EQ(runner.travelPosition().x, 100.0f);
-  EXPECT_FLOAT_EQ(runner.travelPosition().y, 50.0f);
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelPosition(runner).x, 100.0f);
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelPosition(runner).y, 50.0f);
   runner.step();
-  EXPECT_FLOAT_EQ(runner.travelPosition().x, 100.0f) << "still until played";
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelPosition(runner).x, 100.0f) << "still until played";
   runner.play();
   runner.step();
   runner.step();
   // Each step: velocity += acceleration; position += direction + velocity.
   // x: 100 + (2 + 1.0) + (2 + 1.5) = 106.5; y: 50 + (-1 + 0.5) + (-1 + 0.75) = 49.25.
-  EXPECT_FLOAT_EQ(runner.travelPosition().x, 106.5f);
-  EXPECT_FLOAT_EQ(runner.travelPosition().y, 49.25f);
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelPosition(runner).x, 106.5f);
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelPosition(runner).y, 49.25f);
   EXPECT_FLOAT_EQ(runner.getSprite()->getPosition().x, 106.5f);
   EXPECT_FLOAT_EQ(runner.getSprite()->getPosition().y, float(kHeight) - 49.25f);
-  EXPECT_EQ(runner.framesRun(), 2);
+  EXPECT_EQ(AnimationVectorRunnerTestAccess::framesRun(runner), 2);
   runner.restart();
-  EXPECT_FLOAT_EQ(runner.travelPosition().x, 100.0f);
-  EXPECT_FLOAT_EQ(runner.travelVelocity().x, 0.5f);
-  EXPECT_EQ(runner.framesRun(), 0);
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelPosition(runner).x, 100.0f);
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelVelocity(runner).x, 0.5f);
+  EXPECT_EQ(AnimationVectorRunnerTestAccess::framesRun(runner), 0);
   runner.moveBy(Point3D{-30, 10, 0});
-  EXPECT_FLOAT_EQ(runner.travelPosition().x, 70.0f);
-  EXPECT_FLOAT_EQ(runner.travelPosition().y, 60.0f);
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelPosition(runner).x, 70.0f);
+  EXPECT_FLOAT_EQ(AnimationVectorRunnerTestAccess::travelPosition(runner).y, 60.0f);
 }
 
 TEST_F(AnimationRunnersTest, MissingDirectionOrAccelerationNumbersReadZero) {
@@ -280,7 +282,7 @@ TEST_F(AnimationRunnersTest, SheetsThatCannotBeShownGiveNoSpriteAndNeverPlay) {
     runner.step();
     runner.restart();
     runner.moveBy(Point3D{1, 1, 0});
-    EXPECT_FALSE(runner.isPlaying());
+    EXPECT_FALSE(AnimationRenderTestAccess::isPlaying(runner));
     EXPECT_FALSE(runner.isStarted());
     bool logged = false;
     for (const std::string& line : host().output) logged |= line.find(std::string("'") + name + "'") != std::string::npos;

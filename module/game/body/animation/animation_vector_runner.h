@@ -24,12 +24,10 @@ class AnimationVectorRunner : public AnimationRunner {
 
   const Point3F& direction() const { return direction_; }
   const Point3F& acceleration() const { return acceleration_; }
-  const Point3F& travelPosition() const { return position3F_; }
-  const Point3F& travelVelocity() const { return velocity3F_; }
   int32_t duration() const { return duration_; }
-  int32_t framesRun() const { return framesRun_; }
 
  private:
+  friend struct AnimationVectorRunnerTestAccess;
   // The travelling point at the runner's position.
   void startAtRunner();
 

@@ -121,9 +121,7 @@ class MoveController {
   int32_t moveType() const { return moveType_; }
   bool loop() const { return loop_; }
   bool isRunning() const { return running_; }
-  bool isListening() const { return listening_; }
   bool heelsSwapped() const { return heelsSwapped_; }
-  bool isReversed() const { return reversed_; }
   const std::vector<std::string>* bindings() const { return bindings_; }
   const std::vector<MoveFrame>& seedFrames() const { return seedFrames_; }
   const Point3D* platformShift() const { return platformShift_; }
@@ -131,6 +129,7 @@ class MoveController {
   QuadRunner* platform() const { return platform_; }
 
  private:
+  friend struct MoveControllerTestAccess;
   // listening, and no transition parked on the human.
   bool accepting() const;
   // The human's choice among the groups; null without groups or a human.

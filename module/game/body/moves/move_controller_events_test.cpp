@@ -17,6 +17,8 @@
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/wav_test_files.h"
 #include "module/game/body/camera_target.h"
+#include "module/game/test/move_controller_access.h"
+#include "module/game/test/trigger_runner_ai_access.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
@@ -206,7 +208,7 @@ TEST_F(MoveControllerEventsTest, DeathMakesARagdollAndEndsTheRunTouchingNothingE
   EXPECT_TRUE(human.body()->verticalDetector()->isSafe());
   EXPECT_NE(human.keys.held(), nullptr);
   EXPECT_EQ(controller.bindings(), nullptr);
-  EXPECT_TRUE(controller.isListening());
+  EXPECT_TRUE(MoveControllerTestAccess::isListening(controller));
   EXPECT_EQ(human.calls, (Names{"setFrameShift 0.000000 0.000000"})) << "no move is played";
 }
 
@@ -255,7 +257,7 @@ TEST_F(MoveControllerEventsTest, AnOnEndTriggerTransitionIsParkedAndTheEventsWai
   const std::vector<MoveTransition*> parked = parseTransitions(R"(<Land OnEndTrigger="1" SafeH="1" TriggerName="Gap"/>)");
   controller.applyTransition(parked[0], kMoveEventOnEnd);
   EXPECT_EQ(human.pending, parked[0]);
-  EXPECT_TRUE(controller.isListening()) << "the move plays on";
+  EXPECT_TRUE(MoveControllerTestAccess::isListening(controller)) << "the move plays on";
   EXPECT_EQ(controller.moveName(), "Run");
   EXPECT_FALSE(human.body()->horizontalDetector()->isSafe()) << "not taken yet";
 
@@ -312,9 +314,9 @@ TEST_F(MoveControllerEventsTest, AHeldCombinationPlaysEveryKeysSoundEachTickAndT
   human.keys.set(keys(1));
   controller.tick();
   EXPECT_EQ(controller.moveName(), "Land");
-  EXPECT_TRUE(follow->isFollowActive());
+  EXPECT_TRUE(TriggerRunnerAITestAccess::isFollowActive(*follow));
   EXPECT_EQ(follow->line(), 100.0f) << "through the COM";
-  EXPECT_FALSE(other->isFollowActive());
+  EXPECT_FALSE(TriggerRunnerAITestAccess::isFollowActive(*other));
   EXPECT_EQ(human.keys.held(), nullptr);
 }
 
@@ -332,7 +334,7 @@ TEST_F(MoveControllerEventsTest, AFrameItemWithoutTransitionsStillSoundsAndAnEnd
   EXPECT_EQ(controller.moveName(), "Run");
   controller.fireOnEnd();
   EXPECT_EQ(controller.moveName(), "Run") << "End 1 is above frame 0";
-  EXPECT_TRUE(controller.isListening());
+  EXPECT_TRUE(MoveControllerTestAccess::isListening(controller));
 }
 
 TEST_F(MoveControllerEventsTest, ATargetTheParticipantLacksLeavesTheMovePlayingAndListening) {
@@ -345,7 +347,7 @@ TEST_F(MoveControllerEventsTest, ATargetTheParticipantLacksLeavesTheMovePlayingA
   controller.onTrigger(gap.get());
   EXPECT_EQ(human.calls.back(), "playTransition Spin");
   EXPECT_EQ(controller.moveName(), "Run");
-  EXPECT_TRUE(controller.isListening());
+  EXPECT_TRUE(MoveControllerTestAccess::isListening(controller));
   EXPECT_TRUE(controller.isRunning());
   EXPECT_NE(logLines().back().find("started no move"), std::string::npos) << logLines().back();
   controller.tick();
@@ -406,9 +408,9 @@ TEST_F(MoveControllerEventsTest, ALevelObjectPlaysItsMovesButNeverChooses) {
   EXPECT_FALSE(controller.onCollision(contactOn("Leg", nullptr, &crate), kContactBody));
   const std::vector<MoveTransition*> next = parseTransitions("<Next/>");
   controller.applyTransition(next[0], kMoveEventController);
-  EXPECT_TRUE(controller.isListening()) << "a key transition stops for a level object";
+  EXPECT_TRUE(MoveControllerTestAccess::isListening(controller)) << "a key transition stops for a level object";
   controller.applyTransition(next[0], kMoveEventOnEnd);
-  EXPECT_FALSE(controller.isListening());
+  EXPECT_FALSE(MoveControllerTestAccess::isListening(controller));
   EXPECT_EQ(controller.moveName(), "Run");
   controller.applyTransition(parseTransitions("<Death/>")[0], kMoveEventOnEnd);
   EXPECT_TRUE(crate.isRagdoll());

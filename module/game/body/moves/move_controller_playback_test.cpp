@@ -10,6 +10,7 @@
 #include "module/game/body/moves/move_interval.h"
 #include "module/game/body/moves/move_test_rig.h"
 #include "module/game/services/achievements/achievements.h"
+#include "module/game/test/move_controller_access.h"
 #include "module/game/world/run/game_settings.h"
 #include "module/game/world/runners/platform_runner.h"
 
@@ -128,7 +129,7 @@ TEST_F(MoveControllerPlaybackTest, AReverseStartMirrorsTheFramesAndTwoTurnTheBod
   MoveController& controller = *human.controller;
   human.start("Walk", true);
   EXPECT_EQ(controller.direction(), -1);
-  EXPECT_TRUE(controller.isReversed());
+  EXPECT_TRUE(MoveControllerTestAccess::isReversed(controller));
   EXPECT_EQ(controller.keyFrames()[2][0].x, 100.0f);
   EXPECT_EQ(controller.keyFrames()[3][0].x, 90.0f) << "x mirrored about 0 before the offset";
   human.start("Walk", true);
@@ -136,7 +137,7 @@ TEST_F(MoveControllerPlaybackTest, AReverseStartMirrorsTheFramesAndTwoTurnTheBod
   EXPECT_EQ(controller.keyFrames()[3][0].x, 110.0f);
   human.start("Walk", false);
   EXPECT_EQ(controller.direction(), 1);
-  EXPECT_FALSE(controller.isReversed());
+  EXPECT_FALSE(MoveControllerTestAccess::isReversed(controller));
 }
 
 TEST_F(MoveControllerPlaybackTest, ABindingMoveOfType2ContinuesTheTrajectoryOfTheOneBefore) {
@@ -300,7 +301,7 @@ TEST_F(MoveControllerPlaybackTest, APivotThatIsNoPointOfTheFramesRefusesTheStart
     human.start("Walk");
     human.start(name);
     EXPECT_FALSE(controller.isRunning());
-    EXPECT_FALSE(controller.isListening());
+    EXPECT_FALSE(MoveControllerTestAccess::isListening(controller));
     EXPECT_TRUE(controller.keyFrames().empty());
     EXPECT_NE(logLines().back().find("does not start"), std::string::npos) << logLines().back();
     controller.tick();

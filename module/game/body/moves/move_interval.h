@@ -42,12 +42,12 @@ class MoveInterval {
   const std::optional<scene2d::CCRect>& rightBounds() const { return rightBounds_; }
   // A component above 0 keeps the previous platform displacement on that axis.
   const Point3D& noPlatformBound() const { return noPlatformBound_; }
-  bool conditionlessPlatformBound() const { return conditionlessPlatformBound_; }
   bool conditionlessPlatformBoundH() const { return conditionlessPlatformBoundH_; }
   bool conditionlessPlatformBoundV() const { return conditionlessPlatformBoundV_; }
   bool conditionlessPlatformBoundC() const { return conditionlessPlatformBoundC_; }
 
  private:
+  friend struct MoveIntervalTestAccess;
   void parseAttributes(const pugi::xml_node& element);
   // Appends the events of the element's children to the seven lists.
   void parseEvents(const pugi::xml_node& element);

@@ -12,6 +12,7 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/moves_test_fixture.h"
 #include "module/game/body/moves/reaction_group.h"
+#include "module/game/test/move_transition_access.h"
 #include "tools/bodysample/move_frame_file.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(MoveRecordsTest, TransitionsFromTextLists) {
     EXPECT_EQ(transition->id(), -1);
     EXPECT_EQ(transition->priority(), 0);
     EXPECT_EQ(transition->conditionsH(), nullptr);
-    EXPECT_TRUE(isUnsetValue(transition->insideH()));
+    EXPECT_TRUE(isUnsetValue(MoveTransitionTestAccess::insideH(*transition)));
   }
   EXPECT_EQ(moveTransitionCount(), 0u) << "the maker owns them";
 }

@@ -50,9 +50,6 @@ class MoveTransition {
   bool safeV() const { return safeV_; }
   bool mirror() const { return mirror_; }
   bool reverse() const { return reverse_; }
-  // Unset (above 3.4e37) when the transition places no requirement.
-  float insideH() const { return insideH_; }
-  float insideV() const { return insideV_; }
   const std::vector<int16_t>& slopeH() const { return slopeH_; }
   const std::vector<int16_t>& slopeV() const { return slopeV_; }
   const std::string& triggerName() const { return triggerName_; }
@@ -76,6 +73,7 @@ class MoveTransition {
   bool targetIsType5();
 
  private:
+  friend struct MoveTransitionTestAccess;
   int16_t id_ = -1;
   std::string target_;
   int16_t firstFrame_ = 0;

@@ -17,6 +17,7 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/sound/sound_manager.h"
+#include "module/game/test/xml_document_cache_access.h"
 #include "tools/bodysample/moves_sample.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(MovesLibraryHostTest, TheSampleLoadsFromTheArchiveWithEveryFrameHoldingOn
   // Mounted only while loading, and no document is kept.
   EXPECT_EQ(QkDzDetach("animations.dz"), 0);
   EXPECT_EQ(qkapi::qvoFileOpen("Moves_new.xml", "rb"), 0);
-  EXPECT_EQ(XmlDocumentCache::instance()->documentCount(), 0u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*XmlDocumentCache::instance()), 0u);
 }
 
 TEST_F(MovesLibraryHostTest, WithoutTheArchiveTheLooseFilesLoadTheSame) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "module/engine/test/fake_host_sound.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/base/build_config.h"
 #include "module/game/base/unset_value.h"
 #include "module/game/base/xml_document_cache.h"
@@ -16,6 +17,9 @@
 #include "module/game/body/moves/moves_test_fixture.h"
 #include "module/game/body/moves/reaction_group.h"
 #include "module/game/services/sound/wav_test_files.h"
+#include "module/game/test/move_interval_access.h"
+#include "module/game/test/move_transition_access.h"
+#include "module/game/test/xml_document_cache_access.h"
 #include "tools/bodysample/move_frame_file.h"
 
 namespace {
@@ -91,7 +95,7 @@ TEST_F(MovesLibraryTest, TheFixtureGivesTheseMovesTransitionsAndLogLines) {
   EXPECT_EQ(created, (Names{"R1a", "R1b", "Unnamed", "Own", "Inline", "Inline2", "Inline3", "FromA", "KeysA", "FromB",
                             "FromA", "KeysA", "Land", "Death", "Enter", "Climb", "Plain"}));
   EXPECT_EQ(SoundManager::getPreloadList(), (Names{"thud.wav", "bump.wav"}));
-  EXPECT_EQ(XmlDocumentCache::instance()->documentCount(), 0u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*XmlDocumentCache::instance()), 0u);
 }
 
 TEST_F(MovesLibraryTest, ThePreloadedReactionSoundsLoadIntoTheSoundManager) {
@@ -201,8 +205,8 @@ TEST_F(MovesLibraryTest, TransitionAttributesListsAndConditionSets) {
   EXPECT_EQ(climb.sides(), (std::vector<int16_t>{1, 3}));
   EXPECT_EQ(climb.slopeH(), (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(climb.slopeV(), (std::vector<int16_t>{4464})) << "70000 cut to 16 bits";
-  EXPECT_EQ(climb.insideH(), 1.0f);
-  EXPECT_EQ(climb.insideV(), 0.0f);
+  EXPECT_EQ(MoveTransitionTestAccess::insideH(climb), 1.0f);
+  EXPECT_EQ(MoveTransitionTestAccess::insideV(climb), 0.0f);
   EXPECT_EQ(climb.nodesWI(), (Names{"NToe_1", "NToe_2"}));
   EXPECT_EQ(climb.triggerName(), "T");
   EXPECT_EQ(climb.className(), "Box");
@@ -223,8 +227,8 @@ TEST_F(MovesLibraryTest, TransitionAttributesListsAndConditionSets) {
   const MoveTransition& plain = *onEnd[1];
   EXPECT_EQ(plain.priority(), 0);
   EXPECT_EQ(plain.firstFrame(), 0);
-  EXPECT_TRUE(isUnsetValue(plain.insideH()));
-  EXPECT_TRUE(isUnsetValue(plain.insideV()));
+  EXPECT_TRUE(isUnsetValue(MoveTransitionTestAccess::insideH(plain)));
+  EXPECT_TRUE(isUnsetValue(MoveTransitionTestAccess::insideV(plain)));
   EXPECT_TRUE(plain.keys().empty() && plain.sides().empty() && plain.slopeH().empty() && plain.nodesWI().empty());
   EXPECT_TRUE(plain.triggerName().empty() && plain.className().empty());
   EXPECT_FALSE(plain.cornerCling() || plain.safeH() || plain.safeV() || plain.mirror() || plain.reverse() ||
@@ -282,20 +286,20 @@ TEST_F(MovesLibraryTest, IntervalAttributesAndBothBoundsOnlyWithLTAndRB) {
   EXPECT_TRUE(first.isSafe() && first.isLocked() && first.action());
   EXPECT_EQ(first.noPlatformBound().x, 1.0);
   EXPECT_EQ(first.noPlatformBound().y, 0.5);
-  EXPECT_TRUE(first.conditionlessPlatformBound() && first.conditionlessPlatformBoundH() &&
+  EXPECT_TRUE(MoveIntervalTestAccess::conditionlessPlatformBound(first) && first.conditionlessPlatformBoundH() &&
               first.conditionlessPlatformBoundC());
   EXPECT_FALSE(first.conditionlessPlatformBoundV());
   ASSERT_TRUE(first.rightBounds() && first.leftBounds());
-  EXPECT_TRUE(first.rightBounds()->equals({-10, -20, 40, 60}));
-  EXPECT_TRUE(first.leftBounds()->equals({-30, -20, 40, 60}));
+  EXPECT_EQ(*first.rightBounds(), (scene2d::CCRect{-10, -20, 40, 60}));
+  EXPECT_EQ(*first.leftBounds(), (scene2d::CCRect{-30, -20, 40, 60}));
 
   const MoveInterval& second = intervalOf("Run", 1);
   EXPECT_EQ(second.start(), 2);
   EXPECT_EQ(second.end(), 3);
   EXPECT_FALSE(second.isSafe() || second.isLocked() || second.action());
   ASSERT_TRUE(second.rightBounds() && second.leftBounds()) << "LT of one part: its y is 0";
-  EXPECT_TRUE(second.rightBounds()->equals({5, 0, 2, 9}));
-  EXPECT_TRUE(second.leftBounds()->equals({-7, 0, 2, 9}));
+  EXPECT_EQ(*second.rightBounds(), (scene2d::CCRect{5, 0, 2, 9}));
+  EXPECT_EQ(*second.leftBounds(), (scene2d::CCRect{-7, 0, 2, 9}));
 
   const MoveInterval& third = intervalOf("Run", 2);
   EXPECT_FALSE(third.rightBounds() || third.leftBounds()) << "LT without RB";
@@ -318,7 +322,7 @@ TEST_F(MovesLibraryTest, EveryCachedDocumentIsDroppedAfterTheLoad) {
   putFile("other.xml", "<Other/>");
   XmlDocumentCache::instance()->getDocument("other.xml");
   loadFixture();
-  EXPECT_EQ(XmlDocumentCache::instance()->documentCount(), 0u);
+  EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*XmlDocumentCache::instance()), 0u);
 }
 
 TEST_F(MovesLibraryTest, AMissingOrBrokenMovesFileGivesAnEmptyLibrary) {

@@ -13,6 +13,7 @@
 #include "module/game/screens/dialogs/dialog_end_game.h"
 #include "module/game/screens/dialogs/modal_dialog.h"
 #include "module/game/screens/dialogs/modal_dialog_callback.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/game/screens/gameplay/pause_layer.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/menus/main_scene.h"
@@ -23,6 +24,7 @@
 #include "module/game/services/catalogue/location_data.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/user_record_access.h"
 #include "module/game/world/run/main_game.h"
 
 using namespace scene2d;
@@ -35,7 +37,7 @@ namespace {
 // null.
 inline TrackLoader* loaderAhead() {
   scene2d::CCDirector* director = scene2d::CCDirector::shared();
-  scene2d::CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+  scene2d::CCScene* next = CCDirectorTestAccess::getNextScene(*director) ? CCDirectorTestAccess::getNextScene(*director) : director->getRunningScene();
   auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(next);
   scene2d::CCScene* shown = fade ? fade->getInScene() : next;
   return shown ? dynamic_cast<TrackLoader*>(shown->getChildByTag(101)) : nullptr;
@@ -139,7 +141,7 @@ TEST_F(PricedDialogTest, ThePayingFormOffersThePriceUnderEveryLine) {
 TEST_F(PricedDialogTest, PayingExactlyThePriceLeavesNoCoinsAndUnlocksInOneSave) {
   setCoins(300);
   // The record's own saves (the achievements keep a file of their own).
-  const std::string path = UserRecord::current()->getPath();
+  const std::string path = UserRecordTestAccess::getPath(*UserRecord::current());
   auto recordSaves = [&] {
     PlayerFileWriter::instance()->waitIdle();
     return std::count_if(host().renames.begin(), host().renames.end(), [&](const auto& r) { return r.second == path; });
@@ -243,7 +245,7 @@ TEST_F(QuitDialogTest, EnterRightAfterOpeningConfirmsWithoutAClick) {
   key(kKeyEsc);
   const int before = clicks();
   key(kKeyEnter);
-  EXPECT_TRUE(director->isPurgeRequested());
+  EXPECT_TRUE(CCDirectorTestAccess::isPurgeRequested(*director));
   EXPECT_EQ(clicks(), before);
 }
 
@@ -252,7 +254,7 @@ TEST_F(QuitDialogTest, TheKeyThatOpensTheDialogDoesNotReachIt) {
   EXPECT_EQ(menu->selectedButton(), menu->buttons().back());
   key(kKeyEnter);
   ASSERT_NE(dialog(), nullptr);
-  EXPECT_FALSE(director->isPurgeRequested());
+  EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director));
   EXPECT_FALSE(menu->buttons().back()->isSelected()) << "exit is left unselected behind the dialog";
 }
 
@@ -273,7 +275,7 @@ TEST_F(QuitDialogTest, TheQuitMessageStretchesTheBackgroundAndTheShortOneDoesNot
   EXPECT_EQ(labelWith(shortOne, "Do you really want to quit? "), nullptr);
   EXPECT_FLOAT_EQ(background()->getScaleX(), 1.0f);
   key(kKeyEnter);
-  EXPECT_FALSE(director->isPurgeRequested()) << "without the quit flag OK does not end the game";
+  EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director)) << "without the quit flag OK does not end the game";
 }
 
 // A paused run: the gameplay scene with its pause layer shown.
@@ -351,14 +353,14 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
 
 TEST_F(PauseQuitDialogTest, OkOnTheExitQuestionEndsTheGameWithoutAClick) {
   const int clicked = confirm(kPauseExit);
-  EXPECT_TRUE(director->isPurgeRequested());
+  EXPECT_TRUE(CCDirectorTestAccess::isPurgeRequested(*director));
   EXPECT_EQ(loaderAhead(), nullptr);
   EXPECT_EQ(clicked, 0);
 }
 
 TEST_F(PauseQuitDialogTest, OkOnTheBackQuestionLeavesForTheTrackSelectionWithoutAClick) {
   const int clicked = confirm(kPauseBack);
-  EXPECT_FALSE(director->isPurgeRequested()) << "the game goes on";
+  EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director)) << "the game goes on";
   TrackLoader* loader = loaderAhead();
   ASSERT_NE(loader, nullptr);
   EXPECT_TRUE(loader->purges());

@@ -30,6 +30,8 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/cc_director_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
@@ -49,6 +51,7 @@
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/player_file_writer_access.h"
 #include "module/game/world/run/game_settings.h"
 #include "module/game/world/run/main_game.h"
 
@@ -62,7 +65,7 @@ namespace {
 // null.
 inline TrackLoader* loaderAhead() {
   scene2d::CCDirector* director = scene2d::CCDirector::shared();
-  scene2d::CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+  scene2d::CCScene* next = CCDirectorTestAccess::getNextScene(*director) ? CCDirectorTestAccess::getNextScene(*director) : director->getRunningScene();
   auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(next);
   scene2d::CCScene* shown = fade ? fade->getInScene() : next;
   return shown ? dynamic_cast<TrackLoader*>(shown->getChildByTag(101)) : nullptr;
@@ -172,7 +175,7 @@ class PauseLayerTest : public GameTest {
 
   // The active profile, and the saves handed to the player-file writer.
   static UserRecord& record() { return *UserRecord::current(); }
-  static uint64_t saves() { return PlayerFileWriter::instance()->submittedCount(); }
+  static uint64_t saves() { return PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance()); }
 
   Scene* scene = nullptr;
 };
@@ -192,7 +195,7 @@ TEST_F(PauseLayerTest, TheRowOfButtonsStandsAt614BelowTheCentreInDesignUnits) {
     SCOPED_TRACE(button.tag);
     MenuItemSpriteAnimated* item = layer->button(button.tag);
     ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->getPosition().equals({button.x, 384 - 614}));
+    EXPECT_EQ(item->getPosition(), (scene2d::CCPoint{button.x, 384 - 614}));
     EXPECT_FLOAT_EQ(item->getTouchMargin(), button.margin);
     if (button.tag >= 0) {
       EXPECT_EQ(item->getTag(), button.tag);
@@ -200,8 +203,8 @@ TEST_F(PauseLayerTest, TheRowOfButtonsStandsAt614BelowTheCentreInDesignUnits) {
   }
   EXPECT_EQ(layer->dimLayer()->getZOrder(), -2);
   EXPECT_FLOAT_EQ(layer->dimLayer()->getScale(), 5.0f);
-  EXPECT_TRUE(layer->mark(false, false)->getPosition().equals({406, -230}));
-  EXPECT_TRUE(layer->mark(true, true)->getPosition().equals({618, -230}));
+  EXPECT_EQ(layer->mark(false, false)->getPosition(), (scene2d::CCPoint{406, -230}));
+  EXPECT_EQ(layer->mark(true, true)->getPosition(), (scene2d::CCPoint{618, -230}));
 }
 
 TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
@@ -426,7 +429,7 @@ TEST_F(PauseLayerTest, MutedMusicAtTheStartShowsTheMusicOffImagesAndMark) {
   EXPECT_EQ(old->getParent(), nullptr) << "the old images leave the content layer";
   EXPECT_TRUE(shows(music->getNormalImage(), "musicButton"));
   EXPECT_EQ(music->getNormalImage()->getParent(), layer->contentLayer());
-  EXPECT_TRUE(music->getPosition().equals({618, -230}));
+  EXPECT_EQ(music->getPosition(), (scene2d::CCPoint{618, -230}));
   EXPECT_EQ(music->getSelectedImage()->getChildrenCount(), 1u);
   EXPECT_EQ(music->getDisabledImage()->getChildrenCount(), 1u);
   EXPECT_FALSE(layer->mark(true, true)->isVisible());
@@ -491,7 +494,7 @@ TEST_F(PauseLayerTest, LeavingForTheTrackSelectionStopsTheMusicAndFadesToTheLoad
   ASSERT_NE(loader, nullptr);
   EXPECT_TRUE(loader->purges());
   EXPECT_EQ(loader->mode(), kLoadTrackSelection);
-  auto* fade = dynamic_cast<CCTransitionFade*>(CCDirector::shared()->getNextScene());
+  auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*CCDirector::shared()));
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
 }

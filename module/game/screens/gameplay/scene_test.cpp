@@ -18,6 +18,8 @@
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/cc_director_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/body/key_combination.h"
@@ -35,6 +37,8 @@
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/achievements_access.h"
+#include "module/game/test/taser_effect_access.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/gadgets/run_gadget_list.h"
 #include "module/game/world/layers/layer.h"
@@ -155,7 +159,7 @@ class SceneTest : public ScreenTest {
   }
   // The scene the director shows next (inside its fade, if any).
   CCScene* nextScreen() const {
-    CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+    CCScene* next = CCDirectorTestAccess::getNextScene(*director) ? CCDirectorTestAccess::getNextScene(*director) : director->getRunningScene();
     if (auto* fade = dynamic_cast<CCTransitionScene*>(next)) next = fade->getInScene();
     return next;
   }
@@ -242,11 +246,11 @@ TEST_F(SceneTest, BarsFillWhatTheWindowHasBeyond4To3And16To9) {
       EXPECT_EQ(bar->getColor().r, 0);
     }
     if (c.bars == 2 && c.barScaleY == 1080) {
-      EXPECT_TRUE(found[1]->getPosition().equals(CCPoint(float(c.w), 0))) << "side bars";
+      EXPECT_EQ(found[1]->getPosition(), CCPoint(float(c.w), 0)) << "side bars";
       EXPECT_FLOAT_EQ(found[1]->getAnchorPoint().x, 1.0f);
     }
     if (c.bars == 2 && c.barScaleY == 32) {
-      EXPECT_TRUE(found[1]->getPosition().equals(CCPoint(0, float(c.h)))) << "top and bottom bars";
+      EXPECT_EQ(found[1]->getPosition(), CCPoint(0, float(c.h))) << "top and bottom bars";
     }
     EXPECT_FLOAT_EQ(scene->worldLayer()->getScale(), c.worldScale);
     EXPECT_FLOAT_EQ(scene->hudLayer()->getScale(), c.h / 1536.0f);
@@ -559,7 +563,7 @@ TEST_F(SceneRestartTest, EachRestartLeavesOneMarkerOneFlashPerBodyAndTheLivePlay
   window(1024, 768);
   Scene* scene = start();
   ASSERT_NE(scene->playerBody(), nullptr);
-  ASSERT_FALSE(scene->playerBody()->interaction()->taser()->isInert());
+  ASSERT_FALSE(TaserEffectTestAccess::isInert(*scene->playerBody()->interaction()->taser()));
   ASSERT_NE(scene->playerBody()->interaction()->taser()->explosionSprite(), nullptr);
   expectOnlyTheLiveBodiesOnScreen(scene);
   for (int restart = 1; restart <= 3; ++restart) {
@@ -631,7 +635,7 @@ TEST_F(SceneTest, TheVictoryLeadsToTheEndOfRunScreenOrAfterOneTrackToTheCredits)
     CCScene* next = nextScreen();
     ASSERT_NE(next, screen);
     EXPECT_EQ(layerOf<Credits>(next) != nullptr, c.credits);
-    CCScene* shown = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+    CCScene* shown = CCDirectorTestAccess::getNextScene(*director) ? CCDirectorTestAccess::getNextScene(*director) : director->getRunningScene();
     EXPECT_EQ(dynamic_cast<CCTransitionScene*>(shown) != nullptr, c.credits) << "the credits fade in";
     EXPECT_EQ(layerOf<Scene>(next), nullptr);
     settle();  // the fade lets go of the run
@@ -645,7 +649,7 @@ TEST_F(SceneTest, AFailureOnTheFirstDowntownTrackUnlocksDamn) {
     host().files[std::string(track) + ".xml"].bytes = kTrack;
     Scene* scene = start(track);
     MainGame::instance()->endRunCaught(scene->playerBody());
-    const std::vector<std::string>& names = Achievements::instance()->getActivatedNames();
+    const std::vector<std::string>& names = AchievementsTestAccess::getActivatedNames(*Achievements::instance());
     EXPECT_EQ(std::count(names.begin(), names.end(), "Damn"), std::string(track) == "RUN" ? 0 : 1);
   }
 }
@@ -661,7 +665,7 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   Scene* scene = start();
   MenuItemSpriteAnimated* button = scene->gadgetLayer()->forceBlasterButton();
   ASSERT_NE(button, nullptr);
-  EXPECT_TRUE(button->getPosition().equals(CCPoint(120, 120))) << "slot 0";
+  EXPECT_EQ(button->getPosition(), CCPoint(120, 120)) << "slot 0";
   auto* count = dynamic_cast<CCLabelTTF*>(scene->gadgetLayer()->container()->getChildByTag(1010101));
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(std::string(count->getString()), "1 ");
@@ -687,7 +691,7 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   for (CCObject* child : *children) menus += dynamic_cast<CCMenu*>(child) != nullptr;
   EXPECT_EQ(menus, 1);
   ASSERT_NE(scene->gadgetLayer()->forceBlasterButton(), nullptr);
-  EXPECT_TRUE(scene->gadgetLayer()->forceBlasterButton()->getPosition().equals(CCPoint(120, 360))) << "slot 1";
+  EXPECT_EQ(scene->gadgetLayer()->forceBlasterButton()->getPosition(), CCPoint(120, 360)) << "slot 1";
 }
 
 // ---- debug tools ----

@@ -14,6 +14,7 @@
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_test_fixture.h"
 #include "module/game/services/player/safe_file.h"
+#include "module/game/test/user_record_access.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(CheatConsoleTest, EachCodeWordRunsItsCommand) {
   for (const Case& c : cases) {
     const std::string name = c.answers[0] + (c.answers.size() > 1 ? " " + c.answers[1] : "");
     CheatConsole::reset();
-    const std::string path = user().getPath();
+    const std::string path = UserRecordTestAccess::getPath(user());
     restart();
     deleteFileAndCopies(path);
     user().addCoins(1000 - user().getCoins());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/framework/nodes/cc_scene.h"
+#include "module/framework/test/cc_label_ttf_access.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/menus/end_game_scene.h"
 #include "module/game/screens/menus/option_dialog.h"
@@ -14,6 +15,7 @@
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/widgets/run_container.h"
 #include "module/game/services/achievements/achievements.h"
+#include "module/game/test/achievements_access.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ class CreditsTest : public ScreenTest {
   }
   static int hypnotic() {
     int count = 0;
-    for (const std::string& name : Achievements::instance()->getActivatedNames()) count += name == "Hypnotic";
+    for (const std::string& name : AchievementsTestAccess::getActivatedNames(*Achievements::instance())) count += name == "Hypnotic";
     return count;
   }
   // Lets the roll reach its end and start again.
@@ -130,7 +132,7 @@ TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {
   EXPECT_GE(roll->rows(), before + 2 + 3) << "one row before, one line, and at least one wrapped row";
   CCLabelTTF* title = screenkit::labelWith(roll->textNode(), wide + " ");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->getDimensions().width, 900);
+  EXPECT_EQ(CCLabelTTFTestAccess::getDimensions(*title).width, 900);
 }
 
 TEST_F(CreditsTest, AWholeRollWatchedUntouchedEarnsHypnoticOnce) {

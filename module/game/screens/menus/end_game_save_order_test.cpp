@@ -9,6 +9,7 @@
 
 #include "module/game/screens/test/end_game_fixture.h"
 #include "module/game/services/player/player_file_writer.h"
+#include "module/game/test/user_record_access.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class EndGameSaveOrderTest : public EndGameScreenTest {
 };
 
 TEST_F(EndGameSaveOrderTest, TheAchievementsLandBeforeTheRecord) {
-  const std::string record = UserRecord::current()->getPath();
+  const std::string record = UserRecordTestAccess::getPath(*UserRecord::current());
   PlayerFileWriter::instance()->waitIdle();
   const size_t from = host().renames.size();
   RunResult run;

@@ -26,6 +26,8 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/cc_director_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/text/text_bitmap_renderer.h"
@@ -138,7 +140,7 @@ TEST_F(GadjetSlotsTest, WithoutGadgetsThePanelShowsThePlainButtonAndNoIcon) {
   EXPECT_TRUE(panel->getEquippedNames().empty());
   // 1024 x 768 with the 2048 set: the panel is at half scale.
   EXPECT_FLOAT_EQ(panel->panel()->getScale(), 0.5f);
-  EXPECT_TRUE(panel->slotAt(0)->button->getPosition().equals({160.0f - (2048.0f - 1024.0f) * 0.5f, 624.0f + 384.0f}));
+  EXPECT_EQ(panel->slotAt(0)->button->getPosition(), (scene2d::CCPoint{160.0f - (2048.0f - 1024.0f) * 0.5f, 624.0f + 384.0f}));
 }
 
 TEST_F(GadjetSlotsTest, AnEquippedGadgetShowsItsIconAndIsAnsweredAtSlotZero) {
@@ -257,7 +259,7 @@ TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTh
   panel->slotAt(0)->button->activate();
   EXPECT_FALSE(panel->hasSelection());
   ASSERT_EQ(director->getSceneCount(), 2u) << "the run stays below the basket";
-  auto* fade = dynamic_cast<CCTransitionFade*>(director->getNextScene());
+  auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*director));
   ASSERT_NE(fade, nullptr);
   auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
   ASSERT_NE(basket, nullptr);
@@ -268,8 +270,8 @@ TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTh
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
   // The basket's way back.
   director->popScene();
-  EXPECT_EQ(director->getNextScene(), run);
-  EXPECT_FALSE(director->isPurgeRequested());
+  EXPECT_EQ(CCDirectorTestAccess::getNextScene(*director), run);
+  EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director));
 }
 
 }  // namespace

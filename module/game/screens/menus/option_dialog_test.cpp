@@ -20,6 +20,7 @@
 #include "module/game/screens/widgets/drop_down.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/player_file_writer_access.h"
 
 using namespace scene2d;
 
@@ -216,9 +217,9 @@ TEST_F(OptionsTest, BackWritesTheFourValuesInOneSaveAndReturnsToTheMenu) {
   key(kKeyLeft);  // effects 90 %
   key(kKeyUp);
   key(kKeyEnter);  // music muted
-  const uint64_t before = PlayerFileWriter::instance()->submittedCount();
+  const uint64_t before = PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance());
   key(kKeyEsc);
-  EXPECT_EQ(PlayerFileWriter::instance()->submittedCount() - before, 1u);
+  EXPECT_EQ(PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance()) - before, 1u);
   UserRecord* record = UserRecord::current();
   EXPECT_FLOAT_EQ(record->getSoundVolume(), 0.9f);
   EXPECT_FLOAT_EQ(record->getMusicVolume(), 1.0f);
@@ -233,9 +234,9 @@ TEST_F(OptionsTest, CreditsKeepNothingButTheMuteStaysInTheSoundManager) {
   OptionDialog* s = start();
   key(kKeyLeft);
   key(kKeyEnter);
-  const uint64_t before = PlayerFileWriter::instance()->submittedCount();
+  const uint64_t before = PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance());
   s->onCredits(nullptr);
-  EXPECT_EQ(PlayerFileWriter::instance()->submittedCount(), before);
+  EXPECT_EQ(PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance()), before);
   settle();
   const Credits* credits = screen<Credits>();
   ASSERT_NE(credits, nullptr);
@@ -295,12 +296,12 @@ TEST_F(OptionsTest, TheResolutionListOffersModesFromSixHundredFortyAndSelectsThe
   EXPECT_EQ(list->selected(), 1);
   EXPECT_EQ(list->headerLabel()->getString(), std::string("1024x768"));
 
-  const uint64_t before = PlayerFileWriter::instance()->submittedCount();
+  const uint64_t before = PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance());
   chooseRow(list, 0);
   EXPECT_EQ(FakeWindow::calls(), (std::vector<std::string>{"resize 640x480", "winapi 640x480 0"}));
   EXPECT_EQ(CCEGLView::shared()->getFrameSize().width, 640);
   EXPECT_EQ(CCEGLView::shared()->getDesignResolutionSize().height, 480);
-  EXPECT_EQ(PlayerFileWriter::instance()->submittedCount(), before) << "a resolution is stored nowhere";
+  EXPECT_EQ(PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance()), before) << "a resolution is stored nowhere";
 }
 
 TEST_F(OptionsTest, WithoutTheWindowExtensionTheResolutionListIsEmpty) {

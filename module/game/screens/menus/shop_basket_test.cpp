@@ -20,6 +20,7 @@
 #include "module/game/screens/widgets/scroller_plate.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/user_record_access.h"
 
 using namespace scene2d;
 
@@ -51,7 +52,7 @@ class ShopBasketTest : public ScreenTest {
   // Saves of the profile's record that landed so far.
   size_t saves() {
     PlayerFileWriter::instance()->waitIdle();
-    const std::string path = user().getPath();
+    const std::string path = UserRecordTestAccess::getPath(user());
     size_t n = 0;
     for (const auto& rename : host().renames) n += rename.second == path;
     return n;

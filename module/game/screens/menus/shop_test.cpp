@@ -10,6 +10,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/shop_basket.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_screens_kit.h"
 
@@ -75,7 +76,7 @@ TEST_F(ShopFrontTest, EachGroupButtonOpensItsBasketFromTheShop) {
     Shop* shop = start();
     for (int i = 0; i < c.right; ++i) key(kKeyRight);
     key(kKeyEnter);
-    auto* fade = dynamic_cast<CCTransitionScene*>(director->getNextScene());
+    auto* fade = dynamic_cast<CCTransitionScene*>(CCDirectorTestAccess::getNextScene(*director));
     ASSERT_NE(fade, nullptr);
     auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
     ASSERT_NE(basket, nullptr);

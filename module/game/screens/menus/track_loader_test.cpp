@@ -9,6 +9,7 @@
 
 #include "module/engine/test/fake_host_sound.h"
 #include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/gameplay/pause_layer.h"
 #include "module/game/screens/gameplay/scene.h"
@@ -40,7 +41,7 @@ class TrackLoaderTest : public ScreenTest {
   // The scene the director shows once its fade has run, and its layer.
   template <class Layer>
   Layer* shownLayer() const {
-    CCScene* next = director->getNextScene() ? director->getNextScene() : director->getRunningScene();
+    CCScene* next = CCDirectorTestAccess::getNextScene(*director) ? CCDirectorTestAccess::getNextScene(*director) : director->getRunningScene();
     if (auto* fade = dynamic_cast<CCTransitionScene*>(next)) next = fade->getInScene();
     if (!next || !next->getChildren()) return nullptr;
     for (CCObject* child : *next->getChildren())
@@ -86,7 +87,7 @@ TEST_F(TrackLoaderTest, ARunIsBuiltHalfASecondAfterTheLoaderAndFadedTo) {
   Scene* scene = shownLayer<Scene>();
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(Scene::current, scene);
-  EXPECT_TRUE(transitioning() || dynamic_cast<CCTransitionScene*>(director->getNextScene()));
+  EXPECT_TRUE(transitioning() || dynamic_cast<CCTransitionScene*>(CCDirectorTestAccess::getNextScene(*director)));
   EXPECT_NE(host().allOutput().find("LEFT:!!!"), std::string::npos) << "purged on entry";
   settle();
 }

@@ -11,6 +11,7 @@
 
 #include "module/framework/menu/cc_menu_item.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/cc_ime_dispatcher_access.h"
 #include "module/framework/text/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/text/cc_text_field_ttf.h"
@@ -276,7 +277,7 @@ TEST_F(ProfilesTest, BlanksThatReachTheFieldAreDroppedAndCaseMakesANewName) {
   wait(4.1f);
   EXPECT_EQ(screenkit::labelWith(dialog->container(), "The name is taken "), nullptr);
   EXPECT_TRUE(dialog->cursor()->isVisible());
-  EXPECT_EQ(CCIMEDispatcher::shared()->activeDelegate(), dialog->textField());
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*CCIMEDispatcher::shared()), dialog->textField());
   type("bob");
   key(kKeyEnter);
   EXPECT_EQ(plateNames(s), (std::vector<std::string>{"DemoUser", "Bob", "bob"}));
@@ -289,7 +290,7 @@ TEST_F(ProfilesTest, AnEmptyNameShowsTheFirstErrorForFourSeconds) {
   key(kKeyEnter);
   EXPECT_NE(screenkit::labelWith(dialog->container(), "Enter a name "), nullptr);
   EXPECT_FALSE(dialog->cursor()->isVisible());
-  EXPECT_EQ(CCIMEDispatcher::shared()->activeDelegate(), nullptr) << "typing goes nowhere meanwhile";
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*CCIMEDispatcher::shared()), nullptr) << "typing goes nowhere meanwhile";
   wait(3.9f);
   EXPECT_NE(screenkit::labelWith(dialog->container(), "Enter a name "), nullptr);
   wait(0.2f);

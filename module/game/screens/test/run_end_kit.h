@@ -14,6 +14,7 @@
 #include "module/game/screens/test/screen_kit.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/user_record_access.h"
 
 namespace screenkit {
 
@@ -143,7 +144,7 @@ inline void writeRunEndKit() {
 
 // The active profile as its file holds it, once every save has landed.
 inline std::unique_ptr<UserRecord> savedRecord() {
-  const std::string path = UserRecord::current()->getPath();
+  const std::string path = UserRecordTestAccess::getPath(*UserRecord::current());
   PlayerFileWriter::instance()->waitIdle();
   XmlDocumentCache::instance()->remove(path);
   // The record takes its file's name within "./Saves/".
@@ -155,7 +156,7 @@ inline std::unique_ptr<UserRecord> savedRecord() {
 
 // The saves of the active profile's file that landed so far.
 inline size_t recordSaves() {
-  const std::string path = UserRecord::current()->getPath();
+  const std::string path = UserRecordTestAccess::getPath(*UserRecord::current());
   PlayerFileWriter::instance()->waitIdle();
   const auto& renames = qkfake::FakeHost::get().renames;
   return size_t(std::count_if(renames.begin(), renames.end(), [&](const auto& r) { return r.second == path; }));

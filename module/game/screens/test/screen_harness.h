@@ -17,6 +17,7 @@
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/director_fixture.h"
 #include "module/framework/test/text_fixture.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
@@ -136,7 +137,7 @@ class ScreenTest : public DirectorTest {
   // The run's loading screen the director changes to next, else the one it
   // shows, as "purges mode" (faded in or not); none when neither is one.
   std::vector<std::string> loadersAhead() const {
-    scene2d::CCScene* scene = director->getNextScene();
+    scene2d::CCScene* scene = scene2d::CCDirectorTestAccess::getNextScene(*director);
     if (!scene) scene = director->getRunningScene();
     if (auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(scene)) scene = fade->getInScene();
     auto* loader = scene ? dynamic_cast<TrackLoader*>(scene->getChildByTag(101)) : nullptr;

@@ -57,14 +57,13 @@ class Achievements {
   static void unlockHypnotic();
 
   // ---- state, read by tests and the game ----
-  // One-shot API names reached, in the order reached; what "ach.sou" holds.
-  const std::vector<std::string>& getActivatedNames() const { return activatedNames; }
   // The kind's definitions still held; null when the file had no group of it.
   const std::vector<AchievementDef>* getDefinitions(AchievementKind kind) const;
   // "Pure" (its value is the run's clean-run flag); null once reached.
   const AchievementDef* getCleanRunAchievement() const;
 
  private:
+  friend struct AchievementsTestAccess;
   using CounterSlots = std::array<std::optional<AchievementDef>, 3>;
 
   Achievements();

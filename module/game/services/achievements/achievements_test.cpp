@@ -10,6 +10,8 @@
 #include "module/engine/test/fake_host_steam.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_test_fixture.h"
+#include "module/game/test/achievements_access.h"
+#include "module/game/test/user_record_access.h"
 #include "module/game/world/stats/run_statistics.h"
 
 namespace {
@@ -71,7 +73,7 @@ class AchievementsTest : public PlayerTest {
   }
   static Names& reports() { return qkfake::steam().reports; }
   static Achievements& tracker() { return *Achievements::instance(); }
-  static Names activated() { return tracker().getActivatedNames(); }
+  static Names activated() { return AchievementsTestAccess::getActivatedNames(tracker()); }
   static Names namesOf(AchievementKind kind) {
     Names names;
     if (const std::vector<AchievementDef>* list = tracker().getDefinitions(kind))
@@ -389,7 +391,7 @@ TEST_F(AchievementsTest, SpendingAddsToTheRecordAndReportsThresholdsCrossed) {
   EXPECT_EQ(user().coinsSpent, 100);
   user().addCoins(-1);
   EXPECT_EQ(reports(), Names{"MISER"});
-  EXPECT_NE(file(user().getPath()).find(R"(<SpendMoney Value="101" />)"), std::string::npos);
+  EXPECT_NE(file(UserRecordTestAccess::getPath(user())).find(R"(<SpendMoney Value="101" />)"), std::string::npos);
 }
 
 TEST_F(AchievementsTest, SpendingNear2To31SaturatesAndNeverWraps) {

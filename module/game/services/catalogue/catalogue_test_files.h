@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/test/track_data_access.h"
 
 inline const char kListFile[] = R"(<?xml version="1.0"?>
 <LocationList>
@@ -154,6 +155,6 @@ inline void expectTheCatalogueOfTheTestFiles() {
     EXPECT_EQ((std::vector<int32_t>{track->getRewardCoins(1), track->getRewardCoins(2), track->getRewardCoins(3)}),
               c.coins)
         << c.track;
-    EXPECT_EQ(track->getStarConditions().size(), c.starConditions) << c.track;
+    EXPECT_EQ(TrackDataTestAccess::getStarConditions(*track).size(), c.starConditions) << c.track;
   }
 }

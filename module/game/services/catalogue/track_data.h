@@ -30,9 +30,9 @@ class TrackData final : public GameObject {
   int32_t getRewardCoins(int32_t star) const;
   // How many of the track's star conditions the run meets.
   int32_t countStars(RunResult result) const;
-  const std::vector<std::unique_ptr<StarCondition>>& getStarConditions() const { return starConditions_; }
 
  private:
+  friend struct TrackDataTestAccess;
   bool bonus_;
   LocationData* location_;
   std::vector<std::string> tricks_;

@@ -41,12 +41,11 @@ class PlayerFileWriter {
   // ended, so that a failure is said once on standard error as its own are.
   void noteSaveResult(const std::string& path, bool landed);
 
-  // Snapshots handed over so far, each counted once.
-  uint64_t submittedCount() const { return submitted_; }
   // Whether a thread writes (false: files are written in submit).
   bool threaded() const { return thread_ != 0; }
 
  private:
+  friend struct PlayerFileWriterTestAccess;
   PlayerFileWriter() = default;
   ~PlayerFileWriter();
   bool startThread();

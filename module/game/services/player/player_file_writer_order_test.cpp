@@ -6,6 +6,7 @@
 
 #include "module/engine/ext/ext_stubs.h"
 #include "module/game/services/player/player_safety_fixture.h"
+#include "module/game/test/user_record_access.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(PlayerFileWriterOrderTest, AnAddedProfilesRecordLandsBeforeTheIndexNamesI
 
 TEST_F(PlayerFileWriterOrderTest, ARemovalDeletesTheRecordOnlyOnceTheIndexLanded) {
   index().addUser("Ann");
-  const std::string annFile = user().getPath();
+  const std::string annFile = UserRecordTestAccess::getPath(user());
   user().addCoins(7);
   index().switchTo("DemoUser");
   const size_t from = renamesSoFar();

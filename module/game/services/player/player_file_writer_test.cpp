@@ -8,6 +8,7 @@
 #include "module/engine/ext/ext_stubs.h"
 
 #include "module/game/services/player/player_test_fixture.h"
+#include "module/game/test/user_record_access.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(PlayerFileWriterTest, SavesReturnAtOnceAndTheLastOneLands) {
 
 TEST_F(PlayerFileWriterTest, LoadingAndRemovingWaitForTheWriter) {
   ProfileIndex::instance()->addUser("Ann");
-  const std::string annFile = user().getPath();
+  const std::string annFile = UserRecordTestAccess::getPath(user());
   user().addCoins(7);
   host().holdFlushes();
   user().addCoins(1);

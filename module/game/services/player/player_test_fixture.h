@@ -10,6 +10,7 @@
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/player_file_writer_access.h"
 
 class PlayerTest : public GameTest {
  protected:
@@ -22,7 +23,7 @@ class PlayerTest : public GameTest {
   }
   bool exists(const std::string& path) { return file(path) != "<none>"; }
   // Saves handed to the writer so far.
-  static uint64_t saves() { return PlayerFileWriter::instance()->submittedCount(); }
+  static uint64_t saves() { return PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance()); }
   // Saves of one file that landed so far (each ends by renaming its new copy
   // into place).
   size_t savesOf(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "module/engine/test/fake_host_sound.h"
 #include "module/game/services/player/player_test_fixture.h"
+#include "module/game/test/user_record_access.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(ProfileIndexTest, FirstStartWritesTheIndexAndADefaultRecord) {
   EXPECT_EQ(file(kIndexFile), "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"DemoUser\" />\n"
                               "<User Name=\"DemoUser\" File=\"713127305\" />\n");
   EXPECT_EQ(file("./Saves/713127305.dat"), kDefaultRecord);
-  EXPECT_EQ(user().getPath(), "./Saves/713127305.dat");
+  EXPECT_EQ(UserRecordTestAccess::getPath(user()), "./Saves/713127305.dat");
   EXPECT_EQ(index().activeIndex, 0);
   EXPECT_FALSE(exists("./Saves/713127305.dat.new")) << "renamed into place";
   const Names lines = logLines();
@@ -171,7 +172,7 @@ TEST_F(ProfileIndexTest, AFileNumberThatIsNoNumberIsMadeFromTheName) {
     host().files.clear();
     writeIndex("A", {{"A", c.file}});
     EXPECT_EQ(index().currentEntry().file, c.used) << c.file;
-    EXPECT_EQ(user().getPath(), "./Saves/" + std::string(c.used) + ".dat") << c.file;
+    EXPECT_EQ(UserRecordTestAccess::getPath(user()), "./Saves/" + std::string(c.used) + ".dat") << c.file;
     EXPECT_NE(file(kIndexFile).find("File=\"" + std::string(c.used) + "\""), std::string::npos) << c.file;
   }
 }
@@ -179,7 +180,7 @@ TEST_F(ProfileIndexTest, AFileNumberThatIsNoNumberIsMadeFromTheName) {
 TEST_F(ProfileIndexTest, ARepeatedProfileIsListedOnce) {
   writeIndex("A", {{"A", "1"}, {"B", "2"}, {"A", "3"}});
   EXPECT_EQ(names(), (Names{"A", "B"}));
-  EXPECT_EQ(user().getPath(), "./Saves/1.dat");
+  EXPECT_EQ(UserRecordTestAccess::getPath(user()), "./Saves/1.dat");
   EXPECT_EQ(file(kIndexFile).find("File=\"3\""), std::string::npos);
 }
 

@@ -89,7 +89,6 @@ class UserRecord {
     UserRecord* record_;
   };
 
-  const std::string& getPath() const { return path_; }
   const std::string& getName() const { return name_; }
 
   // ---- settings ----
@@ -157,6 +156,7 @@ class UserRecord {
           deathBoneBreak = 0, killedHunter = 0, glassBroken = 0, coinsSpent = 0;
 
  private:
+  friend struct UserRecordTestAccess;
   void setDefaults();
   // Copies a newer version's file to "<file>.v<version>" (once: not over an
   // identical copy) and says so on standard error. False while no copy

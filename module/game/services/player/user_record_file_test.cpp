@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "module/game/services/player/player_test_fixture.h"
+#include "module/game/test/user_record_access.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class UserRecordFileTest : public PlayerTest {
   }
   std::string saved() {
     user().save();
-    return file(user().getPath());
+    return file(UserRecordTestAccess::getPath(user()));
   }
   bool savedHas(const std::string& text) { return saved().find(text) != std::string::npos; }
 };

@@ -11,6 +11,7 @@
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/catalogue/record_stars.h"
 #include "module/game/services/player/player_test_fixture.h"
+#include "module/game/test/user_record_access.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_runner.h"
@@ -90,9 +91,9 @@ TEST_F(UserRecordTest, EachOperationSavesAsItsTableSays) {
     host().files["Achievements.xml"].bytes = kAchievements;
     UserRecord& record = user();
     reports().clear();
-    const size_t before = savesOf(record.getPath());
+    const size_t before = savesOf(UserRecordTestAccess::getPath(record));
     c.run(record);
-    EXPECT_EQ(savesOf(record.getPath()) - before, c.saves) << c.operation;
+    EXPECT_EQ(savesOf(UserRecordTestAccess::getPath(record)) - before, c.saves) << c.operation;
     EXPECT_EQ(reports(), c.reports) << c.operation;
   }
 }
@@ -132,9 +133,9 @@ TEST_F(UserRecordTest, CoinsAndRatingSaturateAtThe32BitLimits) {
 
 TEST_F(UserRecordTest, AGetterInsertsAZeroEntryThatTheNextSaveWrites) {
   EXPECT_EQ(user().getStars("UNPLAYED"), 0);
-  EXPECT_EQ(file(user().getPath()).find("UNPLAYED"), std::string::npos);
+  EXPECT_EQ(file(UserRecordTestAccess::getPath(user())).find("UNPLAYED"), std::string::npos);
   user().addCoins(1);
-  EXPECT_NE(file(user().getPath()).find(R"(<Record TrackID="UNPLAYED" Value="0" />)"), std::string::npos);
+  EXPECT_NE(file(UserRecordTestAccess::getPath(user())).find(R"(<Record TrackID="UNPLAYED" Value="0" />)"), std::string::npos);
 }
 
 TEST_F(UserRecordTest, RunStatisticsAddUpAndReportTheWholeDistance) {
@@ -238,7 +239,7 @@ TEST_F(UserRecordTest, ShopItemsGadgetsAndGroups) {
 
 TEST_F(UserRecordTest, AChangeSetSavesOneActionOnce) {
   user().addCoins(100);
-  const std::string path = user().getPath();
+  const std::string path = UserRecordTestAccess::getPath(user());
   const size_t before = savesOf(path);
   {
     UserRecord::ChangeSet change(&user());
@@ -250,7 +251,7 @@ TEST_F(UserRecordTest, AChangeSetSavesOneActionOnce) {
     EXPECT_EQ(savesOf(path), before) << "nothing until the outermost set ends";
   }
   EXPECT_EQ(savesOf(path) - before, 1u);
-  const std::string text = file(user().getPath());
+  const std::string text = file(UserRecordTestAccess::getPath(user()));
   EXPECT_NE(text.find(R"(<Coins Value="40" />)"), std::string::npos);
   EXPECT_NE(text.find(R"(<Item ID="PARK" Count="1" />)"), std::string::npos);
   { UserRecord::ChangeSet nothing(&user()); }

@@ -5,6 +5,7 @@
 
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/services/player/player_safety_fixture.h"
+#include "module/game/test/user_record_access.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(UserRecordVersionTest, AProfileLoadedFromDiskRemovedAndMadeAgainStartsEmp
 TEST_F(UserRecordVersionTest, ASaveDropsTheRecordsCachedDocument) {
   user().addCoins(3);
   restart();
-  const std::string path = user().getPath();
+  const std::string path = UserRecordTestAccess::getPath(user());
   user().addCoins(4);
   PlayerFileWriter::instance()->waitIdle();
   const pugi::xml_node coins =

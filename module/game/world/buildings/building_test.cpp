@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/base/unset_value.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/buildings/layer_placement.h"
@@ -61,7 +62,7 @@ TEST_F(BuildingTest, DefinitionsTakeTheirSizeFromTheInAndOutPoints) {
     EXPECT_EQ(building.width(), c.width) << c.xml;
     EXPECT_EQ(building.height(), c.height) << c.xml;
     EXPECT_EQ(building.rightEdge(), c.width) << c.xml;
-    EXPECT_EQ(building.area().equals(scene2d::CCRect()), true) << c.xml;
+    EXPECT_EQ(building.area(), scene2d::CCRect()) << c.xml;
     EXPECT_FALSE(building.isOccupied());
   }
 }
@@ -116,12 +117,12 @@ TEST_F(BuildingTest, PositionMovesTheRightEdgeAndTheBoxIsRelativeToIt) {
   EXPECT_EQ(building.layerIndex(), 3);
 
   building.setArea(nullptr);
-  EXPECT_TRUE(building.area().equals(scene2d::CCRect())) << "no box: the empty rectangle at (0, 0)";
+  EXPECT_EQ(building.area(), scene2d::CCRect()) << "no box: the empty rectangle at (0, 0)";
   const scene2d::CCRect box(10, -20, 300, 400);
   building.setArea(&box);
-  EXPECT_TRUE(building.area().equals(scene2d::CCRect(1010.5f, -60, 300, 400)));
+  EXPECT_EQ(building.area(), scene2d::CCRect(1010.5f, -60, 300, 400));
   building.setArea(nullptr);
-  EXPECT_TRUE(building.area().equals(scene2d::CCRect(1010.5f, -60, 300, 400))) << "no box changes nothing";
+  EXPECT_EQ(building.area(), scene2d::CCRect(1010.5f, -60, 300, 400)) << "no box changes nothing";
 }
 
 TEST_F(BuildingTest, RemoveBodyAnswersWhatIsLeft) {
@@ -196,7 +197,7 @@ TEST_F(LayerPlacementTest, AttributesDefaultsAndUnsetValues) {
     EXPECT_EQ(placement.delta().y, double(c.deltaY)) << c.xml;
     EXPECT_EQ(placement.delta().z, 0.0) << c.xml;
     ASSERT_EQ(placement.box().has_value(), c.hasBox) << c.xml;
-    EXPECT_TRUE(placement.box().value_or(none).equals(c.box)) << c.xml;
+    EXPECT_EQ(placement.box().value_or(none), c.box) << c.xml;
     const Point3D in = placement.inPoint().value_or(origin);
     const Point3D out = placement.outPoint().value_or(origin);
     EXPECT_EQ(in.x, c.in.x) << c.xml;

@@ -63,13 +63,13 @@ class GameCamera {
   // What it follows; null for none.
   CameraTarget* target() const { return target_; }
   bool ownsTarget() const { return ownsTarget_; }
-  bool isFollowing() const { return following_; }
   const ModelNode& node() const { return node_; }
   // The camera point itself, for tools that place it with a motion.
   ModelNode& node() { return node_; }
   const std::vector<std::unique_ptr<LayerCameraLink>>& layerLinks() const { return layerLinks_; }
 
  private:
+  friend struct GameCameraTestAccess;
   std::vector<std::unique_ptr<LayerCameraLink>> layerLinks_;
   float zoom_ = 1.0f;
   ModelNode node_;

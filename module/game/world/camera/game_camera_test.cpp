@@ -11,6 +11,8 @@
 #include "module/game/body/body_test_rig.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/body/camera_target.h"
+#include "module/game/test/game_camera_access.h"
+#include "module/game/test/layer_camera_link_access.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/camera/layer_camera_link.h"
 #include "module/game/world/layers/layer.h"
@@ -106,7 +108,7 @@ TEST_F(GameCameraTest, WithoutATargetItDriftsToTheOrigin) {
 TEST_F(GameCameraTest, UpdateDoesNothingUntilActivatedOrReset) {
   GameCamera idle;
   EXPECT_EQ(GameCamera::current(), &idle) << "the last made";
-  EXPECT_FALSE(idle.isFollowing());
+  EXPECT_FALSE(GameCameraTestAccess::isFollowing(idle));
   idle.setTarget(&target, false);
   place(targetNode, {0, 0, 0}, {100, 0, 0});
   idle.update();
@@ -114,7 +116,7 @@ TEST_F(GameCameraTest, UpdateDoesNothingUntilActivatedOrReset) {
   camera->activate();
   EXPECT_EQ(GameCamera::current(), camera.get());
   idle.reset();
-  EXPECT_TRUE(idle.isFollowing());
+  EXPECT_TRUE(GameCameraTestAccess::isFollowing(idle));
   EXPECT_EQ(idle.target(), nullptr);
 }
 
@@ -156,7 +158,7 @@ TEST_F(GameCameraTest, AFactorThatGivesNoScaleKeepsItsTarget) {
   const float before = linkOf(0).targetScale();
   camera->setZoom(0.5f, false);
   EXPECT_EQ(linkOf(0).targetScale(), before) << "(1/0.5 - 1) × -1 + 1 = 0";
-  EXPECT_FALSE(linkOf(0).isEasing());
+  EXPECT_FALSE(LayerCameraLinkTestAccess::isEasing(linkOf(0)));
   EXPECT_EQ(linkOf(1).targetScale(), 0.5f) << "the other layers go on";
 }
 
@@ -167,12 +169,12 @@ TEST_F(GameCameraTest, AZoomChangeEasesInThirtyFramesAndANewOneStartsFromTheOldT
   scene2d::CCNode* node = layers[0]->node();
   for (int frame = 1; frame <= 15; ++frame) camera->pushToLayers();
   EXPECT_FLOAT_EQ(node->getScale(), 0.75f);
-  EXPECT_TRUE(linkOf(0).isEasing());
+  EXPECT_TRUE(LayerCameraLinkTestAccess::isEasing(linkOf(0)));
   for (int frame = 16; frame <= 29; ++frame) camera->pushToLayers();
-  EXPECT_TRUE(linkOf(0).isEasing());
+  EXPECT_TRUE(LayerCameraLinkTestAccess::isEasing(linkOf(0)));
   camera->pushToLayers();
   EXPECT_EQ(node->getScale(), 1.0f);
-  EXPECT_FALSE(linkOf(0).isEasing()) << "ended at 30";
+  EXPECT_FALSE(LayerCameraLinkTestAccess::isEasing(linkOf(0))) << "ended at 30";
 
   camera->setZoom(0.5f, false);
   for (int frame = 1; frame <= 10; ++frame) camera->pushToLayers();

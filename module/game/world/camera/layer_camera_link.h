@@ -31,12 +31,12 @@ class LayerCameraLink {
   float factor() const { return factor_; }
   float targetScale() const { return targetScale_; }
   float startScale() const { return startScale_; }
-  bool isEasing() const { return easing_; }
   int32_t frame() const { return frame_; }
   float duration() const { return duration_; }
   scene2d::CCNode* layerNode() const { return layerNode_; }
 
  private:
+  friend struct LayerCameraLinkTestAccess;
   float factor_ = 0.0f;
   float targetScale_ = 0.0f;
   float startScale_ = 0.0f;

@@ -17,6 +17,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/test/draw_recorder.h"
 #include "module/framework/test/framework_gl_fixture.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/world/debug/draw_filled_ellipse.h"
 #include "module/game/world/debug/figure_circle.h"
@@ -73,19 +74,19 @@ TEST_F(DebugFiguresTest, TheGeometrySwitchIsOffUntilSet) {
 TEST_F(DebugFiguresTest, AQuadsColourIsRoundedToBytesOnItsSprite) {
   Figure_quad quad;
   ASSERT_NE(quad.sprite(), nullptr);
-  EXPECT_TRUE(quad.sprite()->getColor().equals({0, 0, 0}));
+  EXPECT_EQ(quad.sprite()->getColor(), (scene2d::ccColor3B{0, 0, 0}));
   EXPECT_EQ(quad.sprite()->getOpacity(), 255);
-  EXPECT_TRUE(quad.sprite()->getAnchorPoint().equals({0, 1}));
+  EXPECT_EQ(quad.sprite()->getAnchorPoint(), (scene2d::CCPoint{0, 1}));
   quad.setColor(0.5f, 0.25f, 1.0f, 0.5f);
-  EXPECT_TRUE(quad.fillColor().equals({128, 64, 255}));
-  EXPECT_TRUE(quad.sprite()->getColor().equals({128, 64, 255}));
+  EXPECT_EQ(quad.fillColor(), (scene2d::ccColor3B{128, 64, 255}));
+  EXPECT_EQ(quad.sprite()->getColor(), (scene2d::ccColor3B{128, 64, 255}));
   EXPECT_EQ(quad.sprite()->getOpacity(), 128);
 }
 
 TEST_F(DebugFiguresTest, AQuadsSpriteCoversItsRectangleInScreenPoints) {
   Figure_quad quad;
   quad.setRectValues(10, 20, 30, 5);
-  EXPECT_TRUE(quad.sprite()->getPosition().equals({10, kSize - 20}));
+  EXPECT_EQ(quad.sprite()->getPosition(), (scene2d::CCPoint{10, kSize - 20}));
   EXPECT_FLOAT_EQ(quad.sprite()->getScaleX(), 30);
   EXPECT_FLOAT_EQ(quad.sprite()->getScaleY(), 5);
   // A followed rectangle that moves takes the sprite along at the next draw.
@@ -94,7 +95,7 @@ TEST_F(DebugFiguresTest, AQuadsSpriteCoversItsRectangleInScreenPoints) {
   bounds.origin = CCPoint(7, 9);
   quad.setFilled(true);
   quad.draw();
-  EXPECT_TRUE(quad.sprite()->getPosition().equals({7, kSize - 9}));
+  EXPECT_EQ(quad.sprite()->getPosition(), (scene2d::CCPoint{7, kSize - 9}));
 }
 
 TEST_F(DebugFiguresTest, AQuadDrawsItsOutlineUnlessFilledWithoutAnOutlineColour) {
@@ -209,7 +210,7 @@ TEST_F(DebugFiguresTest, AFilledEllipseFillsItsInsideOnMesa) {
   drawFilledEllipse(CCPoint(32, 32), 20, 0, 10, true, 1, 1, ccColor4F{0, 1, 0, 1});
   ASSERT_EQ(draw_recorder::draws.size(), 1u);
   ASSERT_EQ(draw_recorder::draws[0].vertices.size(), 12u);
-  EXPECT_TRUE(draw_recorder::draws[0].vertices[11].equals({32, 32}));
+  EXPECT_EQ(draw_recorder::draws[0].vertices[11], (scene2d::CCPoint{32, 32}));
   drawFilledEllipse(CCPoint(32, 32), 20, 0, 0, true, 1, 1, ccColor4F{0, 1, 0, 1});
   EXPECT_EQ(draw_recorder::draws.size(), 1u) << "no segments, nothing drawn";
 }

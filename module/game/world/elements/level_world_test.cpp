@@ -18,7 +18,10 @@
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/item_runner_access.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/model_human_access.h"
+#include "module/game/test/particle_runner_access.h"
 #include "module/game/test/sample_moves.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/items/coin_runner.h"
@@ -136,10 +139,10 @@ TEST_F(LevelWorldTest, BodiesAreBornAtTheSpawnAndOnlyThePlayerTakesEachItemInThe
     player.moveTo("COM", Point3D{comX(frame), -40, 0});
     pursuer.moveTo("COM", Point3D{comX(frame), -40, 0});
     for (ItemRunner* item : street.items()) {
-      const bool before = item->isTaken();
+      const bool before = ItemRunnerTestAccess::isTaken(*item);
       item->touchTest(&player);
       item->touchTest(&pursuer);
-      if (!before && item->isTaken()) takenOn[item] = frame;
+      if (!before && ItemRunnerTestAccess::isTaken(*item)) takenOn[item] = frame;
     }
     profileCoins.push_back(UserRecord::current()->getCoins() - coinsBefore);
   }
@@ -160,9 +163,9 @@ TEST_F(LevelWorldTest, BodiesAreBornAtTheSpawnAndOnlyThePlayerTakesEachItemInThe
   EXPECT_EQ(credited, 20);
   EXPECT_EQ(player.takenItems(), std::vector<ItemRunner*>{street.items()[3]});
   EXPECT_EQ(player.collectedScore(), 50);
-  EXPECT_EQ(player.takenCoins().size(), 3u);
+  EXPECT_EQ(ModelHumanTestAccess::takenCoins(player).size(), 3u);
   EXPECT_TRUE(pursuer.takenItems().empty());
-  EXPECT_TRUE(pursuer.takenCoins().empty());
+  EXPECT_TRUE(ModelHumanTestAccess::takenCoins(pursuer).empty());
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>(4, "bonus_pickup.wav"));
 
   // The bonus's "+50" rises 200 in a second, then hides.
@@ -181,12 +184,12 @@ TEST_F(LevelWorldTest, BodiesAreBornAtTheSpawnAndOnlyThePlayerTakesEachItemInThe
 
   // A restart and a new distribution make every item takeable again.
   for (Runner* runner : street.allRunners()) runner->restart();
-  for (const ItemRunner* item : street.items()) EXPECT_EQ(item->isTaken(), item->type() != 0);
+  for (const ItemRunner* item : street.items()) EXPECT_EQ(ItemRunnerTestAccess::isTaken(*item), item->type() != 0);
   distributeCoins(100, coinsOf(street));
   for (ItemRunner* item : street.items()) {
     player.moveTo("COM", Point3D{centreX[item], -40, 0});
     item->touchTest(&player);
-    EXPECT_TRUE(item->isTaken());
+    EXPECT_TRUE(ItemRunnerTestAccess::isTaken(*item));
   }
   EXPECT_EQ(UserRecord::current()->getCoins() - coinsBefore, 40);
   EXPECT_EQ(soundsPlayed().size(), 8u);
@@ -211,7 +214,7 @@ TEST_F(LevelWorldTest, AFiringTriggerHidesItsSetsTriggerImagesThrowsItsParticles
   set.triggers()[0]->fire(&source);
   EXPECT_FALSE(set.images()[0]->sprite()->isVisible()) << "a trigger image";
   EXPECT_TRUE(set.images()[1]->sprite()->isVisible());
-  EXPECT_TRUE(set.particles()[0]->isFlying());
+  EXPECT_TRUE(ParticleRunnerTestAccess::isFlying(*set.particles()[0]));
   EXPECT_TRUE(set.animations()[0]->isStarted());
 }
 

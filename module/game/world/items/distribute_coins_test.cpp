@@ -12,6 +12,7 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/item_runner_access.h"
 #include "module/game/world/items/coin_runner.h"
 
 namespace {
@@ -41,7 +42,7 @@ class DistributeCoinsTest : public GameTest {
     std::vector<int> values;
     for (const auto& coin : coins_)
       if (coin->isActive()) {
-        EXPECT_FALSE(coin->isTaken()) << "a shown coin can be taken";
+        EXPECT_FALSE(ItemRunnerTestAccess::isTaken(*coin)) << "a shown coin can be taken";
         values.push_back(coin->value());
       }
     return values;

@@ -53,7 +53,6 @@ class ItemRunner : public Runner {
   float height() const { return height_; }
   // None until the item's first move.
   const std::optional<Point3F>& touchCentre() const { return touchCentre_; }
-  bool isTaken() const { return taken_; }
   float score() const { return score_; }
   const std::string& sheetName() const { return sheetName_; }
   const std::vector<scene2d::CCSprite*>& digitSprites() const { return digitSprites_; }
@@ -79,5 +78,6 @@ class ItemRunner : public Runner {
   std::vector<float> digitOffsets_;
 
  private:
+  friend struct ItemRunnerTestAccess;
   void buildDigits();
 };

@@ -11,7 +11,9 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/body/model_human.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/item_runner_access.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/model_human_access.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/runners/runner_kind.h"
@@ -114,7 +116,7 @@ TEST_F(ItemsTest, ACoinIsWorthItsScoreTruncatedAndStaysHiddenUntilChosen) {
   EXPECT_FALSE(coin.isActive());
   coin.putOnShow();
   EXPECT_TRUE(coin.isActive());
-  EXPECT_FALSE(coin.isTaken());
+  EXPECT_FALSE(ItemRunnerTestAccess::isTaken(coin));
   EXPECT_TRUE(coin.sprite()->isVisible());
 }
 
@@ -151,7 +153,7 @@ TEST_F(ItemsTest, OnlyAHumanBodysComStrictlyWithinEightyTakesAnItem) {
     ItemRunner& item = placed<ItemRunner>("X='500' Y='300' Score='50'");
     ModelHuman& body = this->body(c.player ? "Runner" : "Bot", c.player, 500 + c.dx, 300 + c.dy);
     item.touchTest(&body);
-    EXPECT_EQ(item.isTaken(), c.taken);
+    EXPECT_EQ(ItemRunnerTestAccess::isTaken(item), c.taken);
     EXPECT_EQ(body.takenItems().size(), c.taken ? 1u : 0u);
   }
 }
@@ -185,13 +187,13 @@ TEST_F(ItemsTest, ATakenCoinIsCreditedToTheProfileAtOnceAndOnlyWhileChosen) {
   ModelHuman& runner = body("Runner", true, 500, 300);
   const int32_t before = UserRecord::current()->getCoins();
   coin.touchTest(&runner);
-  EXPECT_FALSE(coin.isTaken()) << "not chosen for this run";
-  EXPECT_TRUE(runner.takenCoins().empty());
+  EXPECT_FALSE(ItemRunnerTestAccess::isTaken(coin)) << "not chosen for this run";
+  EXPECT_TRUE(ModelHumanTestAccess::takenCoins(runner).empty());
   coin.putOnShow();
   coin.touchTest(&runner);
-  EXPECT_TRUE(coin.isTaken());
+  EXPECT_TRUE(ItemRunnerTestAccess::isTaken(coin));
   EXPECT_EQ(UserRecord::current()->getCoins(), before + 10);
-  EXPECT_EQ(runner.takenCoins(), std::vector<CoinRunner*>{&coin});
+  EXPECT_EQ(ModelHumanTestAccess::takenCoins(runner), std::vector<CoinRunner*>{&coin});
   EXPECT_TRUE(runner.takenItems().empty());
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"bonus_pickup.wav"});
 }
@@ -203,11 +205,11 @@ TEST_F(ItemsTest, ARestartShowsABonusAgainAndPutsACoinOffUntilChosen) {
   ModelHuman& runner = body("Runner", true, 500, 300);
   item.touchTest(&runner);
   coin.touchTest(&runner);
-  ASSERT_TRUE(item.isTaken() && coin.isTaken());
+  ASSERT_TRUE(ItemRunnerTestAccess::isTaken(item) && ItemRunnerTestAccess::isTaken(coin));
   item.sprite()->setVisible(false);
 
   item.restart();
-  EXPECT_FALSE(item.isTaken());
+  EXPECT_FALSE(ItemRunnerTestAccess::isTaken(item));
   EXPECT_TRUE(item.sprite()->isVisible());
   for (size_t i = 0; i < item.digitSprites().size(); ++i) {
     EXPECT_FALSE(item.digitSprites()[i]->isVisible());
@@ -218,11 +220,11 @@ TEST_F(ItemsTest, ARestartShowsABonusAgainAndPutsACoinOffUntilChosen) {
   EXPECT_EQ(runner.takenItems().size(), 2u) << "takeable again";
 
   coin.restart();
-  EXPECT_TRUE(coin.isTaken());
+  EXPECT_TRUE(ItemRunnerTestAccess::isTaken(coin));
   EXPECT_FALSE(coin.isActive());
   EXPECT_FALSE(coin.sprite()->isVisible());
   coin.touchTest(&runner);
-  EXPECT_EQ(runner.takenCoins().size(), 1u);
+  EXPECT_EQ(ModelHumanTestAccess::takenCoins(runner).size(), 1u);
 }
 
 TEST_F(ItemsTest, AnItemWithoutItsSheetHasNoSpriteIsNeverPlacedAndNeverTaken) {
@@ -235,9 +237,9 @@ TEST_F(ItemsTest, AnItemWithoutItsSheetHasNoSpriteIsNeverPlacedAndNeverTaken) {
   EXPECT_FALSE(item.touchCentre().has_value());
   ModelHuman& runner = body("Runner", true, 0, 0);
   item.touchTest(&runner);
-  EXPECT_FALSE(item.isTaken());
+  EXPECT_FALSE(ItemRunnerTestAccess::isTaken(item));
   item.restart();
-  EXPECT_FALSE(item.isTaken());
+  EXPECT_FALSE(ItemRunnerTestAccess::isTaken(item));
   item.touchTest(&runner);
   EXPECT_TRUE(runner.takenItems().empty());
 }

@@ -69,11 +69,11 @@ class Layer {
   scene2d::CCLayer* node() const { return node_; }
   const std::vector<VisualRunner*>& culledImages() const { return culledImages_; }
   float baseScale() const { return baseScale_; }
-  size_t batchCount() const { return batches_.size(); }
   // The debug overlays; none while the geometry debug is off.
   TechnicalLayer* overlay(size_t i) const { return overlays_[i]; }
 
  private:
+  friend struct LayerTestAccess;
   void placeBuilding(LayerPlacement& placement, const Building* previous, int32_t i);
   void addBuilding(Building& building);
   // The offset of the runner's object in the building: its own offset and

@@ -12,7 +12,10 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/animation/animation_runner.h"
+#include "module/game/test/animation_render_access.h"
+#include "module/game/test/layer_access.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/debug/figure_circle.h"
@@ -116,7 +119,7 @@ TEST_F(LayerTest, BuildingsChainOutToInAndRunnersLandAtTheirObjectsBuildingAndLa
     EXPECT_EQ(building.position().y, expected[i].y) << i;
     EXPECT_EQ(building.rightEdge(), expected[i].rightEdge) << i;
     EXPECT_EQ(building.layerIndex(), int32_t(i));
-    EXPECT_TRUE(building.area().equals(expected[i].area)) << i;
+    EXPECT_EQ(building.area(), expected[i].area) << i;
   }
   EXPECT_EQ(play.activation().lastBuilding(), &buildingOf(play, 2));
 
@@ -127,13 +130,13 @@ TEST_F(LayerTest, BuildingsChainOutToInAndRunnersLandAtTheirObjectsBuildingAndLa
   ASSERT_EQ(roof.objects().size(), 1u);
   ASSERT_EQ(roof.elementSets().size(), 2u) << "Block's set, then Post's";
   ASSERT_EQ(roof.platforms().size(), 1u);
-  EXPECT_TRUE(roof.platforms()[0]->bounds().equals(scene2d::CCRect(1017, 30, 100, 10)));
+  EXPECT_EQ(roof.platforms()[0]->bounds(), scene2d::CCRect(1017, 30, 100, 10));
   ASSERT_EQ(roof.spawns().size(), 1u);
   EXPECT_EQ(roof.spawns()[0]->spawnPoint().x, 1013.0);
   EXPECT_EQ(roof.spawns()[0]->spawnPoint().y, 7.0);
   const Building& wall = buildingOf(play, 1);
   ASSERT_EQ(wall.platforms().size(), 1u) << "the placement's own Block";
-  EXPECT_TRUE(wall.platforms()[0]->bounds().equals(scene2d::CCRect(1301, -29, 100, 10)));
+  EXPECT_EQ(wall.platforms()[0]->bounds(), scene2d::CCRect(1301, -29, 100, 10));
   EXPECT_NE(wall.platforms()[0], buildingOf(play, 2).platforms()[0]) << "each placement its own runners";
 
   EXPECT_EQ(play.activation().runners().size(), 6u);
@@ -175,7 +178,7 @@ TEST_F(LayerTest, PicturesGoToTheNodeByKindAndTilesOfOneSheetShareABatchWhoseZTh
     ASSERT_EQ(yard.images().size(), 5u);
     const std::vector<VisualRunner*>& images = yard.images();
 
-    EXPECT_EQ(play.batchCount(), 1u);
+    EXPECT_EQ(LayerTestAccess::batchCount(play), 1u);
     scene2d::CCNode* batch = images[0]->sprite()->getParent();
     ASSERT_NE(dynamic_cast<scene2d::CCSpriteBatchNode*>(batch), nullptr);
     EXPECT_EQ(images[1]->sprite()->getParent(), batch);
@@ -225,10 +228,10 @@ TEST_F(LayerTest, PicturesGoToTheNodeByKindAndTilesOfOneSheetShareABatchWhoseZTh
 TEST_F(LayerTest, TheViewRectangleLiesLeftOfAndAboveTheCameraPoint) {
   Layer& play = oneBuilding("");
   play.update(500, 100);
-  EXPECT_TRUE(play.viewRect().equals(scene2d::CCRect(-260, -410, 760, 510)));
+  EXPECT_EQ(play.viewRect(), scene2d::CCRect(-260, -410, 760, 510));
   play.node()->setScale(2.0f);
   play.update(500, 100);
-  EXPECT_TRUE(play.viewRect().equals(scene2d::CCRect(120, -155, 380, 255)));
+  EXPECT_EQ(play.viewRect(), scene2d::CCRect(120, -155, 380, 255));
 }
 
 TEST_F(LayerTest, ImagesHideOffTheLeftShowShortOfTheRightAndStayVisiblePastIt) {
@@ -290,7 +293,7 @@ TEST_F(LayerTest, OnlyThePlayLayerUpdatesTheBuildingsInView) {
     Layer& layer = oneBuilding(birds, c.type);
     AnimationRunner& animation = *buildingOf(layer, 0).animations()[0];
     animation.play();
-    const auto state = [&] { return std::pair(animation.tick(), animation.frameIndex()); };
+    const auto state = [&] { return std::pair(animation.tick(), AnimationRenderTestAccess::frameIndex(animation)); };
     const auto before = state();
     layer.update(c.cx, 50);
     EXPECT_EQ(state() != before, c.stepped);

@@ -44,7 +44,6 @@ class ParticleRunner : public AnimationRender {
   int32_t frameCounter() const { return frameCounter_; }
   int32_t lifetime() const { return lifetime_; }
   const ModelNode* node() const { return node_.get(); }
-  bool isFlying() const { return flying_; }
   bool isStarted() const { return started_; }
   double halfWidth() const { return halfWidth_; }
 
@@ -52,6 +51,7 @@ class ParticleRunner : public AnimationRender {
   static constexpr double kGravity = 0.4;
 
  private:
+  friend struct ParticleRunnerTestAccess;
   double originX_;
   double originY_;
   int32_t particleType_;

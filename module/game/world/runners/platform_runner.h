@@ -20,10 +20,10 @@ class PlatformRunner : public QuadRunner {
   // writes doubles.
   std::string getInfoLabel() const override;
 
-  Figure_quad* debugFigure() const { return debugFigure_; }
   // Attached by the debug display only.
   void setDebugFigure(Figure_quad* figure) { debugFigure_ = figure; }
 
  private:
+  friend struct PlatformRunnerTestAccess;
   Figure_quad* debugFigure_ = nullptr;
 };

@@ -5,10 +5,12 @@
 
 #include <memory>
 
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/platform_runner_access.h"
 #include "module/game/world/debug/figure_quad.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/runner_kind.h"
@@ -69,7 +71,7 @@ TEST_F(QuadRunnerTest, APlacedPlatformsCornersExtentsBoundsAndLabel) {
   EXPECT_EQ(platform->getKind(), kRunnerPlatform);
   EXPECT_EQ(platform->type(), 0);
   EXPECT_EQ(platform->name(), "");  // the element's name is not handed on
-  EXPECT_TRUE(platform->bounds().equals({100, 200, 300, 50}));
+  EXPECT_EQ(platform->bounds(), (scene2d::CCRect{100, 200, 300, 50}));
   expectPoint(*platform->getCorner(0), {100, 200, 0}, "corner 0");
   expectPoint(*platform->getCorner(1), {400, 200, 0}, "corner 1");
   expectPoint(*platform->getCorner(2), {400, 250, 0}, "corner 2");
@@ -82,7 +84,7 @@ TEST_F(QuadRunnerTest, APlacedPlatformsCornersExtentsBoundsAndLabel) {
   EXPECT_EQ(&platform->getSupportPoint(-1), platform->getCorner(1));
 
   const auto moved = placedPlatform(100, 200, 300, 50, Point3D{10, 0, 0});
-  EXPECT_TRUE(moved->bounds().equals({110, 200, 300, 50}));
+  EXPECT_EQ(moved->bounds(), (scene2d::CCRect{110, 200, 300, 50}));
   EXPECT_EQ(moved->getInfoLabel(), "[platform:(x=110,y=200w=300h=50)]");
   EXPECT_EQ(moved->position().x, 10.0);
   EXPECT_EQ(moved->placementOffset().x, 10.0);
@@ -262,7 +264,7 @@ TEST_F(QuadRunnerTest, AMovingQuadFollowsItsTrackAndResetPutsItBackAsPlaced) {
   platform->startMotion(frames, vx, vy, none, none);
   for (int i = 0; i < 4; ++i) platform->update();
   EXPECT_FALSE(platform->isMoving());
-  EXPECT_TRUE(platform->bounds().equals({120, 201, 300, 50}));
+  EXPECT_EQ(platform->bounds(), (scene2d::CCRect{120, 201, 300, 50}));
   expectPoint(*platform->getCorner(2), {420, 251, 0}, "corner 2 after the track");
   expectPoint(platform->position(), {20, 1, 0}, "position after the track");
   EXPECT_TRUE(platform->hasLeftoverVelocity());
@@ -273,7 +275,7 @@ TEST_F(QuadRunnerTest, AMovingQuadFollowsItsTrackAndResetPutsItBackAsPlaced) {
     platform->reset(toStart);
     EXPECT_FALSE(platform->isMoving()) << toStart;
     EXPECT_FALSE(platform->hasLeftoverVelocity()) << toStart;
-    EXPECT_TRUE(platform->bounds().equals({110, 205, 300, 50})) << toStart;
+    EXPECT_EQ(platform->bounds(), (scene2d::CCRect{110, 205, 300, 50})) << toStart;
     expectPoint(*platform->getCorner(0), {110, 205, 0}, "corner 0 after reset");
     expectPoint(platform->position(), {10, 5, 0}, "position after reset");
     EXPECT_EQ(platform->startPosition().x, 0.0);  // a quad keeps corners, not the runner's start
@@ -293,7 +295,7 @@ TEST_F(QuadRunnerTest, AQuadsPositionMovesIn1000thsAndItsDebugFigureFollows) {
   EXPECT_EQ(platform.position().x, 10.0);
   EXPECT_EQ(platform.position().y, 0.001);
   EXPECT_EQ(figure.rect(), &platform.bounds());
-  EXPECT_EQ(PlatformRunner("", 0, 0, 1, 1).debugFigure(), nullptr);
+  EXPECT_EQ(PlatformRunnerTestAccess::debugFigure(PlatformRunner("", 0, 0, 1, 1)), nullptr);
 }
 
 TEST_F(QuadRunnerTest, LookAheadTakesTheShapeOfNFramesAheadAndEndUndoesItExactly) {
@@ -308,7 +310,7 @@ TEST_F(QuadRunnerTest, LookAheadTakesTheShapeOfNFramesAheadAndEndUndoesItExactly
   platform->beginLookAhead(3);
   expectPoint(*platform->getCorner(0), {125, 190, 0}, "three frames ahead");
   expectPoint(platform->lookAheadStep(), {5, -2, 0}, "step");
-  EXPECT_TRUE(platform->bounds().equals({125, 190, 300, 50}));
+  EXPECT_EQ(platform->bounds(), (scene2d::CCRect{125, 190, 300, 50}));
   EXPECT_EQ(&platform->getSupportPoint(1), &platform->keptCorners()[0]);  // the real frame's
   // Real top at 196: a point 1 above it is carried along with the quad.
   expectPoint(platform->projectOnEdge({150, 195, 0}, 0), {0, 1, 0}, "a point carried along");
@@ -316,20 +318,20 @@ TEST_F(QuadRunnerTest, LookAheadTakesTheShapeOfNFramesAheadAndEndUndoesItExactly
 
   platform->endLookAhead();
   EXPECT_TRUE(platform->keptCorners().empty());
-  EXPECT_TRUE(platform->bounds().equals(realBounds));
+  EXPECT_EQ(platform->bounds(), realBounds);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(platform->corners()[i].x, real[i].x) << i;
     EXPECT_EQ(platform->corners()[i].y, real[i].y) << i;
   }
   expectPoint(platform->lookAheadStep(), {5, -2, 0}, "the step stays");
   platform->endLookAhead();  // nothing open: nothing happens
-  EXPECT_TRUE(platform->bounds().equals(realBounds));
+  EXPECT_EQ(platform->bounds(), realBounds);
 
   // No path of two frames: only the step, from the last velocity.
   for (const int32_t n : {0, -2, 1}) {
     platform->beginLookAhead(n);
     EXPECT_TRUE(platform->keptCorners().empty()) << n;
-    EXPECT_TRUE(platform->bounds().equals(realBounds)) << n;
+    EXPECT_EQ(platform->bounds(), realBounds) << n;
     expectPoint(platform->lookAheadStep(), {5, -2, 0}, "velocity as the step");
   }
   EXPECT_EQ(logLines().size(), 1u);
@@ -345,10 +347,10 @@ TEST_F(QuadRunnerTest, LookAheadOnAStillQuadOnlySetsTheStep) {
   const scene2d::CCRect bounds = platform->bounds();
   platform->beginLookAhead(5);
   EXPECT_TRUE(platform->keptCorners().empty());
-  EXPECT_TRUE(platform->bounds().equals(bounds));
+  EXPECT_EQ(platform->bounds(), bounds);
   expectPoint(platform->lookAheadStep(), {3, 0, 0}, "last velocity");
   platform->endLookAhead();
-  EXPECT_TRUE(platform->bounds().equals(bounds));
+  EXPECT_EQ(platform->bounds(), bounds);
   EXPECT_TRUE(logLines().empty());
 
   // A track that ends inside the look-ahead gives no path either.

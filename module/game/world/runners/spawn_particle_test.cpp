@@ -10,7 +10,9 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/body/model_node.h"
+#include "module/game/test/animation_render_access.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/particle_runner_access.h"
 #include "module/game/world/run/game_settings.h"
 #include "module/game/world/runners/camera_runner.h"
 #include "module/game/world/runners/particle_runner.h"
@@ -99,7 +101,7 @@ TEST_F(ParticleRunnerTest, ConstructionDrawsTheLifetimeThenTheSpritesTurnAndScal
   EXPECT_EQ(particle.halfWidth(), 20.0);
   EXPECT_EQ(particle.originX(), 100.0);
   EXPECT_EQ(particle.node(), nullptr);
-  EXPECT_FALSE(particle.isFlying());
+  EXPECT_FALSE(ParticleRunnerTestAccess::isFlying(particle));
 }
 
 TEST_F(ParticleRunnerTest, ARestingSourceThrowsStraightAwayAtTenPlusTheJitterAndASecondStartDoesNothing) {
@@ -113,15 +115,15 @@ TEST_F(ParticleRunnerTest, ARestingSourceThrowsStraightAwayAtTenPlusTheJitterAnd
   qkcrt::srand(11);
   particle.start(&resting);
   ASSERT_NE(particle.node(), nullptr);
-  EXPECT_TRUE(particle.isFlying());
+  EXPECT_TRUE(ParticleRunnerTestAccess::isFlying(particle));
   EXPECT_NEAR(particle.node()->previousPosition().x, 120.0, 1e-9);
   EXPECT_NEAR(particle.node()->previousPosition().y, 210.0, 1e-9);
   EXPECT_NEAR(particle.node()->position().x, 120.0 + 6.0 + jx, 1e-6);
   EXPECT_NEAR(particle.node()->position().y, 210.0 + 8.0 + jy, 1e-6);
   // The animation plays from a frame other than the last, shown by the
   // first step.
-  EXPECT_TRUE(particle.isPlaying());
-  EXPECT_EQ(particle.frameIndex(), frame);
+  EXPECT_TRUE(AnimationRenderTestAccess::isPlaying(particle));
+  EXPECT_EQ(AnimationRenderTestAccess::frameIndex(particle), frame);
   EXPECT_TRUE(particle.getSprite()->isVisible());
   const scene2d::ccColor3B colour = particle.getSprite()->getColor();
   EXPECT_EQ(colour.r + colour.g + colour.b, 0) << "black";
@@ -171,25 +173,25 @@ TEST_F(ParticleRunnerTest, AParticleHidesAfterItsLifetimeAndFliesAgainOnlyAfterA
   ModelNode resting = source(Point3D{}, Point3D{});
   particle.start(&resting);
   for (int frame = 1; frame < particle.lifetime(); ++frame) particle.frameStep();
-  EXPECT_TRUE(particle.isFlying());
+  EXPECT_TRUE(ParticleRunnerTestAccess::isFlying(particle));
   EXPECT_TRUE(particle.getSprite()->isVisible());
   particle.frameStep();
-  EXPECT_FALSE(particle.isFlying());
+  EXPECT_FALSE(ParticleRunnerTestAccess::isFlying(particle));
   EXPECT_FALSE(particle.getSprite()->isVisible());
-  EXPECT_FALSE(particle.isPlaying());
+  EXPECT_FALSE(AnimationRenderTestAccess::isPlaying(particle));
   EXPECT_TRUE(particle.isStarted());
   const Point3D restingAt = particle.node()->position();
   particle.frameStep();
   EXPECT_EQ(particle.node()->position().y, restingAt.y) << "no longer falls";
   particle.start(&resting);
-  EXPECT_FALSE(particle.isFlying()) << "once a run";
+  EXPECT_FALSE(ParticleRunnerTestAccess::isFlying(particle)) << "once a run";
 
   particle.restart();
   EXPECT_EQ(particle.node(), nullptr);
   EXPECT_FALSE(particle.isStarted());
   EXPECT_FALSE(particle.getSprite()->isVisible());
   particle.start(&resting);
-  EXPECT_TRUE(particle.isFlying());
+  EXPECT_TRUE(ParticleRunnerTestAccess::isFlying(particle));
   EXPECT_EQ(particle.frameCounter(), 0);
 }
 
@@ -205,10 +207,10 @@ TEST_F(ParticleRunnerTest, AOneFrameSheetFliesWithoutAnythingToShowOrDrawAFrameF
   qkcrt::srand(5);
   particle.start(&resting);
   EXPECT_EQ(qkcrt::rand(), third) << "the two jitter draws only";
-  EXPECT_TRUE(particle.isFlying());
-  EXPECT_FALSE(particle.isPlaying());
+  EXPECT_TRUE(ParticleRunnerTestAccess::isFlying(particle));
+  EXPECT_FALSE(AnimationRenderTestAccess::isPlaying(particle));
   for (int frame = 0; frame < particle.lifetime(); ++frame) particle.frameStep();
-  EXPECT_FALSE(particle.isFlying());
+  EXPECT_FALSE(ParticleRunnerTestAccess::isFlying(particle));
   particle.restart();
 }
 

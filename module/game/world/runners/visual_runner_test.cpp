@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/cc_node_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/base/unset_value.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/runners/mirror_table.h"
@@ -89,7 +91,7 @@ TEST_F(VisualRunnerTest, ARightFacingWallIsDrawnFromTheLeftPictureFlipped) {
   EXPECT_TRUE(runner.sprite()->isFlipX());
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleX(), 21.0f / 4.0f);
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleY(), 10.0f / 2.0f);
-  EXPECT_TRUE(runner.sprite()->getAnchorPoint().equals(scene2d::CCPoint(0.0f, 1.0f)));
+  EXPECT_EQ(runner.sprite()->getAnchorPoint(), scene2d::CCPoint(0.0f, 1.0f));
 }
 
 TEST_F(VisualRunnerTest, PlainTilesUseTheBackPictureTintedWithoutAnyFileSearch) {
@@ -146,7 +148,7 @@ TEST_F(VisualRunnerTest, ASheetPlaysLoopingAtOneAndAHalfWhateverTheSizeFromItsFo
   ASSERT_NE(runner.sprite(), nullptr);
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleX(), 1.5f);
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleY(), 1.5f);
-  EXPECT_TRUE(runner.sprite()->getAnchorPoint().equals(scene2d::CCPoint(0.0f, 1.0f)));
+  EXPECT_EQ(runner.sprite()->getAnchorPoint(), scene2d::CCPoint(0.0f, 1.0f));
   EXPECT_TRUE(runner.sprite()->isFrameDisplayed(
       scene2d::CCSpriteFrameCache::shared()->frameByName("v_fan_1.png")));
   // 0.05 s a frame: the third frame shows from 0.1 s on.
@@ -182,7 +184,7 @@ TEST_F(VisualRunnerTest, TheTransformMatrixMapsTheUnitSquareAndSeparateAttribute
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(read[i], expectedRead[i]) << i;
     runner.buildSprite();
     ASSERT_NE(runner.sprite(), nullptr);
-    const scene2d::CCAffineTransform& m = runner.sprite()->getExtraTransform();
+    const scene2d::CCAffineTransform& m = scene2d::CCNodeTestAccess::getExtraTransform(*runner.sprite());
     const float got[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
     const float expected[] = {c.m.a, c.m.b, c.m.c, c.m.d, c.m.tx, c.m.ty};
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(got[i], expected[i]) << i;
@@ -190,7 +192,7 @@ TEST_F(VisualRunnerTest, TheTransformMatrixMapsTheUnitSquareAndSeparateAttribute
     EXPECT_FLOAT_EQ(runner.sprite()->getScaleY(), -1.0f);
     EXPECT_FLOAT_EQ(runner.sprite()->getScaleX(), 1.0f) << "no size scale";
     EXPECT_TRUE(runner.sprite()->isFlipY());
-    EXPECT_TRUE(runner.sprite()->getAnchorPoint().equals(scene2d::CCPoint(0.0f, 0.0f)));
+    EXPECT_EQ(runner.sprite()->getAnchorPoint(), scene2d::CCPoint(0.0f, 0.0f));
   }
 }
 

@@ -38,7 +38,6 @@ class RunStatistics {
   // Adds |x - last x| and remembers x. Last x starts at 0, so the first
   // call adds the start's distance from x = 0.
   void addDistance(const Point3D& point);
-  float getDistance() const { return distance_; }
 
   int32_t getJumps() const;
   int32_t getSlides() const;
@@ -62,6 +61,7 @@ class RunStatistics {
   void addTo(UserRecord& record) const;
 
  private:
+  friend struct RunStatisticsTestAccess;
   int32_t movesOfSubType(int16_t subType) const;
 
   std::map<const Move*, int32_t> moves_;

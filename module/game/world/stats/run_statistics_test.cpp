@@ -14,6 +14,7 @@
 #include "module/game/body/model_human.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/run_statistics_access.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/gadgets/gadjet.h"
@@ -135,11 +136,11 @@ TEST_F(RunStatisticsTest, DistanceAddsEachStepAlongXFromXZero) {
   stats.addDistance(at);
   at.set(310, -20, 0);
   stats.addDistance(at);
-  EXPECT_FLOAT_EQ(stats.getDistance(), 310.0f);
+  EXPECT_FLOAT_EQ(RunStatisticsTestAccess::getDistance(stats), 310.0f);
   // Going back counts as distance too.
   at.set(305, 0, 0);
   stats.addDistance(at);
-  EXPECT_FLOAT_EQ(stats.getDistance(), 315.0f);
+  EXPECT_FLOAT_EQ(RunStatisticsTestAccess::getDistance(stats), 315.0f);
 }
 
 TEST_F(RunStatisticsTest, OnlyTriggersMarkedGlassExactlyAreBrokenGlassAndReportTheRunsTotal) {

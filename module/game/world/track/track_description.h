@@ -53,9 +53,6 @@ class TrackDescription {
   // library file read, in reading order (empty handles where missing).
   const std::vector<pugi::xml_node>& buildingNodes() const { return buildingNodes_; }
   const std::vector<pugi::xml_node>& objectNodes() const { return objectNodes_; }
-  // The FileName of every Library of the library files, in order: the
-  // sprite-sheet libraries the track's images are looked up in.
-  const std::vector<std::string>& sheetLibraries() const { return sheetLibraries_; }
   // The level objects the children of objectNodes define, in order, the
   // skipped names left out.
   const std::vector<LevelObject*>& objectDefinitions() const { return objectDefinitions_; }
@@ -64,9 +61,9 @@ class TrackDescription {
   // A later definition of a name replaces the earlier one here; the
   // description still owns and deletes both.
   const std::map<std::string, Building*>& buildingsByName() const { return buildingsByName_; }
-  size_t buildingDefinitionCount() const { return buildingDefinitions_.size(); }
 
  private:
+  friend struct TrackDescriptionTestAccess;
   pugi::xml_node root() const { return document_.child("Root"); }
   std::vector<std::string> setFileNames() const;
   std::vector<std::string> readSetFiles(const std::vector<std::string>& setFiles);

@@ -8,6 +8,8 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/track_description_access.h"
+#include "module/game/test/xml_document_cache_access.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/runners/runner.h"
@@ -107,7 +109,7 @@ TEST_F(TrackDescriptionTest, TheWholeTreeIsReadInOrder) {
 
   EXPECT_EQ(track.buildingNodes().size(), 3u) << "the set file named twice is read twice";
   EXPECT_EQ(track.objectNodes().size(), 3u);
-  EXPECT_EQ(track.sheetLibraries(), (Names{"roofs.plist", "sky.plist", "bricks.plist", "roofs.plist", "sky.plist"}));
+  EXPECT_EQ(TrackDescriptionTestAccess::sheetLibraries(track), (Names{"roofs.plist", "sky.plist", "bricks.plist", "roofs.plist", "sky.plist"}));
   EXPECT_EQ(ddLines(), (Names{"dd = Library", "dd = Fonts", "dd = Library", "dd = Library", "dd = Library",
                                "dd = Fonts", "dd = Library"}));
   EXPECT_EQ(names(track.objectDefinitions()), (Names{"Paper", "Birds", "Crate", "Lamp", "Paper", "Birds", "Crate"}))
@@ -128,14 +130,14 @@ TEST_F(TrackDescriptionTest, TheWholeTreeIsReadInOrder) {
   ASSERT_EQ(track.music().size(), 1u) << "only the first Music element";
   EXPECT_EQ(track.music()[0].name, "track_theme");
   EXPECT_EQ(track.music()[0].volume, 0.75f);
-  EXPECT_EQ(XmlDocumentCache::instance()->temporaryPaths(),
+  EXPECT_EQ(XmlDocumentCacheTestAccess::temporaryPaths(*XmlDocumentCache::instance()),
             (Names{"track.xml", "set_a.xml", "set_b.xml", "set_a.xml", "lib_a.xml", "lib_b.xml", "lib_a.xml"}));
 }
 
 TEST_F(TrackDescriptionTest, LaterBuildingDefinitionsWinTheLookupAndEveryPlacementGetsItsOwnBuilding) {
   putTree();
   const TrackDescription track("track.xml", nullptr);
-  EXPECT_EQ(track.buildingDefinitionCount(), 5u) << "replaced definitions are kept to be deleted";
+  EXPECT_EQ(TrackDescriptionTestAccess::buildingDefinitionCount(track), 5u) << "replaced definitions are kept to be deleted";
   ASSERT_EQ(track.buildingsByName().size(), 2u);
   const Building* roof = track.buildingsByName().at("Roof");
   const Building* house = track.buildingsByName().at("House");
@@ -190,7 +192,7 @@ TEST_F(TrackDescriptionTest, MissingAndBrokenFilesContributeNothingAndTheRestIsR
   EXPECT_FALSE(track.buildingNodes()[1]);
   EXPECT_FALSE(track.buildingNodes()[3]) << "a child without FileName names no file";
   EXPECT_FALSE(track.buildingNodes()[4]) << "a file that cannot be opened";
-  EXPECT_EQ(track.sheetLibraries(), Names{"bricks.plist"}) << "nothing of the unopened set file's library";
+  EXPECT_EQ(TrackDescriptionTestAccess::sheetLibraries(track), Names{"bricks.plist"}) << "nothing of the unopened set file's library";
   EXPECT_EQ(track.buildingsByName().at("Roof")->width(), 500.0f);
   EXPECT_EQ(names(track.objectDefinitions()), Names{"Lamp"});
   EXPECT_EQ(track.coins(), 0);

@@ -18,6 +18,9 @@
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/animation_render_access.h"
+#include "module/game/test/detector_pair_access.h"
+#include "module/game/test/item_runner_access.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/test/sample_moves.h"
 #include "module/game/world/buildings/building.h"
@@ -110,9 +113,9 @@ class TrackWorldTest : public LevelOnGL {
   Building& block(size_t i) const { return *world->mainLayer()->activation().buildings()[i]; }
   const std::vector<Building*>& occupied() const { return world->mainLayer()->activation().occupied(); }
   static bool stepsOnUpdate(AnimationRunner& animation, const std::function<void()>& frame) {
-    const auto before = std::pair(animation.tick(), animation.frameIndex());
+    const auto before = std::pair(animation.tick(), AnimationRenderTestAccess::frameIndex(animation));
     frame();
-    return std::pair(animation.tick(), animation.frameIndex()) != before;
+    return std::pair(animation.tick(), AnimationRenderTestAccess::frameIndex(animation)) != before;
   }
 
   MovesLibrary* library_ = nullptr;
@@ -204,11 +207,11 @@ TEST_F(TrackWorldTest, ALeavingBodysDetectorsForgetTheBuildingsSurfaces) {
   floor->moveBy(Point3D{node->position().x - area.getMinX() - area.size.width / 2,
                         node->position().y - area.getMinY() - area.size.height / 2, 0});
   detectors->update(*floor);
-  ASSERT_EQ(detectors->verticalContacts(), std::vector<QuadRunner*>{floor});
+  ASSERT_EQ(DetectorPairTestAccess::verticalContacts(*detectors), std::vector<QuadRunner*>{floor});
   player.setStarted(false);
   track.setCameraPosition(20000, 0);
-  EXPECT_TRUE(detectors->verticalContacts().empty());
-  EXPECT_TRUE(detectors->horizontalContacts().empty());
+  EXPECT_TRUE(DetectorPairTestAccess::verticalContacts(*detectors).empty());
+  EXPECT_TRUE(DetectorPairTestAccess::horizontalContacts(*detectors).empty());
 }
 
 TEST_F(TrackWorldTest, AFrameUpdatesWhatIsInViewAndMovesAndTouchesWhatBodiesAreIn) {
@@ -234,19 +237,19 @@ TEST_F(TrackWorldTest, AFrameUpdatesWhatIsInViewAndMovesAndTouchesWhatBodiesAreI
   // its bonus, but it does not tick.
   respawnAt(player, 5500, 0);
   ItemRunner& bonus = *block(1).items()[0];
-  EXPECT_FALSE(bonus.isTaken());
+  EXPECT_FALSE(ItemRunnerTestAccess::isTaken(bonus));
   EXPECT_FALSE(stepsOnUpdate(*block(1).animations()[0], frame));
   EXPECT_GT(block(1).platforms()[0]->position().x, startX[1]) << "a frame of its track";
-  EXPECT_TRUE(bonus.isTaken());
+  EXPECT_TRUE(ItemRunnerTestAccess::isTaken(bonus));
   EXPECT_EQ(player.takenItems(), std::vector<ItemRunner*>{&bonus});
   EXPECT_EQ(block(0).platforms()[0]->position().x, startX[0]);
-  EXPECT_FALSE(block(0).items()[0]->isTaken());
+  EXPECT_FALSE(ItemRunnerTestAccess::isTaken(*block(0).items()[0]));
 
   // A restart puts every runner back to its run start and empties the lists.
   track.resetLayers();
   EXPECT_TRUE(occupied().empty());
   EXPECT_FALSE(block(1).isOccupied());
-  EXPECT_FALSE(bonus.isTaken());
+  EXPECT_FALSE(ItemRunnerTestAccess::isTaken(bonus));
   for (Layer* layer : track.layers())
     for (VisualRunner* image : layer->culledImages()) EXPECT_FALSE(image->sprite()->isVisible());
 }
@@ -275,7 +278,7 @@ TEST_F(TrackWorldTest, ScoresBonusesTricksAndTheRunnerLists) {
 
   ModelHuman& player = runner("Runner", true, 100, 200);
   block(0).items()[0]->touchTest(&player);
-  ASSERT_TRUE(block(0).items()[0]->isTaken());
+  ASSERT_TRUE(ItemRunnerTestAccess::isTaken(*block(0).items()[0]));
   EXPECT_EQ(track.countBonuses(), 2) << "taken items still count";
 
   GameCamera camera;

@@ -9,8 +9,10 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/layer_camera_link_access.h"
 #include "module/game/test/trigger_fixture.h"
 #include "module/game/body/camera_target.h"
+#include "module/game/test/trigger_runner_access.h"
 #include "module/game/world/camera/layer_camera_link.h"
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/run/game_settings.h"
@@ -65,7 +67,7 @@ TEST_F(TriggerChecksTest, ThePlayersZoomTriggerZoomsLimitsOrFocusesTheCamera) {
   const auto eased = around<TriggerRunnerZoom>(player, "z0", kTriggerZoom, R"(Value="1" Sounds="zoom" Statistic="Glass")");
   enter(player, *eased);
   EXPECT_EQ(camera.zoom(), 0.5f);
-  EXPECT_TRUE(camera.layerLinks()[0]->isEasing()) << "eased, not at once";
+  EXPECT_TRUE(LayerCameraLinkTestAccess::isEasing(*camera.layerLinks()[0])) << "eased, not at once";
   EXPECT_EQ(camera.layerLinks()[0]->targetScale(), 0.5f);
   EXPECT_EQ(soundsPlayed(), Texts{"zoom.wav"});
   EXPECT_EQ(countedTriggers(player), 1u);
@@ -109,10 +111,10 @@ TEST_F(TriggerChecksTest, ATypeZeroTriggerFiresOnceForTwoBodiesAndSoundsForEachO
     const std::string attributes = std::string(R"(Sounds="crash" Statistic="Glass")") + (multi ? R"( MultiSound="1")" : "");
     const auto pane = around(player, "pane", kTriggerNone, attributes, 5000);
     enter(player, *pane);
-    EXPECT_TRUE(pane->isFired());
+    EXPECT_TRUE(TriggerRunnerTestAccess::isFired(*pane));
     qkfake::mixer().busy.clear();
     enter(bot, *pane);
-    EXPECT_TRUE(pane->isFired());
+    EXPECT_TRUE(TriggerRunnerTestAccess::isFired(*pane));
     EXPECT_EQ(soundsPlayed().size(), multi ? 2u : 1u);
     EXPECT_EQ(countedTriggers(player), 1u);
     EXPECT_EQ(countedTriggers(bot), 0u) << "pursuers count nothing";

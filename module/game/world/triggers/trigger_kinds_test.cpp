@@ -8,6 +8,8 @@
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/trigger_fixture.h"
+#include "module/game/test/trigger_runner_access.h"
+#include "module/game/test/trigger_runner_ai_access.h"
 #include "module/game/world/run/game_settings.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
@@ -73,13 +75,13 @@ TEST_F(TriggerKindsTest, WithFollowBodiesWaitUntilThePlayerCompletesTheCombinati
   EXPECT_FALSE(ai->followers()[0].pending);
 
   ai->followActive(&bot);
-  EXPECT_FALSE(ai->isFollowActive()) << "a pursuer's combination does nothing";
+  EXPECT_FALSE(TriggerRunnerAITestAccess::isFollowActive(*ai)) << "a pursuer's combination does nothing";
   EXPECT_EQ(ai->line(), TriggerRunnerAI::kNoLine);
   ai->tick();
   EXPECT_EQ(bot.keyInput().held(), nullptr) << "no follow mode yet";
 
   ai->followActive(&player);
-  EXPECT_TRUE(ai->isFollowActive());
+  EXPECT_TRUE(TriggerRunnerAITestAccess::isFollowActive(*ai));
   EXPECT_EQ(ai->line(), float(com(player).position().x));
   EXPECT_TRUE(ai->followers()[0].pending) << "every follower waits again";
   EXPECT_TRUE(logged("SetLine subtype 1"));
@@ -148,7 +150,7 @@ TEST_F(TriggerKindsTest, FollowersGetTheCombinationOnceInTheFrameTheyCrossAndARe
   ai->restart();
   EXPECT_TRUE(ai->followers().empty());
   EXPECT_EQ(ai->line(), TriggerRunnerAI::kNoLine);
-  EXPECT_FALSE(ai->isFollowActive());
+  EXPECT_FALSE(TriggerRunnerAITestAccess::isFollowActive(*ai));
 }
 
 TEST_F(TriggerKindsTest, AFollowerWithoutTheTrackedNodeNeverCrossesAndDrawsNoLine) {
@@ -158,7 +160,7 @@ TEST_F(TriggerKindsTest, AFollowerWithoutTheTrackedNodeNeverCrossesAndDrawsNoLin
                                           R"(Follow="1" SubType="0" Node="Nowhere")");
   ai->activeModel(&bot);
   ai->followActive(&player);
-  EXPECT_FALSE(ai->isFollowActive());
+  EXPECT_FALSE(TriggerRunnerAITestAccess::isFollowActive(*ai));
   EXPECT_FALSE(ai->hasCrossed(&bot));
 }
 
@@ -194,7 +196,7 @@ TEST_F(TriggerKindsTest, AHelpTriggerNeverClearsItsMarksAndForgetsItsPromptWhenD
   help->fire(nullptr);
   help->setSoundPlayed(true);
   help->restart();
-  EXPECT_TRUE(help->isFired());
+  EXPECT_TRUE(TriggerRunnerTestAccess::isFired(*help));
   EXPECT_TRUE(help->soundPlayed());
   TriggerRunnerHelp::show(help.get());
   help.reset();
@@ -264,7 +266,7 @@ TEST_F(TriggerKindsTest, ANewRunReopensATrickTheProfileOwnsAndLeavesAnotherAsItW
   trick->fire(nullptr);
   trick->restart();
   EXPECT_FALSE(trick->isAvailable());
-  EXPECT_TRUE(trick->isFired()) << "slot 5 refreshes the icons only";
+  EXPECT_TRUE(TriggerRunnerTestAccess::isFired(*trick)) << "slot 5 refreshes the icons only";
 
   UserRecord::current()->addShopItem("Flip", "TRICK", false);
   trick->restart();

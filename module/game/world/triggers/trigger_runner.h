@@ -79,7 +79,6 @@ class TriggerRunner : public QuadRunner {
   bool multiSound() const { return multiSound_; }
   bool soundPlayed() const { return soundPlayed_; }
   void setSoundPlayed(bool played) { soundPlayed_ = played; }
-  bool isFired() const { return fired_; }
   int32_t aiFilter() const { return aiFilter_; }
 
  protected:
@@ -94,4 +93,6 @@ class TriggerRunner : public QuadRunner {
   bool soundPlayed_ = false;
   std::string statistic_;
   int32_t aiFilter_ = -1;
+ private:
+  friend struct TriggerRunnerTestAccess;
 };

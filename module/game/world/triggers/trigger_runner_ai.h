@@ -67,9 +67,9 @@ class TriggerRunnerAI : public TriggerRunner {
   const std::vector<FollowEntry>& followers() const { return followers_; }
   float line() const { return line_; }
   bool follow() const { return follow_; }
-  bool isFollowActive() const { return followActive_; }
 
  private:
+  friend struct TriggerRunnerAITestAccess;
   int32_t subType_ = 0;
   std::unique_ptr<KeyCombination> keys_;
   std::vector<FollowEntry> followers_;

@@ -10,6 +10,7 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/test/trigger_fixture.h"
+#include "module/game/test/trigger_runner_access.h"
 #include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_animation.h"
@@ -63,7 +64,7 @@ TEST_F(TriggerRunnerTest, TheCommonAttributesAndTheirDefaults) {
     EXPECT_EQ(trigger->multiSound(), c.multiSound);
     EXPECT_EQ(trigger->getStatistic(), c.statistic);
     EXPECT_EQ(trigger->aiFilter(), c.ai);
-    EXPECT_FALSE(trigger->isFired());
+    EXPECT_FALSE(TriggerRunnerTestAccess::isFired(*trigger));
     EXPECT_FALSE(trigger->soundPlayed());
   }
 }
@@ -147,10 +148,10 @@ TEST_F(TriggerRunnerTest, ThreeSoundsPlayTheOneTheRandomNumberPicks) {
 TEST_F(TriggerRunnerTest, FireMarksTheRunOnceUntilARestart) {
   const auto trigger = makeTestTrigger<TriggerRunner>("t", 0, 0, 0, 1, 1);
   trigger->fire(nullptr);
-  EXPECT_TRUE(trigger->isFired());
+  EXPECT_TRUE(TriggerRunnerTestAccess::isFired(*trigger));
   trigger->setSoundPlayed(true);
   trigger->restart();
-  EXPECT_FALSE(trigger->isFired());
+  EXPECT_FALSE(TriggerRunnerTestAccess::isFired(*trigger));
   EXPECT_FALSE(trigger->soundPlayed());
 }
 
@@ -222,7 +223,7 @@ TEST_F(TriggerRunnerTest, ZoomCatchingAndBirthAttributes) {
   catching->fire(nullptr);
   catching->restart();
   EXPECT_FALSE(catching->isClosed());
-  EXPECT_FALSE(catching->isFired());
+  EXPECT_FALSE(TriggerRunnerTestAccess::isFired(*catching));
   EXPECT_EQ(makeTestTrigger<TriggerRunnerCatching>("c", 6, 0, 0, 1, 1, R"(Distance="35.5")")->distance(), 35.5);
 
   const auto birth = makeTestTrigger<TriggerRunnerBirth>("b", kTriggerBirth, 0, 0, 1, 1, R"(Time="30" Spawn="gate")");

@@ -26,7 +26,6 @@ class TriggerRunnerTween : public TriggerRunner {
   void applyTween();
 
   int32_t subType() const { return subType_; }
-  bool isTweened() const { return tweened_; }
   const std::vector<float>& frames() const { return frames_; }
   const std::vector<float>& vx() const { return vx_; }
   const std::vector<float>& vy() const { return vy_; }
@@ -34,6 +33,7 @@ class TriggerRunnerTween : public TriggerRunner {
   const std::vector<float>& accelY() const { return accelY_; }
 
  private:
+  friend struct TriggerRunnerTweenTestAccess;
   int32_t subType_;
   bool tweened_ = false;
   std::vector<float> frames_;

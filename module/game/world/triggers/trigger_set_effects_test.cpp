@@ -10,7 +10,10 @@
 
 #include "module/game/body/model_primitive_an.h"
 #include "module/game/body/moves/move_registry.h"
+#include "module/game/test/model_primitive_an_access.h"
 #include "module/game/test/trigger_fixture.h"
+#include "module/game/test/trigger_runner_tween_access.h"
+#include "module/game/test/triggers_birth_access.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/runners/platform_runner.h"
@@ -84,16 +87,16 @@ TEST_F(TriggerSetEffectsTest, AModelTriggerGivesItsMoveToTheSetsAnimatedObjectsO
   ModelHuman& bot = spawned("Bot", false);
   TriggerRunnerModel* trigger = &triggerOf<TriggerRunnerModel>(set);
   enter(player, *trigger);
-  ASSERT_NE(animated.pendingRequest(), nullptr);
-  EXPECT_EQ(animated.pendingRequest()->move, findMove("Fall"));
-  EXPECT_EQ(animated.pendingRequest()->firstFrame, 2);
+  ASSERT_NE(ModelPrimitiveANTestAccess::pendingRequest(animated), nullptr);
+  EXPECT_EQ(ModelPrimitiveANTestAccess::pendingRequest(animated)->move, findMove("Fall"));
+  EXPECT_EQ(ModelPrimitiveANTestAccess::pendingRequest(animated)->firstFrame, 2);
   animated.update(nullptr);
-  ASSERT_EQ(animated.pendingRequest(), nullptr);
+  ASSERT_EQ(ModelPrimitiveANTestAccess::pendingRequest(animated), nullptr);
   enter(bot, *trigger);
-  EXPECT_EQ(animated.pendingRequest(), nullptr) << "once per run";
+  EXPECT_EQ(ModelPrimitiveANTestAccess::pendingRequest(animated), nullptr) << "once per run";
   trigger->restart();
   trigger->applyAnimation();
-  EXPECT_NE(animated.pendingRequest(), nullptr) << "again after a restart";
+  EXPECT_NE(ModelPrimitiveANTestAccess::pendingRequest(animated), nullptr) << "again after a restart";
 }
 
 class BirthTest : public TriggerSetEffectsTest {
@@ -133,12 +136,12 @@ TEST_F(BirthTest, TheRespawnComesInTheFrameTheDelayRunsOutTenTimesLaterInSlowMot
     player->triggerDispatcher()->clearActive();
     TriggerRunnerBirth& trigger = birth(c.attributes);
     enter(*player, trigger);
-    ASSERT_TRUE(waiting().isArmed());
+    ASSERT_TRUE(TriggersBIRTHTestAccess::isArmed(waiting()));
     EXPECT_EQ(waiting().runner(), &trigger);
     EXPECT_TRUE(bot->isActive()) << "in the world at once, without its start delay";
     EXPECT_TRUE(bot->isStarted());
     int frame = 0;
-    while (waiting().isArmed() && frame < 1000) {
+    while (TriggersBIRTHTestAccess::isArmed(waiting()) && frame < 1000) {
       ++frame;
       bot->update();
     }
@@ -153,16 +156,16 @@ TEST_F(BirthTest, TheRespawnComesInTheFrameTheDelayRunsOutTenTimesLaterInSlowMot
 
 TEST_F(BirthTest, OnlyBodiesThatAllowTheSpawnNameAreArmedAndEnteringTheAwaitedTriggerGivesUp) {
   enter(*player, birth(R"(Time="5" Spawn="door")"));
-  EXPECT_FALSE(waiting().isArmed()) << "the bot allows only gate";
+  EXPECT_FALSE(TriggersBIRTHTestAccess::isArmed(waiting())) << "the bot allows only gate";
 
   TriggerRunnerBirth& trigger = birth(R"(Time="50" Spawn="gate")");
   enter(*player, trigger);
-  ASSERT_TRUE(waiting().isArmed());
+  ASSERT_TRUE(TriggersBIRTHTestAccess::isArmed(waiting()));
   for (int i = 0; i < 10; ++i) bot->update();
   EXPECT_EQ(waiting().counter(), 10);
   bot->startTransitionMove("Run", 0, 0);
   enter(*bot, trigger);
-  EXPECT_FALSE(waiting().isArmed()) << "it entered the trigger it waited for";
+  EXPECT_FALSE(TriggersBIRTHTestAccess::isArmed(waiting())) << "it entered the trigger it waited for";
   EXPECT_EQ(waiting().counter(), 0);
 }
 
@@ -175,7 +178,7 @@ TEST_F(BirthTest, HandlersTickInAscendingTypeTheBirthBeforeTheReaction) {
   bot->triggerDispatcher()->handler(kTriggerReaction)->activate(reaction);
   reaction->setDelayedPending(true);
   bot->triggerDispatcher()->tick();
-  EXPECT_FALSE(waiting().isArmed()) << "respawned";
+  EXPECT_FALSE(TriggersBIRTHTestAccess::isArmed(waiting())) << "respawned";
   EXPECT_EQ(moveOf(*bot), "Jump") << "the reaction came after the respawn";
 }
 
@@ -183,7 +186,7 @@ TEST_F(BirthTest, ASetWithoutASpawnPointCountsToTheEndAndRespawnsNothing) {
   TriggerRunnerBirth& trigger = birth(R"(Time="3" Spawn="gate")", false);
   enter(*player, trigger);
   for (int i = 0; i < 3; ++i) bot->update();
-  EXPECT_FALSE(waiting().isArmed());
+  EXPECT_FALSE(TriggersBIRTHTestAccess::isArmed(waiting()));
   trigger.spawn(nullptr);
 }
 
@@ -275,7 +278,7 @@ TEST_F(TweenTest, SubTypeOneMovesTheWholeObjectAlongTheTriggersTrackOncePerRun) 
   ModelHuman& player = spawned("Runner", true);
   ModelHuman& bot = spawned("Bot", false);
   enter(player, *trigger);
-  EXPECT_TRUE(trigger->isTweened());
+  EXPECT_TRUE(TriggerRunnerTweenTestAccess::isTweened(*trigger));
   for (Runner* runner : {static_cast<Runner*>(roof), static_cast<Runner*>(wall), static_cast<Runner*>(innerPlatform)})
     EXPECT_TRUE(runner->isMoving());
   for (int i = 0; i < 3; ++i) step();
@@ -286,7 +289,7 @@ TEST_F(TweenTest, SubTypeOneMovesTheWholeObjectAlongTheTriggersTrackOncePerRun) 
   EXPECT_FALSE(roof->isMoving()) << "a second body starts nothing";
 
   trigger->restart();
-  EXPECT_FALSE(trigger->isTweened());
+  EXPECT_FALSE(TriggerRunnerTweenTestAccess::isTweened(*trigger));
   EXPECT_DOUBLE_EQ(innerPlatform->position().x, 0.0) << "back at the start";
   EXPECT_DOUBLE_EQ(roof->position().y, 0.0);
   trigger->applyTween();
@@ -309,7 +312,7 @@ TEST_F(TweenTest, SubTypeThreeStartsTheObjectsOwnTrackWhenItHasOne) {
   build(R"(SubType="3")");
   trigger->applyTween();
   EXPECT_FALSE(roof->isMoving());
-  EXPECT_TRUE(trigger->isTweened());
+  EXPECT_TRUE(TriggerRunnerTweenTestAccess::isTweened(*trigger));
   destroyAllLevelObjects();
   build(R"(SubType="3")", R"(FramesToMove="2" Vx="3")");
   trigger->applyTween();
@@ -321,7 +324,7 @@ TEST_F(TweenTest, AnotherSubTypeStartsNothingButMarksTheRun) {
   build(R"(SubType="7" FramesToMove="2" Vx="3")", R"(FramesToMove="2" Vx="3")");
   trigger->applyTween();
   EXPECT_FALSE(roof->isMoving());
-  EXPECT_TRUE(trigger->isTweened());
+  EXPECT_TRUE(TriggerRunnerTweenTestAccess::isTweened(*trigger));
 }
 
 }  // namespace

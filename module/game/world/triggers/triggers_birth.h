@@ -21,10 +21,10 @@ class TriggersBIRTH : public TriggerCheck {
   void arm(TriggerRunnerBirth* trigger);
 
   TriggerRunnerBirth* runner() const { return runner_; }
-  bool isArmed() const { return armed_; }
   int32_t counter() const { return counter_; }
 
  private:
+  friend struct TriggersBIRTHTestAccess;
   void disarm();
 
   TriggerRunnerBirth* runner_ = nullptr;

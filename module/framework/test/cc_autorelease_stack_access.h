@@ -1,0 +1,12 @@
+// What tests read of CCAutoreleaseStack beyond its public face.
+#pragma once
+
+#include "module/framework/base/cc_autorelease_stack.h"
+
+namespace scene2d {
+
+struct CCAutoreleaseStackTestAccess {
+  static CCAutoreleasePool* getCurrentPool(const CCAutoreleaseStack& self) { return self.current_; }
+};
+
+}  // namespace scene2d

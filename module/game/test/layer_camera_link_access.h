@@ -1,0 +1,8 @@
+// What tests read of LayerCameraLink beyond its public face.
+#pragma once
+
+#include "module/game/world/camera/layer_camera_link.h"
+
+struct LayerCameraLinkTestAccess {
+  static bool isEasing(const LayerCameraLink& self) { return self.easing_; }
+};

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The report of functions only tests call finds a planted one: on a small tree
+# with a getter and a free function that only a test calls, beside a getter
+# the application reads, an override the application calls through its base,
+# test support that declares its own helpers and one function allowed with a
+# reason, it must name the two planted functions and only them. A backlog
+# entry keeps a listed function from failing, and one that is no longer
+# listed fails. Run on the project with its allow list and backlog, it must
+# pass.
+# Usage: test_only_functions_test.sh <test_only_functions.py> <source root> <allow file> <backlog file>
+set -u
+report="$1"
+source_root="$2"
+allowed="$3"
+backlog="$4"
+fixture="$(dirname "$0")/fixtures/test_only"
+
+output=$(python3 "$report" "$fixture" --allow "$fixture/allowed.txt") && { echo "the planted functions passed the report:"; echo "$output"; exit 1; }
+expected=(
+  "module/lib/widget.h:10: plantedColour"
+  "module/lib/widget.h:19: plantedArea"
+)
+for line in "${expected[@]}"; do
+  grep -qxF -- "$line" <<<"$output" || { echo "the report did not name: $line"; echo "$output"; exit 1; }
+done
+reported=$(grep -c '^module/' <<<"$output")
+[ "$reported" -eq "${#expected[@]}" ] || { echo "the report named $reported functions, expected ${#expected[@]}:"; echo "$output"; exit 1; }
+
+# Both on the backlog: listed, and passing.
+waiting=$(mktemp)
+trap 'rm -f "$waiting"' EXIT
+printf 'plantedColour\nplantedArea\n' >"$waiting"
+python3 "$report" "$fixture" --allow "$fixture/allowed.txt" --backlog "$waiting" >/dev/null || { echo "the backlog did not hold the planted functions"; exit 1; }
+# A backlog entry that no longer matches fails.
+printf 'plantedColour\nplantedArea\nwidth\n' >"$waiting"
+output=$(python3 "$report" "$fixture" --allow "$fixture/allowed.txt" --backlog "$waiting") && { echo "a stale backlog entry passed"; exit 1; }
+grep -qF "width is no longer called only by tests" <<<"$output" || { echo "the stale entry was not named:"; echo "$output"; exit 1; }
+
+python3 "$report" "$source_root" --allow "$allowed" --backlog "$backlog" --counts || exit 1

@@ -38,6 +38,11 @@ set(QVO_SANITIZER_FLAGS_tsan -fsanitize=thread)
 set(QVO_SANITIZER_OPTIMIZE_tsan -O1)
 set(QVO_SANITIZER_LINK_asan -fsanitize=address,undefined)
 set(QVO_SANITIZER_LINK_tsan -fsanitize=thread)
+# The twins compile in batches twice the size of their libraries': fewer
+# compiler runs read the shared headers. The plain libraries keep CMake's
+# batches of 8, so that touching one source recompiles little; no twin is
+# in that loop.
+set(QVO_TWIN_UNITY_BATCH_SIZE 16)
 
 # qvo_library(<name> [SOURCES <files...>] [TWINS <kinds...>])
 # A static library of our own code, with the project root as its include
@@ -122,6 +127,7 @@ function(qvo_make_twin library kind)
       set_property(TARGET ${twin} PROPERTY ${property} "${twins}")
     endif()
   endforeach()
+  set_property(TARGET ${twin} PROPERTY UNITY_BUILD_BATCH_SIZE ${QVO_TWIN_UNITY_BATCH_SIZE})
   target_compile_options(${twin} PUBLIC ${QVO_SANITIZER_FLAGS_${kind}} PRIVATE ${QVO_SANITIZER_OPTIMIZE_${kind}})
   target_link_options(${twin} INTERFACE ${QVO_SANITIZER_LINK_${kind}})
 endfunction()

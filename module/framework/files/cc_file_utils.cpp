@@ -1,5 +1,6 @@
 #include "module/framework/files/cc_file_utils.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "module/engine/api/api_stubs.h"
@@ -148,9 +149,11 @@ FileData CCFileUtils::getFileData(const char* name, const char* mode) {
     return {};
   }
   FileData data(bytes, uint32_t(size));
-  std::memset(bytes, 0, capacity);
   const int32_t read = size > 0 ? qkapi::qvoFileRead(bytes, 1, size, file) : 0;
   qkapi::qvoFileClose(file);
+  // Only what the read left is zeroed: a whole file is not written twice.
+  const size_t filled = read > 0 ? std::min(size_t(read), capacity) : 0;
+  std::memset(bytes + filled, 0, capacity - filled);
   // A text read is short by every CR LF read as LF; a binary one only when
   // the file could not be read whole.
   const bool binary = std::strchr(mode, 'b') != nullptr;

@@ -71,7 +71,6 @@ TextBitmapRenderer::~TextBitmapRenderer() {
 void TextBitmapRenderer::closeFace() {
   if (face_) FT_Done_Face(face_);
   face_ = nullptr;
-  faceBytes_ = FileData();
   fontFileName_.clear();
   fontSize_ = 0;
 }
@@ -94,17 +93,27 @@ unsigned char* TextBitmapRenderer::takeBitmap(int32_t* width, int32_t* height) {
 int32_t TextBitmapRenderer::loadFont(const char* fontPath, int32_t size) {
   const char* fileName = ccFileNamePart(fontPath);
   if (face_ && fontFileName_ == fileName && fontSize_ == size) return 0;
-  FileData bytes = CCFileUtils::shared()->getFileData(fontPath, "rb");
+  const FileData* bytes = fontFile(fontPath);
   if (!bytes) return FT_Err_Cannot_Open_Resource;
   FT_Face face = nullptr;
-  const FT_Error error = FT_New_Memory_Face(library_, bytes.data(), FT_Long(bytes.size()), 0, &face);
+  const FT_Error error = FT_New_Memory_Face(library_, bytes->data(), FT_Long(bytes->size()), 0, &face);
   if (error) return error;
   closeFace();
   face_ = face;
-  faceBytes_ = std::move(bytes);
   fontFileName_ = fileName;
   fontSize_ = size;
   return 0;
+}
+
+const FileData* TextBitmapRenderer::fontFile(const char* fontPath) {
+  for (const FontFile& kept : fontFiles_)
+    if (kept.path == fontPath) return &kept.bytes;
+  // A file that cannot be read is not kept: it may be there next time.
+  FileData bytes = CCFileUtils::shared()->getFileData(fontPath, "rb");
+  if (!bytes) return nullptr;
+  // Moving an entry keeps its block, so an open face still reads it.
+  fontFiles_.push_back(FontFile{ccText(fontPath), std::move(bytes)});
+  return &fontFiles_.back().bytes;
 }
 
 bool TextBitmapRenderer::loadFontOrFallback(const char* fontPath, int32_t size) {

@@ -2,9 +2,10 @@
 // lines no wider than a requested width, and each glyph's coverage is
 // written as white premultiplied by coverage. One renderer serves every
 // call and keeps the FreeType library and the last face open between
-// calls, so labels of one font and size never reopen the font file. The
-// face reads its file through the file lookup, from memory, so fonts in
-// drives and archives work.
+// calls. The face reads its file through the file lookup, from memory, so
+// fonts in drives and archives work; the bytes of every font file read are
+// kept until the renderer goes, so a label of another size never reads its
+// font file again.
 #pragma once
 
 #include <cstdint>
@@ -70,8 +71,17 @@ class TextBitmapRenderer {
   TextBitmapRenderer();
   ~TextBitmapRenderer();
 
+  // A font file's bytes, read once and kept while the renderer lives.
+  struct FontFile {
+    ccText path;
+    FileData bytes;
+  };
+
   // The path, then the fallbacks; false when all fail.
   bool loadFontOrFallback(const char* fontPath, int32_t size);
+  // The kept bytes of the font file, read now if they are not kept yet;
+  // null when the file cannot be read.
+  const FileData* fontFile(const char* fontPath);
   void closeFace();
   void freeBitmap();
   // Every line's glyphs into the bitmap.
@@ -82,7 +92,7 @@ class TextBitmapRenderer {
   int32_t bitmapHeight_ = 0;
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
-  FileData faceBytes_;  // the font file, which the face reads while it is open
+  ccVector<FontFile> fontFiles_;  // which the faces read while they are open
   ccText fontFileName_;
   int32_t fontSize_ = 0;
   int32_t libraryError_ = 0;

@@ -178,11 +178,52 @@ TEST_F(RendererTest, TheFontComesFromThePathThenTheFontsFolderThenArial) {
 TEST_F(RendererTest, OneFontAndSizeReadTheFontFileOnce) {
   for (const char* text : {"one", "two", "three"}) EXPECT_GT(picture(text, 0, 0, 0x11).width, 0);
   EXPECT_EQ(opensOf(kMono), 1);
-  // Another size is another face.
+}
+
+// The pixels of the text drawn at that size, or none.
+std::vector<uint8_t> pixelsOf(const char* text, const char* font, int32_t size) {
   auto* image = new CCImage;
-  EXPECT_TRUE(image->renderText("four", 0, 0, 0x11, kMono, 30));
+  std::vector<uint8_t> rgba;
+  if (image->renderText(text, 0, 0, 0x11, font, size))
+    rgba.assign(image->getData(), image->getData() + size_t(image->width()) * size_t(image->height()) * 4);
   image->release();
-  EXPECT_EQ(opensOf(kMono), 2);
+  return rgba;
+}
+
+TEST_F(RendererTest, EachFontFileIsReadOnceWhateverTheSizesAndUntilTheRendererGoes) {
+  constexpr char kSans[] = "fonts/DejaVuSans.ttf";
+  addFont(kSans, "DejaVuSans.ttf");
+  // Each label's pixels as a renderer that never drew before draws them.
+  struct Label {
+    const char* font;
+    int32_t size;
+    std::vector<uint8_t> fresh;
+  };
+  std::vector<Label> labels{{kMono, 20, {}}, {kSans, 30, {}}, {kMono, 30, {}}, {kSans, 12, {}}, {kMono, 20, {}}};
+  for (Label& label : labels) {
+    label.fresh = pixelsOf("Ag 7", label.font, label.size);
+    ASSERT_FALSE(label.fresh.empty()) << label.font << " " << label.size;
+    TextBitmapRenderer::destroyShared();
+  }
+  const int monoOpens = opensOf(kMono), sansOpens = opensOf(kSans);
+
+  // Sizes and fonts taking turns in one renderer: the same pixels, and each
+  // file opened once.
+  for (const Label& label : labels) EXPECT_EQ(pixelsOf("Ag 7", label.font, label.size), label.fresh) << label.font;
+  EXPECT_EQ(opensOf(kMono) - monoOpens, 1);
+  EXPECT_EQ(opensOf(kSans) - sansOpens, 1);
+
+  // A new renderer reads the file afresh.
+  TextBitmapRenderer::destroyShared();
+  EXPECT_EQ(pixelsOf("Ag 7", kMono, 30), labels[2].fresh);
+  EXPECT_EQ(opensOf(kMono) - monoOpens, 2);
+}
+
+TEST_F(RendererTest, AFontFileThatCouldNotBeReadIsReadWhenItComes) {
+  constexpr char kLate[] = "fonts/Late.ttf";
+  EXPECT_TRUE(pixelsOf("a", kLate, kSize).empty());  // neither it nor the last resort is there
+  addFont(kLate, "DejaVuSansMono.ttf");
+  EXPECT_FALSE(pixelsOf("a", kLate, kSize).empty());
 }
 
 TEST_F(RendererTest, NullTextAndUnusableFontsFail) {

@@ -32,9 +32,9 @@ class CCSequence : public CCActionInterval {
   // reverse.
   CCFiniteTimeAction* reverse() const override;
 
-  CCFiniteTimeAction* getAction(int index) const { return actions_[index]; }
-
  private:
+  friend struct CCSequenceTestAccess;
+
   ActionPair actions_;
   float split_ = 0.0f;  // the first action's share of the duration
   int32_t last_ = -1;   // the action that ran last; -1 before either

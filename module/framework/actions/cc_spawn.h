@@ -29,9 +29,9 @@ class CCSpawn : public CCActionInterval {
   // Both reversed; null when either has no reverse.
   CCFiniteTimeAction* reverse() const override;
 
-  CCFiniteTimeAction* getAction(int index) const { return actions_[index]; }
-
  private:
+  friend struct CCSpawnTestAccess;
+
   ActionPair actions_;
 };
 

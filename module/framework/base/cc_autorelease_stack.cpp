@@ -66,6 +66,5 @@ void CCAutoreleaseStack::removeObject(CCObject* object) {
     left -= static_cast<CCAutoreleasePool*>(pools_->objectAtIndex(i))->removeObject(object, left);
 }
 
-uint32_t CCAutoreleaseStack::getPoolCount() const { return pools_->count(); }
 
 }  // namespace scene2d

@@ -31,8 +31,6 @@ class CCAutoreleaseStack {
   // says, without releasing it.
   void removeObject(CCObject* object);
 
-  uint32_t getPoolCount() const;
-
   static void* operator new(size_t size);
   static void operator delete(void* block);
 

@@ -154,7 +154,7 @@ TEST_F(ObjectTest, AnExtraReleaseTakesTheObjectOutOfALowerPoolToo) {
 TEST_F(ObjectTest, PopWithNoPoolDoesNothing) {
   EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack()), nullptr);
   stack()->pop();
-  EXPECT_EQ(stack()->getPoolCount(), 0u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getPoolCount(*stack()), 0u);
   EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack()), nullptr);
 }
 
@@ -164,7 +164,7 @@ TEST_F(ObjectTest, PopWithOnePoolDrainsItAndKeepsItCurrent) {
   (new Probe(&log, "first"))->autorelease();
   stack()->pop();
   EXPECT_EQ(log, Log{"first gone"});
-  EXPECT_EQ(stack()->getPoolCount(), 1u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getPoolCount(*stack()), 1u);
   EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack()), pool);
   (new Probe(&log, "second"))->autorelease();
   EXPECT_EQ(pool->count(), 1u);
@@ -182,7 +182,7 @@ TEST_F(ObjectTest, PopWithTwoPoolsDeletesTheTopAndLeavesTheLowerOneAlone) {
 
   stack()->pop();
   EXPECT_EQ(log, Log{"high gone"});
-  EXPECT_EQ(stack()->getPoolCount(), 1u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getPoolCount(*stack()), 1u);
   EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack()), lower);
   EXPECT_EQ(lower->count(), 1u);
   stack()->pop();
@@ -191,7 +191,7 @@ TEST_F(ObjectTest, PopWithTwoPoolsDeletesTheTopAndLeavesTheLowerOneAlone) {
 
 TEST_F(ObjectTest, AutoreleaseWithoutAPoolPushesOne) {
   (new CCObject)->autorelease();
-  EXPECT_EQ(stack()->getPoolCount(), 1u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getPoolCount(*stack()), 1u);
   EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), 1u);
 }
 
@@ -204,7 +204,7 @@ TEST_F(ObjectTest, PurgeDrainsEveryPoolAndTheNextAutoreleaseStartsAFreshStack) {
 
   CCAutoreleaseStack::purge();  // no stack: nothing
   (new Probe(&log, "c"))->autorelease();
-  EXPECT_EQ(stack()->getPoolCount(), 1u);
+  EXPECT_EQ(CCAutoreleaseStackTestAccess::getPoolCount(*stack()), 1u);
   EXPECT_EQ(CCAutoreleaseStackTestAccess::getCurrentPool(*stack())->count(), 1u);
   stack()->pop();
   EXPECT_EQ(log.back(), "c gone");

@@ -21,6 +21,7 @@
 #include "module/framework/test/cc_application_access.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_egl_view_protocol_access.h"
+#include "module/framework/test/cc_notification_center_access.h"
 #include "module/framework/test/cc_touch_dispatcher_access.h"
 #include "module/framework/test/director_fixture.h"
 #include "module/framework/test/geometry_printers.h"
@@ -510,7 +511,7 @@ TEST_F(DirectorOnGL, ThePurgeEndsScenesCachesAndTheView) {
   EXPECT_EQ(app().quitRequests, 1);
   EXPECT_TRUE(app().pointer.empty());
   EXPECT_TRUE(host().keyboard.empty());
-  EXPECT_EQ(CCNotificationCenter::shared()->observerCount(), 0u);
+  EXPECT_EQ(CCNotificationCenterTestAccess::observerCount(*CCNotificationCenter::shared()), 0u);
   CCFileUtils::shared()->fullPathForFilename("a.png");
   EXPECT_EQ(host().existenceChecks["a.png"], 2);
   CCFileUtils::purgeShared();

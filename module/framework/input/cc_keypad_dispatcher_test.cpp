@@ -11,6 +11,7 @@
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/input/cc_touch_script_handler_entry.h"
 #include "module/framework/test/cc_keypad_dispatcher_access.h"
+#include "module/framework/test/cc_notification_center_access.h"
 #include "module/framework/test/cc_script_handler_entry_access.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/test/probe.h"
@@ -164,14 +165,14 @@ TEST_F(NotificationTest, ATargetObservesANameOnce) {
   char name[] = "event_come_to_foreground";
   centre->addObserver(&target, nullptr, name, nullptr);
   centre->addObserver(&target, nullptr, "event_come_to_foreground", &other);
-  EXPECT_EQ(centre->observerCount(), 1u);
+  EXPECT_EQ(CCNotificationCenterTestAccess::observerCount(*centre), 1u);
   name[0] = 'X';  // the centre keeps its own copy
   EXPECT_TRUE(centre->isObserved(&target, "event_come_to_foreground"));
   EXPECT_FALSE(centre->isObserved(&target, "Event_come_to_foreground"));
   EXPECT_FALSE(centre->isObserved(&other, "event_come_to_foreground"));
   centre->addObserver(&other, nullptr, "event_come_to_foreground", nullptr);
   centre->addObserver(&target, nullptr, "another", nullptr);
-  EXPECT_EQ(centre->observerCount(), 3u);
+  EXPECT_EQ(CCNotificationCenterTestAccess::observerCount(*centre), 3u);
 }
 
 TEST_F(NotificationTest, RemovingTakesTheObserverOfThatTargetAndName) {
@@ -183,7 +184,7 @@ TEST_F(NotificationTest, RemovingTakesTheObserverOfThatTargetAndName) {
   EXPECT_FALSE(centre->isObserved(&target, "a"));
   EXPECT_TRUE(centre->isObserved(&other, "a"));
   CCNotificationCenter::purgeShared();
-  EXPECT_EQ(CCNotificationCenter::shared()->observerCount(), 0u);
+  EXPECT_EQ(CCNotificationCenterTestAccess::observerCount(*CCNotificationCenter::shared()), 0u);
   EXPECT_EQ(target.getReferenceCount(), 1u);  // never retained
 }
 

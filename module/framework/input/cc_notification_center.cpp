@@ -54,6 +54,5 @@ void CCNotificationCenter::removeObserver(CCObject* target, const char* name) {
   if (CCNotificationObserver* observer = find(target, name)) observers_->removeObject(observer);
 }
 
-uint32_t CCNotificationCenter::observerCount() const { return observers_->count(); }
 
 }  // namespace scene2d

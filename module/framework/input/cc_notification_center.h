@@ -24,9 +24,8 @@ class CCNotificationCenter : public CCObject {
   void removeObserver(CCObject* target, const char* name);
   bool isObserved(CCObject* target, const char* name) const;
 
-  uint32_t observerCount() const;
-
  private:
+  friend struct CCNotificationCenterTestAccess;
   CCNotificationCenter();
   ~CCNotificationCenter() override;
   CCNotificationObserver* find(CCObject* target, const char* name) const;

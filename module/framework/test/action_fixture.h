@@ -35,6 +35,8 @@
 #include "module/framework/test/cc_fade_to_access.h"
 #include "module/framework/test/cc_move_to_access.h"
 #include "module/framework/test/cc_repeat_access.h"
+#include "module/framework/test/cc_sequence_access.h"
+#include "module/framework/test/cc_spawn_access.h"
 #include "module/framework/test/cc_rotate_by_access.h"
 #include "module/framework/test/cc_scale_to_access.h"
 #include "module/framework/test/node_fixture.h"
@@ -106,8 +108,10 @@ inline std::string describe(const scene2d::CCObject* action) {
     return std::string(name) + "(" + describe(a) + ", " + describe(b) + ")";
   };
   const auto point = [](const CCPoint& p) { return fmt(p.x) + "," + fmt(p.y); };
-  if (auto* a = dynamic_cast<const CCSequence*>(action)) return pair("Sequence", a->getAction(0), a->getAction(1));
-  if (auto* a = dynamic_cast<const CCSpawn*>(action)) return pair("Spawn", a->getAction(0), a->getAction(1));
+  if (auto* a = dynamic_cast<const CCSequence*>(action))
+    return pair("Sequence", CCSequenceTestAccess::getAction(*a, 0), CCSequenceTestAccess::getAction(*a, 1));
+  if (auto* a = dynamic_cast<const CCSpawn*>(action))
+    return pair("Spawn", CCSpawnTestAccess::getAction(*a, 0), CCSpawnTestAccess::getAction(*a, 1));
   if (auto* a = dynamic_cast<const CCRepeat*>(action))
     return "Repeat(" + std::to_string(CCRepeatTestAccess::getTimes(*a)) + " counted, " + describe(a->getInnerAction()) + ")";
   if (auto* a = dynamic_cast<const CCRepeatForever*>(action))

@@ -23,7 +23,7 @@
 #include "module/game/services/catalogue/location_data.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/run/main_game.h"
+#include "module/game/world/arbiter/main_game.h"
 
 using namespace scene2d;
 using screenkit::labelWith;

@@ -19,7 +19,7 @@
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
 #include "module/game/screens/track_scene.h"
-#include "module/game/world/run/main_game.h"
+#include "module/game/world/arbiter/main_game.h"
 
 namespace {
 

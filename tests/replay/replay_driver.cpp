@@ -40,8 +40,8 @@
 #include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/menus/tricks_window.h"
 #include "module/game/screens/menus/users_profile.h"
+#include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/camera/game_camera.h"
-#include "module/game/world/run/main_game.h"
 #include "tests/fixtures/check_output/check_output.h"
 
 namespace replay {

@@ -6,14 +6,17 @@ Usage: layer_order.py <source root> <layers file>
 The layers file first names the tree that the layers divide ("tree
 <folder>"), then the layers from the bottom up, one a line: the layer's name,
 then the paths (folders or files, from the source root) that it holds; a
-layer named again on a later line takes more paths. A file belongs to the layer of the longest path that holds it, so a layer can take
-one file or folder out of a folder that another layer holds. A file may
-include files of its own layer and of the layers listed before it; an include
-of a layer listed after it reaches up, and a file of the tree that no layer
-holds is in no layer. The script names each such include and file and fails
-when there is one. '#' starts a comment. As for the folder cycles, only
-production code counts: tests, benchmarks and their fixtures may reach across
-the layers.
+layer named again on a later line takes more paths. A file belongs to the
+layer of the longest path that holds it, so a layer can take one file or
+folder out of a folder that another layer holds. A file may include files of
+its own layer and of the layers listed before it; an include of a layer
+listed after it reaches up, and a file of the tree that no layer holds is in
+no layer. Another "tree" line starts an order of its own, checked apart,
+for the inside of one layer: a folder's rooms in layers, while includes that
+leave that folder count only in the orders that hold them. The script names
+each such include and file and fails when there is one. '#' starts a
+comment. As for the folder cycles, only production code counts: tests,
+benchmarks and their fixtures may reach across the layers.
 """
 import os
 import sys
@@ -21,19 +24,21 @@ import sys
 from folder_cycles import includes, production_files
 
 
-def read_layers(path):
-    """(the tree, {layer name: [paths]} from the bottom up)."""
-    tree, layers = None, {}
+def read_orders(path):
+    """[(the tree, {layer name: [paths]} from the bottom up)], one per "tree" line."""
+    orders = []
     with open(path, encoding='utf-8') as text:
         for line in text:
             words = line.split('#', 1)[0].split()
             if len(words) == 2 and words[0] == 'tree':
-                tree = os.path.normpath(words[1])
+                orders.append((os.path.normpath(words[1]), {}))
             elif words:
-                layers.setdefault(words[0], []).extend(os.path.normpath(p) for p in words[1:])
-    if tree is None:
+                if not orders:
+                    sys.exit(f'{path}: layers before a "tree <folder>" line')
+                orders[-1][1].setdefault(words[0], []).extend(os.path.normpath(p) for p in words[1:])
+    if not orders:
         sys.exit(f'{path}: no "tree <folder>" line')
-    return tree, layers
+    return orders
 
 
 def layer_of(path, holders):
@@ -45,16 +50,11 @@ def layer_of(path, holders):
     return best and best[1:]
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    root = sys.argv[1]
-    tree, layers = read_layers(sys.argv[2])
+def breaks(root, tree, layers):
+    """The includes that reach up and the files in no layer, for one order."""
     holders = [(path, rank, name) for rank, (name, paths) in enumerate(layers.items()) for path in paths]
-    files = set(production_files(root, tree))
-
     found = []
-    for path in sorted(files):
+    for path in sorted(production_files(root, tree)):
         here = layer_of(path, holders)
         if here is None:
             found.append(f'{path}: in no layer')
@@ -63,11 +63,21 @@ def main():
             there = layer_of(target, holders)
             if there and there[0] > here[0]:
                 found.append(f'{path}:{line}: {target} ({here[1]} reaches up into {there[1]})')
+    return found
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    root = sys.argv[1]
+    orders = read_orders(sys.argv[2])
+    found = [line for tree, layers in orders for line in breaks(root, tree, layers)]
     if found:
         print('includes that break the order of the layers:')
         print('\n'.join(found))
         sys.exit(1)
-    print('every file includes its own layer or those below: ' + ' < '.join(layers))
+    for tree, layers in orders:
+        print(f'every file of {tree} includes its own layer or those below: ' + ' < '.join(layers))
 
 
 if __name__ == '__main__':

@@ -19,8 +19,8 @@
 #include "module/game/screens/selection_memory.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/sound/sound_manager.h"
+#include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/elements/level_object.h"
-#include "module/game/world/run/main_game.h"
 
 using scene2d::ccLog;
 

@@ -17,7 +17,7 @@
 #include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/screen_harness.h"
-#include "module/game/world/run/main_game.h"
+#include "module/game/world/arbiter/main_game.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "module/game/body/moves/play_record.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
+#include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/game_settings.h"
-#include "module/game/world/run/main_game.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
@@ -282,6 +282,10 @@ void ModelHuman::triggerCatching() {
 
 void ModelHuman::passToCurrentTrigger(TriggerRunnerBirth* trigger) {
   if (TriggersBIRTH* handler = dispatcher_->getBirthHandler()) handler->arm(trigger);
+}
+
+void ModelHuman::countTrigger(const TriggerRunner* trigger) {
+  if (!participant_->isBot()) statistics_->countTrigger(trigger);
 }
 
 bool ModelHuman::isControllerRunning() const { return controller_ && controller_->isRunning(); }

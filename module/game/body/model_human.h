@@ -32,6 +32,7 @@ class RunStatistics;
 class Runner;
 class SpawnRunner;
 class TriggerDispatcher;
+class TriggerRunner;
 class TriggerRunnerBirth;
 struct HitRecord;
 
@@ -138,6 +139,9 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   void notifyControllerOfTrigger(TriggerRunner* trigger);
   // The dispatcher's birth handler waits for the birth trigger.
   void passToCurrentTrigger(TriggerRunnerBirth* trigger);
+  // A trigger the body entered: a player's run statistics count it, a bot's
+  // have nothing to count.
+  void countTrigger(const TriggerRunner* trigger);
 
   ParticipantDescriptor* participant() const { return participant_; }
   MoveController* moveController() const { return controller_.get(); }

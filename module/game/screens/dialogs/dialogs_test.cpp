@@ -25,7 +25,7 @@
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/user_record_access.h"
-#include "module/game/world/run/main_game.h"
+#include "module/game/world/arbiter/main_game.h"
 
 using namespace scene2d;
 using screenkit::labelWith;

@@ -52,8 +52,8 @@
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/player_file_writer_access.h"
+#include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/run/game_settings.h"
-#include "module/game/world/run/main_game.h"
 
 using namespace scene2d;
 using qkfake::audioPlayer;

@@ -13,8 +13,8 @@
 #include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/gadgets/run_gadget_list.h"
-#include "module/game/world/run/main_game.h"
 
 using namespace scene2d;
 

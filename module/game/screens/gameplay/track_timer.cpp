@@ -9,7 +9,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/sound/sound_manager.h"
-#include "module/game/world/run/main_game.h"
+#include "module/game/world/arbiter/main_game.h"
 
 using namespace scene2d;
 

@@ -5,9 +5,11 @@
 
 #include "module/game/base/xml_attributes.h"
 #include "module/game/base/xml_elements.h"
+#include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/model_primitive.h"
 #include "module/game/world/elements/element_set.h"
-#include "module/game/world/elements/level_random.h"
+#include "module/game/world/runners/level_random.h"
+#include "module/game/world/runners/particle_runner.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/trapezoid_runner.h"
 #include "module/game/world/triggers/trigger_runner.h"
@@ -125,4 +127,14 @@ int Building::removeBody(const ModelHuman* body) {
   if (entry == bodiesInside_.end()) return -1;
   bodiesInside_.erase(entry);
   return bodiesInside_.empty() ? 0 : 1;
+}
+
+void Building::update() {
+  for (ModelPrimitive* primitive : models_) {
+    primitive->update(&collisionRunners_);
+    primitive->drawSkin();
+  }
+  for (TriggerRunner* trigger : triggers_) trigger->tick();
+  for (AnimationRunner* animation : animations_) animation->step();
+  for (ParticleRunner* particle : particles_) particle->frameStep();
 }

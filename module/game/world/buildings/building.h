@@ -92,6 +92,10 @@ class Building {
   void clearBodies() { bodiesInside_.clear(); }
   const std::vector<ModelHuman*>& bodiesInside() const { return bodiesInside_; }
 
+  // In view: its primitives, trigger ticks, animations and particles, one
+  // frame each.
+  void update();
+
   const std::vector<LevelObject*>& objects() const { return objects_; }
   const std::vector<ElementSet*>& elementSets() const { return elementSets_; }
   const std::vector<VisualRunner*>& images() const { return images_; }

@@ -78,7 +78,7 @@ TEST_F(CameraTraceTest, EveryFrameAgreesWithTheModel) {
     GameCamera camera;
     camera.activate();
     camera.setTarget(&target, false);
-    camera.addLayers({&layers[0], &layers[1]});
+    camera.addLayers(std::vector<Layer*>{&layers[0], &layers[1]});
     camera.setZoom(0.5f, true);
     camera.pushToLayers();
     const std::vector<TracePoint> path = targetPath();

@@ -6,7 +6,6 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/game/body/camera_target.h"
 #include "module/game/world/camera/layer_camera_link.h"
-#include "module/game/world/layers/layer.h"
 #include "module/game/world/run/run_scene.h"
 
 float cameraStepLimit = defaultCameraStepLimit;
@@ -48,13 +47,11 @@ void GameCamera::activate() {
   following_ = true;
 }
 
-void GameCamera::addLayers(const std::vector<Layer*>& layers) {
-  for (const Layer* layer : layers) {
-    auto link = std::make_unique<LayerCameraLink>();
-    link->clear();
-    link->init(layer->node(), layer->factor());
-    layerLinks_.push_back(std::move(link));
-  }
+void GameCamera::addLayer(scene2d::CCNode* node, float factor) {
+  auto link = std::make_unique<LayerCameraLink>();
+  link->clear();
+  link->init(node, factor);
+  layerLinks_.push_back(std::move(link));
 }
 
 void GameCamera::clearLayers() { layerLinks_.clear(); }

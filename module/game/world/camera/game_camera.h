@@ -15,8 +15,11 @@
 #include "module/game/body/model_node.h"
 
 class CameraTarget;
-class Layer;
 class LayerCameraLink;
+
+namespace scene2d {
+class CCNode;
+}
 
 // The longest correction the camera makes per frame; zoom triggers change
 // it, and leaving one restores the default.
@@ -37,8 +40,13 @@ class GameCamera {
 
   // No attenuation; the current camera; following.
   void activate();
+  // A link that places the layer node by its parallax factor.
+  void addLayer(scene2d::CCNode* node, float factor);
   // One link per layer, in order, with the layer's node and factor.
-  void addLayers(const std::vector<Layer*>& layers);
+  template <class Layers>
+  void addLayers(const Layers& layers) {
+    for (const auto* layer : layers) addLayer(layer->node(), layer->factor());
+  }
   void clearLayers();
   // An owned old target is freed first. None: the camera heads for the
   // origin.

@@ -217,7 +217,7 @@ TEST_F(DebugFiguresTest, AFilledEllipseFillsItsInsideOnMesa) {
 
 TEST_F(DebugFiguresTest, ATrapezoidOutlinesItsBodysCornersAndFillsThemTranslucentBlue) {
   TrapezoidRunner body("", 0, 0, 10, 20, 20, 15);
-  Figure_trapezoid figure(&body);
+  Figure_trapezoid figure(&body.corners());
   figure.draw();
   ASSERT_EQ(draw_recorder::draws.size(), 2u);
   EXPECT_EQ(draw_recorder::draws[0].mode, GLenum(GL_LINE_LOOP));

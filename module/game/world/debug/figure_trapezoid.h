@@ -2,16 +2,17 @@
 // filled in translucent blue.
 #pragma once
 
-#include "module/game/world/debug/figure.h"
+#include <array>
 
-class QuadRunner;
+#include "module/game/base/point3d.h"
+#include "module/game/world/debug/figure.h"
 
 class Figure_trapezoid : public Figure {
  public:
-  // Not owned; it outlives the overlay.
-  explicit Figure_trapezoid(const QuadRunner* source) : Figure(kFigureTrapezoid), source(source) {}
+  // The body's corners, not owned; the body outlives the overlay.
+  explicit Figure_trapezoid(const std::array<Point3D, 4>* corners) : Figure(kFigureTrapezoid), corners(corners) {}
 
   void draw() override;
 
-  const QuadRunner* source;
+  const std::array<Point3D, 4>* corners;
 };

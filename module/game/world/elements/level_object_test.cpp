@@ -16,7 +16,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/world/elements/element_set.h"
-#include "module/game/world/elements/level_random.h"
+#include "module/game/world/runners/level_random.h"
 #include "module/game/world/runners/platform_runner.h"
 
 namespace {

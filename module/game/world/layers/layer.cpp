@@ -233,7 +233,7 @@ void Layer::addDebugFigures(Runner& runner) {
       break;
     }
     case kRunnerTrapezoid:
-      overlays_[0]->addFigure(new Figure_trapezoid(&static_cast<QuadRunner&>(runner)));
+      overlays_[0]->addFigure(new Figure_trapezoid(&static_cast<QuadRunner&>(runner).corners()));
       break;
     case kRunnerTrigger: {
       auto* quad = new Figure_quad;

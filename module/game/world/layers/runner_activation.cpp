@@ -7,7 +7,6 @@
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/runners/runner.h"
-#include "module/game/world/track/track_world.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ void RunnerActivation::update(const scene2d::CCRect& view) {
   const std::vector<ModelHuman*>& bodies = bodies_ ? *bodies_ : kNoBodies;
   for (Building* building : buildings_) {
     updateOccupancy(building, bodies);
-    if (building->area().intersects(view)) TrackWorld::updateBuilding(*building);
+    if (building->area().intersects(view)) building->update();
   }
 }
 

@@ -2,19 +2,19 @@
 
 #include "module/game/body/model_human.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/track/track_world.h"
+#include "module/game/world/run/run_bodies.h"
 
 GameSettings* GameSettings::instance() {
   static GameSettings* const settings = new GameSettings;
   return settings;
 }
 
-void GameSettings::setModels(TrackWorld* world) {
+void GameSettings::setModels(const RunBodies* world) {
   bodySource_ = world;
   playerBody_ = findPlayerModel();
 }
 
-void GameSettings::dropModels(const TrackWorld* world) {
+void GameSettings::dropModels(const RunBodies* world) {
   if (bodySource_ != world) return;
   bodySource_ = nullptr;
   playerBody_ = nullptr;

@@ -8,7 +8,7 @@
 #include "module/game/base/event_dispatcher.h"
 
 class ModelHuman;
-class TrackWorld;
+class RunBodies;
 
 // Ids of the global registry. The help and trick triggers post on their
 // own registries; the settings relay those posts here, where the gameplay
@@ -40,9 +40,9 @@ class GameSettings : public EventDispatcher {
   // participant is no bot (none when all are bots). The scene sets them
   // each time it has made the run's bodies, and drops them when it deletes
   // those bodies, so the player body is never one that is gone.
-  void setModels(TrackWorld* world);
+  void setModels(const RunBodies* world);
   // Both forgotten when they come from that world.
-  void dropModels(const TrackWorld* world);
+  void dropModels(const RunBodies* world);
   ModelHuman* findPlayerModel() const;
   ModelHuman* getPlayerModel() const;
 
@@ -68,5 +68,5 @@ class GameSettings : public EventDispatcher {
   // game assigns it.
   int32_t trackNumber_ = 0;
   ModelHuman* playerBody_ = nullptr;
-  TrackWorld* bodySource_ = nullptr;
+  const RunBodies* bodySource_ = nullptr;
 };

@@ -7,8 +7,8 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/base/frame_rate.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/elements/level_random.h"
 #include "module/game/world/run/game_settings.h"
+#include "module/game/world/runners/level_random.h"
 #include "module/game/world/runners/runner_kind.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "module/game/world/track/track_world.h"
 
 #include "module/framework/platform/cc_log.h"
-#include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/model_human.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_primitive.h"
@@ -13,7 +12,6 @@
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/runners/camera_runner.h"
 #include "module/game/world/runners/mirror_table.h"
-#include "module/game/world/runners/particle_runner.h"
 #include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
@@ -121,15 +119,7 @@ void TrackWorld::interactInBuilding(ModelHuman* body, Building& building) {
     if (other != body) interaction->checkTaser(other);
 }
 
-void TrackWorld::updateBuilding(Building& building) {
-  for (ModelPrimitive* primitive : building.models()) {
-    primitive->update(&building.collisionRunners());
-    primitive->drawSkin();
-  }
-  for (TriggerRunner* trigger : building.triggers()) trigger->tick();
-  for (AnimationRunner* animation : building.animations()) animation->step();
-  for (ParticleRunner* particle : building.particles()) particle->frameStep();
-}
+void TrackWorld::updateBuilding(Building& building) { building.update(); }
 
 void TrackWorld::placeCamera() {
   GameCamera* camera = GameCamera::current();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "module/game/world/run/run_bodies.h"
 #include "module/game/world/track/track_description.h"
 
 namespace scene2d {
@@ -29,7 +30,7 @@ class ModelHuman;
 class Runner;
 class SpawnRunner;
 
-class TrackWorld {
+class TrackWorld : public RunBodies {
  public:
   // Reads the track (its layers' nodes join `worldLayer`, when given) and
   // gathers every runner of every layer.
@@ -72,8 +73,7 @@ class TrackWorld {
   // icons refreshed.
   void refreshTricks();
 
-  // A building in view: its primitives, trigger ticks, animations and
-  // particles, one frame each.
+  // A building in view, one frame (for the scene's tick).
   static void updateBuilding(Building& building);
   // The body meets what the building holds: contact runners, items,
   // unbroken primitives, and the other bodies' tasers.
@@ -85,7 +85,7 @@ class TrackWorld {
   Layer* mainLayer() const { return mainLayer_; }
   // The scene empties it when it deletes the bodies on a restart.
   std::vector<ModelHuman*>& bodies() { return bodies_; }
-  const std::vector<ModelHuman*>& bodies() const { return bodies_; }
+  const std::vector<ModelHuman*>& bodies() const override { return bodies_; }
   const std::vector<MusicEntry>& music() const { return description_->music(); }
   const std::vector<Runner*>& runners() const { return runners_; }
   const TrackDescription& description() const { return *description_; }

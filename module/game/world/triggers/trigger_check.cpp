@@ -1,8 +1,6 @@
 #include "module/game/world/triggers/trigger_check.h"
 
 #include "module/game/body/model_human.h"
-#include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner.h"
 
@@ -18,7 +16,7 @@ void TriggerCheck::activate(TriggerRunner* trigger) {
     trigger->setSoundPlayed(true);
     trigger->playSound();
   }
-  if (!body()->participant()->isBot()) body()->statistics().countTrigger(trigger);
+  body()->countTrigger(trigger);
 }
 
 void TriggerCheck::deactivate() { current_ = nullptr; }

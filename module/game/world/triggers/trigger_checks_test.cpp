@@ -62,7 +62,7 @@ TEST_F(TriggerChecksTest, ThePlayersZoomTriggerZoomsLimitsOrFocusesTheCamera) {
   scene2d::CCDirector::shared()->setWinSize({1024, 768});
   Layer play("Play", 1.0f, 3, {}, 0.0f, 0.0f, 0, nullptr);
   GameCamera camera;
-  camera.addLayers({&play});
+  camera.addLayer(play.node(), play.factor());
 
   const auto eased = around<TriggerRunnerZoom>(player, "z0", kTriggerZoom, R"(Value="1" Sounds="zoom" Statistic="Glass")");
   enter(player, *eased);

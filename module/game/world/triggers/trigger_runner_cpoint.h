@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/triggers/trigger_runner.h"
 
 class MoveTransition;
 
-class TriggerRunnerCPoint : public TriggerRunner {
+class TriggerRunnerCPoint : public TriggerRunner, public RunFinish {
  public:
   static constexpr int32_t kRestart = 1;
   static constexpr int32_t kFinish = 2;
@@ -25,7 +26,7 @@ class TriggerRunnerCPoint : public TriggerRunner {
   ~TriggerRunnerCPoint() override;
 
   int32_t getSubType() const { return subType_; }
-  float getTime() const { return time_; }
+  float getTime() const override { return time_; }
   // A new transition of Start (End), or none when it gives none.
   std::unique_ptr<MoveTransition> startTransition() const;
   std::unique_ptr<MoveTransition> endTransition() const;

@@ -1,4 +1,4 @@
-#include "module/game/world/run/main_game.h"
+#include "module/game/world/arbiter/main_game.h"
 
 #include "module/game/base/unset_value.h"
 #include "module/game/body/model_human.h"
@@ -6,7 +6,6 @@
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/run_scene.h"
-#include "module/game/world/triggers/trigger_runner_cpoint.h"
 
 namespace {
 
@@ -69,13 +68,13 @@ void MainGame::endRun(Model* body, End end, float delay) {
 // The finish tests neither flag in the original rule, so a runner that was
 // caught or lost (no ragdoll) could walk into a finish with a short Time and
 // win a lost run. A finish after an accepted failure does nothing.
-void MainGame::finishRun(Model* body, TriggerRunnerCPoint* trigger) {
+void MainGame::finishRun(Model* body, const RunFinish* finish) {
   if (ended_) return;
   inputActive_ = false;
   finished_ = true;
   if (scene_) scene_->setTouchEnabled(false);
   if (auto* human = dynamic_cast<ModelHuman*>(body)) human->markEndRecorded();
   detachCamera();
-  const float time = trigger ? trigger->getTime() : kVictoryDelay;
+  const float time = finish ? finish->getTime() : kVictoryDelay;
   if (scene_) scene_->scheduleVictory(isUnsetValue(time) ? kVictoryDelay : time);
 }

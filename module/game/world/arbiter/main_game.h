@@ -10,7 +10,16 @@
 
 class Model;
 class RunScene;
-class TriggerRunnerCPoint;
+
+// What a run is won at: the finish, with the delay before the run closes.
+class RunFinish {
+ public:
+  // In seconds; unset for the default delay.
+  virtual float getTime() const = 0;
+
+ protected:
+  ~RunFinish() = default;
+};
 
 class MainGame {
  public:
@@ -35,8 +44,8 @@ class MainGame {
   // body falls even when the run has already ended.
   void endRunTasered(Model* body);
 
-  // The victory, after the trigger's Time (1.5 s when unset).
-  void finishRun(Model* body, TriggerRunnerCPoint* trigger);
+  // The victory, after the finish's Time (1.5 s without one or when unset).
+  void finishRun(Model* body, const RunFinish* finish);
 
   // A failure end was accepted in this run.
   bool isEnded() const { return ended_; }

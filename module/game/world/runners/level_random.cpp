@@ -1,4 +1,4 @@
-#include "module/game/world/elements/level_random.h"
+#include "module/game/world/runners/level_random.h"
 
 #include <algorithm>
 

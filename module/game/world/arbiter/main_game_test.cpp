@@ -1,7 +1,7 @@
 // The run-end arbiter with real bodies and a gameplay scene running an
 // empty world: the codes, the ragdolls, the camera, and when the scene
 // starts the restart the arbiter asked for.
-#include "module/game/world/run/main_game.h"
+#include "module/game/world/arbiter/main_game.h"
 
 #include <gtest/gtest.h>
 

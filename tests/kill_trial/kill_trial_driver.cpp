@@ -10,7 +10,8 @@
 //   kill_trial_driver <host> <module> <kills> <seed>
 //
 // Prints the figures; exit status 0 when nothing was lost, brought back,
-// rolled back or otherwise wrong.
+// rolled back or otherwise wrong. A failing trial keeps its data folder
+// (under /tmp) and prints where.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -70,9 +71,16 @@ class Trial {
     fs::copy_file(module, folder_ / "kill_trial.q86");
     std::ofstream(folder_ / "qvo.ycf") << "[QVO]\nSysStackSize = 0x40000\n";
   }
-  ~Trial() { fs::remove_all(folder_); }
+  ~Trial() {
+    if (keep_)
+      std::printf("kill trial: the data folder is kept in %s\n", folder_.c_str());
+    else
+      fs::remove_all(folder_);
+  }
 
   const fs::path& folder() const { return folder_; }
+  // A failing trial keeps its data folder to be looked at.
+  void keep() { keep_ = true; }
 
   // Starts the host and kills it as the plan says, unless it ends first;
   // a start that hangs is killed too, and marked so.
@@ -129,6 +137,7 @@ class Trial {
  private:
   std::string host_;
   fs::path folder_;
+  bool keep_ = false;
 };
 
 bool said(const Run& run, const std::string& line) {
@@ -169,7 +178,8 @@ std::string judge(const State& loaded, const State& before, const State& after, 
   return "other";
 }
 
-int fail(const std::string& what, const Run& run) {
+int fail(Trial& trial, const std::string& what, const Run& run) {
+  trial.keep();
   std::printf("kill trial: %s\noutput was:\n%s\n", what.c_str(), run.output.c_str());
   return 1;
 }
@@ -191,7 +201,7 @@ int main(int argc, char** argv) {
   const auto probeStart = Clock::now();
   const Run probe = trial.start("check", 0);
   if (probe.status != 0 || !said(probe, "checked"))
-    return fail("the first start did not load and end", probe);
+    return fail(trial, "the first start did not load and end", probe);
   const int startMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - probeStart).count());
   std::uniform_int_distribution<int> instant(0, startMs);
   std::bernoulli_distribution duringStartUp(1.0 / 3);
@@ -204,7 +214,7 @@ int main(int argc, char** argv) {
     const bool early = duringStartUp(random);
     const Run run = trial.start("run", done, KillPlan{instant(random), !early});
     if (!run.killed || run.hung)
-      return fail(run.hung ? "a start hung" : "the host ended by itself (status " + std::to_string(run.status) + ")",
+      return fail(trial, run.hung ? "a start hung" : "the host ended by itself (status " + std::to_string(run.status) + ")",
                   run);
     ++figures.kills;
 
@@ -212,7 +222,7 @@ int main(int argc, char** argv) {
     const std::string loadedText = lineAfter(run, "loaded ");
     if (!loadedText.empty()) {
       State loaded;
-      if (!parseState(loadedText, loaded)) return fail("an unreadable report: " + loadedText, run);
+      if (!parseState(loadedText, loaded)) return fail(trial, "an unreadable report: " + loadedText, run);
       ++figures.checks;
       const std::string fault = judge(loaded, before, after, step(done + 1));
       if (fault == "lost") ++figures.lost;
@@ -254,7 +264,7 @@ int main(int argc, char** argv) {
   State loaded;
   bool sound = last.status == 0 && parseState(lineAfter(last, "loaded "), loaded);
   if (!sound || !judge(loaded, before, apply(before, done + 1), step(done + 1)).empty())
-    return fail("the last start did not load the last state: " + before.text(), last);
+    return fail(trial, "the last start did not load the last state: " + before.text(), last);
   const fs::path index = trial.folder() / "saves" / "colgen.rao";
   std::ofstream(index, std::ios::trunc) << "<ActiveUser Name=";
   for (const char* copy : {".new", ".bak"}) fs::remove(index.string() + copy);
@@ -266,8 +276,10 @@ int main(int argc, char** argv) {
     // A throw-away profile may have left an older record behind.
     sound = sound && found && (profile.name == kThrowAway || *found == profile);
   }
-  if (!sound) return fail("the rebuilt index lost a profile of " + loaded.text(), rebuilt);
+  if (!sound) return fail(trial, "the rebuilt index lost a profile of " + loaded.text(), rebuilt);
   std::printf("kill trial: the last start loaded the last state; the rebuilt index lists every profile\n");
 
-  return figures.lost + figures.broughtBack + figures.rolledBack + figures.other == 0 ? 0 : 1;
+  if (figures.lost + figures.broughtBack + figures.rolledBack + figures.other == 0) return 0;
+  trial.keep();
+  return 1;
 }

@@ -50,8 +50,9 @@ struct RecordOnDisk {
   uint64_t number;
   std::string file;
 
+  // By name, the higher file number first.
   bool operator<(const RecordOnDisk& other) const {
-    return std::tie(name, number, file) < std::tie(other.name, other.number, other.file);
+    return std::tie(name, other.number, file) < std::tie(other.name, number, other.file);
   }
 };
 
@@ -137,8 +138,11 @@ void ProfileIndex::rebuildFromRecords(pugi::xml_document& index) const {
     std::string name = readText(record.child("Root").child("User").attribute("Name"));
     if (!name.empty()) found.push_back(RecordOnDisk{std::move(name), std::strtoull(file.c_str(), nullptr, 10), file});
   }
-  // A stable order whatever the folder listing's; a name held by two files
-  // is listed with the lower number.
+  // A stable order whatever the folder listing's. A name held by two files
+  // is listed with the higher number: a profile's own file is the first
+  // number from its name's hash past every file on disk, so the lower one
+  // is what a cut add or removal left behind before the name was added
+  // again (and the index never named it since).
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end(),
                           [](const RecordOnDisk& a, const RecordOnDisk& b) { return a.name == b.name; }),

@@ -3,6 +3,8 @@
 // file holds is read as a profile or lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "module/game/services/player/player_safety_fixture.h"
 
 namespace {
@@ -31,17 +33,51 @@ TEST_F(ProfileIndexRebuildTest, ADamagedIndexWithoutAWholeCopyIsRebuiltFromTheRe
 
   EXPECT_EQ(names(), (Names{"Ann", "Bob", "Zed"})) << "by name, then file number";
   EXPECT_EQ(index().currentEntry().name, "Ann") << "the first is made active";
-  EXPECT_EQ(coinsOf("Ann"), 3) << "the lower file number";
+  EXPECT_EQ(coinsOf("Ann"), 7) << "the higher file number";
   EXPECT_EQ(coinsOf("Bob"), 9);
   EXPECT_EQ(coinsOf("Zed"), 5);
   EXPECT_EQ(file(std::string(kIndexFile) + ".damaged"), cut) << "kept aside byte for byte";
-  EXPECT_EQ(file(kIndexFile), indexText("Ann", {{"Ann", "3"}, {"Bob", "9"}, {"Zed", "5"}}));
+  EXPECT_EQ(file(kIndexFile), indexText("Ann", {{"Ann", "7"}, {"Bob", "9"}, {"Zed", "5"}}));
   EXPECT_EQ(logged("rebuilt from 3 record files"), 1u);
   EXPECT_EQ(host().openListings, 0);
 
   restart();
   EXPECT_EQ(names(), (Names{"Ann", "Bob", "Zed"})) << "the rebuilt index is used from then on";
   EXPECT_EQ(logged("rebuilt"), 1u);
+}
+
+// The fault this mends: an add cut after its record landed left that
+// record behind; the profile added again took the next file number, and a
+// rebuild listed the leftover, empty, in place of the profile's own record.
+TEST_F(ProfileIndexRebuildTest, ARebuildListsAProfileAddedAgainAfterACutAddWithItsOwnRecord) {
+  bool sawLeftover = false;
+  for (int32_t k = 0;; ++k) {
+    SCOPED_TRACE("the first add cut after " + std::to_string(k) + " operations");
+    restart();
+    host().files.clear();
+    index();
+    host().fileOpsLeft = k;
+    index().addUser("P1");
+    const bool finished = host().fileOpsLeft != 0;
+    afterKill();
+    if (finished) break;
+    ASSERT_LT(k, 60);
+    const bool leftover = coinsOf("P1") == -1 && std::any_of(host().files.begin(), host().files.end(), [](const auto& f) {
+      return f.first.find(".dat") != std::string::npos && f.first.find(kDemoRecordFile) == std::string::npos;
+    });
+    sawLeftover = sawLeftover || leftover;
+
+    index().addUser("P1");
+    user().addCoins(4);
+    const std::string fileOfP1 = index().currentEntry().file;
+    host().files[kIndexFile].bytes = "<ActiveUser Name=";
+    for (const char* copy : {".new", ".bak"}) host().files.erase(std::string(kIndexFile) + copy);
+    restart();
+
+    EXPECT_EQ(coinsOf("P1"), 4);
+    EXPECT_EQ(index().entries.at(1).file, fileOfP1);
+  }
+  EXPECT_TRUE(sawLeftover) << "some cut left the record without the index";
 }
 
 TEST_F(ProfileIndexRebuildTest, WithNoRecordsARebuiltIndexStartsAsTheFirstStart) {

@@ -78,10 +78,7 @@ int qvoOSThreadStart() {
   if (!g_ready) g_ready = qvoSemCreate(0);
   if (!g_ended) g_ended = qvoSemCreate(0);
   if (!g_ready || !g_ended) return 1;
-  if (g_abandoned) {
-    qvoSemWait(g_ended, kAbandonedLimitMs);
-    g_abandoned = false;
-  }
+  qvoOSThreadAwaitLeftBehind();
   qvoSemDrain(g_ready);
   qvoSemDrain(g_ended);
   if (const int error = qvoNativeThreadStart_platform(&g_thread, osThreadMain, nullptr, 0); error != 0) {
@@ -110,6 +107,12 @@ void qvoOSThreadStop() {
     static const bool exitWaits = std::atexit(waitForAbandonedThread) == 0;
     (void)exitWaits;
   }
+}
+
+void qvoOSThreadAwaitLeftBehind() {
+  if (!g_abandoned) return;
+  qvoSemWait(g_ended, kAbandonedLimitMs);
+  g_abandoned = false;
 }
 
 bool qvoOSThreadRunning() { return g_running.load(); }

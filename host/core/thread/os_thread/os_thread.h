@@ -32,6 +32,10 @@ constexpr uint32_t QVO_MSG_WAIT_SEM = 0x8401;     // wParam qvoThreadSem, lParam
 int qvoOSThreadStart();
 // Posts the quit message and gives the thread at most 200 ms to end.
 void qvoOSThreadStop();
+// Waits, at most 5 s, for a thread the stop left behind to end: nothing
+// that sets the host up again (the next start, the next test) may run
+// beside its last steps.
+void qvoOSThreadAwaitLeftBehind();
 bool qvoOSThreadRunning();
 // Whether the caller is the OS thread.
 bool qvoOSThreadIsCurrent();

@@ -80,6 +80,9 @@ class OSThreadTest : public ::testing::Test {
     qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
     qvoLoaderHeapTerminate();
     qvoOSThreadStop();
+    // On a loaded machine the stop's limit can pass: the next test's set-up
+    // clears the thread core that the thread's last steps still touch.
+    qvoOSThreadAwaitLeftBehind();
     qvoOSThreadSetWakeForTest(nullptr);
     qvoWindowHooksReset();
     qvoErrorTakeParked();

@@ -275,6 +275,23 @@ TEST_F(TextFieldTest, MultibyteTextIsDeletedACharacterAtATime) {
   EXPECT_EQ(shown(f), "name");
 }
 
+TEST_F(TextFieldTest, EditingKeepsOneTextureAlive) {
+  CCTextFieldTTF* f = field();
+  // Textures the driver holds: each is made and deleted one at a time.
+  auto alive = [this] { return gl().count("glGenTextures") - gl().count("glDeleteTextures"); };
+  app().character('a');
+  const int afterFirstLetter = alive();
+  // Letters, a backspace now and then and the field emptied as a refused
+  // name empties it: every edit draws a new label texture.
+  for (int i = 0; i < 400; ++i) {
+    app().character(uint16_t('a' + i % 26));
+    if (i % 7 == 6) app().character(0x08);
+    if (i % 50 == 49) f->setString("");
+  }
+  EXPECT_GT(gl().count("glGenTextures"), 400);
+  EXPECT_EQ(alive(), afterFirstLetter);
+}
+
 TEST_F(TextFieldTest, ADelegateMayHideTheField) {
   CCTextFieldTTF* f = field("WWW");
   f->setAnchorPoint(CCPoint(0, 0));

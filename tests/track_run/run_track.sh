@@ -16,6 +16,7 @@ data="$3"
 keys="$4"
 out="$5"
 stage="$6"
+display="$(dirname "$0")/../fixtures/virtual_display/xvfb_run.sh"
 track=DOWNTOWN_STORY_01
 frames=600
 folder=$(mktemp -d)
@@ -32,7 +33,7 @@ run_once() {
   printf '\n[commandline]\nargv[1] = "%s"\nargv[2] = "%s"\n' "$track" "$frames" >> "$copy/app.ycf"
   local output status
   output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 240 \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$folder/bin/qvo_release" 2>&1)
+    bash "$display" 1280x1024x24 "$folder/bin/qvo_release" 2>&1)
   status=$?
   printf '%s\n' "$output" > "$1.log"
   grep -oE 'TRACK: .*' <<<"$output" | sed 's/^TRACK: //' > "$1"

@@ -50,6 +50,8 @@ extern "C" {
 #include <libavformat/version_major.h>
 }
 
+#include "tests/fixtures/virtual_display/virtual_display.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -384,31 +386,6 @@ SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& b
 
 // ---- the workers ---------------------------------------------------------------------------
 
-// A virtual X server of the worker's own; its display number, or -1.
-int startDisplay(pid_t& server) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return -1;
-  server = fork();
-  if (server == 0) {
-    dup2(pipeEnds[1], 3);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  char text[32] = {};
-  ssize_t got = 0;
-  for (ssize_t n; got < ssize_t(sizeof text - 1) && (n = read(pipeEnds[0], text + got, sizeof text - 1 - got)) > 0;) {
-    got += n;
-    if (std::memchr(text, '\n', size_t(got))) break;
-  }
-  close(pipeEnds[0]);
-  return got > 0 ? std::atoi(text) : -1;
-}
-
 struct Totals {
   std::mutex lock;
   std::vector<SeedResult> results;
@@ -429,8 +406,9 @@ void printSeed(const SeedResult& r, const Options& options) {
 
 void worker(const Paths& paths, const Options& options, const fs::path& bin, std::atomic<int64_t>& nextSeed,
             Totals& totals) {
-  pid_t server = -1;
-  const int display = startDisplay(server);
+  // The worker's own X server, kept from one reset to the next.
+  const qvo::VirtualDisplay server("1024x768x24", {"-noreset"});
+  const int display = server.number();
   if (display < 0) {
     std::fprintf(stderr, "game_soak: no virtual X server (Xvfb) could be started\n");
     return;
@@ -446,8 +424,6 @@ void worker(const Paths& paths, const Options& options, const fs::path& bin, std
     }
     totals.results.push_back(std::move(result));
   }
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
 }
 
 bool parse(int argc, char** argv, Options& options) {

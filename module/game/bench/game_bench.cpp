@@ -71,6 +71,7 @@
 #include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/track/track_world.h"
+#include "tests/fixtures/virtual_display/virtual_display.h"
 #include "tests/real_host/real_host_bench.h"
 #include "tools/bodysample/moves_sample.h"
 #include "tools/bodysample/sample_body.h"
@@ -311,41 +312,6 @@ void BM_PursuerTrackRawGLTwin(benchmark::State& state) { runTrack(state, TrackFr
 
 // ---- the real host ----
 
-// A virtual X server for the runs, started once; its display number.
-class VirtualScreen {
- public:
-  VirtualScreen() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    // The server writes its display's number once it listens; the read
-    // end stays open while it runs.
-    answer_ = fds[0];
-    char text[16] = {};
-    if (pid_ && read(answer_, text, sizeof text - 1) > 0) display_ = ":" + std::to_string(std::atoi(text));
-  }
-  ~VirtualScreen() {
-    if (pid_) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(answer_);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  int answer_ = -1;
-  std::string display_;
-};
-
 // One line of the replay's frame log.
 struct LoggedFrame {
   int64_t frame = 0, swapNs = 0;
@@ -411,8 +377,8 @@ void BM_RealHostRun(benchmark::State& state) {
   }
   const std::string stage = "bash '" + source + "/stage_host.sh' '" QVO_HOST_BINARY "' '" + folder.string() + "' '" +
                             QVO_REPLAY_MODULE "' '" QVO_DATA_DIR "' '" + (folder / "first_track.keys").string() + "'";
-  VirtualScreen screen;
-  if (screen.display().empty()) {
+  const qvo::VirtualDisplay screen("1024x768x24");
+  if (screen.number() < 0) {
     state.SkipWithError("no virtual X server");
     return;
   }
@@ -432,7 +398,7 @@ void BM_RealHostRun(benchmark::State& state) {
       if (!shortcuts) settings << "PlainFrames = 1\n[GL]\nEGL_DEPTH_SIZE = 24\n";
     }
     const std::string binary = (folder / "bin" / "qvo_release").string();
-    std::vector<std::string> environment = {"DISPLAY=" + screen.display(), "LP_NUM_THREADS=" + std::to_string(threads),
+    std::vector<std::string> environment = {"DISPLAY=" + screen.name(), "LP_NUM_THREADS=" + std::to_string(threads),
                                             "SDL_AUDIODRIVER=dummy", "QVO_NO_DIALOGS=1"};
     for (char** e = environ; *e; ++e)
       if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) environment.push_back(*e);

@@ -15,6 +15,7 @@
 #include "module/game/world/buildings/layer_placement.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/trapezoid_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner.h"
 
 namespace {
@@ -221,7 +222,7 @@ class BuildingObjectsTest : public GameTest {
   }
   void library(const std::string& xml) {
     for (const pugi::xml_node& child : parse(libraryDocument_, xml).children())
-      lookup_[child.name()] = new LevelObject(child);
+      lookup_[child.name()] = new LevelObject(child, triggerKinds());
   }
 
   pugi::xml_document libraryDocument_;

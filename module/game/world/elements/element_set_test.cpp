@@ -27,6 +27,7 @@
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/runners/trapezoid_runner.h"
 #include "module/game/world/runners/visual_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_animation.h"
@@ -60,7 +61,7 @@ class ElementSetTest : public BodyTest {
   std::unique_ptr<ElementSet> set(const std::string& elements) {
     document_.reset();
     EXPECT_TRUE(document_.load_string(("<Elements>" + elements + "</Elements>").c_str()));
-    return std::make_unique<ElementSet>(document_.first_child(), "Roof", nullptr);
+    return std::make_unique<ElementSet>(document_.first_child(), "Roof", nullptr, triggerKinds());
   }
 
   pugi::xml_document document_;

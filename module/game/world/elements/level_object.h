@@ -24,6 +24,7 @@
 class ElementSet;
 class LevelObject;
 class Runner;
+class TriggerMaker;
 
 // A track's object definitions by name.
 using LevelObjectMap = std::map<std::string, LevelObject*>;
@@ -31,8 +32,9 @@ using LevelObjectMap = std::map<std::string, LevelObject*>;
 class LevelObject {
  public:
   // Named after the element's tag, its motion read, with a set of its own
-  // when its Elements child holds an element; entered in the registry.
-  explicit LevelObject(const pugi::xml_node& node);
+  // when its Elements child holds an element, its triggers and those of
+  // every instance made by `triggers`; entered in the registry.
+  LevelObject(const pugi::xml_node& node, const TriggerMaker& triggers);
   LevelObject(const LevelObject&) = delete;
   LevelObject& operator=(const LevelObject&) = delete;
 
@@ -77,6 +79,7 @@ class LevelObject {
   std::vector<ElementSet*> sets_;
   std::string name_;
   pugi::xml_node node_;
+  const TriggerMaker& triggerMaker_;
   MotionTrack motion_;
   LevelObject* parent_ = nullptr;
   std::unique_ptr<Point3D> offset_;

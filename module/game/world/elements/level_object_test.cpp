@@ -18,6 +18,7 @@
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/runners/level_random.h"
 #include "module/game/world/runners/platform_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class LevelObjectTest : public BodyTest {
     EXPECT_TRUE(document_.load_string(("<Library>" + xml + "</Library>").c_str()));
     LevelObjectMap objects;
     for (const pugi::xml_node& child : document_.first_child().children())
-      objects[child.name()] = new LevelObject(child);
+      objects[child.name()] = new LevelObject(child, triggerKinds());
     return objects;
   }
 
@@ -57,7 +58,7 @@ TEST_F(LevelObjectTest, MotionListsAreReadFromTheFiveAttributes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
     document_.load_string((std::string("<Lift ") + c.attributes + "/>").c_str());
-    LevelObject* lift = new LevelObject(document_.first_child());
+    LevelObject* lift = new LevelObject(document_.first_child(), triggerKinds());
     EXPECT_EQ(lift->name(), "Lift");
     EXPECT_EQ(lift->motion().framesToMove, c.frames);
     EXPECT_EQ(lift->motion().vx, c.vx);

@@ -29,6 +29,7 @@
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/runners/texture_folders.h"
 #include "module/game/world/runners/visual_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 
 namespace {
@@ -50,7 +51,8 @@ class LayerTest : public LevelOnGL {
 
   // Level object definitions, one per child of the text's root.
   void library(const std::string& xml) {
-    for (const pugi::xml_node& child : element(xml).children()) objects_[child.name()] = new LevelObject(child);
+    for (const pugi::xml_node& child : element(xml).children())
+      objects_[child.name()] = new LevelObject(child, triggerKinds());
   }
   // A layer of the placements of `layerXml` (children naming children of
   // `buildingsXml`), each with a building of its own.

@@ -18,6 +18,7 @@
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner_birth.h"
 #include "module/game/world/triggers/trigger_runner_model.h"
 #include "module/game/world/triggers/trigger_runner_reaction.h"
@@ -47,7 +48,7 @@ class TriggerSetEffectsTest : public TriggerTest {
   ElementSet& setOf(const std::string& children) {
     pugi::xml_document& document = documents_.emplace_back();
     document.load_string(("<Elements>" + children + "</Elements>").c_str());
-    sets_.push_back(std::make_unique<ElementSet>(document.first_child(), "Test", nullptr));
+    sets_.push_back(std::make_unique<ElementSet>(document.first_child(), "Test", nullptr, triggerKinds()));
     placeAll(sets_.back()->allRunners());
     return *sets_.back();
   }
@@ -251,8 +252,8 @@ class TweenTest : public TriggerSetEffectsTest {
                           R"(><Elements><Platform Width="10" Height="10"/></Elements></Inner></Library>)")
                              .c_str());
     const pugi::xml_node library = document.first_child();
-    LevelObject* inner = new LevelObject(library.child("Inner"));
-    lift = new LevelObject(library.child("Lift"));
+    LevelObject* inner = new LevelObject(library.child("Inner"), triggerKinds());
+    lift = new LevelObject(library.child("Lift"), triggerKinds());
     lift->addSubObjects(LevelObjectMap{{"Inner", inner}});
     placeAll(lift->allRunners());
     ASSERT_EQ(lift->sets().size(), 2u);

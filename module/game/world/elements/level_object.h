@@ -62,9 +62,9 @@ class LevelObject {
   LevelObject* parent() const { return parent_; }
   // Null for a definition or a top-level placement.
   const Point3D* offset() const { return offset_.get(); }
-  bool setsBorrowed() const { return setsBorrowed_; }
 
  private:
+  friend struct LevelObjectTestAccess;
   friend void destroyAllLevelObjects();
   friend void destroyLevelObjects(const std::vector<LevelObject*>& objects);
   // Deletes the sets unless borrowed; the sub-objects are the registry's.

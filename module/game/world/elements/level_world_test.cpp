@@ -124,9 +124,9 @@ TEST_F(LevelWorldTest, BodiesAreBornAtTheSpawnAndOnlyThePlayerTakesEachItemInThe
   // The items' centres as placed: X + 1000 + 20, Y - 10 + 30.
   std::map<const ItemRunner*, float> centreX;
   for (const ItemRunner* item : street.items()) {
-    ASSERT_TRUE(item->touchCentre().has_value());
-    EXPECT_FLOAT_EQ(item->touchCentre()->y, -40.0f);
-    centreX[item] = item->touchCentre()->x;
+    ASSERT_TRUE(ItemRunnerTestAccess::touchCentre(*item).has_value());
+    EXPECT_FLOAT_EQ(ItemRunnerTestAccess::touchCentre(*item)->y, -40.0f);
+    centreX[item] = ItemRunnerTestAccess::touchCentre(*item)->x;
   }
   EXPECT_FLOAT_EQ(centreX[street.items()[0]], 1220.0f);
 

@@ -12,6 +12,7 @@
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/test/model_primitive_an_access.h"
 #include "module/game/test/trigger_fixture.h"
+#include "module/game/test/trigger_runner_reaction_access.h"
 #include "module/game/test/trigger_runner_tween_access.h"
 #include "module/game/test/triggers_birth_access.h"
 #include "module/game/world/elements/element_set.h"
@@ -177,7 +178,7 @@ TEST_F(BirthTest, HandlersTickInAscendingTypeTheBirthBeforeTheReaction) {
   TriggerRunnerReaction* reaction =
       &triggerOf<TriggerRunnerReaction>(setOf(triggerOver(kTriggerReaction, R"(DelayedAnimation="Jump|0|0")")));
   bot->triggerDispatcher()->handler(kTriggerReaction)->activate(reaction);
-  reaction->setDelayedPending(true);
+  TriggerRunnerReactionTestAccess::setDelayedPending(*reaction, true);
   bot->triggerDispatcher()->tick();
   EXPECT_FALSE(TriggersBIRTHTestAccess::isArmed(waiting())) << "respawned";
   EXPECT_EQ(moveOf(*bot), "Jump") << "the reaction came after the respawn";
@@ -216,7 +217,7 @@ TEST_F(TriggerSetEffectsTest, AReactionMarksOnlyOccupiedSiblingsItNamesAndTheirB
   EXPECT_EQ(moveOf(inside), "Jump") << "the delayed move at the next tick";
   EXPECT_FALSE(second->isDelayedPending());
 
-  second->setDelayedPending(true);
+  TriggerRunnerReactionTestAccess::setDelayedPending(*second, true);
   second->restart();
   EXPECT_FALSE(second->isDelayedPending());
 }

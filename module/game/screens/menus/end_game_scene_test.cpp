@@ -27,6 +27,7 @@
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/main_game_access.h"
 #include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/run/game_settings.h"
 
@@ -331,8 +332,8 @@ TEST_F(EndGameTest, AFinishedAnimationCreditsNothingTwice) {
 
 TEST_F(EndGameTest, RStartsTheTrackAgainEvenDuringTheAnimation) {
   show("DOWNTOWN_STORY_01", runOf(2));
-  MainGame::instance()->setEnded(true);
-  MainGame::instance()->setFinished(true);
+  MainGameTestAccess::setEnded(*MainGame::instance(), true);
+  MainGameTestAccess::setFinished(*MainGame::instance(), true);
   const int before = clicks();
   key(kKeyR);
   EXPECT_EQ(loadersAhead(), Names{"0 0"});
@@ -380,7 +381,7 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
     memory->setTrackSelection(0, "remembered story", "remembered bonus", false);
     show(c.track, runOf(2));
     finishAnimation();
-    MainGame::instance()->setEnded(true);
+    MainGameTestAccess::setEnded(*MainGame::instance(), true);
     const size_t musicCalls = qkfake::audioPlayer().calls.size();
     key(kKeyEnter);
     const bool musicTouched = qkfake::audioPlayer().calls.size() > musicCalls;

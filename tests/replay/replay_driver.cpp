@@ -20,7 +20,7 @@
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/game/app/app_delegate.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/screens/dialogs/dialog_add_user.h"
 #include "module/game/screens/dialogs/dialog_end_game.h"

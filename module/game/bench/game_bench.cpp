@@ -64,7 +64,7 @@
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/bench/raw_gl_frame.h"
 #include "module/game/bench/sample_world_files.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/world/participants/participant_descriptor.h"

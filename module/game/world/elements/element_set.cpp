@@ -10,7 +10,7 @@
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/animation/animation_vector_runner.h"
 #include "module/game/body/model_primitive.h"
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/world/elements/trigger_maker.h"
 #include "module/game/world/items/coin_runner.h"

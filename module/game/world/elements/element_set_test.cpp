@@ -17,7 +17,7 @@
 #include "module/game/body/animation/animation_vector_runner.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/model_primitive.h"
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/test/particle_runner_access.h"
 #include "module/game/test/runner_access.h"
 #include "module/game/world/items/coin_runner.h"

@@ -9,7 +9,7 @@
 
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/item_runner_access.h"
 #include "module/game/test/level_fixture.h"

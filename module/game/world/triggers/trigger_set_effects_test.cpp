@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/test/model_primitive_an_access.h"
 #include "module/game/test/trigger_fixture.h"

@@ -318,6 +318,9 @@ struct LoggedFrame {
   std::string screens;
   int64_t rssKb = -1, hwmKb = -1, textures = -1, textureBytes = -1;
   int64_t anonKb = -1, fileKb = -1;  // VmRSS's private pages and its mapped files' (code)
+  // glibc's heap: blocks in use and free blocks it keeps (malloc_trim's
+  // to hand back); the game heap's bytes handed out.
+  int64_t glibcUsedKb = -1, glibcFreeKb = -1, gameHeapKb = -1;
 };
 
 std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
@@ -327,7 +330,7 @@ std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
     std::istringstream fields(line);
     LoggedFrame f;
     fields >> f.frame >> f.swapNs >> f.screens >> f.rssKb >> f.hwmKb >> f.textures >> f.textureBytes >> f.anonKb >>
-        f.fileKb;
+        f.fileKb >> f.glibcUsedKb >> f.glibcFreeKb >> f.gameHeapKb;
     frames.push_back(f);
   }
   return frames;
@@ -359,7 +362,10 @@ double percentile(std::vector<double> values, double share) {
 // texture bytes, for the driver's storage and the GL layer's kept copy,
 // plus 40 MB) and VmRSS split into private pages (RssAnon: heaps, the
 // textures, the driver's buffers) and mapped files (RssFile: the code of
-// the libraries, Mesa's LLVM foremost, shared with other processes).
+// the libraries, Mesa's LLVM foremost, shared with other processes), and
+// the private pages' heaps: glibc's blocks in use, the free blocks glibc
+// keeps resident (what malloc_trim would hand back: not held by anyone),
+// and the game heap's bytes in use.
 void BM_RealHostRun(benchmark::State& state) {
   const int threads = int(state.range(0));
   const bool shortcuts = state.range(1) != 0;
@@ -468,6 +474,9 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["menu_budget_MB"] = memoryBudgetMb(atMenu);
   state.counters["menu_anon_MB"] = double(atMenu.anonKb) / 1024;
   state.counters["menu_file_MB"] = double(atMenu.fileKb) / 1024;
+  state.counters["menu_glibc_used_MB"] = double(atMenu.glibcUsedKb) / 1024;
+  state.counters["menu_glibc_free_MB"] = double(atMenu.glibcFreeKb) / 1024;
+  state.counters["menu_game_heap_MB"] = double(atMenu.gameHeapKb) / 1024;
   state.counters["run_rss_MB"] = double(inRun.rssKb) / 1024;
   state.counters["run_hwm_MB"] = double(inRun.hwmKb) / 1024;
   state.counters["run_textures"] = double(inRun.textures);
@@ -475,6 +484,9 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["run_budget_MB"] = memoryBudgetMb(inRun);
   state.counters["run_anon_MB"] = double(inRun.anonKb) / 1024;
   state.counters["run_file_MB"] = double(inRun.fileKb) / 1024;
+  state.counters["run_glibc_used_MB"] = double(inRun.glibcUsedKb) / 1024;
+  state.counters["run_glibc_free_MB"] = double(inRun.glibcFreeKb) / 1024;
+  state.counters["run_game_heap_MB"] = double(inRun.gameHeapKb) / 1024;
   state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames"));
   fs::remove_all(folder);
 }

@@ -31,7 +31,7 @@
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/gameplay/track_timer.h"
 #include "module/game/screens/menus/track_loader.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 #include "tests/fixtures/check_output/check_output.h"
 #include "tests/replay/replay_driver.h"
 

@@ -13,8 +13,8 @@
 
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/model_node.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/run/game_settings.h"
 #include "tools/bodysample/sample_body.h"
 
 namespace {

@@ -34,6 +34,13 @@ void Detector::rebuild() {
   sweep_.set(first, second);
 }
 
+ProbeSegments Detector::segments() const {
+  const ProbeAxis axis = name_ == "vertical" ? ProbeAxis::kVertical
+                         : name_ == "horizontal" ? ProbeAxis::kHorizontal
+                                                 : ProbeAxis::kNone;
+  return ProbeSegments{probe_, previousProbe_, sweep_, axis};
+}
+
 void Detector::setDelta(double value) {
   if (name_ == "horizontal")
     delta_.setXRounded(value);

@@ -8,6 +8,7 @@
 
 #include "module/game/base/point3d.h"
 #include "module/game/base/segment3d.h"
+#include "module/game/stage/probe_segments.h"
 
 class ModelNode;
 
@@ -37,9 +38,9 @@ class Detector {
   const std::string& name() const { return name_; }
   const Point3D& delta() const { return delta_; }
   bool isSafe() const { return safe_; }
-  const Segment3D& probe() const { return probe_; }
-  const Segment3D& previousProbe() const { return previousProbe_; }
-  const Segment3D& sweep() const { return sweep_; }
+  // This frame's probe, last frame's and the sweep, as the platforms read
+  // them.
+  ProbeSegments segments() const;
 
  private:
   ModelNode* node_;

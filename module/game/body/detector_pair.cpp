@@ -5,7 +5,7 @@
 #include "module/game/body/detector.h"
 #include "module/game/body/detector_pair_body.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 DetectorPair::DetectorPair(DetectorPairBody& body, Detector* horizontal, Detector* vertical)
     : body_(body), horizontal_(horizontal), vertical_(vertical) {}
@@ -26,11 +26,11 @@ void DetectorPair::update(QuadRunner& platform) {
 }
 
 void DetectorPair::probe(QuadRunner& platform, Detector& detector) {
-  const std::optional<QuadContact> contact = platform.classifyBodyContact(detector);
+  const std::optional<QuadContact> contact = platform.classifyBodyContact(detector.segments());
   const int32_t index = indexOf(&platform, detector.name());
 
   if (contact && index == -1) {
-    const int32_t edge = platform.resolveContact(detector, *contact, body_.direction());
+    const int32_t edge = platform.resolveContact(detector.segments(), *contact, body_.direction());
     contactsOf(detector.name()).push_back(&platform);
     setStandingPlatform(detector);
     body_.onDetector(std::make_unique<DetectorState>(&detector, kDetectorOn, edge));

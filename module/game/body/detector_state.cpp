@@ -2,7 +2,7 @@
 
 #include "module/game/body/detector.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 DetectorState::DetectorState(Detector* detector, std::string state, int32_t edgeIndex)
     : detector_(detector), state_(std::move(state)), edgeIndex_(edgeIndex) {}

@@ -41,8 +41,8 @@ TEST(DetectorTest, SetDeltaSetsOnlyTheProbesOwnAxisRounded) {
     EXPECT_EQ(detector.isVertical(), c.vertical) << c.name;
     EXPECT_EQ(detector.directionName(), c.name);
     detector.rebuild();
-    expectPoint(detector.probe().start, {10 - c.x, 20 - c.y, 0}, c.name);
-    expectPoint(detector.probe().end, {10 + c.x, 20 + c.y, 0}, c.name);
+    expectPoint(detector.segments().now.start, {10 - c.x, 20 - c.y, 0}, c.name);
+    expectPoint(detector.segments().now.end, {10 + c.x, 20 + c.y, 0}, c.name);
   }
 }
 

@@ -23,17 +23,17 @@ TEST_F(DetectorTest, AZeroDeltaProbeIsAPointAndItsSweepIsLastFramesPointTwice) {
   Detector& probe = *rig.body()->horizontalDetector();
   EXPECT_EQ(probe.delta().x, 0.0);
   EXPECT_FALSE(probe.isSafe());
-  expectSegment(probe.probe(), {10, 20, 5}, {10, 20, 5}, "built at the node");
-  expectSegment(probe.sweep(), {10, 20, 5}, {10, 20, 5}, "built at the node");
+  expectSegment(probe.segments().now, {10, 20, 5}, {10, 20, 5}, "built at the node");
+  expectSegment(probe.segments().sweep, {10, 20, 5}, {10, 20, 5}, "built at the node");
 
   rig.body()->updateDetectors();
-  expectSegment(probe.probe(), {10, 20, 0}, {10, 20, 0}, "in the play plane");
+  expectSegment(probe.segments().now, {10, 20, 0}, {10, 20, 0}, "in the play plane");
   rig.node("DetectorH").setPositionXYZ(13, 24, 0);
   rig.body()->updateDetectors();
-  expectSegment(probe.probe(), {13, 24, 0}, {13, 24, 0}, "this frame");
-  expectSegment(probe.previousProbe(), {10, 20, 0}, {10, 20, 0}, "last frame");
-  expectSegment(probe.sweep(), {10, 20, 0}, {10, 20, 0}, "a line of no direction projects to its origin");
-  expectSegment(rig.body()->verticalDetector()->probe(), {0, 0, 0}, {0, 0, 0}, "the vertical one too");
+  expectSegment(probe.segments().now, {13, 24, 0}, {13, 24, 0}, "this frame");
+  expectSegment(probe.segments().previous, {10, 20, 0}, {10, 20, 0}, "last frame");
+  expectSegment(probe.segments().sweep, {10, 20, 0}, {10, 20, 0}, "a line of no direction projects to its origin");
+  expectSegment(rig.body()->verticalDetector()->segments().now, {0, 0, 0}, {0, 0, 0}, "the vertical one too");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "module/game/body/model.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 ModelImpulse::ModelImpulse(Model* model)
     : model_(model), body_(model->body()), collisibleNodes_(&body_->collisibleNodes()) {}

@@ -6,8 +6,8 @@
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/run/game_settings.h"
 
 namespace {
 

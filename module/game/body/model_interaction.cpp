@@ -8,8 +8,8 @@
 #include "module/game/body/detector_pair_body.h"
 #include "module/game/body/model.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/runners/quad_runner.h"
-#include "module/game/world/runners/runner_kind.h"
+#include "module/game/stage/quad_runner.h"
+#include "module/game/stage/runner_kind.h"
 
 ModelInteraction::ModelInteraction(Model* owner)
     : kind_(owner->kind()),

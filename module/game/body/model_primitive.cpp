@@ -8,8 +8,8 @@
 #include "module/game/body/model_object.h"
 #include "module/game/body/model_solver.h"
 #include "module/game/services/sound/sound_manager.h"
-#include "module/game/world/runners/quad_runner.h"
-#include "module/game/world/runners/runner_kind.h"
+#include "module/game/stage/quad_runner.h"
+#include "module/game/stage/runner_kind.h"
 
 ModelPrimitive::ModelPrimitive(std::string className, scene2d::ccColor3B colour, const Point3D& offset,
                                double impulseFactor, std::vector<std::string> sounds)

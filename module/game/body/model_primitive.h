@@ -11,7 +11,7 @@
 #include "module/framework/base/cc_color.h"
 #include "module/game/base/point3d.h"
 #include "module/game/body/model.h"
-#include "module/game/world/runners/runner.h"
+#include "module/game/stage/runner.h"
 
 class QuadRunner;
 

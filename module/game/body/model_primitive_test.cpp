@@ -16,9 +16,9 @@
 #include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_registry.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/test/model_primitive_access.h"
 #include "module/game/test/model_primitive_an_access.h"
-#include "module/game/world/runners/runner_kind.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "module/game/body/model_solver.h"
 
+#include "module/game/body/camera_target.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
-#include "module/game/body/camera_target.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 double gravity = 0.4;
 

@@ -20,7 +20,7 @@
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/sound/sound_manager.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 // The game's process-wide state as at start; fixtures on other bases
 // (the framework's GL fixtures) call it too.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "module/framework/base/cc_rect.h"
-#include "module/game/world/runners/runner.h"
+#include "module/game/stage/runner.h"
 
 namespace scene2d {
 class CCSprite;

@@ -2,7 +2,7 @@
 
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/base/xml_attributes.h"
-#include "module/game/world/runners/runner_kind.h"
+#include "module/game/stage/runner_kind.h"
 
 namespace {
 constexpr int32_t kAnimationDelay = 2;

@@ -18,9 +18,9 @@
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/animation/animation_vector_runner.h"
 #include "module/game/body/body_test_rig.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/test/animation_render_access.h"
 #include "module/game/test/animation_vector_runner_access.h"
-#include "module/game/world/runners/runner_kind.h"
 
 namespace {
 

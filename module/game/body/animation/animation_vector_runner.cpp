@@ -6,7 +6,7 @@
 #include "module/game/base/rounding.h"
 #include "module/game/base/text_utils.h"
 #include "module/game/base/xml_attributes.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_primitive.h"
 #include "module/game/body/moves/move_controller.h"
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 struct BodyLab {
   std::vector<ModelHuman*> bodies;

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 std::optional<float> BodyContact::metric(const std::string& name, int32_t corner, int32_t direction,
                                          const Point3D& velocity) const {

@@ -22,9 +22,9 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
+#include "module/game/stage/quad_runner.h"
 #include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/camera/game_camera.h"
-#include "module/game/world/runners/quad_runner.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 

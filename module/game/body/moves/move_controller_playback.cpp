@@ -6,7 +6,7 @@
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_controller.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 void MoveController::tick() {
   if (!running_ || !listening_) return;

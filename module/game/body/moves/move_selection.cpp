@@ -7,7 +7,7 @@
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/body_contact.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/moves_test_fixture.h"
 #include "module/game/services/achievements/achievements.h"
+#include "module/game/stage/quad_runner.h"
 #include "module/game/world/arbiter/main_game.h"
-#include "module/game/world/runners/quad_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 #include "tools/bodysample/move_frame_file.h"
 

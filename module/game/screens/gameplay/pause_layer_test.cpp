@@ -52,10 +52,10 @@
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/player_file_writer_access.h"
 #include "module/game/world/arbiter/main_game.h"
-#include "module/game/world/run/game_settings.h"
 
 using namespace scene2d;
 using qkfake::audioPlayer;

@@ -29,7 +29,7 @@
 #include "module/game/services/catalogue/track_data.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 using namespace scene2d;
 

@@ -23,7 +23,7 @@
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/screens/widgets/scroller_plate.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 using namespace scene2d;
 

@@ -12,8 +12,8 @@
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/world/arbiter/main_game.h"
-#include "module/game/world/run/game_settings.h"
 
 class EndGameScreenTest : public ScreenTest {
  protected:

@@ -1,7 +1,7 @@
 #include "module/game/world/gadgets/gadjet_slow_mode.h"
 
 #include "module/game/body/human/model_human.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/world/run/run_scene.h"
 
 Gadjet_SlowMode::Gadjet_SlowMode() : Gadjet("", kGadgetSlowMode), scene(RunScene::current) {}

@@ -17,8 +17,8 @@
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/services/sound/sound_manager.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/runners/runner_kind.h"
 
 using scene2d::CCSprite;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "module/game/base/point3f.h"
-#include "module/game/world/runners/runner.h"
+#include "module/game/stage/runner.h"
 
 namespace scene2d {
 class CCSprite;

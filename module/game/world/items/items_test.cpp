@@ -11,12 +11,12 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/test/item_runner_access.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/test/model_human_access.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
-#include "module/game/world/runners/runner_kind.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_interaction.h"
+#include "module/game/stage/runner.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/elements/element_set.h"
-#include "module/game/world/runners/runner.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/base/frame_rate.h"
 #include "module/game/body/model_node.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/world/runners/level_random.h"
-#include "module/game/world/runners/runner_kind.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "module/game/world/runners/platform_runner.h"
 
 #include "module/game/base/text_utils.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/world/debug/figure_quad.h"
-#include "module/game/world/runners/runner_kind.h"
 
 PlatformRunner::PlatformRunner(const std::string& /*name*/, double x, double y, double width, double height)
     : QuadRunner(Point3D{x, y, 0.0}, Point3D{x + width, y, 0.0}, Point3D{x + width, y + height, 0.0},

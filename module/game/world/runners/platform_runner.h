@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 class Figure_quad;
 

@@ -10,13 +10,13 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/body/model_node.h"
+#include "module/game/stage/game_settings.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/test/animation_render_access.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/test/particle_runner_access.h"
-#include "module/game/world/run/game_settings.h"
 #include "module/game/world/runners/camera_runner.h"
 #include "module/game/world/runners/particle_runner.h"
-#include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/spawn_runner.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "module/game/base/text_utils.h"
 #include "module/game/base/xml_attributes.h"
-#include "module/game/world/runners/runner_kind.h"
+#include "module/game/stage/runner_kind.h"
 
 SpawnRunner::SpawnRunner(const pugi::xml_node& element)
     : Runner(Point3D{readFloat(element.attribute("X")), readFloat(element.attribute("Y")), 0.0}),

@@ -10,7 +10,7 @@
 
 #include "module/game/base/point3d.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/world/runners/runner.h"
+#include "module/game/stage/runner.h"
 
 class SpawnRunner : public Runner {
  public:

@@ -1,7 +1,7 @@
 #include "module/game/world/runners/texture_folders.h"
 
 #include "module/framework/platform/cc_log.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "module/game/world/runners/trapezoid_runner.h"
 
-#include "module/game/world/runners/runner_kind.h"
+#include "module/game/stage/runner_kind.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 class TrapezoidRunner : public QuadRunner {
  public:

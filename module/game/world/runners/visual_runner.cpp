@@ -13,8 +13,8 @@
 #include "module/game/base/rounding.h"
 #include "module/game/base/text_utils.h"
 #include "module/game/base/xml_attributes.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/world/runners/mirror_table.h"
-#include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/texture_folders.h"
 
 using scene2d::CCSprite;

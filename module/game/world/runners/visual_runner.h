@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "module/framework/base/cc_affine_transform.h"
-#include "module/game/world/runners/runner.h"
+#include "module/game/stage/runner.h"
 
 namespace scene2d {
 class CCSprite;

@@ -14,9 +14,9 @@
 #include "module/framework/test/cc_node_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/game/base/unset_value.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/runners/mirror_table.h"
-#include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/texture_folders.h"
 
 namespace {

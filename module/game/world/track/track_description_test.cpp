@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "module/framework/director/cc_director.h"
+#include "module/game/stage/runner.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/track_description_access.h"
 #include "module/game/test/xml_document_cache_access.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
-#include "module/game/world/runners/runner.h"
 #include "module/game/world/runners/texture_folders.h"
 
 namespace {

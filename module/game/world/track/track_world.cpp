@@ -5,6 +5,7 @@
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_primitive.h"
 #include "module/game/body/moves/move_controller.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/items/coin_runner.h"
@@ -12,7 +13,6 @@
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/runners/camera_runner.h"
 #include "module/game/world/runners/mirror_table.h"
-#include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 

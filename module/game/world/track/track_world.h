@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/world/run/run_bodies.h"
+#include "module/game/stage/run_bodies.h"
 #include "module/game/world/track/track_description.h"
 
 namespace scene2d {
@@ -43,8 +43,7 @@ class TrackWorld : public RunBodies {
     return description_->participants();
   }
   void addBody(ModelHuman* body) { bodies_.push_back(body); }
-  // The first body that is the player's; none otherwise.
-  ModelHuman* playerBody() const;
+  ModelHuman* playerBody() const override;
   // Every layer's activation reads this world's bodies from now on.
   void bindLayers();
   // Every layer follows the camera, in order.
@@ -85,7 +84,7 @@ class TrackWorld : public RunBodies {
   Layer* mainLayer() const { return mainLayer_; }
   // The scene empties it when it deletes the bodies on a restart.
   std::vector<ModelHuman*>& bodies() { return bodies_; }
-  const std::vector<ModelHuman*>& bodies() const override { return bodies_; }
+  const std::vector<ModelHuman*>& bodies() const { return bodies_; }
   const std::vector<MusicEntry>& music() const { return description_->music(); }
   const std::vector<Runner*>& runners() const { return runners_; }
   const TrackDescription& description() const { return *description_; }

@@ -7,10 +7,10 @@
 
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/test/trigger_fixture.h"
 #include "module/game/test/trigger_runner_access.h"
 #include "module/game/test/trigger_runner_ai_access.h"
-#include "module/game/world/run/game_settings.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_help.h"

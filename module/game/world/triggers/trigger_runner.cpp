@@ -8,9 +8,9 @@
 #include "module/game/base/xml_attributes.h"
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/services/sound/sound_manager.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/runners/particle_runner.h"
-#include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/visual_runner.h"
 
 TriggerRunner::TriggerRunner(const std::string& name, int32_t type, double x, double y, double width,

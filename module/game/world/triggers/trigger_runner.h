@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 class ElementSet;
 class ModelNode;

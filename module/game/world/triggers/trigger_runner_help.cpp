@@ -1,7 +1,7 @@
 #include "module/game/world/triggers/trigger_runner_help.h"
 
 #include "module/game/base/xml_attributes.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/world/triggers/help_event.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/catalogue/shop_item.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/world/triggers/trick_event.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "module/game/base/text_utils.h"
 #include "module/game/base/xml_attributes.h"
+#include "module/game/stage/runner.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
-#include "module/game/world/runners/runner.h"
 
 namespace {
 

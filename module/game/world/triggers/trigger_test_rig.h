@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "module/game/body/key_entry.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/world/triggers/help_event.h"
 #include "module/game/world/triggers/trick_event.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "module/game/world/runners/quad_hit.h"
+#include "module/game/stage/quad_hit.h"
 
 struct QuadContact {
   std::vector<QuadHit> hitsEnd1;

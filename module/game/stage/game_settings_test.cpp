@@ -5,8 +5,8 @@
 
 #include "module/game/base/build_config.h"
 #include "module/game/base/event_dispatcher.h"
+#include "module/game/stage/game_settings.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/world/run/game_settings.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/model_node.h"
+#include "module/game/stage/runner_kind.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/platform_runner_access.h"
 #include "module/game/test/quad_runner_access.h"
 #include "module/game/test/runner_access.h"
 #include "module/game/world/debug/figure_quad.h"
 #include "module/game/world/runners/platform_runner.h"
-#include "module/game/world/runners/runner_kind.h"
 #include "module/game/world/runners/trapezoid_runner.h"
 
 namespace {
@@ -227,12 +227,12 @@ TEST_F(QuadRunnerTest, DetectorContactsAreClassifiedAndResolvedToAnEdge) {
   };
   for (const auto& c : cases) {
     Probe probe(c.name, c.delta, c.previous, c.current);
-    const std::optional<QuadContact> contact = platform->classifyBodyContact(probe.detector);
+    const std::optional<QuadContact> contact = platform->classifyBodyContact(probe.detector.segments());
     ASSERT_EQ(contact ? contact->kind : 0, c.kind) << c.what;
     if (!contact) continue;
     EXPECT_EQ(contact->endInside, c.endInside) << c.what;
-    EXPECT_EQ(platform->resolveContact(probe.detector, *contact, 1), c.edgeRight) << c.what;
-    EXPECT_EQ(platform->resolveContact(probe.detector, *contact, -1), c.edgeLeft) << c.what;
+    EXPECT_EQ(platform->resolveContact(probe.detector.segments(), *contact, 1), c.edgeRight) << c.what;
+    EXPECT_EQ(platform->resolveContact(probe.detector.segments(), *contact, -1), c.edgeLeft) << c.what;
   }
 }
 
@@ -245,7 +245,7 @@ TEST_F(QuadRunnerTest, DetectorEdgeByNameAndNearestHit) {
                {"horizontal", -1, 0}, {"diagonal", 1, -1}, {"", -1, -1}};
   for (const auto& c : cases) {
     const Detector detector(&node, c.name);
-    EXPECT_EQ(QuadRunner::detectorEdge(detector, c.side), c.edge) << c.name << " facing " << c.side;
+    EXPECT_EQ(QuadRunner::detectorEdge(detector.segments().axis, c.side), c.edge) << c.name << " facing " << c.side;
   }
   const std::vector<QuadHit> hits = {{{0, 0, 0}, 0}, {{10, 0, 0}, 1}, {{-10, 0, 0}, 2}};
   EXPECT_EQ(QuadRunner::nearestHit(hits, {9, 0, 0})->edge, 1);
@@ -257,7 +257,7 @@ TEST_F(QuadRunnerTest, DetectorEdgeByNameAndNearestHit) {
   QuadContact odd;
   odd.kind = 9;
   const auto platform = placedPlatform(100, 200, 300, 50);
-  EXPECT_EQ(platform->resolveContact(Detector(&node, "vertical"), odd, 1), -1);
+  EXPECT_EQ(platform->resolveContact(Detector(&node, "vertical").segments(), odd, 1), -1);
 }
 
 TEST_F(QuadRunnerTest, AMovingQuadFollowsItsTrackAndResetPutsItBackAsPlaced) {
@@ -367,12 +367,12 @@ TEST_F(QuadRunnerTest, ADetectorIsClassifiedRelativeToTheQuadsOwnMotion) {
   platform->startMotion(frames, none, vy, none, none);
   Probe probe("horizontal", 10, {150, 185, 0}, {150, 185, 0});  // standing still above the top
 
-  EXPECT_FALSE(platform->classifyBodyContact(probe.detector));
+  EXPECT_FALSE(platform->classifyBodyContact(probe.detector.segments()));
   platform->beginLookAhead(2);  // the top comes up to 180, 10 per frame
-  const std::optional<QuadContact> contact = platform->classifyBodyContact(probe.detector);
+  const std::optional<QuadContact> contact = platform->classifyBodyContact(probe.detector.segments());
   ASSERT_TRUE(contact);
   EXPECT_EQ(contact->kind, 1);  // both ends pass the top, seen from the quad
-  EXPECT_EQ(platform->resolveContact(probe.detector, *contact, 1), 0);
+  EXPECT_EQ(platform->resolveContact(probe.detector.segments(), *contact, 1), 0);
   platform->endLookAhead();
 }
 

@@ -1,8 +1,6 @@
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
-#include "module/game/body/human/model_human.h"
-#include "module/game/world/participants/participant_descriptor.h"
-#include "module/game/world/run/run_bodies.h"
+#include "module/game/stage/run_bodies.h"
 
 GameSettings* GameSettings::instance() {
   static GameSettings* const settings = new GameSettings;
@@ -20,11 +18,6 @@ void GameSettings::dropModels(const RunBodies* world) {
   playerBody_ = nullptr;
 }
 
-ModelHuman* GameSettings::findPlayerModel() const {
-  if (!bodySource_) return nullptr;
-  for (ModelHuman* body : bodySource_->bodies())
-    if (!body->participant()->isBot()) return body;
-  return nullptr;
-}
+ModelHuman* GameSettings::findPlayerModel() const { return bodySource_ ? bodySource_->playerBody() : nullptr; }
 
 ModelHuman* GameSettings::getPlayerModel() const { return playerBody_; }

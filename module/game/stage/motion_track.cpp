@@ -1,4 +1,4 @@
-#include "module/game/world/runners/motion_track.h"
+#include "module/game/stage/motion_track.h"
 
 #include <string>
 

@@ -5,9 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include "module/game/stage/runner.h"
 #include "module/game/test/game_fixture.h"
-#include "module/game/test/runner_access.h"
-#include "module/game/world/runners/runner.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "module/game/world/runners/runner.h"
+#include "module/game/stage/runner.h"
 
 #include "module/game/base/rounding.h"
-#include "module/game/world/run/game_settings.h"
+#include "module/game/stage/game_settings.h"
 
 namespace {
 

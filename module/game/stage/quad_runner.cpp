@@ -1,4 +1,4 @@
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/game/base/geometry.h"
 #include "module/game/base/rounding.h"
-#include "module/game/body/detector.h"
 
 namespace {
 
@@ -166,11 +165,11 @@ std::optional<Segment3D> QuadRunner::collideSegment(const Point3D& a, const Poin
   return result.init(onEdge.add(rest, along), contact);
 }
 
-std::optional<QuadContact> QuadRunner::classifyBodyContact(const Detector& detector) const {
-  const Point3D& s0 = detector.probe().start;
-  const Point3D& s1 = detector.probe().end;
-  Point3D t0 = detector.previousProbe().start;
-  Point3D t1 = detector.previousProbe().end;
+std::optional<QuadContact> QuadRunner::classifyBodyContact(const ProbeSegments& probe) const {
+  const Point3D& s0 = probe.now.start;
+  const Point3D& s1 = probe.now.end;
+  Point3D t0 = probe.previous.start;
+  Point3D t1 = probe.previous.end;
   t0.addXY(lookAheadStep_);
   t1.addXY(lookAheadStep_);
 
@@ -198,9 +197,9 @@ std::optional<QuadContact> QuadRunner::classifyBodyContact(const Detector& detec
   return contact;
 }
 
-int32_t QuadRunner::detectorEdge(const Detector& detector, int32_t side) {
-  if (detector.name() == "vertical") return side == 1 ? kEdgeLeft : kEdgeRight;
-  if (detector.name() == "horizontal") return kEdgeTop;
+int32_t QuadRunner::detectorEdge(ProbeAxis axis, int32_t side) {
+  if (axis == ProbeAxis::kVertical) return side == 1 ? kEdgeLeft : kEdgeRight;
+  if (axis == ProbeAxis::kHorizontal) return kEdgeTop;
   return -1;
 }
 
@@ -217,9 +216,9 @@ const QuadHit* QuadRunner::nearestHit(const std::vector<QuadHit>& hits, const Po
   return nearest;
 }
 
-int32_t QuadRunner::resolveContact(const Detector& detector, const QuadContact& contact, int32_t side) const {
-  const Point3D& u0 = detector.previousProbe().start;
-  const Point3D& u1 = detector.previousProbe().end;
+int32_t QuadRunner::resolveContact(const ProbeSegments& probe, const QuadContact& contact, int32_t side) const {
+  const Point3D& u0 = probe.previous.start;
+  const Point3D& u1 = probe.previous.end;
   // An end that crossed an edge: the edge its probe end crosses on the way
   // to where last frame's probe line puts it, else the one its path crossed.
   auto crossedEdge = [&](const Point3D& end, const Point3D& projected, const std::vector<QuadHit>& pathHits,
@@ -230,14 +229,14 @@ int32_t QuadRunner::resolveContact(const Detector& detector, const QuadContact& 
   switch (contact.kind) {
     case 1:
       if (sharesEdge(contact.hitsEnd1, contact.hitsEnd0)) return edgeOf(nearestHit(contact.hitsEnd1, u0));
-      return detectorEdge(detector, side);
+      return detectorEdge(probe.axis, side);
     case 2:
-      return crossedEdge(detector.probe().end, detector.sweep().end, contact.hitsEnd1, u1);
+      return crossedEdge(probe.now.end, probe.sweep.end, contact.hitsEnd1, u1);
     case 3:
-      return crossedEdge(detector.probe().start, detector.sweep().start, contact.hitsEnd0, u0);
+      return crossedEdge(probe.now.start, probe.sweep.start, contact.hitsEnd0, u0);
     case 4:
     case 5:
-      return detectorEdge(detector, side);
+      return detectorEdge(probe.axis, side);
     default:
       return -1;
   }

@@ -17,10 +17,9 @@
 
 #include "module/framework/base/cc_rect.h"
 #include "module/game/base/segment3d.h"
-#include "module/game/world/runners/quad_contact.h"
-#include "module/game/world/runners/runner.h"
-
-class Detector;
+#include "module/game/stage/probe_segments.h"
+#include "module/game/stage/quad_contact.h"
+#include "module/game/stage/runner.h"
 
 class QuadRunner : public Runner {
  public:
@@ -63,16 +62,16 @@ class QuadRunner : public Runner {
   // A node that moved from a to b into the quad: (where it comes to rest,
   // the contact point), or none when b is not inside.
   std::optional<Segment3D> collideSegment(const Point3D& a, const Point3D& b) const;
-  // The contact the detector makes with the quad (relative to the quad's
+  // The contact a body's probe makes with the quad (relative to the quad's
   // own motion), or none.
-  std::optional<QuadContact> classifyBodyContact(const Detector& detector) const;
-  // The edge the detector stands on or touches (-1 for none) for a body
+  std::optional<QuadContact> classifyBodyContact(const ProbeSegments& probe) const;
+  // The edge the probe stands on or touches (-1 for none) for a body
   // facing `side`.
-  int32_t resolveContact(const Detector& detector, const QuadContact& contact, int32_t side) const;
-  // The edge a probe touches by its direction alone: the vertical probe the
-  // side it faces (3 facing right, 1 facing left), the horizontal one the
-  // top; -1 for a detector of another name.
-  static int32_t detectorEdge(const Detector& detector, int32_t side);
+  int32_t resolveContact(const ProbeSegments& probe, const QuadContact& contact, int32_t side) const;
+  // The edge a probe touches by its axis alone: the vertical probe the side
+  // it faces (3 facing right, 1 facing left), the horizontal one the top;
+  // -1 for a probe across neither.
+  static int32_t detectorEdge(ProbeAxis axis, int32_t side);
   // The hit nearest to the point, the last of equal ones; null for none.
   static const QuadHit* nearestHit(const std::vector<QuadHit>& hits, const Point3D& point);
 

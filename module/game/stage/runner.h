@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "module/game/base/point3d.h"
-#include "module/game/world/runners/motion_track.h"
+#include "module/game/stage/motion_track.h"
 
 class ElementSet;
 

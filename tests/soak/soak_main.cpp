@@ -142,7 +142,7 @@ int gameMain(int, char**) {
       replay::endGame(delegate);
       return 0;
     }
-    if ((frame - settings.first) % kMemoryEvery == kMemoryEvery - 1)
+    if ((frame - settings.first) % kMemoryEvery == kMemoryEvery - 1 && frame != settings.last)
       checks::say("SOAK: %" PRId64 " memory %s", frame, replay::memoryFigures().c_str());
     const std::string now = screensWithPause();
     if (now != screens && now != "transition") {

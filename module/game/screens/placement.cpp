@@ -17,8 +17,12 @@ PlacedSprites place(std::span<const Placement> table, const PlacementTarget& tar
   std::vector<CCSprite*> sprites;
   sprites.reserve(table.size());
   for (const Placement& row : table) {
-    const std::string frame = row.frame + target.suffix + ".png";
     CCNode* sheet = target.sheets[size_t(row.sheet)];
+    if (!sheet) {
+      sprites.push_back(nullptr);
+      continue;
+    }
+    const std::string frame = row.frame + target.suffix + ".png";
     CCSprite* sprite =
         target.elsewhere ? batchFrameSprite(frame, sheet, target.elsewhere, row.z) : screenFrameSprite(frame);
     if (sprite) {

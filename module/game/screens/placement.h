@@ -58,5 +58,6 @@ class PlacedSprites {
 };
 
 // Adds a sprite of each row's frame to its sheet's node, in the table's
-// order, at its place and z order.
+// order, at its place and z order. A row whose sheet has no node (its
+// image is missing) is left out without looking for its frame.
 PlacedSprites place(std::span<const Placement> table, const PlacementTarget& target);

@@ -79,4 +79,16 @@ TEST_F(PlacementTest, AMissingFrameGetsAStandInElsewhereWhenTheScreenWantsEveryN
   EXPECT_EQ(placed["button"]->getParent(), first) << "a frame that is there still goes into its sheet";
 }
 
+TEST_F(PlacementTest, ARowOfASheetWithoutNodeIsLeftOutUntraced) {
+  CCNode* const onlySecond[] = {nullptr, second};
+  const PlacedSprites placed = place(kTable, {CCSize(1024, 768), 2, "_2048", onlySecond, elsewhere});
+
+  EXPECT_EQ(placed["button"], nullptr);
+  EXPECT_EQ(placed["gap"], nullptr) << "not even a stand-in: its sheet is not there";
+  EXPECT_EQ(elsewhere->getChildrenCount(), 0u);
+  EXPECT_EQ(traced("missing picture: no_such_frame_2048.png"), 0);
+  ASSERT_NE(placed["star"], nullptr) << "the rows of a sheet that is there still land";
+  EXPECT_EQ(placed["star"]->getParent(), second);
+}
+
 }  // namespace

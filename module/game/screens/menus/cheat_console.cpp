@@ -26,8 +26,6 @@ constexpr int32_t kCommandInput = 4;  // the prompt's input flags: a code word
 constexpr int32_t kNumberInput = 8;   // a number
 constexpr int32_t kSettingSize = 256;
 
-CheatConsole* g_console = nullptr;
-
 // The leading decimal number of a typed answer; 0 for none.
 int32_t askNumber(const char* prompt) {
   const char* answer = qvoOSReadString_0(prompt, kNumberInput);
@@ -61,13 +59,8 @@ const CheatConsole::Command CheatConsole::kCommands[] = {
 CheatConsole::CheatConsole() : expected_(kSteps) {}
 
 CheatConsole* CheatConsole::instance() {
-  if (!g_console) g_console = new CheatConsole;
-  return g_console;
-}
-
-void CheatConsole::reset() {
-  delete g_console;
-  g_console = nullptr;
+  if (!instance_) instance_ = new CheatConsole;
+  return instance_;
 }
 
 void CheatConsole::restartSequence() {

@@ -32,12 +32,13 @@ class CheatConsole {
   void clearSavedData();
 
   static constexpr int kSequenceLength = 10;
-  // The index of the next expected step (tests).
-  int16_t position() const { return position_; }
-  // Back to the state of a new process (tests).
-  static void reset();
 
  private:
+  friend struct CheatConsoleTestAccess;
+
+  // The one console, made on first use.
+  static inline CheatConsole* instance_ = nullptr;
+
   CheatConsole();
   void restartSequence();
   // The commands, one per row of the code-word table; `word` is the index

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module/engine/ext/ext_stubs.h"
+#include "module/game/screens/test/cheat_console_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_test_fixture.h"
 #include "module/game/services/player/safe_file.h"
@@ -65,7 +66,7 @@ class CheatConsoleTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    CheatConsole::reset();
+    CheatConsoleTestAccess::reset();
     g_prompts.clear();
     g_answers.clear();
     host().files["List_payed.xml"].bytes = kList;
@@ -73,7 +74,7 @@ class CheatConsoleTest : public PlayerTest {
     host().registerExtension("qvoOSReadString", {reinterpret_cast<void*>(readString), nullptr, nullptr, nullptr});
   }
   void TearDown() override {
-    CheatConsole::reset();
+    CheatConsoleTestAccess::reset();
     GameCatalogue::destroy();
     PlayerTest::TearDown();
   }
@@ -106,7 +107,7 @@ TEST_F(CheatConsoleTest, TheSequenceOpensThePromptOnceAndStartsOver) {
        [] {
          feed(kSequence);
          feed({2});
-         EXPECT_EQ(console()->position(), 1);
+         EXPECT_EQ(CheatConsoleTestAccess::position(*console()), 1);
        },
        1},
       {"a wrong count at step 7 goes back to step 1",
@@ -136,7 +137,7 @@ TEST_F(CheatConsoleTest, TheSequenceOpensThePromptOnceAndStartsOver) {
       {"twice in a row", [] { feed(kSequence), feed(kSequence); }, 2},
   };
   for (const Case& c : cases) {
-    CheatConsole::reset();
+    CheatConsoleTestAccess::reset();
     g_prompts.clear();
     c.touches();
     EXPECT_EQ(g_prompts.size(), c.prompts) << c.name;
@@ -149,7 +150,7 @@ TEST_F(CheatConsoleTest, WithoutTheTextInputTheSequenceEndsSilently) {
   QkExtResetAll();
   feed(kSequence);
   EXPECT_TRUE(g_prompts.empty());
-  EXPECT_EQ(console()->position(), 0);
+  EXPECT_EQ(CheatConsoleTestAccess::position(*console()), 0);
 }
 
 TEST_F(CheatConsoleTest, EachCodeWordRunsItsCommand) {
@@ -183,7 +184,7 @@ TEST_F(CheatConsoleTest, EachCodeWordRunsItsCommand) {
   };
   for (const Case& c : cases) {
     const std::string name = c.answers[0] + (c.answers.size() > 1 ? " " + c.answers[1] : "");
-    CheatConsole::reset();
+    CheatConsoleTestAccess::reset();
     const std::string path = UserRecordTestAccess::getPath(user());
     restart();
     deleteFileAndCopies(path);

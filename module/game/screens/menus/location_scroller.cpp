@@ -20,6 +20,7 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/menus/location_scroller_layout.h"
 #include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
@@ -110,7 +111,8 @@ bool LocationScroller::init() {
     label->setScale(1 / g);
     frameLayer_->addChildZ(label, 2);
   }
-  inBatch(frameCommon, frame("title_underline"), CCPoint(w / 2, h / 2 + 350 / g));
+  CCNode* const sheets[] = {frameCommon};
+  const PlacedSprites pictures = place(locationPictures(), {window_, g, suffix_, sheets});
 
   // The arrows' images live in the batch; a missing frame leaves a bare node.
   auto arrowImage = [&](const char* base, bool turned) -> CCNode* {
@@ -178,9 +180,8 @@ bool LocationScroller::init() {
   }
   count_ = int32_t(plates_.size());
 
-  const CCPoint sliderAt(w / 2, h / 2 - 388 / g);
-  inBatch(frameCommon, frame("slider_line"), sliderAt);
-  knob_ = inBatch(frameCommon, frame("slider"), sliderAt);
+  const CCPoint sliderAt(w / 2, h / 2 + kLocationSliderY / g);
+  knob_ = pictures["slider knob"];
   if (!knob_) {
     knob_ = CCNode::create();
     knob_->setPosition(sliderAt);

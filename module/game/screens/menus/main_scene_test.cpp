@@ -10,6 +10,7 @@
 #include "module/framework/menu/cc_menu_item.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/screens/dialogs/dialog_end_game.h"
+#include "module/game/screens/test/cheat_console_access.h"
 #include "module/game/screens/test/main_scene_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
@@ -131,9 +132,9 @@ TEST_F(MainSceneTest, TouchesReachTheCheatConsole) {
   start(1024, 768);
   CheatConsole* console = CheatConsole::instance();
   console->feedTouchCount(2);
-  ASSERT_EQ(console->position(), 1);
+  ASSERT_EQ(CheatConsoleTestAccess::position(*console), 1);
   click(10, 10);
-  EXPECT_EQ(console->position(), 0) << "a one-finger touch is no step of the sequence";
+  EXPECT_EQ(CheatConsoleTestAccess::position(*console), 0) << "a one-finger touch is no step of the sequence";
 }
 
 TEST_F(MainSceneTest, ThePurgeDropsUnusedTexturesHalfASecondLater) {

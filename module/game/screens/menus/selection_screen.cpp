@@ -8,6 +8,7 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/widgets/info_plate.h"
 #include "module/game/services/catalogue/game_object.h"
@@ -25,18 +26,15 @@ void enterSelectionScreen(CCLayer* screen) {
 
 void addSelectionLines(CCSpriteBatchNode* batch, float width, float height, float graphicsScale,
                        const std::string& suffix) {
-  if (!batch) return;
-  const struct {
-    const char* frame;
-    float offset;
-  } lines[] = {{"up_line", 624}, {"down_line", -614}};
-  for (const auto& line : lines) {
-    CCSprite* sprite = screenFrameSprite(line.frame + suffix + ".png");
-    if (!sprite) continue;
-    sprite->setPosition(CCPoint(width / 2, height / 2 + line.offset / graphicsScale));
-    sprite->setScaleX(0.75f * width / height);
-    batch->addChild(sprite);
-  }
+  constexpr Placement kLines[] = {
+      // element      sheet frame        x  y     z
+      {"top line",    0,    "up_line",   0, 624,  0},
+      {"bottom line", 0,    "down_line", 0, -614, 0},
+  };
+  CCNode* const sheets[] = {batch};
+  const PlacedSprites lines = place(kLines, {CCSize(width, height), graphicsScale, suffix, sheets});
+  for (const Placement& line : kLines)
+    if (CCSprite* sprite = lines[line.element]) sprite->setScaleX(0.75f * width / height);
 }
 
 CCMenuItem* selectionButton(CCSpriteBatchNode* batch, CCNode* holder, const std::string& suffix, const char* base,

@@ -11,6 +11,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/shop_basket.h"
+#include "module/game/screens/menus/shop_layout.h"
 #include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
@@ -74,12 +75,11 @@ bool Shop::init() {
     batch->setPosition(CCPoint(0, 0));
     content_->addChildZ(batch, z);
   }
-  // 4.
-  for (const auto& [name, y] : {std::pair<const char*, float>{"up_line", 624}, {"down_line", -614}}) {
-    CCNode* line = inBatch(common1_, sheet(name, ".png"));
-    line->setPosition(at(0, y));
-    line->setScaleX(0.75f * window_.width / window_.height);
-  }
+  // 4. The lines and the title's underline.
+  CCNode* const sheets[] = {common1_};
+  const PlacedSprites pictures = place(shopPictures(), {window_, graphicsScale_, suffix_, sheets, content_});
+  for (const char* line : {"top line", "bottom line"})
+    pictures[line]->setScaleX(0.75f * window_.width / window_.height);
   // 5.
   plate_ = new InfoPlate(this);
   addChildZ(plate_, 10);
@@ -91,7 +91,6 @@ bool Shop::init() {
     title->setScale(1 / graphicsScale_);
     content_->addChildZ(title, 2);
   }
-  inBatch(common1_, sheet("title_underline", ".png"))->setPosition(at(0, 350));
   // 7. Back, 230 units inside the visible left edge.
   const float left = window_.width / 2 - window_.width / (2 * designFactor_);
   back_ = MenuItemSpriteAnimated::createAnimated(

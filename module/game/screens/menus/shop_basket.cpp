@@ -13,6 +13,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/gadjet_slots.h"
 #include "module/game/screens/menus/shop.h"
+#include "module/game/screens/menus/shop_basket_layout.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -90,12 +91,10 @@ bool ShopBasket::init() {
   common2->setPosition(CCPoint(0, 0));
   content->addChildZ(common1, 0);
   content->addChildZ(common2, 1);
-  // 3.
-  for (const auto& [name, y] : {std::pair<const char*, float>{"up_line", 624}, {"down_line", -614}}) {
-    CCSprite* line = batchFrameSprite(frame(name), common1, content);
-    line->setPosition(at(0, y));
-    line->setScaleX(0.75f * width_ / height_);
-  }
+  // 3. The lines.
+  CCNode* const sheets[] = {common1};
+  const PlacedSprites pictures = place(basketPictures(), {win, graphicsScale_, suffix_, sheets, content});
+  for (const char* line : {"top line", "bottom line"}) pictures[line]->setScaleX(0.75f * width_ / height_);
   // 4.
   plate_ = new InfoPlate(this);
   addChildZ(plate_, 2);

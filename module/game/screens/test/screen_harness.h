@@ -32,6 +32,7 @@
 #include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/menus/users_profile.h"
 #include "module/game/screens/screen_keys.h"
+#include "module/game/screens/test/cheat_console_access.h"
 #include "module/game/screens/test/screen_kit.h"
 #include "module/game/screens/test/track_loader_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
@@ -48,7 +49,7 @@ class ScreenTest : public DirectorTest {
   void SetUp() override {
     DirectorTest::SetUp();
     screenkit::writeKit();
-    CheatConsole::reset();
+    CheatConsoleTestAccess::reset();
     appDelegate = new AppDelegate;
     // As the application's start does.
     setRunSceneMaker(&Scene::create);

@@ -119,7 +119,6 @@ bool qvoDlContains(const qvoDlState* state, const void* address);
 bool qvoDlIsHandedOut(const qvoDlState* state, const void* block);
 size_t qvoDlUsableSize(const void* block);
 
-int qvoDlExtensionCount(const qvoDlState* state);
 // Gives the extension chunks back through the growth's release (the heap
 // is unusable after).
 void qvoDlReleaseExtensions(qvoDlState* state);

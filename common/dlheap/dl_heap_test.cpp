@@ -1,4 +1,5 @@
 #include "common/dlheap/dl_heap.h"
+#include "common/dlheap/test/dl_heap_access.h"
 
 #include <gtest/gtest.h>
 

@@ -26,6 +26,7 @@
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/os_thread/test/os_thread_access.h"
 #include "host/core/window/window_hooks.h"
 #include "host/test_support/ext_slot_call.h"
 #include "host/test_support/temp_data_folder.h"
@@ -93,7 +94,7 @@ class HalvikSteamInHost : public callbacks_test::HostTest {
     if (record_) call(kTerminate);
     HostTest::TearDown();
     qvoOSThreadStop();
-    qvoWindowHooksReset();
+    qvoWindowHooksGet() = qvoWindowHookDefaults;
     unsetenv("QVO_STEAM_CLIENT");
   }
 

@@ -7,11 +7,6 @@
 #include "abi/qvo_abi.h"
 #include "host/core/system/not_offered.h"
 
-// Constant tables shared by every record.
-const uint32_t* qvoApiSlotHashes();
-const uint8_t* qvoApiSlotFlags();
-const char* qvoApiSlotName(int slot);  // null outside 0-545
-
 // Fills the record with the host's own functions (both function pointers
 // name the same table).
 int qvoApiTableBuild(qvoApiRecord* record);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/boot/subsystem_start.h"
+#include "host/boot/test/api_record_access.h"
 #include "host/core/config/config.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"

@@ -24,12 +24,5 @@ constexpr int QVO_SUBSYSTEM_ROW_COUNT = 23;
 extern const qvoSubsystemRow qvoSubsystemRows[QVO_SUBSYSTEM_ROW_COUNT];
 extern const uint32_t qvoSubsystemStopOrder[QVO_SUBSYSTEM_ROW_COUNT];
 
-// The rows in use (tests may have replaced some), in start order.
-const qvoSubsystemRow* qvoSubsystemTable(int* count);
-
 int qvoSubsystemsInit(uint32_t mask);       // 0 or 1
 int qvoSubsystemsTerminate(uint32_t mask);  // the last stop function's result
-
-// Tests replace a row's functions to watch the order; null restores it.
-void qvoSubsystemOverride(uint32_t bit, qvoSubsystemStartFn start, qvoSubsystemStopFn stop);
-void qvoSubsystemRestoreAll();

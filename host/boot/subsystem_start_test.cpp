@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/boot/test/subsystem_start_access.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/thread_state.h"

@@ -24,6 +24,7 @@
 #include "module/engine/ext/ext_stubs.h"
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/test/engine_resets.h"
 
 class RealHostTest : public callbacks_test::HostTest {
  protected:
@@ -58,7 +59,7 @@ class RealHostTest : public callbacks_test::HostTest {
     qvoDeviceBlock().moduleVersionMinor = 0;
     HostTest::TearDown();
     qvoOSThreadStop();
-    qvoWindowHooksReset();
+    qvoWindowHooksGet() = qvoWindowHookDefaults;
   }
 
   // Yields as a game's frame loop does until `done` holds (five seconds at most).

@@ -57,9 +57,6 @@ void qvoDebugTraceFlush();
 
 // The font scale (clamped to 1-40), as property 4 without an error.
 void qvoDebugSetFontScale(int32_t scale);
-uint16_t qvoDebugGetErrorMode();
-// The quit time of the debug settings in ms (0 none), as last loaded.
-int32_t qvoDebugGetQuitTime();
 
 // The error dialog: leaves fullscreen and shows the dialog; the button's
 // result. With no display it writes the text to the debugger output and
@@ -86,9 +83,6 @@ struct qvoErrorDialogContent {
 // can be shown. The default shows a message box on the OS thread; tests
 // replace it (null restores the default).
 using qvoErrorDialogRunner = int32_t (*)(const qvoErrorDialogContent& content);
-void qvoErrorDialogSetRunner(qvoErrorDialogRunner runner);
-// The id of the button pressed last (1060 until one was pressed).
-int32_t qvoErrorDialogLastButton();
 
 // The text with every "Trevalon" (any case) replaced by the branded product
 // name; bounded by `size`.

@@ -14,6 +14,7 @@
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/debug/debug_platform.h"
+#include "host/core/debug/test/debug_access.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"
 #include "host/core/ext/ext_registry.h"

@@ -14,6 +14,7 @@
 #include "host/core/device/device_state_test_fixture.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
+#include "host/core/memory/test/memory_access.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/util/qvo_string.h"

@@ -6,8 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/dlheap/test/dl_heap_access.h"
 #include "host/core/memory/memory.h"
 #include "host/core/memory/memory_internal.h"
+#include "host/core/memory/test/memory_access.h"
 #include "host/core/system/state_blocks.h"
 
 namespace {

@@ -81,10 +81,6 @@ enum qvoMemoryErrorCode : int32_t {
   QVO_MEMORY_ERR_INVALID_STATE = 1002,
 };
 
-// Bytes of all heaps created since the Memory subsystem started, for the
-// loader's out-of-memory message.
-int64_t qvoMemoryTotalHeapBytes();
-
 int32_t qvoMemoryHeapCreate(int32_t id);
 int32_t qvoMemoryHeapDestroy(int32_t id, uint8_t refuseWhenNotEmpty);
 void* qvoMemoryHeapAddress(int32_t id);

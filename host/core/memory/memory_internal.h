@@ -64,6 +64,3 @@ inline int qvoMemorySizeForText(size_t size) { return size > INT32_MAX ? INT32_M
 // A failure the user should hear about: the error report, then a break
 // into an attached debugger.
 void qvoMemoryReportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// The loader heap's state, for its tests.
-qvoDlState* qvoLoaderHeapState();

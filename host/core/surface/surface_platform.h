@@ -37,7 +37,3 @@ void qvoSurfaceOffscreenUnlock_platform();
 int32_t qvoSurfaceBlit_platform();
 // Releases the binding and the off-screen image; safe when there is none.
 void qvoSurfaceScreenClose_platform();
-
-// For tests: what the window shows now, width x height pixels from its
-// top-left corner as 0xRRGGBB. 0, or 1 when it cannot be read.
-int32_t qvoSurfaceReadScreen_platform(uint32_t* pixels, int32_t width, int32_t height);

@@ -11,6 +11,7 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/surface/surface.h"
 #include "host/core/surface/surface_platform.h"
+#include "host/core/surface/test/surface_access.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"

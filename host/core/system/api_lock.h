@@ -21,4 +21,3 @@ void qvoApiLockRestore(int depth);
 
 // Stack switching disables the lock when the host runs single-threaded.
 void qvoApiLockSetDisabled(bool disabled);
-bool qvoApiLockIsDisabled();

@@ -30,7 +30,7 @@ class OutsideClose : public ::testing::Test {
   void TearDown() override {
     qvoWindowSetGameRunning(true);  // nothing stays kept for the next case
     qvoWindowSetGameRunning(false);
-    qvoWindowHooksReset();
+    qvoWindowHooksGet() = qvoWindowHookDefaults;
   }
 };
 

@@ -50,5 +50,3 @@ intptr_t qvoReadStringDialogHandle(qvoReadStringDialog* dialog, qvoWindow window
 // in `result` as UTF-8), 1 cancelled, -1 failure. `result` is zeroed first.
 int32_t qvoWindowReadStringDialog(const char* prompt, uint32_t flags, char* result, int32_t resultSize,
                                   const char* defaultText);
-// The dialog's window while one is open, else null.
-qvoWindow qvoWindowReadStringDialogWindow();

@@ -21,5 +21,3 @@ qvoWindowHooks& qvoWindowHooksGet() {
   static qvoWindowHooks hooks = qvoWindowHookDefaults;
   return hooks;
 }
-
-void qvoWindowHooksReset() { qvoWindowHooksGet() = qvoWindowHookDefaults; }

@@ -49,7 +49,6 @@ struct qvoWindowHooks {
 extern const qvoWindowHooks qvoWindowHookDefaults;
 
 qvoWindowHooks& qvoWindowHooksGet();
-void qvoWindowHooksReset();  // every hook back to its default
 
 // The window part's own defaults: a notification of the window extension
 // queued with the callback registry, and the display's current mode and

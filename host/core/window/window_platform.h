@@ -22,13 +22,11 @@ const char* qvoWindowLastError_platform();
 int qvoWindowDestroy_platform(qvoWindow window);
 bool qvoWindowIsLive_platform(qvoWindow window);
 qvoWindowProc qvoWindowProcedure_platform(qvoWindow window);
-qvoWindow qvoWindowParent_platform(qvoWindow window);
 // Direct children, at most `capacity` of them; their count.
 int qvoWindowChildren_platform(qvoWindow parent, qvoWindow* out, int capacity);
 
 // Shows or hides; whether the window was visible before.
 bool qvoWindowShow_platform(qvoWindow window, bool show);
-bool qvoWindowIsVisible_platform(qvoWindow window);
 // Restores a minimised or maximised window; 0 / 1.
 int qvoWindowRestore_platform(qvoWindow window);
 int qvoWindowMinimise_platform(qvoWindow window);
@@ -40,7 +38,6 @@ int qvoWindowMaximise_platform(qvoWindow window);
 int qvoWindowSetFullscreen_platform(qvoWindow window, const qvoDisplayMode* mode);
 // Input messages to a disabled window are dropped (a modal dialog's owner).
 int qvoWindowEnable_platform(qvoWindow window, bool enable);
-bool qvoWindowIsEnabled_platform(qvoWindow window);
 
 // The outer rectangle of a top-level window; 0 / 1.
 int qvoWindowGetRect_platform(qvoWindow window, int32_t* x, int32_t* y, int32_t* width, int32_t* height);

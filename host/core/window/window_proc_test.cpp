@@ -45,7 +45,7 @@ class WindowPart : public ::testing::Test {
   }
   void TearDown() override {
     qvoWindowStateReset();
-    qvoWindowHooksReset();
+    qvoWindowHooksGet() = qvoWindowHookDefaults;
     qvoApiLock();
     qvoThreadWaitAll();
     qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);

@@ -17,9 +17,11 @@
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/read_string_dialog.h"
+#include "host/core/window/test/window_access.h"
 #include "host/core/window/window_ext.h"
 #include "host/core/window/window_platform.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
+#include "host/stand_in/sdl_window/test/sdl_thread_check_access.h"
 
 namespace {
 

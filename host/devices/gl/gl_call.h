@@ -24,16 +24,12 @@ void* qvoGLEntryAfterBind(int entry);
 // call is already in progress (the second call is then refused).
 bool qvoGLCallBegin();
 void qvoGLCallEnd();
-bool qvoGLCallInProgress();
 // Clears the marker whatever holds it (the GL device's release).
 void qvoGLCallReset();
 
 // Runs body(context) on the private GL stack when stack switching is off,
 // else on the caller's own stack. The caller holds the in-use marker.
 void qvoGLRunOnGLStack(void (*body)(void*), void* context);
-
-// The top of the private stack, for tests that check where calls ran.
-const unsigned char* qvoGLStackBase();
 
 // What an entry that the configured version does not offer holds.
 inline void* qvoGLUnoffered() { return reinterpret_cast<void*>(&qvoReturnZero); }

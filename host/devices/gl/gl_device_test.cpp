@@ -22,9 +22,11 @@
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
+#include "host/core/window/test/window_access.h"
 #include "host/core/window/window_platform.h"
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/gl/test/gl_access.h"
 
 namespace {
 

@@ -45,7 +45,6 @@ enum qvoGLOffer : uint8_t {
   QVO_GL_OFFER_BOTH = 0x9,
 };
 bool qvoGLIsEntryAvailable(uint8_t mask);  // under the configured version
-uint8_t qvoGLEntryMask(int entry);
 
 // Each entry: null (not bound yet, or not found), the library's function,
 // or qvoReturnZero for an entry the configured version does not offer.
@@ -66,10 +65,3 @@ int32_t qvoGLBindCount();
 // The GL device's release: the bind count and the in-use marker back to 0.
 // The libraries stay loaded until the next binding replaces them.
 void qvoGLReleaseBinding();
-// The release, and the libraries closed and every entry emptied: the next
-// GL call binds from scratch (tests start from here).
-void qvoGLUnbind();
-
-// A path the libraries were loaded from by the last binding ("" when not
-// loaded).
-const char* qvoGLLoadedPath(int index);

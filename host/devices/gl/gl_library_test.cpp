@@ -16,6 +16,7 @@
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_device.h"
+#include "host/devices/gl/test/gl_access.h"
 
 namespace {
 

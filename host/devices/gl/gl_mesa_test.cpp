@@ -12,6 +12,7 @@
 #include "host/core/window/main_window.h"
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/gl/test/gl_access.h"
 
 namespace {
 

@@ -26,7 +26,6 @@ struct qvoAccelerometerSettings {
   int32_t scaleFactor;
   int32_t rotation;
 };
-qvoAccelerometerSettings qvoAccelerometerGetSettings();
 
 // The Accelerometer subsystem's start (0 or 1) and stop.
 int qvoAccelerometerInit();

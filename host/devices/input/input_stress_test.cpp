@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/devices/input/input_test_support.h"
+#include "host/devices/input/test/input_access.h"
 
 namespace input_test {
 namespace {

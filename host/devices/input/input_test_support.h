@@ -25,6 +25,7 @@
 #include "host/devices/input/accelerometer.h"
 #include "host/devices/input/keyboard.h"
 #include "host/devices/input/pointer.h"
+#include "host/devices/input/test/input_access.h"
 
 namespace input_test {
 
@@ -102,8 +103,8 @@ class InputTest : public callbacks_test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    qvoDeviceHooksReset();
-    qvoWindowHooksReset();
+    qvoDeviceHooksGet() = qvoDeviceHookDefaults;
+    qvoWindowHooksGet() = qvoWindowHookDefaults;
     qvoKeyboardLayoutResetForTest();
     g_surfaceWidth = 320;
     g_surfaceHeight = 480;
@@ -115,8 +116,8 @@ class InputTest : public callbacks_test::HostTest {
 
   void TearDown() override {
     qvoPointerSetSurfaceSizeSource(nullptr);
-    qvoDeviceHooksReset();
-    qvoWindowHooksReset();
+    qvoDeviceHooksGet() = qvoDeviceHookDefaults;
+    qvoWindowHooksGet() = qvoWindowHookDefaults;
     HostTest::TearDown();
   }
 

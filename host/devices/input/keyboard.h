@@ -111,11 +111,6 @@ bool qvoKeyboardLayoutValue(int32_t index, int32_t* value);
 // The code a configuration name gives (exact case, but single letters in
 // either case), 0 for none.
 int32_t qvoKeyCodeFromName(const char* name);
-// The virtual key a key's PC key sends (after translation), 0 for none.
-uint32_t qvoKeyVirtualKeyOf(int32_t key);
-
-// Test support: forget the layout values, as in a new process.
-void qvoKeyboardLayoutResetForTest();
 
 // The Keyboard subsystem's start (0 or 1) and stop.
 int qvoKeyboardInit();

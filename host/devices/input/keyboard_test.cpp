@@ -7,6 +7,7 @@
 #include "host/core/window/window_messages.h"
 #include "host/devices/input/input_test_support.h"
 #include "host/devices/input/keyboard_internal.h"
+#include "host/devices/input/test/input_access.h"
 
 namespace input_test {
 namespace {

@@ -77,9 +77,6 @@ void qvoPointerReleaseAll();
 // ---- the surface size behind PointCapTouchArea -----------------------------------------------
 // The drawing surface's width and height; false while there is none.
 using qvoPointerSurfaceSizeFn = bool (*)(int32_t* width, int32_t* height);
-// Tests set the source; null restores the default, the drawing surface's
-// device size.
-void qvoPointerSetSurfaceSizeSource(qvoPointerSurfaceSizeFn source);
 bool qvoPointerSurfaceSizeDefault(int32_t* width, int32_t* height);
 
 // The Pointer subsystem's start (0 or 1) and stop.

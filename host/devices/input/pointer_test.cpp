@@ -2,6 +2,7 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/devices/input/input_test_support.h"
+#include "host/devices/input/test/input_access.h"
 
 namespace input_test {
 namespace {

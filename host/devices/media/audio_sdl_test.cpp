@@ -13,6 +13,7 @@
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_test_support.h"
 #include "host/devices/sound/sound_platform.h"
+#include "host/devices/sound/test/sound_access.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "host/devices/media/media_sniff.h"
 #include "host/devices/media/media_test_support.h"
 #include "host/devices/sound/sound_output.h"
+#include "host/devices/sound/test/sound_access.h"
 
 namespace {
 

@@ -299,7 +299,6 @@ void qvoMediaDeviceList::Alloc(int32_t count) {
   if (slots_) Clear();
   slots_ = new (std::nothrow) qvoMediaDevice*[size_t(count)]();
   capacity_ = slots_ ? count : 0;
-  count_ = 0;
 }
 
 qvoMediaDevice* qvoMediaDeviceList::Get(int32_t index) const {
@@ -310,7 +309,6 @@ qvoMediaDevice* qvoMediaDeviceList::Get(int32_t index) const {
 qvoMediaDevice* qvoMediaDeviceList::Place(int32_t index, qvoMediaDevice* device) {
   delete slots_[index];
   slots_[index] = device;
-  if (device) ++count_;
   return device;
 }
 
@@ -331,5 +329,4 @@ void qvoMediaDeviceList::Clear() {
   }
   slots_ = nullptr;
   capacity_ = 0;
-  count_ = 0;
 }

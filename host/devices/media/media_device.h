@@ -115,14 +115,12 @@ class qvoMediaDeviceList {
   qvoMediaDevice* CreateVideoDevice(int32_t index);
   void Clear();
   int32_t Capacity() const { return capacity_; }
-  int32_t Count() const { return count_; }
 
  private:
   qvoMediaDevice* Place(int32_t index, qvoMediaDevice* device);
   qvoMediaKind kind_;
   qvoMediaDevice** slots_ = nullptr;
   int32_t capacity_ = 0;
-  int32_t count_ = 0;
 };
 
 // Made by the video part (host/devices/media/video_device.cpp).

@@ -50,10 +50,10 @@ class qvoSplashQueue {
   // Moves on as screens are done, yielding 10 ms a turn, until the last is
   // done or a quit is requested; then empties the queue.
   void Run();
-  size_t Count() const { return screens_.size(); }
   void Clear() { screens_.clear(); }
 
  private:
+  friend struct qvoSplashQueueTestAccess;
   void DrawFront();
   std::deque<std::unique_ptr<qvoISplashScreen>> screens_;
 };
@@ -62,8 +62,6 @@ qvoSplashQueue& qvoSplashQueueGet();
 // The application's screen, or null when neither a file nor a background
 // colour is configured.
 std::unique_ptr<qvoISplashScreen> qvoSplashCreateApp();
-// Tests: an empty queue and a boot hook that may run again.
-void qvoSplashResetForTest();
 
 // The boot's splash steps: the screens start, run before the game, and
 // advance while a yield waits.

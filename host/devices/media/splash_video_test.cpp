@@ -15,6 +15,8 @@
 #include "host/devices/media/media_test_hooks.h"
 #include "host/devices/media/media_test_support.h"
 #include "host/devices/media/splash.h"
+#include "host/devices/media/test/splash_access.h"
+#include "host/devices/sound/test/sound_access.h"
 
 namespace {
 
@@ -164,12 +166,12 @@ TEST_F(SplashTest, TheLoaderWaitsForTheMinimumTime) {
   ASSERT_EQ(qvoConfigSetString("qvo", "SplashScreenMinTime", "300"), 0);
   const auto started = std::chrono::steady_clock::now();
   hostCall([] { return qvoSplashStart(); });
-  EXPECT_EQ(qvoSplashQueueGet().Count(), 1u);
+  EXPECT_EQ(qvoSplashQueueTestAccess::Count(qvoSplashQueueGet()), 1u);
   hostCall([] { return qvoSplashAdvanceIfDone(); });
-  EXPECT_EQ(qvoSplashQueueGet().Count(), 1u) << "the last screen stays";
+  EXPECT_EQ(qvoSplashQueueTestAccess::Count(qvoSplashQueueGet()), 1u) << "the last screen stays";
   hostCall([] { return qvoSplashRunAll(); });
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
-  EXPECT_EQ(qvoSplashQueueGet().Count(), 0u);
+  EXPECT_EQ(qvoSplashQueueTestAccess::Count(qvoSplashQueueGet()), 0u);
   EXPECT_THAT(canvas_.pixels, ::testing::Each(::testing::Eq(0))) << "a screen without a file draws nothing";
 }
 
@@ -193,7 +195,7 @@ TEST_F(SplashTest, NothingConfiguredMeansNoScreen) {
   start();
   EXPECT_EQ(qvoSplashCreateApp(), nullptr);
   hostCall([] { return qvoSplashStart(); });
-  EXPECT_EQ(qvoSplashQueueGet().Count(), 0u);
+  EXPECT_EQ(qvoSplashQueueTestAccess::Count(qvoSplashQueueGet()), 0u);
 }
 
 }  // namespace

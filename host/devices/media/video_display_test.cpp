@@ -16,6 +16,7 @@
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_test_support.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
+#include "host/stand_in/sdl_window/test/sdl_thread_check_access.h"
 
 namespace {
 

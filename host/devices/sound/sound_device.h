@@ -18,7 +18,6 @@ qvoSoundMixer* qvoSoundGetMixer();
 
 // The device's ms clock (qvoTimerGetMs unless a test set another).
 uint64_t qvoSoundNow();
-void qvoSoundSetClockForTest(uint64_t (*clock)());
 
 // While output is stopped: mixes up to 100 ms of the time since the last
 // elapsed mix (nothing under 20 ms) into a scratch block, in chunks of 128

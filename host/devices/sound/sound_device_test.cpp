@@ -20,6 +20,8 @@
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_output.h"
 #include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_access.h"
+#include "host/devices/sound/test/sound_mixer_access.h"
 
 namespace {
 
@@ -465,7 +467,7 @@ TEST_F(SoundDeviceTest, AFullRingFailsTheCommandAndLeavesTheChannelFree) {
   EXPECT_GT(queued, 100);
   EXPECT_EQ(soundError(), (DeviceError{QVO_SOUND_ERR_TOO_MANY, 1, "Sound command ring full"}));
   EXPECT_GE(ManualClock::reads.load(), 20u) << "it waited about a second first";
-  EXPECT_TRUE(qvoSoundGetMixer()->Stalled());
+  EXPECT_TRUE(qvoSoundMixerTestAccess::Stalled(*qvoSoundGetMixer()));
 
   // From now on a full ring fails at once.
   const uint64_t reads = ManualClock::reads.load();

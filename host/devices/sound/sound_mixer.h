@@ -172,7 +172,6 @@ class qvoSoundMixer {
   bool StereoOutput() const { return stereoOutput_; }
   int32_t MasterVolume() const { return masterVolume_.load(); }
   int32_t FadeSteps() const { return fadeSteps_; }
-  bool Stalled() const { return stalled_.load(); }
   qvoSoundChannel* Channel(int32_t channel) const;
   // Held by whoever mixes (the fill thread or the tick); neither waits for it.
   std::mutex& ConsumerLock() { return consumerLock_; }
@@ -185,6 +184,7 @@ class qvoSoundMixer {
 
  private:
   friend struct qvoSoundChannel;
+  friend struct qvoSoundMixerTestAccess;
 
   void Apply(uint32_t command, int32_t channel, const uintptr_t* args);
   int32_t StepFor(int32_t rate) const;

@@ -28,7 +28,6 @@ void qvoSoundOutputStopThread();
 int32_t qvoSoundOutputGetRate();
 int32_t qvoSoundOutputGetChannels();
 bool qvoSoundOutputIsOpen();
-bool qvoSoundOutputThreadRunning();
 // A second source (music) added over the mixer's sound in every fill, also
 // while the mixer is halted; null removes it. The source must stay callable
 // for as long as the output may be open.

@@ -42,5 +42,3 @@ struct qvoSoundPlatform {
 const qvoSoundPlatform* qvoSoundBackEnd_platform();
 // The table in use: the test's, else the default.
 const qvoSoundPlatform* qvoSoundPlatformGet();
-// Tests: null restores the default.
-void qvoSoundPlatformSetForTest(const qvoSoundPlatform* platform);

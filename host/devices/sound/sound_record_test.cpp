@@ -15,6 +15,7 @@
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_access.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "host/devices/sound/sound_device.h"
 #include "host/devices/sound/sound_record.h"
 #include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_access.h"
 
 namespace {
 

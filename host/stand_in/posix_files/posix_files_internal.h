@@ -27,7 +27,5 @@ int qvoPosixSyncPath(const char* path, int flags);
 // The folder part of a path ("." for a bare name).
 std::string qvoPosixFolderOf(const std::string& path);
 
-// Every sync of this stand-in calls this function: fsync, or for tests one
-// that holds or fails it (null restores fsync). Set it while no sync runs.
+// Every sync of this stand-in calls this function: fsync, or a test's.
 using qvoPosixSyncFn = int (*)(int descriptor);
-void qvoPosixSetSyncForTest(qvoPosixSyncFn sync);

@@ -22,6 +22,7 @@
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/drives/file_errors.h"
 #include "host/stand_in/posix_files/posix_files_internal.h"
+#include "host/stand_in/posix_files/test/posix_sync_access.h"
 #include "host/test_support/temp_data_folder.h"
 
 namespace {

@@ -10,7 +10,5 @@
 
 // Counts and reports a call made off the OS thread.
 void qvoSdlCheckThread(const char* call);
-// Calls seen off the OS thread since the process started.
-uint32_t qvoSdlThreadViolations();
 
 #define QVO_SDL(call) (qvoSdlCheckThread(#call), call)

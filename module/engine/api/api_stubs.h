@@ -36,5 +36,3 @@ constexpr int kStubCount = 0
 // Reports the call of an unbound name once per name (through the debug
 // output when that is bound); the stub then answers 0.
 void QkApiReportUnboundCall(int slot);
-// Forgets which unbound calls were reported (tests).
-void QkApiResetUnboundReports();

@@ -71,6 +71,4 @@ class QkDzStreamCodec final : public QkDzCodec {
   bool counted_ = false;  // holds a share of the pool until shut down
 };
 
-// The pool allocator's state, for tests.
-int32_t QkDzStreamPoolFree();
 bool QkDzStreamPoolHolds(const void* block);

@@ -16,6 +16,7 @@
 #include "module/engine/dz/dz_test_fixture.h"
 #include "module/engine/ext/ext_stubs.h"
 #include "module/engine/qkcrt/crt_internal.h"
+#include "module/engine/test/engine_resets.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "module/engine/gl/gl_object_map.h"
 #include "module/engine/gl/gl_quad.h"
 #include "module/engine/gl/gl_settings.h"
-#include "module/engine/gl/gl_texture_probe.h"
+#include "module/engine/test/gl_texture_probe.h"
 #include "module/engine/gl/gl_texture_records.h"
 #include "module/engine/test/fixture_gl.h"
 

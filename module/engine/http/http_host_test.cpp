@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "module/engine/http/http_lookup.h"
+#include "module/engine/test/engine_resets.h"
 #include "module/engine/test/http_access.h"
 #include "tests/real_host/real_host_fixture.h"
 #include "tests/real_host/scripted_server.h"
@@ -76,11 +77,11 @@ class HttpHostTest : public RealHostTest {
  protected:
   void SetUp() override {
     RealHostTest::SetUp();
-    QkHttpLookupQueue::Reset();
+    QkHttpLookupQueueReset();
     qvoConfigSetString("connection", "httpconnecttimeout", "3000");
   }
   void TearDown() override {
-    QkHttpLookupQueue::Reset();
+    QkHttpLookupQueueReset();
     // Settings live in the host's store for the process.
     for (const char* name : {"usehttpproxy", "httpproxy", "httpproxyport", "httpproxiestoignore", "httpconnecttimeout"})
       qvoConfigSetString("connection", name, nullptr);

@@ -11,6 +11,7 @@
 
 #include "module/engine/http/http.h"
 #include "module/engine/http/http_lookup.h"
+#include "module/engine/test/engine_resets.h"
 #include "module/engine/test/http_access.h"
 #include "tests/real_host/real_host_fixture.h"
 #include "tests/real_host/scripted_server.h"
@@ -56,10 +57,10 @@ class HttpHostileTest : public RealHostTest {
  protected:
   void SetUp() override {
     RealHostTest::SetUp();
-    QkHttpLookupQueue::Reset();
+    QkHttpLookupQueueReset();
   }
   void TearDown() override {
-    QkHttpLookupQueue::Reset();
+    QkHttpLookupQueueReset();
     // Settings live in the host's store for the process.
     qvoConfigSetString("connection", "httpheadertimeout", nullptr);
     RealHostTest::TearDown();

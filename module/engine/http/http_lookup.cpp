@@ -103,7 +103,8 @@ void QkHttpLookupQueue::PopFirst() {
 
 void QkHttpLookupQueue::StartNextSoon() { qkapi::qvoTimerSetTimer(0, onTimer, &g_queue); }
 
-void QkHttpLookupQueue::Reset() {
+// For tests, which load the module once for many cases.
+void QkHttpLookupQueueReset() {
   while (Entry* entry = g_queue.first) {
     g_queue.first = entry->next;
     QkCrtFree(entry);

@@ -22,8 +22,6 @@ class QkHttpLookupQueue {
   static void PopFirst();
   // Starts the next lookup from the queue's timer.
   static void StartNextSoon();
-  // Forgets the lock and the entries (tests; the module keeps them for life).
-  static void Reset();
 
  private:
   static int32_t onTimer(void* systemData, void* userData);

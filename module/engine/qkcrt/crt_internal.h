@@ -13,7 +13,6 @@ namespace qkcrt::detail {
 
 // Whether the host's thread extension is present (probed once, quietly).
 bool threadsPresent();
-void resetThreadsProbe();
 
 // The global locks: 0 without the thread extension, and every section they
 // guard then runs unlocked.

@@ -11,6 +11,7 @@
 #include "module/engine/module_entry.h"
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/test/engine_resets.h"
 #include "module/engine/test/fake_host_app.h"
 #include "module/engine/test/fake_host_internal.h"
 

@@ -16,10 +16,7 @@ void QkMemInit(int bucketCount);
 // selector dropped, the base functions back in the record, "System" forgotten.
 void QkMemShutdown();
 void QkMemSetSelector(CQkMemBucketSelector* selector);
-CQkMemBucketSelector* QkMemGetSelector();
 void QkMemInstall();
-// "System" while the layer is installed, else null.
-CQkMemBucket* QkMemSystemBucket();
 
 // The table of the selector QkMemInit made; each answers 0, or 1 when
 // refused (reported) or when the layer is down.

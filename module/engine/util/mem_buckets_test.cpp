@@ -9,7 +9,9 @@
 #include <string>
 
 #include "module/engine/test/fixture.h"
+#include "module/engine/test/mem_buckets_access.h"
 #include "module/engine/test/memory_selector_access.h"
+#include "module/engine/test/util_access.h"
 #include "module/engine/util/mem_bucket_dl_buffer.h"
 #include "module/engine/util/memory_selector.h"
 #include "module/engine/util/util.h"

@@ -18,7 +18,6 @@ inline uint32_t QkHashStringNoCase(const char* text) { return qvoHashNameFolded(
 // releases both. A terminate without an init does nothing.
 void QkUtilInit();
 void QkUtilTerminate();
-int QkUtilInitCount();
 
 // One record of the class-factory table. Nothing in the module registers a
 // factory, so the table stays empty until it is released.
@@ -32,8 +31,6 @@ struct QkClassFactoryTable {
   int count;
   int capacity;
 };
-// The table while the layer is up, else null.
-const QkClassFactoryTable* QkUtilClassFactories();
 
 // ---- the serialiser (one file at a time) -------------------------------------------------
 constexpr int QK_SERIALISE_READ = 1;
@@ -45,8 +42,6 @@ bool QkSerialiseOpen(const char* path, int direction);
 // `buffer`; 8 bits with a stride of 1 are `count` bytes in one call.
 void QkSerialiseItems(void* buffer, int count, int bits, int stride);
 void QkSerialiseClose();
-// Bytes moved since the last open.
-int64_t QkSerialiseTotal();
 
 // Opens a file for the serialiser: a reading mode needs the file to exist
 // before the host is asked to open it. The search-path lists are empty in

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "module/engine/test/fixture.h"
+#include "module/engine/test/mem_buckets_access.h"
+#include "module/engine/test/util_access.h"
 #include "module/engine/util/mem_buckets.h"
 
 namespace {

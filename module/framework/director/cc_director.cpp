@@ -219,7 +219,6 @@ void CCDirector::popScene() {
 
 void CCDirector::end() { purgeRequested_ = true; }
 
-uint32_t CCDirector::getSceneCount() const { return scenes_->count(); }
 
 // ---- timing ----
 

@@ -94,7 +94,6 @@ class CCDirector : public CCObject, public TypeInfo {
   // The director purges itself on its next main-loop pass.
   void end();
   CCScene* getRunningScene() const { return runningScene_; }
-  uint32_t getSceneCount() const;
   bool isSendCleanupToScene() const { return sendCleanupToScene_; }
 
   // ---- timing ----
@@ -117,7 +116,6 @@ class CCDirector : public CCObject, public TypeInfo {
   CCSize getWinSizeInPixels() const;
   float getContentScaleFactor() const { return contentScaleFactor_; }
   // Tests only: nothing in the system changes the factor from 1.
-  void setContentScaleFactorForTesting(float factor) { contentScaleFactor_ = factor; }
   void setDepthTest(bool on);
   // Blending for premultiplied alpha, the depth test, the projection again
   // and a black clear colour.

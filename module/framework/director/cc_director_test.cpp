@@ -111,12 +111,12 @@ TEST_F(DirectorLogic, APushedSceneCoversTheRunningOneWhichComesBackWhenItIsPoppe
   director->pushScene(scene(&log, "B"));
   EXPECT_FALSE(director->isSendCleanupToScene());
   EXPECT_EQ(pass(), (Log{"A.exitStart", "A.exit", "B.enter", "B.enterDone", "B.draw"}));
-  EXPECT_EQ(director->getSceneCount(), 2u);
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 2u);
 
   director->popScene();
   EXPECT_TRUE(director->isSendCleanupToScene());
   EXPECT_EQ(pass(), (Log{"B.exitStart", "B.exit", "B.cleanup", "B gone", "A.enter", "A.enterDone", "A.draw"}));
-  EXPECT_EQ(director->getSceneCount(), 1u);
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 1u);
 }
 
 TEST_F(DirectorLogic, AReplacedSceneIsCleanedUpAndLetGo) {
@@ -124,7 +124,7 @@ TEST_F(DirectorLogic, AReplacedSceneIsCleanedUpAndLetGo) {
   pass();
   director->replaceScene(scene(&log, "C"));
   EXPECT_EQ(pass(), (Log{"A.exitStart", "A.exit", "A.cleanup", "A gone", "C.enter", "C.enterDone", "C.draw"}));
-  EXPECT_EQ(director->getSceneCount(), 1u);
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 1u);
 }
 
 TEST_F(DirectorLogic, ScenesOnEitherSideOfATransitionGetNoCallsFromTheDirector) {
@@ -145,7 +145,7 @@ TEST_F(DirectorLogic, ReplacingOnAnEmptyStackRunsTheScene) {
   director->startAnimation();
   director->replaceScene(scene(&log, "A"));
   EXPECT_EQ(pass(), (Log{"A.enter", "A.enterDone", "A.draw"}));
-  EXPECT_EQ(director->getSceneCount(), 1u);
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 1u);
 }
 
 TEST_F(DirectorLogic, PoppingTheLastSceneEndsTheDirectorAtTheNextPass) {

@@ -24,7 +24,6 @@ class CCScheduler : public CCObject {
   // Unschedules everything.
   ~CCScheduler() override;
 
-  void setTimeScale(float scale) { timeScale_ = scale; }
 
   // A timer for the selector on the target; a selector already scheduled
   // for the target only gets the new interval. `paused` applies to a target

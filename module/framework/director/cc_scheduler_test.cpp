@@ -280,10 +280,10 @@ TEST_F(SchedulerTest, TheTimeScaleScalesUpdatesAndTimers) {
   scheduler->scheduleUpdateForTarget(p, 0, false);
   scheduler->scheduleSelector(kTick, p, 0.0f, kCCRepeatForever, 0.0f, false);
   EXPECT_EQ(CCSchedulerTestAccess::getTimeScale(*scheduler), 1.0f);
-  scheduler->setTimeScale(0.25f);
+  CCSchedulerTestAccess::setTimeScale(*scheduler, 0.25f);
   frame(1.0f);
   EXPECT_EQ(frame(1.0f), (Log{"p.update 0.25", "p.tick 0.25"}));
-  scheduler->setTimeScale(2.0f);
+  CCSchedulerTestAccess::setTimeScale(*scheduler, 2.0f);
   EXPECT_EQ(frame(0.5f), (Log{"p.update 1", "p.tick 1"}));
 }
 

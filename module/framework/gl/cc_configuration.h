@@ -22,7 +22,6 @@ class CCConfiguration : public CCObject {
   bool supportsNPOT() const { return supportsNPOT_; }
   bool supportsBGRA8888() const { return supportsBGRA8888_; }
   // Tests only: Mesa lacks the extension name this system tests for.
-  void setSupportsBGRA8888ForTesting(bool supported) { supportsBGRA8888_ = supported; }
 
  private:
   friend struct CCConfigurationTestAccess;

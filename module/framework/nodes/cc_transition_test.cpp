@@ -3,6 +3,7 @@
 // dispatch switched off meanwhile, and what the screen shows.
 #include "module/framework/input/cc_touch_dispatcher.h"
 #include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_touch_dispatcher_access.h"
 #include "module/framework/test/cc_transition_scene_access.h"
 #include "module/framework/test/geometry_printers.h"
@@ -74,7 +75,7 @@ TEST_F(TransitionOnGL, AOneSecondFadeCoversAtHalfTimeAndSwitchesOnThePassAfterIt
   EXPECT_EQ(log, (Log{"A.exit", "B.enterDone", "A.cleanup", "A gone", "B.draw"}));
   EXPECT_TRUE(dispatching());
   EXPECT_TRUE(b->isRunning());
-  EXPECT_EQ(director->getSceneCount(), 1u);
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 1u);
 }
 
 TEST_F(TransitionOnGL, TheScreenShowsTheOldSceneThenTheFadeColourThenTheNewScene) {
@@ -140,7 +141,7 @@ TEST_F(TransitionOnGL, ASceneAskedForDuringAFadeFollowsItAndEveryOtherSceneLeave
   EXPECT_EQ(director->getRunningScene(), c);
   EXPECT_TRUE(c->isRunning());
   EXPECT_TRUE(dispatching());
-  EXPECT_EQ(director->getSceneCount(), 1u);
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 1u);
 }
 
 TEST_F(TransitionOnGL, AFadeNeedsASceneToGoTo) {

@@ -36,7 +36,6 @@ class CCEGLView : public CCEGLViewProtocol {
 
   // While blocked, every pointer and touch event is dropped.
   bool isInputBlocked() const { return inputBlocked_; }
-  void setInputBlocked(bool blocked) { inputBlocked_ = blocked; }
 
   // The host's events; the view is each one's user data. Each answers 0.
   static int32_t onButtonEvent(void* record, void* view);

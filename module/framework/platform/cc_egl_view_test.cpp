@@ -246,7 +246,7 @@ TEST_F(ViewTest, TheMouseIsOneTouch) {
   };
   makeView();
   for (const auto& c : cases) {
-    view->setInputBlocked(c.blocked);
+    CCEGLViewTestAccess::setInputBlocked(*view, c.blocked);
     take();
     for (const PointerEvent& e : c.events) send(e);
     EXPECT_EQ(take(), c.expected) << c.name;
@@ -280,7 +280,7 @@ TEST_F(ViewTest, FiveFingersAtMost) {
   app().touch(10, 1, 40, 0);
   app().touchMotion(20, 31, 2);
   EXPECT_EQ(take(), (Log{"ended 1 b0 (21,1) from (11,0)", "began 1 b0 (30,0)", "moved 1 b0 (31,2) from (30,0)"}));
-  view->setInputBlocked(true);
+  CCEGLViewTestAccess::setInputBlocked(*view, true);
   app().touch(12, 0, 0, 0);
   app().touchMotion(13, 0, 0);
   EXPECT_EQ(take(), Log{});

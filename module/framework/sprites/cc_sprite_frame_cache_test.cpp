@@ -9,6 +9,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_sprite_frame_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
@@ -213,7 +214,7 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndEverySheetCanBeLoadedAgain) {
 }
 
 TEST_F(SpriteFrameCacheTest, PointValuesArePixelsOverTheContentScaleFactor) {
-  CCDirector::shared()->setContentScaleFactorForTesting(2);
+  CCDirectorTestAccess::setContentScaleFactor(*CCDirector::shared(), 2);
   const CCSpriteFrame* frame =
       CCSpriteFrame::makeWithTexturePixels(nullptr, CCRect(10, 20, 64, 32), true, CCPoint(3, -4), CCSize(80, 40));
   EXPECT_TRUE(same(frame->getRect(), CCRect(5, 10, 32, 16)));

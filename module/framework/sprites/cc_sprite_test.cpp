@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/framework/gl/cc_draw_call_counter.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_sprite_access.h"
 #include "module/framework/test/cc_sprite_frame_access.h"
 #include "module/framework/test/geometry_printers.h"
@@ -61,7 +62,7 @@ TEST_F(SpriteOwnTest, TextureCoordinatesFollowRotationAndFlips) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    director->setContentScaleFactorForTesting(c.scale);
+    CCDirectorTestAccess::setContentScaleFactor(*director, c.scale);
     auto* sprite = hold(new CCSprite);
     sprite->initWithTexture(sheet);
     sprite->setFlipX(c.flipX);
@@ -95,7 +96,7 @@ TEST_F(SpriteOwnTest, ATrimmedFrameSitsAtItsOffsetAndFlippingMirrorsTheOffset) {
   EXPECT_TRUE(sprite->isFrameDisplayed(frame));
 
   // What the sprite shows, as a frame in pixels.
-  director->setContentScaleFactorForTesting(2);
+  CCDirectorTestAccess::setContentScaleFactor(*director, 2);
   const CCSpriteFrame* shown = sprite->displayFrame();
   EXPECT_EQ(CCSpriteFrameTestAccess::getRectInPixels(*shown), CCRect(0, 0, 8, 4));
   EXPECT_EQ(CCSpriteFrameTestAccess::getOffsetInPixels(*shown), CCPoint(2, -2));

@@ -12,6 +12,8 @@ struct CCConfigurationTestAccess {
   static bool supportsShareableVAO(const CCConfiguration& self) { return self.supportsShareableVAO_; }
   // The extension string as the driver gave it; null when it gave none.
   static const char* getGLExtensions(const CCConfiguration& self) { return self.glExtensions_; }
+  // Stands in for a driver that offers BGRA8888 textures, which Mesa does not.
+  static void setSupportsBGRA8888(CCConfiguration& self, bool supported) { self.supportsBGRA8888_ = supported; }
 };
 
 }  // namespace scene2d

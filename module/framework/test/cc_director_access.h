@@ -1,6 +1,7 @@
 // What tests read of CCDirector beyond its public face.
 #pragma once
 
+#include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 
 namespace scene2d {
@@ -14,6 +15,10 @@ struct CCDirectorTestAccess {
   static CCNode* getDrawCallsLabel(const CCDirector& self) { return self.drawCallsLabel_; }
   static float getSecondsPerFrame(const CCDirector& self) { return self.secondsPerFrame_; }
   static float getFrameRate(const CCDirector& self) { return self.frameRate_; }
+  // The depth of the scene stack.
+  static uint32_t getSceneCount(const CCDirector& self) { return self.scenes_->count(); }
+  // Stands in for a high-density window, which this host never reports.
+  static void setContentScaleFactor(CCDirector& self, float factor) { self.contentScaleFactor_ = factor; }
 };
 
 }  // namespace scene2d

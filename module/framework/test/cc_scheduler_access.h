@@ -7,6 +7,7 @@ namespace scene2d {
 
 struct CCSchedulerTestAccess {
   static float getTimeScale(const CCScheduler& self) { return self.timeScale_; }
+  static void setTimeScale(CCScheduler& self, float scale) { self.timeScale_ = scale; }
 };
 
 }  // namespace scene2d

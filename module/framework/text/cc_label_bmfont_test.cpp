@@ -214,13 +214,13 @@ TEST_F(LabelBMFontTest, AFontThatCannotBeLoadedMakesNoLabel) {
 }
 
 TEST_F(LabelBMFontTest, AContentScaleFactorOfTwoHalvesThePlacesInPoints) {
-  director->setContentScaleFactorForTesting(2.0f);
+  CCDirectorTestAccess::setContentScaleFactor(*director, 2.0f);
   CCLabelBMFont* half = label("ab");
   EXPECT_FLOAT_EQ(half->getContentSize().width, 10.0f);
   EXPECT_FLOAT_EQ(half->getContentSize().height, 10.0f);
   EXPECT_FLOAT_EQ(glyph(half, 1)->getPositionX(), 7.5f);
   EXPECT_FLOAT_EQ(CCSpriteTestAccess::getTextureRect(*glyph(half, 1)).size.width, 4.0f);
-  director->setContentScaleFactorForTesting(1.0f);
+  CCDirectorTestAccess::setContentScaleFactor(*director, 1.0f);
 }
 
 // ---- the description file ----

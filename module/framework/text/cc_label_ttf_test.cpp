@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_label_ttf_access.h"
 #include "module/framework/test/sprite_fixture.h"
 #include "module/framework/test/text_fixture.h"
@@ -108,7 +109,7 @@ TEST_F(LabelTTFTest, CreateCentresAndInitWithFontAlignsLeft) {
 
 TEST_F(LabelTTFTest, AContentScaleFactorOfTwoDoublesFontSizeAndDimensions) {
   CCLabelTTF* single = CCLabelTTF::createWithDimensions("ab", kMono, 20, CCSize(60, 30), kCCTextAlignmentLeft);
-  director->setContentScaleFactorForTesting(2.0f);
+  CCDirectorTestAccess::setContentScaleFactor(*director, 2.0f);
   CCLabelTTF* twice = CCLabelTTF::createWithDimensions("ab", kMono, 10, CCSize(30, 15), kCCTextAlignmentLeft);
   ASSERT_TRUE(single && twice);
   const CCTexture2D* a = single->getTexture();
@@ -119,7 +120,7 @@ TEST_F(LabelTTFTest, AContentScaleFactorOfTwoDoublesFontSizeAndDimensions) {
   // In points the label is half its pixels.
   EXPECT_FLOAT_EQ(twice->getContentSize().width, float(b->widthInPixels()) / 2.0f);
   EXPECT_FLOAT_EQ(twice->getContentSize().height, float(b->heightInPixels()) / 2.0f);
-  director->setContentScaleFactorForTesting(1.0f);
+  CCDirectorTestAccess::setContentScaleFactor(*director, 1.0f);
 }
 
 TEST_F(LabelTTFTest, ALabelWhoseTextCannotBeRenderedKeepsItsTexture) {

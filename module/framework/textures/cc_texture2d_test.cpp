@@ -7,6 +7,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_texture2d_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/texture_fixture.h"
@@ -175,7 +176,7 @@ TEST_F(Texture2DTest, AContentScaleFactorTurnsPixelsIntoPoints) {
   const std::vector<uint8_t> pixels(8 * 4 * 4, 0);
   CCTexture2D* texture = fromData(pixels.data(), kCCPixelFormatRGBA8888, 8, 4);
   CCDirector* director = CCDirector::shared();
-  director->setContentScaleFactorForTesting(2);
+  CCDirectorTestAccess::setContentScaleFactor(*director, 2);
   EXPECT_EQ(texture->getContentSize(), CCSize(4, 2));
   EXPECT_EQ(CCTexture2DTestAccess::getContentSizeInPixels(*texture), CCSize(8, 4));
   delete director;

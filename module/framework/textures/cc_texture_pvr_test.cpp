@@ -10,6 +10,7 @@
 
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/images/cc_image.h"
+#include "module/framework/test/cc_configuration_access.h"
 #include "module/framework/test/cc_texture2d_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/texture_fixture.h"
@@ -231,7 +232,7 @@ TEST_F(TexturePVRTest, BGRAWantsTheConfigurationsSupport) {
   EXPECT_EQ(load("bgra.pvr", test_pvr::v3(kBGRA, 2, 2, 1, solid(4))), nullptr);
   EXPECT_EQ(gl().count("glTexImage2D"), 0);
 
-  CCConfiguration::shared()->setSupportsBGRA8888ForTesting(true);
+  CCConfigurationTestAccess::setSupportsBGRA8888(*CCConfiguration::shared(), true);
   Bytes data;
   for (const Texel& t : kTexels) data.insert(data.end(), {t.b, t.g, t.r, t.a});
   for (const Bytes& file : {test_pvr::v2(0x1A, 2, 2, data), test_pvr::v3(kBGRA, 2, 2, 1, data)}) {

@@ -59,7 +59,7 @@ TEST_F(ScreenSceneTest, TheNextScreenComesThroughAFadeThroughBlackOfTheGivenTime
   EXPECT_EQ(fade->getInScene(), next);
   const ccColor4B& colour = CCTransitionFadeTestAccess::getFadeColor(*fade);
   EXPECT_EQ(colour.r + colour.g + colour.b, 0) << "through black";
-  EXPECT_EQ(director->getSceneCount(), 1u) << "the fade replaces the running screen";
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 1u) << "the fade replaces the running screen";
   settle();
   EXPECT_EQ(director->getRunningScene(), next);
 }
@@ -71,7 +71,7 @@ TEST_F(ScreenSceneTest, WithoutANextSceneTheRunningScreenStays) {
   EXPECT_EQ(CCDirectorTestAccess::getNextScene(*director), nullptr);
   frame();
   EXPECT_EQ(director->getRunningScene(), first);
-  EXPECT_EQ(director->getSceneCount(), 1u);
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 1u);
 }
 
 }  // namespace

@@ -104,7 +104,6 @@ void qvoDeviceResumeMedia();
 void qvoDevicePauseMediaDevices();
 void qvoDeviceResumeMediaDevices();
 bool qvoDevicePausePending();
-bool qvoDeviceMediaPaused();
 
 // The keyboard's volume keys.
 void qvoDeviceVolumeKey(bool up);
@@ -125,7 +124,6 @@ struct qvoDeviceWaitPlatform {
   uint64_t (*now)();
   int (*waitWake)(qvoSemaphore* wake, int32_t timeoutMs);
 };
-void qvoDeviceSetWaitPlatformForTest(const qvoDeviceWaitPlatform* platform);  // null restores
 
 // The full path of the host executable: 0, or 1 when it is not known.
 int qvoDeviceGetModulePath(char* buffer, size_t size);

@@ -14,6 +14,7 @@
 
 #include "host/core/api/device/device_api.h"
 #include "host/core/api/device/device_hooks.h"
+#include "host/core/api/device/test/device_api_access.h"
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/device/device_core.h"
 #include "host/core/system/api_lock.h"
@@ -78,7 +79,7 @@ class DeviceApiTest : public callbacks_test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    qvoDeviceHooksReset();
+    qvoDeviceHooksGet() = qvoDeviceHookDefaults;
     qvoDeviceHooksGet().socketPoll = countTick;
     g_ticks = 0;
     g_waits.clear();
@@ -87,7 +88,7 @@ class DeviceApiTest : public callbacks_test::HostTest {
 
   void TearDown() override {
     qvoDeviceSetWaitPlatformForTest(nullptr);
-    qvoDeviceHooksReset();
+    qvoDeviceHooksGet() = qvoDeviceHookDefaults;
     HostTest::TearDown();
   }
 

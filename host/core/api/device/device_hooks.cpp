@@ -4,5 +4,3 @@ qvoDeviceHooks& qvoDeviceHooksGet() {
   static qvoDeviceHooks hooks = qvoDeviceHookDefaults;
   return hooks;
 }
-
-void qvoDeviceHooksReset() { qvoDeviceHooksGet() = qvoDeviceHookDefaults; }

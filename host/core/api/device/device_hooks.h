@@ -46,4 +46,3 @@ struct qvoDeviceHooks {
 extern const qvoDeviceHooks qvoDeviceHookDefaults;
 
 qvoDeviceHooks& qvoDeviceHooksGet();
-void qvoDeviceHooksReset();  // every hook back to its default

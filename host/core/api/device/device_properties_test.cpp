@@ -40,7 +40,7 @@ class ScopedEnvironment {
 class DeviceProperties : public DeviceStateTest {
  protected:
   void TearDown() override {
-    qvoDeviceHooksReset();
+    qvoDeviceHooksGet() = qvoDeviceHookDefaults;
     DeviceStateTest::TearDown();
   }
   // The DEVICE error a call left, taken.

@@ -39,7 +39,6 @@ void qvoOSThreadAwaitLeftBehind();
 bool qvoOSThreadRunning();
 // Whether the caller is the OS thread.
 bool qvoOSThreadIsCurrent();
-uint32_t qvoOSThreadId();  // its kernel thread id, 0 while there is none
 
 // ---- posted calls ----------------------------------------------------------------------
 // The words are read as uintptr_t: pass pointers, uintptr_t or intptr_t.
@@ -100,4 +99,3 @@ int32_t qvoOSThreadInvoke(Body&& body, int32_t fallback = 0, bool* ran = nullptr
 // Replaces the wake-up of the OS thread (null restores it): returns 0 when
 // the wake-up was sent, else an error number.
 using qvoOSThreadWakeFn = int (*)();
-void qvoOSThreadSetWakeForTest(qvoOSThreadWakeFn wake);

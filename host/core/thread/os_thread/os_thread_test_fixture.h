@@ -20,6 +20,7 @@
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/os_thread/os_thread.h"
+#include "host/core/thread/os_thread/test/os_thread_access.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/window/window_hooks.h"
 
@@ -84,7 +85,7 @@ class OSThreadTest : public ::testing::Test {
     // clears the thread core that the thread's last steps still touch.
     qvoOSThreadAwaitLeftBehind();
     qvoOSThreadSetWakeForTest(nullptr);
-    qvoWindowHooksReset();
+    qvoWindowHooksGet() = qvoWindowHookDefaults;
     qvoErrorTakeParked();
   }
 };

@@ -15,8 +15,10 @@
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
+#include "host/core/system/test/api_lock_access.h"
 #include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/stack/stack_test_fixture.h"
+#include "host/core/thread/stack/test/stack_switch_access.h"
 #include "host/core/thread/threads/thread_core.h"
 
 namespace {

@@ -64,7 +64,6 @@ struct qvoStackSwitchRecord {
 // null when out of memory.
 qvoStackSwitchRecord* qvoStackThreadInit() noexcept;
 void qvoStackThreadTerminate() noexcept;
-qvoStackSwitchRecord* qvoStackThreadRecord() noexcept;
 
 // The calling thread runs host code that its application code entered
 // through a thunk: application code it calls goes back onto the

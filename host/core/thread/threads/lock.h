@@ -18,4 +18,3 @@ void qvoLockDestroy(qvoLock* lock);
 int qvoLockAcquire(qvoLock* lock, int32_t timeoutMs);
 // Leaves the lock when the calling thread owns it; does nothing otherwise.
 int qvoLockRelease(qvoLock* lock);
-bool qvoLockOwnedByCaller(const qvoLock* lock);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/core/system/semaphore.h"
+#include "host/core/thread/threads/test/thread_core_access.h"
 
 namespace {
 

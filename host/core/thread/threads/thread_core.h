@@ -113,7 +113,3 @@ void qvoThreadWaitResume(bool unlockApi);
 void qvoThreadDrainResume();
 
 // ---- thread-local slots ------------------------------------------------------------
-int32_t qvoThreadTlsAlloc();  // slot, or -1
-void qvoThreadTlsFree(int32_t slot);
-void qvoThreadTlsSet(int32_t slot, void* value);
-void* qvoThreadTlsGet(int32_t slot);

@@ -12,6 +12,7 @@
 #include "host/core/device/thread_state.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/system/state_blocks.h"
+#include "host/core/thread/threads/test/thread_core_access.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
 

@@ -30,8 +30,6 @@ int qvoTimerTerminate();
 // freed; the thread core calls them at attach and detach.
 void qvoTimerThreadInit();
 void qvoTimerThreadTerminate();
-// Lists that exist, in all threads.
-int32_t qvoTimerListCount();
 
 // ---- API ----------------------------------------------------------------------------------
 // Sets a one-shot timer `ms` from now; the same (function, userData) set

@@ -11,6 +11,7 @@
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/thread/clock/timer_clock.h"
+#include "host/core/thread/timers/test/timers_access.h"
 
 namespace {
 

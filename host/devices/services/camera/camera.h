@@ -103,8 +103,6 @@ struct qvoCameraCaptureScreen {
   void (*destroyButton)();
   void (*present)(const uint8_t* picture, int32_t width, int32_t height);  // 4 bytes per pixel
 };
-void qvoCameraCaptureSetScreenForTest(const qvoCameraCaptureScreen* screen);
-void qvoCameraCaptureResetCounterForTest();
 
 // The built-in extensions qvoCamera and qvoCameraCapture.
 extern const qvoExtBuiltin qvoCameraExtension;

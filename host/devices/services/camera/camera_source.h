@@ -37,11 +37,7 @@ using qvoCameraSourceFactory = qvoCameraSource* (*)();
 qvoCameraSource* qvoVideoInputAcquire();
 // One use less; the last deletes the instance.
 void qvoVideoInputRelease();
-int32_t qvoVideoInputUseCount();
 
 // This host's library: it lists the camera devices it can drive, none
 // without a capture back end.
 qvoCameraSource* qvoCameraSourceMakeHost();
-
-// ---- tests ---------------------------------------------------------------------------------------
-void qvoCameraSetSourceFactoryForTest(qvoCameraSourceFactory factory);  // null restores the host's

@@ -25,6 +25,7 @@
 #include "host/core/file/drives/drives.h"
 #include "host/core/system/subsystems.h"
 #include "host/devices/services/camera/camera_source.h"
+#include "host/devices/services/camera/test/camera_access.h"
 #include "host/test_support/temp_data_folder.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "host/core/memory/memory.h"
 #include "host/devices/services/crypto/bigint_internal.h"
 #include "host/devices/services/crypto/crypto.h"
+#include "host/devices/services/crypto/test/bigint_access.h"
 #include "host/devices/services/services_test_support.h"
 
 namespace {

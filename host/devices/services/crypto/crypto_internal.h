@@ -1,9 +1,8 @@
-// Inside views of the crypto device for its tests.
+// The random source of the crypto device.
 #pragma once
 
 #include <cstddef>
 
-// The OS random source: fills `size` bytes, false when it cannot. Null
-// restores the real one.
+// The OS random source, or a test's: fills `size` bytes, false when it
+// cannot.
 using cryptoRandomSourceFn = bool (*)(void* out, size_t size);
-void cryptoSetRandomSource(cryptoRandomSourceFn source);

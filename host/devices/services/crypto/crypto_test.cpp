@@ -11,6 +11,7 @@
 #include "host/core/memory/memory.h"
 #include "host/devices/services/crypto/crypto_internal.h"
 #include "host/devices/services/crypto/rsa_test_support.h"
+#include "host/devices/services/crypto/test/crypto_access.h"
 
 namespace {
 

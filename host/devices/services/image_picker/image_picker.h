@@ -65,7 +65,6 @@ bool qvoImagePickerDialog_platform(int32_t kind, bool multiple, std::vector<std:
 
 // ---- tests ---------------------------------------------------------------------------------------
 using qvoImagePickerDialogFn = bool (*)(int32_t kind, bool multiple, std::vector<std::string>* items);
-void qvoImagePickerSetDialogForTest(qvoImagePickerDialogFn dialog);  // null restores
 
 // The built-in extension qvoImagePicker.
 extern const qvoExtBuiltin qvoImagePickerExtension;

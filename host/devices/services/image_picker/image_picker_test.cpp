@@ -10,6 +10,7 @@
 
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
+#include "host/devices/services/image_picker/test/image_picker_access.h"
 #include "host/test_support/temp_data_folder.h"
 
 namespace {

@@ -61,11 +61,6 @@ int32_t qvoOSExecSpawnAndWait_platform(const std::vector<std::string>& argv, int
 // The desktop's opener of links.
 constexpr const char* QVO_OS_EXEC_LINK_OPENER = "xdg-open";
 
-// ---- tests ---------------------------------------------------------------------------------------
-void qvoOSExecSetWaitForTest(int32_t timeoutMs);  // 0 restores 30 s
-// Replaces the end of the application run after a command (null restores).
-void qvoOSExecSetExitForTest(void (*exitApplication)(int32_t code));
-
 // The built-in extensions qvoOSExec (under a second name too) and
 // qvoOSReadString.
 extern const qvoExtBuiltin qvoOSExecExtension;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/devices/services/os_exec/test/os_exec_access.h"
 #include "host/test_support/temp_data_folder.h"
 
 namespace {

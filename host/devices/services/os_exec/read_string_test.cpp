@@ -10,6 +10,7 @@
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/read_string_dialog.h"
+#include "host/core/window/test/window_access.h"
 #include "host/devices/services/os_exec/os_exec.h"
 
 namespace {

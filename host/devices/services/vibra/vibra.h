@@ -41,10 +41,6 @@ struct qvoVibraPlatform {
   uint64_t (*clockMs)();                                // the host's ms clock
   void (*moveWindowBy)(int32_t dx, int32_t dy);         // the main window, relative to where it is
 };
-void qvoVibraSetPlatformForTest(const qvoVibraPlatform* platform);  // null restores
-// Forgets the process-wide shake state (first tick, last step, step index).
-void qvoVibraResetShakeForTest();
-int qvoVibraShakeStepForTest();
 
 // The Vibra subsystem's start (0 or 1) and stop.
 int qvoVibraInit();

@@ -13,6 +13,7 @@
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/config/config.h"
 #include "host/core/system/subsystems.h"
+#include "host/devices/services/vibra/test/vibra_access.h"
 
 namespace {
 

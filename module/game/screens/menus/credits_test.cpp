@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/framework/nodes/cc_scene.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_label_ttf_access.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/menus/end_game_scene.h"
@@ -245,7 +246,7 @@ TEST_F(CreditsTest, AScreenPushedOverTheScrollingRollLeavesNothingAtTheEnd) {
   director->pushScene(OptionDialog::createScene());
   settle();
   ASSERT_NE(screen<OptionDialog>(), nullptr);
-  EXPECT_EQ(director->getSceneCount(), 2u) << "the credits wait below";
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 2u) << "the credits wait below";
   // The fixture's end purges the director; the roll's endless scroll must
   // not keep the covered credits alive past it.
 }

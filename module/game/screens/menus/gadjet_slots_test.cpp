@@ -243,7 +243,7 @@ TEST_F(GadjetSlotsTest, InTheShopATapHighlightsTheSlotAndScrollsToItsGadget) {
   EXPECT_EQ(GadjetSlotsTestAccess::selectedIndex(*panel), 0);
   EXPECT_TRUE(buttonShows(panel, kIcon2));
   EXPECT_EQ(scroller->requestedPage(), 1) << "the blaster's page";
-  EXPECT_EQ(CCDirector::shared()->getSceneCount(), 0u) << "no basket was opened";
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*CCDirector::shared()), 0u) << "no basket was opened";
   // Disabled, the button does nothing.
   panel->setSlotButtonsEnabled(false);
   panel->selectSlot(-1);
@@ -260,7 +260,7 @@ TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTh
   panel->setShopMode(true);
   panel->slotAt(0)->button->activate();
   EXPECT_FALSE(GadjetSlotsTestAccess::hasSelection(*panel));
-  ASSERT_EQ(director->getSceneCount(), 2u) << "the run stays below the basket";
+  ASSERT_EQ(CCDirectorTestAccess::getSceneCount(*director), 2u) << "the run stays below the basket";
   auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*director));
   ASSERT_NE(fade, nullptr);
   auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));

@@ -13,6 +13,7 @@
 #include "module/framework/menu/cc_menu_item.h"
 #include "module/framework/menu/cc_menu_item_sprite.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/screens/dialogs/shop_modal_dialog.h"
@@ -308,7 +309,7 @@ TEST_F(TricksWindowTest, TheGadgetSlotPushesTheBasketAndThePopRefreshesPanelAndC
   EXPECT_TRUE(GadjetSlotsTestAccess::isShopMode(*panel));
   panel->slotAt(0)->button->activate();
   settle();
-  EXPECT_EQ(director->getSceneCount(), 2u);
+  EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*director), 2u);
   const ShopBasket* basket = screen<ShopBasket>();
   ASSERT_NE(basket, nullptr);
   EXPECT_EQ(ShopBasketTestAccess::group(*basket), "GADGETS");

@@ -16,6 +16,7 @@
 #include "host/boot/subsystem_start.h"
 #include "host/test_support/temp_data_folder.h"
 #include "module/engine/http/http_lookup.h"
+#include "module/engine/test/engine_resets.h"
 #include "module/game/services/download/content_downloader.h"
 #include "module/game/services/download/down_loader.h"
 #include "module/game/services/download/download_content_delegate.h"
@@ -51,10 +52,10 @@ class DownLoaderHostTest : public RealHostTest {
   void SetUp() override {
     RealHostTest::SetUp();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
-    QkHttpLookupQueue::Reset();
+    QkHttpLookupQueueReset();
   }
   void TearDown() override {
-    QkHttpLookupQueue::Reset();
+    QkHttpLookupQueueReset();
     RealHostTest::TearDown();
   }
 

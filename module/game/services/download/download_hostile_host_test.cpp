@@ -21,6 +21,7 @@
 #include "host/test_support/temp_data_folder.h"
 #include "module/engine/dz/dz.h"
 #include "module/engine/http/http_lookup.h"
+#include "module/engine/test/engine_resets.h"
 #include "module/game/services/download/content_downloader.h"
 #include "module/game/services/download/download_content_delegate.h"
 #include "module/game/services/download/download_test_pack.h"
@@ -48,7 +49,7 @@ class HostileDownloadTest : public RealHostTest {
   void SetUp() override {
     RealHostTest::SetUp();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
-    QkHttpLookupQueue::Reset();
+    QkHttpLookupQueueReset();
     qvoConfigSetString("connection", "httpheadertimeout", "300");
     // Each second of the body must bring a kilobyte.
     qvoConfigSetString("connection", "downloadstallwindow", "1000");
@@ -56,7 +57,7 @@ class HostileDownloadTest : public RealHostTest {
   void TearDown() override {
     qvoConfigSetString("connection", "httpheadertimeout", nullptr);
     qvoConfigSetString("connection", "downloadstallwindow", nullptr);
-    QkHttpLookupQueue::Reset();
+    QkHttpLookupQueueReset();
     RealHostTest::TearDown();
   }
 

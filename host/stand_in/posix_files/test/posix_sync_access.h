@@ -1,0 +1,8 @@
+// The sync tests give the POSIX files stand-in in place of fsync.
+#pragma once
+
+#include "host/stand_in/posix_files/posix_files_internal.h"
+
+// Replaces fsync with one that holds or fails; null restores fsync. Set it
+// while no sync runs.
+void qvoPosixSetSyncForTest(qvoPosixSyncFn sync);

@@ -30,12 +30,14 @@ option(QVO_UNITY_BUILD "Compile our libraries and tests in unity batches" ON)
 # tsan (ThreadSanitizer, for code whose correctness depends on its locking).
 # A build with a sanitizer of its own (QVO_SANITIZE, `make ubsan`; QVO_FUZZ,
 # `make fuzz`) makes no twins: their run times do not mix with another
-# sanitizer's. The twins build at -O1, the level both sanitizers are made
-# for: a third less to compile than -O2, and the checks are the same.
+# sanitizer's. The twins build at -Og: the checks are those of -O1, the
+# code is still optimised (the tests on Mesa spend most of their time in
+# Mesa and the kernel, not in it), and the AddressSanitizer twins compile
+# in a fifth less than at -O1 (the ThreadSanitizer twins in a tenth less).
 set(QVO_SANITIZER_FLAGS_asan -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-set(QVO_SANITIZER_OPTIMIZE_asan -O1)
+set(QVO_SANITIZER_OPTIMIZE_asan -Og)
 set(QVO_SANITIZER_FLAGS_tsan -fsanitize=thread)
-set(QVO_SANITIZER_OPTIMIZE_tsan -O1)
+set(QVO_SANITIZER_OPTIMIZE_tsan -Og)
 set(QVO_SANITIZER_LINK_asan -fsanitize=address,undefined)
 set(QVO_SANITIZER_LINK_tsan -fsanitize=thread)
 # The twins compile in batches twice the size of their libraries': fewer

@@ -12,7 +12,8 @@ it checks through the public face, the node tree, or one
 `friend struct <Class>TestAccess` defined beside the tests.
 
 Files whose names hold "test" or "fixture", and folders named test,
-test_support, testdata or tests, are tests; files whose names hold "bench" and folders named bench
+test_support, testdata or tests, are tests (but for the host's shipped test
+extension); files whose names hold "bench" and folders named bench
 are benchmarks. Names are matched as words, so a name that production code
 uses anywhere (an override of a virtual the framework calls, a function whose
 address a table takes) is not listed.
@@ -37,6 +38,9 @@ HEADERS = ('.h', '.hpp')
 TEST_FOLDERS = {'test', 'test_support', 'testdata', 'tests', 'fixtures'}
 BENCH_FOLDERS = {'bench'}
 SKIPPED_FOLDERS = {'corpus', 'regressions'}
+# Shipped files whose names hold "test": the host's test extension is
+# loaded by games, so its callers are production code.
+SHIPPED_TEST_NAMED = {'host/core/thread/os_thread/test_ext.h', 'host/core/thread/os_thread/test_ext.cpp'}
 
 WORD = re.compile(r'[A-Za-z_]\w*')
 NOT_NAMES = {
@@ -50,6 +54,8 @@ SKIPPED_STATEMENTS = re.compile(r'^\s*(using|typedef|friend|template\s*<[^;]*>\s
 def kind_of(path):
     """'test', 'bench' or 'production' for a path relative to the root."""
     parts = path.split('/')
+    if path in SHIPPED_TEST_NAMED:
+        return 'production'
     if parts[0] == 'tests' or TEST_FOLDERS & set(parts[:-1]) or 'test' in parts[-1] or 'fixture' in parts[-1]:
         return 'test'
     if BENCH_FOLDERS & set(parts[:-1]) or 'bench' in parts[-1]:

@@ -45,6 +45,8 @@
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/tricks_window.h"
 #include "module/game/screens/test/screen_texts.h"
+#include "module/game/screens/test/track_loader_access.h"
+#include "module/game/screens/test/tricks_window_access.h"
 #include "module/game/screens/widgets/info_plate.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_file_writer.h"
@@ -212,12 +214,12 @@ TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   TricksWindow* window = layer->tricksWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->getParent(), layer);
-  EXPECT_EQ(window->pausedRun(), scene);
-  EXPECT_TRUE(window->isEmbedded());
-  EXPECT_TRUE(window->isFromSelection());
-  EXPECT_EQ(window->hostLayer(), static_cast<ModalDialogCallback*>(layer));
-  EXPECT_TRUE(window->trickNames().empty()) << "the track is not in the catalogue";
-  EXPECT_EQ(window->buttonMenu(), nullptr) << "embedded: no back or play";
+  EXPECT_EQ(TricksWindowTestAccess::pausedRun(*window), scene);
+  EXPECT_TRUE(TricksWindowTestAccess::isEmbedded(*window));
+  EXPECT_TRUE(TricksWindowTestAccess::isFromSelection(*window));
+  EXPECT_EQ(TricksWindowTestAccess::hostLayer(*window), static_cast<ModalDialogCallback*>(layer));
+  EXPECT_TRUE(TricksWindowTestAccess::trickNames(*window).empty()) << "the track is not in the catalogue";
+  EXPECT_EQ(TricksWindowTestAccess::buttonMenu(*window), nullptr) << "embedded: no back or play";
   // The layer switched the window's controls on and kept the keys.
   EXPECT_TRUE(window->isTouchEnabled());
   EXPECT_FALSE(window->isKeypadEnabled());
@@ -237,7 +239,7 @@ TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
   GameSettings::instance()->setTrackName("CITY_1");
   GameCatalogue::destroy();  // the scene's own pause layer read it without the file
   PauseLayer* layer = makeLayer();
-  EXPECT_EQ(layer->tricksWindow()->trickNames(), (std::vector<std::string>{"flip", "roll"}));
+  EXPECT_EQ(TricksWindowTestAccess::trickNames(*layer->tricksWindow()), (std::vector<std::string>{"flip", "roll"}));
 }
 
 TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheScene) {
@@ -247,12 +249,12 @@ TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheSc
   scene->setKeypadEnabled(true);
   // A gadget equipped since the layer was built shows once it opens.
   UserRecord::current()->setGadgets({GadgetEntry{"GADGET_FORCEBLASTER", 0}});
-  ASSERT_TRUE(layer->tricksWindow()->gadgetPanel()->getEquippedNames().empty());
+  ASSERT_TRUE(TricksWindowTestAccess::gadgetPanel(*layer->tricksWindow())->getEquippedNames().empty());
   layer->setVisible(true);
   EXPECT_TRUE(layer->isVisible());
   EXPECT_FALSE(scene->isKeypadEnabled());
   EXPECT_TRUE(layer->isKeypadEnabled());
-  EXPECT_EQ(layer->tricksWindow()->gadgetPanel()->getEquippedNames(),
+  EXPECT_EQ(TricksWindowTestAccess::gadgetPanel(*layer->tricksWindow())->getEquippedNames(),
             (std::vector<GadgetEntry>{{"GADGET_FORCEBLASTER", 0}}));
   EXPECT_EQ(mixer().calls, std::vector<std::string>{"pauseAll"});
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"pause"});
@@ -492,8 +494,8 @@ TEST_F(PauseLayerTest, LeavingForTheTrackSelectionStopsTheMusicAndFadesToTheLoad
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"stop"});
   TrackLoader* loader = loaderAhead();
   ASSERT_NE(loader, nullptr);
-  EXPECT_TRUE(loader->purges());
-  EXPECT_EQ(loader->mode(), kLoadTrackSelection);
+  EXPECT_TRUE(TrackLoaderTestAccess::purges(*loader));
+  EXPECT_EQ(TrackLoaderTestAccess::mode(*loader), kLoadTrackSelection);
   auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*CCDirector::shared()));
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);

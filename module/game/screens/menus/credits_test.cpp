@@ -11,6 +11,8 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/menus/end_game_scene.h"
 #include "module/game/screens/menus/option_dialog.h"
+#include "module/game/screens/test/credits_access.h"
+#include "module/game/screens/test/end_game_scene_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/widgets/run_container.h"
@@ -81,8 +83,8 @@ TEST_F(CreditsTest, TheFileGivesTheCaptionAndTheEntriesInOrder) {
 TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
   Credits* credits = open();
   ASSERT_NE(credits, nullptr);
-  EXPECT_EQ(credits->fileName(), "credits_eng.xml");
-  RunContainer* roll = credits->roll();
+  EXPECT_EQ(CreditsTestAccess::fileName(*credits), "credits_eng.xml");
+  RunContainer* roll = CreditsTestAccess::roll(*credits);
   // Headline: 1 + 2; titled: 1 + 2; strings: 1 + 2.
   EXPECT_EQ(roll->rows(), 9);
   const float w = 1024, h = 768;
@@ -123,7 +125,7 @@ TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
 
 TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {
   Credits* credits = open();
-  RunContainer* roll = credits->roll();
+  RunContainer* roll = CreditsTestAccess::roll(*credits);
   const int before = roll->rows();
   roll->addEntry("Short", {"a"});
   EXPECT_EQ(roll->rows(), before + 2);
@@ -136,7 +138,7 @@ TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {
 }
 
 TEST_F(CreditsTest, AWholeRollWatchedUntouchedEarnsHypnoticOnce) {
-  RunContainer* roll = open()->roll();
+  RunContainer* roll = CreditsTestAccess::roll(*open());
   frames(30);
   EXPECT_GT(roll->textNode()->getPositionY(), 20) << "it scrolls up at 50 a second";
   EXPECT_EQ(hypnotic(), 0);
@@ -149,17 +151,17 @@ TEST_F(CreditsTest, AWholeRollWatchedUntouchedEarnsHypnoticOnce) {
 
 TEST_F(CreditsTest, AWheelStepOrADragBeforeTheWrapKeepsHypnoticAwayUntilReopened) {
   for (int button : {3, 0}) {
-    RunContainer* roll = open()->roll();
+    RunContainer* roll = CreditsTestAccess::roll(*open());
     click(500, 400, button);
     wrap(roll);
     EXPECT_EQ(hypnotic(), 0) << "button " << button;
   }
-  wrap(open()->roll());
+  wrap(CreditsTestAccess::roll(*open()));
   EXPECT_EQ(hypnotic(), 1);
 }
 
 TEST_F(CreditsTest, TheWheelMovesFortyWithinItsLimits) {
-  RunContainer* roll = open()->roll();
+  RunContainer* roll = CreditsTestAccess::roll(*open());
   roll->stopScrolling();
   roll->textNode()->setPositionY(100);
   click(500, 400, 3);
@@ -176,7 +178,7 @@ TEST_F(CreditsTest, TheWheelMovesFortyWithinItsLimits) {
 }
 
 TEST_F(CreditsTest, ADragMovesTheRollWithTheMouseAndScrollingGoesOnAfterIt) {
-  RunContainer* roll = open()->roll();
+  RunContainer* roll = CreditsTestAccess::roll(*open());
   roll->textNode()->setPositionY(100);
   app().button(0, 1, 500, 400);
   frame();
@@ -213,7 +215,7 @@ TEST_F(CreditsTest, LeavingGoesToTheRunsScreenWhenItsCompletedByteIsSet) {
     const EndGameScene* runEnd = screen<EndGameScene>();
     ASSERT_EQ(runEnd != nullptr, c.toRun) << c.completed;
     if (runEnd) {
-      EXPECT_EQ(runEnd->result().points, 1234);
+      EXPECT_EQ(EndGameSceneTestAccess::result(*runEnd).points, 1234);
     }
     EXPECT_EQ(screen<OptionDialog>() != nullptr, !c.toRun) << c.completed;
   }
@@ -223,9 +225,9 @@ TEST_F(CreditsTest, WithoutItsFileTheRollIsEmpty) {
   host().files.erase("credits_eng.xml");
   Credits* credits = open();
   ASSERT_NE(credits, nullptr);
-  EXPECT_EQ(credits->roll()->rows(), 0);
-  EXPECT_EQ(labels(credits->roll()).size(), 1u) << "only the caption";
-  wrap(credits->roll());
+  EXPECT_EQ(CreditsTestAccess::roll(*credits)->rows(), 0);
+  EXPECT_EQ(labels(CreditsTestAccess::roll(*credits)).size(), 1u) << "only the caption";
+  wrap(CreditsTestAccess::roll(*credits));
   EXPECT_EQ(hypnotic(), 1);
 }
 
@@ -234,7 +236,7 @@ TEST_F(CreditsTest, ARussianTableReadsTheRussianFile) {
   Localization::instance()->setLanguage(0);
   Credits* credits = open();
   ASSERT_NE(credits, nullptr);
-  EXPECT_EQ(credits->fileName(), "credits_rus.xml");
+  EXPECT_EQ(CreditsTestAccess::fileName(*credits), "credits_rus.xml");
 }
 
 TEST_F(CreditsTest, AScreenPushedOverTheScrollingRollLeavesNothingAtTheEnd) {

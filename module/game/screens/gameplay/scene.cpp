@@ -380,8 +380,6 @@ void Scene::createBodies() {
   if (player && main) botMarker_ = std::make_unique<BotMarker>(player, firstActiveBot(), main->node(), this);
 }
 
-void Scene::runWorld(std::unique_ptr<TrackWorld> world) { world_ = std::move(world); }
-
 void Scene::placeCoins() { distributeCoins(world_->coinTarget(), world_->coinRunners()); }
 
 void Scene::deleteBodies() {

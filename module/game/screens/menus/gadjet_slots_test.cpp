@@ -33,6 +33,7 @@
 #include "module/framework/text/text_bitmap_renderer.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/menus/shop_basket.h"
+#include "module/game/screens/test/horizontal_scroller_access.h"
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/user_record.h"
@@ -240,7 +241,7 @@ TEST_F(GadjetSlotsTest, InTheShopATapHighlightsTheSlotAndScrollsToItsGadget) {
   EXPECT_TRUE(panel->hasSelection());
   EXPECT_EQ(panel->selectedIndex(), 0);
   EXPECT_TRUE(buttonShows(panel, kIcon2));
-  EXPECT_EQ(scroller->requestedPage(), 1) << "the blaster's page";
+  EXPECT_EQ(HorizontalScrollerTestAccess::requestedPage(*scroller), 1) << "the blaster's page";
   EXPECT_EQ(CCDirector::shared()->getSceneCount(), 0u) << "no basket was opened";
   // Disabled, the button does nothing.
   panel->setSlotButtonsEnabled(false);

@@ -14,6 +14,8 @@
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/tricks_window.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/horizontal_scroller_access.h"
+#include "module/game/screens/test/modal_dialog_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
@@ -68,7 +70,7 @@ TEST_F(SelectTrackTest, TheScrollersHoldTheLocationsTracksWithTheirLocationNumbe
   EXPECT_FALSE(plate("DT_1")->locked);
   EXPECT_TRUE(plate("DT_3")->locked);
   EXPECT_EQ(std::string(plate("DT_1")->caption->getString()), "First ");
-  EXPECT_EQ(std::string(tracks->storyScroller()->titleLabel()->getString()), "Downtown  ");
+  EXPECT_EQ(std::string(HorizontalScrollerTestAccess::titleLabel(*tracks->storyScroller())->getString()), "Downtown  ");
   EXPECT_EQ(tracks->storyScroller()->mode(), HorizontalScroller::kTrackList);
   const std::vector<std::string> texts = screenkit::visibleTexts(tracks);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Options "), texts.end()) << "the top label's key";
@@ -110,7 +112,7 @@ TEST_F(SelectTrackTest, TheThirdLocationsBonusTabShowsComingSoonAndKeepsTheStory
   tracks->bonusTab()->activate();
   ASSERT_EQ(dialogs().size(), 1u);
   EXPECT_EQ(dialogs().front()->getZOrder(), 10);
-  EXPECT_EQ(std::string(dialogs().front()->subtitleLabel()->getString()), "Coming soon ");
+  EXPECT_EQ(std::string(ModalDialogTestAccess::subtitleLabel(*dialogs().front())->getString()), "Coming soon ");
   EXPECT_TRUE(tracks->storyShown());
   EXPECT_FALSE(tracks->playItem()->isEnabled());
   dialogs().front()->onCloseButton(nullptr);

@@ -24,9 +24,13 @@
 #include "module/game/screens/menus/shop_basket.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/horizontal_scroller_access.h"
+#include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/test/node_search.h"
+#include "module/game/screens/test/pause_layer_access.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/shop_modal_dialog_access.h"
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
@@ -164,7 +168,7 @@ TEST_F(TricksWindowTest, FourOrMoreTricksGoIntoTheScrollerInCatalogueOrderOnItsT
   EXPECT_FLOAT_EQ(scroller->getPositionX(), 512);
   EXPECT_FLOAT_EQ(scroller->getPositionY(), 384 - 0.75f * 168 * 1.35f);
   EXPECT_EQ(scroller->mode(), 2);
-  EXPECT_EQ(scroller->groupCode(), 9);
+  EXPECT_EQ(HorizontalScrollerTestAccess::groupCode(*scroller), 9);
   frames(30);  // the move to the third page
   ASSERT_EQ(scroller->currentPlateName(), "DIVE");
   // Catalogue order, the foreign name left out (the centred page is not
@@ -229,8 +233,8 @@ TEST_F(TricksWindowTest, AnOwnedPlateOnlyPulsesOnATapAndAnotherOpensThePurchaseE
     EXPECT_EQ(dialog != nullptr, c.dialog);
     if (dialog) {
       EXPECT_EQ(dialog->getZOrder(), 10);
-      EXPECT_EQ(dialog->captionLabel()->getString(), std::string("Roll "));
-      EXPECT_EQ(dialog->priceLabel()->getString(), std::string("100 "));
+      EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*dialog)->getString(), std::string("Roll "));
+      EXPECT_EQ(ShopModalDialogTestAccess::priceLabel(*dialog)->getString(), std::string("100 "));
       EXPECT_FALSE(w->isTouchEnabled()) << "the window's controls are off behind it";
       EXPECT_FALSE(w->buttonMenu()->isTouchEnabled());
       key(kKeyEsc);
@@ -252,7 +256,7 @@ TEST_F(TricksWindowTest, BuyingATrickWritesItAndItsPriceInOneSaveAndTheCounterRu
   setCoins(150);
   TricksWindow* w = open({"ROLL"});
   frames(120);  // the plate's counter settles on 150
-  ASSERT_EQ(w->infoPlate()->shown(), 150);
+  ASSERT_EQ(InfoPlateTestAccess::shown(*w->infoPlate()), 150);
   const size_t before = screenkit::recordSaves();
   const CCPoint plate = onWindow(512, 276);
   press(plate);
@@ -272,9 +276,9 @@ TEST_F(TricksWindowTest, BuyingATrickWritesItAndItsPriceInOneSaveAndTheCounterRu
   EXPECT_EQ(bought.titleLabel->getColor().g, 204);
   frames(3);
   EXPECT_GT(w->plateSprites()[0]->getScale(), 1.01f) << "the plate pulses";
-  EXPECT_LT(w->infoPlate()->shown(), 150) << "the counter runs down";
+  EXPECT_LT(InfoPlateTestAccess::shown(*w->infoPlate()), 150) << "the counter runs down";
   frames(120);
-  EXPECT_EQ(w->infoPlate()->shown(), 50);
+  EXPECT_EQ(InfoPlateTestAccess::shown(*w->infoPlate()), 50);
   EXPECT_TRUE(w->isKeypadEnabled());
 }
 
@@ -286,8 +290,8 @@ TEST_F(TricksWindowTest, TheScrollersChoiceOpensTheDialogWithTheTruncatedPrice) 
   w->openPurchaseDialog("SPIN", "Spin ", "", "trick_spin.png", 70.9f, false);
   ShopModalDialog* dialog = dialogOf(w);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->priceLabel()->getString(), std::string("70 "));
-  EXPECT_EQ(dialog->captionLabel()->getString(), std::string("Spin "));
+  EXPECT_EQ(ShopModalDialogTestAccess::priceLabel(*dialog)->getString(), std::string("70 "));
+  EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*dialog)->getString(), std::string("Spin "));
   EXPECT_FALSE(scroller->isTouchEnabled()) << "the scroller is off behind the dialog";
   key(kKeyEnter);
   frame();
@@ -317,7 +321,7 @@ TEST_F(TricksWindowTest, TheGadgetSlotPushesTheBasketAndThePopRefreshesPanelAndC
   settle();
   ASSERT_EQ(screen<TricksWindow>(), w);
   EXPECT_EQ(panel->getEquippedNames(), (std::vector<GadgetEntry>{{"GADGET_FORCEBLASTER", 0}}));
-  EXPECT_EQ(InfoPlate::lastShownCoins(), 321);
+  EXPECT_EQ(InfoPlateTestAccess::lastShownCoins(), 321);
   EXPECT_TRUE(w->isKeypadEnabled());
 }
 
@@ -368,7 +372,7 @@ TEST_F(TricksWindowTest, EmbeddedInThePauseLayerItHasNoBackgroundOrButtonsAndLea
   scene->addChild(game);
   run(scene);
   pause->setVisible(true);
-  TricksWindow* w = pause->tricksWindow();
+  TricksWindow* w = PauseLayerTestAccess::tricksWindow(*pause);
   ASSERT_TRUE(w->isEmbedded());
   EXPECT_EQ(w->buttonMenu(), nullptr);
   EXPECT_EQ(screenkit::labelWith(w, "Play "), nullptr);

@@ -23,7 +23,6 @@ using namespace scene2d;
 namespace {
 
 InfoPlate* g_current = nullptr;
-int32_t g_lastShownCoins = -1;
 constexpr int32_t kLargeChangeDivisor = 32;
 constexpr int32_t kSmallChange = 500;
 constexpr size_t kRoomyText = 6;
@@ -47,8 +46,7 @@ void place(CCNode* node, float x, float y) {
 }  // namespace
 
 InfoPlate* InfoPlate::current() { return g_current; }
-int32_t InfoPlate::lastShownCoins() { return g_lastShownCoins; }
-void InfoPlate::resetLastShownCoins() { g_lastShownCoins = -1; }
+int32_t InfoPlate::lastShownCoins_ = -1;
 
 InfoPlate::InfoPlate(ModalDialogCallback* owner) : owner_(owner) { g_current = this; }
 
@@ -87,7 +85,7 @@ bool InfoPlate::init() {
 void InfoPlate::buildLayout() {
   step_ = 10;
   up_ = true;
-  if (g_lastShownCoins == -1) g_lastShownCoins = profileCoins();
+  if (lastShownCoins_ == -1) lastShownCoins_ = profileCoins();
 
   CCSpriteFrameCache::shared()->addFramesWithFile(("info_plate_content" + suffix_ + ".plist").c_str());
   batch_ = CCSpriteBatchNode::create(("info_plate_content" + suffix_ + ".png").c_str(), 29);
@@ -135,7 +133,7 @@ void InfoPlate::buildLayout() {
 
   target_ = shown_ = profileCoins();
   relayout();
-  if (g_lastShownCoins != target_) startCoinCount(target_ - g_lastShownCoins);
+  if (lastShownCoins_ != target_) startCoinCount(target_ - lastShownCoins_);
 }
 
 void InfoPlate::relayout() {
@@ -156,8 +154,8 @@ void InfoPlate::setCoinsText(int32_t coins) {
 
 void InfoPlate::startCoinCount(int32_t delta) {
   up_ = delta > 0;
-  shown_ = g_lastShownCoins;
-  g_lastShownCoins = profileCoins();
+  shown_ = lastShownCoins_;
+  lastShownCoins_ = profileCoins();
   target_ = shown_ + delta;
   if (std::abs(delta) <= kSmallChange) step_ = delta < 0 ? -10 : 10;
   else step_ = delta / kLargeChangeDivisor;
@@ -181,8 +179,8 @@ void InfoPlate::stepCoinCount() {
 
 void InfoPlate::refreshCoins() {
   const int32_t coins = profileCoins();
-  if (coins != g_lastShownCoins) {
-    startCoinCount(coins - g_lastShownCoins);
+  if (coins != lastShownCoins_) {
+    startCoinCount(coins - lastShownCoins_);
   } else {
     setCoinsText(coins);
     relayout();

@@ -139,8 +139,8 @@ class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
 
   void buildBars(float& worldScale);
   void buildButtons(float s, float k);
-  scene2d::MenuItemSpriteAnimated* makeButton(const char* textKey, const char* hotKey, const char* image,
-                                              void (Scene::*action)(scene2d::CCObject*), float x);
+  struct HudButton;
+  scene2d::MenuItemSpriteAnimated* makeButton(const HudButton& spec);
   void buildDebugTools();
   void placeCoins();
   // Both buttons shown or hidden, and enabled or not.

@@ -14,8 +14,10 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
+#include "module/game/screens/widgets/info_plate_layout.h"
 #include "module/game/services/player/user_record.h"
 
 using namespace scene2d;
@@ -39,7 +41,7 @@ int32_t profileRating() {
 
 std::string numberText(int32_t value) { return std::to_string(value) + " "; }
 
-void place(CCNode* node, float x, float y) {
+void moveTo(CCNode* node, float x, float y) {
   if (node) node->setPosition(CCPoint(x, y));
 }
 
@@ -98,18 +100,19 @@ void InfoPlate::buildLayout() {
   const float g = graphicsScale_;
   originX_ = width_ / 2 + 690 / g;
   originY_ = height_ / 2 + 740 / g;
-  auto icon = [&](const char* base, int z, float x) {
-    CCSprite* sprite = screenFrameSprite(base + suffix_ + ".png");
-    if (!sprite) return sprite;
-    sprite->setScaleX(1.2f);
-    sprite->setScaleY(1.2f * k);
-    sprite->setPosition(CCPoint(x, originY_));
-    addIfAny(batch_, sprite, z);
-    return sprite;
-  };
-  background_ = icon("InfoPlate_BG", -1, isScreen1136x640() ? originX_ : originX_ - 8 / g);
-  star_ = icon("InfoPlate_star_btn", 0, originX_ - 410 / g);
-  money_ = icon("InfoPlate_money_btn", 1, originX_ - 112 / g);
+  CCNode* const sheets[] = {batch_};
+  const PlacedSprites pictures =
+      place(infoPlatePictures(), {CCSize(width_, height_), g, suffix_, sheets, nullptr, CCPoint(originX_, originY_)});
+  background_ = pictures["background"];
+  star_ = pictures["star"];
+  money_ = pictures["money"];
+  for (CCSprite* icon : {background_, star_, money_})
+    if (icon) {
+      icon->setScaleX(1.2f);
+      icon->setScaleY(1.2f * k);
+    }
+  // The narrow screen's plate sits on the anchor itself.
+  if (background_ && isScreen1136x640()) background_->setPositionX(originX_);
 
   rating_ = screenLabel(numberText(profileRating()), 30);
   if (rating_) {
@@ -142,10 +145,10 @@ void InfoPlate::relayout() {
   if (n <= kRoomyText) return;
   const float g = graphicsScale_;
   const float a = (40.0f * float(n) - 240.0f) / g;
-  place(coins_, originX_ - 54 / g - a, originY_);
-  place(star_, originX_ - 395 / g - a, originY_);
-  place(money_, originX_ - 112 / g - a, originY_);
-  place(rating_, originX_ - 246 / g - a, originY_);
+  moveTo(coins_, originX_ - 54 / g - a, originY_);
+  moveTo(star_, originX_ - 395 / g - a, originY_);
+  moveTo(money_, originX_ - 112 / g - a, originY_);
+  moveTo(rating_, originX_ - 246 / g - a, originY_);
 }
 
 void InfoPlate::setCoinsText(int32_t coins) {

@@ -26,7 +26,7 @@ build: configure
 run: build
 	@cp $(BUILD)/bin/tolvane.q86 data/
 	@cd data && if [ -n "$$DISPLAY" ]; then ../$(BUILD)/bin/qvo_release; \
-	  else QVO_NO_DIALOGS=1 xvfb-run -a -s "-screen 0 1280x1024x24" ../$(BUILD)/bin/qvo_release; fi
+	  else QVO_NO_DIALOGS=1 bash ../tests/fixtures/virtual_display/xvfb_run.sh 1280x1024x24 ../$(BUILD)/bin/qvo_release; fi
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -299,6 +299,7 @@ endfunction()
 # between two tests. Nobody looks at that display: error dialogs answer at
 # once instead of waiting for a button.
 find_program(QVO_XVFB_RUN xvfb-run)
+set(QVO_VIRTUAL_DISPLAY ${PROJECT_SOURCE_DIR}/tests/fixtures/virtual_display/xvfb_run.sh)
 function(qvo_add_display_test name)
   cmake_parse_arguments(T "" "LABEL;SCREEN" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SCREEN)
@@ -315,7 +316,7 @@ function(qvo_add_display_test name)
     return()
   endif()
   string(REGEX REPLACE "_test$" "" test_name ${name})
-  add_test(NAME ${test_name} COMMAND ${QVO_XVFB_RUN} -a -s "-screen 0 ${T_SCREEN} -noreset" $<TARGET_FILE:${name}>)
+  add_test(NAME ${test_name} COMMAND bash ${QVO_VIRTUAL_DISPLAY} ${T_SCREEN} --noreset $<TARGET_FILE:${name}>)
   set_tests_properties(${test_name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120
     ENVIRONMENT "QVO_NO_DIALOGS=1;${QVO_TEST_ENVIRONMENT}")
 endfunction()

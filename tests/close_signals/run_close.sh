@@ -20,6 +20,7 @@ data="$4"
 here="$5"
 replay="$6"
 case="$7"
+virtual_display="$(dirname "$0")/../fixtures/virtual_display/xvfb_run.sh"
 folder=$(mktemp -d)
 copy="$folder/data"
 log="$folder/run.log"
@@ -43,10 +44,10 @@ fail() {
 }
 
 # An X server of our own (its number chosen by itself): the host is our
-# child, and the test may end the server.
+# child, and the test may end the server. The script becomes the server.
 start_x() {
   : >"$folder/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+  bash "$virtual_display" --server 800x600x24 -displayfd 3 3>"$folder/display" 2>"$folder/xvfb.log" &
   xpid=$!
   for _ in $(seq 600); do
     [ -s "$folder/display" ] && break

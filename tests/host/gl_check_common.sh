@@ -8,6 +8,7 @@
 # app.ycf sections]` runs one mode with the window at 320 x 240.
 host="$1"
 module="$2"
+display="$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures/virtual_display" && pwd)/xvfb_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 mkdir -p "$folder/bin/GL" "$folder/data"
@@ -24,7 +25,7 @@ fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
 expect() { for line in "$@"; do grep -qF "$line" <<<"$output" || fail "missing '$line'"; done; }
 run_host() {
   output=$(cd "$folder/data" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$folder/bin/qvo_release" 2>&1)
+    bash "$display" 1024x768x24 "$folder/bin/qvo_release" 2>&1)
   status=$?
 }
 run() {

@@ -12,7 +12,7 @@ press="$3"
 layout="$4"
 
 if [ "${5:-}" != "--inside" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@" --inside
+  exec bash "$(dirname "$0")/../fixtures/virtual_display/xvfb_run.sh" 1024x768x24 "$0" "$@" --inside
 fi
 
 source "$(dirname "$0")/probe_common.sh"

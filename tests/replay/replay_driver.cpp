@@ -20,7 +20,7 @@
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/game/app/app_delegate.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/screens/dialogs/dialog_add_user.h"
 #include "module/game/screens/dialogs/dialog_end_game.h"
@@ -401,6 +401,16 @@ std::string texturesAlive() {
   return std::to_string(count) + " " + std::to_string(bytes);
 }
 
+// "<in use kB> <free kB> <game heap kB>": glibc's heap in this process (the
+// host's, Mesa's and the libraries' blocks) as blocks in use, mapped ones
+// included, and as free blocks it keeps, which malloc_trim would hand
+// back; then the bytes the game heap has handed out.
+std::string heapFigures() {
+  const struct mallinfo2 heap = mallinfo2();
+  return std::to_string((heap.uordblks + heap.hblkhd) / 1024) + " " + std::to_string(heap.fordblks / 1024) + " " +
+         std::to_string(qkapi::qvoMemoryGetInt(3) / 1024);
+}
+
 // With "MemoryMaps = 1": the process's mappings ("smaps_<frame>.txt") and
 // glibc's heap statistics after the game heap's size and bytes in use
 // ("malloc_<frame>.xml") and the textures alive ("textures_<frame>.txt")
@@ -441,6 +451,11 @@ std::string g_loggedScreens;
 
 }  // namespace
 
+std::string memoryFigures() {
+  return statusFigures({"VmRSS", "VmHWM"}) + " " + texturesAlive() + " " + statusFigures({"RssAnon", "RssFile"}) + " " +
+         heapFigures();
+}
+
 void noteFrame(const std::string& screens) {
   static const bool on = replaySetting("FrameLog") != 0;
   if (!on) return;
@@ -448,8 +463,7 @@ void noteFrame(const std::string& screens) {
   std::snprintf(head, sizeof head, "%lld %lld ", static_cast<long long>(g_frame), static_cast<long long>(g_swapNs));
   g_frameLog += head + screens;
   if (screens != g_loggedScreens || g_frame % 60 == 0)
-    g_frameLog += " " + statusFigures({"VmRSS", "VmHWM"}) + " " + texturesAlive() + " " +
-                  statusFigures({"RssAnon", "RssFile"});
+    g_frameLog += " " + memoryFigures();
   if (screens != g_loggedScreens) dumpMemoryMaps();
   g_loggedScreens = screens;
   g_frameLog += '\n';

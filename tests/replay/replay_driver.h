@@ -86,12 +86,19 @@ std::string handOverDue(const std::vector<ScriptEvent>& script, size_t& next);
 // "Replay": a line a frame, written into "frames.log" in the data folder
 // when the game ends:
 //   <frame> <ns of its swap on the steady clock> <screens>
-//     [<VmRSS kB> <VmHWM kB> <textures alive> <their bytes> <RssAnon kB> <RssFile kB>]
+//     [<memory figures>]
 // the memory figures on each screen's first frame and every 60th frame.
 // "MemoryMaps = 1" also writes, on each screen's first frame, the process's
 // mappings into "smaps_<frame>.txt", glibc's heap statistics into
 // "malloc_<frame>.xml" and the textures alive into "textures_<frame>.txt".
 void noteFrame(const std::string& screens);
+// The process's memory now, in one line of figures:
+//   <VmRSS kB> <VmHWM kB> <textures alive> <their bytes> <RssAnon kB> <RssFile kB>
+//   <glibc's heap in use kB> <glibc's free blocks kB> <game heap in use kB>
+// RssAnon is the private pages (heaps, textures, the driver's buffers),
+// RssFile the mapped libraries' code; glibc's free blocks are resident
+// pages malloc keeps after a free and malloc_trim hands back.
+std::string memoryFigures();
 void writeFrameLog();
 // "PlainFrames = 1" of section "Replay" draws without the frame's
 // shortcuts (opaque sources unblended, no colour clear under a view cover).

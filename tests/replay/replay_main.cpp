@@ -19,6 +19,7 @@
 #include "module/framework/director/cc_director.h"
 #include "module/game/app/app_delegate.h"
 #include "module/game/screens/menus/end_game_scene.h"
+#include "module/game/screens/test/end_game_scene_access.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/achievements_access.h"
@@ -64,7 +65,7 @@ std::string runResultOnce(const std::string& screens, bool changed) {
   if (!changed || screens.find("run_end") == std::string::npos) return "";
   const EndGameScene* screen = replay::screenOf<EndGameScene>(CCDirector::shared()->getRunningScene());
   if (!screen) return "";
-  const RunResult& r = screen->result();
+  const RunResult& r = EndGameSceneTestAccess::result(*screen);
   char text[160];
   std::snprintf(text, sizeof text, " result=%d,%d:%02d.%02d,%d,%d/%d,%d/%d,%d/%d,%d", r.completed, r.minutes, r.seconds,
                 r.hundredths, r.timeMs, r.points, r.pointsTotal, r.tricksDone, r.tricksTotal, r.bonusesTaken,

@@ -159,7 +159,7 @@ TEST_P(SampleTrackTest, BuildingTheTrackFindsEveryPicture) {
   // Every level object the library defines, as the description built them
   // (the registry deletes them), each picture with its sprite.
   int pictures = 0;
-  for (const LevelObject* object : track.objectDefinitions()) {
+  for (const LevelObject* object : TrackDescriptionTestAccess::objectDefinitions(track)) {
     for (ElementSet* set : object->sets())
       for (VisualRunner* image : set->images()) {
         image->buildSprite();

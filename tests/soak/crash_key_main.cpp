@@ -46,7 +46,7 @@ int64_t wallClockNs() {
 bool readyToCrash() {
   const PlayerFileWriter* writer = PlayerFileWriter::instance();
   return replay::screensNow().find("main_menu") != std::string::npos && PlayerFileWriterTestAccess::submittedCount(*writer) > 0 &&
-         writer->threaded();
+         PlayerFileWriterTestAccess::threaded(*writer);
 }
 
 }  // namespace
@@ -61,7 +61,8 @@ int gameMain(int, char**) {
     if (readyToCrash()) {
       const PlayerFileWriter* writer = PlayerFileWriter::instance();
       checks::say("CRASH_KEY: %" PRId64 " K at %" PRId64 " saves=%" PRIu64 " writer=%d", frame, wallClockNs(),
-                  PlayerFileWriterTestAccess::submittedCount(*writer), writer->threaded() ? 1 : 0);
+                  PlayerFileWriterTestAccess::submittedCount(*writer),
+                  PlayerFileWriterTestAccess::threaded(*writer) ? 1 : 0);
       replay::handKey(kKeyK, true);
     }
     if (!delegate->runPass()) break;

@@ -21,8 +21,10 @@
 // lays itself out for any window, and a small one leaves the time to the
 // game rather than to the software renderer's filling of pixels. Prints a
 // line a seed and a summary: frames reached, screens visited, the resident
-// memory of the longest run at its start and end, and each finding with its seed
-// and frame and the command that replays it. Exit status: 0 without a
+// memory of the longest run at its start and end (at its end also against
+// the budget of the textures alive, with the free pages glibc keeps and the
+// resident memory once malloc_trim handed them back), and each finding
+// with its seed and frame and the command that replays it. Exit status: 0 without a
 // finding, 1 with one, 2 for bad arguments or a host that cannot be staged.
 #include <fcntl.h>
 #include <poll.h>
@@ -49,6 +51,8 @@
 extern "C" {
 #include <libavformat/version_major.h>
 }
+
+#include "tests/fixtures/virtual_display/virtual_display.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +104,26 @@ struct RssSample {
   long kilobytes;
 };
 
+// The module's memory line (replay::memoryFigures), the figures used here.
+struct MemoryFigures {
+  long rssKb = -1;
+  int64_t textureBytes = -1;
+  long glibcFreeKb = -1;
+};
+
+MemoryFigures readMemoryFigures(std::istream& in) {
+  MemoryFigures figures;
+  long hwmKb = 0, textures = 0, anonKb = 0, fileKb = 0, glibcUsedKb = 0;
+  in >> figures.rssKb >> hwmKb >> textures >> figures.textureBytes >> anonKb >> fileKb >> glibcUsedKb >>
+      figures.glibcFreeKb;
+  return in ? figures : MemoryFigures();
+}
+
+// What the process may hold with these textures alive: each texture twice
+// (the driver's storage and the GL layer's copy kept for a context loss)
+// and 40 MB besides.
+long budgetKb(const MemoryFigures& figures) { return long(2 * figures.textureBytes / 1024) + 40 * 1024; }
+
 struct HostRun {
   int status = -1;  // wait status
   bool hung = false;
@@ -110,6 +134,7 @@ struct HostRun {
   bool done = false;
   std::set<std::string> screens;
   std::vector<RssSample> rss;
+  MemoryFigures atEnd, trimmed;  // the module's at its last frame, and once glibc's free pages went back
   std::deque<std::string> otherLines;  // the last lines that are not the module's
 };
 
@@ -138,6 +163,10 @@ void readLine(const std::string& line, pid_t pid, HostRun& run) {
     run.done = true;
   } else if (word == "typed") {
     in >> run.typed;
+  } else if (word == "memory") {
+    run.atEnd = readMemoryFigures(in);
+  } else if (word == "trimmed") {
+    run.trimmed = readMemoryFigures(in);
   } else if (word == "screens") {
     std::string screens;
     in >> screens;
@@ -248,6 +277,9 @@ struct SeedResult {
   // shows the middle equal to the end; a leak does not).
   int64_t longestRunFrames = 0;
   long rssStart = -1, rssMiddle = -1, rssEnd = -1;
+  // The longest run's last memory line, and the same once malloc_trim
+  // handed glibc's free pages back (at the last frame of the seed only).
+  MemoryFigures atEnd, trimmed;
   std::string finding;  // empty: none
   fs::path folder;
 };
@@ -368,6 +400,8 @@ SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& b
       result.rssStart = run.rss.empty() ? -1 : run.rss.front().kilobytes;
       result.rssMiddle = run.rss.empty() ? -1 : run.rss[run.rss.size() / 2].kilobytes;
       result.rssEnd = run.rss.empty() ? -1 : run.rss.back().kilobytes;
+      result.atEnd = run.atEnd;
+      result.trimmed = run.trimmed;
     }
     const bool clean = !run.hung && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
     if (clean && run.done) break;
@@ -384,35 +418,24 @@ SeedResult runSeed(const Paths& paths, const Options& options, const fs::path& b
 
 // ---- the workers ---------------------------------------------------------------------------
 
-// A virtual X server of the worker's own; its display number, or -1.
-int startDisplay(pid_t& server) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return -1;
-  server = fork();
-  if (server == 0) {
-    dup2(pipeEnds[1], 3);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  char text[32] = {};
-  ssize_t got = 0;
-  for (ssize_t n; got < ssize_t(sizeof text - 1) && (n = read(pipeEnds[0], text + got, sizeof text - 1 - got)) > 0;) {
-    got += n;
-    if (std::memchr(text, '\n', size_t(got))) break;
-  }
-  close(pipeEnds[0]);
-  return got > 0 ? std::atoi(text) : -1;
-}
-
 struct Totals {
   std::mutex lock;
   std::vector<SeedResult> results;
 };
+
+// The longest run's end: its resident memory against the budget of the
+// textures alive, the free pages glibc keeps, and what is left once
+// malloc_trim handed those back.
+void printMemory(const SeedResult& r) {
+  if (r.atEnd.rssKb < 0) return;
+  std::printf("  at its end: rss %ld kB with %lld kB of textures alive (budget %ld kB), %ld kB of it glibc's free "
+              "pages",
+              r.atEnd.rssKb, static_cast<long long>(r.atEnd.textureBytes / 1024), budgetKb(r.atEnd),
+              r.atEnd.glibcFreeKb);
+  if (r.trimmed.rssKb >= 0)
+    std::printf("; after malloc_trim rss %ld kB (%ld kB of free pages kept)", r.trimmed.rssKb, r.trimmed.glibcFreeKb);
+  std::printf("\n");
+}
 
 void printSeed(const SeedResult& r, const Options& options) {
   std::string screens;
@@ -423,14 +446,16 @@ void printSeed(const SeedResult& r, const Options& options) {
               r.quits, r.screens.size(), screens.c_str(), static_cast<long long>(r.typed),
               static_cast<long long>(r.longestRunFrames), r.rssStart, r.rssMiddle, r.rssEnd,
               r.finding.empty() ? "" : ": FINDING");
+  printMemory(r);
   if (!r.finding.empty()) std::printf("  %s", r.finding.c_str());
   std::fflush(stdout);
 }
 
 void worker(const Paths& paths, const Options& options, const fs::path& bin, std::atomic<int64_t>& nextSeed,
             Totals& totals) {
-  pid_t server = -1;
-  const int display = startDisplay(server);
+  // The worker's own X server, kept from one reset to the next.
+  const qvo::VirtualDisplay server("1024x768x24", {"-noreset"});
+  const int display = server.number();
   if (display < 0) {
     std::fprintf(stderr, "game_soak: no virtual X server (Xvfb) could be started\n");
     return;
@@ -446,8 +471,6 @@ void worker(const Paths& paths, const Options& options, const fs::path& bin, std
     }
     totals.results.push_back(std::move(result));
   }
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
 }
 
 bool parse(int argc, char** argv, Options& options) {

@@ -14,6 +14,7 @@ data="$3"
 stage="$4"
 lines_tool="$5"
 source_file="$6"
+display="$(cd "$(dirname "$0")/../fixtures/virtual_display" && pwd)/xvfb_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
@@ -26,7 +27,7 @@ copy="$folder/data"
 # The exit is stamped inside the virtual display's session, before the
 # display itself goes down.
 output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 LP_NUM_THREADS=1 timeout 120 \
-  xvfb-run -a -s "-screen 0 1024x768x24" \
+  bash "$display" 1024x768x24 \
   bash -c '"$1"; status=$?; echo "EXIT: $status at $(date +%s%N)"' _ "$folder/bin/qvo_release" 2>&1)
 echo "$output" | grep -E '^(CRASH_KEY|EXIT): ' || true
 

@@ -17,8 +17,15 @@
 //   SOAK: <frame> screens <screens> when the screens change ("+pause" while a run is paused)
 //   SOAK: <frame> typed <count>     before quit and done: characters typed
 //                                   while a text field (a profile's name) was open
+//   SOAK: <frame> memory <figures>  every 1000th frame of a run and at its last
+//                                   (replay::memoryFigures)
+//   SOAK: <frame> trimmed <figures> at the last frame, once malloc_trim has
+//                                   handed glibc's free pages back: what the
+//                                   process holds, as opposed to what it keeps
 //   SOAK: <frame> quit              the game asked to quit
 //   SOAK: <last> done               the last frame was reached
+#include <malloc.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -39,6 +46,8 @@ namespace {
 
 // The screen with a text field: the name of a new profile.
 constexpr const char* kTextFieldScreen = "add_profile";
+// A run's memory is said every so many of its frames.
+constexpr int64_t kMemoryEvery = 1000;
 
 struct Settings {
   uint64_t seed = 0;
@@ -133,6 +142,8 @@ int gameMain(int, char**) {
       replay::endGame(delegate);
       return 0;
     }
+    if ((frame - settings.first) % kMemoryEvery == kMemoryEvery - 1)
+      checks::say("SOAK: %" PRId64 " memory %s", frame, replay::memoryFigures().c_str());
     const std::string now = screensWithPause();
     if (now != screens && now != "transition") {
       screens = now;
@@ -141,6 +152,9 @@ int gameMain(int, char**) {
     }
   }
   checks::say("SOAK: %" PRId64 " typed %" PRId64, settings.last, typedIntoFields);
+  checks::say("SOAK: %" PRId64 " memory %s", settings.last, replay::memoryFigures().c_str());
+  malloc_trim(0);
+  checks::say("SOAK: %" PRId64 " trimmed %s", settings.last, replay::memoryFigures().c_str());
   checks::say("SOAK: %" PRId64 " done", settings.last);
   replay::endGame(delegate);
   return 0;

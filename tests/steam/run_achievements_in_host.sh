@@ -8,13 +8,14 @@
 set -u
 host="$1"
 module="$2"
+display="$(cd "$(dirname "$0")/../fixtures/virtual_display" && pwd)/xvfb_run.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cp "$module" "$folder/steam_check.q86"
 printf '[QVO]\nSysStackSize = 0x40000\n' > "$folder/qvo.ycf"
 
 fail() { echo "$1"; echo "output was:"; echo "$output"; exit 1; }
-output=$(cd "$folder" && QVO_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a "$host" 2>&1)
+output=$(cd "$folder" && QVO_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy timeout 120 bash "$display" 1280x1024x24 "$host" 2>&1)
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
 for line in "STEAMCHECK: init 0" "STEAMCHECK: register 0" "STEAMCHECK: unlocked Lazy" "STEAMCHECK: overlay file written" \

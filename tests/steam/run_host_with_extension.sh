@@ -10,6 +10,7 @@ host="$1"
 module="$2"
 extension="$3"
 client="$4"
+display="$(cd "$(dirname "$0")/../fixtures/virtual_display" && pwd)/xvfb_run.sh"
 bin=$(cd "$(dirname "$host")" && pwd)
 fail() { echo "$1"; [ $# -gt 1 ] && echo "$2"; exit 1; }
 
@@ -29,7 +30,7 @@ cp "$module" "$folder/tolvane.q86"
 printf '[QVO]\nSysStackSize = 0x40000\nMemFlags6 = OS_DIRECT\nSysQuitAfterTime = 3000\n' > "$folder/qvo.ycf"
 cd "$folder"
 output=$(LD_DEBUG=files SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 120 \
-  xvfb-run -a -s "-screen 0 1024x768x24" "$host" 2>&1)
+  bash "$display" 1024x768x24 "$host" 2>&1)
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status, expected 0" "$output"
 grep -qF "Couldn't bind" <<<"$output" && fail "a library did not bind every name:" "$output"

@@ -64,13 +64,14 @@
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/bench/raw_gl_frame.h"
 #include "module/game/bench/sample_world_files.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/track/track_world.h"
+#include "tests/fixtures/virtual_display/virtual_display.h"
 #include "tests/real_host/real_host_bench.h"
 #include "tools/bodysample/moves_sample.h"
 #include "tools/bodysample/sample_body.h"
@@ -311,47 +312,15 @@ void BM_PursuerTrackRawGLTwin(benchmark::State& state) { runTrack(state, TrackFr
 
 // ---- the real host ----
 
-// A virtual X server for the runs, started once; its display number.
-class VirtualScreen {
- public:
-  VirtualScreen() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    // The server writes its display's number once it listens; the read
-    // end stays open while it runs.
-    answer_ = fds[0];
-    char text[16] = {};
-    if (pid_ && read(answer_, text, sizeof text - 1) > 0) display_ = ":" + std::to_string(std::atoi(text));
-  }
-  ~VirtualScreen() {
-    if (pid_) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(answer_);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  int answer_ = -1;
-  std::string display_;
-};
-
 // One line of the replay's frame log.
 struct LoggedFrame {
   int64_t frame = 0, swapNs = 0;
   std::string screens;
   int64_t rssKb = -1, hwmKb = -1, textures = -1, textureBytes = -1;
   int64_t anonKb = -1, fileKb = -1;  // VmRSS's private pages and its mapped files' (code)
+  // glibc's heap: blocks in use and free blocks it keeps (malloc_trim's
+  // to hand back); the game heap's bytes handed out.
+  int64_t glibcUsedKb = -1, glibcFreeKb = -1, gameHeapKb = -1;
 };
 
 std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
@@ -361,7 +330,7 @@ std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
     std::istringstream fields(line);
     LoggedFrame f;
     fields >> f.frame >> f.swapNs >> f.screens >> f.rssKb >> f.hwmKb >> f.textures >> f.textureBytes >> f.anonKb >>
-        f.fileKb;
+        f.fileKb >> f.glibcUsedKb >> f.glibcFreeKb >> f.gameHeapKb;
     frames.push_back(f);
   }
   return frames;
@@ -393,7 +362,10 @@ double percentile(std::vector<double> values, double share) {
 // texture bytes, for the driver's storage and the GL layer's kept copy,
 // plus 40 MB) and VmRSS split into private pages (RssAnon: heaps, the
 // textures, the driver's buffers) and mapped files (RssFile: the code of
-// the libraries, Mesa's LLVM foremost, shared with other processes).
+// the libraries, Mesa's LLVM foremost, shared with other processes), and
+// the private pages' heaps: glibc's blocks in use, the free blocks glibc
+// keeps resident (what malloc_trim would hand back: not held by anyone),
+// and the game heap's bytes in use.
 void BM_RealHostRun(benchmark::State& state) {
   const int threads = int(state.range(0));
   const bool shortcuts = state.range(1) != 0;
@@ -411,8 +383,8 @@ void BM_RealHostRun(benchmark::State& state) {
   }
   const std::string stage = "bash '" + source + "/stage_host.sh' '" QVO_HOST_BINARY "' '" + folder.string() + "' '" +
                             QVO_REPLAY_MODULE "' '" QVO_DATA_DIR "' '" + (folder / "first_track.keys").string() + "'";
-  VirtualScreen screen;
-  if (screen.display().empty()) {
+  const qvo::VirtualDisplay screen("1024x768x24");
+  if (screen.number() < 0) {
     state.SkipWithError("no virtual X server");
     return;
   }
@@ -432,7 +404,7 @@ void BM_RealHostRun(benchmark::State& state) {
       if (!shortcuts) settings << "PlainFrames = 1\n[GL]\nEGL_DEPTH_SIZE = 24\n";
     }
     const std::string binary = (folder / "bin" / "qvo_release").string();
-    std::vector<std::string> environment = {"DISPLAY=" + screen.display(), "LP_NUM_THREADS=" + std::to_string(threads),
+    std::vector<std::string> environment = {"DISPLAY=" + screen.name(), "LP_NUM_THREADS=" + std::to_string(threads),
                                             "SDL_AUDIODRIVER=dummy", "QVO_NO_DIALOGS=1"};
     for (char** e = environ; *e; ++e)
       if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) environment.push_back(*e);
@@ -502,6 +474,9 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["menu_budget_MB"] = memoryBudgetMb(atMenu);
   state.counters["menu_anon_MB"] = double(atMenu.anonKb) / 1024;
   state.counters["menu_file_MB"] = double(atMenu.fileKb) / 1024;
+  state.counters["menu_glibc_used_MB"] = double(atMenu.glibcUsedKb) / 1024;
+  state.counters["menu_glibc_free_MB"] = double(atMenu.glibcFreeKb) / 1024;
+  state.counters["menu_game_heap_MB"] = double(atMenu.gameHeapKb) / 1024;
   state.counters["run_rss_MB"] = double(inRun.rssKb) / 1024;
   state.counters["run_hwm_MB"] = double(inRun.hwmKb) / 1024;
   state.counters["run_textures"] = double(inRun.textures);
@@ -509,6 +484,9 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["run_budget_MB"] = memoryBudgetMb(inRun);
   state.counters["run_anon_MB"] = double(inRun.anonKb) / 1024;
   state.counters["run_file_MB"] = double(inRun.fileKb) / 1024;
+  state.counters["run_glibc_used_MB"] = double(inRun.glibcUsedKb) / 1024;
+  state.counters["run_glibc_free_MB"] = double(inRun.glibcFreeKb) / 1024;
+  state.counters["run_game_heap_MB"] = double(inRun.gameHeapKb) / 1024;
   state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames"));
   fs::remove_all(folder);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "module/game/bench/bench_host.h"
-#include "module/game/body/body_lab.h"
+#include "module/game/body/human/body_lab.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/world/participants/participant_descriptor.h"

@@ -13,7 +13,7 @@
 
 #include "module/engine/test/fake_host.h"
 #include "module/game/bench/bench_host.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/layers/layer.h"

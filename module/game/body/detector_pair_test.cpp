@@ -12,6 +12,7 @@
 #include "module/game/body/model_node.h"
 #include "module/game/test/detector_pair_access.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/quad_runner_access.h"
 #include "module/game/world/runners/platform_runner.h"
 
 namespace {
@@ -35,7 +36,7 @@ class RecordingBody : public DetectorPairBody {
     const QuadRunner* platform = state->platform();
     std::string line = state->detector()->name() + " " + state->state() + " " + std::to_string(state->edgeIndex()) +
                        " " + (platform ? names.at(platform) : "-");
-    if (platform && !platform->keptCorners().empty()) line += " look-ahead";
+    if (platform && !QuadRunnerTestAccess::keptCorners(*platform).empty()) line += " look-ahead";
     notices.push_back(line);
   }
 
@@ -94,7 +95,8 @@ class DetectorPairTest : public GameTest {
       EXPECT_EQ(standing(nodeH_), frame.standsOn) << "row " << row;
       EXPECT_EQ(DetectorPairTestAccess::horizontalContacts(pair_).size(), frame.contacts) << "row " << row;
       EXPECT_TRUE(DetectorPairTestAccess::verticalContacts(pair_).empty()) << "row " << row;
-      for (const auto& platform : platforms_) EXPECT_TRUE(platform->keptCorners().empty()) << "row " << row;
+      for (const auto& platform : platforms_)
+        EXPECT_TRUE(QuadRunnerTestAccess::keptCorners(*platform).empty()) << "row " << row;
     }
   }
 
@@ -200,7 +202,7 @@ TEST_F(DetectorPairTest, ANewContactClosesTheLookAheadBeforeTheNextDetectorIsPro
   // open; it closes it, and the vertical probe meets the real, lower top.
   EXPECT_EQ(body_.notices, (Lines{"horizontal detector_on 0 lift look-ahead"}));
   EXPECT_TRUE(DetectorPairTestAccess::verticalContacts(pair_).empty());
-  EXPECT_TRUE(lift->keptCorners().empty());
+  EXPECT_TRUE(QuadRunnerTestAccess::keptCorners(*lift).empty());
   EXPECT_EQ(logLines().size(), 1u);  // the look-ahead's debug line
 }
 
@@ -215,7 +217,7 @@ TEST_F(DetectorPairTest, WithoutANewContactTheVerticalProbeMeetsTheLookAheadShap
   pair_.update(*lift);
   // Seen from the lift its top passes the probe's upper end: edge 0.
   EXPECT_EQ(body_.notices, (Lines{"vertical detector_on 0 lift look-ahead"}));
-  EXPECT_TRUE(lift->keptCorners().empty());
+  EXPECT_TRUE(QuadRunnerTestAccess::keptCorners(*lift).empty());
 }
 
 TEST(DetectorPairAloneTest, ABodyWithoutDetectorsProbesNothing) {

@@ -10,7 +10,7 @@
 #include "module/engine/test/fake_host_sound.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/body/body_test_rig.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/body/moves/taser_settings.h"
 #include "module/game/services/sound/sound_manager.h"

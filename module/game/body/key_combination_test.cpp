@@ -10,6 +10,7 @@
 #include "module/game/body/key_combination.h"
 #include "module/game/body/moves/interval_event.h"
 #include "module/game/body/moves/move_reaction.h"
+#include "module/game/body/moves/move_transition.h"
 
 namespace {
 
@@ -130,6 +131,23 @@ TEST(KeyCombinationTest, EqualsAndTheKeysMatchTable) {
     EXPECT_EQ(c.other.equals(c.held), c.equal) << c.what;
     EXPECT_EQ(keysEvent(c.eventKeys, c.eventAdd, c.eventPress).matches(c.held, c.direction), c.match) << c.what;
   }
+}
+
+// The move controller offers a Keys event's transitions for the combination
+// the key buffer holds when it matches.
+TEST(KeyCombinationTest, AKeysEventOffersItsTransitionsOnlyToAMatchingCombination) {
+  MoveTransition transition;
+  MoveTransition* const offered = &transition;
+  const KeysEvent entry(std::make_unique<MoveReaction>(std::vector<MoveTransition*>{offered},
+                                                       std::vector<ReactionSound>{}),
+                        true, Point3D{4, 0, 0}, Point3D{});
+  const KeyCombination back = combination({4}, {}, true);
+  const KeyCombination forward = combination({2}, {}, true);
+
+  EXPECT_FALSE(entry.matches(forward, 1));
+  ASSERT_TRUE(entry.matches(back, 1));
+  EXPECT_EQ(entry.transitions(), std::vector<MoveTransition*>{offered});
+  EXPECT_TRUE(entry.matches(forward, -1)) << "facing left, forward is back";
 }
 
 TEST(KeyCombinationTest, KeysEventCodesOfAPair) {

@@ -1,7 +1,6 @@
 #include "module/game/body/key_input_buffer.h"
 
 #include "module/framework/platform/cc_log.h"
-#include "module/game/body/moves/interval_event.h"
 
 namespace {
 
@@ -52,10 +51,4 @@ void KeyInputBuffer::clear() {
 void KeyInputBuffer::toggleEnabled() {
   enabled_ = !enabled_;
   if (!enabled_) drop();
-}
-
-const std::vector<MoveTransition*>* KeyInputBuffer::matchEntry(const KeyCombination* combination,
-                                                                const KeysEvent& entry, int32_t direction) {
-  if (!combination || !entry.matches(*combination, direction)) return nullptr;
-  return &entry.transitions();
 }

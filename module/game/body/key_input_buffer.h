@@ -5,12 +5,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "module/game/body/key_combination.h"
-
-class KeysEvent;
-class MoveTransition;
 
 class KeyInputBuffer {
  public:
@@ -40,12 +36,6 @@ class KeyInputBuffer {
   void clear();
   // Turning off drops what is held.
   void toggleEnabled();
-
-  // The entry's transitions when the combination holds the entry's keys
-  // for a body facing `direction`; null without a combination or when
-  // they differ.
-  static const std::vector<MoveTransition*>* matchEntry(const KeyCombination* combination, const KeysEvent& entry,
-                                                        int32_t direction);
 
   const KeyCombination* held() const { return held_.get(); }
   int32_t age() const { return age_; }

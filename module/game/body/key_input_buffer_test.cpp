@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "module/game/body/key_input_buffer.h"
-#include "module/game/body/moves/interval_event.h"
-#include "module/game/body/moves/move_reaction.h"
-#include "module/game/body/moves/move_transition.h"
 #include "module/game/test/game_fixture.h"
 
 namespace {
@@ -133,23 +130,6 @@ TEST_F(KeyInputBufferTest, DropEmptiesAndClearAlsoEnablesBothKeepingTheAge) {
       {kClear, 0, 0, 2, true, {"clearAnimation"}},
       {kSetIfEnabled, 3, 3, 0, true, {}},
   });
-}
-
-TEST_F(KeyInputBufferTest, MatchEntryAnswersTheEntrysTransitionsOnlyForAMatchingCombination) {
-  MoveTransition transition;
-  MoveTransition* const offered = &transition;
-  const KeysEvent entry(std::make_unique<MoveReaction>(std::vector<MoveTransition*>{offered},
-                                                       std::vector<ReactionSound>{}),
-                        true, Point3D{4, 0, 0}, Point3D{});
-  const std::unique_ptr<KeyCombination> back = keys(4);
-  const std::unique_ptr<KeyCombination> forward = keys(2);
-
-  EXPECT_EQ(KeyInputBuffer::matchEntry(nullptr, entry, 1), nullptr);
-  EXPECT_EQ(KeyInputBuffer::matchEntry(forward.get(), entry, 1), nullptr);
-  const std::vector<MoveTransition*>* matched = KeyInputBuffer::matchEntry(back.get(), entry, 1);
-  ASSERT_NE(matched, nullptr);
-  EXPECT_EQ(*matched, std::vector<MoveTransition*>{offered});
-  EXPECT_EQ(KeyInputBuffer::matchEntry(forward.get(), entry, -1), matched);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ void Model::onContact(ContactRecord /*contact*/) {}
 
 void Model::update() {}
 
+bool Model::meetRunner(QuadRunner& /*runner*/, bool /*trigger*/) { return false; }
+
 scene2d::CCRect Model::bounds() { return body_ ? body_->bounds() : scene2d::CCRect(); }
 
 void Model::deactivate() {

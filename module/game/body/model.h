@@ -23,6 +23,7 @@ class ModelInteraction;
 class ModelNode;
 class ModelObject;
 class ModelSolver;
+class QuadRunner;
 struct Point3D;
 
 // Body kinds.
@@ -67,6 +68,12 @@ class Model {
   // Whether the body's skin is shown now: a level object always shows it;
   // a human only while it is in play.
   virtual bool isSkinShown() const { return true; }
+  // The body's own part when its interaction meets a runner in the world's
+  // contact pass (`trigger`: a trigger area that the pass dispatches):
+  // answers whether the body took the runner, else the interaction holds
+  // the body's nodes out of the quad. A level object takes none; a human
+  // enters the triggers and, while it plays moves, probes the platforms.
+  virtual bool meetRunner(QuadRunner& runner, bool trigger);
 
   // Back from ragdoll to animated (a level object come to rest).
   void deactivate();

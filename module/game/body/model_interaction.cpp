@@ -6,43 +6,27 @@
 #include "module/game/base/geometry.h"
 #include "module/game/body/detector_pair.h"
 #include "module/game/body/detector_pair_body.h"
-#include "module/game/body/hit_record.h"
 #include "module/game/body/model.h"
-#include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
-#include "module/game/body/taser_effect.h"
 #include "module/game/world/runners/quad_runner.h"
 #include "module/game/world/runners/runner_kind.h"
-#include "module/game/world/triggers/trigger_dispatcher.h"
-#include "module/game/world/triggers/trigger_runner.h"
-
-namespace {
-
-ModelHuman* asHuman(Model* model) {
-  return model && model->kind() == kModelHuman ? dynamic_cast<ModelHuman*>(model) : nullptr;
-}
-
-}  // namespace
 
 ModelInteraction::ModelInteraction(Model* owner)
     : kind_(owner->kind()),
       owner_(owner),
       body_(owner->body()),
       collisionNodes_(&body_->collisibleNodes()),
-      collisionEdges_(&body_->collisibleEdges()),
-      human_(asHuman(owner)) {
+      collisionEdges_(&body_->collisibleEdges()) {
   if (kind_ != kModelHuman) return;
   // The detector pair reports to the body.
   if (auto* notified = dynamic_cast<DetectorPairBody*>(owner))
     detectors_ = std::make_unique<DetectorPair>(*notified, body_->horizontalDetector(), body_->verticalDetector());
-  if (human_) taser_ = std::make_unique<TaserEffect>(human_);
 }
 
 ModelInteraction::~ModelInteraction() = default;
 
 void ModelInteraction::resetForRun() {
   if (detectors_) detectors_->clear();
-  if (taser_) taser_->clear();
 }
 
 void ModelInteraction::forgetRunner(const std::vector<QuadRunner*>& runners) {
@@ -55,17 +39,11 @@ void ModelInteraction::touchRunnerAsObject(QuadRunner& runner) { touch(runner, f
 
 void ModelInteraction::touch(QuadRunner& runner, bool triggers) {
   if (!runner.bounds().intersects(owner_->bounds())) return;
-  ModelHuman* human = human_;
-  if (triggers && runner.getKind() == kRunnerTrigger) {
-    if (human) human->triggerDispatcher()->checkRunner(static_cast<TriggerRunner*>(&runner));
-    return;
-  }
-  if (human && human->isControllerRunning()) {
-    detectors_->update(runner);
-    collideEdges(runner);
-  } else {
-    collideNodes(runner);
-  }
+  const bool trigger = triggers && runner.getKind() == kRunnerTrigger;
+  // A trigger is an area, not a surface: only a body that enters it has a
+  // use for it.
+  if (owner_->meetRunner(runner, trigger) || trigger) return;
+  collideNodes(runner);
 }
 
 void ModelInteraction::collideNodes(QuadRunner& runner) {
@@ -78,21 +56,6 @@ void ModelInteraction::collideNodes(QuadRunner& runner) {
     const double previousZ = node->previousPosition().z;
     node->setPositionXYZ(result->start.x, result->start.y, z);
     node->setPreviousXYZ(result->end.x, result->end.y, previousZ);
-  }
-}
-
-void ModelInteraction::collideEdges(QuadRunner& runner) {
-  ModelHuman* human = human_;
-  if (!human || !runner.bounds().intersects(human->collisibleBounds())) return;
-  for (ModelEdge* edge : *collisionEdges_) {
-    const std::vector<QuadHit> hits =
-        runner.intersectSegment(edge->firstNode()->position(), edge->secondNode()->position());
-    if (hits.empty()) continue;
-    auto hit = std::make_unique<HitRecord>();
-    hit->contact = ContactRecord{*edge, hits.front().point, &runner, owner_};
-    hit->name = "collision_platform";
-    human->onHit(std::move(hit));
-    return;
   }
 }
 
@@ -123,8 +86,4 @@ void ModelInteraction::touchModel(Model* other) {
 
 void ModelInteraction::touchPrimitive(Model* primitive) {
   if (primitive && primitive->bounds().intersects(owner_->bounds())) touchModel(primitive);
-}
-
-void ModelInteraction::checkTaser(Model* other) {
-  if (taser_) taser_->update(asHuman(other));
 }

@@ -13,18 +13,19 @@
 #include "module/engine/test/fake_host_steam.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/game/body/hit_record.h"
+#include "module/game/body/human/taser_effect.h"
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_primitive.h"
-#include "module/game/body/model_primitive_an.h"
 #include "module/game/body/model_solver.h"
-#include "module/game/body/taser_effect.h"
+#include "module/game/body/moves/model_primitive_an.h"
+#include "module/game/test/model_human_access.h"
 #include "module/game/test/taser_effect_access.h"
+#include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner.h"
-#include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
 
 namespace {
@@ -139,8 +140,8 @@ TEST_F(InteractionTest, APlatformHitReportsTheFirstCrossingEdgeOnlyOncePerRunner
   body.updateBounds();
   auto ground = platformAt(-50, 100, 200, 50);
   auto wall = platformAt(5, 105, 20, 50);
-  body.interaction()->collideEdges(*ground);
-  body.interaction()->collideEdges(*wall);
+  body.collideEdges(*ground);
+  body.collideEdges(*wall);
   ASSERT_EQ(body.hits.size(), 2u);
   const HitRecord& first = *body.hits[0];
   EXPECT_EQ(first.name, "collision_platform");
@@ -155,7 +156,7 @@ TEST_F(InteractionTest, APlatformHitReportsTheFirstCrossingEdgeOnlyOncePerRunner
 
   // A platform beside the box of the collisible nodes is not tested.
   auto far = platformAt(500, 100, 20, 20);
-  body.interaction()->collideEdges(*far);
+  body.collideEdges(*far);
   EXPECT_EQ(body.hits.size(), 2u);
 }
 
@@ -224,18 +225,18 @@ TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnT
   g_vibrations.clear();
   ModelHuman& runner = standing("Runner", true, 0, 0);
   ModelHuman& pursuer = standing("Cop", false, 100, 0, {"Runner"});
-  TaserEffect& taser = *pursuer.interaction()->taser();
+  TaserEffect& taser = ModelHumanTestAccess::taser(pursuer);
   EXPECT_FALSE(TaserEffectTestAccess::isInert(taser));
   EXPECT_EQ(taser.targets(), std::vector<std::string>{"Runner"});
 
-  pursuer.interaction()->checkTaser(&runner);
+  pursuer.checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().at(&runner), 18);
   EXPECT_TRUE(TaserEffectTestAccess::isCharging(taser));
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"enemy_charge.wav"});
-  for (int frame = 2; frame <= 18; ++frame) pursuer.interaction()->checkTaser(&runner);
+  for (int frame = 2; frame <= 18; ++frame) pursuer.checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().at(&runner), 1);
   EXPECT_FALSE(MainGame::instance()->isEnded());
-  pursuer.interaction()->checkTaser(&runner);
+  pursuer.checkTaser(&runner);
   EXPECT_TRUE(MainGame::instance()->isEnded()) << "the run ended by the taser";
   EXPECT_EQ(runner.statistics().getDeathsFromHunter(), 1);
   EXPECT_TRUE(runner.isRagdoll());
@@ -243,7 +244,7 @@ TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnT
   EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
   EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"enemy_charge.wav", "enemy_discharge.wav"}));
   // The run's end made the player a ragdoll, which disarms the pair.
-  for (int frame = 0; frame < 3; ++frame) pursuer.interaction()->checkTaser(&runner);
+  for (int frame = 0; frame < 3; ++frame) pursuer.checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().count(&runner), 0u);
   EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
@@ -251,12 +252,12 @@ TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnT
 TEST_F(InteractionTest, ABotStruckByTheTaserFallsAndIsNotChargedAgain) {
   ModelHuman& bot = standing("Bot", false, 0, 0);
   ModelHuman& pursuer = standing("Cop", false, 50, 0, {"Bot"});
-  TaserEffect& taser = *pursuer.interaction()->taser();
-  for (int frame = 1; frame <= 19; ++frame) pursuer.interaction()->checkTaser(&bot);
+  TaserEffect& taser = ModelHumanTestAccess::taser(pursuer);
+  for (int frame = 1; frame <= 19; ++frame) pursuer.checkTaser(&bot);
   EXPECT_TRUE(bot.isRagdoll());
   EXPECT_TRUE(bot.isFinished());
   EXPECT_FALSE(MainGame::instance()->isEnded()) << "a bot's end is no run end";
-  for (int frame = 0; frame < 30; ++frame) pursuer.interaction()->checkTaser(&bot);
+  for (int frame = 0; frame < 30; ++frame) pursuer.checkTaser(&bot);
   EXPECT_EQ(taser.chargeFrames().count(&bot), 0u) << "a ragdoll disarms the pair";
   EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
@@ -286,8 +287,8 @@ TEST_F(InteractionTest, TheTaserArmsOnlyForItsTargetsWithinRangeWhileBothAreUpAn
     ModelHuman& pursuer = standing("Cop", false, c.dx, c.dy, c.murders);
     if (c.ragdollTarget) runner.activate();
     runner.setStarted(c.targetStarted);
-    pursuer.interaction()->checkTaser(&runner);
-    EXPECT_EQ(pursuer.interaction()->taser()->chargeFrames().count(&runner), c.armed ? 1u : 0u);
+    pursuer.checkTaser(&runner);
+    EXPECT_EQ(ModelHumanTestAccess::taser(pursuer).chargeFrames().count(&runner), c.armed ? 1u : 0u);
     humans_.clear();
   }
 }
@@ -295,11 +296,11 @@ TEST_F(InteractionTest, TheTaserArmsOnlyForItsTargetsWithinRangeWhileBothAreUpAn
 TEST_F(InteractionTest, LeavingRangeDropsTheChargeAndDarkensTheHands) {
   ModelHuman& runner = standing("Runner", true, 0, 0);
   ModelHuman& pursuer = standing("Cop", false, 100, 0, {"Runner"});
-  TaserEffect& taser = *pursuer.interaction()->taser();
-  for (int frame = 0; frame < 5; ++frame) pursuer.interaction()->checkTaser(&runner);
+  TaserEffect& taser = ModelHumanTestAccess::taser(pursuer);
+  for (int frame = 0; frame < 5; ++frame) pursuer.checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().at(&runner), 14);
   runner.moveTo("COM", Point3D{1000, 0, 0});
-  pursuer.interaction()->checkTaser(&runner);
+  pursuer.checkTaser(&runner);
   EXPECT_EQ(taser.chargeFrames().count(&runner), 0u);
   EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
@@ -307,26 +308,26 @@ TEST_F(InteractionTest, LeavingRangeDropsTheChargeAndDarkensTheHands) {
 TEST_F(InteractionTest, ThePlayerNearAnotherBodyFor180FramesUnlocksFriendship) {
   ModelHuman& runner = standing("Runner", true, 0, 0, {"Friend"});
   ModelHuman& friendBody = standing("Friend", false, 100, 0);
-  TaserEffect& taser = *runner.interaction()->taser();
+  TaserEffect& taser = ModelHumanTestAccess::taser(runner);
   // Out of the pair's arming: the friend is waiting.
   friendBody.setStarted(false);
-  runner.interaction()->checkTaser(&friendBody);
+  runner.checkTaser(&friendBody);
   EXPECT_EQ(taser.friendshipFrames().at(&friendBody), 180);
-  for (int frame = 0; frame < 179; ++frame) runner.interaction()->checkTaser(&friendBody);
+  for (int frame = 0; frame < 179; ++frame) runner.checkTaser(&friendBody);
   qkfake::registerSteamExtension();
   auto unlocks = [] { return std::count(qkfake::steam().reports.begin(), qkfake::steam().reports.end(), "Friendship"); };
   EXPECT_EQ(unlocks(), 0) << "not yet";
-  runner.interaction()->checkTaser(&friendBody);
+  runner.checkTaser(&friendBody);
   EXPECT_EQ(unlocks(), 1);
   // Apart: the timer goes.
   friendBody.moveTo("COM", Point3D{1000, 0, 0});
-  runner.interaction()->checkTaser(&friendBody);
+  runner.checkTaser(&friendBody);
   EXPECT_EQ(taser.friendshipFrames().count(&friendBody), 0u);
 }
 
 TEST_F(InteractionTest, AHumanWithoutKnucklesOrComGetsAnInertTaser) {
   RecordingHuman& body = recordingHuman(kTwoLegs);
-  EXPECT_TRUE(TaserEffectTestAccess::isInert(*body.interaction()->taser()));
+  EXPECT_TRUE(TaserEffectTestAccess::isInert(ModelHumanTestAccess::taser(body)));
 }
 
 }  // namespace

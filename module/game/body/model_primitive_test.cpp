@@ -13,7 +13,7 @@
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_primitive.h"
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/test/model_primitive_access.h"

@@ -6,4 +6,8 @@
 struct AchievementsTestAccess {
   // One-shot API names reached, in the order reached; what "ach.sou" holds.
   static const std::vector<std::string>& getActivatedNames(const Achievements& self) { return self.activatedNames; }
+  // "Pure" (its value is the run's clean-run flag); null once reached.
+  static const AchievementDef* getCleanRunAchievement(const Achievements& self) {
+    return self.cleanRunAchievement ? &*self.cleanRunAchievement : nullptr;
+  }
 };

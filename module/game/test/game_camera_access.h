@@ -5,4 +5,8 @@
 
 struct GameCameraTestAccess {
   static bool isFollowing(const GameCamera& self) { return self.following_; }
+  static bool ownsTarget(const GameCamera& self) { return self.ownsTarget_; }
+  static const std::vector<std::unique_ptr<LayerCameraLink>>& layerLinks(const GameCamera& self) {
+    return self.layerLinks_;
+  }
 };

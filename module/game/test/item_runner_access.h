@@ -5,4 +5,7 @@
 
 struct ItemRunnerTestAccess {
   static bool isTaken(const ItemRunner& self) { return self.taken_; }
+  // None until the item's first move.
+  static const std::optional<Point3F>& touchCentre(const ItemRunner& self) { return self.touchCentre_; }
+  static const std::vector<float>& digitOffsets(const ItemRunner& self) { return self.digitOffsets_; }
 };

@@ -5,4 +5,6 @@
 
 struct LayerTestAccess {
   static size_t batchCount(const Layer& self) { return self.batches_.size(); }
+  // The images whose visibility follows the screen.
+  static const std::vector<VisualRunner*>& culledImages(const Layer& self) { return self.culledImages_; }
 };

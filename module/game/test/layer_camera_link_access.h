@@ -5,4 +5,6 @@
 
 struct LayerCameraLinkTestAccess {
   static bool isEasing(const LayerCameraLink& self) { return self.easing_; }
+  static float targetScale(const LayerCameraLink& self) { return self.targetScale_; }
+  static float startScale(const LayerCameraLink& self) { return self.startScale_; }
 };

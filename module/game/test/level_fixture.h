@@ -18,7 +18,7 @@
 #include "module/framework/test/scene_gl_fixture.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/game/body/body_test_rig.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/services/sound/tagged_sounds.h"
 #include "module/game/world/elements/level_object.h"

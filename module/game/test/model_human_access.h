@@ -1,10 +1,13 @@
 // What tests read of ModelHuman beyond its public face.
 #pragma once
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
+#include "module/game/body/human/taser_effect.h"
 
 struct ModelHumanTestAccess {
   static int32_t endCountdown(const ModelHuman& self) { return self.endCountdown_; }
   static const std::vector<CoinRunner*>& takenCoins(const ModelHuman& self) { return self.coins_; }
   static const Point3D& previousFrameShift(const ModelHuman& self) { return self.previousFrameShift_; }
+  static const scene2d::CCRect& collisibleBounds(const ModelHuman& self) { return self.collisibleBounds_; }
+  static TaserEffect& taser(const ModelHuman& self) { return *self.taser_; }
 };

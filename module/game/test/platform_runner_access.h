@@ -5,4 +5,6 @@
 
 struct PlatformRunnerTestAccess {
   static Figure_quad* debugFigure(const PlatformRunner& self) { return self.debugFigure_; }
+  // Attached by the debug display only.
+  static void setDebugFigure(PlatformRunner& self, Figure_quad* figure) { self.debugFigure_ = figure; }
 };

@@ -1,7 +1,7 @@
 // What tests read of TaserEffect beyond its public face.
 #pragma once
 
-#include "module/game/body/taser_effect.h"
+#include "module/game/body/human/taser_effect.h"
 
 struct TaserEffectTestAccess {
   static bool isInert(const TaserEffect& self) { return self.inert_; }

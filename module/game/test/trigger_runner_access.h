@@ -5,4 +5,7 @@
 
 struct TriggerRunnerTestAccess {
   static bool isFired(const TriggerRunner& self) { return self.fired_; }
+  static const std::vector<std::string>& requiredMoves(const TriggerRunner& self) { return self.requiredMoves_; }
+  static int32_t soundType(const TriggerRunner& self) { return self.soundType_; }
+  static int32_t aiFilter(const TriggerRunner& self) { return self.aiFilter_; }
 };

@@ -7,16 +7,17 @@
 
 #include "module/engine/test/fake_host_sound.h"
 #include "module/framework/director/cc_director.h"
+#include "module/game/body/camera_target.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/detector_state.h"
 #include "module/game/body/model_edge.h"
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move_event_kind.h"
 #include "module/game/body/moves/move_test_rig.h"
 #include "module/game/body/moves/reaction_sound.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/wav_test_files.h"
-#include "module/game/body/camera_target.h"
+#include "module/game/test/achievements_access.h"
 #include "module/game/test/move_controller_access.h"
 #include "module/game/test/trigger_runner_ai_access.h"
 #include "module/game/world/camera/game_camera.h"
@@ -404,7 +405,8 @@ TEST_F(MoveControllerEventsTest, ALevelObjectPlaysItsMovesButNeverChooses) {
   const PlayRecord record{findMove("Run"), false, -1};
   controller.beginMove(&record);
   EXPECT_TRUE(controller.isRunning());
-  EXPECT_EQ(Achievements::instance()->getCleanRunAchievement()->value, 0) << "no player: no trick reported";
+  EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(*Achievements::instance())->value, 0)
+      << "no player: no trick reported";
   EXPECT_FALSE(controller.onCollision(contactOn("Leg", nullptr, &crate), kContactBody));
   const std::vector<MoveTransition*> next = parseTransitions("<Next/>");
   controller.applyTransition(next[0], kMoveEventController);

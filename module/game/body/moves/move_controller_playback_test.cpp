@@ -10,6 +10,7 @@
 #include "module/game/body/moves/move_interval.h"
 #include "module/game/body/moves/move_test_rig.h"
 #include "module/game/services/achievements/achievements.h"
+#include "module/game/test/achievements_access.h"
 #include "module/game/test/move_controller_access.h"
 #include "module/game/world/run/game_settings.h"
 #include "module/game/world/runners/platform_runner.h"
@@ -76,13 +77,14 @@ TEST_F(MoveControllerPlaybackTest, AWalkRestartsByItsEndAndAKeyTurnsItIntoAJump)
   controller.tick();
   EXPECT_FALSE(controller.isRunning()) << "tick 18: the jump's key frames are used up";
   EXPECT_EQ(pivot.position().x, 140.0);
-  EXPECT_EQ(Achievements::instance()->getCleanRunAchievement()->value, 0) << "no collision move: the run is clean";
+  EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(*Achievements::instance())->value, 0)
+      << "no collision move: the run is clean";
 }
 
 TEST_F(MoveControllerPlaybackTest, OnlyThePlayersCollisionMovesSpoilTheCleanRun) {
   loadMoves(R"(<TableCollision FileName="walk.bin" PivotNode="NPivot"/><Walk FileName="walk.bin" PivotNode="NPivot"/>)",
             {{"walk.bin", pivotFrames({{0, 0}, {10, 0}})}});
-  const AchievementDef& pure = *Achievements::instance()->getCleanRunAchievement();
+  const AchievementDef& pure = *AchievementsTestAccess::getCleanRunAchievement(*Achievements::instance());
   TestHuman pursuer(kLoneNode);
   pursuer.player = false;
   pursuer.start("TableCollision");
@@ -314,7 +316,8 @@ TEST_F(MoveControllerPlaybackTest, APivotThatIsNoPointOfTheFramesRefusesTheStart
   controller.beginMove(nullptr);
   EXPECT_EQ(logLines().back(), "no move to begin: nothing starts");
   EXPECT_FALSE(controller.isRunning());
-  EXPECT_EQ(Achievements::instance()->getCleanRunAchievement()->value, 0) << "no collision move began";
+  EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(*Achievements::instance())->value, 0)
+      << "no collision move began";
 }
 
 TEST_F(MoveControllerPlaybackTest, APlatformCarriesTheBodyItsQueuesFramesAndPath) {

@@ -19,6 +19,7 @@
 #include "module/game/services/sound/wav_test_files.h"
 #include "module/game/test/move_interval_access.h"
 #include "module/game/test/move_transition_access.h"
+#include "module/game/test/sound_manager_access.h"
 #include "module/game/test/xml_document_cache_access.h"
 #include "tools/bodysample/move_frame_file.h"
 
@@ -108,12 +109,12 @@ TEST_F(MovesLibraryTest, ThePreloadedReactionSoundsLoadIntoTheSoundManager) {
   SoundManager* sound = SoundManager::instance();
   sound->preloadSounds(SoundManager::getPreloadList());
   Names cached;
-  for (const auto& [name, sample] : sound->sampleCache()) {
+  for (const auto& [name, sample] : SoundManagerTestAccess::sampleCache(*sound)) {
     cached.push_back(name);
     EXPECT_NE(sample.samples, nullptr) << name;
   }
   EXPECT_EQ(cached, (Names{"bump.wav", "thud.wav"})) << "the sound of Type 2 loads when first played";
-  EXPECT_EQ(sound->sampleCache().at("thud.wav").sizeBytes, 6);
+  EXPECT_EQ(SoundManagerTestAccess::sampleCache(*sound).at("thud.wav").sizeBytes, 6);
 }
 
 TEST_F(MovesLibraryTest, AnIntervalTakesItsOwnEventsThenThoseOfEachGroupItNames) {

@@ -19,10 +19,12 @@
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/test/dialog_end_game_access.h"
+#include "module/game/screens/test/main_scene_access.h"
 #include "module/game/screens/test/modal_dialog_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/pause_layer_access.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/track_loader_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/catalogue/location_data.h"
 #include "module/game/services/player/player_file_writer.h"
@@ -239,7 +241,7 @@ TEST_F(QuitDialogTest, EscOpensItAndEscCancelsItThenReachesTheMenuAgain) {
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(clicks() - before, 1);
   EXPECT_TRUE(menu->isKeypadEnabled());
-  EXPECT_TRUE(menu->selectedButton()->isSelected());
+  EXPECT_TRUE(MainSceneTestAccess::selectedButton(*menu)->isSelected());
   key(kKeyEsc);
   EXPECT_NE(dialog(), nullptr) << "the second Esc reaches the menu";
 }
@@ -254,11 +256,11 @@ TEST_F(QuitDialogTest, EnterRightAfterOpeningConfirmsWithoutAClick) {
 
 TEST_F(QuitDialogTest, TheKeyThatOpensTheDialogDoesNotReachIt) {
   key(kKeyUp);  // from play round to exit
-  EXPECT_EQ(menu->selectedButton(), menu->buttons().back());
+  EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), MainSceneTestAccess::buttons(*menu).back());
   key(kKeyEnter);
   ASSERT_NE(dialog(), nullptr);
   EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director));
-  EXPECT_FALSE(menu->buttons().back()->isSelected()) << "exit is left unselected behind the dialog";
+  EXPECT_FALSE(MainSceneTestAccess::buttons(*menu).back()->isSelected()) << "exit is left unselected behind the dialog";
 }
 
 TEST_F(QuitDialogTest, TheQuitMessageStretchesTheBackgroundAndTheShortOneDoesNot) {
@@ -366,8 +368,8 @@ TEST_F(PauseQuitDialogTest, OkOnTheBackQuestionLeavesForTheTrackSelectionWithout
   EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director)) << "the game goes on";
   TrackLoader* loader = loaderAhead();
   ASSERT_NE(loader, nullptr);
-  EXPECT_TRUE(loader->purges());
-  EXPECT_EQ(loader->mode(), kLoadTrackSelection);
+  EXPECT_TRUE(TrackLoaderTestAccess::purges(*loader));
+  EXPECT_EQ(TrackLoaderTestAccess::mode(*loader), kLoadTrackSelection);
   EXPECT_EQ(clicked, 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/screens/gameplay/scene.h"
 

@@ -2,8 +2,8 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/gl/cc_draw_primitives.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_edge.h"
-#include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 

@@ -49,6 +49,8 @@
 #include "module/game/screens/test/pause_layer_access.h"
 #include "module/game/screens/test/scene_access.h"
 #include "module/game/screens/test/screen_texts.h"
+#include "module/game/screens/test/track_loader_access.h"
+#include "module/game/screens/test/tricks_window_access.h"
 #include "module/game/screens/widgets/info_plate.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/player_file_writer.h"
@@ -216,12 +218,12 @@ TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   TricksWindow* window = PauseLayerTestAccess::tricksWindow(*layer);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->getParent(), layer);
-  EXPECT_EQ(window->pausedRun(), scene);
-  EXPECT_TRUE(window->isEmbedded());
-  EXPECT_TRUE(window->isFromSelection());
-  EXPECT_EQ(window->hostLayer(), static_cast<ModalDialogCallback*>(layer));
-  EXPECT_TRUE(window->trickNames().empty()) << "the track is not in the catalogue";
-  EXPECT_EQ(window->buttonMenu(), nullptr) << "embedded: no back or play";
+  EXPECT_EQ(TricksWindowTestAccess::pausedRun(*window), scene);
+  EXPECT_TRUE(TricksWindowTestAccess::isEmbedded(*window));
+  EXPECT_TRUE(TricksWindowTestAccess::isFromSelection(*window));
+  EXPECT_EQ(TricksWindowTestAccess::hostLayer(*window), static_cast<ModalDialogCallback*>(layer));
+  EXPECT_TRUE(TricksWindowTestAccess::trickNames(*window).empty()) << "the track is not in the catalogue";
+  EXPECT_EQ(TricksWindowTestAccess::buttonMenu(*window), nullptr) << "embedded: no back or play";
   // The layer switched the window's controls on and kept the keys.
   EXPECT_TRUE(window->isTouchEnabled());
   EXPECT_FALSE(window->isKeypadEnabled());
@@ -241,7 +243,8 @@ TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
   GameSettings::instance()->setTrackName("CITY_1");
   GameCatalogue::destroy();  // the scene's own pause layer read it without the file
   PauseLayer* layer = makeLayer();
-  EXPECT_EQ(PauseLayerTestAccess::tricksWindow(*layer)->trickNames(), (std::vector<std::string>{"flip", "roll"}));
+  EXPECT_EQ(TricksWindowTestAccess::trickNames(*PauseLayerTestAccess::tricksWindow(*layer)),
+            (std::vector<std::string>{"flip", "roll"}));
 }
 
 TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheScene) {
@@ -251,12 +254,12 @@ TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheSc
   scene->setKeypadEnabled(true);
   // A gadget equipped since the layer was built shows once it opens.
   UserRecord::current()->setGadgets({GadgetEntry{"GADGET_FORCEBLASTER", 0}});
-  ASSERT_TRUE(PauseLayerTestAccess::tricksWindow(*layer)->gadgetPanel()->getEquippedNames().empty());
+  ASSERT_TRUE(TricksWindowTestAccess::gadgetPanel(*PauseLayerTestAccess::tricksWindow(*layer))->getEquippedNames().empty());
   layer->setVisible(true);
   EXPECT_TRUE(layer->isVisible());
   EXPECT_FALSE(scene->isKeypadEnabled());
   EXPECT_TRUE(layer->isKeypadEnabled());
-  EXPECT_EQ(PauseLayerTestAccess::tricksWindow(*layer)->gadgetPanel()->getEquippedNames(),
+  EXPECT_EQ(TricksWindowTestAccess::gadgetPanel(*PauseLayerTestAccess::tricksWindow(*layer))->getEquippedNames(),
             (std::vector<GadgetEntry>{{"GADGET_FORCEBLASTER", 0}}));
   EXPECT_EQ(mixer().calls, std::vector<std::string>{"pauseAll"});
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"pause"});
@@ -498,8 +501,8 @@ TEST_F(PauseLayerTest, LeavingForTheTrackSelectionStopsTheMusicAndFadesToTheLoad
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"stop"});
   TrackLoader* loader = loaderAhead();
   ASSERT_NE(loader, nullptr);
-  EXPECT_TRUE(loader->purges());
-  EXPECT_EQ(loader->mode(), kLoadTrackSelection);
+  EXPECT_TRUE(TrackLoaderTestAccess::purges(*loader));
+  EXPECT_EQ(TrackLoaderTestAccess::mode(*loader), kLoadTrackSelection);
   auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*CCDirector::shared()));
   ASSERT_NE(fade, nullptr);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);

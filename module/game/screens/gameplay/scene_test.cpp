@@ -22,12 +22,12 @@
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/body/human/model_human.h"
+#include "module/game/body/human/taser_effect.h"
 #include "module/game/body/key_combination.h"
 #include "module/game/body/key_input_buffer.h"
-#include "module/game/body/model_human.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/moves/moves_library.h"
-#include "module/game/body/taser_effect.h"
 #include "module/game/screens/gameplay/bot_marker.h"
 #include "module/game/screens/gameplay/help_hint.h"
 #include "module/game/screens/gameplay/layer_to_point.h"
@@ -39,6 +39,7 @@
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/achievements_access.h"
+#include "module/game/test/model_human_access.h"
 #include "module/game/test/taser_effect_access.h"
 #include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/camera/game_camera.h"
@@ -535,7 +536,7 @@ class SceneRestartTest : public SceneTest {
   }
   static bool isParalysisSpriteOfABody(Scene* scene, CCNode* sprite) {
     for (ModelHuman* body : scene->bodies()) {
-      const std::vector<CCSprite*>& own = body->interaction()->taser()->paralysisSprites();
+      const std::vector<CCSprite*>& own = ModelHumanTestAccess::taser(*body).paralysisSprites();
       if (std::find(own.begin(), own.end(), sprite) != own.end()) return true;
     }
     return false;
@@ -549,7 +550,7 @@ class SceneRestartTest : public SceneTest {
 
     CCNode* play = scene->world()->mainLayer()->node();
     std::vector<CCNode*> flashes;
-    for (ModelHuman* body : scene->bodies()) flashes.push_back(body->interaction()->taser()->explosionSprite());
+    for (ModelHuman* body : scene->bodies()) flashes.push_back(ModelHumanTestAccess::taser(*body).explosionSprite());
     EXPECT_EQ(childrenTagged(play, kTagTaserFlash), flashes) << "one flash per body";
     for (int32_t hand : {kTagPlayerHand1, kTagPlayerHand2, kTagBotHand1, kTagBotHand2})
       EXPECT_EQ(childrenTagged(play, hand).size(), 1u) << "the hands of the one runner and the one pursuer";
@@ -564,8 +565,8 @@ TEST_F(SceneRestartTest, EachRestartLeavesOneMarkerOneFlashPerBodyAndTheLivePlay
   window(1024, 768);
   Scene* scene = start();
   ASSERT_NE(scene->playerBody(), nullptr);
-  ASSERT_FALSE(TaserEffectTestAccess::isInert(*scene->playerBody()->interaction()->taser()));
-  ASSERT_NE(scene->playerBody()->interaction()->taser()->explosionSprite(), nullptr);
+  ASSERT_FALSE(TaserEffectTestAccess::isInert(ModelHumanTestAccess::taser(*scene->playerBody())));
+  ASSERT_NE(ModelHumanTestAccess::taser(*scene->playerBody()).explosionSprite(), nullptr);
   expectOnlyTheLiveBodiesOnScreen(scene);
   for (int restart = 1; restart <= 3; ++restart) {
     SCOPED_TRACE(restart);
@@ -583,7 +584,7 @@ TEST_F(SceneRestartTest, TheParalysisSpritesOfATaseredRunGoWithItsBodies) {
   window(1024, 768);
   Scene* scene = start("TASE");
   ModelHuman* cop = scene->bodies()[1];
-  TaserEffect* taser = cop->interaction()->taser();
+  TaserEffect* taser = &ModelHumanTestAccess::taser(*cop);
   int framesLeft = 200;
   while (taser->paralysisSprites().empty() && --framesLeft > 0) frame();
   ASSERT_EQ(taser->paralysisSprites().size(), 6u) << "the pursuer tasers the runner";

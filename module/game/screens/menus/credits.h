@@ -26,9 +26,6 @@ class Credits : public scene2d::CCLayer {
 
   void onBackButton(scene2d::CCObject* sender);
 
-  // Read by tests.
-  const RunResult& result() const { return result_; }
-
   // The credits file's caption and entries ("root": "Caption",
   // "SubCaption" with "value" and "main", "strings"); nothing from a
   // missing or unreadable file.
@@ -38,11 +35,9 @@ class Credits : public scene2d::CCLayer {
   };
   static Contents read(const std::string& fileName);
 
-  // Read by tests.
-  const std::string& fileName() const { return fileName_; }
-  RunContainer* roll() const { return roll_; }
-
  private:
+  friend struct CreditsTestAccess;
+
   std::string fileName_;
   RunResult result_;
   std::string caption_;

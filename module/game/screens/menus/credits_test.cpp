@@ -11,6 +11,8 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/menus/end_game_scene.h"
 #include "module/game/screens/menus/option_dialog.h"
+#include "module/game/screens/test/credits_access.h"
+#include "module/game/screens/test/end_game_scene_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/run_container_access.h"
 #include "module/game/screens/test/screen_harness.h"
@@ -84,8 +86,8 @@ TEST_F(CreditsTest, TheFileGivesTheCaptionAndTheEntriesInOrder) {
 TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
   Credits* credits = open();
   ASSERT_NE(credits, nullptr);
-  EXPECT_EQ(credits->fileName(), "credits_eng.xml");
-  RunContainer* roll = credits->roll();
+  EXPECT_EQ(CreditsTestAccess::fileName(*credits), "credits_eng.xml");
+  RunContainer* roll = CreditsTestAccess::roll(*credits);
   // Headline: 1 + 2; titled: 1 + 2; strings: 1 + 2.
   EXPECT_EQ(RunContainerTestAccess::rows(*roll), 9);
   const float w = 1024, h = 768;
@@ -126,7 +128,7 @@ TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
 
 TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {
   Credits* credits = open();
-  RunContainer* roll = credits->roll();
+  RunContainer* roll = CreditsTestAccess::roll(*credits);
   const int before = RunContainerTestAccess::rows(*roll);
   roll->addEntry("Short", {"a"});
   EXPECT_EQ(RunContainerTestAccess::rows(*roll), before + 2);
@@ -140,7 +142,7 @@ TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {
 }
 
 TEST_F(CreditsTest, AWholeRollWatchedUntouchedEarnsHypnoticOnce) {
-  RunContainer* roll = open()->roll();
+  RunContainer* roll = CreditsTestAccess::roll(*open());
   frames(30);
   EXPECT_GT(RunContainerTestAccess::textNode(*roll)->getPositionY(), 20) << "it scrolls up at 50 a second";
   EXPECT_EQ(hypnotic(), 0);
@@ -153,17 +155,17 @@ TEST_F(CreditsTest, AWholeRollWatchedUntouchedEarnsHypnoticOnce) {
 
 TEST_F(CreditsTest, AWheelStepOrADragBeforeTheWrapKeepsHypnoticAwayUntilReopened) {
   for (int button : {3, 0}) {
-    RunContainer* roll = open()->roll();
+    RunContainer* roll = CreditsTestAccess::roll(*open());
     click(500, 400, button);
     wrap(roll);
     EXPECT_EQ(hypnotic(), 0) << "button " << button;
   }
-  wrap(open()->roll());
+  wrap(CreditsTestAccess::roll(*open()));
   EXPECT_EQ(hypnotic(), 1);
 }
 
 TEST_F(CreditsTest, TheWheelMovesFortyWithinItsLimits) {
-  RunContainer* roll = open()->roll();
+  RunContainer* roll = CreditsTestAccess::roll(*open());
   roll->stopScrolling();
   RunContainerTestAccess::textNode(*roll)->setPositionY(100);
   click(500, 400, 3);
@@ -181,7 +183,7 @@ TEST_F(CreditsTest, TheWheelMovesFortyWithinItsLimits) {
 }
 
 TEST_F(CreditsTest, ADragMovesTheRollWithTheMouseAndScrollingGoesOnAfterIt) {
-  RunContainer* roll = open()->roll();
+  RunContainer* roll = CreditsTestAccess::roll(*open());
   RunContainerTestAccess::textNode(*roll)->setPositionY(100);
   app().button(0, 1, 500, 400);
   frame();
@@ -218,7 +220,7 @@ TEST_F(CreditsTest, LeavingGoesToTheRunsScreenWhenItsCompletedByteIsSet) {
     const EndGameScene* runEnd = screen<EndGameScene>();
     ASSERT_EQ(runEnd != nullptr, c.toRun) << c.completed;
     if (runEnd) {
-      EXPECT_EQ(runEnd->result().points, 1234);
+      EXPECT_EQ(EndGameSceneTestAccess::result(*runEnd).points, 1234);
     }
     EXPECT_EQ(screen<OptionDialog>() != nullptr, !c.toRun) << c.completed;
   }
@@ -228,9 +230,9 @@ TEST_F(CreditsTest, WithoutItsFileTheRollIsEmpty) {
   host().files.erase("credits_eng.xml");
   Credits* credits = open();
   ASSERT_NE(credits, nullptr);
-  EXPECT_EQ(RunContainerTestAccess::rows(*credits->roll()), 0);
-  EXPECT_EQ(labels(credits->roll()).size(), 1u) << "only the caption";
-  wrap(credits->roll());
+  EXPECT_EQ(RunContainerTestAccess::rows(*CreditsTestAccess::roll(*credits)), 0);
+  EXPECT_EQ(labels(CreditsTestAccess::roll(*credits)).size(), 1u) << "only the caption";
+  wrap(CreditsTestAccess::roll(*credits));
   EXPECT_EQ(hypnotic(), 1);
 }
 
@@ -239,7 +241,7 @@ TEST_F(CreditsTest, ARussianTableReadsTheRussianFile) {
   Localization::instance()->setLanguage(0);
   Credits* credits = open();
   ASSERT_NE(credits, nullptr);
-  EXPECT_EQ(credits->fileName(), "credits_rus.xml");
+  EXPECT_EQ(CreditsTestAccess::fileName(*credits), "credits_rus.xml");
 }
 
 TEST_F(CreditsTest, AScreenPushedOverTheScrollingRollLeavesNothingAtTheEnd) {

@@ -65,30 +65,9 @@ class EndGameScene : public scene2d::CCLayer, public ModalDialogCallback {
   void fadeStarLight();
   void nextStar();
 
-  // Read by tests.
-  const RunResult& result() const { return result_; }
-  int32_t newStars() const { return newStars_; }
-  int32_t firstNewStar() const { return firstNewStar_; }
-  int32_t rewardCoins() const { return rewardCoins_; }
-  bool isRewardPaid() const { return rewardPaid_; }
-  const TrackData* track() const { return track_; }
-  scene2d::CCLayer* frontLayer() const { return frontLayer_; }
-  scene2d::CCLayer* backLayer() const { return backLayer_; }
-  scene2d::CCLabelTTF* titleLabel() const { return titleLabel_; }
-  scene2d::CCLabelTTF* timeValue() const { return timeValue_; }
-  scene2d::CCLabelTTF* scoreValue() const { return scoreValue_; }
-  scene2d::CCLabelTTF* bonusesValue() const { return bonusesValue_; }
-  scene2d::CCLabelTTF* tricksValue() const { return tricksValue_; }
-  scene2d::CCLabelTTF* bestTime() const { return bestTime_; }
-  scene2d::CCLabelTTF* bestScore() const { return bestScore_; }
-  scene2d::CCSprite* star(int32_t index) const { return stars_[index]; }
-  scene2d::CCMenuItem* restartItem() const { return restartItem_; }
-  scene2d::CCMenuItem* backItem() const { return backItem_; }
-  scene2d::CCMenuItem* continueItem() const { return continueItem_; }
-  InfoPlate* infoPlate() const { return infoPlate_; }
-  scene2d::CCPoint starOffset(int32_t index) const { return starOffsets_[index]; }
-
  private:
+  friend struct EndGameSceneTestAccess;
+
   // (W/2 + dx/s, H/2 + dy/s).
   scene2d::CCPoint at(float dx, float dy) const;
   // The window centre moved by the star's offset.

@@ -21,13 +21,16 @@
 #include "module/game/screens/menus/tricks_window.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/end_game_fixture.h"
+#include "module/game/screens/test/end_game_scene_access.h"
 #include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/tricks_window_access.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/main_game_access.h"
 #include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/run/game_settings.h"
 
@@ -69,13 +72,13 @@ class EndGameTest : public EndGameScreenTest {
   static int reported(const std::string& name) { return int(std::count(reports().begin(), reports().end(), name)); }
   static Names rewardLabels(EndGameScene* screen) {
     Names texts;
-    for (CCLabelTTF* label : screenkit::all<CCLabelTTF>(screen->frontLayer()))
+    for (CCLabelTTF* label : screenkit::all<CCLabelTTF>(EndGameSceneTestAccess::frontLayer(*screen)))
       if (label->getString()[0] == '+') texts.push_back(label->getString());
     return texts;
   }
   static bool lit(EndGameScene* screen, int32_t i) {
     CCSpriteFrame* full = CCSpriteFrameCache::shared()->frameByName("end_game_star_full_2048.png");
-    return full && screen->star(i)->isFrameDisplayed(full);
+    return full && EndGameSceneTestAccess::star(*screen, i)->isFrameDisplayed(full);
   }
   static std::vector<int> rgb(CCLabelTTF* label) {
     const ccColor3B c = label->getColor();
@@ -106,8 +109,8 @@ TEST_F(EndGameTest, StarsRatingRewardsAndShowRatingFollowWhatTheRunAddsToTheReco
     user().storeStars("DOWNTOWN_STORY_01", c.previous);
     const int32_t rating = user().getRating(), coins = user().getCoins();
     EndGameScene* screen = show("DOWNTOWN_STORY_01", runOf(c.run));
-    EXPECT_EQ(screen->result().stars, c.run);
-    EXPECT_EQ(screen->newStars(), c.stored - c.previous);
+    EXPECT_EQ(EndGameSceneTestAccess::result(*screen).stars, c.run);
+    EXPECT_EQ(EndGameSceneTestAccess::newStars(*screen), c.stored - c.previous);
     // In the file before any animation has run.
     const std::unique_ptr<UserRecord> file = screenkit::savedRecord();
     EXPECT_EQ(file->getStars("DOWNTOWN_STORY_01"), c.stored);
@@ -148,15 +151,15 @@ TEST_F(EndGameTest, RecordsAreStrictAndAFirstFinishHidesTheBestValues) {
     user().setPoints("DOWNTOWN_STORY_02", c.points);
     user().setTime("DOWNTOWN_STORY_02", c.time.minutes, c.time.seconds, c.time.hundredths);
     EndGameScene* screen = show("DOWNTOWN_STORY_02", runOf(1));
-    EXPECT_EQ(screen->timeValue()->getString(), std::string("01:00:00 "));
-    EXPECT_EQ(rgb(screen->timeValue()), c.newTime ? kGold : kBlue);
-    EXPECT_EQ(rgb(screen->scoreValue()), c.newPoints ? kGold : kBlue);
-    EXPECT_EQ(screen->bestTime()->getString(), std::string(c.bestTime));
-    EXPECT_EQ(screen->bestScore()->getString(), std::string(c.bestPoints));
-    EXPECT_EQ(rgb(screen->bestTime()), c.newTime ? kBlue : kGold);
-    EXPECT_EQ(rgb(screen->bestScore()), c.newPoints ? kBlue : kGold);
-    EXPECT_EQ(screen->bestTime()->isVisible(), c.bestShown);
-    EXPECT_EQ(screen->bestScore()->isVisible(), c.bestShown);
+    EXPECT_EQ(EndGameSceneTestAccess::timeValue(*screen)->getString(), std::string("01:00:00 "));
+    EXPECT_EQ(rgb(EndGameSceneTestAccess::timeValue(*screen)), c.newTime ? kGold : kBlue);
+    EXPECT_EQ(rgb(EndGameSceneTestAccess::scoreValue(*screen)), c.newPoints ? kGold : kBlue);
+    EXPECT_EQ(EndGameSceneTestAccess::bestTime(*screen)->getString(), std::string(c.bestTime));
+    EXPECT_EQ(EndGameSceneTestAccess::bestScore(*screen)->getString(), std::string(c.bestPoints));
+    EXPECT_EQ(rgb(EndGameSceneTestAccess::bestTime(*screen)), c.newTime ? kBlue : kGold);
+    EXPECT_EQ(rgb(EndGameSceneTestAccess::bestScore(*screen)), c.newPoints ? kBlue : kGold);
+    EXPECT_EQ(EndGameSceneTestAccess::bestTime(*screen)->isVisible(), c.bestShown);
+    EXPECT_EQ(EndGameSceneTestAccess::bestScore(*screen)->isVisible(), c.bestShown);
     const std::unique_ptr<UserRecord> file = screenkit::savedRecord();
     EXPECT_EQ(file->getPoints("DOWNTOWN_STORY_02"), c.newPoints ? 500 : c.points);
     EXPECT_EQ(file->getTime("DOWNTOWN_STORY_02"), (c.newTime ? RecordTime{1, 0, 0} : c.time));
@@ -170,17 +173,17 @@ TEST_F(EndGameTest, TheRowsShowTheRunWithTwoDigitTimes) {
   r.hundredths = 7;
   r.points = 1234;
   EndGameScene* screen = show("DOWNTOWN_STORY_01", r);
-  EXPECT_EQ(screen->titleLabel()->getString(), std::string("First steps "));
-  EXPECT_EQ(screen->timeValue()->getString(), std::string("12:03:07 "));
-  EXPECT_EQ(screen->bonusesValue()->getString(), std::string("5/5 "));
-  EXPECT_EQ(screen->tricksValue()->getString(), std::string("1/2 "));
-  EXPECT_EQ(screen->scoreValue()->getString(), std::string("1234 "));
-  EXPECT_EQ(rgb(screen->bonusesValue()), kBlue);
+  EXPECT_EQ(EndGameSceneTestAccess::titleLabel(*screen)->getString(), std::string("First steps "));
+  EXPECT_EQ(EndGameSceneTestAccess::timeValue(*screen)->getString(), std::string("12:03:07 "));
+  EXPECT_EQ(EndGameSceneTestAccess::bonusesValue(*screen)->getString(), std::string("5/5 "));
+  EXPECT_EQ(EndGameSceneTestAccess::tricksValue(*screen)->getString(), std::string("1/2 "));
+  EXPECT_EQ(EndGameSceneTestAccess::scoreValue(*screen)->getString(), std::string("1234 "));
+  EXPECT_EQ(rgb(EndGameSceneTestAccess::bonusesValue(*screen)), kBlue);
   for (const char* text : {"Time ", "Bonuses ", "Points ", "Tricks "})
     EXPECT_EQ(rgb(screenkit::labelWith(screen, text)), kBlue) << text;
-  EXPECT_FLOAT_EQ(screen->scoreValue()->getPositionX(), 512 + 806);
-  EXPECT_FLOAT_EQ(screen->tricksValue()->getPositionX(), 512 + 810);
-  EXPECT_FLOAT_EQ(screen->bonusesValue()->getPositionY(), 384 - 16);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::scoreValue(*screen)->getPositionX(), 512 + 806);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::tricksValue(*screen)->getPositionX(), 512 + 810);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::bonusesValue(*screen)->getPositionY(), 384 - 16);
   // The memory in use, in megabytes with two decimals.
   const auto megabytes = [](const std::string& line) {
     const size_t point = line.find('.');
@@ -194,26 +197,28 @@ TEST_F(EndGameTest, TheRowsShowTheRunWithTwoDigitTimes) {
 TEST_F(EndGameTest, TheValuesBlinkTwiceAndTheControlsWaitForTheStars) {
   EndGameScene* screen = show("DOWNTOWN_STORY_01", runOf(3));
   EXPECT_TRUE(screen->isKeypadEnabled()) << "keys as soon as the scene has entered";
-  for (CCMenuItem* item : {screen->restartItem(), screen->backItem(), screen->continueItem()})
+  for (CCMenuItem* item : {EndGameSceneTestAccess::restartItem(*screen), EndGameSceneTestAccess::backItem(*screen),
+                           EndGameSceneTestAccess::continueItem(*screen)})
     EXPECT_FALSE(item->isEnabled());
   std::vector<bool> shown;
   for (int i = 0; i < 80; ++i) {
     frame();
-    const bool visible = screen->timeValue()->isVisible();
-    EXPECT_EQ(screen->scoreValue()->isVisible(), visible);
-    EXPECT_EQ(screen->tricksValue()->isVisible(), visible);
+    const bool visible = EndGameSceneTestAccess::timeValue(*screen)->isVisible();
+    EXPECT_EQ(EndGameSceneTestAccess::scoreValue(*screen)->isVisible(), visible);
+    EXPECT_EQ(EndGameSceneTestAccess::tricksValue(*screen)->isVisible(), visible);
     if (shown.empty() || shown.back() != visible) shown.push_back(visible);
   }
   EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, true}));
-  EXPECT_FALSE(screen->restartItem()->isEnabled()) << "the stars are still coming";
+  EXPECT_FALSE(EndGameSceneTestAccess::restartItem(*screen)->isEnabled()) << "the stars are still coming";
   finishAnimation();
-  for (CCMenuItem* item : {screen->restartItem(), screen->backItem(), screen->continueItem()})
+  for (CCMenuItem* item : {EndGameSceneTestAccess::restartItem(*screen), EndGameSceneTestAccess::backItem(*screen),
+                           EndGameSceneTestAccess::continueItem(*screen)})
     EXPECT_TRUE(item->isEnabled());
   // An unfinished run cannot continue.
   screen = show("DOWNTOWN_STORY_01", runOf(0));
   finishAnimation();
-  EXPECT_TRUE(screen->restartItem()->isEnabled());
-  EXPECT_FALSE(screen->continueItem()->isEnabled());
+  EXPECT_TRUE(EndGameSceneTestAccess::restartItem(*screen)->isEnabled());
+  EXPECT_FALSE(EndGameSceneTestAccess::continueItem(*screen)->isEnabled());
 }
 
 struct WindowCase {
@@ -233,21 +238,23 @@ TEST_P(EndGameLayoutTest, ButtonsSitAcrossTheBottomAndAWideWindowKeepsTheirWidth
   const WindowCase& c = GetParam();
   EndGameScene* screen = show("DOWNTOWN_STORY_01", runOf(1));
   const float cx = float(c.width) / 2, cy = float(c.height) / 2;
-  EXPECT_FLOAT_EQ(screen->restartItem()->getPositionX(), cx + c.restartX);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::restartItem(*screen)->getPositionX(), cx + c.restartX);
   EXPECT_FLOAT_EQ(screenkit::labelWith(screen, "Restart ")->getPositionX(), cx + c.restartLabelX);
-  EXPECT_FLOAT_EQ(screen->backItem()->getPositionX(), cx - 793);
-  EXPECT_FLOAT_EQ(screen->continueItem()->getPositionX(), cx + 793);
-  EXPECT_FLOAT_EQ(screen->backItem()->getPositionY(), cy - 612);
-  for (int32_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(screen->star(i)->getPositionY(), cy - 270);
-  EXPECT_FLOAT_EQ(screen->star(0)->getPositionX(), cx - 178);
-  EXPECT_FLOAT_EQ(screen->timeValue()->getScaleX(), c.narrowing);
-  EXPECT_FLOAT_EQ(screen->timeValue()->getScaleY(), 1);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::backItem(*screen)->getPositionX(), cx - 793);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::continueItem(*screen)->getPositionX(), cx + 793);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::backItem(*screen)->getPositionY(), cy - 612);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(EndGameSceneTestAccess::star(*screen, i)->getPositionY(), cy - 270);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::star(*screen, 0)->getPositionX(), cx - 178);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::timeValue(*screen)->getScaleX(), c.narrowing);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::timeValue(*screen)->getScaleY(), 1);
   EXPECT_FLOAT_EQ(screenkit::labelWith(screen, "Restart ")->getScaleX(), c.narrowing);
-  EXPECT_FLOAT_EQ(static_cast<MenuItemSpriteAnimated*>(screen->backItem())->getNormalImage()->getScaleX(), c.narrowing);
+  EXPECT_FLOAT_EQ(
+      static_cast<MenuItemSpriteAnimated*>(EndGameSceneTestAccess::backItem(*screen))->getNormalImage()->getScaleX(),
+      c.narrowing);
   const float sx = float(c.width) / 2048, k = float(c.height) / 1536;
-  EXPECT_FLOAT_EQ(screen->backLayer()->getScaleX(), sx);
-  EXPECT_FLOAT_EQ(screen->backLayer()->getScaleY(), k);
-  EXPECT_FLOAT_EQ(screen->frontLayer()->getScale(), std::min(sx, k));
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::backLayer(*screen)->getScaleX(), sx);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::backLayer(*screen)->getScaleY(), k);
+  EXPECT_FLOAT_EQ(EndGameSceneTestAccess::frontLayer(*screen)->getScale(), std::min(sx, k));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EndGameLayoutTest,
@@ -321,8 +328,8 @@ TEST_F(EndGameTest, LeavingDuringTheAnimationKeepsEverythingTheRunEarned) {
 TEST_F(EndGameTest, AFinishedAnimationCreditsNothingTwice) {
   const int32_t coins = user().getCoins();
   EndGameScene* screen = show("DOWNTOWN_STORY_01", runOf(3));
-  EXPECT_TRUE(screen->isRewardPaid());
-  EXPECT_EQ(screen->rewardCoins(), 70);
+  EXPECT_TRUE(EndGameSceneTestAccess::isRewardPaid(*screen));
+  EXPECT_EQ(EndGameSceneTestAccess::rewardCoins(*screen), 70);
   finishAnimation();
   frames(120);
   EXPECT_EQ(user().getCoins() - coins, 70);
@@ -332,8 +339,8 @@ TEST_F(EndGameTest, AFinishedAnimationCreditsNothingTwice) {
 
 TEST_F(EndGameTest, RStartsTheTrackAgainEvenDuringTheAnimation) {
   show("DOWNTOWN_STORY_01", runOf(2));
-  MainGame::instance()->setEnded(true);
-  MainGame::instance()->setFinished(true);
+  MainGameTestAccess::setEnded(*MainGame::instance(), true);
+  MainGameTestAccess::setFinished(*MainGame::instance(), true);
   const int before = clicks();
   key(kKeyR);
   EXPECT_EQ(loadersAhead(), Names{"0 0"});
@@ -381,7 +388,7 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
     memory->setTrackSelection(0, "remembered story", "remembered bonus", false);
     show(c.track, runOf(2));
     finishAnimation();
-    MainGame::instance()->setEnded(true);
+    MainGameTestAccess::setEnded(*MainGame::instance(), true);
     const size_t musicCalls = qkfake::audioPlayer().calls.size();
     key(kKeyEnter);
     const bool musicTouched = qkfake::audioPlayer().calls.size() > musicCalls;
@@ -397,8 +404,8 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
       EXPECT_TRUE(loadersAhead().empty());
       TricksWindow* window = screen<TricksWindow>();
       ASSERT_NE(window, nullptr);
-      EXPECT_FALSE(window->isFromSelection());
-      EXPECT_EQ(window->trickNames(), (Names{"FLIP", "ROLL"}));
+      EXPECT_FALSE(TricksWindowTestAccess::isFromSelection(*window));
+      EXPECT_EQ(TricksWindowTestAccess::trickNames(*window), (Names{"FLIP", "ROLL"}));
     }
     EXPECT_EQ(GameSettings::instance()->getTrackName(), c.current);
     EXPECT_EQ(memory->currentLocation, c.location);
@@ -415,15 +422,15 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
 TEST_F(EndGameTest, ATrackTheCatalogueLacksEarnsNothingAndDoesNotCrash) {
   const int32_t coins = user().getCoins(), rating = user().getRating();
   EndGameScene* screen = show("NOWHERE", runOf(3));
-  EXPECT_EQ(screen->track(), nullptr);
-  EXPECT_EQ(screen->result().stars, 0);
+  EXPECT_EQ(EndGameSceneTestAccess::track(*screen), nullptr);
+  EXPECT_EQ(EndGameSceneTestAccess::result(*screen).stars, 0);
   finishAnimation();
   for (int32_t i = 0; i < 3; ++i) EXPECT_FALSE(lit(screen, i));
   EXPECT_TRUE(rewardLabels(screen).empty());
   EXPECT_EQ(user().getCoins(), coins);
   EXPECT_EQ(user().getRating(), rating);
   EXPECT_EQ(user().getStars("NOWHERE"), 0);
-  EXPECT_TRUE(screen->restartItem()->isEnabled());
+  EXPECT_TRUE(EndGameSceneTestAccess::restartItem(*screen)->isEnabled());
 }
 
 }  // namespace

@@ -44,12 +44,10 @@ class GadjetSlots : public scene2d::CCLayer {
 
   // Made for the tricks window or the pause layer: a tap opens the basket.
   void setShopMode(bool shopMode) { shopMode_ = shopMode; }
-  bool isShopMode() const { return shopMode_; }
-  bool hasSelection() const { return hasSelection_; }
-  int32_t selectedIndex() const { return selectedIndex_; }
-  scene2d::CCLayer* panel() const { return panel_; }
 
  private:
+  friend struct GadjetSlotsTestAccess;
+
   std::string frameName(const char* base) const;
   void fillFromProfile();
   void showIcon(GadgetSlot& slot);

@@ -33,7 +33,9 @@
 #include "module/framework/text/text_bitmap_renderer.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/menus/shop_basket.h"
+#include "module/game/screens/test/gadjet_slots_access.h"
 #include "module/game/screens/test/horizontal_scroller_access.h"
+#include "module/game/screens/test/shop_basket_access.h"
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/user_record.h"
@@ -136,11 +138,11 @@ TEST_F(GadjetSlotsTest, WithoutGadgetsThePanelShowsThePlainButtonAndNoIcon) {
   EXPECT_TRUE(buttonShows(panel, kIcon3));
   EXPECT_FALSE(panel->slotAt(0)->icon->isVisible());
   EXPECT_FALSE(panel->slotAt(0)->occupied);
-  EXPECT_FALSE(panel->hasSelection());
-  EXPECT_EQ(panel->selectedIndex(), -1);
+  EXPECT_FALSE(GadjetSlotsTestAccess::hasSelection(*panel));
+  EXPECT_EQ(GadjetSlotsTestAccess::selectedIndex(*panel), -1);
   EXPECT_TRUE(panel->getEquippedNames().empty());
   // 1024 x 768 with the 2048 set: the panel is at half scale.
-  EXPECT_FLOAT_EQ(panel->panel()->getScale(), 0.5f);
+  EXPECT_FLOAT_EQ(GadjetSlotsTestAccess::panel(*panel)->getScale(), 0.5f);
   EXPECT_EQ(panel->slotAt(0)->button->getPosition(), (scene2d::CCPoint{160.0f - (2048.0f - 1024.0f) * 0.5f, 624.0f + 384.0f}));
 }
 
@@ -158,7 +160,7 @@ TEST_F(GadjetSlotsTest, AnEquippedGadgetShowsItsIconAndIsAnsweredAtSlotZero) {
     EXPECT_TRUE(panel->slotAt(0)->icon->isVisible());
     EXPECT_TRUE(shows(panel->slotAt(0)->icon, kGadgetIcon));
     EXPECT_EQ(panel->getEquippedNames(), (std::vector<GadgetEntry>{{kBlaster, 0}}));
-    EXPECT_FALSE(panel->hasSelection());
+    EXPECT_FALSE(GadjetSlotsTestAccess::hasSelection(*panel));
     EXPECT_TRUE(buttonShows(panel, kIcon3));
   }
 }
@@ -179,7 +181,7 @@ TEST_F(GadjetSlotsTest, TakingOutAGadgetThatIsNotInTheSlotChangesOnlyTheSelectio
   panel->selectSlot(0);
   EXPECT_TRUE(buttonShows(panel, kIcon2));
   panel->placeGadget("GADGET_OTHER", false);
-  EXPECT_FALSE(panel->hasSelection());
+  EXPECT_FALSE(GadjetSlotsTestAccess::hasSelection(*panel));
   EXPECT_TRUE(buttonShows(panel, kIcon3));
   EXPECT_EQ(panel->slotAt(0)->gadgetName, kBlaster);
   EXPECT_TRUE(panel->slotAt(0)->icon->isVisible());
@@ -201,7 +203,7 @@ TEST_F(GadjetSlotsTest, AGadgetPutOverAnotherGivesTheOtherBackToThePlates) {
   panel->selectSlot(0);
   panel->placeGadget("G2", true);
   EXPECT_EQ(panel->slotAt(0)->gadgetName, "G2");
-  EXPECT_FALSE(panel->hasSelection());
+  EXPECT_FALSE(GadjetSlotsTestAccess::hasSelection(*panel));
   // With nothing highlighted, into the (last) occupied slot.
   panel->placeGadget("G3", true);
   EXPECT_EQ(panel->getEquippedNames(), (std::vector<GadgetEntry>{{"G3", 0}}));
@@ -223,7 +225,7 @@ TEST_F(GadjetSlotsTest, ReloadEmptiesThePanelAndTakesTheProfileAgain) {
   panel->selectSlot(0);
   setGadgets({});
   panel->reload();
-  EXPECT_FALSE(panel->hasSelection());
+  EXPECT_FALSE(GadjetSlotsTestAccess::hasSelection(*panel));
   EXPECT_TRUE(buttonShows(panel, kIcon3));
   EXPECT_FALSE(panel->slotAt(0)->icon->isVisible());
   EXPECT_TRUE(panel->getEquippedNames().empty());
@@ -236,10 +238,10 @@ TEST_F(GadjetSlotsTest, InTheShopATapHighlightsTheSlotAndScrollsToItsGadget) {
   setGadgets({{kBlaster, 0}});
   addSheet();
   GadjetSlots* panel = makePanel(true);
-  EXPECT_FALSE(panel->isShopMode());
+  EXPECT_FALSE(GadjetSlotsTestAccess::isShopMode(*panel));
   panel->slotAt(0)->button->activate();
-  EXPECT_TRUE(panel->hasSelection());
-  EXPECT_EQ(panel->selectedIndex(), 0);
+  EXPECT_TRUE(GadjetSlotsTestAccess::hasSelection(*panel));
+  EXPECT_EQ(GadjetSlotsTestAccess::selectedIndex(*panel), 0);
   EXPECT_TRUE(buttonShows(panel, kIcon2));
   EXPECT_EQ(HorizontalScrollerTestAccess::requestedPage(*scroller), 1) << "the blaster's page";
   EXPECT_EQ(CCDirector::shared()->getSceneCount(), 0u) << "no basket was opened";
@@ -247,7 +249,7 @@ TEST_F(GadjetSlotsTest, InTheShopATapHighlightsTheSlotAndScrollsToItsGadget) {
   panel->setSlotButtonsEnabled(false);
   panel->selectSlot(-1);
   panel->slotAt(0)->button->activate();
-  EXPECT_FALSE(panel->hasSelection());
+  EXPECT_FALSE(GadjetSlotsTestAccess::hasSelection(*panel));
 }
 
 TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTheSameRun) {
@@ -258,14 +260,14 @@ TEST_F(GadjetSlotsTest, FromAPausedRunATapOpensTheBasketOverItAndBackReturnsToTh
   GadjetSlots* panel = makePanel();
   panel->setShopMode(true);
   panel->slotAt(0)->button->activate();
-  EXPECT_FALSE(panel->hasSelection());
+  EXPECT_FALSE(GadjetSlotsTestAccess::hasSelection(*panel));
   ASSERT_EQ(director->getSceneCount(), 2u) << "the run stays below the basket";
   auto* fade = dynamic_cast<CCTransitionFade*>(CCDirectorTestAccess::getNextScene(*director));
   ASSERT_NE(fade, nullptr);
   auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
   ASSERT_NE(basket, nullptr);
-  EXPECT_EQ(basket->group(), "GADGETS");
-  EXPECT_FALSE(basket->isFromShop());
+  EXPECT_EQ(ShopBasketTestAccess::group(*basket), "GADGETS");
+  EXPECT_FALSE(ShopBasketTestAccess::isFromShop(*basket));
   // The basket never ran: it goes with its scheduled steps.
   fade->getInScene()->removeAllChildrenCleanup(true);
   EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);

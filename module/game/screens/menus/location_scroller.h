@@ -43,23 +43,12 @@ class LocationScroller : public scene2d::CCLayer {
   // The stop nearest the knob (the first of equals); -1 without stops.
   int32_t nearestSliderStop() const;
 
-  // Read by the owner and tests.
+  // The location in the middle, read by the owner.
   int32_t currentIndex() const { return currentIndex_; }
-  int32_t count() const { return count_; }
-  float pageSpacing() const { return pageSpacing_; }
-  float contentScale() const { return contentScale_; }
-  const std::vector<float>& sliderStops() const { return sliderStops_; }
-  const std::vector<float>& pagePositions() const { return pagePositions_; }
-  const std::vector<scene2d::CCNode*>& plates() const { return plates_; }
-  const std::vector<scene2d::CCSprite*>& lockSprites() const { return lockSprites_; }
-  const std::vector<bool>& lockedMarks() const { return lockedMarks_; }
-  scene2d::CCNode* plateLayer() const { return plateLayer_; }
-  scene2d::CCNode* frameLayer() const { return frameLayer_; }
-  scene2d::CCNode* knob() const { return knob_; }
-  scene2d::CCMenuItem* nextArrow() const { return nextArrow_; }
-  scene2d::CCMenuItem* previousArrow() const { return previousArrow_; }
 
  private:
+  friend struct LocationScrollerTestAccess;
+
   std::string frame(const char* base) const { return base + suffix_ + ".png"; }
   // The index steps and arrow changes of a page move, without the moves.
   void stepForward();

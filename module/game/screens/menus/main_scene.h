@@ -47,12 +47,9 @@ class MainScene : public scene2d::CCLayer, public ModalDialogCallback, public Di
   // Selects the keyboard's button again (after the quit dialog).
   void reselectButton();
 
-  // Read by tests.
-  const std::vector<scene2d::CCMenuItem*>& buttons() const { return buttons_; }
-  scene2d::CCMenuItem* selectedButton() const { return selected_; }
-  scene2d::CCNode* contentLayer() const { return content_; }
-
  private:
+  friend struct MainSceneTestAccess;
+
   void onPlay(scene2d::CCObject* sender);
   void onProfiles(scene2d::CCObject* sender);
   void onOptions(scene2d::CCObject* sender);

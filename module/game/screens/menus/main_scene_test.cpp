@@ -10,6 +10,7 @@
 #include "module/framework/menu/cc_menu_item.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/screens/dialogs/dialog_end_game.h"
+#include "module/game/screens/test/main_scene_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 
@@ -39,14 +40,14 @@ TEST_F(MainSceneTest, TheButtonsFollowTheWindowsLayout) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     MainScene* menu = start(c.width, c.height);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->buttons().size(), 5u);
+    ASSERT_EQ(MainSceneTestAccess::buttons(*menu).size(), 5u);
     const float cx = float(c.width) / 2, cy = float(c.height) / 2;
     for (size_t i = 0; i < 5; ++i) {
-      EXPECT_FLOAT_EQ(menu->buttons()[i]->getPositionX(), cx);
-      EXPECT_FLOAT_EQ(menu->buttons()[i]->getPositionY(), cy + c.first - 250 - c.step * float(i));
-      EXPECT_FLOAT_EQ(menu->buttons()[i]->getScaleX(), c.scale);
+      EXPECT_FLOAT_EQ(MainSceneTestAccess::buttons(*menu)[i]->getPositionX(), cx);
+      EXPECT_FLOAT_EQ(MainSceneTestAccess::buttons(*menu)[i]->getPositionY(), cy + c.first - 250 - c.step * float(i));
+      EXPECT_FLOAT_EQ(MainSceneTestAccess::buttons(*menu)[i]->getScaleX(), c.scale);
     }
-    EXPECT_FLOAT_EQ(menu->contentLayer()->getScaleX(), c.content);
+    EXPECT_FLOAT_EQ(MainSceneTestAccess::contentLayer(*menu)->getScaleX(), c.content);
     EXPECT_EQ(screenkit::visibleTexts(menu),
               (std::vector<std::string>{"Play ", "Profiles ", "Options ", "Shop ", "Exit "}));
     TearDown();
@@ -56,19 +57,19 @@ TEST_F(MainSceneTest, TheButtonsFollowTheWindowsLayout) {
 
 TEST_F(MainSceneTest, TheSelectionWrapsAroundBothWays) {
   MainScene* menu = start(1024, 768);
-  const auto& b = menu->buttons();
-  EXPECT_EQ(menu->selectedButton(), b[0]);
+  const auto& b = MainSceneTestAccess::buttons(*menu);
+  EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[0]);
   EXPECT_TRUE(b[0]->isSelected());
   key(kKeyUp);
-  EXPECT_EQ(menu->selectedButton(), b[4]);
+  EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[4]);
   EXPECT_FALSE(b[0]->isSelected());
   key(kKeyDown);
-  EXPECT_EQ(menu->selectedButton(), b[0]);
+  EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[0]);
   for (int i = 0; i < 3; ++i) key(kKeyDown);
-  EXPECT_EQ(menu->selectedButton(), b[3]);
+  EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[3]);
   key(kKeyLeft);  // not the menu's key
   key(23);
-  EXPECT_EQ(menu->selectedButton(), b[3]);
+  EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[3]);
   EXPECT_TRUE(b[3]->isSelected());
 }
 
@@ -106,12 +107,12 @@ TEST_F(MainSceneTest, ExitByKeypadLeavesItUnselectedBehindTheQuitDialog) {
   key(kKeyUp);
   key(kKeySpace);
   ASSERT_EQ(screenkit::all<DialogEndGame>(menu).size(), 1u);
-  EXPECT_FALSE(menu->buttons().back()->isSelected());
-  for (CCMenuItem* button : menu->buttons()) EXPECT_FALSE(button->isEnabled());
+  EXPECT_FALSE(MainSceneTestAccess::buttons(*menu).back()->isSelected());
+  for (CCMenuItem* button : MainSceneTestAccess::buttons(*menu)) EXPECT_FALSE(button->isEnabled());
   EXPECT_FALSE(menu->isKeypadEnabled());
   key(kKeyEsc);
-  for (CCMenuItem* button : menu->buttons()) EXPECT_TRUE(button->isEnabled());
-  EXPECT_TRUE(menu->buttons().back()->isSelected()) << "the highlight shows again";
+  for (CCMenuItem* button : MainSceneTestAccess::buttons(*menu)) EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(MainSceneTestAccess::buttons(*menu).back()->isSelected()) << "the highlight shows again";
 }
 
 TEST_F(MainSceneTest, TheMenuMusicStartsOnceAndTheTabKeyOnlyTraces) {

@@ -48,28 +48,20 @@ class OptionDialog : public scene2d::CCLayer, public ModalDialogCallback, public
   static std::vector<qvoDisplayMode> offeredModes();
   static int32_t currentModeIndex(const std::vector<qvoDisplayMode>& modes);
 
-  // Read by the drop-downs and tests.
+  // Read by the drop-downs.
   DropDown* languageDropDown() const override { return languageDropDown_; }
   DropDown* resolutionDropDown() const override { return resolutionDropDown_; }
   scene2d::CCMenuItem* creditsButton() const override { return creditsItem_; }
-  scene2d::CCMenuItem* backButton() const { return backItem_; }
-  scene2d::CCSprite* musicKnob() const { return musicKnob_; }
-  scene2d::CCSprite* soundKnob() const { return soundKnob_; }
-  scene2d::CCLabelTTF* musicCaption() const { return musicLabel_; }
-  scene2d::CCLabelTTF* soundCaption() const { return soundLabel_; }
-  scene2d::CCLayer* container() const { return container_; }
-  float musicPercent() const { return musicPercent_; }
-  float soundPercent() const { return soundPercent_; }
-  bool musicMuted() const { return musicMuted_; }
-  bool soundMuted() const { return soundMuted_; }
-  const std::vector<qvoDisplayMode>& modes() const { return modes_; }
-  // The left end of both tracks, their length and the rows' y.
-  float trackLeft() const { return trackLeft_; }
+
+  // The sliders' tracks: their length and the rows' y (they start at
+  // trackLeft_).
   float trackLength() const { return 784 / graphicsScale_; }
   float musicRowY() const { return height_ / 2 - 110 / graphicsScale_; }
   float soundRowY() const { return height_ / 2 - 300 / graphicsScale_; }
 
  private:
+  friend struct OptionDialogTestAccess;
+
   void refreshMusic(float dt);
   void refreshSound(float dt);
   void refreshSlider(float percent, bool muted, scene2d::CCSprite* middle, scene2d::CCSprite* begin,

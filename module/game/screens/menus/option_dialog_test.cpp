@@ -15,7 +15,9 @@
 #include "module/game/screens/menus/credits.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/test/clipped_layer_access.h"
+#include "module/game/screens/test/credits_access.h"
 #include "module/game/screens/test/drop_down_access.h"
+#include "module/game/screens/test/option_dialog_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_screens_kit.h"
 #include "module/game/screens/widgets/clipped_layer.h"
@@ -103,7 +105,7 @@ class OptionsTest : public ScreenTest {
 
   // A container point of the screen in window pixels, y down.
   CCPoint windowPoint(OptionDialog* screen, CCPoint local) {
-    const CCPoint gl = screen->container()->convertToWorldSpace(local);
+    const CCPoint gl = OptionDialogTestAccess::container(*screen)->convertToWorldSpace(local);
     return CCPoint(gl.x, director->getWinSize().height - gl.y);
   }
   void press(OptionDialog* s, CCPoint local) {
@@ -136,35 +138,36 @@ class OptionsTest : public ScreenTest {
 
 TEST_F(OptionsTest, DraggingMusicFullyLeftMutesItAndTheIconUnmutesAtNearlyFull) {
   OptionDialog* s = start();
-  drag(s, s->musicKnob(), s->musicRowY(), s->trackLeft() - 50);
-  EXPECT_TRUE(s->musicMuted());
-  EXPECT_FLOAT_EQ(s->musicPercent(), 99.9f);
+  drag(s, OptionDialogTestAccess::musicKnob(*s), s->musicRowY(), OptionDialogTestAccess::trackLeft(*s) - 50);
+  EXPECT_TRUE(OptionDialogTestAccess::musicMuted(*s));
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::musicPercent(*s), 99.9f);
   EXPECT_TRUE(SoundManager::instance()->isMusicMuted());
-  EXPECT_FLOAT_EQ(s->musicKnob()->getPositionX(), s->trackLeft());
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::musicKnob(*s)->getPositionX(), OptionDialogTestAccess::trackLeft(*s));
   s->onMusicToggle(nullptr);
-  EXPECT_FALSE(s->musicMuted());
+  EXPECT_FALSE(OptionDialogTestAccess::musicMuted(*s));
   EXPECT_FALSE(SoundManager::instance()->isMusicMuted());
-  EXPECT_FLOAT_EQ(s->musicPercent(), 99.9f);
-  EXPECT_NEAR(s->musicKnob()->getPositionX(), s->trackLeft() + 99.9f * 7.84f, 0.01);
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::musicPercent(*s), 99.9f);
+  EXPECT_NEAR(OptionDialogTestAccess::musicKnob(*s)->getPositionX(),
+              OptionDialogTestAccess::trackLeft(*s) + 99.9f * 7.84f, 0.01);
 }
 
 TEST_F(OptionsTest, DraggingSoundFullyLeftMutesEffectsAndLeavesNearlyFullToComeBackTo) {
   OptionDialog* s = start();
   const int clicksBefore = clicks();
-  drag(s, s->soundKnob(), s->soundRowY(), s->trackLeft() - 50);
-  EXPECT_TRUE(s->soundMuted());
+  drag(s, OptionDialogTestAccess::soundKnob(*s), s->soundRowY(), OptionDialogTestAccess::trackLeft(*s) - 50);
+  EXPECT_TRUE(OptionDialogTestAccess::soundMuted(*s));
   EXPECT_TRUE(SoundManager::instance()->isSoundMuted());
-  EXPECT_FLOAT_EQ(s->soundPercent(), 99.8f);
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::soundPercent(*s), 99.8f);
   EXPECT_EQ(clicks(), clicksBefore) << "muted effects play no click at the release";
 }
 
 TEST_F(OptionsTest, ATapAwayFromTheKnobJumpsItThereAndSetsTheVolume) {
   OptionDialog* s = start();
-  const float x = s->trackLeft() + s->trackLength() / 4;
+  const float x = OptionDialogTestAccess::trackLeft(*s) + s->trackLength() / 4;
   press(s, CCPoint(x, s->soundRowY()));
   release(s, CCPoint(x, s->soundRowY()));
-  EXPECT_NEAR(s->soundPercent(), 25, 0.2);
-  EXPECT_FALSE(s->soundMuted());
+  EXPECT_NEAR(OptionDialogTestAccess::soundPercent(*s), 25, 0.2);
+  EXPECT_FALSE(OptionDialogTestAccess::soundMuted(*s));
   EXPECT_EQ(clicks(), 1) << "the release lets the new effect volume be heard";
 }
 
@@ -192,12 +195,15 @@ TEST_F(OptionsTest, ArrowKeysStepTheKeyboardRowByTenWithinHalfAndNinetyEight) {
     OptionDialog* s = screen<OptionDialog>();
     if (c.musicRow) {
       key(kKeyDown);
-      EXPECT_EQ(s->musicCaption()->getColor().b, 0) << "the keyboard row's caption turns yellow";
-      EXPECT_EQ(s->soundCaption()->getColor().b, 255) << "the other one white";
+      EXPECT_EQ(OptionDialogTestAccess::musicCaption(*s)->getColor().b, 0) << "the keyboard row's caption turns yellow";
+      EXPECT_EQ(OptionDialogTestAccess::soundCaption(*s)->getColor().b, 255) << "the other one white";
     }
     for (int i = 0; i < c.presses; ++i) key(c.key);
-    EXPECT_FLOAT_EQ(c.musicRow ? s->musicPercent() : s->soundPercent(), c.expected);
-    EXPECT_FLOAT_EQ(c.musicRow ? s->soundPercent() : s->musicPercent(), c.start) << "the other row stays";
+    EXPECT_FLOAT_EQ(c.musicRow ? OptionDialogTestAccess::musicPercent(*s) : OptionDialogTestAccess::soundPercent(*s),
+                    c.expected);
+    EXPECT_FLOAT_EQ(c.musicRow ? OptionDialogTestAccess::soundPercent(*s) : OptionDialogTestAccess::musicPercent(*s),
+                    c.start)
+        << "the other row stays";
     TearDown();
     SetUp();
   }
@@ -206,11 +212,11 @@ TEST_F(OptionsTest, ArrowKeysStepTheKeyboardRowByTenWithinHalfAndNinetyEight) {
 TEST_F(OptionsTest, EnterTogglesTheKeyboardRowsMute) {
   OptionDialog* s = start();
   key(kKeyEnter);
-  EXPECT_TRUE(s->soundMuted());
-  EXPECT_FLOAT_EQ(s->soundKnob()->getPositionX(), s->trackLeft());
+  EXPECT_TRUE(OptionDialogTestAccess::soundMuted(*s));
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::soundKnob(*s)->getPositionX(), OptionDialogTestAccess::trackLeft(*s));
   key(kKeyUp);
   key(kKeyEnter);
-  EXPECT_TRUE(s->musicMuted());
+  EXPECT_TRUE(OptionDialogTestAccess::musicMuted(*s));
   EXPECT_TRUE(SoundManager::instance()->isMusicMuted());
 }
 
@@ -242,14 +248,14 @@ TEST_F(OptionsTest, CreditsKeepNothingButTheMuteStaysInTheSoundManager) {
   settle();
   const Credits* credits = screen<Credits>();
   ASSERT_NE(credits, nullptr);
-  EXPECT_EQ(credits->result().completed, 0);
-  EXPECT_EQ(credits->result().stars, 0);
+  EXPECT_EQ(CreditsTestAccess::result(*credits).completed, 0);
+  EXPECT_EQ(CreditsTestAccess::result(*credits).stars, 0);
   EXPECT_FLOAT_EQ(UserRecord::current()->getSoundVolume(), 1.0f);
   key(kKeyEsc);  // the credits' way back
   settle();
   OptionDialog* again = screen<OptionDialog>();
-  EXPECT_FLOAT_EQ(again->soundPercent(), 100);
-  EXPECT_TRUE(again->soundMuted());
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::soundPercent(*again), 100);
+  EXPECT_TRUE(OptionDialogTestAccess::soundMuted(*again));
 }
 
 TEST_F(OptionsTest, AFullVolumeKnobSitsAtTheTrackEndUntilTheFirstRefresh) {
@@ -257,29 +263,30 @@ TEST_F(OptionsTest, AFullVolumeKnobSitsAtTheTrackEndUntilTheFirstRefresh) {
   CCScene* scene = OptionDialog::createScene();
   auto* s = dynamic_cast<OptionDialog*>(static_cast<CCNode*>(scene->getChildren()->objectAtIndex(0)));
   ASSERT_NE(s, nullptr);
-  EXPECT_FLOAT_EQ(s->musicKnob()->getPositionX(), s->trackLeft() + 784);
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::musicKnob(*s)->getPositionX(), OptionDialogTestAccess::trackLeft(*s) + 784);
   run(scene);
   frames(3);
-  EXPECT_FLOAT_EQ(s->musicKnob()->getPositionX(), s->trackLeft() + 10 + 766);
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::musicKnob(*s)->getPositionX(),
+                  OptionDialogTestAccess::trackLeft(*s) + 10 + 766);
 }
 
 TEST_F(OptionsTest, WithADropDownOpenTheSlidersDoNotReact) {
   OptionDialog* s = start();
   s->languageDropDown()->toggle(nullptr);
   ASSERT_TRUE(s->languageDropDown()->isOpen());
-  const float x = s->trackLeft() + s->trackLength() / 4;
+  const float x = OptionDialogTestAccess::trackLeft(*s) + s->trackLength() / 4;
   press(s, CCPoint(x, s->soundRowY()));
   release(s, CCPoint(x, s->soundRowY()));
-  EXPECT_FLOAT_EQ(s->soundPercent(), 100);
+  EXPECT_FLOAT_EQ(OptionDialogTestAccess::soundPercent(*s), 100);
 }
 
 TEST_F(OptionsTest, ChoosingALanguageStoresItAndRelabelsTheScreen) {
   OptionDialog* s = start();
-  ASSERT_EQ(s->musicCaption()->getString(), std::string("Music "));
+  ASSERT_EQ(OptionDialogTestAccess::musicCaption(*s)->getString(), std::string("Music "));
   chooseRow(s->languageDropDown(), 0);
   EXPECT_EQ(Localization::instance()->getType(), 0);
   EXPECT_EQ(UserRecord::current()->getLanguage(), 0);
-  EXPECT_EQ(s->musicCaption()->getString(), std::string("Музыка "));
+  EXPECT_EQ(OptionDialogTestAccess::musicCaption(*s)->getString(), std::string("Музыка "));
   EXPECT_EQ(DropDownTestAccess::headerLabel(*s->languageDropDown())->getString(), std::string("Русский"));
   EXPECT_FALSE(s->languageDropDown()->isOpen());
   const int clicksBefore = clicks();

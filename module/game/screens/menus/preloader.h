@@ -33,17 +33,13 @@ class Preloader : public scene2d::CCLayer {
   void keyAction(int32_t code) override;
   void keyDown(int32_t code) override;
 
-  // Read by tests.
-  const std::vector<std::string>& textureList() const { return textures_; }
-  int32_t done() const { return done_; }
+  // The loading's progress: the pictures to load, and whether all are in.
   int32_t total() const { return total_; }
   bool loaded() const { return loaded_; }
-  scene2d::CCSprite* barMiddle() const { return barMiddle_; }
-  scene2d::CCSprite* barRight() const { return barRight_; }
-  scene2d::CCSprite* background() const { return background_; }
-  scene2d::CCLayerColor* fadeLayer() const { return fade_; }
 
  private:
+  friend struct PreloaderTestAccess;
+
   void collectTextures(float);
   void beginLoading(float);
   void fadeIn(float);

@@ -14,6 +14,7 @@
 #include "module/game/screens/content_archives.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/screen_scene.h"
+#include "module/game/screens/test/preloader_access.h"
 #include "module/game/screens/test/screen_harness.h"
 
 using namespace scene2d;
@@ -36,7 +37,7 @@ class PreloaderTest : public ScreenTest {
   }
   // Frames until the bar shows (the loading picture is up), at most n.
   void untilLoadingPicture(Preloader* p, int n = 400) {
-    for (int i = 0; i < n && !p->background()->isVisible(); ++i) frame();
+    for (int i = 0; i < n && !PreloaderTestAccess::background(*p)->isVisible(); ++i) frame();
   }
   // Frames until the main menu runs, at most n; the number taken.
   int untilMenu(int n = 600) {
@@ -64,11 +65,11 @@ TEST_F(PreloaderTest, TheWindowChoosesTheLoadingPictureThePreloadImageAndTheScal
     Preloader* p = start(c.width, c.height);
     ASSERT_NE(p, nullptr);
     frames(3);
-    ASSERT_NE(p->background(), nullptr);
+    ASSERT_NE(PreloaderTestAccess::background(*p), nullptr);
     EXPECT_EQ(opened(".jpg"), std::vector<std::string>{c.picture});
-    EXPECT_FLOAT_EQ(p->background()->getScaleX(), c.pictureScale);
-    ASSERT_FALSE(p->textureList().empty());
-    EXPECT_EQ(p->textureList().back(), c.lastPreload);
+    EXPECT_FLOAT_EQ(PreloaderTestAccess::background(*p)->getScaleX(), c.pictureScale);
+    ASSERT_FALSE(PreloaderTestAccess::textureList(*p).empty());
+    EXPECT_EQ(PreloaderTestAccess::textureList(*p).back(), c.lastPreload);
     EXPECT_FLOAT_EQ(p->getScaleX(), float(c.width) / 2048);
     EXPECT_FLOAT_EQ(p->getScaleY(), c.scaleY);
     EXPECT_EQ(isScreen1136x640(), c.width == 1136 && c.height == 640);
@@ -89,7 +90,7 @@ TEST_F(PreloaderTest, ThePreloadListIsTricksThenEachLocationWithItsTracks) {
   frames(3);
   std::vector<std::string> expected = screenkit::kitPreloadList();
   expected.push_back("track_preloader_bg.png");
-  EXPECT_EQ(p->textureList(), expected);
+  EXPECT_EQ(PreloaderTestAccess::textureList(*p), expected);
   EXPECT_NE(MovesLibrary::shared(), nullptr) << "the moves library is kept for the game";
 }
 
@@ -97,26 +98,26 @@ TEST_F(PreloaderTest, EachFadeTakes25FramesAndTheBarCountsSkippedFiles) {
   host().files.erase("trk_story_01.png");
   Preloader* p = start();
   untilLoadingPicture(p);
-  ASSERT_TRUE(p->background()->isVisible());
-  EXPECT_EQ(p->fadeLayer()->getOpacity(), 250);
+  ASSERT_TRUE(PreloaderTestAccess::background(*p)->isVisible());
+  EXPECT_EQ(PreloaderTestAccess::fadeLayer(*p)->getOpacity(), 250);
   EXPECT_EQ(p->total(), 6);
   int fadeFrames = 0;
-  while (p->fadeLayer()->getOpacity() != 0 && fadeFrames < 100) frame(), ++fadeFrames;
+  while (PreloaderTestAccess::fadeLayer(*p)->getOpacity() != 0 && fadeFrames < 100) frame(), ++fadeFrames;
   EXPECT_EQ(fadeFrames, 25);
   std::vector<float> bar;
   for (int i = 0; i < 8; ++i) {
     frame();
-    bar.push_back(p->barMiddle()->getScaleX());
+    bar.push_back(PreloaderTestAccess::barMiddle(*p)->getScaleX());
   }
   const float unit = 864.0f / 6;
   EXPECT_FLOAT_EQ(bar[0], 0) << "the frame the fade ends on schedules the loading";
   for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(bar[size_t(i)], unit * float(i)) << i;
-  EXPECT_EQ(p->done(), 6);
+  EXPECT_EQ(PreloaderTestAccess::done(*p), 6);
   EXPECT_TRUE(p->loaded());
-  EXPECT_TRUE(p->barRight()->isVisible());
+  EXPECT_TRUE(PreloaderTestAccess::barRight(*p)->isVisible());
   EXPECT_FALSE(focusHandlingEnabled());
   fadeFrames = 0;
-  while (p->fadeLayer()->getOpacity() != 250 && fadeFrames < 100) frame(), ++fadeFrames;
+  while (PreloaderTestAccess::fadeLayer(*p)->getOpacity() != 250 && fadeFrames < 100) frame(), ++fadeFrames;
   EXPECT_EQ(fadeFrames, 25);
   EXPECT_LT(untilMenu(), 60);
   EXPECT_TRUE(focusHandlingEnabled());
@@ -127,7 +128,7 @@ TEST_F(PreloaderTest, WithoutACatalogueItStillReachesTheMenu) {
   host().files.erase("Shop_payed.xml");
   Preloader* p = start();
   frames(3);
-  EXPECT_EQ(p->textureList(), std::vector<std::string>{"track_preloader_bg_1024.png"});
+  EXPECT_EQ(PreloaderTestAccess::textureList(*p), std::vector<std::string>{"track_preloader_bg_1024.png"});
   EXPECT_LT(untilMenu(), 400);
 }
 
@@ -141,7 +142,7 @@ TEST_F(PreloaderTest, OnlySpaceActivatesAndNoKeyShortensTheLoading) {
   EXPECT_EQ(traced("----- >> 21"), 1);
   click(100, 100);
   frames(10);
-  EXPECT_FALSE(p->background()->isVisible()) << "still the splash";
+  EXPECT_FALSE(PreloaderTestAccess::background(*p)->isVisible()) << "still the splash";
 }
 
 TEST_F(PreloaderTest, AMissingPictureIsTracedOnceAndTheMenuStillFollows) {

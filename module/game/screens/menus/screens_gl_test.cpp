@@ -9,6 +9,7 @@
 #include "module/game/screens/dialogs/modal_dialog.h"
 #include "module/game/screens/dialogs/modal_dialog_callback.h"
 #include "module/game/screens/menus/preloader.h"
+#include "module/game/screens/test/preloader_access.h"
 #include "module/game/screens/test/screen_harness.h"
 
 using namespace scene2d;
@@ -50,8 +51,8 @@ TEST_F(ScreensOnGL, TheSplashColourFillsTheWindowAroundTheLogo) {
 
 TEST_F(ScreensOnGL, AtTheDarkestFadeNoChannelExceedsFive) {
   Preloader* p = startPreloader();
-  for (int i = 0; i < 400 && p->fadeLayer()->getOpacity() != 250; ++i) frame();
-  ASSERT_EQ(p->fadeLayer()->getOpacity(), 250);
+  for (int i = 0; i < 400 && PreloaderTestAccess::fadeLayer(*p)->getOpacity() != 250; ++i) frame();
+  ASSERT_EQ(PreloaderTestAccess::fadeLayer(*p)->getOpacity(), 250);
   for (auto [x, y] : {std::pair{2, 2}, std::pair{512, 384}, std::pair{900, 700}}) {
     Rgb c = at(x, y);
     EXPECT_LE(std::max({c.r, c.g, c.b}), 5) << x << "," << y;
@@ -60,8 +61,10 @@ TEST_F(ScreensOnGL, AtTheDarkestFadeNoChannelExceedsFive) {
 
 TEST_F(ScreensOnGL, TheBarEndsAtDoneOverTotalOf864Units) {
   Preloader* p = startPreloader();
-  for (int i = 0; i < 400 && !(p->done() == 3 && p->fadeLayer()->getOpacity() == 0); ++i) frame();
-  ASSERT_EQ(p->done(), 3);
+  for (int i = 0;
+       i < 400 && !(PreloaderTestAccess::done(*p) == 3 && PreloaderTestAccess::fadeLayer(*p)->getOpacity() == 0); ++i)
+    frame();
+  ASSERT_EQ(PreloaderTestAccess::done(*p), 3);
   ASSERT_EQ(p->total(), 6);
   // The middle piece starts at 512 - 436 / 2 and runs 3 / 6 x 864 / 2.
   const int32_t y = 384 - 441 / 2;

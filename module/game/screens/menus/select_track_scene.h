@@ -42,18 +42,9 @@ class Select_trackScene : public scene2d::CCLayer, public ModalDialogCallback, p
   void chooseTrack(Scroller_plate* plate, const std::string& displayName) override;
   void setControlsEnabled(bool enabled) override;
 
-  // Read by tests.
-  HorizontalScroller* storyScroller() const { return storyScroller_; }
-  HorizontalScroller* bonusScroller() const { return bonusScroller_; }
-  bool storyShown() const { return storyShown_; }
-  bool bonusShown() const { return bonusShown_; }
-  scene2d::CCMenuItem* playItem() const { return playItem_; }
-  scene2d::CCMenuItem* backItem() const { return backItem_; }
-  scene2d::CCMenuItemSprite* storyTab() const { return storyTab_; }
-  scene2d::CCMenuItemSprite* bonusTab() const { return bonusTab_; }
-  scene2d::CCLayer* tabLayer() const { return tabLayer_; }
-
  private:
+  friend struct Select_trackSceneTestAccess;
+
   std::string sheet(const char* base, const char* extension) const { return base + suffix_ + extension; }
   void buildContent(scene2d::CCLayer* content);
   void buildTabs();

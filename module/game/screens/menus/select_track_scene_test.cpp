@@ -18,7 +18,10 @@
 #include "module/game/screens/test/modal_dialog_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/select_track_scene_access.h"
 #include "module/game/screens/test/selection_kit.h"
+#include "module/game/screens/test/track_scene_access.h"
+#include "module/game/screens/test/tricks_window_access.h"
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/screens/widgets/scroller_plate.h"
 #include "module/game/services/player/user_record.h"
@@ -51,7 +54,7 @@ class SelectTrackTest : public ScreenTest {
   }
   std::vector<ModalDialog*> dialogs() const { return screenkit::all<ModalDialog>(tracks); }
   Scroller_plate* plate(const std::string& name) const {
-    for (Scroller_plate* p : tracks->storyScroller()->plates())
+    for (Scroller_plate* p : Select_trackSceneTestAccess::storyScroller(*tracks)->plates())
       if (p->getName() == name) return p;
     return nullptr;
   }
@@ -62,16 +65,20 @@ class SelectTrackTest : public ScreenTest {
 TEST_F(SelectTrackTest, TheScrollersHoldTheLocationsTracksWithTheirLocationNumbers) {
   UserRecord::current()->storeStars("DT_1", 1);
   start(0, true);
-  EXPECT_EQ(names(tracks->storyScroller()), (std::vector<std::string>{"DT_1", "DT_2", "DT_3", "DT_4"}));
-  EXPECT_EQ(names(tracks->bonusScroller()), (std::vector<std::string>{"DT_B1", "DT_B2"}));
+  EXPECT_EQ(names(Select_trackSceneTestAccess::storyScroller(*tracks)),
+            (std::vector<std::string>{"DT_1", "DT_2", "DT_3", "DT_4"}));
+  EXPECT_EQ(names(Select_trackSceneTestAccess::bonusScroller(*tracks)), (std::vector<std::string>{"DT_B1", "DT_B2"}));
   std::vector<int32_t> numbers;
-  for (Scroller_plate* p : tracks->storyScroller()->plates()) numbers.push_back(p->location);
+  for (Scroller_plate* p : Select_trackSceneTestAccess::storyScroller(*tracks)->plates())
+    numbers.push_back(p->location);
   EXPECT_EQ(numbers, (std::vector<int32_t>{0, 0, 0, 1}));
   EXPECT_FALSE(plate("DT_1")->locked);
   EXPECT_TRUE(plate("DT_3")->locked);
   EXPECT_EQ(std::string(plate("DT_1")->caption->getString()), "First ");
-  EXPECT_EQ(std::string(HorizontalScrollerTestAccess::titleLabel(*tracks->storyScroller())->getString()), "Downtown  ");
-  EXPECT_EQ(tracks->storyScroller()->mode(), HorizontalScroller::kTrackList);
+  EXPECT_EQ(std::string(HorizontalScrollerTestAccess::titleLabel(*Select_trackSceneTestAccess::storyScroller(*tracks))
+                            ->getString()),
+            "Downtown  ");
+  EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->mode(), HorizontalScroller::kTrackList);
   const std::vector<std::string> texts = screenkit::visibleTexts(tracks);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Options "), texts.end()) << "the top label's key";
 }
@@ -84,17 +91,18 @@ TEST_F(SelectTrackTest, TheInitialTabFollowsTheCallerAndTheMemory) {
     SCOPED_TRACE(std::to_string(c.storyFirst) + std::to_string(c.bonusFlag));
     SelectionMemory::instance()->setTrackSelection(0, "DT_2", "DT_B2", c.bonusFlag);
     start(0, c.storyFirst);
-    EXPECT_EQ(tracks->bonusShown(), c.bonus);
-    EXPECT_EQ(tracks->storyShown(), !c.bonus);
-    EXPECT_EQ(tracks->bonusScroller()->isVisible(), c.bonus);
-    EXPECT_EQ(tracks->storyScroller()->isVisible(), !c.bonus);
-    EXPECT_EQ(tracks->bonusScroller()->isTouchEnabled(), c.bonus);
-    auto* story = dynamic_cast<CCLabelTTF*>(tracks->tabLayer()->getChildByTag(0));
+    EXPECT_EQ(Select_trackSceneTestAccess::bonusShown(*tracks), c.bonus);
+    EXPECT_EQ(Select_trackSceneTestAccess::storyShown(*tracks), !c.bonus);
+    EXPECT_EQ(Select_trackSceneTestAccess::bonusScroller(*tracks)->isVisible(), c.bonus);
+    EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->isVisible(), !c.bonus);
+    EXPECT_EQ(Select_trackSceneTestAccess::bonusScroller(*tracks)->isTouchEnabled(), c.bonus);
+    auto* story = dynamic_cast<CCLabelTTF*>(Select_trackSceneTestAccess::tabLayer(*tracks)->getChildByTag(0));
     ASSERT_NE(story, nullptr);
     EXPECT_EQ(story->getColor().r, c.bonus ? 255 : 249);
     frames(30);
-    EXPECT_EQ(tracks->storyScroller()->currentPlateName(), "DT_2") << "scrolled to the remembered plates";
-    EXPECT_EQ(tracks->bonusScroller()->currentPlateName(), "DT_B2");
+    EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->currentPlateName(), "DT_2")
+        << "scrolled to the remembered plates";
+    EXPECT_EQ(Select_trackSceneTestAccess::bonusScroller(*tracks)->currentPlateName(), "DT_B2");
     TearDown();
     SetUp();
   }
@@ -103,21 +111,21 @@ TEST_F(SelectTrackTest, TheInitialTabFollowsTheCallerAndTheMemory) {
 TEST_F(SelectTrackTest, AProfileThatNeverBrowsedStartsOnTheFirstPlates) {
   start(0, false);
   frames(30);
-  EXPECT_EQ(tracks->storyScroller()->currentPlateName(), "DT_1");
-  EXPECT_EQ(tracks->bonusScroller()->currentPlateName(), "DT_B1");
+  EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->currentPlateName(), "DT_1");
+  EXPECT_EQ(Select_trackSceneTestAccess::bonusScroller(*tracks)->currentPlateName(), "DT_B1");
 }
 
 TEST_F(SelectTrackTest, TheThirdLocationsBonusTabShowsComingSoonAndKeepsTheStoryTab) {
   start(2, true);
-  tracks->bonusTab()->activate();
+  Select_trackSceneTestAccess::bonusTab(*tracks)->activate();
   ASSERT_EQ(dialogs().size(), 1u);
   EXPECT_EQ(dialogs().front()->getZOrder(), 10);
   EXPECT_EQ(std::string(ModalDialogTestAccess::subtitleLabel(*dialogs().front())->getString()), "Coming soon ");
-  EXPECT_TRUE(tracks->storyShown());
-  EXPECT_FALSE(tracks->playItem()->isEnabled());
+  EXPECT_TRUE(Select_trackSceneTestAccess::storyShown(*tracks));
+  EXPECT_FALSE(Select_trackSceneTestAccess::playItem(*tracks)->isEnabled());
   dialogs().front()->onCloseButton(nullptr);
   frame();
-  EXPECT_TRUE(tracks->playItem()->isEnabled());
+  EXPECT_TRUE(Select_trackSceneTestAccess::playItem(*tracks)->isEnabled());
   tracks->onBackButton(nullptr);
   EXPECT_FALSE(SelectionMemory::instance()->getModeFlag(2));
   settle();
@@ -125,7 +133,7 @@ TEST_F(SelectTrackTest, TheThirdLocationsBonusTabShowsComingSoonAndKeepsTheStory
 
 TEST_F(SelectTrackTest, ALockedTrackOpensTheLockMessageAndPayingUnlocksItsPlate) {
   start(0, true);
-  tracks->storyScroller()->selectPage(2);
+  Select_trackSceneTestAccess::storyScroller(*tracks)->selectPage(2);
   frames(30);
   key(kKeyEnter);
   ASSERT_EQ(dialogs().size(), 1u);
@@ -133,7 +141,7 @@ TEST_F(SelectTrackTest, ALockedTrackOpensTheLockMessageAndPayingUnlocksItsPlate)
   EXPECT_EQ(dialog->getZOrder(), 10);
   const std::vector<std::string> texts = screenkit::visibleTexts(dialog);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "2 in  First  "), texts.end());
-  EXPECT_FALSE(tracks->storyScroller()->isTouchEnabled());
+  EXPECT_FALSE(Select_trackSceneTestAccess::storyScroller(*tracks)->isTouchEnabled());
   EXPECT_EQ(GameSettings::instance()->getTrackName(), "");
   ASSERT_NE(plate("DT_3")->lockSprite, nullptr);
 
@@ -141,7 +149,7 @@ TEST_F(SelectTrackTest, ALockedTrackOpensTheLockMessageAndPayingUnlocksItsPlate)
   dialog->onPayButton(nullptr);
   frame();
   EXPECT_TRUE(dialogs().empty());
-  EXPECT_TRUE(tracks->storyScroller()->isTouchEnabled());
+  EXPECT_TRUE(Select_trackSceneTestAccess::storyScroller(*tracks)->isTouchEnabled());
   EXPECT_TRUE(tracks->isKeypadEnabled());
   EXPECT_EQ(plate("DT_3")->lockSprite, nullptr);
   EXPECT_FALSE(plate("DT_3")->locked);
@@ -157,9 +165,9 @@ TEST_F(SelectTrackTest, AnOpenTrackStartsThroughTheTricksWindowOrStraightAway) {
     SCOPED_TRACE(c.track);
     start(0, true);
     // Asking for the centred page would choose it.
-    tracks->storyScroller()->scrollToPlateByName(c.track);
+    Select_trackSceneTestAccess::storyScroller(*tracks)->scrollToPlateByName(c.track);
     frames(30);
-    tracks->playItem()->activate();
+    Select_trackSceneTestAccess::playItem(*tracks)->activate();
     EXPECT_EQ(clicks(), 1);
     EXPECT_EQ(GameSettings::instance()->getTrackName(), c.track);
     EXPECT_EQ(SelectionMemory::instance()->getTrackSelection(0), (Tracks{c.track, "DT_B1"}));
@@ -168,8 +176,8 @@ TEST_F(SelectTrackTest, AnOpenTrackStartsThroughTheTricksWindowOrStraightAway) {
       settle();
       TricksWindow* window = screen<TricksWindow>();
       ASSERT_NE(window, nullptr);
-      EXPECT_TRUE(window->isFromSelection());
-      EXPECT_EQ(window->trickNames(), std::vector<std::string>{"FLIP"});
+      EXPECT_TRUE(TricksWindowTestAccess::isFromSelection(*window));
+      EXPECT_EQ(TricksWindowTestAccess::trickNames(*window), std::vector<std::string>{"FLIP"});
     } else {
       EXPECT_EQ(loadersAhead(), std::vector<std::string>{"1 0"});
       frame();
@@ -182,14 +190,14 @@ TEST_F(SelectTrackTest, AnOpenTrackStartsThroughTheTricksWindowOrStraightAway) {
 
 TEST_F(SelectTrackTest, BackRemembersBothTabsAndTheActiveOne) {
   start(0, true);
-  tracks->bonusTab()->activate();
+  Select_trackSceneTestAccess::bonusTab(*tracks)->activate();
   key(kKeyRight);
   frames(30);
-  tracks->storyTab()->activate();
+  Select_trackSceneTestAccess::storyTab(*tracks)->activate();
   key(kKeyRight);
   key(kKeyRight);
   frames(30);
-  tracks->bonusTab()->activate();
+  Select_trackSceneTestAccess::bonusTab(*tracks)->activate();
   EXPECT_EQ(clicks(), 0) << "the tabs play no sound";
   key(kKeyEsc);
   EXPECT_EQ(SelectionMemory::instance()->getTrackSelection(0), (Tracks{"DT_2", "DT_B2"}));
@@ -197,27 +205,27 @@ TEST_F(SelectTrackTest, BackRemembersBothTabsAndTheActiveOne) {
   EXPECT_EQ(clicks(), 1);
   settle();
   ASSERT_NE(screen<TrackScene>(), nullptr);
-  EXPECT_EQ(screen<TrackScene>()->locationScroller()->currentIndex(), 0);
+  EXPECT_EQ(TrackSceneTestAccess::locationScroller(*screen<TrackScene>())->currentIndex(), 0);
 }
 
 TEST_F(SelectTrackTest, LeftAndRightPageOnlyTheActiveScroller) {
   start(0, true);
   key(kKeyRight);
   frames(30);
-  EXPECT_EQ(tracks->storyScroller()->currentPlateName(), "DT_2");
-  EXPECT_EQ(tracks->bonusScroller()->currentPlateName(), "DT_B1");
+  EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->currentPlateName(), "DT_2");
+  EXPECT_EQ(Select_trackSceneTestAccess::bonusScroller(*tracks)->currentPlateName(), "DT_B1");
   key(kKeyLeft);
   key(kKeyUp);
   frames(30);
-  EXPECT_EQ(tracks->storyScroller()->currentPlateName(), "DT_1");
+  EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->currentPlateName(), "DT_1");
 }
 
 TEST_F(SelectTrackTest, PlayOnAnEmptyBonusTabDoesNothing) {
   start(1, true);
-  tracks->bonusTab()->activate();
-  EXPECT_TRUE(tracks->bonusShown());
-  EXPECT_EQ(tracks->bonusScroller()->plates().size(), 0u);
-  tracks->playItem()->activate();
+  Select_trackSceneTestAccess::bonusTab(*tracks)->activate();
+  EXPECT_TRUE(Select_trackSceneTestAccess::bonusShown(*tracks));
+  EXPECT_EQ(Select_trackSceneTestAccess::bonusScroller(*tracks)->plates().size(), 0u);
+  Select_trackSceneTestAccess::playItem(*tracks)->activate();
   EXPECT_TRUE(dialogs().empty());
   EXPECT_TRUE(loadersAhead().empty());
   EXPECT_EQ(GameSettings::instance()->getTrackName(), "");

@@ -37,12 +37,9 @@ class Shop : public scene2d::CCLayer, public ModalDialogCallback {
   // Backward (-1) or forward (+1), wrapping at both ends.
   void moveSelection(int32_t step);
 
-  // Read by tests.
-  const std::vector<scene2d::CCMenuItem*>& groupButtons() const { return groupButtons_; }
-  scene2d::CCMenuItem* highlighted() const { return highlighted_; }
-  scene2d::CCMenuItem* backButton() const { return back_; }
-
  private:
+  friend struct ShopTestAccess;
+
   scene2d::CCPoint at(float dx, float dy) const;
   std::string sheet(const char* base, const char* extension) const;
   scene2d::CCSprite* inBatch(scene2d::CCNode* batch, const std::string& frame, int z = 0) const;

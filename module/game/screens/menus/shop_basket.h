@@ -38,21 +38,14 @@ class ShopBasket : public scene2d::CCLayer, public ModalDialogCallback, public H
   void openPurchaseDialog(const std::string& name, const std::string& displayName, const std::string& description,
                           const std::string& imageName, float price, bool bought) override;
   void equipGadget(const std::string& name, bool add) override;
-  GadjetSlots* gadgetSlots() const { return slots_; }
 
   void onBuyButton(scene2d::CCObject* sender);
   void onBackButton(scene2d::CCObject* sender);
   bool isEquipped(const std::string& name) const;
 
-  // Read by tests.
-  HorizontalScroller* scroller() const { return scroller_; }
-  scene2d::CCMenuItem* buyButton() const { return buy_; }
-  scene2d::CCMenuItem* backButton() const { return back_; }
-  const std::string& group() const { return group_; }
-  bool isFromShop() const { return fromShop_; }
-  const std::string& rememberedItem() const { return remembered_; }
-
  private:
+  friend struct ShopBasketTestAccess;
+
   scene2d::CCPoint at(float dx, float dy) const;
   std::string frame(const char* base) const;
   // Step 5 of leaving: a new shop front, or the scene below.

@@ -16,6 +16,7 @@
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
+#include "module/game/screens/test/shop_basket_access.h"
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/screens/widgets/info_plate.h"
 #include "module/game/screens/widgets/scroller_plate.h"
@@ -63,9 +64,9 @@ class ShopBasketTest : public ScreenTest {
 TEST_F(ShopBasketTest, AFreeTrickIsOwnedTheFirstTimeAndTheProfileKeepsIt) {
   ASSERT_FALSE(user().hasShopItem("FLIP", "TRICK"));
   ShopBasket* basket = start("TRICK");
-  ASSERT_EQ(basket->scroller()->plates().size(), 2u);
-  EXPECT_TRUE(basket->scroller()->plates()[0]->bought);
-  EXPECT_FALSE(basket->scroller()->plates()[1]->bought);
+  ASSERT_EQ(ShopBasketTestAccess::scroller(*basket)->plates().size(), 2u);
+  EXPECT_TRUE(ShopBasketTestAccess::scroller(*basket)->plates()[0]->bought);
+  EXPECT_FALSE(ShopBasketTestAccess::scroller(*basket)->plates()[1]->bought);
   EXPECT_TRUE(user().hasShopItem("FLIP", "TRICK"));
   EXPECT_FALSE(user().hasShopItem("ROLL", "TRICK"));
 }
@@ -89,7 +90,7 @@ TEST_F(ShopBasketTest, AnOwnedTrickBoughtAgainAddsNothing) {
   const std::string once = user().serialise();
   basket->onPurchaseConfirmed("ROLL", "TRICK", 0);
   EXPECT_EQ(user().serialise(), once);
-  EXPECT_TRUE(basket->scroller()->plates()[1]->bought) << "the plate is marked";
+  EXPECT_TRUE(ShopBasketTestAccess::scroller(*basket)->plates()[1]->bought) << "the plate is marked";
 }
 
 TEST_F(ShopBasketTest, AfterAPurchaseTheCoinPlateCountsDownToTheNewTotal) {
@@ -111,11 +112,11 @@ TEST_F(ShopBasketTest, EquippedClothingIsKeptByBackAndDroppedByEsc) {
     user().addCoins(100);
     ShopBasket* basket = start("CLOTHING");
     basket->onPurchaseConfirmed("C_ONE", "CLOTHING", 50);
-    ASSERT_EQ(basket->scroller()->checkedPlateNames(), std::vector<std::string>{"C_ONE"});
+    ASSERT_EQ(ShopBasketTestAccess::scroller(*basket)->checkedPlateNames(), std::vector<std::string>{"C_ONE"});
     if (escape)
       key(kKeyEsc);
     else
-      basket->backButton()->activate();
+      ShopBasketTestAccess::backButton(*basket)->activate();
     EXPECT_EQ(user().getClothes().empty(), escape);
     settle();
     EXPECT_NE(screen<Shop>(), nullptr) << "a new shop front";
@@ -128,14 +129,14 @@ TEST_F(ShopBasketTest, BackRemembersThePlateAndTheFrontsEscForgetsEveryGroup) {
   ShopBasket* basket = start("TRICK");
   key(kKeyRight);
   frames(60);
-  ASSERT_EQ(basket->scroller()->currentPlateName(), "ROLL");
-  basket->backButton()->activate();
+  ASSERT_EQ(ShopBasketTestAccess::scroller(*basket)->currentPlateName(), "ROLL");
+  ShopBasketTestAccess::backButton(*basket)->activate();
   EXPECT_EQ(SelectionMemory::instance()->getTrickSelection(), "ROLL");
   settle();
   ASSERT_NE(screen<Shop>(), nullptr);
   director->replaceScene(ShopBasket::createScene("TRICK", true));
   settle();
-  EXPECT_EQ(screen<ShopBasket>()->rememberedItem(), "ROLL");
+  EXPECT_EQ(ShopBasketTestAccess::rememberedItem(*screen<ShopBasket>()), "ROLL");
   director->replaceScene(Shop::createScene());
   settle();
   key(kKeyEsc);
@@ -149,13 +150,13 @@ TEST_F(ShopBasketTest, KeysPageAndLeaveButUpAndDownDoNothing) {
   key(kKeyUp);
   key(kKeyDown);
   frames(30);
-  EXPECT_EQ(basket->scroller()->currentPage(), 0);
+  EXPECT_EQ(ShopBasketTestAccess::scroller(*basket)->currentPage(), 0);
   key(kKeyRight);
   frames(60);
-  EXPECT_EQ(basket->scroller()->currentPage(), 1);
+  EXPECT_EQ(ShopBasketTestAccess::scroller(*basket)->currentPage(), 1);
   key(kKeyLeft);
   frames(60);
-  EXPECT_EQ(basket->scroller()->currentPage(), 0);
+  EXPECT_EQ(ShopBasketTestAccess::scroller(*basket)->currentPage(), 0);
   for (int32_t code : {kKeyEnter, kKeySpace, kKeyPadEnter}) {
     const int before = clicks();
     key(code);
@@ -187,8 +188,8 @@ TEST_F(ShopBasketTest, APushedGadgetBasketPopsBackAndTheSceneBelowEntersAgain) {
   settle();
   ShopBasket* basket = screen<ShopBasket>();
   ASSERT_NE(basket, nullptr);
-  EXPECT_NE(basket->gadgetSlots(), nullptr);
-  basket->backButton()->activate();
+  EXPECT_NE(ShopBasketTestAccess::gadgetSlots(*basket), nullptr);
+  ShopBasketTestAccess::backButton(*basket)->activate();
   settle();
   EXPECT_EQ(director->getRunningScene(), scene);
   EXPECT_EQ(below->arrivals, arrivals + 1);
@@ -197,11 +198,11 @@ TEST_F(ShopBasketTest, APushedGadgetBasketPopsBackAndTheSceneBelowEntersAgain) {
 TEST_F(ShopBasketTest, WhileADialogIsUpTheBasketsControlsAreOffAndClosingBringsThemBack) {
   ShopBasket* basket = start("GADGETS");
   basket->setControlsEnabled(false);
-  EXPECT_FALSE(basket->buyButton()->isEnabled());
-  EXPECT_FALSE(basket->backButton()->isEnabled());
+  EXPECT_FALSE(ShopBasketTestAccess::buyButton(*basket)->isEnabled());
+  EXPECT_FALSE(ShopBasketTestAccess::backButton(*basket)->isEnabled());
   EXPECT_FALSE(basket->isKeypadEnabled());
   basket->onDialogClosed(true);
-  EXPECT_TRUE(basket->buyButton()->isEnabled());
+  EXPECT_TRUE(ShopBasketTestAccess::buyButton(*basket)->isEnabled());
   EXPECT_TRUE(basket->isKeypadEnabled());
 }
 

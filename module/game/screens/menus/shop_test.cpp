@@ -8,10 +8,12 @@
 
 #include "module/framework/menu/cc_menu_item.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/shop_basket.h"
-#include "module/framework/test/cc_director_access.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/shop_access.h"
+#include "module/game/screens/test/shop_basket_access.h"
 #include "module/game/screens/test/shop_screens_kit.h"
 
 using namespace scene2d;
@@ -59,8 +61,8 @@ TEST_F(ShopFrontTest, ArrowsCycleGadgetsTricksGearAndWrapAtBothEnds) {
     SCOPED_TRACE(c.keys.size());
     Shop* shop = start();
     for (int32_t code : c.keys) key(code);
-    EXPECT_EQ(shop->highlighted(), shop->groupButtons()[c.highlighted]);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(shop->groupButtons()[i]->isSelected(), i == c.highlighted);
+    EXPECT_EQ(ShopTestAccess::highlighted(*shop), ShopTestAccess::groupButtons(*shop)[c.highlighted]);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(ShopTestAccess::groupButtons(*shop)[i]->isSelected(), i == c.highlighted);
     TearDown();
     SetUp();
   }
@@ -80,8 +82,8 @@ TEST_F(ShopFrontTest, EachGroupButtonOpensItsBasketFromTheShop) {
     ASSERT_NE(fade, nullptr);
     auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
     ASSERT_NE(basket, nullptr);
-    EXPECT_EQ(basket->group(), c.group);
-    EXPECT_TRUE(basket->isFromShop());
+    EXPECT_EQ(ShopBasketTestAccess::group(*basket), c.group);
+    EXPECT_TRUE(ShopBasketTestAccess::isFromShop(*basket));
     EXPECT_EQ(clicks(), 1);
     EXPECT_FALSE(shop->isKeypadEnabled());
     TearDown();
@@ -107,7 +109,7 @@ TEST_F(ShopFrontTest, BackAndEscLeaveForTheMainMenuWithoutTheShopsFrames) {
     if (escape)
       key(kKeyEsc);
     else
-      shop->backButton()->activate();
+      ShopTestAccess::backButton(*shop)->activate();
     EXPECT_EQ(clicks(), escape ? 0 : 1);
     EXPECT_EQ(CCSpriteFrameCache::shared()->frameByName("shop_tricks_2048.png"), nullptr);
     settle();
@@ -120,10 +122,10 @@ TEST_F(ShopFrontTest, BackAndEscLeaveForTheMainMenuWithoutTheShopsFrames) {
 TEST_F(ShopFrontTest, ControlsOffDisablesBackAndEveryGroupButton) {
   Shop* shop = start();
   shop->setControlsEnabled(false);
-  EXPECT_FALSE(shop->backButton()->isEnabled());
-  for (CCMenuItem* button : shop->groupButtons()) EXPECT_FALSE(button->isEnabled());
+  EXPECT_FALSE(ShopTestAccess::backButton(*shop)->isEnabled());
+  for (CCMenuItem* button : ShopTestAccess::groupButtons(*shop)) EXPECT_FALSE(button->isEnabled());
   shop->setControlsEnabled(true);
-  for (CCMenuItem* button : shop->groupButtons()) EXPECT_TRUE(button->isEnabled());
+  for (CCMenuItem* button : ShopTestAccess::groupButtons(*shop)) EXPECT_TRUE(button->isEnabled());
 }
 
 }  // namespace

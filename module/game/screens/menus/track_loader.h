@@ -32,10 +32,9 @@ class TrackLoader : public scene2d::CCLayer {
   // The menus: their sheets added, the menu faded to.
   void menuStep(float dt);
 
-  bool purges() const { return purge_; }
-  int32_t mode() const { return mode_; }
-
  private:
+  friend struct TrackLoaderTestAccess;
+
   void purgeUnused();
 
   bool purge_;

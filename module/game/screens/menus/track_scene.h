@@ -39,14 +39,9 @@ class TrackScene : public scene2d::CCLayer, public ModalDialogCallback {
   void chooseLocation(int32_t index);
   void setControlsEnabled(bool enabled) override;
 
-  // Read by tests.
-  LocationScroller* locationScroller() const { return scroller_; }
-  InfoPlate* infoPlate() const { return infoPlate_; }
-  scene2d::CCMenuItem* backItem() const { return backItem_; }
-  scene2d::CCMenuItem* playItem() const { return playItem_; }
-  scene2d::CCLayer* contentLayer() const { return content_; }
-
  private:
+  friend struct TrackSceneTestAccess;
+
   std::string sheet(const char* base, const char* extension) const { return base + suffix_ + extension; }
 
   scene2d::CCSize window_;

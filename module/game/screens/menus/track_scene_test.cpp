@@ -19,9 +19,12 @@
 #include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/menus/select_track_scene.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/location_scroller_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/select_track_scene_access.h"
 #include "module/game/screens/test/selection_kit.h"
+#include "module/game/screens/test/track_scene_access.h"
 #include "module/game/services/player/user_record.h"
 
 using namespace scene2d;
@@ -46,11 +49,11 @@ class TrackSceneTest : public ScreenTest {
     SelectionMemory::instance()->currentLocation = location;
     run(TrackScene::createScene());
     scene = screen<TrackScene>();
-    scroller = scene->locationScroller();
+    scroller = TrackSceneTestAccess::locationScroller(*scene);
     return scene;
   }
-  float platesX() const { return scroller->plateLayer()->getPositionX(); }
-  float knobX() const { return scroller->knob()->getPositionX(); }
+  float platesX() const { return LocationScrollerTestAccess::plateLayer(*scroller)->getPositionX(); }
+  float knobX() const { return LocationScrollerTestAccess::knob(*scroller)->getPositionX(); }
   static bool grey(CCMenuItem* arrow) {
     auto* item = static_cast<CCMenuItemSpriteBN*>(arrow);
     return item->getColor().r == 130 && item->getOpacity() == 150;
@@ -61,8 +64,8 @@ class TrackSceneTest : public ScreenTest {
   }
   std::vector<int> visiblePlates() const {
     std::vector<int> shown;
-    for (size_t i = 0; i < scroller->plates().size(); ++i)
-      if (scroller->plates()[i]->isVisible()) shown.push_back(int(i));
+    for (size_t i = 0; i < LocationScrollerTestAccess::plates(*scroller).size(); ++i)
+      if (LocationScrollerTestAccess::plates(*scroller)[i]->isVisible()) shown.push_back(int(i));
     return shown;
   }
   // A press, moves in steps of a frame each, and a release, in window
@@ -88,17 +91,17 @@ TEST_F(TrackSceneTest, TheRememberedThirdLocationIsReachedQuicklyAndSilently) {
   EXPECT_FLOAT_EQ(platesX(), -2 * kPage);
   EXPECT_EQ(scroller->currentIndex(), 2);
   EXPECT_EQ(clicks(), 0);
-  EXPECT_TRUE(white(scroller->previousArrow()));
-  EXPECT_TRUE(scroller->previousArrow()->isEnabled());
-  EXPECT_TRUE(grey(scroller->nextArrow()));
-  EXPECT_FALSE(scroller->nextArrow()->isEnabled());
+  EXPECT_TRUE(white(LocationScrollerTestAccess::previousArrow(*scroller)));
+  EXPECT_TRUE(LocationScrollerTestAccess::previousArrow(*scroller)->isEnabled());
+  EXPECT_TRUE(grey(LocationScrollerTestAccess::nextArrow(*scroller)));
+  EXPECT_FALSE(LocationScrollerTestAccess::nextArrow(*scroller)->isEnabled());
   EXPECT_FLOAT_EQ(knobX(), 1136);
 }
 
 TEST_F(TrackSceneTest, TheGreyPreviousArrowAtTheStartClicksAndDoesNothing) {
   start(0);
-  EXPECT_TRUE(grey(scroller->previousArrow()));
-  EXPECT_TRUE(scroller->previousArrow()->isEnabled());
+  EXPECT_TRUE(grey(LocationScrollerTestAccess::previousArrow(*scroller)));
+  EXPECT_TRUE(LocationScrollerTestAccess::previousArrow(*scroller)->isEnabled());
   click(45, 384);
   frames(30);
   EXPECT_EQ(clicks(), 1);
@@ -156,7 +159,7 @@ TEST_F(TrackSceneTest, ADragBeyondATenthOfTheSliderPagesAndAShorterOneSpringsBac
     frames(40);
     EXPECT_EQ(scroller->currentIndex(), c.index);
     EXPECT_NEAR(platesX(), -kPage * float(c.index), 0.01f);
-    EXPECT_FLOAT_EQ(knobX(), scroller->sliderStops()[size_t(c.index)]);
+    EXPECT_FLOAT_EQ(knobX(), LocationScrollerTestAccess::sliderStops(*scroller)[size_t(c.index)]);
     EXPECT_EQ(screen<TrackScene>(), scene) << "a drag chooses nothing";
     TearDown();
     SetUp();
@@ -175,7 +178,7 @@ TEST_F(TrackSceneTest, ASliderTapJumpsToTheNearestStopAndATieTakesTheFirst) {
     frames(40);
     EXPECT_EQ(scroller->currentIndex(), c.index);
     EXPECT_NEAR(platesX(), -kPage * float(c.index), 0.01f);
-    EXPECT_FLOAT_EQ(knobX(), scroller->sliderStops()[size_t(c.index)]);
+    EXPECT_FLOAT_EQ(knobX(), LocationScrollerTestAccess::sliderStops(*scroller)[size_t(c.index)]);
     TearDown();
     SetUp();
   }
@@ -220,7 +223,7 @@ TEST_F(TrackSceneTest, OneLocationHasOneStopAtTheSliderCentreAndNeverPages) {
     <Location Name="DOWNTOWN"><Groups><Group Name="STORY"><Track Name="DT_1"/></Group></Groups></Location>
   </Locations></LocationList>)";
   start(2);
-  EXPECT_EQ(scroller->sliderStops(), std::vector<float>{512});
+  EXPECT_EQ(LocationScrollerTestAccess::sliderStops(*scroller), std::vector<float>{512});
   click(512, 384, 3);
   drag(600, 384, 300);
   frames(40);
@@ -237,7 +240,7 @@ TEST_F(TrackSceneTest, BackStoresTheShownLocationAndEscDoesNot) {
   start(0);
   click(512, 384, 3);
   frames(30);
-  scene->backItem()->activate();
+  TrackSceneTestAccess::backItem(*scene)->activate();
   EXPECT_EQ(SelectionMemory::instance()->currentLocation, 1);
   EXPECT_EQ(clicks(), 1);
   settle();
@@ -260,7 +263,7 @@ TEST_F(TrackSceneTest, BackStoresTheShownLocationAndEscDoesNot) {
 TEST_F(TrackSceneTest, ALockedLocationOpensTheLockMessageAndPayingUnlocksItInPlace) {
   start(1);
   frames(40);
-  ASSERT_NE(scroller->lockSprites()[1], nullptr);
+  ASSERT_NE(LocationScrollerTestAccess::lockSprites(*scroller)[1], nullptr);
   scene->chooseLocation(1);
   ASSERT_EQ(dialogs().size(), 1u);
   ModalDialog* dialog = dialogs().front();
@@ -268,17 +271,17 @@ TEST_F(TrackSceneTest, ALockedLocationOpensTheLockMessageAndPayingUnlocksItInPla
   const std::vector<std::string> texts = screenkit::visibleTexts(dialog);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "3 in  Downtown  "), texts.end());
   EXPECT_EQ(SelectionMemory::instance()->currentLocation, 1) << "unchanged";
-  EXPECT_FALSE(scene->playItem()->isEnabled());
-  EXPECT_FALSE(scroller->nextArrow()->isEnabled());
+  EXPECT_FALSE(TrackSceneTestAccess::playItem(*scene)->isEnabled());
+  EXPECT_FALSE(LocationScrollerTestAccess::nextArrow(*scroller)->isEnabled());
 
   UserRecord::current()->addCoins(100);
   dialog->onPayButton(nullptr);
   frame();
   EXPECT_TRUE(dialogs().empty());
-  EXPECT_TRUE(scene->playItem()->isEnabled());
+  EXPECT_TRUE(TrackSceneTestAccess::playItem(*scene)->isEnabled());
   EXPECT_TRUE(scene->isKeypadEnabled());
-  EXPECT_EQ(scroller->lockSprites()[1], nullptr);
-  EXPECT_FALSE(scroller->lockedMarks()[1]);
+  EXPECT_EQ(LocationScrollerTestAccess::lockSprites(*scroller)[1], nullptr);
+  EXPECT_FALSE(LocationScrollerTestAccess::lockedMarks(*scroller)[1]);
   EXPECT_EQ(UserRecord::current()->getCoins(), 0);
 }
 
@@ -286,12 +289,12 @@ TEST_F(TrackSceneTest, TheThirdLocationWaitsForItsPackAndThenMountsItOnce) {
   start(2);
   frames(10);
   scene->chooseLocation(2);
-  EXPECT_FALSE(scene->playItem()->isEnabled());
+  EXPECT_FALSE(TrackSceneTestAccess::playItem(*scene)->isEnabled());
   auto layers = screenkit::all<DownloadLayer>(scene);
   ASSERT_EQ(layers.size(), 1u);
   EXPECT_EQ(layers.front()->getZOrder(), 10000000);
   layers.front()->onContentReady();
-  EXPECT_TRUE(scene->playItem()->isEnabled()) << "the controls come back";
+  EXPECT_TRUE(TrackSceneTestAccess::playItem(*scene)->isEnabled()) << "the controls come back";
   EXPECT_EQ(screen<TrackScene>(), scene);
 
   std::ifstream in(std::string(QVO_SOURCE_DIR) + "/module/engine/dz/testdata/phrases.dz", std::ios::binary);
@@ -326,8 +329,8 @@ TEST_F(TrackSceneTest, AnOpenLocationLeadsToItsStoryTab) {
   settle();
   Select_trackScene* tracks = screen<Select_trackScene>();
   ASSERT_NE(tracks, nullptr);
-  EXPECT_TRUE(tracks->storyShown()) << "whatever tab was used there before";
-  EXPECT_FALSE(tracks->bonusShown());
+  EXPECT_TRUE(Select_trackSceneTestAccess::storyShown(*tracks)) << "whatever tab was used there before";
+  EXPECT_FALSE(Select_trackSceneTestAccess::bonusShown(*tracks));
 }
 
 TEST_F(TrackSceneTest, TheMenuMusicStartsOnlyWhenNoMusicPlays) {

@@ -64,7 +64,6 @@ class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback, public
 
   // The layer that embeds the window; it keeps the keys.
   void setHostLayer(ModalDialogCallback* host) { hostLayer_ = host; }
-  ModalDialogCallback* hostLayer() const { return hostLayer_; }
   // Clears the gadget panel's selection and refills it from the profile.
   void refreshGadgetPanel();
   // ---- scroller-owner part ----
@@ -79,23 +78,12 @@ class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback, public
   void openPlatePurchase(size_t index);
   bool trackHasTrick(const std::string& name) const;
 
-  // Read by tests and the pause layer.
+  // The coin plate, refreshed by the pause layer that embeds the window.
   InfoPlate* infoPlate() const { return infoPlate_; }
-  HorizontalScroller* trickScroller() const { return trickScroller_; }
-  GadjetSlots* gadgetPanel() const { return gadgetPanel_; }
-  scene2d::CCMenu* buttonMenu() const { return buttonMenu_; }
-  scene2d::CCLayer* textLayer() const { return textLayer_; }
-  scene2d::CCLayer* plateLayer() const { return plateLayer_; }
-  const std::vector<TrickPlate>& plates() const { return plates_; }
-  const std::vector<scene2d::CCSprite*>& plateSprites() const { return plateSprites_; }
-  const std::vector<std::string>& trickNames() const { return trickNames_; }
-  Scene* pausedRun() const { return pausedRun_; }
-  bool isEmbedded() const { return embedded_; }
-  bool isFromSelection() const { return fromSelection_; }
-  int32_t touchedPlate() const { return touchedPlate_; }
-  bool hasMoved() const { return moved_; }
 
  private:
+  friend struct TricksWindowTestAccess;
+
   // The first plate under a point of the plate layer, -1 for none.
   int32_t plateAt(const scene2d::CCPoint& point) const;
   void buildButtons(scene2d::CCSpriteBatchNode* batch, float left, float right);

@@ -24,13 +24,16 @@
 #include "module/game/screens/menus/shop_basket.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/gadjet_slots_access.h"
 #include "module/game/screens/test/horizontal_scroller_access.h"
 #include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/pause_layer_access.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/shop_basket_access.h"
 #include "module/game/screens/test/shop_modal_dialog_access.h"
+#include "module/game/screens/test/tricks_window_access.h"
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
@@ -96,25 +99,25 @@ TEST_F(TricksWindowTest, OneToThreeTricksGetPlates400UnitsApartAndCentred) {
     SCOPED_TRACE(c.names.size());
     TricksWindow* w = open(c.names);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->trickScroller(), nullptr);
-    ASSERT_EQ(w->plates().size(), c.offsets.size());
+    EXPECT_EQ(TricksWindowTestAccess::trickScroller(*w), nullptr);
+    ASSERT_EQ(TricksWindowTestAccess::plates(*w).size(), c.offsets.size());
     for (size_t i = 0; i < c.offsets.size(); ++i) {
-      const TrickPlate& plate = w->plates()[i];
+      const TrickPlate& plate = TricksWindowTestAccess::plates(*w)[i];
       EXPECT_EQ(plate.name, c.names[i]);
       EXPECT_EQ(plate.group, "TRICK");
       EXPECT_EQ(plate.x, 512 + c.offsets[i]);
       EXPECT_EQ(plate.y, 384 - 108);
-      EXPECT_FLOAT_EQ(w->plateSprites()[i]->getPositionX(), float(512 + c.offsets[i]));
+      EXPECT_FLOAT_EQ(TricksWindowTestAccess::plateSprites(*w)[i]->getPositionX(), float(512 + c.offsets[i]));
       EXPECT_EQ(plate.image, "trick_" + std::string(i == 0 ? "roll" : i == 1 ? "dive" : "spin") + ".png");
     }
   }
   TricksWindow* w = screen<TricksWindow>();
-  EXPECT_EQ(w->plates()[0].title, "Roll ");
-  EXPECT_EQ(w->plates()[0].description, "Down and round ");
-  EXPECT_EQ(w->plates()[0].price, 100);
+  EXPECT_EQ(TricksWindowTestAccess::plates(*w)[0].title, "Roll ");
+  EXPECT_EQ(TricksWindowTestAccess::plates(*w)[0].description, "Down and round ");
+  EXPECT_EQ(TricksWindowTestAccess::plates(*w)[0].price, 100);
   EXPECT_NE(screenkit::labelWith(w, "Rooftops "), nullptr) << "the current track's name";
   EXPECT_NE(screenkit::labelWith(w, "Tricks of the track "), nullptr);
-  EXPECT_NE(w->buttonMenu(), nullptr);
+  EXPECT_NE(TricksWindowTestAccess::buttonMenu(*w), nullptr);
   CCTexture2D* background = CCTextureCache::shared()->addImage("tricksWindow_BG_2048.png");
   const std::vector<CCSprite*> sprites = screenkit::all<CCSprite>(w);
   EXPECT_TRUE(std::any_of(sprites.begin(), sprites.end(), [&](CCSprite* s) { return s->getTexture() == background; }));
@@ -122,9 +125,9 @@ TEST_F(TricksWindowTest, OneToThreeTricksGetPlates400UnitsApartAndCentred) {
 
 TEST_F(TricksWindowTest, ANameTheCatalogueLacksIsSkippedWithATraceLine) {
   TricksWindow* w = open({"ROLL", "BOGUS", "DIVE"});
-  ASSERT_EQ(w->plates().size(), 2u);
-  EXPECT_EQ(w->plates()[0].x, 512 - 400);
-  EXPECT_EQ(w->plates()[1].x, 512 + 400) << "the others keep their places";
+  ASSERT_EQ(TricksWindowTestAccess::plates(*w).size(), 2u);
+  EXPECT_EQ(TricksWindowTestAccess::plates(*w)[0].x, 512 - 400);
+  EXPECT_EQ(TricksWindowTestAccess::plates(*w)[1].x, 512 + 400) << "the others keep their places";
   EXPECT_EQ(traced("tricks window: no trick BOGUS in the catalogue"), 1);
 }
 
@@ -140,11 +143,11 @@ TEST_F(TricksWindowTest, TheWindowKeepsItsOwnListSoTheCallersListMayChangeOrGoBe
   CCScene* scene = CCScene::create();
   scene->addChild(w);
   run(scene);
-  ASSERT_EQ(w->plates().size(), 2u);
-  EXPECT_EQ(w->plates()[0].name, "ROLL");
-  EXPECT_EQ(w->plates()[1].name, "DIVE");
-  EXPECT_EQ(w->trickScroller(), nullptr);
-  EXPECT_EQ(w->trickNames(), (Names{"ROLL", "DIVE"}));
+  ASSERT_EQ(TricksWindowTestAccess::plates(*w).size(), 2u);
+  EXPECT_EQ(TricksWindowTestAccess::plates(*w)[0].name, "ROLL");
+  EXPECT_EQ(TricksWindowTestAccess::plates(*w)[1].name, "DIVE");
+  EXPECT_EQ(TricksWindowTestAccess::trickScroller(*w), nullptr);
+  EXPECT_EQ(TricksWindowTestAccess::trickNames(*w), (Names{"ROLL", "DIVE"}));
 }
 
 TEST_F(TricksWindowTest, WithoutAListTheWindowHasNoTricks) {
@@ -152,17 +155,17 @@ TEST_F(TricksWindowTest, WithoutAListTheWindowHasNoTricks) {
   run(scene);
   TricksWindow* w = screen<TricksWindow>();
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(w->plates().empty());
-  EXPECT_EQ(w->trickScroller(), nullptr);
-  EXPECT_NE(w->buttonMenu(), nullptr) << "back and play still work";
+  EXPECT_TRUE(TricksWindowTestAccess::plates(*w).empty());
+  EXPECT_EQ(TricksWindowTestAccess::trickScroller(*w), nullptr);
+  EXPECT_NE(TricksWindowTestAccess::buttonMenu(*w), nullptr) << "back and play still work";
 }
 
 TEST_F(TricksWindowTest, FourOrMoreTricksGoIntoTheScrollerInCatalogueOrderOnItsThirdPlate) {
   TricksWindow* w = open({"SPIN", "BOGUS", "WALLRUN", "ROLL", "FLIP", "DIVE"});
-  HorizontalScroller* scroller = w->trickScroller();
+  HorizontalScroller* scroller = TricksWindowTestAccess::trickScroller(*w);
   ASSERT_NE(scroller, nullptr);
-  EXPECT_TRUE(w->plates().empty());
-  EXPECT_EQ(scroller->getParent(), w->textLayer());
+  EXPECT_TRUE(TricksWindowTestAccess::plates(*w).empty());
+  EXPECT_EQ(scroller->getParent(), TricksWindowTestAccess::textLayer(*w));
   EXPECT_EQ(scroller->getZOrder(), 5);
   EXPECT_TRUE(scroller->isTouchEnabled());
   EXPECT_FLOAT_EQ(scroller->getPositionX(), 512);
@@ -188,8 +191,8 @@ TEST_F(TricksWindowTest, FourOrMoreTricksGoIntoTheScrollerInCatalogueOrderOnItsT
 TEST_F(TricksWindowTest, AFreeTrickIsGrantedSavedAndShownOwned) {
   TricksWindow* w = open({"FLIP", "ROLL"});
   EXPECT_TRUE(screenkit::savedRecord()->hasShopItem("FLIP", "TRICK"));
-  const TrickPlate& free = w->plates()[0];
-  const TrickPlate& paid = w->plates()[1];
+  const TrickPlate& free = TricksWindowTestAccess::plates(*w)[0];
+  const TrickPlate& paid = TricksWindowTestAccess::plates(*w)[1];
   EXPECT_TRUE(free.owned);
   EXPECT_TRUE(free.tick->isVisible());
   EXPECT_FALSE(free.priceLabel->isVisible());
@@ -225,10 +228,10 @@ TEST_F(TricksWindowTest, AnOwnedPlateOnlyPulsesOnATapAndAnotherOpensThePurchaseE
     const CCPoint to(c.at.x + c.move, c.at.y);
     moveTo(to);
     release(to);
-    EXPECT_EQ(w->hasMoved(), c.move > 3);
+    EXPECT_EQ(TricksWindowTestAccess::hasMoved(*w), c.move > 3);
     frames(4);
-    EXPECT_EQ(w->plateSprites()[0]->getScale() > 1.01f, c.pulses);
-    EXPECT_FLOAT_EQ(w->plateSprites()[1]->getScale(), 1.0f);
+    EXPECT_EQ(TricksWindowTestAccess::plateSprites(*w)[0]->getScale() > 1.01f, c.pulses);
+    EXPECT_FLOAT_EQ(TricksWindowTestAccess::plateSprites(*w)[1]->getScale(), 1.0f);
     ShopModalDialog* dialog = dialogOf(w);
     EXPECT_EQ(dialog != nullptr, c.dialog);
     if (dialog) {
@@ -236,7 +239,7 @@ TEST_F(TricksWindowTest, AnOwnedPlateOnlyPulsesOnATapAndAnotherOpensThePurchaseE
       EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*dialog)->getString(), std::string("Roll "));
       EXPECT_EQ(ShopModalDialogTestAccess::priceLabel(*dialog)->getString(), std::string("100 "));
       EXPECT_FALSE(w->isTouchEnabled()) << "the window's controls are off behind it";
-      EXPECT_FALSE(w->buttonMenu()->isTouchEnabled());
+      EXPECT_FALSE(TricksWindowTestAccess::buttonMenu(*w)->isTouchEnabled());
       key(kKeyEsc);
       frame();
       EXPECT_TRUE(w->isTouchEnabled());
@@ -269,13 +272,13 @@ TEST_F(TricksWindowTest, BuyingATrickWritesItAndItsPriceInOneSaveAndTheCounterRu
   const std::unique_ptr<UserRecord> file = screenkit::savedRecord();
   EXPECT_TRUE(file->hasShopItem("ROLL", "TRICK"));
   EXPECT_EQ(file->getCoins(), 50);
-  const TrickPlate& bought = w->plates()[0];
+  const TrickPlate& bought = TricksWindowTestAccess::plates(*w)[0];
   EXPECT_TRUE(bought.owned);
   EXPECT_TRUE(bought.tick->isVisible());
   EXPECT_FALSE(bought.priceLabel->isVisible());
   EXPECT_EQ(bought.titleLabel->getColor().g, 204);
   frames(3);
-  EXPECT_GT(w->plateSprites()[0]->getScale(), 1.01f) << "the plate pulses";
+  EXPECT_GT(TricksWindowTestAccess::plateSprites(*w)[0]->getScale(), 1.01f) << "the plate pulses";
   EXPECT_LT(InfoPlateTestAccess::shown(*w->infoPlate()), 150) << "the counter runs down";
   frames(120);
   EXPECT_EQ(InfoPlateTestAccess::shown(*w->infoPlate()), 50);
@@ -285,7 +288,7 @@ TEST_F(TricksWindowTest, BuyingATrickWritesItAndItsPriceInOneSaveAndTheCounterRu
 TEST_F(TricksWindowTest, TheScrollersChoiceOpensTheDialogWithTheTruncatedPrice) {
   setCoins(500);
   TricksWindow* w = open({"FLIP", "ROLL", "DIVE", "SPIN"});
-  HorizontalScroller* scroller = w->trickScroller();
+  HorizontalScroller* scroller = TricksWindowTestAccess::trickScroller(*w);
   ASSERT_TRUE(scroller->isTouchEnabled());
   w->openPurchaseDialog("SPIN", "Spin ", "", "trick_spin.png", 70.9f, false);
   ShopModalDialog* dialog = dialogOf(w);
@@ -303,17 +306,17 @@ TEST_F(TricksWindowTest, TheScrollersChoiceOpensTheDialogWithTheTruncatedPrice) 
 
 TEST_F(TricksWindowTest, TheGadgetSlotPushesTheBasketAndThePopRefreshesPanelAndCoins) {
   TricksWindow* w = open({"ROLL"});
-  GadjetSlots* panel = w->gadgetPanel();
+  GadjetSlots* panel = TricksWindowTestAccess::gadgetPanel(*w);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->getZOrder(), 300);
-  EXPECT_TRUE(panel->isShopMode());
+  EXPECT_TRUE(GadjetSlotsTestAccess::isShopMode(*panel));
   panel->slotAt(0)->button->activate();
   settle();
   EXPECT_EQ(director->getSceneCount(), 2u);
   const ShopBasket* basket = screen<ShopBasket>();
   ASSERT_NE(basket, nullptr);
-  EXPECT_EQ(basket->group(), "GADGETS");
-  EXPECT_FALSE(basket->isFromShop());
+  EXPECT_EQ(ShopBasketTestAccess::group(*basket), "GADGETS");
+  EXPECT_FALSE(ShopBasketTestAccess::isFromShop(*basket));
   // In the basket the player equips a gadget and buys something.
   UserRecord::current()->setGadgets({GadgetEntry{"GADGET_FORCEBLASTER", 0}});
   setCoins(321);
@@ -373,8 +376,8 @@ TEST_F(TricksWindowTest, EmbeddedInThePauseLayerItHasNoBackgroundOrButtonsAndLea
   run(scene);
   pause->setVisible(true);
   TricksWindow* w = PauseLayerTestAccess::tricksWindow(*pause);
-  ASSERT_TRUE(w->isEmbedded());
-  EXPECT_EQ(w->buttonMenu(), nullptr);
+  ASSERT_TRUE(TricksWindowTestAccess::isEmbedded(*w));
+  EXPECT_EQ(TricksWindowTestAccess::buttonMenu(*w), nullptr);
   EXPECT_EQ(screenkit::labelWith(w, "Play "), nullptr);
   CCTexture2D* background = CCTextureCache::shared()->addImage("tricksWindow_BG_2048.png");
   ASSERT_NE(background, nullptr);
@@ -384,7 +387,7 @@ TEST_F(TricksWindowTest, EmbeddedInThePauseLayerItHasNoBackgroundOrButtonsAndLea
   CCLabelTTF* title = screenkit::labelWith(w, "Rooftops ");
   ASSERT_NE(title, nullptr);
   EXPECT_FLOAT_EQ(title->getPositionY(), 384 + 350);
-  EXPECT_EQ(w->plates().size(), 2u) << "the running track's tricks";
+  EXPECT_EQ(TricksWindowTestAccess::plates(*w).size(), 2u) << "the running track's tricks";
 
   EXPECT_FALSE(w->isKeypadEnabled());
   w->keyAction(kNavActivate);

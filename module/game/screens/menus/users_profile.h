@@ -52,16 +52,12 @@ class UsersProfile : public scene2d::CCLayer, public ProfileDialogOwner, public 
   void removeSelectedPlate() override;
   VerticalScrollerWithPlates* getScroller() const { return scroller_; }
 
-  // Read by tests.
-  const std::vector<ProfileCommand>& pendingCommands() const { return commands_; }
-  int32_t currentIndex() const { return currentIndex_; }
+  // The plate of a row, null outside the list.
   UsersProfilePlate* plateAt(int32_t index) const;
-  scene2d::CCMenuItem* backButton() const { return back_; }
-  scene2d::CCMenuItem* applyButton() const { return apply_; }
-  scene2d::CCMenuItem* addButton() const { return add_; }
-  scene2d::CCMenuItem* removeButton() const { return remove_; }
 
  private:
+  friend struct UsersProfileTestAccess;
+
   scene2d::CCPoint at(float dx, float dy) const;
   std::string frame(const char* base) const;
   // A button of three images, its label a child of the hover image.

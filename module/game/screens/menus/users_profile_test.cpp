@@ -23,6 +23,7 @@
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_screens_kit.h"
+#include "module/game/screens/test/users_profile_access.h"
 #include "module/game/screens/test/users_profile_plate_access.h"
 #include "module/game/screens/test/vertical_scroller_access.h"
 #include "module/game/screens/widgets/users_profile_plate.h"
@@ -100,7 +101,7 @@ class ProfilesTest : public ScreenTest {
 TEST_F(ProfilesTest, ThePlatesFollowTheIndexWithTheActiveOneSelected) {
   UsersProfile* s = start({"Anna", "Bob"}, "Anna");
   EXPECT_EQ(plateNames(s), (std::vector<std::string>{"DemoUser", "Anna", "Bob"}));
-  EXPECT_EQ(s->currentIndex(), 1);
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
   EXPECT_TRUE(s->plateAt(1)->isSelected());
   EXPECT_FALSE(s->plateAt(0)->isSelected());
   EXPECT_TRUE(UsersProfilePlateTestAccess::rowBackground(*s->plateAt(0))->isVisible());
@@ -158,9 +159,9 @@ TEST_F(ProfilesTest, RemovingAndAddingAgainStartsTheProfileAfresh) {
   s->removeSelectedPlate();
   EXPECT_EQ(plateNames(s), std::vector<std::string>{"DemoUser"});
   s->addPlate("Anna");
-  ASSERT_EQ(s->pendingCommands().size(), 3u);
-  EXPECT_EQ(s->pendingCommands()[1].kind, ProfileCommand::kRemove);
-  EXPECT_EQ(s->pendingCommands()[2].kind, ProfileCommand::kCreate);
+  ASSERT_EQ(UsersProfileTestAccess::pendingCommands(*s).size(), 3u);
+  EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s)[1].kind, ProfileCommand::kRemove);
+  EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s)[2].kind, ProfileCommand::kCreate);
   key(kKeyEnter);
   EXPECT_EQ(traced("Command Select - 0"), 1);
   EXPECT_EQ(traced("Command Remove - 1"), 1);
@@ -192,12 +193,12 @@ TEST_F(ProfilesTest, BackLeavesTheIndexFileByteForByte) {
 TEST_F(ProfilesTest, UpAtTheFirstAndDownAtTheLastPlateDoNothing) {
   UsersProfile* s = start({"Anna"});
   key(kKeyUp);
-  EXPECT_EQ(s->currentIndex(), 0);
-  EXPECT_TRUE(s->pendingCommands().empty());
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0);
+  EXPECT_TRUE(UsersProfileTestAccess::pendingCommands(*s).empty());
   key(kKeyDown);
   key(kKeyDown);
-  EXPECT_EQ(s->currentIndex(), 1);
-  EXPECT_EQ(s->pendingCommands().size(), 1u);
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
+  EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s).size(), 1u);
 }
 
 TEST_F(ProfilesTest, TheIndicatorsShowWithFivePlatesNotFour) {
@@ -218,20 +219,20 @@ TEST_F(ProfilesTest, AListedOrPendingNameAddsNothing) {
   s->addPlate("X");
   s->addPlate("X");
   EXPECT_EQ(plateNames(s), (std::vector<std::string>{"DemoUser", "Anna", "X"}));
-  EXPECT_EQ(s->pendingCommands().size(), 1u);
+  EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s).size(), 1u);
 }
 
 TEST_F(ProfilesTest, TapsOnPlatesSelectOnlyWhileTheScrollerAcceptsThem) {
   UsersProfile* s = start({"Anna"});
   s->plateTapped(s->plateAt(1));
-  EXPECT_EQ(s->currentIndex(), 0) << "no touch began in the view yet";
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0) << "no touch began in the view yet";
   const CCPoint inside = s->getScroller()->convertToWorldSpace(CCPoint(10, 790));
   click(inside.x, inside.y);
   EXPECT_TRUE(s->getScroller()->acceptsTaps());
-  EXPECT_EQ(s->currentIndex(), 0) << "the first plate was tapped";
-  EXPECT_EQ(s->pendingCommands().size(), 1u);
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0) << "the first plate was tapped";
+  EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s).size(), 1u);
   s->plateTapped(s->plateAt(1));
-  EXPECT_EQ(s->currentIndex(), 1);
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
 }
 
 // ---- the add dialog ----
@@ -307,14 +308,14 @@ TEST_F(ProfilesTest, AfterTheAddDialogEscAndArrowsWorkOnTheScreenAgain) {
   UsersProfile* s = start({"Anna"});
   openAdd(s);
   EXPECT_FALSE(s->isKeypadEnabled());
-  EXPECT_FALSE(s->backButton()->isEnabled());
+  EXPECT_FALSE(UsersProfileTestAccess::backButton(*s)->isEnabled());
   key(kKeyDown);
-  EXPECT_EQ(s->currentIndex(), 0) << "the dialog has the keys";
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0) << "the dialog has the keys";
   key(kKeyEsc);
   EXPECT_TRUE(screenkit::all<DialogAddUser>(s).empty());
-  EXPECT_TRUE(s->backButton()->isEnabled());
+  EXPECT_TRUE(UsersProfileTestAccess::backButton(*s)->isEnabled());
   key(kKeyDown);
-  EXPECT_EQ(s->currentIndex(), 1);
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
   key(kKeyEsc);
   settle();
   EXPECT_NE(screen<MainScene>(), nullptr);
@@ -330,7 +331,7 @@ TEST_F(ProfilesTest, RemovingTheSecondToLastProfileLeavesOneAndThenOnlyTheWarnin
   EXPECT_EQ(DialogRemoveUserTestAccess::highlighted(*dialog), DialogRemoveUserTestAccess::okButton(*dialog));
   key(kKeyEnter);
   EXPECT_EQ(plateNames(s), std::vector<std::string>{"DemoUser"});
-  EXPECT_EQ(s->currentIndex(), 0);
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0);
   dialog = openRemove(s);
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(DialogRemoveUserTestAccess::okButton(*dialog)->isVisible());
@@ -343,7 +344,7 @@ TEST_F(ProfilesTest, RemovingTheSecondToLastProfileLeavesOneAndThenOnlyTheWarnin
   key(kKeyEnter);
   EXPECT_TRUE(screenkit::all<DialogRemoveUser>(s).empty());
   EXPECT_EQ(plateNames(s), std::vector<std::string>{"DemoUser"});
-  EXPECT_EQ(s->pendingCommands().size(), 1u) << "only the first removal";
+  EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s).size(), 1u) << "only the first removal";
 }
 
 TEST_F(ProfilesTest, AfterTheRemoveDialogEscAndArrowsWorkOnTheScreenAgain) {
@@ -354,7 +355,7 @@ TEST_F(ProfilesTest, AfterTheRemoveDialogEscAndArrowsWorkOnTheScreenAgain) {
   EXPECT_EQ(plateNames(s).size(), 3u) << "Esc cancels";
   EXPECT_TRUE(s->isKeypadEnabled());
   key(kKeyDown);
-  EXPECT_EQ(s->currentIndex(), 1);
+  EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
   key(kKeyEsc);
   settle();
   EXPECT_NE(screen<MainScene>(), nullptr);

@@ -33,6 +33,7 @@
 #include "module/game/screens/menus/users_profile.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/test/screen_kit.h"
+#include "module/game/screens/test/track_loader_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/test/game_fixture.h"
@@ -142,7 +143,8 @@ class ScreenTest : public DirectorTest {
     if (auto* fade = dynamic_cast<scene2d::CCTransitionScene*>(scene)) scene = fade->getInScene();
     auto* loader = scene ? dynamic_cast<TrackLoader*>(scene->getChildByTag(101)) : nullptr;
     if (!loader) return {};
-    return {std::to_string(int(loader->purges())) + " " + std::to_string(loader->mode())};
+    return {std::to_string(int(TrackLoaderTestAccess::purges(*loader))) + " " +
+            std::to_string(TrackLoaderTestAccess::mode(*loader))};
   }
 
   // Plays of "ui_click.wav" (the kit's samples start at 100).

@@ -199,10 +199,6 @@ const std::vector<AchievementDef>* Achievements::getDefinitions(AchievementKind 
   return it == definitions.end() ? nullptr : &it->second;
 }
 
-const AchievementDef* Achievements::getCleanRunAchievement() const {
-  return cleanRunAchievement ? &*cleanRunAchievement : nullptr;
-}
-
 // Thresholds are compared in 64 bits: a range end near the 32-bit limits
 // (a rating minus its gain, a value in hundreds) must not wrap.
 void Achievements::reportCrossed(AchievementKind kind, int64_t low, int64_t high, int64_t scale) const {

@@ -59,8 +59,6 @@ class Achievements {
   // ---- state, read by tests and the game ----
   // The kind's definitions still held; null when the file had no group of it.
   const std::vector<AchievementDef>* getDefinitions(AchievementKind kind) const;
-  // "Pure" (its value is the run's clean-run flag); null once reached.
-  const AchievementDef* getCleanRunAchievement() const;
 
  private:
   friend struct AchievementsTestAccess;

@@ -123,8 +123,8 @@ TEST_F(AchievementsTest, TheFirstUseWritesAnEmptyListAndLoadsEveryGroupInFileOrd
   EXPECT_EQ(serjeant.value, 10);
   EXPECT_EQ(tracker().getDefinitions(kAchievementAllBuy)->front().valueText, "TRICK");
   EXPECT_EQ(tracker().getDefinitions(kAchievementAllBuy)->front().value, 0);
-  ASSERT_NE(tracker().getCleanRunAchievement(), nullptr);
-  EXPECT_EQ(tracker().getCleanRunAchievement()->apiName, "Pure");
+  ASSERT_NE(AchievementsTestAccess::getCleanRunAchievement(tracker()), nullptr);
+  EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(tracker())->apiName, "Pure");
   EXPECT_TRUE(reports().empty());
 }
 
@@ -177,7 +177,8 @@ TEST_F(AchievementsTest, AReachedOneShotStaysReachedAfterARestartForEveryProfile
   restartGame();
   EXPECT_EQ(activated(), (Names{"DT_STARRED", "Pure", "Flash", "CLUMSY"}));
   EXPECT_EQ(namesOf(kAchievementDowntown), (Names{"DT_STORY3", "DT_ALL3", "DT_NEXT", "DT_ODD"}));
-  EXPECT_EQ(tracker().getCleanRunAchievement(), nullptr) << "a reached counter is not made again";
+  EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(tracker()), nullptr)
+      << "a reached counter is not made again";
   ProfileIndex::instance()->addUser("Bob");
   setStars({{"D1", 1}, {"D2", 1}});
   Achievements::onRunFinished(0, "DOWNTOWN");
@@ -293,17 +294,17 @@ TEST_F(AchievementsTest, ARunWithACollisionMoveIsNotClean) {
   Achievements::onTrick("Run");
   Achievements::onTrick("TableCollision");
   Achievements::onTrick("Jump");
-  EXPECT_EQ(tracker().getCleanRunAchievement()->value, 1);
+  EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(tracker())->value, 1);
   Achievements::onRunFinished(0, "NOWHERE");
   EXPECT_TRUE(reports().empty());
 
   Achievements::resetTrickChain();
-  EXPECT_EQ(tracker().getCleanRunAchievement()->value, 0) << "each run starts clean";
+  EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(tracker())->value, 0) << "each run starts clean";
   Achievements::onTrick("tablecollision");
   Achievements::onTrick("TableCollision2");
   Achievements::onRunFinished(0, "NOWHERE");
   EXPECT_EQ(reports(), Names{"Pure"}) << "names are compared exactly";
-  EXPECT_EQ(tracker().getCleanRunAchievement(), nullptr);
+  EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(tracker()), nullptr);
   Achievements::resetTrickChain();
   Achievements::onRunFinished(0, "NOWHERE");
   EXPECT_EQ(reports(), Names{"Pure"});
@@ -317,7 +318,7 @@ TEST_F(AchievementsTest, EveryListedCollisionMoveSpoilsTheRun) {
                            "CornerClingFlyMiddle", "LongTableCollision", "TableCollision", "FlyCollision"}) {
     Achievements::resetTrickChain();
     Achievements::onTrick(move);
-    EXPECT_EQ(tracker().getCleanRunAchievement()->value, 1) << move;
+    EXPECT_EQ(AchievementsTestAccess::getCleanRunAchievement(tracker())->value, 1) << move;
   }
 }
 

@@ -41,9 +41,6 @@ class PlayerFileWriter {
   // ended, so that a failure is said once on standard error as its own are.
   void noteSaveResult(const std::string& path, bool landed);
 
-  // Whether a thread writes (false: files are written in submit).
-  bool threaded() const { return thread_ != 0; }
-
  private:
   friend struct PlayerFileWriterTestAccess;
   PlayerFileWriter() = default;

@@ -6,6 +6,7 @@
 
 #include "module/engine/ext/ext_stubs.h"
 #include "module/game/services/player/player_safety_fixture.h"
+#include "module/game/test/player_file_writer_access.h"
 #include "module/game/test/user_record_access.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(PlayerFileWriterOrderTest, FilesLandInTheOrderGiven) {
   host().directories.insert("./Saves/");
   host().holdFlushes();
   writer->submit("./Saves/a", "a1");
-  ASSERT_TRUE(writer->threaded());
+  ASSERT_TRUE(PlayerFileWriterTestAccess::threaded(*writer));
   ASSERT_TRUE(host().waitForHeldFlush()) << "the writer is inside the first save";
   writer->submit("./Saves/b", "b1");
   writer->submit("./Saves/a", "a2");
@@ -59,7 +60,7 @@ TEST_F(PlayerFileWriterOrderTest, FilesLandInTheOrderGiven) {
 
 TEST_F(PlayerFileWriterOrderTest, AnAddedProfilesRecordLandsBeforeTheIndexNamesIt) {
   ProfileIndex::instance();
-  ASSERT_TRUE(PlayerFileWriter::instance()->threaded());
+  ASSERT_TRUE(PlayerFileWriterTestAccess::threaded(*PlayerFileWriter::instance()));
   const size_t from = renamesSoFar();
   index().addUser("Ann");
   EXPECT_EQ(landed(from), (Names{"./Saves/193486370.dat", kIndexFile}));

@@ -8,6 +8,7 @@
 #include "module/engine/ext/ext_stubs.h"
 
 #include "module/game/services/player/player_test_fixture.h"
+#include "module/game/test/player_file_writer_access.h"
 #include "module/game/test/user_record_access.h"
 
 namespace {
@@ -21,7 +22,7 @@ class PlayerFileWriterTest : public PlayerTest {
     QkExtResetAll();
     UserRecord::current();
     PlayerFileWriter::instance()->waitIdle();
-    ASSERT_TRUE(PlayerFileWriter::instance()->threaded());
+    ASSERT_TRUE(PlayerFileWriterTestAccess::threaded(*PlayerFileWriter::instance()));
   }
   void TearDown() override {
     host().releaseFlushes();

@@ -63,10 +63,8 @@ class SoundManager {
   void setMusicMuted(bool muted) { musicMuted_ = muted; }
   bool isMusicMuted() const { return musicMuted_; }
 
-  // What is cached, by name.
-  const std::map<std::string, SoundSample>& sampleCache() const { return sampleCache_; }
-
  private:
+  friend struct SoundManagerTestAccess;
   SoundManager() = default;
   ~SoundManager();
   // At the master volume when no volume is given.

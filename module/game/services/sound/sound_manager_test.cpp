@@ -6,6 +6,7 @@
 #include "module/engine/test/fake_host_sound.h"
 #include "module/game/services/sound/wav_test_files.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/sound_manager_access.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ TEST_F(SoundManagerTest, AMissingOrRefusedFileAnswersItsChannelAndPlaysNothing) 
     EXPECT_EQ(sound()->playSound(name, false), 0) << name << ": the channel stays free";
     EXPECT_TRUE(mixer().plays.empty()) << name;
     EXPECT_EQ(opens(name), 1) << name << ": cached like any other";
-    ASSERT_TRUE(sound()->sampleCache().count(name)) << name;
-    EXPECT_EQ(sound()->sampleCache().at(name).samples, nullptr) << name;
+    ASSERT_TRUE(SoundManagerTestAccess::sampleCache(*sound()).count(name)) << name;
+    EXPECT_EQ(SoundManagerTestAccess::sampleCache(*sound()).at(name).samples, nullptr) << name;
   }
   size_t lines = 0;
   for (const std::string& line : host().output) lines += line.find("loadWavFile: cut.wav") != std::string::npos;
@@ -170,11 +171,11 @@ TEST_F(SoundManagerTest, PreloadAndUnloadFollowTheList) {
   stringListAppend(list, "hit.wav");
   EXPECT_EQ(&SoundManager::getPreloadList(), &list);
   sound()->preloadSounds(list);
-  EXPECT_EQ(sound()->sampleCache().size(), 2u);
+  EXPECT_EQ(SoundManagerTestAccess::sampleCache(*sound()).size(), 2u);
   sound()->preloadSounds(list);
   EXPECT_EQ(opens("a.wav"), 1);
   sound()->unloadSounds({"a.wav", "never.wav"});
-  EXPECT_EQ(sound()->sampleCache().size(), 1u);
+  EXPECT_EQ(SoundManagerTestAccess::sampleCache(*sound()).size(), 1u);
   sound()->playSound("a.wav", false);
   EXPECT_EQ(opens("a.wav"), 2) << "an unloaded name is read again";
   SoundManager::shutdown();
@@ -195,7 +196,7 @@ TEST_F(SoundManagerTest, ShutdownStopsEverythingAndFreesEverySample) {
   SoundManager::shutdown();
   EXPECT_TRUE(mixer().calls.empty());
   EXPECT_EQ(audioPlayer().calls.size(), 2u);
-  EXPECT_TRUE(sound()->sampleCache().empty()) << "a new manager starts empty";
+  EXPECT_TRUE(SoundManagerTestAccess::sampleCache(*sound()).empty()) << "a new manager starts empty";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "module/game/world/arbiter/main_game.h"
 
 #include "module/game/base/unset_value.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/participants/participant_descriptor.h"

@@ -56,11 +56,8 @@ class MainGame {
   bool isApplicationPaused() const { return applicationPaused_; }
   void setApplicationPaused(bool paused) { applicationPaused_ = paused; }
 
-  // For tests of the callers, which have no scene to count on.
-  void setEnded(bool ended) { ended_ = ended; }
-  void setFinished(bool finished) { finished_ = finished; }
-
  private:
+  friend struct MainGameTestAccess;
   enum class End { Death, Lost, Caught, Tasered };
   void endRun(Model* body, End end, float delay);
 

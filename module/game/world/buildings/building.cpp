@@ -12,6 +12,7 @@
 #include "module/game/world/runners/particle_runner.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/trapezoid_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner.h"
 
 namespace {
@@ -76,7 +77,7 @@ void Building::addObject(const pugi::xml_node& child) {
   if (definition != objectLookup_->end()) {
     object = definition->second->instantiate(*objectLookup_);
   } else {
-    object = new LevelObject(child);
+    object = new LevelObject(child, triggerKinds());
     object->setName(randomAlnumString(6));
     (*objectLookup_)[object->name()] = object;
     object->addSubObjects(*objectLookup_);

@@ -70,7 +70,6 @@ class Building {
   void setPosition(const Point3D& point);
   const Point3D& position() const { return position_; }
   void setLayerIndex(int32_t index) { layerIndex_ = index; }
-  int32_t layerIndex() const { return layerIndex_; }
   // The box is relative to the position; without one the area stays the
   // empty rectangle at (0, 0).
   void setArea(const scene2d::CCRect* box);
@@ -78,7 +77,6 @@ class Building {
   std::string getName() const { return name_; }
   float width() const { return width_; }
   float height() const { return height_; }
-  float rightEdge() const { return rightEdge_; }
   const pugi::xml_node& element() const { return element_; }
   LevelObjectMap& objectLookup() const { return *objectLookup_; }
 
@@ -90,7 +88,6 @@ class Building {
   // none is left, 1 when other bodies remain.
   int removeBody(const ModelHuman* body);
   void clearBodies() { bodiesInside_.clear(); }
-  const std::vector<ModelHuman*>& bodiesInside() const { return bodiesInside_; }
 
   // In view: its primitives, trigger ticks, animations and particles, one
   // frame each.
@@ -117,6 +114,7 @@ class Building {
   const std::vector<Runner*>& allRunners() const { return allRunners_; }
 
  private:
+  friend struct BuildingTestAccess;
   LevelObjectMap* objectLookup_;
   std::vector<LevelObject*> objects_;
   std::vector<ElementSet*> elementSets_;

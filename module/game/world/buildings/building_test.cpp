@@ -11,10 +11,12 @@
 
 #include "module/framework/test/geometry_printers.h"
 #include "module/game/base/unset_value.h"
+#include "module/game/test/building_access.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/buildings/layer_placement.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/trapezoid_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner.h"
 
 namespace {
@@ -61,7 +63,7 @@ TEST_F(BuildingTest, DefinitionsTakeTheirSizeFromTheInAndOutPoints) {
     EXPECT_EQ(building.outPoint().y, c.outY) << c.xml;
     EXPECT_EQ(building.width(), c.width) << c.xml;
     EXPECT_EQ(building.height(), c.height) << c.xml;
-    EXPECT_EQ(building.rightEdge(), c.width) << c.xml;
+    EXPECT_EQ(BuildingTestAccess::rightEdge(building), c.width) << c.xml;
     EXPECT_EQ(building.area(), scene2d::CCRect()) << c.xml;
     EXPECT_FALSE(building.isOccupied());
   }
@@ -100,7 +102,7 @@ TEST_F(BuildingTest, ACloneIsANewBuildingOfTheSameDefinition) {
     EXPECT_EQ(copy->inPoint().x, 0.0);
     EXPECT_EQ(copy->inPoint().y, 4.0) << "read again from the element, not copied";
     EXPECT_EQ(copy->position().x, 0.0);
-    EXPECT_EQ(copy->rightEdge(), 300.0f);
+    EXPECT_EQ(BuildingTestAccess::rightEdge(*copy), 300.0f);
     EXPECT_FALSE(copy->isOccupied());
   }
   a->setPosition(Point3D{1, 2, 0});
@@ -112,9 +114,9 @@ TEST_F(BuildingTest, PositionMovesTheRightEdgeAndTheBoxIsRelativeToIt) {
   LevelObjectMap lookup;
   Building building(parse(document, R"(<Roof InX="20" OutX="320"/>)"), lookup);
   building.setPosition(Point3D{1000.5, -40, 0});
-  EXPECT_EQ(building.rightEdge(), 1300.5f);
+  EXPECT_EQ(BuildingTestAccess::rightEdge(building), 1300.5f);
   building.setLayerIndex(3);
-  EXPECT_EQ(building.layerIndex(), 3);
+  EXPECT_EQ(BuildingTestAccess::layerIndex(building), 3);
 
   building.setArea(nullptr);
   EXPECT_EQ(building.area(), scene2d::CCRect()) << "no box: the empty rectangle at (0, 0)";
@@ -152,7 +154,7 @@ TEST_F(BuildingTest, RemoveBodyAnswersWhatIsLeft) {
   };
   for (const Step& s : steps) {
     EXPECT_EQ(building.removeBody(s.body), s.result) << s.what;
-    EXPECT_EQ(building.bodiesInside().size(), s.inside) << s.what;
+    EXPECT_EQ(BuildingTestAccess::bodiesInside(building).size(), s.inside) << s.what;
     EXPECT_EQ(building.isOccupied(), s.inside > 0) << s.what;
   }
   building.addBody(b);
@@ -221,7 +223,7 @@ class BuildingObjectsTest : public GameTest {
   }
   void library(const std::string& xml) {
     for (const pugi::xml_node& child : parse(libraryDocument_, xml).children())
-      lookup_[child.name()] = new LevelObject(child);
+      lookup_[child.name()] = new LevelObject(child, triggerKinds());
   }
 
   pugi::xml_document libraryDocument_;

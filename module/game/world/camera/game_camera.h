@@ -70,11 +70,9 @@ class GameCamera {
   float zoom() const { return zoom_; }
   // What it follows; null for none.
   CameraTarget* target() const { return target_; }
-  bool ownsTarget() const { return ownsTarget_; }
   const ModelNode& node() const { return node_; }
   // The camera point itself, for tools that place it with a motion.
   ModelNode& node() { return node_; }
-  const std::vector<std::unique_ptr<LayerCameraLink>>& layerLinks() const { return layerLinks_; }
 
  private:
   friend struct GameCameraTestAccess;

@@ -50,7 +50,7 @@ class GameCameraTest : public BodyTest {
     node.setPreviousXYZ(previous.x, previous.y, 0);
   }
   double cameraX() const { return camera->node().position().x; }
-  const LayerCameraLink& linkOf(size_t i) const { return *camera->layerLinks()[i]; }
+  const LayerCameraLink& linkOf(size_t i) const { return *GameCameraTestAccess::layerLinks(*camera)[i]; }
 
   std::unique_ptr<GameCamera> camera;
   ModelNode targetNode{Point3D{}};
@@ -145,21 +145,21 @@ TEST_F(GameCameraTest, ZoomIsClampedAndAnEqualZoomChangesNothing) {
 TEST_F(GameCameraTest, EachLayerTakesTheZoomThroughItsFactorToATenth) {
   link({1.0f, 0.5f, 0.0f, 0.25f});
   camera->setZoom(0.5f, true);
-  EXPECT_EQ(linkOf(0).targetScale(), 0.5f);
-  EXPECT_FLOAT_EQ(linkOf(1).targetScale(), 0.7f) << "1 / 1.5 = 0.666 to a tenth";
-  EXPECT_EQ(linkOf(2).targetScale(), 1.0f);
-  EXPECT_FLOAT_EQ(linkOf(3).targetScale(), 0.8f) << "1 / 1.25";
+  EXPECT_EQ(LayerCameraLinkTestAccess::targetScale(linkOf(0)), 0.5f);
+  EXPECT_FLOAT_EQ(LayerCameraLinkTestAccess::targetScale(linkOf(1)), 0.7f) << "1 / 1.5 = 0.666 to a tenth";
+  EXPECT_EQ(LayerCameraLinkTestAccess::targetScale(linkOf(2)), 1.0f);
+  EXPECT_FLOAT_EQ(LayerCameraLinkTestAccess::targetScale(linkOf(3)), 0.8f) << "1 / 1.25";
   EXPECT_FLOAT_EQ(layers[1]->node()->getScale(), 0.7f) << "at once";
 }
 
 TEST_F(GameCameraTest, AFactorThatGivesNoScaleKeepsItsTarget) {
   link({-1.0f, 1.0f});
   camera->setZoom(0.8f, true);
-  const float before = linkOf(0).targetScale();
+  const float before = LayerCameraLinkTestAccess::targetScale(linkOf(0));
   camera->setZoom(0.5f, false);
-  EXPECT_EQ(linkOf(0).targetScale(), before) << "(1/0.5 - 1) × -1 + 1 = 0";
+  EXPECT_EQ(LayerCameraLinkTestAccess::targetScale(linkOf(0)), before) << "(1/0.5 - 1) × -1 + 1 = 0";
   EXPECT_FALSE(LayerCameraLinkTestAccess::isEasing(linkOf(0)));
-  EXPECT_EQ(linkOf(1).targetScale(), 0.5f) << "the other layers go on";
+  EXPECT_EQ(LayerCameraLinkTestAccess::targetScale(linkOf(1)), 0.5f) << "the other layers go on";
 }
 
 TEST_F(GameCameraTest, AZoomChangeEasesInThirtyFramesAndANewOneStartsFromTheOldTarget) {
@@ -180,7 +180,7 @@ TEST_F(GameCameraTest, AZoomChangeEasesInThirtyFramesAndANewOneStartsFromTheOldT
   for (int frame = 1; frame <= 10; ++frame) camera->pushToLayers();
   const float shown = node->getScale();
   camera->setZoom(0.8f, false);
-  EXPECT_EQ(linkOf(0).startScale(), 0.5f) << "the old target, not the " << shown << " shown";
+  EXPECT_EQ(LayerCameraLinkTestAccess::startScale(linkOf(0)), 0.5f) << "the old target, not the " << shown << " shown";
   EXPECT_EQ(linkOf(0).frame(), 0);
 }
 
@@ -201,7 +201,7 @@ TEST_F(GameCameraTest, SetPositionStandsAtThePointAtRestFollowingAFixedPoint) {
   camera->setPosition(Point3D{120, -40, 0});
   EXPECT_EQ(camera->node().position().x, 120.0);
   EXPECT_EQ(camera->node().previousPosition().y, -40.0);
-  EXPECT_TRUE(camera->ownsTarget());
+  EXPECT_TRUE(GameCameraTestAccess::ownsTarget(*camera));
   EXPECT_EQ(camera->target()->getPosition().x, 120.0);
   EXPECT_EQ(logLines().back(), "SP = 120.000000 -40.000000");
   camera->update();
@@ -212,7 +212,7 @@ TEST_F(GameCameraTest, SetPositionStandsAtThePointAtRestFollowingAFixedPoint) {
 TEST_F(GameCameraTest, DetachingFollowsThePointTwentyFramesAhead) {
   place(targetNode, {10, 5, 0}, {14, 4, 0});
   camera->detachTarget();
-  EXPECT_TRUE(camera->ownsTarget());
+  EXPECT_TRUE(GameCameraTestAccess::ownsTarget(*camera));
   EXPECT_EQ(camera->target()->getPosition().x, 94.0);
   EXPECT_EQ(camera->target()->getPosition().y, -16.0);
   EXPECT_EQ(camera->target()->getPreviousPosition().x, 94.0) << "a fixed point";
@@ -225,10 +225,10 @@ TEST_F(GameCameraTest, ResetStandsAtTheOriginFollowingNothing) {
   EXPECT_EQ(camera->node().position().x, 0.0);
   EXPECT_EQ(camera->node().previousPosition().y, 0.0);
   EXPECT_EQ(camera->target(), nullptr);
-  EXPECT_FALSE(camera->ownsTarget());
+  EXPECT_FALSE(GameCameraTestAccess::ownsTarget(*camera));
   EXPECT_EQ(layers[0]->node()->getPosition().x, 512.0f) << "pushed to the layers";
   camera->clearLayers();
-  EXPECT_TRUE(camera->layerLinks().empty());
+  EXPECT_TRUE(GameCameraTestAccess::layerLinks(*camera).empty());
 }
 
 }  // namespace

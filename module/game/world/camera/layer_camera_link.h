@@ -29,8 +29,6 @@ class LayerCameraLink {
   void follow(float x, float y);
 
   float factor() const { return factor_; }
-  float targetScale() const { return targetScale_; }
-  float startScale() const { return startScale_; }
   int32_t frame() const { return frame_; }
   float duration() const { return duration_; }
   scene2d::CCNode* layerNode() const { return layerNode_; }

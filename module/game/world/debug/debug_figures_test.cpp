@@ -19,6 +19,7 @@
 #include "module/framework/test/framework_gl_fixture.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/test/figure_quad_access.h"
 #include "module/game/world/debug/draw_filled_ellipse.h"
 #include "module/game/world/debug/figure_circle.h"
 #include "module/game/world/debug/figure_quad.h"
@@ -78,7 +79,7 @@ TEST_F(DebugFiguresTest, AQuadsColourIsRoundedToBytesOnItsSprite) {
   EXPECT_EQ(quad.sprite()->getOpacity(), 255);
   EXPECT_EQ(quad.sprite()->getAnchorPoint(), (scene2d::CCPoint{0, 1}));
   quad.setColor(0.5f, 0.25f, 1.0f, 0.5f);
-  EXPECT_EQ(quad.fillColor(), (scene2d::ccColor3B{128, 64, 255}));
+  EXPECT_EQ(FigureQuadTestAccess::fillColor(quad), (scene2d::ccColor3B{128, 64, 255}));
   EXPECT_EQ(quad.sprite()->getColor(), (scene2d::ccColor3B{128, 64, 255}));
   EXPECT_EQ(quad.sprite()->getOpacity(), 128);
 }

@@ -34,10 +34,10 @@ class Figure_quad : public Figure {
 
   const scene2d::CCRect* rect() const { return rect_; }
   scene2d::CCSprite* sprite() const { return sprite_; }
-  const scene2d::ccColor3B& fillColor() const { return fillColor_; }
   const scene2d::ccColor4F& outlineColor() const { return outlineColor_; }
 
  private:
+  friend struct FigureQuadTestAccess;
   void placeSprite();
   void dropSprite();
 

@@ -10,8 +10,9 @@
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/animation/animation_vector_runner.h"
 #include "module/game/body/model_primitive.h"
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move_controller.h"
+#include "module/game/world/elements/trigger_maker.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/runners/camera_runner.h"
@@ -20,7 +21,6 @@
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/runners/trapezoid_runner.h"
 #include "module/game/world/runners/visual_runner.h"
-#include "module/game/world/triggers/trigger_runner.h"
 
 namespace {
 
@@ -75,8 +75,9 @@ const ElementSet::ElementKind ElementSet::kElementKinds[] = {
     {"Spawn", &ElementSet::loadSpawn},
 };
 
-ElementSet::ElementSet(const pugi::xml_node& node, const std::string& name, LevelObject* owner)
-    : name_(name), owner_(owner) {
+ElementSet::ElementSet(const pugi::xml_node& node, const std::string& name, LevelObject* owner,
+                       const TriggerMaker& triggers)
+    : name_(name), owner_(owner), triggerMaker_(triggers) {
   load(node);
 }
 
@@ -95,7 +96,7 @@ ElementSet::~ElementSet() {
   deleteAll(items_);
   deleteAll(platforms_);
   deleteAll(images_);
-  deleteAll(triggers_);
+  deleteAll(ownedTriggers_);
   deleteAll(models_);
   deleteAll(particles_);
   deleteAll(animations_);
@@ -120,8 +121,20 @@ void ElementSet::load(const pugi::xml_node& node) {
       break;
     }
   }
-  createTriggerRunner(triggerElements);
+  loadTriggers(triggerElements);
   for (Runner* runner : allRunners_) runner->setOwner(this);
+}
+
+void ElementSet::loadTriggers(const std::vector<pugi::xml_node>& elements) {
+  for (const pugi::xml_node& element : elements) {
+    const TriggerMaker::Made made = triggerMaker_.make(element, this);
+    if (!made.runner) continue;  // a Type without a class changes nothing
+    triggers_.push_back(made.trigger);
+    ownedTriggers_.push_back(made.runner);
+    if (made.trick) trickTriggers_.push_back(made.trick);
+    made.runner->loadMotion(element);
+    allRunners_.push_back(made.runner);
+  }
 }
 
 Runner* ElementSet::loadImage(const pugi::xml_node& element) {

@@ -2,7 +2,8 @@
 // runner of its kind, kept in a typed list per kind for the code that
 // needs one kind at a time (contacts, triggers, items, spawns) and in one
 // list of all (placement, motion, trigger effects), where the triggers
-// come after every other runner. The set owns its runners.
+// come after every other runner. The set owns its runners; its triggers
+// come from the maker it is given.
 #pragma once
 
 #include <pugixml.hpp>
@@ -20,14 +21,16 @@ class PlatformRunner;
 class Runner;
 class SpawnRunner;
 class TrapezoidRunner;
+class TriggerMaker;
 class TriggerRunner;
 class TriggerRunnerTrick;
 class VisualRunner;
 
 class ElementSet {
  public:
-  // Reads the element list `node` of the object `owner` named `name`.
-  ElementSet(const pugi::xml_node& node, const std::string& name, LevelObject* owner);
+  // Reads the element list `node` of the object `owner` named `name`, its
+  // triggers made by `triggers`.
+  ElementSet(const pugi::xml_node& node, const std::string& name, LevelObject* owner, const TriggerMaker& triggers);
   // Deletes its runners: trapezoids, items, platforms, images, triggers,
   // models, particles, animations, spawns, cameras.
   ~ElementSet();
@@ -38,8 +41,6 @@ class ElementSet {
   // ignored), its motion read; the Trigger elements last; then every
   // runner learns its set.
   void load(const pugi::xml_node& node);
-  // The runners of the Trigger elements, in order, by their Type.
-  void createTriggerRunner(const std::vector<pugi::xml_node>& elements);
 
   const std::string& name() const { return name_; }
   LevelObject* owner() const { return owner_; }
@@ -70,12 +71,16 @@ class ElementSet {
   Runner* loadAnimation(const pugi::xml_node& element);
   Runner* loadCamera(const pugi::xml_node& element);
   Runner* loadSpawn(const pugi::xml_node& element);
+  // The runners of the Trigger elements, in order, by their Type.
+  void loadTriggers(const std::vector<pugi::xml_node>& elements);
 
   std::string name_;
   LevelObject* owner_;
+  const TriggerMaker& triggerMaker_;
   std::vector<VisualRunner*> images_;
   std::vector<PlatformRunner*> platforms_;
   std::vector<TriggerRunner*> triggers_;
+  std::vector<Runner*> ownedTriggers_;  // triggers_ as runners, to delete
   std::vector<TriggerRunnerTrick*> trickTriggers_;
   std::vector<ModelPrimitive*> models_;
   std::vector<AnimationRunner*> animations_;

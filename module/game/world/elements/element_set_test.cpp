@@ -17,7 +17,9 @@
 #include "module/game/body/animation/animation_vector_runner.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/model_primitive.h"
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
+#include "module/game/test/particle_runner_access.h"
+#include "module/game/test/runner_access.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/runners/camera_runner.h"
@@ -27,6 +29,7 @@
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/runners/trapezoid_runner.h"
 #include "module/game/world/runners/visual_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_animation.h"
@@ -60,7 +63,7 @@ class ElementSetTest : public BodyTest {
   std::unique_ptr<ElementSet> set(const std::string& elements) {
     document_.reset();
     EXPECT_TRUE(document_.load_string(("<Elements>" + elements + "</Elements>").c_str()));
-    return std::make_unique<ElementSet>(document_.first_child(), "Roof", nullptr);
+    return std::make_unique<ElementSet>(document_.first_child(), "Roof", nullptr, triggerKinds());
   }
 
   pugi::xml_document document_;
@@ -94,7 +97,7 @@ TEST_F(ElementSetTest, ATriggerTypeWithoutAClassBuildsNothingAndTheNextTakesOnly
   EXPECT_TRUE(trigger->motion().framesToMove.empty());
   EXPECT_TRUE(trigger->motion().vx.empty());
   EXPECT_EQ(trigger->motion().vy, std::vector<float>{2});
-  EXPECT_EQ(trigger->elementNode(), document_.first_child().last_child());
+  EXPECT_EQ(RunnerTestAccess::elementNode(*trigger), document_.first_child().last_child());
   EXPECT_EQ(trigger->corners()[1].x, 15.0) << "X + Width";
 }
 
@@ -213,8 +216,8 @@ TEST_F(ElementSetTest, EachTagBecomesItsRunnerWithTheLoadersDefaults) {
 
   ASSERT_EQ(roof->particles().size(), 1u);
   const ParticleRunner& particle = *roof->particles()[0];
-  EXPECT_EQ(particle.particleType(), 2);
-  EXPECT_EQ(particle.startFrameAttr(), 3);
+  EXPECT_EQ(ParticleRunnerTestAccess::particleType(particle), 2);
+  EXPECT_EQ(ParticleRunnerTestAccess::startFrameAttr(particle), 3);
   EXPECT_TRUE(isUnsetValue(particle.width())) << "Width unset";
   EXPECT_EQ(particle.position().x, 5.0);
 

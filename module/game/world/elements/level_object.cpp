@@ -18,12 +18,13 @@ constexpr char kDust[] = "Dust";
 
 }  // namespace
 
-LevelObject::LevelObject(const pugi::xml_node& node) : name_(node.name()), node_(node) {
+LevelObject::LevelObject(const pugi::xml_node& node, const TriggerMaker& triggers)
+    : name_(node.name()), node_(node), triggerMaker_(triggers) {
   registry().push_back(this);
   loadMotion(node);
   const pugi::xml_node elements = node.child("Elements");
   if (elements.find_child([](const pugi::xml_node& child) { return child.type() == pugi::node_element; }))
-    sets_.push_back(new ElementSet(elements, name_, this));
+    sets_.push_back(new ElementSet(elements, name_, this, triggerMaker_));
 }
 
 LevelObject::~LevelObject() {
@@ -38,7 +39,7 @@ LevelObject* LevelObject::instantiate(const LevelObjectMap& objects) const {
 
 LevelObject* LevelObject::instantiateWithin(const LevelObjectMap& objects,
                                             std::vector<pugi::xml_node>& expanding) const {
-  auto* instance = new LevelObject(node_);
+  auto* instance = new LevelObject(node_, triggerMaker_);
   instance->addSubObjectsWithin(objects, expanding);
   return instance;
 }

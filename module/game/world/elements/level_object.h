@@ -24,6 +24,7 @@
 class ElementSet;
 class LevelObject;
 class Runner;
+class TriggerMaker;
 
 // A track's object definitions by name.
 using LevelObjectMap = std::map<std::string, LevelObject*>;
@@ -31,8 +32,9 @@ using LevelObjectMap = std::map<std::string, LevelObject*>;
 class LevelObject {
  public:
   // Named after the element's tag, its motion read, with a set of its own
-  // when its Elements child holds an element; entered in the registry.
-  explicit LevelObject(const pugi::xml_node& node);
+  // when its Elements child holds an element, its triggers and those of
+  // every instance made by `triggers`; entered in the registry.
+  LevelObject(const pugi::xml_node& node, const TriggerMaker& triggers);
   LevelObject(const LevelObject&) = delete;
   LevelObject& operator=(const LevelObject&) = delete;
 
@@ -60,9 +62,9 @@ class LevelObject {
   LevelObject* parent() const { return parent_; }
   // Null for a definition or a top-level placement.
   const Point3D* offset() const { return offset_.get(); }
-  bool setsBorrowed() const { return setsBorrowed_; }
 
  private:
+  friend struct LevelObjectTestAccess;
   friend void destroyAllLevelObjects();
   friend void destroyLevelObjects(const std::vector<LevelObject*>& objects);
   // Deletes the sets unless borrowed; the sub-objects are the registry's.
@@ -77,6 +79,7 @@ class LevelObject {
   std::vector<ElementSet*> sets_;
   std::string name_;
   pugi::xml_node node_;
+  const TriggerMaker& triggerMaker_;
   MotionTrack motion_;
   LevelObject* parent_ = nullptr;
   std::unique_ptr<Point3D> offset_;

@@ -15,9 +15,11 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/body/body_test_rig.h"
+#include "module/game/test/level_object_access.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/runners/level_random.h"
 #include "module/game/world/runners/platform_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ class LevelObjectTest : public BodyTest {
     EXPECT_TRUE(document_.load_string(("<Library>" + xml + "</Library>").c_str()));
     LevelObjectMap objects;
     for (const pugi::xml_node& child : document_.first_child().children())
-      objects[child.name()] = new LevelObject(child);
+      objects[child.name()] = new LevelObject(child, triggerKinds());
     return objects;
   }
 
@@ -57,7 +59,7 @@ TEST_F(LevelObjectTest, MotionListsAreReadFromTheFiveAttributes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
     document_.load_string((std::string("<Lift ") + c.attributes + "/>").c_str());
-    LevelObject* lift = new LevelObject(document_.first_child());
+    LevelObject* lift = new LevelObject(document_.first_child(), triggerKinds());
     EXPECT_EQ(lift->name(), "Lift");
     EXPECT_EQ(lift->motion().framesToMove, c.frames);
     EXPECT_EQ(lift->motion().vx, c.vx);
@@ -102,7 +104,7 @@ TEST_F(LevelObjectTest, AnObjectPlacedTwiceGivesTwoInstancesWithFreshRunnersAndT
   for (const LevelObject* crane : {first, second}) {
     EXPECT_EQ(crane->name(), "Crane");
     EXPECT_EQ(crane->parent(), roof);
-    EXPECT_TRUE(crane->setsBorrowed());
+    EXPECT_TRUE(LevelObjectTestAccess::setsBorrowed(*crane));
     ASSERT_EQ(crane->sets().size(), 1u);
     EXPECT_NE(crane->sets()[0], objects.at("Crane")->sets()[0]) << "fresh runners";
     EXPECT_EQ(crane->sets()[0]->owner(), crane);
@@ -118,7 +120,7 @@ TEST_F(LevelObjectTest, AnObjectPlacedTwiceGivesTwoInstancesWithFreshRunnersAndT
   ASSERT_EQ(roof->sets().size(), 3u);
   EXPECT_EQ(roof->sets()[1], first->sets()[0]);
   EXPECT_EQ(roof->sets()[2], second->sets()[0]);
-  EXPECT_FALSE(roof->setsBorrowed());
+  EXPECT_FALSE(LevelObjectTestAccess::setsBorrowed(*roof));
   const std::vector<Runner*> runners = roof->allRunners();
   ASSERT_EQ(runners.size(), 5u);
   EXPECT_EQ(runners[0], roof->sets()[0]->allRunners()[0]);

@@ -31,6 +31,7 @@
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/runners/texture_folders.h"
 #include "module/game/world/runners/visual_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner.h"
 
 namespace {
@@ -70,7 +71,7 @@ class LevelWorldTest : public LevelOnGL {
   LevelObject* placeBlock() {
     EXPECT_TRUE(document_.load_string(kLibrary));
     for (const pugi::xml_node& child : document_.first_child().children())
-      objects_[child.name()] = new LevelObject(child);
+      objects_[child.name()] = new LevelObject(child, triggerKinds());
     LevelObject* block = objects_.at("Block")->instantiate(objects_);
     for (const LevelObject* object : block->subObjects()) {
       Point3D offset = kBuilding;
@@ -123,9 +124,9 @@ TEST_F(LevelWorldTest, BodiesAreBornAtTheSpawnAndOnlyThePlayerTakesEachItemInThe
   // The items' centres as placed: X + 1000 + 20, Y - 10 + 30.
   std::map<const ItemRunner*, float> centreX;
   for (const ItemRunner* item : street.items()) {
-    ASSERT_TRUE(item->touchCentre().has_value());
-    EXPECT_FLOAT_EQ(item->touchCentre()->y, -40.0f);
-    centreX[item] = item->touchCentre()->x;
+    ASSERT_TRUE(ItemRunnerTestAccess::touchCentre(*item).has_value());
+    EXPECT_FLOAT_EQ(ItemRunnerTestAccess::touchCentre(*item)->y, -40.0f);
+    centreX[item] = ItemRunnerTestAccess::touchCentre(*item)->x;
   }
   EXPECT_FLOAT_EQ(centreX[street.items()[0]], 1220.0f);
 
@@ -203,7 +204,7 @@ TEST_F(LevelWorldTest, AFiringTriggerHidesItsSetsTriggerImagesThrowsItsParticles
       "<Elements><Image ClassName='v_sign' Type='2'/><Image ClassName='v_sign'/>"
       "<Particle ClassName='glass' X='10' Y='10' Width='4' Height='4'/><Animation ClassName='birds'/>"
       "<Trigger Type='0' Width='50' Height='50'/></Elements>");
-  ElementSet set(document_.first_child(), "Yard", nullptr);
+  ElementSet set(document_.first_child(), "Yard", nullptr, triggerKinds());
   setTextureFolders({});
   for (VisualRunner* image : set.images()) {
     image->buildSprite();

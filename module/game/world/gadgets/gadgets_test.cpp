@@ -21,16 +21,17 @@
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/sprite_sheet.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/body/model_edge.h"
-#include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/test/scene_access.h"
+#include "module/game/test/main_game_access.h"
 #include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/gadgets/gadjet_double_jump.h"
 #include "module/game/world/gadgets/gadjet_kill_bot.h"
@@ -164,8 +165,10 @@ TEST_F(GadgetTest, TheBlasterRefusesOnceTheRunIsDecidedOrNoPursuerCanBeHit) {
     void (*arrange)(HumanRig& human, HumanRig& first, HumanRig& second);
   };
   const Case cases[] = {
-      {"the arbiter accepted a failure", [](HumanRig&, HumanRig&, HumanRig&) { MainGame::instance()->setEnded(true); }},
-      {"the arbiter saw the finish", [](HumanRig&, HumanRig&, HumanRig&) { MainGame::instance()->setFinished(true); }},
+      {"the arbiter accepted a failure",
+       [](HumanRig&, HumanRig&, HumanRig&) { MainGameTestAccess::setEnded(*MainGame::instance(), true); }},
+      {"the arbiter saw the finish",
+       [](HumanRig&, HumanRig&, HumanRig&) { MainGameTestAccess::setFinished(*MainGame::instance(), true); }},
       {"the player's end code is in", [](HumanRig& human, HumanRig&, HumanRig&) { human.setEndCode(2); }},
       {"every pursuer is finished",
        [](HumanRig&, HumanRig& first, HumanRig& second) {

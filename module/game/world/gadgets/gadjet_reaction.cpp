@@ -1,6 +1,6 @@
 #include "module/game/world/gadgets/gadjet_reaction.h"
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/world/run/run_scene.h"
 

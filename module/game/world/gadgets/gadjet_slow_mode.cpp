@@ -1,6 +1,6 @@
 #include "module/game/world/gadgets/gadjet_slow_mode.h"
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/world/run/game_settings.h"
 #include "module/game/world/run/run_scene.h"
 

@@ -1,7 +1,7 @@
 #include "module/game/world/gadgets/run_gadget_list.h"
 
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/key_input_buffer.h"
-#include "module/game/body/model_human.h"
 #include "module/game/world/run/run_scene.h"
 
 RunGadgetList::RunGadgetList() : scene_(RunScene::current) {}

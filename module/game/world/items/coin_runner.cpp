@@ -3,7 +3,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/base/rounding.h"
 #include "module/game/base/xml_attributes.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
 

@@ -14,7 +14,7 @@
 #include "module/game/base/rounding.h"
 #include "module/game/base/text_utils.h"
 #include "module/game/base/xml_attributes.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/world/participants/participant_descriptor.h"

@@ -51,12 +51,9 @@ class ItemRunner : public Runner {
   scene2d::CCSprite* sprite() const { return sprite_; }
   float width() const { return width_; }
   float height() const { return height_; }
-  // None until the item's first move.
-  const std::optional<Point3F>& touchCentre() const { return touchCentre_; }
   float score() const { return score_; }
   const std::string& sheetName() const { return sheetName_; }
   const std::vector<scene2d::CCSprite*>& digitSprites() const { return digitSprites_; }
-  const std::vector<float>& digitOffsets() const { return digitOffsets_; }
 
  protected:
   static constexpr char kPickupSound[] = "bonus_pickup.wav";

@@ -9,7 +9,7 @@
 
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/item_runner_access.h"
 #include "module/game/test/level_fixture.h"
@@ -85,21 +85,21 @@ TEST_F(ItemsTest, ABonusLoopsItsSheetAtOneHundredSquareWithTheHiddenDigitsOfItsS
   EXPECT_TRUE(item.sprite()->isVisible());
   // "+50": the plus 10 wide, the digits 20, side by side at 0.6.
   ASSERT_EQ(item.digitSprites().size(), 3u);
-  EXPECT_EQ(item.digitOffsets(), (std::vector<float>{0.0f, 6.0f, 18.0f}));
+  EXPECT_EQ(ItemRunnerTestAccess::digitOffsets(item), (std::vector<float>{0.0f, 6.0f, 18.0f}));
   const char* names[] = {"num_+.png", "num_5.png", "num_0.png"};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(shows(item.digitSprites()[i], names[i])) << i;
     EXPECT_FLOAT_EQ(item.digitSprites()[i]->getScaleX(), 0.6f);
     EXPECT_FALSE(item.digitSprites()[i]->isVisible());
   }
-  EXPECT_FALSE(item.touchCentre().has_value()) << "made by the first move";
+  EXPECT_FALSE(ItemRunnerTestAccess::touchCentre(item).has_value()) << "made by the first move";
 }
 
 TEST_F(ItemsTest, EveryDigitOfALargeScoreIsShown) {
   ItemRunner item(element("<Item Score='12345'/>"));
   item.buildSprite();
   EXPECT_EQ(item.digitSprites().size(), 6u);
-  EXPECT_FLOAT_EQ(item.digitOffsets().back(), 6.0f + 4 * 12.0f);
+  EXPECT_FLOAT_EQ(ItemRunnerTestAccess::digitOffsets(item).back(), 6.0f + 4 * 12.0f);
 }
 
 TEST_F(ItemsTest, ACoinIsWorthItsScoreTruncatedAndStaysHiddenUntilChosen) {
@@ -124,14 +124,14 @@ TEST_F(ItemsTest, AMovedItemPutsItsSpriteAtWindowHeightMinusYWithItsTouchCentreA
   ItemRunner& item = placed<ItemRunner>("X='100' Y='200' Score='50'", Point3D{30, 8, 0});
   EXPECT_FLOAT_EQ(item.sprite()->getPositionX(), 130.0f);
   EXPECT_FLOAT_EQ(item.sprite()->getPositionY(), 560.0f);
-  ASSERT_TRUE(item.touchCentre().has_value());
-  EXPECT_FLOAT_EQ(item.touchCentre()->x, 130.0f);
-  EXPECT_FLOAT_EQ(item.touchCentre()->y, 208.0f);
+  ASSERT_TRUE(ItemRunnerTestAccess::touchCentre(item).has_value());
+  EXPECT_FLOAT_EQ(ItemRunnerTestAccess::touchCentre(item)->x, 130.0f);
+  EXPECT_FLOAT_EQ(ItemRunnerTestAccess::touchCentre(item)->y, 208.0f);
   item.moveBy(Point3D{-10, 2, 0});
-  EXPECT_FLOAT_EQ(item.touchCentre()->x, 120.0f);
-  EXPECT_FLOAT_EQ(item.touchCentre()->y, 210.0f);
+  EXPECT_FLOAT_EQ(ItemRunnerTestAccess::touchCentre(item)->x, 120.0f);
+  EXPECT_FLOAT_EQ(ItemRunnerTestAccess::touchCentre(item)->y, 210.0f);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_FLOAT_EQ(item.digitSprites()[i]->getPositionX(), 120.0f + item.digitOffsets()[i]);
+    EXPECT_FLOAT_EQ(item.digitSprites()[i]->getPositionX(), 120.0f + ItemRunnerTestAccess::digitOffsets(item)[i]);
     EXPECT_FLOAT_EQ(item.digitSprites()[i]->getPositionY(), 558.0f);
   }
 }
@@ -213,7 +213,7 @@ TEST_F(ItemsTest, ARestartShowsABonusAgainAndPutsACoinOffUntilChosen) {
   EXPECT_TRUE(item.sprite()->isVisible());
   for (size_t i = 0; i < item.digitSprites().size(); ++i) {
     EXPECT_FALSE(item.digitSprites()[i]->isVisible());
-    EXPECT_FLOAT_EQ(item.digitSprites()[i]->getPositionX(), 500.0f + item.digitOffsets()[i]);
+    EXPECT_FLOAT_EQ(item.digitSprites()[i]->getPositionX(), 500.0f + ItemRunnerTestAccess::digitOffsets(item)[i]);
     EXPECT_FLOAT_EQ(item.digitSprites()[i]->getPositionY(), 468.0f);
   }
   item.touchTest(&runner);
@@ -234,7 +234,7 @@ TEST_F(ItemsTest, AnItemWithoutItsSheetHasNoSpriteIsNeverPlacedAndNeverTaken) {
   EXPECT_EQ(item.sprite(), nullptr);
   EXPECT_TRUE(item.digitSprites().empty());
   EXPECT_EQ(item.position().x, 500.0) << "not placed";
-  EXPECT_FALSE(item.touchCentre().has_value());
+  EXPECT_FALSE(ItemRunnerTestAccess::touchCentre(item).has_value());
   ModelHuman& runner = body("Runner", true, 0, 0);
   item.touchTest(&runner);
   EXPECT_FALSE(ItemRunnerTestAccess::isTaken(item));

@@ -9,7 +9,7 @@
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/model_primitive.h"
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/debug/figure_circle.h"
 #include "module/game/world/debug/figure_quad.h"

@@ -67,7 +67,6 @@ class Layer {
   const std::string& name() const { return name_; }
   const scene2d::CCRect& viewRect() const { return viewRect_; }
   scene2d::CCLayer* node() const { return node_; }
-  const std::vector<VisualRunner*>& culledImages() const { return culledImages_; }
   float baseScale() const { return baseScale_; }
   // The debug overlays; none while the geometry debug is off.
   TechnicalLayer* overlay(size_t i) const { return overlays_[i]; }

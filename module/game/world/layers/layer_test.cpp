@@ -15,6 +15,7 @@
 #include "module/framework/test/geometry_printers.h"
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/test/animation_render_access.h"
+#include "module/game/test/building_access.h"
 #include "module/game/test/layer_access.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/buildings/building.h"
@@ -29,6 +30,7 @@
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/runners/texture_folders.h"
 #include "module/game/world/runners/visual_runner.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 
 namespace {
@@ -50,7 +52,8 @@ class LayerTest : public LevelOnGL {
 
   // Level object definitions, one per child of the text's root.
   void library(const std::string& xml) {
-    for (const pugi::xml_node& child : element(xml).children()) objects_[child.name()] = new LevelObject(child);
+    for (const pugi::xml_node& child : element(xml).children())
+      objects_[child.name()] = new LevelObject(child, triggerKinds());
   }
   // A layer of the placements of `layerXml` (children naming children of
   // `buildingsXml`), each with a building of its own.
@@ -117,8 +120,8 @@ TEST_F(LayerTest, BuildingsChainOutToInAndRunnersLandAtTheirObjectsBuildingAndLa
     EXPECT_EQ(play.activation().buildings()[i], &building);
     EXPECT_EQ(building.position().x, expected[i].x) << i;
     EXPECT_EQ(building.position().y, expected[i].y) << i;
-    EXPECT_EQ(building.rightEdge(), expected[i].rightEdge) << i;
-    EXPECT_EQ(building.layerIndex(), int32_t(i));
+    EXPECT_EQ(BuildingTestAccess::rightEdge(building), expected[i].rightEdge) << i;
+    EXPECT_EQ(BuildingTestAccess::layerIndex(building), int32_t(i));
     EXPECT_EQ(building.area(), expected[i].area) << i;
   }
   EXPECT_EQ(play.activation().lastBuilding(), &buildingOf(play, 2));
@@ -193,7 +196,8 @@ TEST_F(LayerTest, PicturesGoToTheNodeByKindAndTilesOfOneSheetShareABatchWhoseZTh
       EXPECT_EQ(images[i]->sprite()->getZOrder(), imageZ[i - 2]) << i;
     }
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(images[i]->sprite()->isVisible(), i == 4) << "only Type 2 shows";
-    EXPECT_EQ(play.culledImages(), (std::vector<VisualRunner*>{images[0], images[1], images[2], images[3]}));
+    EXPECT_EQ(LayerTestAccess::culledImages(play),
+              (std::vector<VisualRunner*>{images[0], images[1], images[2], images[3]}));
 
     const ItemRunner& item = *yard.items()[0];
     ASSERT_NE(item.sprite(), nullptr);

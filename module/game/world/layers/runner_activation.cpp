@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/elements/element_set.h"

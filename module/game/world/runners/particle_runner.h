@@ -37,15 +37,10 @@ class ParticleRunner : public AnimationRender {
   // The sprite at (node x, window height - node y).
   void syncSprite();
 
-  double originX() const { return originX_; }
   double originY() const { return originY_; }
-  int32_t particleType() const { return particleType_; }
-  int32_t startFrameAttr() const { return startFrameAttr_; }
   int32_t frameCounter() const { return frameCounter_; }
-  int32_t lifetime() const { return lifetime_; }
   const ModelNode* node() const { return node_.get(); }
   bool isStarted() const { return started_; }
-  double halfWidth() const { return halfWidth_; }
 
   // The gravity a flying particle falls with, whatever the time factor.
   static constexpr double kGravity = 0.4;

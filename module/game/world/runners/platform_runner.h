@@ -20,9 +20,6 @@ class PlatformRunner : public QuadRunner {
   // writes doubles.
   std::string getInfoLabel() const override;
 
-  // Attached by the debug display only.
-  void setDebugFigure(Figure_quad* figure) { debugFigure_ = figure; }
-
  private:
   friend struct PlatformRunnerTestAccess;
   Figure_quad* debugFigure_ = nullptr;

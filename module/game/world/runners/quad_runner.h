@@ -96,8 +96,6 @@ class QuadRunner : public Runner {
   double rightHeight() const { return rightHeight_; }
   const std::array<Point3D, 4>& corners() const { return corners_; }
   const std::vector<Point3D>& startCorners() const { return startCorners_; }
-  const std::vector<Point3D>& keptCorners() const { return keptCorners_; }
-  const Point3D& lookAheadStep() const { return lookAheadStep_; }
   const scene2d::CCRect& bounds() const { return bounds_; }
 
  protected:
@@ -120,6 +118,7 @@ class QuadRunner : public Runner {
   scene2d::CCRect bounds_;
 
  private:
+  friend struct QuadRunnerTestAccess;
   int32_t type_;
   std::string name_;
 };

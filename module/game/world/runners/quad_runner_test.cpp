@@ -11,6 +11,8 @@
 #include "module/game/body/model_node.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/platform_runner_access.h"
+#include "module/game/test/quad_runner_access.h"
+#include "module/game/test/runner_access.h"
 #include "module/game/world/debug/figure_quad.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/runner_kind.h"
@@ -87,7 +89,7 @@ TEST_F(QuadRunnerTest, APlacedPlatformsCornersExtentsBoundsAndLabel) {
   EXPECT_EQ(moved->bounds(), (scene2d::CCRect{110, 200, 300, 50}));
   EXPECT_EQ(moved->getInfoLabel(), "[platform:(x=110,y=200w=300h=50)]");
   EXPECT_EQ(moved->position().x, 10.0);
-  EXPECT_EQ(moved->placementOffset().x, 10.0);
+  EXPECT_EQ(RunnerTestAccess::placementOffset(*moved).x, 10.0);
 
   const auto odd = placedPlatform(0.25, -3, 1234567, 0.1);
   EXPECT_EQ(odd->getInfoLabel(), "[platform:(x=0.25,y=-3w=1.23457e+06h=0.1)]");
@@ -278,7 +280,7 @@ TEST_F(QuadRunnerTest, AMovingQuadFollowsItsTrackAndResetPutsItBackAsPlaced) {
     EXPECT_EQ(platform->bounds(), (scene2d::CCRect{110, 205, 300, 50})) << toStart;
     expectPoint(*platform->getCorner(0), {110, 205, 0}, "corner 0 after reset");
     expectPoint(platform->position(), {10, 5, 0}, "position after reset");
-    EXPECT_EQ(platform->startPosition().x, 0.0);  // a quad keeps corners, not the runner's start
+    EXPECT_EQ(RunnerTestAccess::startPosition(*platform).x, 0.0);  // a quad keeps corners, not the runner's start
   }
 
   PlatformRunner unsaved("", 0, 0, 10, 10);
@@ -290,7 +292,7 @@ TEST_F(QuadRunnerTest, AMovingQuadFollowsItsTrackAndResetPutsItBackAsPlaced) {
 TEST_F(QuadRunnerTest, AQuadsPositionMovesIn1000thsAndItsDebugFigureFollows) {
   PlatformRunner platform("", 100, 200, 300, 50);
   Figure_quad figure;
-  platform.setDebugFigure(&figure);
+  PlatformRunnerTestAccess::setDebugFigure(platform, &figure);
   platform.placeAt(Point3D{10.0004, 0.0006, 0});
   EXPECT_EQ(platform.position().x, 10.0);
   EXPECT_EQ(platform.position().y, 0.001);
@@ -309,30 +311,30 @@ TEST_F(QuadRunnerTest, LookAheadTakesTheShapeOfNFramesAheadAndEndUndoesItExactly
 
   platform->beginLookAhead(3);
   expectPoint(*platform->getCorner(0), {125, 190, 0}, "three frames ahead");
-  expectPoint(platform->lookAheadStep(), {5, -2, 0}, "step");
+  expectPoint(QuadRunnerTestAccess::lookAheadStep(*platform), {5, -2, 0}, "step");
   EXPECT_EQ(platform->bounds(), (scene2d::CCRect{125, 190, 300, 50}));
-  EXPECT_EQ(&platform->getSupportPoint(1), &platform->keptCorners()[0]);  // the real frame's
+  EXPECT_EQ(&platform->getSupportPoint(1), &QuadRunnerTestAccess::keptCorners(*platform)[0]);  // the real frame's
   // Real top at 196: a point 1 above it is carried along with the quad.
   expectPoint(platform->projectOnEdge({150, 195, 0}, 0), {0, 1, 0}, "a point carried along");
   EXPECT_EQ(logLines(), std::vector<std::string>{"                 125.000000 190.000000  120.000000 192.000000"});
 
   platform->endLookAhead();
-  EXPECT_TRUE(platform->keptCorners().empty());
+  EXPECT_TRUE(QuadRunnerTestAccess::keptCorners(*platform).empty());
   EXPECT_EQ(platform->bounds(), realBounds);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(platform->corners()[i].x, real[i].x) << i;
     EXPECT_EQ(platform->corners()[i].y, real[i].y) << i;
   }
-  expectPoint(platform->lookAheadStep(), {5, -2, 0}, "the step stays");
+  expectPoint(QuadRunnerTestAccess::lookAheadStep(*platform), {5, -2, 0}, "the step stays");
   platform->endLookAhead();  // nothing open: nothing happens
   EXPECT_EQ(platform->bounds(), realBounds);
 
   // No path of two frames: only the step, from the last velocity.
   for (const int32_t n : {0, -2, 1}) {
     platform->beginLookAhead(n);
-    EXPECT_TRUE(platform->keptCorners().empty()) << n;
+    EXPECT_TRUE(QuadRunnerTestAccess::keptCorners(*platform).empty()) << n;
     EXPECT_EQ(platform->bounds(), realBounds) << n;
-    expectPoint(platform->lookAheadStep(), {5, -2, 0}, "velocity as the step");
+    expectPoint(QuadRunnerTestAccess::lookAheadStep(*platform), {5, -2, 0}, "velocity as the step");
   }
   EXPECT_EQ(logLines().size(), 1u);
 }
@@ -346,9 +348,9 @@ TEST_F(QuadRunnerTest, LookAheadOnAStillQuadOnlySetsTheStep) {
   ASSERT_FALSE(platform->isMoving());
   const scene2d::CCRect bounds = platform->bounds();
   platform->beginLookAhead(5);
-  EXPECT_TRUE(platform->keptCorners().empty());
+  EXPECT_TRUE(QuadRunnerTestAccess::keptCorners(*platform).empty());
   EXPECT_EQ(platform->bounds(), bounds);
-  expectPoint(platform->lookAheadStep(), {3, 0, 0}, "last velocity");
+  expectPoint(QuadRunnerTestAccess::lookAheadStep(*platform), {3, 0, 0}, "last velocity");
   platform->endLookAhead();
   EXPECT_EQ(platform->bounds(), bounds);
   EXPECT_TRUE(logLines().empty());
@@ -356,7 +358,7 @@ TEST_F(QuadRunnerTest, LookAheadOnAStillQuadOnlySetsTheStep) {
   // A track that ends inside the look-ahead gives no path either.
   platform->startMotion(frames, vx, none, none, none);
   platform->beginLookAhead(5);
-  EXPECT_TRUE(platform->keptCorners().empty());
+  EXPECT_TRUE(QuadRunnerTestAccess::keptCorners(*platform).empty());
 }
 
 TEST_F(QuadRunnerTest, ADetectorIsClassifiedRelativeToTheQuadsOwnMotion) {

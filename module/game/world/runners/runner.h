@@ -62,8 +62,6 @@ class Runner {
   void loadMotion(const pugi::xml_node& element);
 
   const Point3D& position() const { return position_; }
-  const Point3D& placementOffset() const { return placementOffset_; }
-  const pugi::xml_node& elementNode() const { return elementNode_; }
   const MotionTrack& motion() const { return motion_; }
   MotionTrack& motion() { return motion_; }
   uint32_t segment() const { return segment_; }
@@ -71,7 +69,6 @@ class Runner {
   ElementSet* owner() const { return owner_; }
   void setOwner(ElementSet* owner) { owner_ = owner; }
   const Point3D& velocity() const { return velocity_; }
-  const Point3D& startPosition() const { return startPosition_; }
   bool isMoving() const { return moving_; }
 
   // target := source cut or padded with zeros to exactly n entries.
@@ -83,6 +80,7 @@ class Runner {
   Point3D placementOffset_;
 
  private:
+  friend struct RunnerTestAccess;
   pugi::xml_node elementNode_;
   MotionTrack motion_;
   const std::vector<float>* activeFrames_ = nullptr;

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/runner_access.h"
 #include "module/game/world/runners/runner.h"
 
 namespace {
@@ -156,10 +157,10 @@ TEST_F(RunnerTest, ResetStopsAndWithToStartReturnsToTheSavedStart) {
   for (const bool toStart : {true, false}) {
     Runner runner(Point3D{1, 2, 7});
     runner.placeAt(Point3D{10, 20, 0});
-    EXPECT_EQ(runner.placementOffset().x, 10.0);
+    EXPECT_EQ(RunnerTestAccess::placementOffset(runner).x, 10.0);
     runner.saveStartState(Point3D{999, 999, 0});  // the building's position is not used
-    EXPECT_EQ(runner.startPosition().x, 11.0);
-    EXPECT_EQ(runner.startPosition().y, 22.0);
+    EXPECT_EQ(RunnerTestAccess::startPosition(runner).x, 11.0);
+    EXPECT_EQ(RunnerTestAccess::startPosition(runner).y, 22.0);
     runner.startMotion(frames, vx, vy, none, none);
     for (int i = 0; i < 4; ++i) worldFrame(runner);
     runner.reset(toStart);
@@ -193,7 +194,7 @@ TEST_F(RunnerTest, LoadMotionReadsTheFiveListsAndKeepsTheElement) {
   pugi::xml_node first = document.first_child().first_child();
   Runner runner(Point3D{});
   runner.loadMotion(first);
-  EXPECT_EQ(runner.elementNode(), first);
+  EXPECT_EQ(RunnerTestAccess::elementNode(runner), first);
   EXPECT_EQ(runner.motion().framesToMove, (Floats{30, 10, 30}));
   EXPECT_EQ(runner.motion().vx, (Floats{5, 0, 0}));
   EXPECT_EQ(runner.motion().vy, (Floats{0}));  // present but empty
@@ -202,7 +203,7 @@ TEST_F(RunnerTest, LoadMotionReadsTheFiveListsAndKeepsTheElement) {
 
   // An attribute a later element lacks leaves its list as it was.
   runner.loadMotion(first.next_sibling());
-  EXPECT_EQ(runner.elementNode(), first.next_sibling());
+  EXPECT_EQ(RunnerTestAccess::elementNode(runner), first.next_sibling());
   EXPECT_EQ(runner.motion().framesToMove, (Floats{30, 10, 30}));
   EXPECT_EQ(runner.motion().vy, (Floats{2}));
 

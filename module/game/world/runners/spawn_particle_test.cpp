@@ -90,16 +90,16 @@ TEST_F(ParticleRunnerTest, ConstructionDrawsTheLifetimeThenTheSpritesTurnAndScal
   qkcrt::srand(7);
   ParticleRunner particle(100, 200, 40, 20, "glass", 3, 2);
   EXPECT_EQ(particle.getKind(), kRunnerParticle);
-  EXPECT_EQ(particle.lifetime(), lifetime);
-  EXPECT_GE(particle.lifetime(), 30);
-  EXPECT_LE(particle.lifetime(), 90);
+  EXPECT_EQ(ParticleRunnerTestAccess::lifetime(particle), lifetime);
+  EXPECT_GE(ParticleRunnerTestAccess::lifetime(particle), 30);
+  EXPECT_LE(ParticleRunnerTestAccess::lifetime(particle), 90);
   ASSERT_NE(particle.getSprite(), nullptr);
   EXPECT_FLOAT_EQ(particle.getSprite()->getRotation(), float(degrees));
   EXPECT_FLOAT_EQ(particle.getSprite()->getScaleX(), scale);
-  EXPECT_EQ(particle.particleType(), 3);
-  EXPECT_EQ(particle.startFrameAttr(), 2);
-  EXPECT_EQ(particle.halfWidth(), 20.0);
-  EXPECT_EQ(particle.originX(), 100.0);
+  EXPECT_EQ(ParticleRunnerTestAccess::particleType(particle), 3);
+  EXPECT_EQ(ParticleRunnerTestAccess::startFrameAttr(particle), 2);
+  EXPECT_EQ(ParticleRunnerTestAccess::halfWidth(particle), 20.0);
+  EXPECT_EQ(ParticleRunnerTestAccess::originX(particle), 100.0);
   EXPECT_EQ(particle.node(), nullptr);
   EXPECT_FALSE(ParticleRunnerTestAccess::isFlying(particle));
 }
@@ -172,7 +172,7 @@ TEST_F(ParticleRunnerTest, AParticleHidesAfterItsLifetimeAndFliesAgainOnlyAfterA
   ParticleRunner particle(0, 0, 10, 10, "glass", 0, 0);
   ModelNode resting = source(Point3D{}, Point3D{});
   particle.start(&resting);
-  for (int frame = 1; frame < particle.lifetime(); ++frame) particle.frameStep();
+  for (int frame = 1; frame < ParticleRunnerTestAccess::lifetime(particle); ++frame) particle.frameStep();
   EXPECT_TRUE(ParticleRunnerTestAccess::isFlying(particle));
   EXPECT_TRUE(particle.getSprite()->isVisible());
   particle.frameStep();
@@ -209,7 +209,7 @@ TEST_F(ParticleRunnerTest, AOneFrameSheetFliesWithoutAnythingToShowOrDrawAFrameF
   EXPECT_EQ(qkcrt::rand(), third) << "the two jitter draws only";
   EXPECT_TRUE(ParticleRunnerTestAccess::isFlying(particle));
   EXPECT_FALSE(AnimationRenderTestAccess::isPlaying(particle));
-  for (int frame = 0; frame < particle.lifetime(); ++frame) particle.frameStep();
+  for (int frame = 0; frame < ParticleRunnerTestAccess::lifetime(particle); ++frame) particle.frameStep();
   EXPECT_FALSE(ParticleRunnerTestAccess::isFlying(particle));
   particle.restart();
 }

@@ -7,6 +7,7 @@
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/base/xml_elements.h"
 #include "module/game/world/runners/texture_folders.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void TrackDescription::readLevelObjects() {
   for (const pugi::xml_node& objects : objectNodes_)
     for (const pugi::xml_node& child : elementChildren(objects)) {
       if (isSkippedObject(child.name())) continue;
-      auto* object = new LevelObject(child);
+      auto* object = new LevelObject(child, triggerKinds());
       objectsByName_[object->name()] = object;
       objectDefinitions_.push_back(object);
     }

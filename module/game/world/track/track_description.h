@@ -49,18 +49,6 @@ class TrackDescription {
   const std::string& path() const { return path_; }
 
   const pugi::xml_node& document() const { return document_; }
-  // One Buildings element per set file read, one Objects element per
-  // library file read, in reading order (empty handles where missing).
-  const std::vector<pugi::xml_node>& buildingNodes() const { return buildingNodes_; }
-  const std::vector<pugi::xml_node>& objectNodes() const { return objectNodes_; }
-  // The level objects the children of objectNodes define, in order, the
-  // skipped names left out.
-  const std::vector<LevelObject*>& objectDefinitions() const { return objectDefinitions_; }
-  LevelObjectMap& objectsByName() { return objectsByName_; }
-  const LevelObjectMap& objectsByName() const { return objectsByName_; }
-  // A later definition of a name replaces the earlier one here; the
-  // description still owns and deletes both.
-  const std::map<std::string, Building*>& buildingsByName() const { return buildingsByName_; }
 
  private:
   friend struct TrackDescriptionTestAccess;

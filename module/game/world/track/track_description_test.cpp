@@ -107,17 +107,19 @@ TEST_F(TrackDescriptionTest, TheWholeTreeIsReadInOrder) {
   EXPECT_EQ(track.path(), "track.xml");
   EXPECT_EQ(std::string(track.document().first_child().name()), "Root");
 
-  EXPECT_EQ(track.buildingNodes().size(), 3u) << "the set file named twice is read twice";
-  EXPECT_EQ(track.objectNodes().size(), 3u);
+  EXPECT_EQ(TrackDescriptionTestAccess::buildingNodes(track).size(), 3u) << "the set file named twice is read twice";
+  EXPECT_EQ(TrackDescriptionTestAccess::objectNodes(track).size(), 3u);
   EXPECT_EQ(TrackDescriptionTestAccess::sheetLibraries(track), (Names{"roofs.plist", "sky.plist", "bricks.plist", "roofs.plist", "sky.plist"}));
   EXPECT_EQ(ddLines(), (Names{"dd = Library", "dd = Fonts", "dd = Library", "dd = Library", "dd = Library",
                                "dd = Fonts", "dd = Library"}));
-  EXPECT_EQ(names(track.objectDefinitions()), (Names{"Paper", "Birds", "Crate", "Lamp", "Paper", "Birds", "Crate"}))
+  EXPECT_EQ(names(TrackDescriptionTestAccess::objectDefinitions(track)),
+            (Names{"Paper", "Birds", "Crate", "Lamp", "Paper", "Birds", "Crate"}))
       << "Dust never, Paper and Birds at high detail";
-  const std::vector<LevelObject*>& objects = track.objectDefinitions();
-  EXPECT_EQ(track.objectsByName().at("Crate"), objects[6]) << "the second reading of lib_a wins";
-  EXPECT_EQ(track.objectsByName().at("Lamp"), objects[3]);
-  EXPECT_EQ(track.objectsByName().count("Dust"), 0u);
+  const std::vector<LevelObject*>& objects = TrackDescriptionTestAccess::objectDefinitions(track);
+  EXPECT_EQ(TrackDescriptionTestAccess::objectsByName(track).at("Crate"), objects[6])
+      << "the second reading of lib_a wins";
+  EXPECT_EQ(TrackDescriptionTestAccess::objectsByName(track).at("Lamp"), objects[3]);
+  EXPECT_EQ(TrackDescriptionTestAccess::objectsByName(track).count("Dust"), 0u);
   EXPECT_EQ(objects[2]->sets().size(), 1u) << "Crate's Elements; its Objects' Dust is never placed";
   EXPECT_EQ(textureFolders(), (Names{"", "./Textures/roofs/", "./Textures/sky/", "./Textures/bricks/",
                                      "./Textures/roofs/", "./Textures/sky/"}));
@@ -138,10 +140,10 @@ TEST_F(TrackDescriptionTest, LaterBuildingDefinitionsWinTheLookupAndEveryPlaceme
   putTree();
   const TrackDescription track("track.xml", nullptr);
   EXPECT_EQ(TrackDescriptionTestAccess::buildingDefinitionCount(track), 5u) << "replaced definitions are kept to be deleted";
-  ASSERT_EQ(track.buildingsByName().size(), 2u);
-  const Building* roof = track.buildingsByName().at("Roof");
-  const Building* house = track.buildingsByName().at("House");
-  const pugi::xml_node secondSetA = track.buildingNodes()[2];
+  ASSERT_EQ(TrackDescriptionTestAccess::buildingsByName(track).size(), 2u);
+  const Building* roof = TrackDescriptionTestAccess::buildingsByName(track).at("Roof");
+  const Building* house = TrackDescriptionTestAccess::buildingsByName(track).at("House");
+  const pugi::xml_node secondSetA = TrackDescriptionTestAccess::buildingNodes(track)[2];
   EXPECT_EQ(roof->element(), secondSetA.child("Roof")) << "the last reading, of set_a named again, wins";
   EXPECT_EQ(roof->width(), 300.0f) << "not set_b's 500";
   EXPECT_EQ(house->element(), secondSetA.child("House"));
@@ -152,8 +154,8 @@ TEST_F(TrackDescriptionTest, LaterBuildingDefinitionsWinTheLookupAndEveryPlaceme
   for (const auto& placement : play.placements()) {
     const Building* building = placement->building();
     ASSERT_NE(building, nullptr);
-    EXPECT_EQ(building->element(), track.buildingsByName().at(placement->name())->element());
-    EXPECT_EQ(&building->objectLookup(), &const_cast<TrackDescription&>(track).objectsByName());
+    EXPECT_EQ(building->element(), TrackDescriptionTestAccess::buildingsByName(track).at(placement->name())->element());
+    EXPECT_EQ(&building->objectLookup(), &TrackDescriptionTestAccess::objectsByName(track));
     for (const Building* other : seen) EXPECT_NE(building, other) << "a fresh instance per placement";
     seen.push_back(building);
   }
@@ -187,14 +189,14 @@ TEST_F(TrackDescriptionTest, MissingAndBrokenFilesContributeNothingAndTheRestIsR
       <Sets><A FileName="missing.xml"/><B FileName="broken.xml"/><C FileName="set_b.xml"/><D/><E FileName="locked.xml"/></Sets>
       <Layers><Play Type="3"><Roof DeltaX="0" DeltaY="0"/></Play></Layers></Root>)");
   const TrackDescription track("track.xml", nullptr);
-  ASSERT_EQ(track.buildingNodes().size(), 5u);
-  EXPECT_FALSE(track.buildingNodes()[0]);
-  EXPECT_FALSE(track.buildingNodes()[1]);
-  EXPECT_FALSE(track.buildingNodes()[3]) << "a child without FileName names no file";
-  EXPECT_FALSE(track.buildingNodes()[4]) << "a file that cannot be opened";
+  ASSERT_EQ(TrackDescriptionTestAccess::buildingNodes(track).size(), 5u);
+  EXPECT_FALSE(TrackDescriptionTestAccess::buildingNodes(track)[0]);
+  EXPECT_FALSE(TrackDescriptionTestAccess::buildingNodes(track)[1]);
+  EXPECT_FALSE(TrackDescriptionTestAccess::buildingNodes(track)[3]) << "a child without FileName names no file";
+  EXPECT_FALSE(TrackDescriptionTestAccess::buildingNodes(track)[4]) << "a file that cannot be opened";
   EXPECT_EQ(TrackDescriptionTestAccess::sheetLibraries(track), Names{"bricks.plist"}) << "nothing of the unopened set file's library";
-  EXPECT_EQ(track.buildingsByName().at("Roof")->width(), 500.0f);
-  EXPECT_EQ(names(track.objectDefinitions()), Names{"Lamp"});
+  EXPECT_EQ(TrackDescriptionTestAccess::buildingsByName(track).at("Roof")->width(), 500.0f);
+  EXPECT_EQ(names(TrackDescriptionTestAccess::objectDefinitions(track)), Names{"Lamp"});
   EXPECT_EQ(track.coins(), 0);
   EXPECT_TRUE(track.participants().empty());
   ASSERT_EQ(track.music().size(), 1u);
@@ -207,10 +209,10 @@ TEST_F(TrackDescriptionTest, ATrackWithoutSetsOrWithoutAFilePlacesNothing) {
   put("bare.xml", R"(<Root><Coins Value="-7"/><Layers><Play Type="3"><Roof DeltaX="0" DeltaY="0"/></Play></Layers></Root>)");
   for (const char* path : {"bare.xml", "absent.xml", ""}) {
     const TrackDescription track(path, nullptr);
-    EXPECT_TRUE(track.buildingNodes().empty()) << path;
-    EXPECT_TRUE(track.objectNodes().empty()) << path;
-    EXPECT_TRUE(track.buildingsByName().empty()) << path;
-    EXPECT_TRUE(track.objectDefinitions().empty()) << path;
+    EXPECT_TRUE(TrackDescriptionTestAccess::buildingNodes(track).empty()) << path;
+    EXPECT_TRUE(TrackDescriptionTestAccess::objectNodes(track).empty()) << path;
+    EXPECT_TRUE(TrackDescriptionTestAccess::buildingsByName(track).empty()) << path;
+    EXPECT_TRUE(TrackDescriptionTestAccess::objectDefinitions(track).empty()) << path;
     EXPECT_EQ(track.music().size(), 1u) << path;
     for (const auto& layer : track.layers()) EXPECT_TRUE(layer->placements().empty()) << path;
   }

@@ -1,7 +1,7 @@
 #include "module/game/world/track/track_world.h"
 
 #include "module/framework/platform/cc_log.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_primitive.h"
 #include "module/game/body/moves/move_controller.h"
@@ -116,7 +116,7 @@ void TrackWorld::interactInBuilding(ModelHuman* body, Building& building) {
   for (ModelPrimitive* primitive : building.models())
     if (!primitive->isBroken()) interaction->touchPrimitive(primitive);
   for (ModelHuman* other : bodies_)
-    if (other != body) interaction->checkTaser(other);
+    if (other != body) body->checkTaser(other);
 }
 
 void TrackWorld::updateBuilding(Building& building) { building.update(); }

@@ -19,8 +19,10 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/animation_render_access.h"
+#include "module/game/test/building_access.h"
 #include "module/game/test/detector_pair_access.h"
 #include "module/game/test/item_runner_access.h"
+#include "module/game/test/layer_access.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/test/sample_moves.h"
 #include "module/game/world/buildings/building.h"
@@ -152,15 +154,15 @@ TEST_F(TrackWorldTest, ABuildingStaysOccupiedUntilItsLastBodyLeavesAndBodiesNotS
 
   camera();
   EXPECT_EQ(occupied(), std::vector<Building*>{&block(0)}) << "entered once, with two bodies";
-  EXPECT_EQ(block(0).bodiesInside(), (std::vector<ModelHuman*>{&player, &cop}));
+  EXPECT_EQ(BuildingTestAccess::bodiesInside(block(0)), (std::vector<ModelHuman*>{&player, &cop}));
   EXPECT_EQ(player.lastBuilding(), &block(0));
   camera();
-  EXPECT_EQ(block(0).bodiesInside().size(), 2u) << "listed once";
+  EXPECT_EQ(BuildingTestAccess::bodiesInside(block(0)).size(), 2u) << "listed once";
 
   moveBody(player, 3000, 0);
   camera();
   EXPECT_EQ(occupied(), std::vector<Building*>{&block(0)});
-  EXPECT_EQ(block(0).bodiesInside(), std::vector<ModelHuman*>{&cop});
+  EXPECT_EQ(BuildingTestAccess::bodiesInside(block(0)), std::vector<ModelHuman*>{&cop});
   moveBody(cop, 5500, 0);
   camera();
   EXPECT_EQ(occupied(), std::vector<Building*>{&block(1)}) << "the second leaves, the other block is entered";
@@ -251,7 +253,7 @@ TEST_F(TrackWorldTest, AFrameUpdatesWhatIsInViewAndMovesAndTouchesWhatBodiesAreI
   EXPECT_FALSE(block(1).isOccupied());
   EXPECT_FALSE(ItemRunnerTestAccess::isTaken(bonus));
   for (Layer* layer : track.layers())
-    for (VisualRunner* image : layer->culledImages()) EXPECT_FALSE(image->sprite()->isVisible());
+    for (VisualRunner* image : LayerTestAccess::culledImages(*layer)) EXPECT_FALSE(image->sprite()->isVisible());
 }
 
 constexpr char kScoreLibrary[] = R"(<Root><Objects><Yard><Elements>

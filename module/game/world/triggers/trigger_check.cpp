@@ -1,6 +1,6 @@
 #include "module/game/world/triggers/trigger_check.h"
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner.h"
 

@@ -9,10 +9,12 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/services/player/user_record.h"
+#include "module/game/test/game_camera_access.h"
 #include "module/game/test/layer_camera_link_access.h"
 #include "module/game/test/trigger_fixture.h"
 #include "module/game/body/camera_target.h"
 #include "module/game/test/trigger_runner_access.h"
+#include "module/game/test/triggers_catching_access.h"
 #include "module/game/world/camera/layer_camera_link.h"
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/run/game_settings.h"
@@ -67,8 +69,9 @@ TEST_F(TriggerChecksTest, ThePlayersZoomTriggerZoomsLimitsOrFocusesTheCamera) {
   const auto eased = around<TriggerRunnerZoom>(player, "z0", kTriggerZoom, R"(Value="1" Sounds="zoom" Statistic="Glass")");
   enter(player, *eased);
   EXPECT_EQ(camera.zoom(), 0.5f);
-  EXPECT_TRUE(LayerCameraLinkTestAccess::isEasing(*camera.layerLinks()[0])) << "eased, not at once";
-  EXPECT_EQ(camera.layerLinks()[0]->targetScale(), 0.5f);
+  EXPECT_TRUE(LayerCameraLinkTestAccess::isEasing(*GameCameraTestAccess::layerLinks(camera)[0]))
+      << "eased, not at once";
+  EXPECT_EQ(LayerCameraLinkTestAccess::targetScale(*GameCameraTestAccess::layerLinks(camera)[0]), 0.5f);
   EXPECT_EQ(soundsPlayed(), Texts{"zoom.wav"});
   EXPECT_EQ(countedTriggers(player), 1u);
 
@@ -82,7 +85,7 @@ TEST_F(TriggerChecksTest, ThePlayersZoomTriggerZoomsLimitsOrFocusesTheCamera) {
   EXPECT_FALSE(player.hasCameraFocus());
   enter(player, *focus);
   EXPECT_EQ(camera.target(), player.body()->cameraTarget());
-  EXPECT_FALSE(camera.ownsTarget()) << "the body keeps its target";
+  EXPECT_FALSE(GameCameraTestAccess::ownsTarget(camera)) << "the body keeps its target";
   EXPECT_TRUE(player.hasCameraFocus());
 
   const auto other = around<TriggerRunnerZoom>(player, "z3", kTriggerZoom, R"(SubType="3" Value="9")");
@@ -236,7 +239,7 @@ TEST_F(CatchingTest, ThePlayerPassingFirstClosesItAPursuerCatchesNobodyAndLeavin
   enter(*player, *net);
   EXPECT_TRUE(net->isClosed());
   enter(*hunter, *net);
-  EXPECT_TRUE(hunting().caught().empty());
+  EXPECT_TRUE(TriggersCatchingTestAccess::caught(hunting()).empty());
   EXPECT_FALSE(hunter->isCatching());
   leave(*hunter, *net);
   EXPECT_FALSE(net->isClosed()) << "a pursuer leaving reopens it";
@@ -244,7 +247,8 @@ TEST_F(CatchingTest, ThePlayerPassingFirstClosesItAPursuerCatchesNobodyAndLeavin
   EXPECT_FALSE(net->isClosed()) << "the player leaving does not close it again";
 
   enter(*hunter, *net);
-  EXPECT_EQ(hunting().caught(), std::vector<ModelHuman*>{player}) << "300 behind, more than 200";
+  EXPECT_EQ(TriggersCatchingTestAccess::caught(hunting()), std::vector<ModelHuman*>{player})
+      << "300 behind, more than 200";
   EXPECT_TRUE(hunter->isCatching());
   EXPECT_FALSE(net->isClosed());
 }
@@ -263,7 +267,7 @@ TEST_F(CatchingTest, OnlyBodiesFartherBehindThanTheDistanceInTheRunningDirection
     player->spawnAt(spawn.get());
     const auto area = placed<TriggerRunnerCatching>("net", kTriggerCatching, -1000, -1000, 3000, 2000, c.attributes);
     enter(*hunter, *area);
-    EXPECT_EQ(hunting().caught().size(), c.caught ? 1u : 0u);
+    EXPECT_EQ(TriggersCatchingTestAccess::caught(hunting()).size(), c.caught ? 1u : 0u);
     hunting().catchAll();
     leave(*hunter, *area);
   }
@@ -272,13 +276,13 @@ TEST_F(CatchingTest, OnlyBodiesFartherBehindThanTheDistanceInTheRunningDirection
 TEST_F(CatchingTest, CatchAllShowsThePursuerAndEndsTheCaughtPlayersRun) {
   GameCamera camera;
   enter(*hunter, *net);
-  ASSERT_EQ(hunting().caught().size(), 1u);
+  ASSERT_EQ(TriggersCatchingTestAccess::caught(hunting()).size(), 1u);
   hunter->triggerCatching();
   EXPECT_EQ(camera.target(), hunter->body()->cameraTarget());
-  EXPECT_FALSE(camera.ownsTarget());
+  EXPECT_FALSE(GameCameraTestAccess::ownsTarget(camera));
   EXPECT_EQ(ends(), Texts{"ended"});
   EXPECT_EQ(player->statistics().getDeathsFromHunter(), 1) << "caught: code 4";
-  EXPECT_TRUE(hunting().caught().empty());
+  EXPECT_TRUE(TriggersCatchingTestAccess::caught(hunting()).empty());
   MainGame::instance()->reset();
   hunting().catchAll();
   EXPECT_TRUE(ends().empty()) << "emptied: nobody is caught again";
@@ -287,7 +291,7 @@ TEST_F(CatchingTest, CatchAllShowsThePursuerAndEndsTheCaughtPlayersRun) {
 TEST_F(CatchingTest, APursuerWithoutArrestsCollectsNothing) {
   hunter->participant()->arrests.clear();
   enter(*hunter, *net);
-  EXPECT_TRUE(hunting().caught().empty());
+  EXPECT_TRUE(TriggersCatchingTestAccess::caught(hunting()).empty());
 }
 
 TEST_F(TriggerChecksTest, AControlTriggerEnteredTwiceRestoresTheKeyInput) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/move_controller.h"

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "module/game/base/xml_attributes.h"
+#include "module/game/world/elements/trigger_maker.h"
 #include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_animation.h"
@@ -54,4 +56,27 @@ std::unique_ptr<TriggerRunner> makeTriggerRunner(const std::string& name, int32_
                                                  ElementSet* set) {
   if (type < 0 || size_t(type) >= kRunnerKinds.size() || !kRunnerKinds[size_t(type)]) return nullptr;
   return std::unique_ptr<TriggerRunner>(kRunnerKinds[size_t(type)](name, type, x, y, width, height, element, set));
+}
+
+namespace {
+
+class TriggerKinds final : public TriggerMaker {
+ public:
+  Made make(const pugi::xml_node& element, ElementSet* set) const override {
+    const int32_t type = readInt(element.attribute("Type"));
+    TriggerRunner* trigger =
+        makeTriggerRunner(readText(element.attribute("Name")), type, readFloat(element.attribute("X")),
+                          readFloat(element.attribute("Y")), readFloat(element.attribute("Width")),
+                          readFloat(element.attribute("Height")), element, set)
+            .release();
+    if (!trigger) return {};
+    return {trigger, trigger, type == kTriggerTrick ? static_cast<TriggerRunnerTrick*>(trigger) : nullptr};
+  }
+};
+
+}  // namespace
+
+const TriggerMaker& triggerKinds() {
+  static const TriggerKinds kinds;
+  return kinds;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 class ElementSet;
+class TriggerMaker;
 class TriggerRunner;
 
 // The kind of the Type built from (name, type, rectangle, element, set),
@@ -16,3 +17,7 @@ class TriggerRunner;
 std::unique_ptr<TriggerRunner> makeTriggerRunner(const std::string& name, int32_t type, double x, double y,
                                                  double width, double height, const pugi::xml_node& element,
                                                  ElementSet* set);
+
+// The maker the level's element sets build their Trigger elements with:
+// the kind of each element's Type, placed at its X, Y, Width and Height.
+const TriggerMaker& triggerKinds();

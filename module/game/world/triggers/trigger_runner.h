@@ -74,12 +74,9 @@ class TriggerRunner : public QuadRunner {
   const pugi::xml_node& element() const { return element_; }
   const std::string& nodeName() const { return nodeName_; }
   const std::vector<std::string>& sounds() const { return sounds_; }
-  const std::vector<std::string>& requiredMoves() const { return requiredMoves_; }
-  int32_t soundType() const { return soundType_; }
   bool multiSound() const { return multiSound_; }
   bool soundPlayed() const { return soundPlayed_; }
   void setSoundPlayed(bool played) { soundPlayed_ = played; }
-  int32_t aiFilter() const { return aiFilter_; }
 
  protected:
   ElementSet* set_;

@@ -4,8 +4,8 @@
 
 #include "module/framework/platform/cc_log.h"
 #include "module/game/base/xml_attributes.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/key_input_buffer.h"
-#include "module/game/body/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/human_move_owner.h"
 #include "module/game/world/participants/participant_descriptor.h"

@@ -2,7 +2,7 @@
 
 #include "module/framework/platform/cc_log.h"
 #include "module/game/base/xml_attributes.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/run/run_scene.h"
 #include "module/game/world/runners/spawn_runner.h"

@@ -1,7 +1,7 @@
 #include "module/game/world/triggers/trigger_runner_model.h"
 
 #include "module/game/base/text_utils.h"
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/world/elements/element_set.h"
 
 TriggerRunnerModel::TriggerRunnerModel(const std::string& name, int32_t type, double x, double y, double width,

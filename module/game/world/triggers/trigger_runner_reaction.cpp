@@ -4,7 +4,7 @@
 
 #include "module/game/base/text_utils.h"
 #include "module/game/base/xml_attributes.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/participants/participant_descriptor.h"

@@ -33,13 +33,12 @@ class TriggerRunnerReaction : public TriggerRunner {
   // StartsDelayed holds the name exactly.
   bool startsDelayed(const std::string& name) const;
 
-  bool hasStartsDelayed() const { return hasStartsDelayed_; }
   MoveTransition* animation() const { return animation_.get(); }
-  MoveTransition* delayedAnimation() const { return delayedAnimation_.get(); }
   bool isDelayedPending() const { return delayedPending_; }
-  void setDelayedPending(bool pending) { delayedPending_ = pending; }
 
  private:
+  friend struct TriggerRunnerReactionTestAccess;
+
   bool hasStartsDelayed_ = false;
   std::unique_ptr<MoveTransition> animation_;
   std::unique_ptr<MoveTransition> delayedAnimation_;

@@ -11,6 +11,7 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/test/trigger_fixture.h"
 #include "module/game/test/trigger_runner_access.h"
+#include "module/game/test/trigger_runner_reaction_access.h"
 #include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_animation.h"
@@ -60,10 +61,10 @@ TEST_F(TriggerRunnerTest, TheCommonAttributesAndTheirDefaults) {
     const auto trigger = makeTestTrigger<TriggerRunner>("area", kTriggerNone, 10, 20, 30, 40, c.attributes);
     EXPECT_EQ(trigger->getNodeName(), c.nodeName);
     EXPECT_EQ(trigger->sounds(), c.sounds);
-    EXPECT_EQ(trigger->requiredMoves(), c.required);
+    EXPECT_EQ(TriggerRunnerTestAccess::requiredMoves(*trigger), c.required);
     EXPECT_EQ(trigger->multiSound(), c.multiSound);
     EXPECT_EQ(trigger->getStatistic(), c.statistic);
-    EXPECT_EQ(trigger->aiFilter(), c.ai);
+    EXPECT_EQ(TriggerRunnerTestAccess::aiFilter(*trigger), c.ai);
     EXPECT_FALSE(TriggerRunnerTestAccess::isFired(*trigger));
     EXPECT_FALSE(trigger->soundPlayed());
   }
@@ -74,7 +75,7 @@ TEST_F(TriggerRunnerTest, TheAreaIsAQuadOfKindThreeWithItsTypeAndName) {
   EXPECT_EQ(trigger->getKind(), 3);
   EXPECT_EQ(trigger->getType(), 4);
   EXPECT_EQ(trigger->getName(), "gate");
-  EXPECT_EQ(trigger->soundType(), 7);
+  EXPECT_EQ(TriggerRunnerTestAccess::soundType(*trigger), 7);
   EXPECT_EQ(trigger->corners()[0].x, 10.0);
   EXPECT_EQ(trigger->corners()[2].y, 60.0);
   EXPECT_TRUE(trigger->containsPoint(Point3D{39.9, 59.9, 0}, false));
@@ -257,17 +258,17 @@ TEST_F(TriggerRunnerTest, TweenListsAreReadOnlyForSubTypeOne) {
 
 TEST_F(TriggerRunnerTest, AReactionWithoutStartsDelayedMarksNoSiblingAndTakesItsMoves) {
   const auto bare = makeTestTrigger<TriggerRunnerReaction>("r", kTriggerReaction, 0, 0, 1, 1);
-  EXPECT_FALSE(bare->hasStartsDelayed());
+  EXPECT_FALSE(TriggerRunnerReactionTestAccess::hasStartsDelayed(*bare));
   EXPECT_EQ(bare->animation(), nullptr);
-  EXPECT_EQ(bare->delayedAnimation(), nullptr);
+  EXPECT_EQ(TriggerRunnerReactionTestAccess::delayedAnimation(*bare), nullptr);
   EXPECT_TRUE(bare->startsDelayed("")) << "one empty name";
 
   const auto full = makeTestTrigger<TriggerRunnerReaction>(
       "r", kTriggerReaction, 0, 0, 1, 1, R"(Animation="Jump|0|0" DelayedAnimation="" StartsDelayed="left|right")");
-  EXPECT_TRUE(full->hasStartsDelayed());
+  EXPECT_TRUE(TriggerRunnerReactionTestAccess::hasStartsDelayed(*full));
   ASSERT_NE(full->animation(), nullptr);
   EXPECT_EQ(full->animation()->targetName(), "Jump");
-  EXPECT_EQ(full->delayedAnimation(), nullptr) << "an empty text gives none";
+  EXPECT_EQ(TriggerRunnerReactionTestAccess::delayedAnimation(*full), nullptr) << "an empty text gives none";
   EXPECT_TRUE(full->startsDelayed("right"));
   EXPECT_FALSE(full->startsDelayed("Right"));
 }

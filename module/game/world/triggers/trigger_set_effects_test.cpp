@@ -8,16 +8,18 @@
 #include <algorithm>
 #include <deque>
 
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/test/model_primitive_an_access.h"
 #include "module/game/test/trigger_fixture.h"
+#include "module/game/test/trigger_runner_reaction_access.h"
 #include "module/game/test/trigger_runner_tween_access.h"
 #include "module/game/test/triggers_birth_access.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
+#include "module/game/world/triggers/trigger_kinds.h"
 #include "module/game/world/triggers/trigger_runner_birth.h"
 #include "module/game/world/triggers/trigger_runner_model.h"
 #include "module/game/world/triggers/trigger_runner_reaction.h"
@@ -47,7 +49,7 @@ class TriggerSetEffectsTest : public TriggerTest {
   ElementSet& setOf(const std::string& children) {
     pugi::xml_document& document = documents_.emplace_back();
     document.load_string(("<Elements>" + children + "</Elements>").c_str());
-    sets_.push_back(std::make_unique<ElementSet>(document.first_child(), "Test", nullptr));
+    sets_.push_back(std::make_unique<ElementSet>(document.first_child(), "Test", nullptr, triggerKinds()));
     placeAll(sets_.back()->allRunners());
     return *sets_.back();
   }
@@ -176,7 +178,7 @@ TEST_F(BirthTest, HandlersTickInAscendingTypeTheBirthBeforeTheReaction) {
   TriggerRunnerReaction* reaction =
       &triggerOf<TriggerRunnerReaction>(setOf(triggerOver(kTriggerReaction, R"(DelayedAnimation="Jump|0|0")")));
   bot->triggerDispatcher()->handler(kTriggerReaction)->activate(reaction);
-  reaction->setDelayedPending(true);
+  TriggerRunnerReactionTestAccess::setDelayedPending(*reaction, true);
   bot->triggerDispatcher()->tick();
   EXPECT_FALSE(TriggersBIRTHTestAccess::isArmed(waiting())) << "respawned";
   EXPECT_EQ(moveOf(*bot), "Jump") << "the reaction came after the respawn";
@@ -215,7 +217,7 @@ TEST_F(TriggerSetEffectsTest, AReactionMarksOnlyOccupiedSiblingsItNamesAndTheirB
   EXPECT_EQ(moveOf(inside), "Jump") << "the delayed move at the next tick";
   EXPECT_FALSE(second->isDelayedPending());
 
-  second->setDelayedPending(true);
+  TriggerRunnerReactionTestAccess::setDelayedPending(*second, true);
   second->restart();
   EXPECT_FALSE(second->isDelayedPending());
 }
@@ -251,8 +253,8 @@ class TweenTest : public TriggerSetEffectsTest {
                           R"(><Elements><Platform Width="10" Height="10"/></Elements></Inner></Library>)")
                              .c_str());
     const pugi::xml_node library = document.first_child();
-    LevelObject* inner = new LevelObject(library.child("Inner"));
-    lift = new LevelObject(library.child("Lift"));
+    LevelObject* inner = new LevelObject(library.child("Inner"), triggerKinds());
+    lift = new LevelObject(library.child("Lift"), triggerKinds());
     lift->addSubObjects(LevelObjectMap{{"Inner", inner}});
     placeAll(lift->allRunners());
     ASSERT_EQ(lift->sets().size(), 2u);

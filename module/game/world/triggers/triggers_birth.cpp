@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "module/game/base/rounding.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/game_settings.h"
 #include "module/game/world/run/run_scene.h"

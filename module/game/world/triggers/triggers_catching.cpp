@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/world/arbiter/main_game.h"

@@ -19,8 +19,8 @@ class TriggersCATCHING : public TriggerCheck {
   // the player's run ends caught. The list empties.
   void catchAll();
 
-  const std::vector<ModelHuman*>& caught() const { return caught_; }
-
  private:
+  friend struct TriggersCatchingTestAccess;
+
   std::vector<ModelHuman*> caught_;
 };

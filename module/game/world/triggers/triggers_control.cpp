@@ -1,8 +1,8 @@
 #include "module/game/world/triggers/triggers_control.h"
 
 #include "module/framework/platform/cc_log.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/key_input_buffer.h"
-#include "module/game/body/model_human.h"
 
 void TriggersCONTROL::activate(TriggerRunner* trigger) {
   scene2d::ccLog("TriggersCONTROL::active");

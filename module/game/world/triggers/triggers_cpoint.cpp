@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/key_input_buffer.h"
-#include "module/game/body/model_human.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/participants/participant_descriptor.h"

@@ -1,6 +1,6 @@
 #include "module/game/world/triggers/triggers_help.h"
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/game_settings.h"

@@ -1,6 +1,6 @@
 #include "module/game/world/triggers/triggers_none.h"
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/world/triggers/trigger_runner.h"
 
 void TriggersNone::activate(TriggerRunner* trigger) {

@@ -1,6 +1,6 @@
 #include "module/game/world/triggers/triggers_zoom.h"
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_object.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/triggers/trigger_runner_zoom.h"

@@ -251,10 +251,10 @@ TEST_F(ModelHumanTest, TheBoundsOfTheCollisibleNodesAndOfABodyWithoutAny) {
       bodyNode("B", 30, 5, R"(Collisible="1")") + bodyNode("C", 0, 20, R"(Collisible="1")"));
   ModelHuman& boxed = human(participant("Boxed", true, body));
   boxed.updateBounds();
-  EXPECT_EQ(boxed.collisibleBounds(), scene2d::CCRect(-10, 5, 40, 55));
+  EXPECT_EQ(ModelHumanTestAccess::collisibleBounds(boxed), scene2d::CCRect(-10, 5, 40, 55));
   ModelHuman& bare = human(participant("Bare", true, bodyScene(bodyNode("NPivot", 100, 100))));
   bare.updateBounds();
-  EXPECT_EQ(bare.collisibleBounds(), scene2d::CCRect()) << "a zero box at the origin";
+  EXPECT_EQ(ModelHumanTestAccess::collisibleBounds(bare), scene2d::CCRect()) << "a zero box at the origin";
 }
 
 TEST_F(ModelHumanTest, TricksAreCollectedFromOpenTrickAreasAndTheScoreTruncatesAsItAdds) {

@@ -1,4 +1,4 @@
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,14 +8,17 @@
 #include "module/game/base/geometry.h"
 #include "module/game/base/rounding.h"
 #include "module/game/body/detector.h"
+#include "module/game/body/detector_pair.h"
 #include "module/game/body/hit_record.h"
+#include "module/game/body/human/taser_effect.h"
 #include "module/game/body/key_input_buffer.h"
+#include "module/game/body/model_edge.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
-#include "module/game/body/model_primitive_an.h"
 #include "module/game/body/model_solver.h"
 #include "module/game/body/moves/body_contact.h"
+#include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_selection.h"
@@ -27,9 +30,11 @@
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/game_settings.h"
+#include "module/game/world/runners/quad_runner.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
+#include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 #include "module/game/world/triggers/triggers_birth.h"
 #include "module/game/world/triggers/triggers_catching.h"
@@ -52,6 +57,7 @@ void ModelHuman::buildBody() {
   const ColorBytes& colour = participant_->color;
   init(participant_->skins, kModelHuman, scene2d::ccColor3B{colour.red, colour.green, colour.blue}, Point3D{},
        "NPivot", parentNode_, kBodyExtent);
+  taser_ = std::make_unique<TaserEffect>(this);
   controller_ = std::make_unique<MoveController>(this);
   keyInput_ = std::make_unique<KeyInputBuffer>();
   dispatcher_ = std::make_unique<TriggerDispatcher>(this);
@@ -67,9 +73,8 @@ ModelHuman::~ModelHuman() {
     if (UserRecord* record = UserRecord::current()) statistics_->addTo(*record);
   statistics_.reset();
   // The taser's sprites (its hands, its flash, its paralysis sprites) leave
-  // the parent with the taser, when the Model part deletes the interaction:
-  // the body's own, where a search by tag would find another pursuer's
-  // hands first.
+  // the parent with the taser: the body's own, where a search by tag would
+  // find another pursuer's hands first.
 }
 
 // ---- frame ----
@@ -175,6 +180,33 @@ void ModelHuman::onContact(ContactRecord contact) {
   const int32_t kind = dynamic_cast<ModelPrimitiveAN*>(contact.other) ? kContactAnimatedObject : kContactBody;
   controller_->onCollision(std::move(contact), kind);
 }
+
+bool ModelHuman::meetRunner(QuadRunner& runner, bool trigger) {
+  if (trigger) {
+    dispatcher_->checkRunner(static_cast<TriggerRunner*>(&runner));
+    return true;
+  }
+  if (!isControllerRunning()) return false;
+  interaction_->detectors()->update(runner);
+  collideEdges(runner);
+  return true;
+}
+
+void ModelHuman::collideEdges(QuadRunner& runner) {
+  if (!runner.bounds().intersects(collisibleBounds_)) return;
+  for (ModelEdge* edge : body_->collisibleEdges()) {
+    const std::vector<QuadHit> hits =
+        runner.intersectSegment(edge->firstNode()->position(), edge->secondNode()->position());
+    if (hits.empty()) continue;
+    auto hit = std::make_unique<HitRecord>();
+    hit->contact = ContactRecord{*edge, hits.front().point, &runner, this};
+    hit->name = "collision_platform";
+    onHit(std::move(hit));
+    return;
+  }
+}
+
+void ModelHuman::checkTaser(ModelHuman* other) { taser_->update(other); }
 
 void ModelHuman::onHit(std::unique_ptr<HitRecord> hit) {
   if (!isControllerRunning()) return;
@@ -324,6 +356,7 @@ void ModelHuman::resetForRun() {
   solver_->deactivate();
   controller_->reset();
   interaction_->resetForRun();
+  taser_->clear();
   keyInput_->clear();
   dispatcher_->clearActive();
   items_.clear();

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/game/body/body_lab.h"
-#include "module/game/world/stats/run_statistics.h"
 #include "module/framework/nodes/cc_node.h"
+#include "module/game/body/human/body_lab.h"
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/key_combination.h"
 #include "module/game/body/key_entry.h"
@@ -17,6 +16,7 @@
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/world/runners/placed_spawn.h"
+#include "module/game/world/stats/run_statistics.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "module/game/body/taser_effect.h"
+#include "module/game/body/human/taser_effect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/base/plist_animation.h"
 #include "module/game/base/rounding.h"
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/taser_settings.h"

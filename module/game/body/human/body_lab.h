@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "module/game/body/model_human.h"
+#include "module/game/body/human/model_human.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_primitive.h"
 #include "module/game/body/moves/move_controller.h"
@@ -27,7 +27,7 @@ struct BodyLab {
       for (QuadRunner* platform : platforms) body->interaction()->touchRunner(*platform);
       for (ModelPrimitive* primitive : primitives) body->interaction()->touchPrimitive(primitive);
       for (ModelHuman* other : bodies)
-        if (other != body) body->interaction()->checkTaser(other);
+        if (other != body) body->checkTaser(other);
     }
   }
 };

@@ -14,10 +14,11 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/scene_gl_fixture.h"
 #include "module/framework/test/sprite_sheet.h"
+#include "module/game/body/human/taser_effect.h"
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
-#include "module/game/body/taser_effect.h"
+#include "module/game/test/model_human_access.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(TaserSpritesTest, HandsFlashAndParalysisSpritesUnderTheirTagsAndARestartC
   EXPECT_EQ(childrenTagged(1011), 2);
   EXPECT_EQ(childrenTagged(1012), 2);
   EXPECT_EQ(childrenTagged(1003), 3) << "one flash per body";
-  TaserEffect& taser = *cop.interaction()->taser();
+  TaserEffect& taser = ModelHumanTestAccess::taser(cop);
   for (scene2d::CCSprite* hand : taser.handSprites()) {
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->getZOrder(), 400);
@@ -101,9 +102,9 @@ TEST_F(TaserSpritesTest, HandsFlashAndParalysisSpritesUnderTheirTagsAndARestartC
   ASSERT_NE(taser.explosionSprite(), nullptr);
   EXPECT_FLOAT_EQ(taser.explosionSprite()->getScale(), 2.0f);
 
-  cop.interaction()->checkTaser(&bot);
+  cop.checkTaser(&bot);
   EXPECT_TRUE(taser.handSprites()[0]->isVisible()) << "charging";
-  for (int frame = 2; frame <= 19; ++frame) cop.interaction()->checkTaser(&bot);
+  for (int frame = 2; frame <= 19; ++frame) cop.checkTaser(&bot);
   EXPECT_TRUE(bot.isRagdoll());
   EXPECT_FALSE(taser.handSprites()[0]->isVisible());
   EXPECT_TRUE(taser.explosionSprite()->isVisible());
@@ -120,7 +121,7 @@ TEST_F(TaserSpritesTest, HandsFlashAndParalysisSpritesUnderTheirTagsAndARestartC
   EXPECT_EQ(taser.paralysisNodes()[5], bot.findNode("NElbow_2"));
   // The sprites follow their nodes while the pair is checked.
   bot.moveTo("NNeck", Point3D{30, 5, 0});
-  cop.interaction()->checkTaser(nullptr);
+  cop.checkTaser(nullptr);
   EXPECT_FLOAT_EQ(taser.paralysisSprites()[0]->getPosition().x, 30.0f);
 
   cop.resetForRun();
@@ -140,7 +141,7 @@ TEST_F(TaserSpritesTest, ABodyThatGoesTakesItsFlashAndItsParalysisSpritesAlong) 
   ModelHuman& bot = standing("Bot", false, 10, {});
   ModelHuman& cop = standing("Cop", false, 40, {"Bot"});
   standing("Runner", true, 20, {});
-  for (int frame = 1; frame <= 19; ++frame) cop.interaction()->checkTaser(&bot);
+  for (int frame = 1; frame <= 19; ++frame) cop.checkTaser(&bot);
   ASSERT_TRUE(bot.isRagdoll()) << "struck";
   EXPECT_EQ(childrenTagged(kTagParalysis), 6);
   EXPECT_EQ(childrenTagged(kTagTaserFlash), 3);
@@ -164,9 +165,9 @@ TEST_F(TaserSpritesTest, TheParalysisSpritesAreTurnedByTheGamesOwnGenerator) {
   ModelHuman& cop = standing("Cop", false, 40, {"Bot"});
   qkcrt::srand(kSeed);
   std::srand(kSeed + 1);
-  for (int frame = 1; frame <= 19; ++frame) cop.interaction()->checkTaser(&bot);
+  for (int frame = 1; frame <= 19; ++frame) cop.checkTaser(&bot);
   std::vector<float> turns;
-  for (scene2d::CCSprite* sprite : cop.interaction()->taser()->paralysisSprites())
+  for (scene2d::CCSprite* sprite : ModelHumanTestAccess::taser(cop).paralysisSprites())
     turns.push_back(sprite->getRotation());
   EXPECT_EQ(turns, expected);
 }

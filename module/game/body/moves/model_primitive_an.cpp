@@ -1,4 +1,4 @@
-#include "module/game/body/model_primitive_an.h"
+#include "module/game/body/moves/model_primitive_an.h"
 
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_registry.h"

@@ -31,6 +31,7 @@ class ParticipantDescriptor;
 class RunStatistics;
 class Runner;
 class SpawnRunner;
+class TaserEffect;
 class TriggerDispatcher;
 class TriggerRunner;
 class TriggerRunnerBirth;
@@ -70,6 +71,15 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   virtual void onHit(std::unique_ptr<HitRecord> hit);
 
   bool isSkinShown() const override { return inPlay_; }
+  // A trigger goes to the dispatcher; a platform, while the body plays
+  // moves, to the detectors and the edges' hit test.
+  bool meetRunner(QuadRunner& runner, bool trigger) override;
+  // The first collision edge that crosses the quad's outline is a hit on
+  // the body (slot 7); one per runner and frame.
+  void collideEdges(QuadRunner& runner);
+  // The taser between this body and another (null: only the paralysis
+  // sprites follow their nodes).
+  void checkTaser(ModelHuman* other);
 
   // ---- moves ----
   // Starts the move on the controller and counts it; nothing for a null
@@ -163,8 +173,6 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   const std::vector<TriggerRunnerTrick*>& doneTricks() const { return tricks_; }
   void setLastBuilding(void* building) { lastBuilding_ = building; }
   void* lastBuilding() const { return lastBuilding_; }
-  // The box about the collisible nodes, in body coordinates.
-  const scene2d::CCRect& collisibleBounds() const { return collisibleBounds_; }
 
  private:
   friend struct ModelHumanTestAccess;
@@ -175,6 +183,9 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   std::unique_ptr<KeyInputBuffer> keyInput_;
   std::unique_ptr<MoveController> controller_;
   std::unique_ptr<TriggerDispatcher> dispatcher_;
+  // Made with the body, before the controller, so that its sprites join the
+  // parent right after the skin's.
+  std::unique_ptr<TaserEffect> taser_;
   int32_t trackNumber_ = 0;
   ParticipantDescriptor* participant_;
   bool endCodeRecorded_ = false;
@@ -196,6 +207,7 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   bool started_ = false;
   bool catching_ = false;
   bool inPlay_ = false;
+  // The box about the collisible nodes, in body coordinates.
   scene2d::CCRect collisibleBounds_;
 };
 

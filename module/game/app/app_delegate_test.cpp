@@ -16,6 +16,7 @@
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/scene_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/world/arbiter/main_game.h"
 
@@ -153,7 +154,7 @@ class AppDelegateTest : public ScreenTest {
     screen_->retain();
     scene_ = Scene::running();
     scene_->setPaused(paused);
-    scene_->pauseButtonItem()->setVisible(buttonVisible);
+    SceneTestAccess::pauseButtonItem(*scene_)->setVisible(buttonVisible);
     MainGame::instance()->setInputActive(true);
     return *scene_;
   }
@@ -307,7 +308,7 @@ TEST_F(AppDelegateTest, TheSteamOverlayPausesOnlyARunWhosePauseButtonShows) {
   Scene& hidden = run(false, false);
   g.overlay(nullptr, nullptr);
   EXPECT_FALSE(hidden.isPaused()) << "countdown, help prompt or run end";
-  hidden.pauseButtonItem()->setVisible(true);
+  SceneTestAccess::pauseButtonItem(hidden)->setVisible(true);
   g.overlay(nullptr, nullptr);
   EXPECT_TRUE(hidden.isPaused());
   g.overlay(nullptr, nullptr);

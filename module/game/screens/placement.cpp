@@ -14,6 +14,7 @@ CCSprite* PlacedSprites::operator[](std::string_view element) const {
 }
 
 PlacedSprites place(std::span<const Placement> table, const PlacementTarget& target) {
+  const CCPoint origin = target.origin.value_or(CCPoint(target.window.width / 2, target.window.height / 2));
   std::vector<CCSprite*> sprites;
   sprites.reserve(table.size());
   for (const Placement& row : table) {
@@ -26,8 +27,7 @@ PlacedSprites place(std::span<const Placement> table, const PlacementTarget& tar
     CCSprite* sprite =
         target.elsewhere ? batchFrameSprite(frame, sheet, target.elsewhere, row.z) : screenFrameSprite(frame);
     if (sprite) {
-      sprite->setPosition(CCPoint(target.window.width / 2 + row.x / target.graphicsScale,
-                                  target.window.height / 2 + row.y / target.graphicsScale));
+      sprite->setPosition(CCPoint(origin.x + row.x / target.graphicsScale, origin.y + row.y / target.graphicsScale));
       if (!target.elsewhere) sheet->addChildZ(sprite, row.z);
     }
     sprites.push_back(sprite);

@@ -4,12 +4,14 @@
 // layout rather than as a run of sprites placed one by one.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "module/framework/base/cc_point.h"
 #include "module/framework/base/cc_size.h"
 
 namespace scene2d {
@@ -25,21 +27,24 @@ struct Placement {
   int sheet;
   // The frame's name without the graphics set's suffix and ".png".
   const char* frame;
-  // Its place from the window's centre, in the design's units: divided by
+  // Its place from the target's origin, in the design's units: divided by
   // the graphics set's scale on the way.
   float x, y;
   int z;
 };
 
 // Where a table lands: the window, the graphics set, the nodes the rows'
-// sheet indices name, and where a stand-in for a missing frame goes (none:
-// a missing frame is left out).
+// sheet indices name (a null one takes nothing: its rows are left out),
+// where a stand-in for a missing frame goes (none: a missing frame is left
+// out), and the point the rows' places count from (the window's centre
+// when not given).
 struct PlacementTarget {
   scene2d::CCSize window;
   float graphicsScale = 1;
   std::string suffix;
   std::span<scene2d::CCNode* const> sheets;
   scene2d::CCNode* elsewhere = nullptr;
+  std::optional<scene2d::CCPoint> origin;
 };
 
 // The sprites a table made, in its order.
@@ -48,8 +53,8 @@ class PlacedSprites {
   PlacedSprites(std::span<const Placement> table, std::vector<scene2d::CCSprite*> sprites)
       : table_(table), sprites_(std::move(sprites)) {}
 
-  // The sprite of the element; null when its frame was left out or the
-  // table has no such element.
+  // The sprite of the element; null when it was left out or the table has
+  // no such element.
   scene2d::CCSprite* operator[](std::string_view element) const;
 
  private:

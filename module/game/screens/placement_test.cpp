@@ -1,8 +1,10 @@
 // The placing helper on the kit's sheet: each row's sprite lands in its
-// sheet's node at its place and z order, and a missing frame is left out
-// or stood in for elsewhere.
+// sheet's node at its place (from the window's centre or a given origin)
+// and z order, and a missing frame or sheet is left out, or a missing frame
+// stood in for elsewhere.
 #include "module/game/screens/placement.h"
 
+#include "module/framework/base/cc_point.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -89,6 +91,27 @@ TEST_F(PlacementTest, ARowOfASheetWithoutNodeIsLeftOutUntraced) {
   EXPECT_EQ(traced("missing picture: no_such_frame_2048.png"), 0);
   ASSERT_NE(placed["star"], nullptr) << "the rows of a sheet that is there still land";
   EXPECT_EQ(placed["star"]->getParent(), second);
+}
+
+TEST_F(PlacementTest, GivenAnOriginTheRowsCountFromItInsteadOfTheWindowsCentre) {
+  const PlacedSprites placed = place(kTable, {CCSize(1024, 768), 2, "_2048", sheets, nullptr, CCPoint(900, 700)});
+
+  ASSERT_NE(placed["star"], nullptr);
+  EXPECT_FLOAT_EQ(placed["star"]->getPositionX(), 900 + 50);
+  EXPECT_FLOAT_EQ(placed["star"]->getPositionY(), 700 - 25);
+  ASSERT_NE(placed["button"], nullptr);
+  EXPECT_FLOAT_EQ(placed["button"]->getPositionX(), 900);
+  EXPECT_FLOAT_EQ(placed["button"]->getPositionY(), 700);
+}
+
+TEST_F(PlacementTest, ARowWhoseSheetIsMissingIsLeftOut) {
+  CCNode* const onlySecond[] = {nullptr, second};
+  const PlacedSprites placed = place(kTable, {CCSize(1024, 768), 2, "_2048", onlySecond});
+
+  EXPECT_EQ(placed["button"], nullptr) << "its sheet could not be made";
+  ASSERT_NE(placed["star"], nullptr);
+  EXPECT_EQ(placed["star"]->getParent(), second);
+  EXPECT_EQ(second->getChildrenCount(), 1u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/widgets/info_plate.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/player_file_writer.h"
@@ -31,7 +32,7 @@ inline void resetGameState() {
   Achievements::destroy();
   Localization::destroyAll();
   SelectionMemory::destroyAll();
-  InfoPlate::resetLastShownCoins();
+  InfoPlateTestAccess::resetLastShownCoins();
   resetPreloaderState();
   resetMissingAssetTraces();
   XmlDocumentCache::destroy();

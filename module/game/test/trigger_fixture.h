@@ -14,6 +14,7 @@
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/screens/gameplay/scene.h"
+#include "module/game/screens/test/scene_access.h"
 #include "module/game/test/sample_moves.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/runners/placed_spawn.h"
@@ -28,7 +29,7 @@ class TriggerTest : public HumanTest {
     HumanTest::SetUp();
     loadMoves();
     scene = new Scene;
-    scene->runWorld(std::make_unique<TrackWorld>("", nullptr));
+    SceneTestAccess::runWorld(*scene, std::make_unique<TrackWorld>("", nullptr));
     Scene::current = scene;
     MainGame::instance()->reset();
     MainGame::instance()->setScene(scene);

@@ -41,15 +41,9 @@ class DialogAddUser : public scene2d::CCLayer, public scene2d::CCTextFieldDelega
   // Whether the field's text followed by `inserted` may stand.
   static bool acceptsInsertion(const std::string& current, const std::string& inserted);
 
-  // Read by tests.
-  scene2d::CCTextFieldTTF* textField() const { return field_; }
-  scene2d::CCLabelTTF* cursor() const { return cursor_; }
-  scene2d::CCMenuItem* highlighted() const { return highlight_.current(); }
-  scene2d::CCMenuItem* createButton() const { return create_; }
-  scene2d::CCMenuItem* cancelButton() const { return cancel_; }
-  scene2d::CCLayer* container() const { return container_; }
-
  private:
+  friend struct DialogAddUserTestAccess;
+
   void buildLayout();
 
   ProfileDialogOwner* owner_;

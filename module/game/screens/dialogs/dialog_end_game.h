@@ -41,11 +41,9 @@ class DialogEndGame : public scene2d::CCLayer {
   void keyAction(int32_t code) override;
   void keyDown(int32_t code) override;
 
-  // Read by tests.
-  scene2d::CCMenuItem* highlighted() const { return highlight_.current(); }
-  bool isQuit() const { return quit_; }
-
  private:
+  friend struct DialogEndGameTestAccess;
+
   void buildLayout();
 
   DialogEndGameOwner* owner_;

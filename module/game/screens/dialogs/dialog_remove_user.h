@@ -25,13 +25,9 @@ class DialogRemoveUser : public scene2d::CCLayer {
   void keyAction(int32_t code) override;
   void keyDown(int32_t code) override;
 
-  // Read by tests.
-  scene2d::CCMenuItem* highlighted() const { return highlight_.current(); }
-  scene2d::CCMenuItem* okButton() const { return ok_; }
-  scene2d::CCMenuItem* cancelButton() const { return cancel_; }
-  scene2d::CCLabelTTF* message() const { return message_; }
-
  private:
+  friend struct DialogRemoveUserTestAccess;
+
   void buildLayout();
   void close();
 

@@ -18,8 +18,11 @@
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/track_loader.h"
+#include "module/game/screens/test/dialog_end_game_access.h"
 #include "module/game/screens/test/main_scene_access.h"
+#include "module/game/screens/test/modal_dialog_access.h"
 #include "module/game/screens/test/node_search.h"
+#include "module/game/screens/test/pause_layer_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/track_loader_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
@@ -83,11 +86,11 @@ class DialogTest : public ScreenTest {
 TEST_F(DialogTest, TheComingSoonFormShowsItsTextsAndOneCentredCloseButton) {
   ModalDialog* dialog = open(new ModalDialog(owner));
   EXPECT_EQ(visibleTexts(dialog), (std::vector<std::string>{"Close ", "Message ", "Coming soon "}));
-  EXPECT_EQ(dialog->payButton(), nullptr);
-  expectAt(dialog->closeButton(), centre(0, -316));
-  EXPECT_EQ(dialog->highlighted(), dialog->closeButton());
-  EXPECT_TRUE(dialog->closeButton()->isSelected());
-  ccColor3B subtitle = dialog->subtitleLabel()->getColor();
+  EXPECT_EQ(ModalDialogTestAccess::payButton(*dialog), nullptr);
+  expectAt(ModalDialogTestAccess::closeButton(*dialog), centre(0, -316));
+  EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
+  EXPECT_TRUE(ModalDialogTestAccess::closeButton(*dialog)->isSelected());
+  ccColor3B subtitle = ModalDialogTestAccess::subtitleLabel(*dialog)->getColor();
   EXPECT_EQ((std::vector<int>{subtitle.r, subtitle.g, subtitle.b}), (std::vector<int>{153, 204, 204}));
 }
 
@@ -97,10 +100,10 @@ TEST_F(DialogTest, WithoutAPriceTheLockFormHasOnlyTheCloseButtonAndLeftKeepsIt) 
   ASSERT_EQ(downtown->getUnlockPrice(), 0);
   for (const GameObject* item : {static_cast<const GameObject*>(downtown), static_cast<const GameObject*>(nullptr)}) {
     ModalDialog* dialog = open(new ModalDialog(owner, {{0, "Three stars"}}, "Locked", item));
-    EXPECT_EQ(dialog->payButton(), nullptr);
-    expectAt(dialog->closeButton(), centre(0, -316));
+    EXPECT_EQ(ModalDialogTestAccess::payButton(*dialog), nullptr);
+    expectAt(ModalDialogTestAccess::closeButton(*dialog), centre(0, -316));
     key(kKeyLeft);
-    EXPECT_EQ(dialog->highlighted(), dialog->closeButton());
+    EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
     key(kKeyEnter);
     EXPECT_FALSE(isOpen());
   }
@@ -124,20 +127,20 @@ class PricedDialogTest : public DialogTest {
 
 TEST_F(PricedDialogTest, ThePayingFormOffersThePriceUnderEveryLine) {
   ModalDialog* dialog = openLock();
-  ASSERT_NE(dialog->payButton(), nullptr);
-  expectAt(dialog->payButton(), centre(-330, -320));
-  expectAt(dialog->closeButton(), centre(330, -320));
-  EXPECT_EQ(dialog->highlighted(), dialog->payButton());
-  EXPECT_EQ(dialog->titleLabel()->getString(), std::string("Harbour"));
-  EXPECT_EQ(dialog->subtitleLabel()->getString(), std::string("To unlock: "));
-  expectAt(dialog->subtitleLabel(), centre(0, 250));
+  ASSERT_NE(ModalDialogTestAccess::payButton(*dialog), nullptr);
+  expectAt(ModalDialogTestAccess::payButton(*dialog), centre(-330, -320));
+  expectAt(ModalDialogTestAccess::closeButton(*dialog), centre(330, -320));
+  EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::payButton(*dialog));
+  EXPECT_EQ(ModalDialogTestAccess::titleLabel(*dialog)->getString(), std::string("Harbour"));
+  EXPECT_EQ(ModalDialogTestAccess::subtitleLabel(*dialog)->getString(), std::string("To unlock: "));
+  expectAt(ModalDialogTestAccess::subtitleLabel(*dialog), centre(0, 250));
   expectAt(labelWith(dialog, "All tracks"), centre(36, 140 - 90));
   expectAt(labelWith(dialog, "300 "), centre(36, -70));  // the first line's price
   key(kKeyRight);
-  EXPECT_EQ(dialog->highlighted(), dialog->closeButton());
-  EXPECT_FALSE(dialog->payButton()->isSelected());
+  EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
+  EXPECT_FALSE(ModalDialogTestAccess::payButton(*dialog)->isSelected());
   key(kKeyUp);  // up and down do nothing in dialogs
-  EXPECT_EQ(dialog->highlighted(), dialog->closeButton());
+  EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
 }
 
 TEST_F(PricedDialogTest, PayingExactlyThePriceLeavesNoCoinsAndUnlocksInOneSave) {
@@ -167,16 +170,16 @@ TEST_F(PricedDialogTest, TooFewCoinsShowThePanelAndLeaveOnlyTheCloseButton) {
   ASSERT_TRUE(isOpen());
   EXPECT_EQ(UserRecord::current()->getCoins(), 299);
   EXPECT_FALSE(UserRecord::current()->isLocationUnlocked("HARBOUR"));
-  EXPECT_EQ(dialog->titleLabel()->getString(), std::string("Not enough coins "));
-  EXPECT_FALSE(dialog->payButton()->isVisible());
-  EXPECT_FALSE(dialog->subtitleLabel()->isVisible());
+  EXPECT_EQ(ModalDialogTestAccess::titleLabel(*dialog)->getString(), std::string("Not enough coins "));
+  EXPECT_FALSE(ModalDialogTestAccess::payButton(*dialog)->isVisible());
+  EXPECT_FALSE(ModalDialogTestAccess::subtitleLabel(*dialog)->isVisible());
   EXPECT_FALSE(labelWith(dialog, "All tracks")->isVisible());
   EXPECT_TRUE(labelWith(dialog, "Three stars in Downtown")->isVisible()) << "only the last line goes";
   EXPECT_NE(labelWith(dialog, "You need "), nullptr);
-  EXPECT_FLOAT_EQ(dialog->closeButton()->getPositionX(), 512);
+  EXPECT_FLOAT_EQ(ModalDialogTestAccess::closeButton(*dialog)->getPositionX(), 512);
   for (int32_t code : {kKeyLeft, kKeyRight, kKeyLeft}) {
     key(code);
-    EXPECT_EQ(dialog->highlighted(), dialog->closeButton());
+    EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
   }
   key(kKeyEnter);
   EXPECT_FALSE(isOpen());
@@ -227,11 +230,11 @@ class QuitDialogTest : public ScreenTest {
 TEST_F(QuitDialogTest, EscOpensItAndEscCancelsItThenReachesTheMenuAgain) {
   key(kKeyEsc);
   ASSERT_NE(dialog(), nullptr);
-  EXPECT_TRUE(dialog()->isQuit());
+  EXPECT_TRUE(DialogEndGameTestAccess::isQuit(*dialog()));
   EXPECT_EQ(visibleTexts(dialog()),
             (std::vector<std::string>{"Cancel ", "OK ", "Quit ", "Do you really want to quit? "}));
   EXPECT_FALSE(menu->isKeypadEnabled());
-  EXPECT_EQ(dialog()->highlighted()->getPositionX(), 512 - 330) << "OK is highlighted first";
+  EXPECT_EQ(DialogEndGameTestAccess::highlighted(*dialog())->getPositionX(), 512 - 330) << "OK is highlighted first";
   const int before = clicks();
   key(kKeyEsc);
   frame();
@@ -329,12 +332,12 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
     pause->button(c.item)->activate();
     frame();
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->isQuit(), c.quit);
+    EXPECT_EQ(DialogEndGameTestAccess::isQuit(*dialog()), c.quit);
     // In drawing order: the OK label (z 2) before the other labels (z 3).
     EXPECT_EQ(visibleTexts(dialog()), (std::vector<std::string>{"OK ", "Cancel ", "Quit ", c.message}));
     EXPECT_EQ(dialog()->getZOrder(), c.z);
-    EXPECT_EQ(dialog()->highlighted()->getPositionX(), 512 - 330) << "OK is highlighted first";
-    EXPECT_TRUE(pause->isDialogOpen());
+    EXPECT_EQ(DialogEndGameTestAccess::highlighted(*dialog())->getPositionX(), 512 - 330) << "OK is highlighted first";
+    EXPECT_TRUE(PauseLayerTestAccess::isDialogOpen(*pause));
     EXPECT_FALSE(pause->isKeypadEnabled());
     EXPECT_FALSE(pause->button(kPausePlay)->isEnabled()) << "the row is off behind the dialog";
 
@@ -343,7 +346,7 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
     frame();
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(clicks() - before, 1);
-    EXPECT_FALSE(pause->isDialogOpen());
+    EXPECT_FALSE(PauseLayerTestAccess::isDialogOpen(*pause));
     EXPECT_TRUE(pause->isKeypadEnabled());
     EXPECT_TRUE(pause->button(kPausePlay)->isEnabled());
     EXPECT_FALSE(MainGame::instance()->isInputActive()) << "the run not resumed";

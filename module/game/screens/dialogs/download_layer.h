@@ -40,12 +40,9 @@ class DownloadLayer : public scene2d::CCLayer, public DownloadContentDelegate {
   static constexpr int32_t kRetries = 3;
   static constexpr int32_t kZOrder = 10000000;
 
-  // Read by tests.
-  int32_t retries() const { return retries_; }
-  scene2d::CCLabelTTF* percentageLabel() const { return percentage_; }
-  scene2d::CCSprite* spinner() const { return spinner_; }
-
  private:
+  friend struct DownloadLayerTestAccess;
+
   DownloadLayer() = default;
   void ask();
   static int32_t onAskAnswered(void* event, void* layer);

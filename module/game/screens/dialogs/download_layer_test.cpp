@@ -9,6 +9,7 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialogs/modal_dialog_callback.h"
+#include "module/game/screens/test/download_layer_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 
@@ -110,7 +111,7 @@ TEST_F(DownloadLayerTest, ItAsksHiddenOverTheOwner) {
   EXPECT_EQ(layer->getZOrder(), DownloadLayer::kZOrder);
   EXPECT_FALSE(layer->isVisible());
   EXPECT_EQ(g_alerts, std::vector<Alert>{kQuestion});
-  EXPECT_STREQ(layer->percentageLabel()->getString(), "0 %");
+  EXPECT_STREQ(DownloadLayerTestAccess::percentageLabel(*layer)->getString(), "0 %");
   EXPECT_EQ(g_networkChecks, 0) << "nothing before the answer";
   frames(30);
   EXPECT_TRUE(layerShown()) << "it waits for the answer";
@@ -182,7 +183,7 @@ TEST_F(DownloadLayerTest, ProgressShowsTheWholePercent) {
   };
   for (const Case& c : cases) {
     layer->onContentProgress(c.done, c.total);
-    EXPECT_STREQ(layer->percentageLabel()->getString(), c.shown) << c.done << " of " << c.total;
+    EXPECT_STREQ(DownloadLayerTestAccess::percentageLabel(*layer)->getString(), c.shown) << c.done << " of " << c.total;
   }
   answer(1);
 }
@@ -190,9 +191,9 @@ TEST_F(DownloadLayerTest, ProgressShowsTheWholePercent) {
 TEST_F(DownloadLayerTest, TheSpinnerTurnsThirtyDegreesATenthOfASecond) {
   withDialogs();
   DownloadLayer* layer = open();
-  ASSERT_NE(layer->spinner(), nullptr);
+  ASSERT_NE(DownloadLayerTestAccess::spinner(*layer), nullptr);
   frames(60);  // one second
-  const float rotation = layer->spinner()->getRotation();
+  const float rotation = DownloadLayerTestAccess::spinner(*layer)->getRotation();
   EXPECT_GE(rotation, 270.0f);
   EXPECT_LE(rotation, 330.0f);
   EXPECT_EQ(int(rotation) % 30, 0);

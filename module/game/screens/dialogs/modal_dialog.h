@@ -38,14 +38,9 @@ class ModalDialog : public scene2d::CCLayer {
   void keyAction(int32_t code) override;
   void keyDown(int32_t code) override;
 
-  // Read by tests.
-  scene2d::CCMenuItem* highlighted() const { return highlight_.current(); }
-  scene2d::CCMenuItem* payButton() const { return pay_; }
-  scene2d::CCMenuItem* closeButton() const { return close_; }
-  scene2d::CCLabelTTF* titleLabel() const { return title_; }
-  scene2d::CCLabelTTF* subtitleLabel() const { return subtitle_; }
-
  private:
+  friend struct ModalDialogTestAccess;
+
   void buildLayout();
   bool paying() const;
 

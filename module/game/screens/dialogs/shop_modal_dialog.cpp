@@ -13,8 +13,10 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/dialogs/modal_dialog_callback.h"
+#include "module/game/screens/dialogs/shop_modal_dialog_layout.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/ui_sound.h"
@@ -127,11 +129,9 @@ bool ShopModalDialog::init() {
   menu->setPosition(CCPoint(0, 0));
   content_->addChildZ(menu, 1);
 
-  coinIcon_ = screenFrameSprite(frameName("InfoPlate_money_btn"));
-  if (coinIcon_) {
-    coinIcon_->setPosition(at(-10, 174));
-    content_->addChildZ(coinIcon_, 2);
-  }
+  CCNode* const sheets[] = {content_};
+  const PlacementTarget target{windowSize_, graphicsScale_, suffix_, sheets};
+  coinIcon_ = place(shopDialogPictures(), target)["coin icon"];
   priceLabel_ = addLabel(counted(price_), 86, 20, 174, 2);
   if (priceLabel_) priceLabel_->setAnchorPoint(CCPoint(0, 0.5f));
 
@@ -148,12 +148,8 @@ bool ShopModalDialog::init() {
   UserRecord* record = UserRecord::current();
   gadgetCountValue_ = record ? record->countGadget(itemName_) : 0;
   if (group_ == kGadgets) {
-    greenCorner_ = screenFrameSprite(frameName("shopGreenCorner"));
-    if (greenCorner_) {
-      greenCorner_->setPosition(at(562, 384));
-      greenCorner_->setScale(1.22f);
-      content_->addChildZ(greenCorner_, 2);
-    }
+    greenCorner_ = place(shopDialogGadgetPictures(), target)["green corner"];
+    if (greenCorner_) greenCorner_->setScale(1.22f);
     gadgetCount_ = addLabel(counted(gadgetCountValue_), 71, 562, 384, 3);
   }
 

@@ -44,23 +44,9 @@ class ShopModalDialog : public scene2d::CCLayer {
   void keyAction(int32_t code) override;
   void keyDown(int32_t code) override;
 
-  // Read by tests.
-  scene2d::CCMenuItem* buyButton() const { return buyButton_; }
-  scene2d::CCMenuItem* cancelButton() const { return cancelButton_; }
-  scene2d::CCMenuItem* highlighted() const { return highlight_.current(); }
-  scene2d::CCLabelTTF* captionLabel() const { return caption_; }
-  scene2d::CCLabelTTF* buyLabel() const { return buyLabel_; }
-  scene2d::CCLabelTTF* cancelLabel() const { return cancelLabel_; }
-  scene2d::CCLabelTTF* gadgetCountLabel() const { return gadgetCount_; }
-  scene2d::CCLabelTTF* priceLabel() const { return priceLabel_; }
-  scene2d::CCLabelTTF* descriptionLabel() const { return description_; }
-  scene2d::CCSprite* coinIcon() const { return coinIcon_; }
-  scene2d::CCSprite* picture() const { return picture_; }
-  scene2d::CCSprite* greenCorner() const { return greenCorner_; }
-  scene2d::CCLayer* contentLayer() const { return content_; }
-  bool isShowingNotEnoughCoins() const { return notEnoughCoins_; }
-
  private:
+  friend struct ShopModalDialogTestAccess;
+
   ShopModalDialog(ModalDialogCallback* owner, std::string itemName, std::string group, std::string title,
                   std::string description, std::string pictureName, int32_t price, bool owned);
 

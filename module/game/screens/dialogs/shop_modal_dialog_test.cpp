@@ -16,6 +16,7 @@
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/shop_modal_dialog_access.h"
 #include "module/game/services/catalogue/purchase_request.h"
 #include "module/game/services/player/user_record.h"
 
@@ -109,33 +110,33 @@ TEST_F(ShopDialogTest, BuyIsOfferedUnlessTheItemIsOwnedAndNoGadget) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.group) + (c.owned ? " owned" : " not owned"));
     ShopModalDialog* d = open(request("GADGET_FORCEBLASTER", c.group, 30, c.owned));
-    EXPECT_EQ(d->buyButton() != nullptr, c.buy);
+    EXPECT_EQ(ShopModalDialogTestAccess::buyButton(*d) != nullptr, c.buy);
     EXPECT_EQ(d->getZOrder(), 10);
     EXPECT_TRUE(d->isKeypadEnabled());
     const bool gadget = std::string(c.group) == "GADGETS";
-    EXPECT_EQ(d->greenCorner() != nullptr, gadget);
-    EXPECT_EQ(d->gadgetCountLabel() != nullptr, gadget);
-    EXPECT_EQ(d->captionLabel()->getString(), std::string("GADGET_FORCEBLASTER caption"));
-    EXPECT_EQ(d->priceLabel()->getString(), std::string("30 "));
+    EXPECT_EQ(ShopModalDialogTestAccess::greenCorner(*d) != nullptr, gadget);
+    EXPECT_EQ(ShopModalDialogTestAccess::gadgetCountLabel(*d) != nullptr, gadget);
+    EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getString(), std::string("GADGET_FORCEBLASTER caption"));
+    EXPECT_EQ(ShopModalDialogTestAccess::priceLabel(*d)->getString(), std::string("30 "));
     if (c.buy) {
-      expectAt(d->buyButton(), place(-330, -320));
-      expectAt(d->buyLabel(), place(-320, -322));
-      expectAt(d->cancelButton(), place(330, -320));
-      expectAt(d->cancelLabel(), place(336, -322));
-      EXPECT_EQ(d->highlighted(), d->buyButton());
+      expectAt(ShopModalDialogTestAccess::buyButton(*d), place(-330, -320));
+      expectAt(ShopModalDialogTestAccess::buyLabel(*d), place(-320, -322));
+      expectAt(ShopModalDialogTestAccess::cancelButton(*d), place(330, -320));
+      expectAt(ShopModalDialogTestAccess::cancelLabel(*d), place(336, -322));
+      EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::buyButton(*d));
       key(kKeyRight);
-      EXPECT_EQ(d->highlighted(), d->cancelButton());
-      EXPECT_FALSE(d->buyButton()->isSelected());
+      EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::cancelButton(*d));
+      EXPECT_FALSE(ShopModalDialogTestAccess::buyButton(*d)->isSelected());
       key(kKeyLeft);
-      EXPECT_EQ(d->highlighted(), d->buyButton());
+      EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::buyButton(*d));
     } else {
       // Cancel alone, in the middle; the arrows keep it.
-      expectAt(d->cancelButton(), place(0, -320));
-      expectAt(d->cancelLabel(), place(6, -322));
+      expectAt(ShopModalDialogTestAccess::cancelButton(*d), place(0, -320));
+      expectAt(ShopModalDialogTestAccess::cancelLabel(*d), place(6, -322));
       for (int32_t code : {kKeyLeft, kKeyRight}) {
         key(code);
-        EXPECT_EQ(d->highlighted(), d->cancelButton());
-        EXPECT_TRUE(d->cancelButton()->isSelected());
+        EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::cancelButton(*d));
+        EXPECT_TRUE(ShopModalDialogTestAccess::cancelButton(*d)->isSelected());
       }
     }
     key(kKeyEsc);
@@ -161,16 +162,16 @@ TEST_F(ShopDialogTest, CoinsEqualToThePriceConfirmAndATrickClosesTheDialog) {
 TEST_F(ShopDialogTest, AGadgetStaysOnSaleAndItsCornerCountsEachPurchase) {
   setCoins(1000);
   ShopModalDialog* d = open(request("GADGET_FORCEBLASTER", "GADGETS", 30, false));
-  EXPECT_EQ(d->gadgetCountLabel()->getString(), std::string("0 "));
-  expectAt(d->greenCorner(), place(562, 384));
-  EXPECT_FLOAT_EQ(d->greenCorner()->getScale(), 1.22f);
+  EXPECT_EQ(ShopModalDialogTestAccess::gadgetCountLabel(*d)->getString(), std::string("0 "));
+  expectAt(ShopModalDialogTestAccess::greenCorner(*d), place(562, 384));
+  EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::greenCorner(*d)->getScale(), 1.22f);
   for (int n = 1; n <= 3; ++n) {
     key(kKeyEnter);
     frame();
     ASSERT_EQ(dialog(), d) << "purchase " << n;
-    EXPECT_EQ(d->gadgetCountLabel()->getString(), std::to_string(n) + " ");
+    EXPECT_EQ(ShopModalDialogTestAccess::gadgetCountLabel(*d)->getString(), std::to_string(n) + " ");
     EXPECT_EQ(cashSounds(), n);
-    EXPECT_EQ(d->highlighted(), d->buyButton());
+    EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::buyButton(*d));
   }
   EXPECT_EQ(UserRecord::current()->getCoins(), 910);
   EXPECT_EQ(UserRecord::current()->countGadget("GADGET_FORCEBLASTER"), 3);
@@ -187,37 +188,38 @@ TEST_F(ShopDialogTest, ShortCoinsShowWhatTheItemCostsAndLeaveOnlyCancel) {
     key(kKeyEnter);
     frame();
     ASSERT_EQ(dialog(), d);
-    EXPECT_TRUE(d->isShowingNotEnoughCoins());
+    EXPECT_TRUE(ShopModalDialogTestAccess::isShowingNotEnoughCoins(*d));
     EXPECT_EQ(clicks() - clicksBefore, 1);
     EXPECT_EQ(cashSounds(), 0);
     EXPECT_EQ(owner->calls, Calls{"off"});
-    EXPECT_EQ(d->captionLabel()->getString(), std::string("Not enough coins "));
-    EXPECT_FLOAT_EQ(d->captionLabel()->getFontSize(), 86) << "17 bytes keep the size";
-    EXPECT_FALSE(d->buyButton()->isVisible());
-    EXPECT_FALSE(d->buyLabel()->isVisible());
-    EXPECT_FALSE(d->picture()->isVisible());
-    EXPECT_FALSE(d->descriptionLabel()->isVisible());
-    if (d->greenCorner()) {
-      EXPECT_FALSE(d->greenCorner()->isVisible());
-      EXPECT_FALSE(d->gadgetCountLabel()->isVisible());
+    EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getString(), std::string("Not enough coins "));
+    EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getFontSize(), 86) << "17 bytes keep the size";
+    EXPECT_FALSE(ShopModalDialogTestAccess::buyButton(*d)->isVisible());
+    EXPECT_FALSE(ShopModalDialogTestAccess::buyLabel(*d)->isVisible());
+    EXPECT_FALSE(ShopModalDialogTestAccess::picture(*d)->isVisible());
+    EXPECT_FALSE(ShopModalDialogTestAccess::descriptionLabel(*d)->isVisible());
+    if (ShopModalDialogTestAccess::greenCorner(*d)) {
+      EXPECT_FALSE(ShopModalDialogTestAccess::greenCorner(*d)->isVisible());
+      EXPECT_FALSE(ShopModalDialogTestAccess::gadgetCountLabel(*d)->isVisible());
     }
-    expectAt(d->cancelButton(), place(0, -320));
-    expectAt(d->cancelLabel(), place(6, -322));
+    expectAt(ShopModalDialogTestAccess::cancelButton(*d), place(0, -320));
+    expectAt(ShopModalDialogTestAccess::cancelLabel(*d), place(6, -322));
 
     // The row: the text, the coin, the price, centred on 100 units of gaps.
     CCLabelTTF* need = screenkit::labelWith(d, "You need ");
     ASSERT_NE(need, nullptr);
-    const float w1 = need->getContentSize().width, w2 = d->priceLabel()->getContentSize().width;
+    const float w1 = need->getContentSize().width,
+                w2 = ShopModalDialogTestAccess::priceLabel(*d)->getContentSize().width;
     const float x0 = -(w1 + w2 + 100) / 2;
     expectAt(need, place(x0, 86));
-    expectAt(d->coinIcon(), place(x0 + w1, 86));
-    expectAt(d->priceLabel(), place(x0 + w1 + 76, 86));
-    EXPECT_FLOAT_EQ(d->priceLabel()->getScale(), 0.76f);
-    EXPECT_FLOAT_EQ(d->coinIcon()->getAnchorPoint().x, 0);
+    expectAt(ShopModalDialogTestAccess::coinIcon(*d), place(x0 + w1, 86));
+    expectAt(ShopModalDialogTestAccess::priceLabel(*d), place(x0 + w1 + 76, 86));
+    EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::priceLabel(*d)->getScale(), 0.76f);
+    EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::coinIcon(*d)->getAnchorPoint().x, 0);
 
     for (int32_t code : {kKeyLeft, kKeyRight}) {
       key(code);
-      EXPECT_EQ(d->highlighted(), d->cancelButton());
+      EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::cancelButton(*d));
     }
     d->onBuyButton(nullptr);  // a stray buy changes nothing now
     EXPECT_EQ(clicks() - clicksBefore, 1);
@@ -243,8 +245,8 @@ TEST_F(ShopDialogTest, ALongNotEnoughCaptionShrinksToFit) {
     setCoins(0);
     ShopModalDialog* d = open(request("ROLL", "TRICK", 100, false));
     key(kKeyEnter);
-    EXPECT_EQ(d->captionLabel()->getString(), c.text + " ");
-    EXPECT_FLOAT_EQ(d->captionLabel()->getFontSize(), c.size);
+    EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getString(), c.text + " ");
+    EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getFontSize(), c.size);
     key(kKeyEsc);
     frame();
   }
@@ -257,7 +259,7 @@ TEST_F(ShopDialogTest, EscDigitOneAndCancelCloseAlikeAndDropThePlateSheet) {
     ShopModalDialog* d = open(request("ROLL", "TRICK", 100, true));
     ASSERT_NE(CCSpriteFrameCache::shared()->frameByName("InfoPlate_BG_2048.png"), nullptr);
     if (code == kKeyEnter) {
-      ASSERT_EQ(d->highlighted(), d->cancelButton());
+      ASSERT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::cancelButton(*d));
     }
     const int clicksBefore = clicks();
     key(code);
@@ -278,14 +280,14 @@ TEST_F(ShopDialogTest, ThePictureIsAFileElseAFrameElseLeftOut) {
     SCOPED_TRACE(c.picture);
     ShopModalDialog* d = open(request("ROLL", "TRICK", 100, false, c.picture));
     if (c.width == 0) {
-      EXPECT_EQ(d->picture(), nullptr);
-      EXPECT_TRUE(d->descriptionLabel()->isVisible());
-      EXPECT_NE(d->buyButton(), nullptr);
+      EXPECT_EQ(ShopModalDialogTestAccess::picture(*d), nullptr);
+      EXPECT_TRUE(ShopModalDialogTestAccess::descriptionLabel(*d)->isVisible());
+      EXPECT_NE(ShopModalDialogTestAccess::buyButton(*d), nullptr);
     } else {
-      ASSERT_NE(d->picture(), nullptr);
-      EXPECT_FLOAT_EQ(d->picture()->getContentSize().width, c.width);
-      expectAt(d->picture(), place(-346, 72));
-      EXPECT_FLOAT_EQ(d->picture()->getScale(), 1.32f);
+      ASSERT_NE(ShopModalDialogTestAccess::picture(*d), nullptr);
+      EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::picture(*d)->getContentSize().width, c.width);
+      expectAt(ShopModalDialogTestAccess::picture(*d), place(-346, 72));
+      EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::picture(*d)->getScale(), 1.32f);
     }
     key(kKeyEsc);
     frame();

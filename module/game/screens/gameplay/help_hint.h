@@ -34,17 +34,12 @@ class HelpHint {
   // Nothing: the hint is static.
   void animate();
 
-  int32_t direction() const { return direction_; }
   // Kept while the hint lives; the scene adds it to its HUD layer.
   scene2d::CCLayer* container() const { return container_; }
-  // Null when its picture or font could not be made.
-  scene2d::CCLabelTTF* label() const { return label_; }
-  scene2d::CCSprite* button() const { return button_; }
-  scene2d::CCSprite* arrow() const { return arrow_; }
-  const scene2d::CCPoint& offset() const { return offset_; }
-  const scene2d::CCPoint& startPoint() const { return startPoint_; }
 
  private:
+  friend struct HelpHintTestAccess;
+
   int32_t direction_;
   scene2d::CCLayer* container_ = nullptr;
   scene2d::CCLabelTTF* label_ = nullptr;

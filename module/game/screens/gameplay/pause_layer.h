@@ -80,22 +80,16 @@ class PauseLayer : public scene2d::CCLayer, public ModalDialogCallback, public D
   void fadeInStep(float dt);
   void fadeOutStep(float dt);
 
-  bool isDialogOpen() const { return dialogOpen_; }
   // Closing also forgets the leave dialog, which goes as it closes.
   void setDialogOpen(bool open);
-  bool isMusicMuted() const { return musicMuted_; }
-  bool isEffectsMuted() const { return effectsMuted_; }
-  scene2d::CCLayerColor* dimLayer() const { return dimLayer_; }
-  TricksWindow* tricksWindow() const { return tricksWindow_; }
-  // The Back confirmation while it is open, else null.
-  DialogEndGame* leaveDialog() const { return leaveDialog_; }
-  scene2d::CCLayer* contentLayer() const { return contentLayer_; }
   // The button of that tag, or the toggles as -1 (effects) and -2 (music).
   scene2d::MenuItemSpriteAnimated* button(int32_t tag) const;
   // The state marks of the toggles.
   scene2d::CCSprite* mark(bool music, bool muted) const;
 
  private:
+  friend struct PauseLayerTestAccess;
+
   scene2d::MenuItemSpriteAnimated* makeButton(size_t row);
   // The row's three images (normal, pressed, active) in the content layer,
   // the active and the toggles' pressed one with the label.

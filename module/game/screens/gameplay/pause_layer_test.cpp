@@ -44,6 +44,10 @@
 #include "module/game/screens/menus/gadjet_slots.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/tricks_window.h"
+#include "module/game/screens/test/dialog_end_game_access.h"
+#include "module/game/screens/test/info_plate_access.h"
+#include "module/game/screens/test/pause_layer_access.h"
+#include "module/game/screens/test/scene_access.h"
 #include "module/game/screens/test/screen_texts.h"
 #include "module/game/screens/test/track_loader_access.h"
 #include "module/game/screens/test/tricks_window_access.h"
@@ -142,7 +146,7 @@ class PauseLayerTest : public GameTest {
   // What the layer asked of the scene: "restart" (the fade to black runs),
   // "resume" (the player's input on again), or nothing.
   std::string sceneAnswer() const {
-    if (scene->isRestarting()) return "restart";
+    if (SceneTestAccess::isRestarting(*scene)) return "restart";
     return MainGame::instance()->isInputActive() ? "resume" : "";
   }
 
@@ -186,7 +190,7 @@ TEST_F(PauseLayerTest, TheRowOfButtonsStandsAt614BelowTheCentreInDesignUnits) {
   PauseLayer* layer = makeLayer();
   // 1024 x 768 with the 2048 set: k = 0.5, so the content layer spans
   // x from -512 to 1536.
-  EXPECT_FLOAT_EQ(layer->contentLayer()->getScale(), 0.5f);
+  EXPECT_FLOAT_EQ(PauseLayerTestAccess::contentLayer(*layer)->getScale(), 0.5f);
   const struct {
     int32_t tag;
     float x;
@@ -203,15 +207,15 @@ TEST_F(PauseLayerTest, TheRowOfButtonsStandsAt614BelowTheCentreInDesignUnits) {
       EXPECT_EQ(item->getTag(), button.tag);
     }
   }
-  EXPECT_EQ(layer->dimLayer()->getZOrder(), -2);
-  EXPECT_FLOAT_EQ(layer->dimLayer()->getScale(), 5.0f);
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getZOrder(), -2);
+  EXPECT_FLOAT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getScale(), 5.0f);
   EXPECT_EQ(layer->mark(false, false)->getPosition(), (scene2d::CCPoint{406, -230}));
   EXPECT_EQ(layer->mark(true, true)->getPosition(), (scene2d::CCPoint{618, -230}));
 }
 
 TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   PauseLayer* layer = makeLayer();
-  TricksWindow* window = layer->tricksWindow();
+  TricksWindow* window = PauseLayerTestAccess::tricksWindow(*layer);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->getParent(), layer);
   EXPECT_EQ(TricksWindowTestAccess::pausedRun(*window), scene);
@@ -228,7 +232,7 @@ TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {
   EXPECT_EQ(window->infoPlate()->getParent(), window);
   UserRecord::current()->addCoins(250);
   layer->refreshCoins();
-  EXPECT_EQ(InfoPlate::lastShownCoins(), 250);
+  EXPECT_EQ(InfoPlateTestAccess::lastShownCoins(), 250);
 }
 
 TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
@@ -239,7 +243,8 @@ TEST_F(PauseLayerTest, TheWindowShowsTheTricksOfTheRunningTrack) {
   GameSettings::instance()->setTrackName("CITY_1");
   GameCatalogue::destroy();  // the scene's own pause layer read it without the file
   PauseLayer* layer = makeLayer();
-  EXPECT_EQ(TricksWindowTestAccess::trickNames(*layer->tricksWindow()), (std::vector<std::string>{"flip", "roll"}));
+  EXPECT_EQ(TricksWindowTestAccess::trickNames(*PauseLayerTestAccess::tricksWindow(*layer)),
+            (std::vector<std::string>{"flip", "roll"}));
 }
 
 TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheScene) {
@@ -249,43 +254,43 @@ TEST_F(PauseLayerTest, ShowingDimsFromZeroPausesTheSoundAndTakesTheKeysFromTheSc
   scene->setKeypadEnabled(true);
   // A gadget equipped since the layer was built shows once it opens.
   UserRecord::current()->setGadgets({GadgetEntry{"GADGET_FORCEBLASTER", 0}});
-  ASSERT_TRUE(TricksWindowTestAccess::gadgetPanel(*layer->tricksWindow())->getEquippedNames().empty());
+  ASSERT_TRUE(TricksWindowTestAccess::gadgetPanel(*PauseLayerTestAccess::tricksWindow(*layer))->getEquippedNames().empty());
   layer->setVisible(true);
   EXPECT_TRUE(layer->isVisible());
   EXPECT_FALSE(scene->isKeypadEnabled());
   EXPECT_TRUE(layer->isKeypadEnabled());
-  EXPECT_EQ(TricksWindowTestAccess::gadgetPanel(*layer->tricksWindow())->getEquippedNames(),
+  EXPECT_EQ(TricksWindowTestAccess::gadgetPanel(*PauseLayerTestAccess::tricksWindow(*layer))->getEquippedNames(),
             (std::vector<GadgetEntry>{{"GADGET_FORCEBLASTER", 0}}));
   EXPECT_EQ(mixer().calls, std::vector<std::string>{"pauseAll"});
   EXPECT_EQ(audioPlayer().calls, std::vector<std::string>{"pause"});
-  EXPECT_EQ(layer->dimLayer()->getOpacity(), 0);
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getOpacity(), 0);
   tick(layer, 3);
-  const uint8_t partway = layer->dimLayer()->getOpacity();
+  const uint8_t partway = PauseLayerTestAccess::dimLayer(*layer)->getOpacity();
   EXPECT_GT(partway, 0);
   tick(layer, 1);
-  EXPECT_EQ(layer->dimLayer()->getOpacity(), partway + 10) << "10 a frame";
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getOpacity(), partway + 10) << "10 a frame";
   // Opened again: the fade starts over.
   layer->setVisible(true);
-  EXPECT_EQ(layer->dimLayer()->getOpacity(), 0);
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getOpacity(), 0);
   tick(layer, 25);
-  EXPECT_EQ(layer->dimLayer()->getOpacity(), 200) << "it stops at 200";
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getOpacity(), 200) << "it stops at 200";
 
   layer->setVisible(false);
   EXPECT_TRUE(scene->isKeypadEnabled());
   EXPECT_FALSE(layer->isKeypadEnabled());
   EXPECT_EQ(mixer().calls.back(), "resumeAll");
   EXPECT_EQ(audioPlayer().calls.back(), "resume");
-  EXPECT_EQ(layer->dimLayer()->getOpacity(), 200);
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getOpacity(), 200);
   tick(layer, 5);
-  EXPECT_LT(layer->dimLayer()->getOpacity(), 200);
-  EXPECT_EQ(layer->dimLayer()->getOpacity() % 10, 0);
+  EXPECT_LT(PauseLayerTestAccess::dimLayer(*layer)->getOpacity(), 200);
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getOpacity() % 10, 0);
   // Shown again before the fade out ends: only the fade in runs.
   layer->setVisible(true);
   tick(layer, 30);
-  EXPECT_EQ(layer->dimLayer()->getOpacity(), 200);
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getOpacity(), 200);
   layer->setVisible(false);
   tick(layer, 30);
-  EXPECT_EQ(layer->dimLayer()->getOpacity(), 0) << "it stops at 0";
+  EXPECT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getOpacity(), 0) << "it stops at 0";
 }
 
 TEST_F(PauseLayerTest, EffectsMuteAtOnceAndMusicOnlyWhenTheLayerIsLeft) {
@@ -315,7 +320,7 @@ TEST_F(PauseLayerTest, EffectsMuteAtOnceAndMusicOnlyWhenTheLayerIsLeft) {
     layer->button(-1)->activate();
     EXPECT_TRUE(sound->isSoundMuted()) << "effects at once";
     layer->button(-2)->activate();
-    EXPECT_TRUE(layer->isMusicMuted());
+    EXPECT_TRUE(PauseLayerTestAccess::isMusicMuted(*layer));
     EXPECT_FALSE(sound->isMusicMuted()) << "music not yet";
     EXPECT_EQ(saves(), savedBefore) << "nothing saved while open";
     EXPECT_FALSE(record().isSoundMuted());
@@ -350,21 +355,21 @@ TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
     PauseLayer* layer = makeLayer();
     layer->setVisible(true);
     layer->button(tag)->activate();
-    EXPECT_TRUE(layer->isDialogOpen());
+    EXPECT_TRUE(PauseLayerTestAccess::isDialogOpen(*layer));
     EXPECT_FALSE(layer->isKeypadEnabled());
     DialogEndGame* dialog = nullptr;
     for (uint32_t i = 0; i < layer->getChildren()->count(); ++i)
       if (auto* d = dynamic_cast<DialogEndGame*>(static_cast<CCNode*>(layer->getChildren()->objectAtIndex(i))))
         dialog = d;
     ASSERT_NE(dialog, nullptr);
-    EXPECT_NE(dialog->highlighted(), nullptr) << "opened";
-    EXPECT_EQ(dialog->isQuit(), tag == kPauseExit);
+    EXPECT_NE(DialogEndGameTestAccess::highlighted(*dialog), nullptr) << "opened";
+    EXPECT_EQ(DialogEndGameTestAccess::isQuit(*dialog), tag == kPauseExit);
     EXPECT_EQ(dialog->getZOrder(), tag == kPauseExit ? 10 : 0);
-    EXPECT_EQ(layer->leaveDialog(), tag == kPauseBack ? dialog : nullptr);
+    EXPECT_EQ(PauseLayerTestAccess::leaveDialog(*layer), tag == kPauseBack ? dialog : nullptr);
     layer->keyBackClicked();
     EXPECT_EQ(sceneAnswer(), "");
     dialog->close(nullptr);
-    EXPECT_FALSE(layer->isDialogOpen());
+    EXPECT_FALSE(PauseLayerTestAccess::isDialogOpen(*layer));
     EXPECT_TRUE(layer->isKeypadEnabled());
     layer->keyBackClicked();
     EXPECT_EQ(sceneAnswer(), "resume");
@@ -375,22 +380,22 @@ TEST_F(PauseLayerTest, TheBackKeyWaitsWhileAConfirmationIsOpen) {
 TEST_F(PauseLayerTest, TheLeaveDialogIsKnownOnlyWhileItIsOpen) {
   PauseLayer* layer = makeLayer();
   layer->setVisible(true);
-  EXPECT_EQ(layer->leaveDialog(), nullptr);
+  EXPECT_EQ(PauseLayerTestAccess::leaveDialog(*layer), nullptr);
   layer->button(kPauseBack)->activate();
-  DialogEndGame* first = layer->leaveDialog();
+  DialogEndGame* first = PauseLayerTestAccess::leaveDialog(*layer);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->getParent(), layer);
   first->keyBackClicked();  // cancelled: the dialog leaves the layer
   EXPECT_EQ(first->getParent(), nullptr);
-  EXPECT_EQ(layer->leaveDialog(), nullptr) << "no reference to the closed dialog";
+  EXPECT_EQ(PauseLayerTestAccess::leaveDialog(*layer), nullptr) << "no reference to the closed dialog";
   // Back again: the new dialog, while it is open.
   layer->button(kPauseBack)->activate();
-  DialogEndGame* second = layer->leaveDialog();
+  DialogEndGame* second = PauseLayerTestAccess::leaveDialog(*layer);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->getParent(), layer);
-  EXPECT_FALSE(second->isQuit());
+  EXPECT_FALSE(DialogEndGameTestAccess::isQuit(*second));
   second->keyBackClicked();
-  EXPECT_EQ(layer->leaveDialog(), nullptr);
+  EXPECT_EQ(PauseLayerTestAccess::leaveDialog(*layer), nullptr);
   layer->removeFromParentCleanup(true);
 }
 
@@ -430,7 +435,7 @@ TEST_F(PauseLayerTest, MutedMusicAtTheStartShowsTheMusicOffImagesAndMark) {
   music->activate();
   EXPECT_EQ(old->getParent(), nullptr) << "the old images leave the content layer";
   EXPECT_TRUE(shows(music->getNormalImage(), "musicButton"));
-  EXPECT_EQ(music->getNormalImage()->getParent(), layer->contentLayer());
+  EXPECT_EQ(music->getNormalImage()->getParent(), PauseLayerTestAccess::contentLayer(*layer));
   EXPECT_EQ(music->getPosition(), (scene2d::CCPoint{618, -230}));
   EXPECT_EQ(music->getSelectedImage()->getChildrenCount(), 1u);
   EXPECT_EQ(music->getDisabledImage()->getChildrenCount(), 1u);
@@ -454,16 +459,18 @@ TEST_F(PauseLayerTest, TogglesFlipAgainAndAgainAcrossFrames) {
       toggle->draw();
     }
     EXPECT_TRUE(shows(toggle->getNormalImage(), tag == -1 ? "soundButton" : "musicButton"));
-    EXPECT_EQ(toggle->getNormalImage()->getParent(), layer->contentLayer());
+    EXPECT_EQ(toggle->getNormalImage()->getParent(), PauseLayerTestAccess::contentLayer(*layer));
     EXPECT_EQ(toggle->getExtraImage(), toggle->getNormalImage()) << "as the item was made";
   }
   // One set of images a button: the old ones left the layer.
   size_t sprites = 0;
-  for (CCObject* child : *layer->contentLayer()->getChildren()) sprites += dynamic_cast<CCSprite*>(child) ? 1 : 0;
+  for (CCObject* child : *PauseLayerTestAccess::contentLayer(*layer)->getChildren())
+    sprites += dynamic_cast<CCSprite*>(child) ? 1 : 0;
   CCAutoreleaseStack::shared()->pop();
   PauseLayer* fresh = makeLayer();
   size_t freshSprites = 0;
-  for (CCObject* child : *fresh->contentLayer()->getChildren()) freshSprites += dynamic_cast<CCSprite*>(child) ? 1 : 0;
+  for (CCObject* child : *PauseLayerTestAccess::contentLayer(*fresh)->getChildren())
+    freshSprites += dynamic_cast<CCSprite*>(child) ? 1 : 0;
   EXPECT_EQ(sprites, freshSprites);
 }
 
@@ -482,7 +489,7 @@ TEST_F(PauseLayerTest, ConvertedKeysPressTheirButtons) {
     layer->keyAction(c.code);
     layer->keyDown(c.code);
     EXPECT_EQ(sceneAnswer(), c.sceneAnswer);
-    EXPECT_EQ(layer->isDialogOpen(), c.dialog);
+    EXPECT_EQ(PauseLayerTestAccess::isDialogOpen(*layer), c.dialog);
     layer->removeFromParentCleanup(true);
   }
 }
@@ -507,7 +514,7 @@ TEST_F(PauseLayerTest, MissingSheetsStillBuildTheLayer) {
   PauseLayer* layer = makeLayer();
   EXPECT_NE(layer->button(kPausePlay), nullptr);
   layer->button(-1)->activate();
-  EXPECT_TRUE(layer->isEffectsMuted());
+  EXPECT_TRUE(PauseLayerTestAccess::isEffectsMuted(*layer));
 }
 
 }  // namespace

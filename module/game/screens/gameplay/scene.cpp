@@ -264,13 +264,22 @@ void Scene::buildBars(float& worldScale) {
   }
 }
 
-MenuItemSpriteAnimated* Scene::makeButton(const char* textKey, const char* hotKey, const char* image,
-                                          void (Scene::*action)(CCObject*), float x) {
+// A button of the HUD: its hint's text key and hot key, its frames' base
+// name, its action and its place across the HUD, in design units.
+struct Scene::HudButton {
+  const char* textKey;
+  const char* hotKey;
+  const char* image;
+  void (Scene::*action)(CCObject*);
+  float x;
+};
+
+MenuItemSpriteAnimated* Scene::makeButton(const HudButton& spec) {
   const std::string suffix = getGraphicsSuffix();
   const float s = windowSize_.height / 1536.0f;
-  CCSprite* normal = frameSpriteOrEmpty(image + suffix + ".png");
-  CCSprite* pressed = frameSpriteOrEmpty(std::string(image) + "_pressed" + suffix + ".png");
-  CCSprite* hover = frameSpriteOrEmpty(std::string(image) + "_activ" + suffix + ".png");
+  CCSprite* normal = frameSpriteOrEmpty(spec.image + suffix + ".png");
+  CCSprite* pressed = frameSpriteOrEmpty(std::string(spec.image) + "_pressed" + suffix + ".png");
+  CCSprite* hover = frameSpriteOrEmpty(std::string(spec.image) + "_activ" + suffix + ".png");
   for (CCSprite* picture : {normal, pressed, hover}) hudLayer_->addChildZ(picture, 1);
 
   // The hint bubble under the hover image, the text centred in it.
@@ -279,7 +288,7 @@ MenuItemSpriteAnimated* Scene::makeButton(const char* textKey, const char* hotKe
     bubble->setAnchorPoint(CCPoint(0.6036036f, 1.0f));
     bubble->setPosition(CCPoint(hover->getContentSize().width / 2, 0));
     hover->addChild(bubble);
-    const std::string text = Localization::instance()->getString(textKey) + hotKey;
+    const std::string text = Localization::instance()->getString(spec.textKey) + spec.hotKey;
     if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kScreenFont, 140.0f * s)) {
       label->setScaleY(0.4f);
       const float bubbleWidth = bubble->getContentSize().width;
@@ -293,8 +302,8 @@ MenuItemSpriteAnimated* Scene::makeButton(const char* textKey, const char* hotKe
       bubble->addChild(label);
     }
   }
-  MenuItemSpriteAnimated* button = MenuItemSpriteAnimated::create(normal, pressed, hover, ccMenuSel(action), this);
-  button->setPosition(CCPoint(x, 0));
+  MenuItemSpriteAnimated* button = MenuItemSpriteAnimated::create(normal, pressed, hover, ccMenuSel(spec.action), this);
+  button->setPosition(CCPoint(spec.x, 0));
   button->setAnchorPoint(CCPoint(0.5f, 0.5f));
   button->setScale(getGraphicsScale());
   button->setTouchMargin(38.0f);
@@ -302,8 +311,10 @@ MenuItemSpriteAnimated* Scene::makeButton(const char* textKey, const char* hotKe
 }
 
 void Scene::buildButtons(float s, float k) {
-  pauseButton_ = makeButton("ctrl_pause", " (Esc)", "pauseButton", &Scene::pauseButton, -206);
-  restartButton_ = makeButton("ctrl_restart", " (R)", "reloadButton", &Scene::resetUpButtontap, -468);
+  static constexpr HudButton kPause{"ctrl_pause", " (Esc)", "pauseButton", &Scene::pauseButton, -206};
+  static constexpr HudButton kRestart{"ctrl_restart", " (R)", "reloadButton", &Scene::resetUpButtontap, -468};
+  pauseButton_ = makeButton(kPause);
+  restartButton_ = makeButton(kRestart);
   buttonsMenu_ = CCMenu::create({pauseButton_, restartButton_});
   buttonsMenu_->setPosition(CCPoint(0, 0));
   buttonsMenu_->setAnchorPoint(CCPoint(0.5f, 0.5f));
@@ -379,8 +390,6 @@ void Scene::createBodies() {
   botMarker_.reset();
   if (player && main) botMarker_ = std::make_unique<BotMarker>(player, firstActiveBot(), main->node(), this);
 }
-
-void Scene::runWorld(std::unique_ptr<TrackWorld> world) { world_ = std::move(world); }
 
 void Scene::placeCoins() { distributeCoins(world_->coinTarget(), world_->coinRunners()); }
 

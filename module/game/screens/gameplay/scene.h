@@ -69,10 +69,6 @@ class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
   // One body per participant of the track, spawned at its birth point, and
   // the pursuer marker.
   void createBodies();
-  // The scene runs that world without building its screen: for tests of
-  // the parts that reach the scene. The scene deletes the world's bodies
-  // with it.
-  void runWorld(std::unique_ptr<TrackWorld> world);
 
   // ---- RunScene ----
   ModelHuman* playerBody() const override;
@@ -127,36 +123,24 @@ class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
 
   // ---- state ----
   bool isPaused() const { return paused_; }
-  bool isRestarting() const { return restarting_; }
-  bool hasInteracted() const { return interacted_; }
   int32_t frameCounter() const { return frameCounter_; }
-  int32_t overlayOpacity() const { return overlayOpacity_; }
   bool isPauseButtonVisible() const;
   TrackWorld* world() const { return world_.get(); }
   GameCamera* camera() const { return camera_.get(); }
   RunGadgetList* gadgets() const { return gadgets_.get(); }
-  BotMarker* botMarker() const { return botMarker_.get(); }
-  HelpHint* helpHint() const { return helpHint_.get(); }
   // The layer the track's layers put their nodes into (scaled to the
   // window).
   scene2d::CCLayer* worldLayer() const { return worldLayer_; }
-  scene2d::CCLayer* hudLayer() const { return hudLayer_; }
-  scene2d::CCLayer* topLayer() const { return topLayer_; }
   PauseLayer* pauseLayer() const { return pauseLayer_; }
-  SceneGadjets* gadgetLayer() const { return gadgetLayer_; }
   TrackTimer* timer() const { return timer_; }
-  scene2d::CCLayerColor* fadeOverlay() const { return fadeOverlay_; }
-  scene2d::CCMenu* debugMenu() const { return debugMenu_; }
-  scene2d::CCLabelTTF* messageLabel() const { return messageLabel_; }
-  scene2d::MenuItemSpriteAnimated* pauseButtonItem() const { return pauseButton_; }
-  scene2d::MenuItemSpriteAnimated* restartButtonItem() const { return restartButton_; }
-  layerToPoint* pointOverlay() const { return pointOverlay_; }
 
  private:
+  friend struct SceneTestAccess;
+
   void buildBars(float& worldScale);
   void buildButtons(float s, float k);
-  scene2d::MenuItemSpriteAnimated* makeButton(const char* textKey, const char* hotKey, const char* image,
-                                              void (Scene::*action)(scene2d::CCObject*), float x);
+  struct HudButton;
+  scene2d::MenuItemSpriteAnimated* makeButton(const HudButton& spec);
   void buildDebugTools();
   void placeCoins();
   // Both buttons shown or hidden, and enabled or not.

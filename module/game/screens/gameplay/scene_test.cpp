@@ -34,6 +34,7 @@
 #include "module/game/screens/gameplay/pause_layer.h"
 #include "module/game/screens/gameplay/scene_gadjets.h"
 #include "module/game/screens/menus/credits.h"
+#include "module/game/screens/test/scene_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/player/user_record.h"
@@ -137,7 +138,7 @@ class SceneTest : public ScreenTest {
   // Frames until the fade overlay is gone and no restart runs; the count.
   int fade(Scene* scene, int most = 400) {
     int n = 0;
-    while ((scene->isRestarting() || scene->overlayOpacity() > 0) && n < most) {
+    while ((SceneTestAccess::isRestarting(*scene) || SceneTestAccess::overlayOpacity(*scene) > 0) && n < most) {
       frame();
       ++n;
     }
@@ -147,7 +148,7 @@ class SceneTest : public ScreenTest {
   int framesUntilRestart(Scene* scene, int most = 400) {
     for (int n = 1; n <= most; ++n) {
       frame();
-      if (scene->isRestarting()) return n;
+      if (SceneTestAccess::isRestarting(*scene)) return n;
     }
     return -1;
   }
@@ -193,7 +194,7 @@ TEST_F(SceneTest, BuildsTheTracksBodiesCameraGadgetsAndMarker) {
             (std::vector<ModelHuman*>{scene->bodies()[1], scene->bodies()[0], scene->bodies()[1]}));
   EXPECT_NE(scene->findRunnerByName("start"), nullptr);
   EXPECT_EQ(scene->findRunnerByName("gate"), nullptr);
-  EXPECT_NE(scene->botMarker(), nullptr);
+  EXPECT_NE(SceneTestAccess::botMarker(*scene), nullptr);
   EXPECT_EQ(scene->gadgets()->names().size(), 3u);
   EXPECT_FLOAT_EQ(scene->camera()->zoom(), 0.5f);
   EXPECT_EQ(scene->bodies()[0]->parentNode(), scene->world()->mainLayer()->node());
@@ -206,20 +207,20 @@ TEST_F(SceneTest, BuildsTheTracksBodiesCameraGadgetsAndMarker) {
 TEST_F(SceneTest, TheFirstFadeInTakes51FramesAndThenTheButtonsWork) {
   window(1024, 768);
   Scene* scene = start("RUN", false);
-  EXPECT_FALSE(scene->pauseButtonItem()->isEnabled());
-  for (int i = 0; i < 3 && scene->overlayOpacity() == 255; ++i) frame();  // the timers' first frame
-  EXPECT_EQ(scene->overlayOpacity(), 250) << "from black, 5 a frame";
+  EXPECT_FALSE(SceneTestAccess::pauseButtonItem(*scene)->isEnabled());
+  for (int i = 0; i < 3 && SceneTestAccess::overlayOpacity(*scene) == 255; ++i) frame();  // the timers' first frame
+  EXPECT_EQ(SceneTestAccess::overlayOpacity(*scene), 250) << "from black, 5 a frame";
   frames(49);
-  EXPECT_EQ(scene->overlayOpacity(), 5);
-  EXPECT_TRUE(scene->fadeOverlay()->isVisible());
-  EXPECT_FALSE(scene->pauseButtonItem()->isEnabled());
+  EXPECT_EQ(SceneTestAccess::overlayOpacity(*scene), 5);
+  EXPECT_TRUE(SceneTestAccess::fadeOverlay(*scene)->isVisible());
+  EXPECT_FALSE(SceneTestAccess::pauseButtonItem(*scene)->isEnabled());
   frame();
-  EXPECT_EQ(scene->overlayOpacity(), 0) << "51 steps";
-  EXPECT_FALSE(scene->fadeOverlay()->isVisible());
-  EXPECT_TRUE(scene->pauseButtonItem()->isEnabled());
+  EXPECT_EQ(SceneTestAccess::overlayOpacity(*scene), 0) << "51 steps";
+  EXPECT_FALSE(SceneTestAccess::fadeOverlay(*scene)->isVisible());
+  EXPECT_TRUE(SceneTestAccess::pauseButtonItem(*scene)->isEnabled());
   EXPECT_TRUE(scene->isPauseButtonVisible());
   EXPECT_FALSE(scene->isPaused()) << "the loading counts as having done something";
-  EXPECT_FALSE(scene->hasInteracted()) << "cleared for the run";
+  EXPECT_FALSE(SceneTestAccess::hasInteracted(*scene)) << "cleared for the run";
 }
 
 TEST_F(SceneTest, BarsFillWhatTheWindowHasBeyond4To3And16To9) {
@@ -254,7 +255,7 @@ TEST_F(SceneTest, BarsFillWhatTheWindowHasBeyond4To3And16To9) {
       EXPECT_EQ(found[1]->getPosition(), CCPoint(0, float(c.h))) << "top and bottom bars";
     }
     EXPECT_FLOAT_EQ(scene->worldLayer()->getScale(), c.worldScale);
-    EXPECT_FLOAT_EQ(scene->hudLayer()->getScale(), c.h / 1536.0f);
+    EXPECT_FLOAT_EQ(SceneTestAccess::hudLayer(*scene)->getScale(), c.h / 1536.0f);
     screen->removeAllChildrenCleanup(true);
     screen->release();
   }
@@ -269,7 +270,7 @@ TEST_F(SceneTest, DebugItemsStandTwiceAsFarApartAbove2000Points) {
     CCScene* screen = Scene::create();
     screen->retain();
     auto* scene = dynamic_cast<Scene*>(screen->getChildByTag(101));
-    CCArray* items = scene->debugMenu()->getChildren();
+    CCArray* items = SceneTestAccess::debugMenu(*scene)->getChildren();
     ASSERT_NE(items, nullptr);
     ASSERT_EQ(items->count(), 6u);
     const float d[] = {20, 80, 140, 200, 260, 320};
@@ -278,7 +279,7 @@ TEST_F(SceneTest, DebugItemsStandTwiceAsFarApartAbove2000Points) {
       EXPECT_FLOAT_EQ(item->getPositionY(), h - m * d[i]);
       EXPECT_FLOAT_EQ(item->getScale(), 0.6f * m);
     }
-    EXPECT_FALSE(scene->debugMenu()->isVisible()) << "only with the console's diagnostics";
+    EXPECT_FALSE(SceneTestAccess::debugMenu(*scene)->isVisible()) << "only with the console's diagnostics";
     screen->removeAllChildrenCleanup(true);
     screen->release();
   }
@@ -361,11 +362,11 @@ TEST_F(SceneTest, TheKeyTableTurnsHostCodesIntoDirectionsAndButtons) {
     SCOPED_TRACE(c.code);
     scene->playerBody()->keyInput().clear();
     frame();
-    ASSERT_FALSE(scene->hasInteracted());
+    ASSERT_FALSE(SceneTestAccess::hasInteracted(*scene));
     scene->keyDown(c.code);
     EXPECT_EQ(heldKeys(scene), c.held);
-    EXPECT_EQ(scene->hasInteracted(), c.interacted);
-    EXPECT_FALSE(scene->isRestarting());
+    EXPECT_EQ(SceneTestAccess::hasInteracted(*scene), c.interacted);
+    EXPECT_FALSE(SceneTestAccess::isRestarting(*scene));
     // Cleared the way a fade-in ends.
     scene->resetUpButtontap(nullptr);
     fade(scene);
@@ -378,16 +379,16 @@ TEST_F(SceneTest, HostKeysReachTheSceneWhileItIsShown) {
   key(11);
   EXPECT_EQ(heldKeys(scene), std::vector<int32_t>{2});
   key(40);
-  EXPECT_TRUE(scene->isRestarting()) << "R presses the visible restart button";
+  EXPECT_TRUE(SceneTestAccess::isRestarting(*scene)) << "R presses the visible restart button";
 }
 
 TEST_F(SceneTest, RDoesNothingWhileTheRestartButtonIsHidden) {
   window(1024, 768);
   Scene* scene = start();
   scene->scheduleVictory(5.0f);
-  EXPECT_FALSE(scene->restartButtonItem()->isVisible());
+  EXPECT_FALSE(SceneTestAccess::restartButtonItem(*scene)->isVisible());
   scene->keyDown(40);
-  EXPECT_FALSE(scene->isRestarting());
+  EXPECT_FALSE(SceneTestAccess::isRestarting(*scene));
   scene->keyAction(97);
   EXPECT_FALSE(scene->isPaused()) << "the hidden pause button neither";
 }
@@ -400,7 +401,7 @@ TEST_F(SceneTest, EscapePausesARunningRunAndDoesNothingWhilePaused) {
   EXPECT_TRUE(scene->isPaused());
   EXPECT_TRUE(scene->pauseLayer()->isVisible());
   EXPECT_FALSE(scene->isPauseButtonVisible());
-  EXPECT_FALSE(scene->gadgetLayer()->isVisible());
+  EXPECT_FALSE(SceneTestAccess::gadgetLayer(*scene)->isVisible());
   EXPECT_EQ(clicks(), before + 1) << "the click of a key press";
   scene->keyBackClicked();
   EXPECT_TRUE(scene->isPaused()) << "the pause layer handles its own keys";
@@ -418,8 +419,8 @@ TEST_F(SceneTest, AKeyWaitsForAHelpPromptThatItDoesNotAnswer) {
   TriggerRunnerHelp::helpShown = true;
   TriggerRunnerHelp::currentHelp = nullptr;  // no trigger: the answer is refused
   GameSettings::instance()->relayHelpShown(event);
-  ASSERT_NE(scene->helpHint(), nullptr);
-  EXPECT_EQ(scene->helpHint()->container()->getParent(), scene->hudLayer());
+  ASSERT_NE(SceneTestAccess::helpHint(*scene), nullptr);
+  EXPECT_EQ(SceneTestAccess::helpHint(*scene)->container()->getParent(), SceneTestAccess::hudLayer(*scene));
   EXPECT_FALSE(scene->isPauseButtonVisible());
   scene->keyDown(10);
   EXPECT_TRUE(heldKeys(scene).empty()) << "held back by the prompt";
@@ -434,14 +435,14 @@ TEST_F(SceneTest, ClosingTheHelpPromptBringsTheButtonsAndNormalTimeBack) {
   GameSettings::instance()->setTimeFactor(true);
   scene->setPaused(true);
   GameSettings::instance()->relayHelpShown(new HelpEvent{"help_jump", 1});
-  HelpHint* hint = scene->helpHint();
+  HelpHint* hint = SceneTestAccess::helpHint(*scene);
   ASSERT_NE(hint, nullptr);
   GameSettings::instance()->relayHelpClosed(nullptr);
-  EXPECT_NE(scene->helpHint(), nullptr) << "no prompt of a trigger is waiting";
+  EXPECT_NE(SceneTestAccess::helpHint(*scene), nullptr) << "no prompt of a trigger is waiting";
   TriggerRunnerHelp::helpShown = true;
   TriggerRunnerHelp::currentHelp = reinterpret_cast<TriggerRunnerHelp*>(1);
   GameSettings::instance()->relayHelpClosed(nullptr);
-  EXPECT_EQ(scene->helpHint(), nullptr);
+  EXPECT_EQ(SceneTestAccess::helpHint(*scene), nullptr);
   EXPECT_FALSE(TriggerRunnerHelp::helpShown);
   EXPECT_EQ(TriggerRunnerHelp::currentHelp, nullptr);
   EXPECT_FALSE(scene->isPaused());
@@ -453,30 +454,30 @@ TEST_F(SceneTest, TrickTextsShowTheNameAndScoreOrTheLockAndGo) {
   window(1024, 768);
   Scene* scene = start();
   GameSettings::instance()->relayTrickShown(new TrickEvent{nullptr, false, 12.5, "flip", true});
-  auto* text = dynamic_cast<CCLabelTTF*>(scene->topLayer()->getChildByTag(888));
+  auto* text = dynamic_cast<CCLabelTTF*>(SceneTestAccess::topLayer(*scene)->getChildByTag(888));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::string(text->getString()), "flip\n+12.5");
   EXPECT_EQ(text->getColor().b, 255);
   GameSettings::instance()->relayTrickHidden(nullptr);
-  EXPECT_EQ(scene->topLayer()->getChildByTag(888), nullptr);
+  EXPECT_EQ(SceneTestAccess::topLayer(*scene)->getChildByTag(888), nullptr);
 
   GameSettings::instance()->relayTrickShown(new TrickEvent{nullptr, true, 100, "flip", false});
-  text = dynamic_cast<CCLabelTTF*>(scene->topLayer()->getChildByTag(888));
+  text = dynamic_cast<CCLabelTTF*>(SceneTestAccess::topLayer(*scene)->getChildByTag(888));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->getColor().b, 153) << "locked";
   frames(120);
-  EXPECT_EQ(scene->topLayer()->getChildByTag(888), nullptr) << "gone after 1.7 s";
+  EXPECT_EQ(SceneTestAccess::topLayer(*scene)->getChildByTag(888), nullptr) << "gone after 1.7 s";
 }
 
 TEST_F(SceneTest, AMessageShowsForOneAndAHalfSeconds) {
   window(1024, 768);
   Scene* scene = start();
   scene->showMessage("ACTION: Trigger LOST");
-  EXPECT_EQ(std::string(scene->messageLabel()->getString()), "ACTION: Trigger LOST");
+  EXPECT_EQ(std::string(SceneTestAccess::messageLabel(*scene)->getString()), "ACTION: Trigger LOST");
   frames(80);
-  EXPECT_EQ(std::string(scene->messageLabel()->getString()), "ACTION: Trigger LOST");
+  EXPECT_EQ(std::string(SceneTestAccess::messageLabel(*scene)->getString()), "ACTION: Trigger LOST");
   frames(20);
-  EXPECT_EQ(std::string(scene->messageLabel()->getString()), "");
+  EXPECT_EQ(std::string(SceneTestAccess::messageLabel(*scene)->getString()), "");
 }
 
 // ---- run ends ----
@@ -544,8 +545,8 @@ class SceneRestartTest : public SceneTest {
     std::vector<CCNode*> markers;
     for (CCObject* child : *scene->getChildren())
       if (auto* node = static_cast<CCNode*>(child); node->getZOrder() == 100) markers.push_back(node);
-    ASSERT_NE(scene->botMarker(), nullptr);
-    EXPECT_EQ(markers, std::vector<CCNode*>{scene->botMarker()->sprite()}) << "one marker icon";
+    ASSERT_NE(SceneTestAccess::botMarker(*scene), nullptr);
+    EXPECT_EQ(markers, std::vector<CCNode*>{SceneTestAccess::botMarker(*scene)->sprite()}) << "one marker icon";
 
     CCNode* play = scene->world()->mainLayer()->node();
     std::vector<CCNode*> flashes;
@@ -601,7 +602,7 @@ TEST_F(SceneTest, ARunEndDuringTheRestartFadeIsIgnored) {
   scene->scheduleVictory(0.0f);
   EXPECT_GT(fade(scene), 100);
   frames(10);
-  EXPECT_FALSE(scene->isRestarting()) << "no second restart";
+  EXPECT_FALSE(SceneTestAccess::isRestarting(*scene)) << "no second restart";
   EXPECT_EQ(nextScreen(), scene->getParent()) << "no victory";
 }
 
@@ -664,10 +665,10 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   record->addShopItem("GADGET_FORCEBLASTER", "GADGETS", true);
   record->setGadgets({{"GADGET_FORCEBLASTER", 0}});
   Scene* scene = start();
-  MenuItemSpriteAnimated* button = scene->gadgetLayer()->forceBlasterButton();
+  MenuItemSpriteAnimated* button = SceneTestAccess::gadgetLayer(*scene)->forceBlasterButton();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->getPosition(), CCPoint(120, 120)) << "slot 0";
-  auto* count = dynamic_cast<CCLabelTTF*>(scene->gadgetLayer()->container()->getChildByTag(1010101));
+  auto* count = dynamic_cast<CCLabelTTF*>(SceneTestAccess::gadgetLayer(*scene)->container()->getChildByTag(1010101));
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(std::string(count->getString()), "1 ");
 
@@ -686,13 +687,13 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   record->addShopItem("GADGET_FORCEBLASTER", "GADGETS", true);
   record->setGadgets({{"GADGET_FORCEBLASTER", 1}});
   scene->resetUpButtontap(nullptr);
-  CCArray* children = scene->gadgetLayer()->container()->getChildren();
+  CCArray* children = SceneTestAccess::gadgetLayer(*scene)->container()->getChildren();
   ASSERT_NE(children, nullptr);
   int menus = 0;
   for (CCObject* child : *children) menus += dynamic_cast<CCMenu*>(child) != nullptr;
   EXPECT_EQ(menus, 1);
-  ASSERT_NE(scene->gadgetLayer()->forceBlasterButton(), nullptr);
-  EXPECT_EQ(scene->gadgetLayer()->forceBlasterButton()->getPosition(), CCPoint(120, 360)) << "slot 1";
+  ASSERT_NE(SceneTestAccess::gadgetLayer(*scene)->forceBlasterButton(), nullptr);
+  EXPECT_EQ(SceneTestAccess::gadgetLayer(*scene)->forceBlasterButton()->getPosition(), CCPoint(120, 360)) << "slot 1";
 }
 
 // ---- debug tools ----
@@ -711,11 +712,11 @@ TEST_F(SceneTest, DebugToolsStepSlowKillAndDrawTheOverlay) {
   scene->toggleSlowMode(nullptr);
   EXPECT_EQ(GameSettings::instance()->timeFactor, 1.0f);
   scene->toggleOverlayItem(nullptr);
-  ASSERT_NE(scene->pointOverlay(), nullptr);
-  EXPECT_EQ(scene->pointOverlay()->getParent(), scene->world()->mainLayer()->node());
+  ASSERT_NE(SceneTestAccess::pointOverlay(*scene), nullptr);
+  EXPECT_EQ(SceneTestAccess::pointOverlay(*scene)->getParent(), scene->world()->mainLayer()->node());
   frames(2);  // drawn
   scene->toggleOverlayItem(nullptr);
-  EXPECT_EQ(scene->pointOverlay(), nullptr);
+  EXPECT_EQ(SceneTestAccess::pointOverlay(*scene), nullptr);
   scene->toggleWhereBot(nullptr);
   EXPECT_TRUE(scene->isPaused()) << "looking at the bot";
   scene->toggleWhereBot(nullptr);
@@ -742,7 +743,7 @@ TEST_F(SceneTest, BrokenOrIncompleteTracksBuildAndRunEmpty) {
     SCOPED_TRACE(c.track);
     Scene* scene = start(c.track);
     EXPECT_EQ(scene->bodies().size(), c.bodies);
-    EXPECT_EQ(scene->botMarker() != nullptr, c.marker);
+    EXPECT_EQ(SceneTestAccess::botMarker(*scene) != nullptr, c.marker);
     EXPECT_EQ(scene->playerBody(), nullptr);
     frames(30);
     scene->keyDown(11);  // dropped

@@ -15,6 +15,7 @@
 #include "module/game/screens/test/credits_access.h"
 #include "module/game/screens/test/end_game_scene_access.h"
 #include "module/game/screens/test/node_search.h"
+#include "module/game/screens/test/run_container_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/widgets/run_container.h"
 #include "module/game/services/achievements/achievements.h"
@@ -61,10 +62,12 @@ class CreditsTest : public ScreenTest {
   }
   // Lets the roll reach its end and start again.
   void wrap(RunContainer* roll) {
-    roll->textNode()->setPositionY(roll->wrapY() - 1);
+    RunContainerTestAccess::textNode(*roll)->setPositionY(RunContainerTestAccess::wrapY(*roll) - 1);
     frames(3);
   }
-  static std::vector<CCLabelTTF*> labels(RunContainer* roll) { return screenkit::all<CCLabelTTF>(roll->textNode()); }
+  static std::vector<CCLabelTTF*> labels(RunContainer* roll) {
+    return screenkit::all<CCLabelTTF>(RunContainerTestAccess::textNode(*roll));
+  }
 };
 
 TEST_F(CreditsTest, TheFileGivesTheCaptionAndTheEntriesInOrder) {
@@ -87,7 +90,7 @@ TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
   EXPECT_EQ(CreditsTestAccess::fileName(*credits), "credits_eng.xml");
   RunContainer* roll = CreditsTestAccess::roll(*credits);
   // Headline: 1 + 2; titled: 1 + 2; strings: 1 + 2.
-  EXPECT_EQ(roll->rows(), 9);
+  EXPECT_EQ(RunContainerTestAccess::rows(*roll), 9);
   const float w = 1024, h = 768;
   auto rowY = [&](int row) { return h / 2 + (-38.0f * float(row) - 880); };
   struct Expected {
@@ -107,7 +110,7 @@ TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
       {"to all", 35, {248, 248, 198}, {0.5f, 1}, w / 2, 8},
   };
   for (const Expected& e : expected) {
-    CCLabelTTF* label = screenkit::labelWith(roll->textNode(), e.text);
+    CCLabelTTF* label = screenkit::labelWith(RunContainerTestAccess::textNode(*roll), e.text);
     ASSERT_NE(label, nullptr) << e.text;
     EXPECT_EQ(label->getFontSize(), e.size) << e.text;
     EXPECT_EQ(label->getColor().r, e.colour.r) << e.text;
@@ -116,24 +119,25 @@ TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
     EXPECT_EQ(label->getPosition().x, e.x) << e.text;
     EXPECT_EQ(label->getPosition().y, rowY(e.row)) << e.text;
   }
-  CCLabelTTF* caption = roll->captionLabel();
+  CCLabelTTF* caption = RunContainerTestAccess::captionLabel(*roll);
   ASSERT_NE(caption, nullptr);
   EXPECT_STREQ(caption->getString(), "Credits");
   EXPECT_EQ(caption->getFontSize(), 100);
-  EXPECT_FALSE(screenkit::labelWith(roll->textNode(), "skipped"));
-  EXPECT_FLOAT_EQ(roll->textNode()->getScale(), 768.0f / 1536);
+  EXPECT_FALSE(screenkit::labelWith(RunContainerTestAccess::textNode(*roll), "skipped"));
+  EXPECT_FLOAT_EQ(RunContainerTestAccess::textNode(*roll)->getScale(), 768.0f / 1536);
 }
 
 TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {
   Credits* credits = open();
   RunContainer* roll = CreditsTestAccess::roll(*credits);
-  const int before = roll->rows();
+  const int before = RunContainerTestAccess::rows(*roll);
   roll->addEntry("Short", {"a"});
-  EXPECT_EQ(roll->rows(), before + 2);
+  EXPECT_EQ(RunContainerTestAccess::rows(*roll), before + 2);
   const std::string wide(60, 'W');  // far wider than 900 at size 47
   roll->addEntry(wide, {"a"});
-  EXPECT_GE(roll->rows(), before + 2 + 3) << "one row before, one line, and at least one wrapped row";
-  CCLabelTTF* title = screenkit::labelWith(roll->textNode(), wide + " ");
+  EXPECT_GE(RunContainerTestAccess::rows(*roll), before + 2 + 3)
+      << "one row before, one line, and at least one wrapped row";
+  CCLabelTTF* title = screenkit::labelWith(RunContainerTestAccess::textNode(*roll), wide + " ");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(CCLabelTTFTestAccess::getDimensions(*title).width, 900);
 }
@@ -141,10 +145,10 @@ TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {
 TEST_F(CreditsTest, AWholeRollWatchedUntouchedEarnsHypnoticOnce) {
   RunContainer* roll = CreditsTestAccess::roll(*open());
   frames(30);
-  EXPECT_GT(roll->textNode()->getPositionY(), 20) << "it scrolls up at 50 a second";
+  EXPECT_GT(RunContainerTestAccess::textNode(*roll)->getPositionY(), 20) << "it scrolls up at 50 a second";
   EXPECT_EQ(hypnotic(), 0);
   wrap(roll);
-  EXPECT_LT(roll->textNode()->getPositionY(), 10) << "from the bottom again";
+  EXPECT_LT(RunContainerTestAccess::textNode(*roll)->getPositionY(), 10) << "from the bottom again";
   EXPECT_EQ(hypnotic(), 1);
   wrap(roll);
   EXPECT_EQ(hypnotic(), 1) << "reported once";
@@ -164,37 +168,38 @@ TEST_F(CreditsTest, AWheelStepOrADragBeforeTheWrapKeepsHypnoticAwayUntilReopened
 TEST_F(CreditsTest, TheWheelMovesFortyWithinItsLimits) {
   RunContainer* roll = CreditsTestAccess::roll(*open());
   roll->stopScrolling();
-  roll->textNode()->setPositionY(100);
+  RunContainerTestAccess::textNode(*roll)->setPositionY(100);
   click(500, 400, 3);
-  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), 140);
+  EXPECT_FLOAT_EQ(RunContainerTestAccess::textNode(*roll)->getPositionY(), 140);
   click(500, 400, 4);
   click(500, 400, 4);
-  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), 60);
-  roll->textNode()->setPositionY(20);
+  EXPECT_FLOAT_EQ(RunContainerTestAccess::textNode(*roll)->getPositionY(), 60);
+  RunContainerTestAccess::textNode(*roll)->setPositionY(20);
   click(500, 400, 4);
-  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), 0) << "not below 0";
-  roll->textNode()->setPositionY(roll->limitY() + 5);
+  EXPECT_FLOAT_EQ(RunContainerTestAccess::textNode(*roll)->getPositionY(), 0) << "not below 0";
+  RunContainerTestAccess::textNode(*roll)->setPositionY(RunContainerTestAccess::limitY(*roll) + 5);
   click(500, 400, 3);
-  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), roll->limitY()) << "past the limit: the limit";
+  EXPECT_FLOAT_EQ(RunContainerTestAccess::textNode(*roll)->getPositionY(), RunContainerTestAccess::limitY(*roll))
+      << "past the limit: the limit";
 }
 
 TEST_F(CreditsTest, ADragMovesTheRollWithTheMouseAndScrollingGoesOnAfterIt) {
   RunContainer* roll = CreditsTestAccess::roll(*open());
-  roll->textNode()->setPositionY(100);
+  RunContainerTestAccess::textNode(*roll)->setPositionY(100);
   app().button(0, 1, 500, 400);
   frame();
-  const float held = roll->textNode()->getPositionY();
+  const float held = RunContainerTestAccess::textNode(*roll)->getPositionY();
   frames(10);
-  EXPECT_FLOAT_EQ(roll->textNode()->getPositionY(), held) << "held while pressed";
+  EXPECT_FLOAT_EQ(RunContainerTestAccess::textNode(*roll)->getPositionY(), held) << "held while pressed";
   app().motion(500, 370);  // 30 up on screen
   frame();
-  EXPECT_NEAR(roll->textNode()->getPositionY(), held + 30, 0.5f);
+  EXPECT_NEAR(RunContainerTestAccess::textNode(*roll)->getPositionY(), held + 30, 0.5f);
   app().button(0, 0, 500, 370);
   frame();
   const std::vector<std::string> lines = gameLogLines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Scal = ", 0) == 0; }));
   frames(30);
-  EXPECT_GT(roll->textNode()->getPositionY(), held + 40) << "scrolling again";
+  EXPECT_GT(RunContainerTestAccess::textNode(*roll)->getPositionY(), held + 40) << "scrolling again";
 }
 
 TEST_F(CreditsTest, LeavingGoesToTheRunsScreenWhenItsCompletedByteIsSet) {
@@ -226,7 +231,7 @@ TEST_F(CreditsTest, WithoutItsFileTheRollIsEmpty) {
   host().files.erase("credits_eng.xml");
   Credits* credits = open();
   ASSERT_NE(credits, nullptr);
-  EXPECT_EQ(CreditsTestAccess::roll(*credits)->rows(), 0);
+  EXPECT_EQ(RunContainerTestAccess::rows(*CreditsTestAccess::roll(*credits)), 0);
   EXPECT_EQ(labels(CreditsTestAccess::roll(*credits)).size(), 1u) << "only the caption";
   wrap(CreditsTestAccess::roll(*credits));
   EXPECT_EQ(hypnotic(), 1);

@@ -22,6 +22,7 @@
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/end_game_fixture.h"
 #include "module/game/screens/test/end_game_scene_access.h"
+#include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
@@ -120,7 +121,7 @@ TEST_F(EndGameTest, StarsRatingRewardsAndShowRatingFollowWhatTheRunAddsToTheReco
     EXPECT_EQ(rewardLabels(screen), c.labels);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(lit(screen, i), i < c.run) << "star " << i;
     EXPECT_EQ(user().getCoins() - coins, c.coins) << "credited once";
-    EXPECT_EQ(InfoPlate::lastShownCoins(), user().getCoins());
+    EXPECT_EQ(InfoPlateTestAccess::lastShownCoins(), user().getCoins());
   }
 }
 

@@ -34,6 +34,7 @@
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/menus/shop_basket.h"
 #include "module/game/screens/test/gadjet_slots_access.h"
+#include "module/game/screens/test/horizontal_scroller_access.h"
 #include "module/game/screens/test/shop_basket_access.h"
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/services/catalogue/game_catalogue.h"
@@ -242,7 +243,7 @@ TEST_F(GadjetSlotsTest, InTheShopATapHighlightsTheSlotAndScrollsToItsGadget) {
   EXPECT_TRUE(GadjetSlotsTestAccess::hasSelection(*panel));
   EXPECT_EQ(GadjetSlotsTestAccess::selectedIndex(*panel), 0);
   EXPECT_TRUE(buttonShows(panel, kIcon2));
-  EXPECT_EQ(scroller->requestedPage(), 1) << "the blaster's page";
+  EXPECT_EQ(HorizontalScrollerTestAccess::requestedPage(*scroller), 1) << "the blaster's page";
   EXPECT_EQ(CCDirectorTestAccess::getSceneCount(*CCDirector::shared()), 0u) << "no basket was opened";
   // Disabled, the button does nothing.
   panel->setSlotButtonsEnabled(false);

@@ -14,7 +14,9 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/menus/credits.h"
 #include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/test/clipped_layer_access.h"
 #include "module/game/screens/test/credits_access.h"
+#include "module/game/screens/test/drop_down_access.h"
 #include "module/game/screens/test/option_dialog_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_screens_kit.h"
@@ -130,7 +132,7 @@ class OptionsTest : public ScreenTest {
     click(gl.x, gl.y, button);
   }
   void chooseRow(DropDown* dropDown, size_t row) {
-    dropDown->onItemChosen(dropDown->itemButtons().at(row));
+    dropDown->onItemChosen(DropDownTestAccess::itemButtons(*dropDown).at(row));
   }
 };
 
@@ -285,7 +287,7 @@ TEST_F(OptionsTest, ChoosingALanguageStoresItAndRelabelsTheScreen) {
   EXPECT_EQ(Localization::instance()->getType(), 0);
   EXPECT_EQ(UserRecord::current()->getLanguage(), 0);
   EXPECT_EQ(OptionDialogTestAccess::musicCaption(*s)->getString(), std::string("Музыка "));
-  EXPECT_EQ(s->languageDropDown()->headerLabel()->getString(), std::string("Русский"));
+  EXPECT_EQ(DropDownTestAccess::headerLabel(*s->languageDropDown())->getString(), std::string("Русский"));
   EXPECT_FALSE(s->languageDropDown()->isOpen());
   const int clicksBefore = clicks();
   s->onLanguageChosen(s->languageDropDown(), 8);
@@ -298,10 +300,10 @@ TEST_F(OptionsTest, TheResolutionListOffersModesFromSixHundredFortyAndSelectsThe
   FakeWindow::install();
   OptionDialog* s = start();
   DropDown* list = s->resolutionDropDown();
-  ASSERT_EQ(list->itemButtons().size(), 2u);
-  EXPECT_EQ(list->itemLabels()[0]->getString(), std::string("640x480"));
-  EXPECT_EQ(list->selected(), 1);
-  EXPECT_EQ(list->headerLabel()->getString(), std::string("1024x768"));
+  ASSERT_EQ(DropDownTestAccess::itemButtons(*list).size(), 2u);
+  EXPECT_EQ(DropDownTestAccess::itemLabels(*list)[0]->getString(), std::string("640x480"));
+  EXPECT_EQ(DropDownTestAccess::selected(*list), 1);
+  EXPECT_EQ(DropDownTestAccess::headerLabel(*list)->getString(), std::string("1024x768"));
 
   const uint64_t before = PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance());
   chooseRow(list, 0);
@@ -314,9 +316,9 @@ TEST_F(OptionsTest, TheResolutionListOffersModesFromSixHundredFortyAndSelectsThe
 TEST_F(OptionsTest, WithoutTheWindowExtensionTheResolutionListIsEmpty) {
   OptionDialog* s = start();
   DropDown* list = s->resolutionDropDown();
-  EXPECT_TRUE(list->itemButtons().empty());
-  EXPECT_EQ(list->headerLabel()->getString(), std::string(""));
-  EXPECT_EQ(list->slider(), nullptr);
+  EXPECT_TRUE(DropDownTestAccess::itemButtons(*list).empty());
+  EXPECT_EQ(DropDownTestAccess::headerLabel(*list)->getString(), std::string(""));
+  EXPECT_EQ(DropDownTestAccess::slider(*list), nullptr);
   list->toggle(nullptr);
   EXPECT_TRUE(list->isOpen());
 }
@@ -324,7 +326,7 @@ TEST_F(OptionsTest, WithoutTheWindowExtensionTheResolutionListIsEmpty) {
 TEST_F(OptionsTest, ModesAllNarrowerThanSixHundredFortyGiveAnEmptyList) {
   FakeWindow::modes() = {{320, 240, 32, 60, 0}, {512, 384, 32, 60, 0}};
   FakeWindow::install();
-  EXPECT_TRUE(start()->resolutionDropDown()->itemButtons().empty());
+  EXPECT_TRUE(DropDownTestAccess::itemButtons(*start()->resolutionDropDown()).empty());
 }
 
 // ---- the drop-down ----
@@ -338,44 +340,47 @@ TEST_F(OptionsTest, OpeningTheResolutionListClosesTheLanguageListAndLocksItsHead
   language->toggle(nullptr);
   EXPECT_TRUE(language->isOpen());
   EXPECT_FALSE(s->creditsButton()->isEnabled());
-  EXPECT_TRUE(language->arrowUp()->isVisible());
+  EXPECT_TRUE(DropDownTestAccess::arrowUp(*language)->isVisible());
   resolution->toggle(nullptr);
   EXPECT_FALSE(language->isOpen());
-  EXPECT_FALSE(language->listLayer()->isVisible());
-  EXPECT_FALSE(language->headerButton()->isEnabled());
+  EXPECT_FALSE(DropDownTestAccess::listLayer(*language)->isVisible());
+  EXPECT_FALSE(DropDownTestAccess::headerButton(*language)->isEnabled());
   EXPECT_TRUE(resolution->isOpen());
   EXPECT_FALSE(s->creditsButton()->isEnabled());
   resolution->toggle(nullptr);
-  EXPECT_TRUE(language->headerButton()->isEnabled());
+  EXPECT_TRUE(DropDownTestAccess::headerButton(*language)->isEnabled());
   EXPECT_TRUE(s->creditsButton()->isEnabled());
-  EXPECT_TRUE(language->arrowDown()->isVisible());
+  EXPECT_TRUE(DropDownTestAccess::arrowDown(*language)->isVisible());
 }
 
 TEST_F(OptionsTest, ChoosingTheSelectedRowStillTellsTheOwnerAndCloses) {
   OptionDialog* s = start();
   DropDown* language = s->languageDropDown();
-  const int selected = language->selected();
+  const int selected = DropDownTestAccess::selected(*language);
   language->toggle(nullptr);
   const int clicksBefore = clicks();
   chooseRow(language, size_t(selected));
   EXPECT_EQ(clicks() - clicksBefore, 1) << "the owner's handler ran";
   EXPECT_FALSE(language->isOpen());
-  EXPECT_EQ(language->selected(), selected);
+  EXPECT_EQ(DropDownTestAccess::selected(*language), selected);
 }
 
 TEST_F(OptionsTest, RowsThatAllFitHaveNoSliderAndSitOneRowApart) {
   FakeWindow::modes() = {{800, 600, 32, 60, 0}, {1024, 768, 32, 60, 0}};
   FakeWindow::install();
   DropDown* list = start()->resolutionDropDown();
-  EXPECT_EQ(list->slider(), nullptr);
-  ASSERT_EQ(list->itemButtons().size(), 2u);
+  EXPECT_EQ(DropDownTestAccess::slider(*list), nullptr);
+  ASSERT_EQ(DropDownTestAccess::itemButtons(*list).size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_FLOAT_EQ(list->itemButtons()[i]->getPositionY(), -float(screenkit::kRowHeight) * float(i + 1));
-    EXPECT_FLOAT_EQ(list->itemLabels()[i]->getPositionY(), -float(screenkit::kRowHeight) * float(i + 1));
+    EXPECT_FLOAT_EQ(DropDownTestAccess::itemButtons(*list)[i]->getPositionY(),
+                    -float(screenkit::kRowHeight) * float(i + 1));
+    EXPECT_FLOAT_EQ(DropDownTestAccess::itemLabels(*list)[i]->getPositionY(),
+                    -float(screenkit::kRowHeight) * float(i + 1));
   }
   list->toggle(nullptr);
   tapIn(list, CCPoint(0, -300), 3);
-  EXPECT_FLOAT_EQ(list->itemButtons()[0]->getPositionY(), -float(screenkit::kRowHeight)) << "the wheel does nothing";
+  EXPECT_FLOAT_EQ(DropDownTestAccess::itemButtons(*list)[0]->getPositionY(), -float(screenkit::kRowHeight))
+      << "the wheel does nothing";
 }
 
 // The boxes worked by hand: k = h / 1536, A = k y + h/2, rows =
@@ -397,18 +402,18 @@ TEST_F(OptionsTest, TheListsClipToBoxesWorkedOutByHand) {
     OptionDialog* s = start(c.w, c.h);
     DropDown* language = s->languageDropDown();
     DropDown* resolution = s->resolutionDropDown();
-    EXPECT_EQ(language->rowCount(), c.rowsLanguage);
-    EXPECT_EQ(resolution->rowCount(), c.rowsResolution);
-    const ClippedLayer* box = language->clippedLayer();
-    EXPECT_EQ(box->rectX(), c.x);
-    EXPECT_EQ(box->rectY(), c.yLanguage);
-    EXPECT_EQ(box->rectWidth(), c.width);
-    EXPECT_EQ(box->rectHeight(), c.heightLanguage);
-    box = resolution->clippedLayer();
-    EXPECT_EQ(box->rectX(), c.x);
-    EXPECT_EQ(box->rectY(), c.yResolution);
-    EXPECT_EQ(box->rectHeight(), c.heightResolution);
-    EXPECT_NE(language->slider(), nullptr) << "eight rows of 160 overfill the box";
+    EXPECT_EQ(DropDownTestAccess::rowCount(*language), c.rowsLanguage);
+    EXPECT_EQ(DropDownTestAccess::rowCount(*resolution), c.rowsResolution);
+    const ClippedLayer* box = DropDownTestAccess::clippedLayer(*language);
+    EXPECT_EQ(ClippedLayerTestAccess::rectX(*box), c.x);
+    EXPECT_EQ(ClippedLayerTestAccess::rectY(*box), c.yLanguage);
+    EXPECT_EQ(ClippedLayerTestAccess::rectWidth(*box), c.width);
+    EXPECT_EQ(ClippedLayerTestAccess::rectHeight(*box), c.heightLanguage);
+    box = DropDownTestAccess::clippedLayer(*resolution);
+    EXPECT_EQ(ClippedLayerTestAccess::rectX(*box), c.x);
+    EXPECT_EQ(ClippedLayerTestAccess::rectY(*box), c.yResolution);
+    EXPECT_EQ(ClippedLayerTestAccess::rectHeight(*box), c.heightResolution);
+    EXPECT_NE(DropDownTestAccess::slider(*language), nullptr) << "eight rows of 160 overfill the box";
     TearDown();
     SetUp();
   }
@@ -418,33 +423,33 @@ TEST_F(OptionsTest, TheWheelMovesTheSliderByTwentyAndStopsAtEitherEnd) {
   OptionDialog* s = start();
   DropDown* language = s->languageDropDown();
   language->toggle(nullptr);
-  ASSERT_NE(language->slider(), nullptr);
+  ASSERT_NE(DropDownTestAccess::slider(*language), nullptr);
   const float top = language->sliderTopLimit(), bottom = language->sliderBottomLimit();
   // -h/2 = -80; bottom = 20 - 400/0.5 + 80 - 80 + 10 = -770.
   EXPECT_FLOAT_EQ(top, -80);
   EXPECT_FLOAT_EQ(bottom, -770);
   const CCPoint inside(0, -200);
   tapIn(language, inside, 4);
-  EXPECT_FLOAT_EQ(language->slider()->getPositionY(), -90);
-  EXPECT_FLOAT_EQ(language->sliderTop(), -90);
-  const float firstRow = language->itemButtons()[0]->getPositionY();
+  EXPECT_FLOAT_EQ(DropDownTestAccess::slider(*language)->getPositionY(), -90);
+  EXPECT_FLOAT_EQ(DropDownTestAccess::sliderTop(*language), -90);
+  const float firstRow = DropDownTestAccess::itemButtons(*language)[0]->getPositionY();
   EXPECT_GT(firstRow, -float(screenkit::kRowHeight)) << "the rows moved up with the slider";
   tapIn(language, inside, 3);
   tapIn(language, inside, 3);
-  EXPECT_FLOAT_EQ(language->slider()->getPositionY(), top);
+  EXPECT_FLOAT_EQ(DropDownTestAccess::slider(*language)->getPositionY(), top);
   for (int i = 0; i < 50; ++i) tapIn(language, inside, 4);
-  EXPECT_FLOAT_EQ(language->slider()->getPositionY(), bottom);
-  EXPECT_FLOAT_EQ(language->sliderTop(), bottom);
+  EXPECT_FLOAT_EQ(DropDownTestAccess::slider(*language)->getPositionY(), bottom);
+  EXPECT_FLOAT_EQ(DropDownTestAccess::sliderTop(*language), bottom);
   // At the bottom the last rows are in the band and enabled, the first are not.
-  EXPECT_FALSE(language->itemButtons().front()->isEnabled());
-  EXPECT_TRUE(language->itemButtons().back()->isEnabled());
+  EXPECT_FALSE(DropDownTestAccess::itemButtons(*language).front()->isEnabled());
+  EXPECT_TRUE(DropDownTestAccess::itemButtons(*language).back()->isEnabled());
 }
 
 TEST_F(OptionsTest, DraggingTheSliderMovesItWithinItsLimits) {
   OptionDialog* s = start();
   DropDown* language = s->languageDropDown();
   language->toggle(nullptr);
-  CCSprite* slider = language->slider();
+  CCSprite* slider = DropDownTestAccess::slider(*language);
   ASSERT_NE(slider, nullptr);
   // The slider's grab area is centred on header width / 2 - 30 = 370.
   const CCPoint grab = language->convertToWorldSpace(CCPoint(370, -100));
@@ -454,7 +459,7 @@ TEST_F(OptionsTest, DraggingTheSliderMovesItWithinItsLimits) {
   app().motion(int32_t(to.x), int32_t(h - to.y));
   app().button(0, 0, int32_t(to.x), int32_t(h - to.y));
   EXPECT_NEAR(slider->getPositionY(), -270, 2.5);
-  EXPECT_FLOAT_EQ(language->sliderTop(), std::trunc(slider->getPositionY()));
+  EXPECT_FLOAT_EQ(DropDownTestAccess::sliderTop(*language), std::trunc(slider->getPositionY()));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/tricks_window.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/horizontal_scroller_access.h"
+#include "module/game/screens/test/modal_dialog_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/select_track_scene_access.h"
@@ -73,7 +75,9 @@ TEST_F(SelectTrackTest, TheScrollersHoldTheLocationsTracksWithTheirLocationNumbe
   EXPECT_FALSE(plate("DT_1")->locked);
   EXPECT_TRUE(plate("DT_3")->locked);
   EXPECT_EQ(std::string(plate("DT_1")->caption->getString()), "First ");
-  EXPECT_EQ(std::string(Select_trackSceneTestAccess::storyScroller(*tracks)->titleLabel()->getString()), "Downtown  ");
+  EXPECT_EQ(std::string(HorizontalScrollerTestAccess::titleLabel(*Select_trackSceneTestAccess::storyScroller(*tracks))
+                            ->getString()),
+            "Downtown  ");
   EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->mode(), HorizontalScroller::kTrackList);
   const std::vector<std::string> texts = screenkit::visibleTexts(tracks);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Options "), texts.end()) << "the top label's key";
@@ -116,7 +120,7 @@ TEST_F(SelectTrackTest, TheThirdLocationsBonusTabShowsComingSoonAndKeepsTheStory
   Select_trackSceneTestAccess::bonusTab(*tracks)->activate();
   ASSERT_EQ(dialogs().size(), 1u);
   EXPECT_EQ(dialogs().front()->getZOrder(), 10);
-  EXPECT_EQ(std::string(dialogs().front()->subtitleLabel()->getString()), "Coming soon ");
+  EXPECT_EQ(std::string(ModalDialogTestAccess::subtitleLabel(*dialogs().front())->getString()), "Coming soon ");
   EXPECT_TRUE(Select_trackSceneTestAccess::storyShown(*tracks));
   EXPECT_FALSE(Select_trackSceneTestAccess::playItem(*tracks)->isEnabled());
   dialogs().front()->onCloseButton(nullptr);

@@ -12,6 +12,7 @@
 #include "module/game/screens/dialogs/shop_modal_dialog.h"
 #include "module/game/screens/menus/shop.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
@@ -96,13 +97,13 @@ TEST_F(ShopBasketTest, AfterAPurchaseTheCoinPlateCountsDownToTheNewTotal) {
   user().addCoins(100);
   ShopBasket* basket = start("CLOTHING");
   frames(120);
-  ASSERT_EQ(InfoPlate::current()->shown(), 100);
+  ASSERT_EQ(InfoPlateTestAccess::shown(*InfoPlate::current()), 100);
   basket->onPurchaseConfirmed("C_ONE", "CLOTHING", 50);
   frames(5);
-  EXPECT_LT(InfoPlate::current()->shown(), 100);
-  EXPECT_GT(InfoPlate::current()->shown(), 50);
+  EXPECT_LT(InfoPlateTestAccess::shown(*InfoPlate::current()), 100);
+  EXPECT_GT(InfoPlateTestAccess::shown(*InfoPlate::current()), 50);
   frames(120);
-  EXPECT_EQ(InfoPlate::current()->shown(), 50);
+  EXPECT_EQ(InfoPlateTestAccess::shown(*InfoPlate::current()), 50);
 }
 
 TEST_F(ShopBasketTest, EquippedClothingIsKeptByBackAndDroppedByEsc) {

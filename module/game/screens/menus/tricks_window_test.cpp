@@ -26,10 +26,14 @@
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/gadjet_slots_access.h"
+#include "module/game/screens/test/horizontal_scroller_access.h"
+#include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/test/node_search.h"
+#include "module/game/screens/test/pause_layer_access.h"
 #include "module/game/screens/test/run_end_kit.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_basket_access.h"
+#include "module/game/screens/test/shop_modal_dialog_access.h"
 #include "module/game/screens/test/tricks_window_access.h"
 #include "module/game/screens/widgets/horizontal_scroller.h"
 #include "module/game/services/player/player_file_writer.h"
@@ -168,7 +172,7 @@ TEST_F(TricksWindowTest, FourOrMoreTricksGoIntoTheScrollerInCatalogueOrderOnItsT
   EXPECT_FLOAT_EQ(scroller->getPositionX(), 512);
   EXPECT_FLOAT_EQ(scroller->getPositionY(), 384 - 0.75f * 168 * 1.35f);
   EXPECT_EQ(scroller->mode(), 2);
-  EXPECT_EQ(scroller->groupCode(), 9);
+  EXPECT_EQ(HorizontalScrollerTestAccess::groupCode(*scroller), 9);
   frames(30);  // the move to the third page
   ASSERT_EQ(scroller->currentPlateName(), "DIVE");
   // Catalogue order, the foreign name left out (the centred page is not
@@ -233,8 +237,8 @@ TEST_F(TricksWindowTest, AnOwnedPlateOnlyPulsesOnATapAndAnotherOpensThePurchaseE
     EXPECT_EQ(dialog != nullptr, c.dialog);
     if (dialog) {
       EXPECT_EQ(dialog->getZOrder(), 10);
-      EXPECT_EQ(dialog->captionLabel()->getString(), std::string("Roll "));
-      EXPECT_EQ(dialog->priceLabel()->getString(), std::string("100 "));
+      EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*dialog)->getString(), std::string("Roll "));
+      EXPECT_EQ(ShopModalDialogTestAccess::priceLabel(*dialog)->getString(), std::string("100 "));
       EXPECT_FALSE(w->isTouchEnabled()) << "the window's controls are off behind it";
       EXPECT_FALSE(TricksWindowTestAccess::buttonMenu(*w)->isTouchEnabled());
       key(kKeyEsc);
@@ -256,7 +260,7 @@ TEST_F(TricksWindowTest, BuyingATrickWritesItAndItsPriceInOneSaveAndTheCounterRu
   setCoins(150);
   TricksWindow* w = open({"ROLL"});
   frames(120);  // the plate's counter settles on 150
-  ASSERT_EQ(w->infoPlate()->shown(), 150);
+  ASSERT_EQ(InfoPlateTestAccess::shown(*w->infoPlate()), 150);
   const size_t before = screenkit::recordSaves();
   const CCPoint plate = onWindow(512, 276);
   press(plate);
@@ -276,9 +280,9 @@ TEST_F(TricksWindowTest, BuyingATrickWritesItAndItsPriceInOneSaveAndTheCounterRu
   EXPECT_EQ(bought.titleLabel->getColor().g, 204);
   frames(3);
   EXPECT_GT(TricksWindowTestAccess::plateSprites(*w)[0]->getScale(), 1.01f) << "the plate pulses";
-  EXPECT_LT(w->infoPlate()->shown(), 150) << "the counter runs down";
+  EXPECT_LT(InfoPlateTestAccess::shown(*w->infoPlate()), 150) << "the counter runs down";
   frames(120);
-  EXPECT_EQ(w->infoPlate()->shown(), 50);
+  EXPECT_EQ(InfoPlateTestAccess::shown(*w->infoPlate()), 50);
   EXPECT_TRUE(w->isKeypadEnabled());
 }
 
@@ -290,8 +294,8 @@ TEST_F(TricksWindowTest, TheScrollersChoiceOpensTheDialogWithTheTruncatedPrice) 
   w->openPurchaseDialog("SPIN", "Spin ", "", "trick_spin.png", 70.9f, false);
   ShopModalDialog* dialog = dialogOf(w);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->priceLabel()->getString(), std::string("70 "));
-  EXPECT_EQ(dialog->captionLabel()->getString(), std::string("Spin "));
+  EXPECT_EQ(ShopModalDialogTestAccess::priceLabel(*dialog)->getString(), std::string("70 "));
+  EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*dialog)->getString(), std::string("Spin "));
   EXPECT_FALSE(scroller->isTouchEnabled()) << "the scroller is off behind the dialog";
   key(kKeyEnter);
   frame();
@@ -321,7 +325,7 @@ TEST_F(TricksWindowTest, TheGadgetSlotPushesTheBasketAndThePopRefreshesPanelAndC
   settle();
   ASSERT_EQ(screen<TricksWindow>(), w);
   EXPECT_EQ(panel->getEquippedNames(), (std::vector<GadgetEntry>{{"GADGET_FORCEBLASTER", 0}}));
-  EXPECT_EQ(InfoPlate::lastShownCoins(), 321);
+  EXPECT_EQ(InfoPlateTestAccess::lastShownCoins(), 321);
   EXPECT_TRUE(w->isKeypadEnabled());
 }
 
@@ -372,7 +376,7 @@ TEST_F(TricksWindowTest, EmbeddedInThePauseLayerItHasNoBackgroundOrButtonsAndLea
   scene->addChild(game);
   run(scene);
   pause->setVisible(true);
-  TricksWindow* w = pause->tricksWindow();
+  TricksWindow* w = PauseLayerTestAccess::tricksWindow(*pause);
   ASSERT_TRUE(TricksWindowTestAccess::isEmbedded(*w));
   EXPECT_EQ(TricksWindowTestAccess::buttonMenu(*w), nullptr);
   EXPECT_EQ(screenkit::labelWith(w, "Play "), nullptr);

@@ -18,10 +18,14 @@
 #include "module/game/screens/dialogs/dialog_add_user.h"
 #include "module/game/screens/dialogs/dialog_remove_user.h"
 #include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/test/dialog_add_user_access.h"
+#include "module/game/screens/test/dialog_remove_user_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_screens_kit.h"
 #include "module/game/screens/test/users_profile_access.h"
+#include "module/game/screens/test/users_profile_plate_access.h"
+#include "module/game/screens/test/vertical_scroller_access.h"
 #include "module/game/screens/widgets/users_profile_plate.h"
 #include "module/game/screens/widgets/vertical_scroller_with_plates.h"
 #include "module/game/services/player/player_file_writer.h"
@@ -74,7 +78,7 @@ class ProfilesTest : public ScreenTest {
     return nullptr;
   }
   static bool indicatorsShown(UsersProfile* s) {
-    CCSprite* thumb = s->getScroller()->thumb();
+    CCSprite* thumb = VerticalScrollerTestAccess::thumb(*s->getScroller());
     return thumb && thumb->isVisible();
   }
   static DialogAddUser* openAdd(UsersProfile* s) {
@@ -100,8 +104,8 @@ TEST_F(ProfilesTest, ThePlatesFollowTheIndexWithTheActiveOneSelected) {
   EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
   EXPECT_TRUE(s->plateAt(1)->isSelected());
   EXPECT_FALSE(s->plateAt(0)->isSelected());
-  EXPECT_TRUE(s->plateAt(0)->rowBackground()->isVisible());
-  EXPECT_FALSE(s->plateAt(1)->rowBackground()->isVisible());
+  EXPECT_TRUE(UsersProfilePlateTestAccess::rowBackground(*s->plateAt(0))->isVisible());
+  EXPECT_FALSE(UsersProfilePlateTestAccess::rowBackground(*s->plateAt(1))->isVisible());
   EXPECT_EQ(traced("Activ plate - Anna"), 1);
   EXPECT_TRUE(s->isKeypadEnabled());
 }
@@ -258,7 +262,7 @@ TEST_F(ProfilesTest, TypingThirteenTwoByteCharactersFillsTheFieldAndAFourteenthI
   type(" ");
   std::string thirteen;
   for (int i = 0; i < 13; ++i) thirteen += "ж";
-  EXPECT_EQ(std::string(dialog->textField()->getString()), thirteen);
+  EXPECT_EQ(std::string(DialogAddUserTestAccess::textField(*dialog)->getString()), thirteen);
   EXPECT_EQ(traced("Utf8 len - 14"), 2);
   EXPECT_EQ(traced("Text - ж"), 1);
   key(kKeyEnter);
@@ -269,16 +273,17 @@ TEST_F(ProfilesTest, TypingThirteenTwoByteCharactersFillsTheFieldAndAFourteenthI
 TEST_F(ProfilesTest, BlanksThatReachTheFieldAreDroppedAndCaseMakesANewName) {
   UsersProfile* s = start({"Bob"});
   DialogAddUser* dialog = openAdd(s);
-  dialog->textField()->setString(" Bob\t");
+  DialogAddUserTestAccess::textField(*dialog)->setString(" Bob\t");
   dialog->validateName(nullptr);
   EXPECT_EQ(plateNames(s).size(), 2u) << "\"Bob\" is taken";
   EXPECT_EQ(screenkit::all<DialogAddUser>(s).size(), 1u);
-  EXPECT_NE(screenkit::labelWith(dialog->container(), "The name is taken "), nullptr);
-  EXPECT_EQ(std::string(dialog->textField()->getString()), "");
+  EXPECT_NE(screenkit::labelWith(DialogAddUserTestAccess::container(*dialog), "The name is taken "), nullptr);
+  EXPECT_EQ(std::string(DialogAddUserTestAccess::textField(*dialog)->getString()), "");
   wait(4.1f);
-  EXPECT_EQ(screenkit::labelWith(dialog->container(), "The name is taken "), nullptr);
-  EXPECT_TRUE(dialog->cursor()->isVisible());
-  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*CCIMEDispatcher::shared()), dialog->textField());
+  EXPECT_EQ(screenkit::labelWith(DialogAddUserTestAccess::container(*dialog), "The name is taken "), nullptr);
+  EXPECT_TRUE(DialogAddUserTestAccess::cursor(*dialog)->isVisible());
+  EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*CCIMEDispatcher::shared()),
+            DialogAddUserTestAccess::textField(*dialog));
   type("bob");
   key(kKeyEnter);
   EXPECT_EQ(plateNames(s), (std::vector<std::string>{"DemoUser", "Bob", "bob"}));
@@ -289,13 +294,13 @@ TEST_F(ProfilesTest, AnEmptyNameShowsTheFirstErrorForFourSeconds) {
   UsersProfile* s = start({});
   DialogAddUser* dialog = openAdd(s);
   key(kKeyEnter);
-  EXPECT_NE(screenkit::labelWith(dialog->container(), "Enter a name "), nullptr);
-  EXPECT_FALSE(dialog->cursor()->isVisible());
+  EXPECT_NE(screenkit::labelWith(DialogAddUserTestAccess::container(*dialog), "Enter a name "), nullptr);
+  EXPECT_FALSE(DialogAddUserTestAccess::cursor(*dialog)->isVisible());
   EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*CCIMEDispatcher::shared()), nullptr) << "typing goes nowhere meanwhile";
   wait(3.9f);
-  EXPECT_NE(screenkit::labelWith(dialog->container(), "Enter a name "), nullptr);
+  EXPECT_NE(screenkit::labelWith(DialogAddUserTestAccess::container(*dialog), "Enter a name "), nullptr);
   wait(0.2f);
-  EXPECT_EQ(screenkit::labelWith(dialog->container(), "Enter a name "), nullptr);
+  EXPECT_EQ(screenkit::labelWith(DialogAddUserTestAccess::container(*dialog), "Enter a name "), nullptr);
   EXPECT_EQ(plateNames(s).size(), 1u);
 }
 
@@ -323,18 +328,19 @@ TEST_F(ProfilesTest, RemovingTheSecondToLastProfileLeavesOneAndThenOnlyTheWarnin
   UsersProfile* s = start({"Anna"}, "Anna");
   DialogRemoveUser* dialog = openRemove(s);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->highlighted(), dialog->okButton());
+  EXPECT_EQ(DialogRemoveUserTestAccess::highlighted(*dialog), DialogRemoveUserTestAccess::okButton(*dialog));
   key(kKeyEnter);
   EXPECT_EQ(plateNames(s), std::vector<std::string>{"DemoUser"});
   EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0);
   dialog = openRemove(s);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_FALSE(dialog->okButton()->isVisible());
-  EXPECT_EQ(dialog->highlighted(), dialog->cancelButton());
-  EXPECT_FLOAT_EQ(dialog->cancelButton()->getPositionX(), 512) << "one centred button";
-  EXPECT_EQ(std::string(dialog->message()->getString()), "The last profile stays ");
+  EXPECT_FALSE(DialogRemoveUserTestAccess::okButton(*dialog)->isVisible());
+  EXPECT_EQ(DialogRemoveUserTestAccess::highlighted(*dialog), DialogRemoveUserTestAccess::cancelButton(*dialog));
+  EXPECT_FLOAT_EQ(DialogRemoveUserTestAccess::cancelButton(*dialog)->getPositionX(), 512) << "one centred button";
+  EXPECT_EQ(std::string(DialogRemoveUserTestAccess::message(*dialog)->getString()), "The last profile stays ");
   key(kKeyLeft);
-  EXPECT_EQ(dialog->highlighted(), dialog->cancelButton()) << "the hidden OK falls back";
+  EXPECT_EQ(DialogRemoveUserTestAccess::highlighted(*dialog), DialogRemoveUserTestAccess::cancelButton(*dialog))
+      << "the hidden OK falls back";
   key(kKeyEnter);
   EXPECT_TRUE(screenkit::all<DialogRemoveUser>(s).empty());
   EXPECT_EQ(plateNames(s), std::vector<std::string>{"DemoUser"});

@@ -13,11 +13,9 @@ class ClippedLayer : public scene2d::CCLayer {
   void renderTree() override;
 
   void setRect(int x, int y, int width, int height);
-  int rectX() const { return x_; }
-  int rectY() const { return y_; }
-  int rectWidth() const { return width_; }
-  int rectHeight() const { return height_; }
 
  private:
+  friend struct ClippedLayerTestAccess;
+
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
 };

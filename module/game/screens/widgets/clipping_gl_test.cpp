@@ -6,6 +6,8 @@
 #include "module/framework/menu/cc_menu_item.h"
 #include "module/game/screens/menus/option_dialog.h"
 #include "module/game/screens/menus/users_profile.h"
+#include "module/game/screens/test/clipped_layer_access.h"
+#include "module/game/screens/test/drop_down_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_screens_kit.h"
 #include "module/game/screens/widgets/clipped_layer.h"
@@ -40,9 +42,9 @@ TEST_F(ClippingOnGL, AnOpenListDrawsItsRowsOnlyAboveTheBoxBottom) {
   language->toggle(nullptr);
   frames(2);
   // The box runs from y 9 up; the last row's centre sits at 9, 22 pixels high.
-  ASSERT_EQ(language->clippedLayer()->rectY(), 9);
-  const CCPoint lastRow = language->itemButtons().back()->getParent()->convertToWorldSpace(
-      language->itemButtons().back()->getPosition());
+  ASSERT_EQ(ClippedLayerTestAccess::rectY(*DropDownTestAccess::clippedLayer(*language)), 9);
+  const CCPoint lastRow = DropDownTestAccess::itemButtons(*language).back()->getParent()->convertToWorldSpace(
+      DropDownTestAccess::itemButtons(*language).back()->getPosition());
   ASSERT_NEAR(lastRow.y, 9, 0.5);
   // Left of the row's centred label.
   const int32_t x = int32_t(lastRow.x) - 120;

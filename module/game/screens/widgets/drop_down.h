@@ -65,23 +65,12 @@ class DropDown : public scene2d::CCLayer {
   float sliderTopLimit() const;
   float sliderBottomLimit() const;
 
-  // Read by the owner and tests.
+  // Open: its rows shown.
   bool isOpen() const { return open_; }
-  int32_t selected() const { return selected_; }
-  scene2d::CCMenuItem* headerButton() const { return header_; }
-  scene2d::CCLabelTTF* headerLabel() const { return headerLabel_; }
-  const std::vector<scene2d::CCMenuItem*>& itemButtons() const { return itemButtons_; }
-  const std::vector<scene2d::CCLabelTTF*>& itemLabels() const { return itemLabels_; }
-  scene2d::CCSprite* slider() const { return slider_; }
-  scene2d::CCSprite* arrowUp() const { return arrowUp_; }
-  scene2d::CCSprite* arrowDown() const { return arrowDown_; }
-  scene2d::CCLayer* listLayer() const { return list_; }
-  ClippedLayer* clippedLayer() const { return clipped_; }
-  int32_t rowCount() const { return rowCount_; }
-  int32_t visibleHeight() const { return visibleHeight_; }
-  float sliderTop() const { return sliderTop_; }
 
  private:
+  friend struct DropDownTestAccess;
+
   DropDown(std::vector<std::string> items, int32_t selected, DropDownOwner* owner, int32_t id,
            scene2d::CCPoint position);
   // The drop-down of the other id on the owner.

@@ -94,24 +94,13 @@ class HorizontalScroller : public scene2d::CCLayer {
   // stops.
   int32_t nearestSliderStop() const;
 
-  // Read by the owners and tests.
+  // Its mode, and its plates in page order.
   int32_t mode() const { return mode_; }
-  int32_t groupCode() const { return groupCode_; }
-  const ScrollerLayout& layout() const { return layout_; }
   const std::vector<Scroller_plate*>& plates() const { return plates_; }
-  const std::vector<float>& sliderStops() const { return sliderStops_; }
-  scene2d::CCNode* container() const { return container_; }
-  scene2d::CCNode* sliderThumb() const { return thumb_; }
-  scene2d::CCMenuItemSprite* equipButton() const { return equipButton_; }
-  scene2d::CCLabelTTF* equipLabel() const { return equipLabel_; }
-  scene2d::CCLabelTTF* titleLabel() const { return titleLabel_; }
-  float glideDuration() const { return glideDuration_; }
-  float maximumOffset() const { return maximumOffset_; }
-  int32_t requestedPage() const { return requestedPage_; }
-  bool isBouncing() const { return bouncing_; }
-  std::array<int32_t, 6>& velocitySamples() { return samples_; }
 
  private:
+  friend struct HorizontalScrollerTestAccess;
+
   HorizontalScrollerOwner* owner() const;
   void addPlateTail();
   void placeTrailingEmptyPlates();

@@ -12,6 +12,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/menus/gadjet_slots.h"
+#include "module/game/screens/test/horizontal_scroller_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
 #include "module/game/screens/widgets/horizontal_scroller_owner.h"
@@ -84,8 +85,8 @@ class HorizontalScrollerTest : public ScreenTest {
     return scroller;
   }
 
-  float containerX() const { return scroller->container()->getPositionX(); }
-  float pageWidth() const { return scroller->layout().pageWidth; }
+  float containerX() const { return HorizontalScrollerTestAccess::container(*scroller)->getPositionX(); }
+  float pageWidth() const { return HorizontalScrollerTestAccess::layout(*scroller).pageWidth; }
   // The screen x of a page's centre at rest.
   float pageScreenX(int page) const { return kCentreX + (float(page) * pageWidth() + containerX()) * kScale; }
 
@@ -146,9 +147,10 @@ TEST_F(HorizontalScrollerTest, SliderStopsSpread1201UnitsFromMinus600) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plates);
     start(1, "", c.plates);
-    ASSERT_EQ(scroller->sliderStops().size(), c.stops.size());
-    for (size_t i = 0; i < c.stops.size(); ++i) EXPECT_FLOAT_EQ(scroller->sliderStops()[i], c.stops[i]);
-    EXPECT_FLOAT_EQ(scroller->maximumOffset(), float(c.plates - 1) * 650);
+    ASSERT_EQ(HorizontalScrollerTestAccess::sliderStops(*scroller).size(), c.stops.size());
+    for (size_t i = 0; i < c.stops.size(); ++i)
+      EXPECT_FLOAT_EQ(HorizontalScrollerTestAccess::sliderStops(*scroller)[i], c.stops[i]);
+    EXPECT_FLOAT_EQ(HorizontalScrollerTestAccess::maximumOffset(*scroller), float(c.plates - 1) * 650);
     TearDown();
     SetUp();
   }
@@ -159,31 +161,32 @@ TEST_F(HorizontalScrollerTest, AnEmptyScrollerHasNoPlateAndOnlyRecordsPages) {
   frames(3);
   EXPECT_EQ(scroller->currentPlate(), nullptr);
   EXPECT_EQ(scroller->currentPlateName(), "");
-  EXPECT_EQ(scroller->sliderThumb()->getPositionX(), 0) << "the thumb waits in the middle until the first touch";
-  EXPECT_EQ(scroller->sliderThumb()->getPositionY(), -405);
+  EXPECT_EQ(HorizontalScrollerTestAccess::sliderThumb(*scroller)->getPositionX(), 0)
+      << "the thumb waits in the middle until the first touch";
+  EXPECT_EQ(HorizontalScrollerTestAccess::sliderThumb(*scroller)->getPositionY(), -405);
   scroller->selectPage(2);
   scroller->scrollToNextPage();
   scroller->highlightCurrentPlate();
   scroller->onEquipButton(nullptr);
   scroller->snapBackIfOutOfBounds();
   frames(30);
-  EXPECT_EQ(scroller->requestedPage(), 1);
+  EXPECT_EQ(HorizontalScrollerTestAccess::requestedPage(*scroller), 1);
   EXPECT_EQ(containerX(), 0);
   EXPECT_TRUE(owner->calls.empty());
 }
 
 TEST_F(HorizontalScrollerTest, AFlingEndsCentredOnItsTargetPage) {
   start(1, "", 3);
-  EXPECT_FLOAT_EQ(scroller->glideDuration(), 1.0f);
+  EXPECT_FLOAT_EQ(HorizontalScrollerTestAccess::glideDuration(*scroller), 1.0f);
   // 150 pixels left in the half-scale layer: the container is at -300.
   const int32_t top = int32_t(768 - kCentreY);
   app().button(0, 1, 600, top);
   app().motion(450, top);
   frame();
   EXPECT_FLOAT_EQ(containerX(), -150 * (2 - kScale));
-  scroller->velocitySamples().fill(-10);
+  HorizontalScrollerTestAccess::velocitySamples(*scroller).fill(-10);
   app().button(0, 0, 450, top);
-  EXPECT_FLOAT_EQ(scroller->glideDuration(), 0.5f);
+  EXPECT_FLOAT_EQ(HorizontalScrollerTestAccess::glideDuration(*scroller), 0.5f);
   // v = 10 / 0.5 x -10 = -200: the target -425 lies on page 1.
   settleFor(0.6f);
   EXPECT_FLOAT_EQ(containerX(), -650);
@@ -199,12 +202,12 @@ TEST_F(HorizontalScrollerTest, AFlingPastTheLastPageBouncesBackInSteps0f0625Seco
   app().button(0, 1, 600, top);
   app().motion(400, top);
   frame();
-  scroller->velocitySamples().fill(-100);
+  HorizontalScrollerTestAccess::velocitySamples(*scroller).fill(-100);
   app().button(0, 0, 400, top);
   int bounceFrames = 0;
-  for (int i = 0; i < 120 && !scroller->isBouncing(); ++i) frame();
-  ASSERT_TRUE(scroller->isBouncing()) << "cut off once past the maximum";
-  while (scroller->isBouncing() && bounceFrames < 120) {
+  for (int i = 0; i < 120 && !HorizontalScrollerTestAccess::isBouncing(*scroller); ++i) frame();
+  ASSERT_TRUE(HorizontalScrollerTestAccess::isBouncing(*scroller)) << "cut off once past the maximum";
+  while (HorizontalScrollerTestAccess::isBouncing(*scroller) && bounceFrames < 120) {
     frame();
     ++bounceFrames;
   }
@@ -215,12 +218,12 @@ TEST_F(HorizontalScrollerTest, AFlingPastTheLastPageBouncesBackInSteps0f0625Seco
 
 TEST_F(HorizontalScrollerTest, BeforeAnyFlingABounceTakesStepsOf0f125Seconds) {
   start(1, "", 2);
-  scroller->container()->setPositionX(200);
+  HorizontalScrollerTestAccess::container(*scroller)->setPositionX(200);
   scroller->snapBackIfOutOfBounds();
   frames(2);
-  ASSERT_TRUE(scroller->isBouncing());
+  ASSERT_TRUE(HorizontalScrollerTestAccess::isBouncing(*scroller));
   int bounceFrames = 0;
-  while (scroller->isBouncing() && bounceFrames < 120) {
+  while (HorizontalScrollerTestAccess::isBouncing(*scroller) && bounceFrames < 120) {
     frame();
     ++bounceFrames;
   }
@@ -281,15 +284,15 @@ TEST_F(HorizontalScrollerTest, TheSliderThumbJumpsAndDragsThePagesAlong) {
   // The last stop, 601 units right of the scroller's origin.
   drag(kCentreX + 400 * kScale, sliderY, 200 * kScale);
   settleFor(0.3f);
-  EXPECT_FLOAT_EQ(scroller->sliderThumb()->getPositionX(), 601);
+  EXPECT_FLOAT_EQ(HorizontalScrollerTestAccess::sliderThumb(*scroller)->getPositionX(), 601);
   EXPECT_FLOAT_EQ(containerX(), -1300);
-  EXPECT_EQ(scroller->requestedPage(), 2);
+  EXPECT_EQ(HorizontalScrollerTestAccess::requestedPage(*scroller), 2);
 }
 
 TEST_F(HorizontalScrollerTest, MarkingAFirstGadgetBoughtEquipsItAndASecondCountsIt) {
   start(0, "GADGETS", 2);
   scroller->refreshEquipButton();
-  EXPECT_FALSE(scroller->equipButton()->isVisible()) << "the first plate is not bought";
+  EXPECT_FALSE(HorizontalScrollerTestAccess::equipButton(*scroller)->isVisible()) << "the first plate is not bought";
   Scroller_plate* plate = scroller->plates()[0];
   scroller->markPlatesByName("P0");
   EXPECT_TRUE(plate->bought);
@@ -298,15 +301,15 @@ TEST_F(HorizontalScrollerTest, MarkingAFirstGadgetBoughtEquipsItAndASecondCounts
   ASSERT_NE(plate->countLabel, nullptr);
   EXPECT_TRUE(plate->tickMarker->isVisible());
   EXPECT_EQ(std::string(plate->countLabel->getString()), "1 ");
-  EXPECT_TRUE(scroller->equipButton()->isVisible());
-  EXPECT_TRUE(scroller->equipButton()->isEnabled());
-  EXPECT_EQ(std::string(scroller->equipLabel()->getString()), "Take off ");
+  EXPECT_TRUE(HorizontalScrollerTestAccess::equipButton(*scroller)->isVisible());
+  EXPECT_TRUE(HorizontalScrollerTestAccess::equipButton(*scroller)->isEnabled());
+  EXPECT_EQ(std::string(HorizontalScrollerTestAccess::equipLabel(*scroller)->getString()), "Take off ");
   EXPECT_EQ(scroller->checkedPlateNames(), std::vector<std::string>{"P0"});
 
   scroller->onEquipButton(nullptr);
   EXPECT_FALSE(plate->equipped);
   EXPECT_FALSE(plate->tickMarker->isVisible());
-  EXPECT_EQ(std::string(scroller->equipLabel()->getString()), "Equip ");
+  EXPECT_EQ(std::string(HorizontalScrollerTestAccess::equipLabel(*scroller)->getString()), "Equip ");
   scroller->markPlatesByName("P0");
   EXPECT_EQ(std::string(plate->countLabel->getString()), "2 ");
   EXPECT_TRUE(plate->equipped) << "a gadget bought again goes back on";
@@ -314,11 +317,11 @@ TEST_F(HorizontalScrollerTest, MarkingAFirstGadgetBoughtEquipsItAndASecondCounts
 
 TEST_F(HorizontalScrollerTest, TheEquipButtonWidensForItsLabelAndNeverNarrows) {
   start(0, "CLOTHING", 1);
-  CCMenuItemSprite* button = scroller->equipButton();
+  CCMenuItemSprite* button = HorizontalScrollerTestAccess::equipButton(*scroller);
   scroller->refreshEquipButton();
   scroller->markPlatesByName("P0");
   const float width = button->getContentSize().width * button->getScaleX();
-  EXPECT_GE(width + 0.01f, 1.2f * scroller->equipLabel()->getContentSize().width);
+  EXPECT_GE(width + 0.01f, 1.2f * HorizontalScrollerTestAccess::equipLabel(*scroller)->getContentSize().width);
   scroller->onEquipButton(nullptr);
   EXPECT_FLOAT_EQ(button->getContentSize().width * button->getScaleX(), width) << "the shorter label keeps the width";
 }
@@ -333,11 +336,11 @@ TEST_F(HorizontalScrollerTest, PlateMarksByNameTouchEveryPlateOfThatName) {
   EXPECT_FALSE(scroller->plates()[2]->tickMarker->isVisible());
   EXPECT_TRUE(scroller->plates()[1]->tickMarker->isVisible());
   scroller->scrollToPlateByName("A");
-  EXPECT_EQ(scroller->requestedPage(), 0) << "already the current plate: nothing asked";
+  EXPECT_EQ(HorizontalScrollerTestAccess::requestedPage(*scroller), 0) << "already the current plate: nothing asked";
   scroller->scrollToPlateByName("B");
-  EXPECT_EQ(scroller->requestedPage(), 1);
+  EXPECT_EQ(HorizontalScrollerTestAccess::requestedPage(*scroller), 1);
   scroller->scrollToPlateByName("C");
-  EXPECT_EQ(scroller->requestedPage(), 1);
+  EXPECT_EQ(HorizontalScrollerTestAccess::requestedPage(*scroller), 1);
 }
 
 }  // namespace

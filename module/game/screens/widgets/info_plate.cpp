@@ -14,8 +14,10 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
+#include "module/game/screens/widgets/info_plate_layout.h"
 #include "module/game/services/player/user_record.h"
 
 using namespace scene2d;
@@ -23,7 +25,6 @@ using namespace scene2d;
 namespace {
 
 InfoPlate* g_current = nullptr;
-int32_t g_lastShownCoins = -1;
 constexpr int32_t kLargeChangeDivisor = 32;
 constexpr int32_t kSmallChange = 500;
 constexpr size_t kRoomyText = 6;
@@ -40,15 +41,14 @@ int32_t profileRating() {
 
 std::string numberText(int32_t value) { return std::to_string(value) + " "; }
 
-void place(CCNode* node, float x, float y) {
+void moveTo(CCNode* node, float x, float y) {
   if (node) node->setPosition(CCPoint(x, y));
 }
 
 }  // namespace
 
 InfoPlate* InfoPlate::current() { return g_current; }
-int32_t InfoPlate::lastShownCoins() { return g_lastShownCoins; }
-void InfoPlate::resetLastShownCoins() { g_lastShownCoins = -1; }
+int32_t InfoPlate::lastShownCoins_ = -1;
 
 InfoPlate::InfoPlate(ModalDialogCallback* owner) : owner_(owner) { g_current = this; }
 
@@ -87,7 +87,7 @@ bool InfoPlate::init() {
 void InfoPlate::buildLayout() {
   step_ = 10;
   up_ = true;
-  if (g_lastShownCoins == -1) g_lastShownCoins = profileCoins();
+  if (lastShownCoins_ == -1) lastShownCoins_ = profileCoins();
 
   CCSpriteFrameCache::shared()->addFramesWithFile(("info_plate_content" + suffix_ + ".plist").c_str());
   batch_ = CCSpriteBatchNode::create(("info_plate_content" + suffix_ + ".png").c_str(), 29);
@@ -100,18 +100,19 @@ void InfoPlate::buildLayout() {
   const float g = graphicsScale_;
   originX_ = width_ / 2 + 690 / g;
   originY_ = height_ / 2 + 740 / g;
-  auto icon = [&](const char* base, int z, float x) {
-    CCSprite* sprite = screenFrameSprite(base + suffix_ + ".png");
-    if (!sprite) return sprite;
-    sprite->setScaleX(1.2f);
-    sprite->setScaleY(1.2f * k);
-    sprite->setPosition(CCPoint(x, originY_));
-    addIfAny(batch_, sprite, z);
-    return sprite;
-  };
-  background_ = icon("InfoPlate_BG", -1, isScreen1136x640() ? originX_ : originX_ - 8 / g);
-  star_ = icon("InfoPlate_star_btn", 0, originX_ - 410 / g);
-  money_ = icon("InfoPlate_money_btn", 1, originX_ - 112 / g);
+  CCNode* const sheets[] = {batch_};
+  const PlacedSprites pictures =
+      place(infoPlatePictures(), {CCSize(width_, height_), g, suffix_, sheets, nullptr, CCPoint(originX_, originY_)});
+  background_ = pictures["background"];
+  star_ = pictures["star"];
+  money_ = pictures["money"];
+  for (CCSprite* icon : {background_, star_, money_})
+    if (icon) {
+      icon->setScaleX(1.2f);
+      icon->setScaleY(1.2f * k);
+    }
+  // The narrow screen's plate sits on the anchor itself.
+  if (background_ && isScreen1136x640()) background_->setPositionX(originX_);
 
   rating_ = screenLabel(numberText(profileRating()), 30);
   if (rating_) {
@@ -135,7 +136,7 @@ void InfoPlate::buildLayout() {
 
   target_ = shown_ = profileCoins();
   relayout();
-  if (g_lastShownCoins != target_) startCoinCount(target_ - g_lastShownCoins);
+  if (lastShownCoins_ != target_) startCoinCount(target_ - lastShownCoins_);
 }
 
 void InfoPlate::relayout() {
@@ -144,10 +145,10 @@ void InfoPlate::relayout() {
   if (n <= kRoomyText) return;
   const float g = graphicsScale_;
   const float a = (40.0f * float(n) - 240.0f) / g;
-  place(coins_, originX_ - 54 / g - a, originY_);
-  place(star_, originX_ - 395 / g - a, originY_);
-  place(money_, originX_ - 112 / g - a, originY_);
-  place(rating_, originX_ - 246 / g - a, originY_);
+  moveTo(coins_, originX_ - 54 / g - a, originY_);
+  moveTo(star_, originX_ - 395 / g - a, originY_);
+  moveTo(money_, originX_ - 112 / g - a, originY_);
+  moveTo(rating_, originX_ - 246 / g - a, originY_);
 }
 
 void InfoPlate::setCoinsText(int32_t coins) {
@@ -156,8 +157,8 @@ void InfoPlate::setCoinsText(int32_t coins) {
 
 void InfoPlate::startCoinCount(int32_t delta) {
   up_ = delta > 0;
-  shown_ = g_lastShownCoins;
-  g_lastShownCoins = profileCoins();
+  shown_ = lastShownCoins_;
+  lastShownCoins_ = profileCoins();
   target_ = shown_ + delta;
   if (std::abs(delta) <= kSmallChange) step_ = delta < 0 ? -10 : 10;
   else step_ = delta / kLargeChangeDivisor;
@@ -181,8 +182,8 @@ void InfoPlate::stepCoinCount() {
 
 void InfoPlate::refreshCoins() {
   const int32_t coins = profileCoins();
-  if (coins != g_lastShownCoins) {
-    startCoinCount(coins - g_lastShownCoins);
+  if (coins != lastShownCoins_) {
+    startCoinCount(coins - lastShownCoins_);
   } else {
     setCoinsText(coins);
     relayout();

@@ -36,24 +36,15 @@ class InfoPlate : public scene2d::CCLayer {
   static void refreshCurrent();
 
   static InfoPlate* current();
-  // The coins the counters last ran to; -1 before any plate.
-  static int32_t lastShownCoins();
-  // Back to the start of the process (tests).
-  static void resetLastShownCoins();
-
-  // Read by tests.
-  scene2d::CCLabelBMFont* coinsLabel() const { return coins_; }
-  scene2d::CCLabelTTF* ratingLabel() const { return rating_; }
-  scene2d::CCSprite* starIcon() const { return star_; }
-  scene2d::CCSprite* moneyIcon() const { return money_; }
-  scene2d::CCNode* contentLayer() const { return content_; }
-  int32_t shown() const { return shown_; }
-  int32_t step() const { return step_; }
-  float interval() const { return interval_; }
-  scene2d::CCPoint origin() const { return scene2d::CCPoint(originX_, originY_); }
 
  private:
+  friend struct InfoPlateTestAccess;
+
   void setCoinsText(int32_t coins);
+
+  // The coins the counters last ran to, shared by every plate; -1 before
+  // any plate.
+  static int32_t lastShownCoins_;
 
   ModalDialogCallback* owner_;
   float width_ = 0, height_ = 0;

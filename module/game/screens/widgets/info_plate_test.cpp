@@ -7,6 +7,7 @@
 
 #include "module/framework/text/cc_label_bmfont.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/services/player/user_record.h"
 
@@ -29,7 +30,7 @@ class InfoPlateTest : public ScreenTest {
     scene->addChild(made);
     return made;
   }
-  static std::string coinsText(InfoPlate* p) { return p->coinsLabel()->getString(); }
+  static std::string coinsText(InfoPlate* p) { return InfoPlateTestAccess::coinsLabel(*p)->getString(); }
   // Coin texts shown frame by frame until the count stops (at most n frames).
   std::vector<std::string> countFor(InfoPlate* p, int n) {
     std::vector<std::string> shown{coinsText(p)};
@@ -56,18 +57,18 @@ TEST_F(InfoPlateTest, TheCounterStepsFromTheLastShownCoinsToTheBalance) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
     setCoins(c.from);
-    InfoPlate::resetLastShownCoins();
+    InfoPlateTestAccess::resetLastShownCoins();
     InfoPlate* p = plate();
     EXPECT_EQ(coinsText(p), std::to_string(c.from) + " ");
     setCoins(c.to);
     p->refreshCoins();
-    EXPECT_EQ(p->step(), c.step);
-    EXPECT_NEAR(p->interval(), c.interval, 0.0005f);
+    EXPECT_EQ(InfoPlateTestAccess::step(*p), c.step);
+    EXPECT_NEAR(InfoPlateTestAccess::interval(*p), c.interval, 0.0005f);
     EXPECT_EQ(coinsText(p), c.firstShown) << "the first step is at once";
     std::vector<std::string> shown = countFor(p, 150);
     EXPECT_EQ(shown.size(), c.texts);
     EXPECT_EQ(shown.back(), std::to_string(c.to) + " ");
-    EXPECT_EQ(InfoPlate::lastShownCoins(), c.to);
+    EXPECT_EQ(InfoPlateTestAccess::lastShownCoins(), c.to);
     p->removeFromParentCleanup(true);
   }
 }
@@ -90,13 +91,15 @@ TEST_F(InfoPlateTest, SevenCharactersMoveTheLabelsAndIconsFortyUnitsLeft) {
   } cases[] = {{12345, 0}, {123456, 40}, {1234567, 80}};
   for (const auto& c : cases) {
     setCoins(c.coins);
-    InfoPlate::resetLastShownCoins();
+    InfoPlateTestAccess::resetLastShownCoins();
     InfoPlate* p = plate();
-    const CCPoint o = p->origin();
-    EXPECT_FLOAT_EQ(p->coinsLabel()->getPositionX(), o.x - 54 - c.shift) << c.coins;
-    EXPECT_FLOAT_EQ(p->starIcon()->getPositionX(), c.shift ? o.x - 395 - c.shift : o.x - 410) << c.coins;
-    EXPECT_FLOAT_EQ(p->moneyIcon()->getPositionX(), o.x - 112 - c.shift) << c.coins;
-    EXPECT_FLOAT_EQ(p->ratingLabel()->getPositionX(), c.shift ? o.x - 246 - c.shift : o.x - 256) << c.coins;
+    const CCPoint o = InfoPlateTestAccess::origin(*p);
+    EXPECT_FLOAT_EQ(InfoPlateTestAccess::coinsLabel(*p)->getPositionX(), o.x - 54 - c.shift) << c.coins;
+    EXPECT_FLOAT_EQ(InfoPlateTestAccess::starIcon(*p)->getPositionX(), c.shift ? o.x - 395 - c.shift : o.x - 410)
+        << c.coins;
+    EXPECT_FLOAT_EQ(InfoPlateTestAccess::moneyIcon(*p)->getPositionX(), o.x - 112 - c.shift) << c.coins;
+    EXPECT_FLOAT_EQ(InfoPlateTestAccess::ratingLabel(*p)->getPositionX(), c.shift ? o.x - 246 - c.shift : o.x - 256)
+        << c.coins;
     p->removeFromParentCleanup(true);
   }
 }
@@ -121,11 +124,11 @@ TEST_F(InfoPlateTest, TheLayoutFollowsTheWindowAndShowsTheRating) {
   setCoins(42);
   UserRecord::current()->addRating(7 - UserRecord::current()->getRating());
   InfoPlate* p = plate();
-  EXPECT_EQ(std::string(p->ratingLabel()->getString()), "7 ");
-  EXPECT_EQ(p->origin().x, 512 + 690);
-  EXPECT_EQ(p->origin().y, 384 + 740);
-  EXPECT_FLOAT_EQ(p->contentLayer()->getScaleX(), 0.83f * 1024 / 2048);
-  EXPECT_FLOAT_EQ(p->contentLayer()->getScaleY(), 0.83f * 768 / 1536);
+  EXPECT_EQ(std::string(InfoPlateTestAccess::ratingLabel(*p)->getString()), "7 ");
+  EXPECT_EQ(InfoPlateTestAccess::origin(*p).x, 512 + 690);
+  EXPECT_EQ(InfoPlateTestAccess::origin(*p).y, 384 + 740);
+  EXPECT_FLOAT_EQ(InfoPlateTestAccess::contentLayer(*p)->getScaleX(), 0.83f * 1024 / 2048);
+  EXPECT_FLOAT_EQ(InfoPlateTestAccess::contentLayer(*p)->getScaleY(), 0.83f * 768 / 1536);
 }
 
 }  // namespace

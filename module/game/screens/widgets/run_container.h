@@ -42,17 +42,13 @@ class RunContainer : public scene2d::CCLayer {
   static constexpr float kRowHeight = 38;
   static constexpr float kWheelStep = 40;
 
-  // Read by tests.
-  int rows() const { return rows_; }
-  bool touched() const { return touched_; }
-  scene2d::CCLayer* textNode() const { return text_; }
-  scene2d::CCLabelTTF* captionLabel() const { return captionLabel_; }
+ private:
+  friend struct RunContainerTestAccess;
+
+  float rowY(int row) const;
   // The Y past which the roll starts again, and the highest the mouse may move it.
   float wrapY() const;
   float limitY() const;
-
- private:
-  float rowY(int row) const;
   // Y moved by the mouse: not below 0, and the limit once past it.
   float clampY(float y) const;
   scene2d::CCLabelTTF* addLabel(const std::string& text, float size, const scene2d::CCPoint& anchor, float x);

@@ -23,12 +23,9 @@ class UsersProfilePlate : public VerticalScrollerPlate {
   bool isSelected() const { return selected_; }
   void setLightRow(bool light);
 
-  // Read by tests.
-  scene2d::CCSprite* rowBackground() const { return row_; }
-  scene2d::CCSprite* selectionSprite() const { return selection_; }
-  scene2d::CCLabelTTF* nameLabel() const { return nameLabel_; }
-
  private:
+  friend struct UsersProfilePlateTestAccess;
+
   void build(bool lightRow, int32_t rating);
 
   std::string name_;

@@ -54,18 +54,9 @@ class VerticalScroller : public scene2d::CCLayer {
   void sampleVelocity(float dt);
   void updateIndicator();
 
-  // Read by tests and the profiles screen.
-  float minimum() const { return minimum_; }
-  float maximum() const { return maximum_; }
-  float margin() const { return margin_; }
-  bool isClipping() const { return clipping_; }
-  scene2d::CCSprite* thumb() const { return thumb_; }
-  scene2d::CCSprite* track() const { return track_; }
-  int32_t dragState() const { return dragState_; }
-  bool startedInside() const { return startedInside_; }
-  void setCancellingForOthers(bool on) { cancellingForOthers_ = on; }
-
  protected:
+  friend struct VerticalScrollerTestAccess;
+
   // The touch's screen point with y corrected for the scales.
   scene2d::CCPoint corrected(const scene2d::CCTouch* touch) const;
   // The upper bound's extra room: the margin when the plates overfill

@@ -1,8 +1,6 @@
 // The vertical scroller with plates on the kit: taps and drags, the
 // cancelled button press, flinging and the bounce, the wheel, the resting
 // place of a short list, the fast glide and the thumb at a zero range.
-#include "module/game/screens/widgets/vertical_scroller_with_plates.h"
-
 #include <cmath>
 #include <vector>
 
@@ -13,8 +11,10 @@
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/shop_screens_kit.h"
+#include "module/game/screens/test/vertical_scroller_access.h"
 #include "module/game/screens/widgets/scroller_delegate.h"
 #include "module/game/screens/widgets/vertical_scroller_plate.h"
+#include "module/game/screens/widgets/vertical_scroller_with_plates.h"
 
 using namespace scene2d;
 
@@ -96,8 +96,8 @@ class VerticalScrollerTest : public ScreenTest {
 
 TEST_F(VerticalScrollerTest, PlatesStackFromTheTopAndTheListRestsAMarginBelow) {
   start(5);
-  EXPECT_FLOAT_EQ(scroller->margin(), 30);
-  EXPECT_FLOAT_EQ(scroller->maximum(), 5 * kPlateHeight - kViewHeight);
+  EXPECT_FLOAT_EQ(VerticalScrollerTestAccess::margin(*scroller), 30);
+  EXPECT_FLOAT_EQ(VerticalScrollerTestAccess::maximum(*scroller), 5 * kPlateHeight - kViewHeight);
   for (size_t j = 0; j < made.size(); ++j)
     EXPECT_FLOAT_EQ(made[j]->getPositionY(), kViewHeight - float(j + 1) * kPlateHeight);
   EXPECT_FLOAT_EQ(layerY(), -30);
@@ -108,7 +108,7 @@ TEST_F(VerticalScrollerTest, ATapUnderTheThresholdReachesTheDelegateWithItsPlate
   // Plate 1 spans scroller y 20-120 at rest.
   press(50, 70);
   moveTo(50, 85);
-  EXPECT_EQ(scroller->dragState(), 0);
+  EXPECT_EQ(VerticalScrollerTestAccess::dragState(*scroller), 0);
   EXPECT_FLOAT_EQ(layerY(), -30);
   release(50, 85);
   ASSERT_EQ(taps.tapped.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(VerticalScrollerTest, ADragFromAButtonCancelsItsPressPastTwentyAndTapsNot
   moveTo(50, 80);
   EXPECT_TRUE(button->isSelected()) << "10 is no drag yet";
   moveTo(50, 100);
-  EXPECT_EQ(scroller->dragState(), 1);
+  EXPECT_EQ(VerticalScrollerTestAccess::dragState(*scroller), 1);
   EXPECT_FALSE(button->isSelected());
   EXPECT_NEAR(layerY(), -30 + 30, 1e-4) << "the list follows the pointer from the last point";
   release(50, 100);
@@ -144,7 +144,7 @@ TEST_F(VerticalScrollerTest, ADragFromAButtonCancelsItsPressPastTwentyAndTapsNot
 
 TEST_F(VerticalScrollerTest, AFlingPastTheEndGlidesThenBouncesBackInAnEighthOfTheGlide) {
   start(5);
-  const float top = scroller->maximum() + scroller->margin();
+  const float top = VerticalScrollerTestAccess::maximum(*scroller) + VerticalScrollerTestAccess::margin(*scroller);
   press(50, 20);
   float y = 20;
   for (int i = 0; i < 6; ++i) {
@@ -168,7 +168,7 @@ TEST_F(VerticalScrollerTest, AFlingPastTheEndGlidesThenBouncesBackInAnEighthOfTh
 
 TEST_F(VerticalScrollerTest, TheWheelMovesAHundredPerStepWithinTheEnds) {
   start(5);
-  const float top = scroller->maximum() + scroller->margin();
+  const float top = VerticalScrollerTestAccess::maximum(*scroller) + VerticalScrollerTestAccess::margin(*scroller);
   const std::pair<int32_t, float> steps[] = {{3, -30}, {4, 70}, {4, 170}, {4, 270}, {4, top}, {3, top - 100}};
   for (const auto& [button, expected] : steps) {
     wheel(button);
@@ -178,7 +178,7 @@ TEST_F(VerticalScrollerTest, TheWheelMovesAHundredPerStepWithinTheEnds) {
 
 TEST_F(VerticalScrollerTest, AShortListOnlyRestsAtMinusThreeTenthsOfAPlate) {
   start(2);
-  EXPECT_FLOAT_EQ(scroller->maximum(), 0);
+  EXPECT_FLOAT_EQ(VerticalScrollerTestAccess::maximum(*scroller), 0);
   wheel(4);
   EXPECT_FLOAT_EQ(layerY(), -30);
   press(50, 20);
@@ -204,9 +204,9 @@ TEST_F(VerticalScrollerTest, AFastScrollHidesTheScrollerUntilItsGlideEnds) {
 TEST_F(VerticalScrollerTest, AtAZeroRangeTheThumbRestsAtTheTop) {
   start(0);
   scroller->setupIndicators("slider_2048.png", "slider_line_2048.png", 350);
-  ASSERT_NE(scroller->thumb(), nullptr);
+  ASSERT_NE(VerticalScrollerTestAccess::thumb(*scroller), nullptr);
   frame();
-  const float y = scroller->thumb()->getPositionY();
+  const float y = VerticalScrollerTestAccess::thumb(*scroller)->getPositionY();
   EXPECT_TRUE(std::isfinite(y));
   EXPECT_FLOAT_EQ(y, kViewHeight);
 }
@@ -218,7 +218,7 @@ TEST_F(VerticalScrollerTest, RemovingAPlateRestacksTheRestAndShrinksTheRange) {
   ASSERT_EQ(scroller->getPlates().size(), 4u);
   EXPECT_EQ(scroller->getPlates()[1], made[2]);
   EXPECT_FLOAT_EQ(made[2]->getPositionY(), kViewHeight - 2 * kPlateHeight);
-  EXPECT_FLOAT_EQ(scroller->maximum(), 4 * kPlateHeight - kViewHeight);
+  EXPECT_FLOAT_EQ(VerticalScrollerTestAccess::maximum(*scroller), 4 * kPlateHeight - kViewHeight);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/director/cc_scheduler.h"
 #include "module/game/base/unset_value.h"
+#include "module/game/screens/test/scene_access.h"
 #include "module/game/test/trigger_fixture.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_runner_cpoint.h"
@@ -47,7 +48,7 @@ class MainGameTest : public TriggerTest {
     scene->cleanup();
     scene->release();
     scene = new Scene;
-    scene->runWorld(std::make_unique<TrackWorld>("", nullptr));
+    SceneTestAccess::runWorld(*scene, std::make_unique<TrackWorld>("", nullptr));
     scene->world()->addBody(player);
     scene->world()->addBody(bot);
     Scene::current = scene;
@@ -61,7 +62,7 @@ class MainGameTest : public TriggerTest {
     scene2d::CCScheduler* scheduler = scene2d::CCDirector::shared()->getScheduler();
     for (int frame = 0; frame < 300; ++frame) {
       scheduler->update(1.0f / 60);
-      if (scene->isRestarting()) return float(frame - 1) / 60;
+      if (SceneTestAccess::isRestarting(*scene)) return float(frame - 1) / 60;
     }
     return -1;
   }

@@ -30,6 +30,7 @@
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/screens/gameplay/scene.h"
+#include "module/game/screens/test/scene_access.h"
 #include "module/game/stage/game_settings.h"
 #include "module/game/test/main_game_access.h"
 #include "module/game/world/arbiter/main_game.h"
@@ -69,7 +70,7 @@ class GadgetTest : public HumanTest {
     parent = CCNode::create();
     parent->retain();
     scene = new Scene;
-    scene->runWorld(std::make_unique<TrackWorld>("", nullptr));
+    SceneTestAccess::runWorld(*scene, std::make_unique<TrackWorld>("", nullptr));
     Scene::current = scene;
     MainGame::instance()->reset();
   }

@@ -20,6 +20,7 @@
 #include "module/game/body/body_test_rig.h"
 #include "module/game/screens/gameplay/help_hint.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/test/help_hint_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
@@ -90,21 +91,21 @@ TEST_F(TriggerSpritesTest, TheHintTurnsItsArrowAndAnchorsItsTextByDirection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     HelpHint hint(scene2d::ccColor4B{0, 0, 0, 150}, c.direction, "help_jump");
-    EXPECT_EQ(hint.direction(), c.direction);
-    ASSERT_NE(hint.arrow(), nullptr);
-    EXPECT_EQ(hint.arrow()->getRotation(), c.rotation);
-    EXPECT_EQ(hint.arrow()->getZOrder(), 0);
-    ASSERT_NE(hint.label(), nullptr);
-    EXPECT_STREQ(hint.label()->getString(), c.text);
-    EXPECT_EQ(hint.label()->getAnchorPoint().x, c.anchor.x);
-    EXPECT_EQ(hint.label()->getAnchorPoint().y, c.anchor.y);
-    EXPECT_EQ(hint.label()->getFontSize(), 60.0f);
-    ASSERT_NE(hint.button(), nullptr);
-    EXPECT_EQ(hint.button()->getScale(), 2.0f);
-    EXPECT_EQ(hint.button()->getZOrder(), 1);
+    EXPECT_EQ(HelpHintTestAccess::direction(hint), c.direction);
+    ASSERT_NE(HelpHintTestAccess::arrow(hint), nullptr);
+    EXPECT_EQ(HelpHintTestAccess::arrow(hint)->getRotation(), c.rotation);
+    EXPECT_EQ(HelpHintTestAccess::arrow(hint)->getZOrder(), 0);
+    ASSERT_NE(HelpHintTestAccess::label(hint), nullptr);
+    EXPECT_STREQ(HelpHintTestAccess::label(hint)->getString(), c.text);
+    EXPECT_EQ(HelpHintTestAccess::label(hint)->getAnchorPoint().x, c.anchor.x);
+    EXPECT_EQ(HelpHintTestAccess::label(hint)->getAnchorPoint().y, c.anchor.y);
+    EXPECT_EQ(HelpHintTestAccess::label(hint)->getFontSize(), 60.0f);
+    ASSERT_NE(HelpHintTestAccess::button(hint), nullptr);
+    EXPECT_EQ(HelpHintTestAccess::button(hint)->getScale(), 2.0f);
+    EXPECT_EQ(HelpHintTestAccess::button(hint)->getZOrder(), 1);
     // The window is 64 × 48; the HUD is scaled by 48 / 1536.
     expectPoint(hint.container()->getPosition(), -1024.0f, -768.0f);
-    expectPoint(hint.startPoint(), 32.0f, 24.0f);
+    expectPoint(HelpHintTestAccess::startPoint(hint), 32.0f, 24.0f);
     EXPECT_EQ(hint.container()->getChildrenCount(), 4u) << "dimming, button, arrow, text";
   }
 }
@@ -113,12 +114,12 @@ TEST_F(TriggerSpritesTest, ADirectionOutsideTheTableShowsNoTextAndAnUnturnedArro
   putPicture("help_arrow_up.png");
   putTexts(R"(<help_jump eng="to jump"/>)");
   HelpHint hint(scene2d::ccColor4B{0, 0, 0, 150}, 5, "help_jump");
-  ASSERT_NE(hint.arrow(), nullptr);
-  EXPECT_EQ(hint.arrow()->getRotation(), 0.0f);
-  ASSERT_NE(hint.label(), nullptr);
-  EXPECT_STREQ(hint.label()->getString(), "");
-  EXPECT_EQ(hint.label()->getAnchorPoint().x, 0.5f) << "as made";
-  EXPECT_EQ(hint.button(), nullptr) << "no picture: no button, and nothing breaks";
+  ASSERT_NE(HelpHintTestAccess::arrow(hint), nullptr);
+  EXPECT_EQ(HelpHintTestAccess::arrow(hint)->getRotation(), 0.0f);
+  ASSERT_NE(HelpHintTestAccess::label(hint), nullptr);
+  EXPECT_STREQ(HelpHintTestAccess::label(hint)->getString(), "");
+  EXPECT_EQ(HelpHintTestAccess::label(hint)->getAnchorPoint().x, 0.5f) << "as made";
+  EXPECT_EQ(HelpHintTestAccess::button(hint), nullptr) << "no picture: no button, and nothing breaks";
 }
 
 TEST_F(TriggerSpritesTest, TheHintIsAnsweredByTheKeyOfItsDirection) {

@@ -53,6 +53,7 @@ class ImageDecodeAhead {
   void deliverAll();
 
  private:
+  friend struct ImageDecodeAheadTestAccess;
   enum class State { kWaiting, kDecoding, kDone };
   struct Job {
     ccText name;  // as handed, so that the cache finds the same key

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "module/engine/ext/ext_stubs.h"
+#include "module/framework/test/image_decode_ahead_access.h"
 #include "module/framework/test/texture_fixture.h"
 #include "module/framework/textures/image_decode_ahead.h"
 #include "module/framework/textures/test_pvr.h"
@@ -184,6 +185,9 @@ TEST_F(ImageDecodeAheadTest, ADecodeThatOutlastsTheWaitLeavesThePictureToTheCach
   EXPECT_EQ(opens("after.png"), 1);
 
   decodes().letGo();
+  // The destructor's wait is this test's 20 ms too: under load the thread
+  // may not finish the let-go decode in time and would be left behind.
+  ASSERT_TRUE(ImageDecodeAheadTestAccess::waitUntilIdle(*decoder));
   decoder.reset();  // the late pixels go with the decoder
   EXPECT_EQ(cache()->addImage("stuck.png"), texture);
   EXPECT_EQ(host().threadsJoined, host().threadsCreated);

@@ -1,12 +1,12 @@
 #include "module/game/base/build_config.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "module/engine/api/api_stubs.h"
 
 namespace {
 
-constexpr int kDesktopBuild = 4;
 constexpr int kHighDetail = 2;
 
 // Images left out at low graphics detail, in the order the launch lists them.
@@ -15,64 +15,55 @@ constexpr const char* kPreloadNames[] = {
     "v_cone_1.png", "v_office_socket.png", "cons_barrel.png",   "cons_mixer.png",
     "vent_bar.png", "vent_wire1.png",      "vent_wire2.png",
 };
-constexpr int kPreloadNameCount = int(sizeof kPreloadNames / sizeof kPreloadNames[0]);
 
-struct GraphicsSet {
-  int index;
-  float scale;
-  const char* suffix;
-  const char* folder;
-};
 // The set every desktop build uses.
-constexpr GraphicsSet kSet2048 = {0, 1.0f, "_2048", "./Graphics/content_2048_1536/"};
+constexpr BuildConfig::GraphicsSet kSet2048 = {0, 1.0f, "_2048", "./Graphics/content_2048_1536/"};
 // What the getters answer before the set is chosen.
-constexpr GraphicsSet kUnchosen = {0, 1.0f, "_2048", "./Graphics/"};
-
-struct BuildState {
-  int buildTarget = kDesktopBuild;
-  const GraphicsSet* graphics = &kUnchosen;
-  int preloadCount = 0;
-};
-BuildState g_state;
+constexpr BuildConfig::GraphicsSet kUnchosen = {0, 1.0f, "_2048", "./Graphics/"};
 
 }  // namespace
 
-void loadCommonData() {
-  g_state.preloadCount = kPreloadNameCount;
-  g_state.buildTarget = kDesktopBuild;
+BuildConfig& BuildConfig::shared() {
+  static BuildConfig config;
+  return config;
 }
 
-int getBuildTarget() { return g_state.buildTarget; }
-bool isBuildTarget1() { return g_state.buildTarget == 1; }
-bool isBuildTarget2() { return g_state.buildTarget == 2; }
-bool isBuildTarget3() { return g_state.buildTarget == 3; }
-bool isBuildTarget4() { return g_state.buildTarget == 4; }
-bool isBuildTarget5() { return g_state.buildTarget == 5; }
+void BuildConfig::loadCommonData() {
+  preloadNames_.assign(std::begin(kPreloadNames), std::end(kPreloadNames));
+  buildTarget_ = kDesktopBuild;
+}
+
+bool BuildConfig::isPreloadTexture(const std::string& name) const {
+  for (const std::string& listed : preloadNames_)
+    if (name == listed) return true;
+  return false;
+}
+
+int BuildConfig::selectGraphicsSet() {
+  graphicsChosen_ = true;
+  return graphics().index;
+}
+
+const BuildConfig::GraphicsSet& BuildConfig::graphics() const { return graphicsChosen_ ? kSet2048 : kUnchosen; }
+
+void loadCommonData() { BuildConfig::shared().loadCommonData(); }
+
+bool isBuildTarget1() { return BuildConfig::shared().buildTarget() == 1; }
+bool isBuildTarget2() { return BuildConfig::shared().buildTarget() == 2; }
+bool isBuildTarget3() { return BuildConfig::shared().buildTarget() == 3; }
+bool isBuildTarget4() { return BuildConfig::shared().buildTarget() == 4; }
+bool isBuildTarget5() { return BuildConfig::shared().buildTarget() == 5; }
 
 int getGraphicsDetail() { return kHighDetail; }
 bool isLowGraphicsDetail() { return getGraphicsDetail() == 0; }
 bool isMediumGraphicsDetail() { return getGraphicsDetail() == 1; }
 
-int selectGraphicsSet() {
-  if (g_state.graphics == &kUnchosen) g_state.graphics = &kSet2048;
-  return g_state.graphics->index;
-}
+int selectGraphicsSet() { return BuildConfig::shared().selectGraphicsSet(); }
+float getGraphicsScale() { return BuildConfig::shared().graphics().scale; }
+std::string getGraphicsSuffix() { return BuildConfig::shared().graphics().suffix; }
+std::string getGraphicsFolder() { return BuildConfig::shared().graphics().folder; }
 
-float getGraphicsScale() { return g_state.graphics->scale; }
-std::string getGraphicsSuffix() { return g_state.graphics->suffix; }
-std::string getGraphicsFolder() { return g_state.graphics->folder; }
-
-bool isPreloadTexture(const std::string& name) {
-  for (int i = 0; i < g_state.preloadCount; ++i)
-    if (name == kPreloadNames[i]) return true;
-  return false;
-}
-
-int getPreloadCount() { return g_state.preloadCount; }
-
-const char* getPreloadName(int index) {
-  return index >= 0 && index < g_state.preloadCount ? kPreloadNames[index] : nullptr;
-}
+bool isPreloadTexture(const std::string& name) { return BuildConfig::shared().isPreloadTexture(name); }
 
 std::string getShopListFile() { return "List_payed.xml"; }
 std::string getShopFile() { return "Shop_payed.xml"; }
@@ -83,5 +74,3 @@ bool isFullscreenSetting() {
   qkapi::qvoConfigGetInt("MySettings", "isFullscreen", &value);
   return value == 1;
 }
-
-void resetBuildConfig() { g_state = BuildState{}; }

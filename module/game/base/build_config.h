@@ -5,12 +5,41 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// What the launch and the first screen fix at run time: the build target,
+// the preload list and the graphics set. The game runs on the shared one,
+// which the functions below read and set.
+class BuildConfig {
+ public:
+  struct GraphicsSet {
+    int index;
+    float scale;
+    const char* suffix;
+    const char* folder;
+  };
+
+  static BuildConfig& shared();
+
+  void loadCommonData();
+  int buildTarget() const { return buildTarget_; }
+  bool isPreloadTexture(const std::string& name) const;
+  int selectGraphicsSet();
+  // The chosen set; until then the same with the base folder "./Graphics/".
+  const GraphicsSet& graphics() const;
+
+ private:
+  friend struct BuildConfigTestAccess;
+  static constexpr int kDesktopBuild = 4;
+  int buildTarget_ = kDesktopBuild;
+  bool graphicsChosen_ = false;
+  std::vector<std::string> preloadNames_;
+};
 
 // Fixes the build target again and fills the preload list; run once by the
 // application's launch.
 void loadCommonData();
 
-int getBuildTarget();
 bool isBuildTarget1();
 bool isBuildTarget2();
 bool isBuildTarget3();
@@ -32,8 +61,6 @@ std::string getGraphicsFolder();
 // Whether `name` is, whole and exactly, one of the images low graphics
 // detail leaves out (listed by loadCommonData).
 bool isPreloadTexture(const std::string& name);
-int getPreloadCount();
-const char* getPreloadName(int index);
 
 std::string getShopListFile();
 std::string getShopFile();
@@ -42,6 +69,3 @@ std::string getLeaderboardId();
 // Whether the setting isFullscreen of the section MySettings equals 1;
 // read on every call, absent is false.
 bool isFullscreenSetting();
-
-// Back to the state before loadCommonData and selectGraphicsSet (tests).
-void resetBuildConfig();

@@ -6,6 +6,7 @@
 #include "module/game/base/build_config.h"
 #include "module/game/base/event_dispatcher.h"
 #include "module/game/stage/game_settings.h"
+#include "module/game/test/build_config_access.h"
 #include "module/game/test/game_fixture.h"
 
 namespace {
@@ -93,17 +94,15 @@ TEST_F(GameSettingsTest, ATriggersLocalPostReachesTheGlobalListenerThroughTheRel
 }
 
 TEST_F(GameSettingsTest, PreloadNamesAreListedByTheLaunchAndMatchOnlyWhole) {
-  EXPECT_EQ(getPreloadCount(), 0);
+  const BuildConfig& config = BuildConfig::shared();
+  EXPECT_TRUE(BuildConfigTestAccess::preloadNames(config).empty());
   EXPECT_FALSE(isPreloadTexture("fog.png")) << "nothing listed before the launch";
   loadCommonData();
   const std::vector<std::string> expected = {
       "fog.png",         "office_urn.png", "office_socket.png", "v_barrel_1_1.png", "v_cone_1.png",
       "v_office_socket.png", "cons_barrel.png", "cons_mixer.png", "vent_bar.png",  "vent_wire1.png",
       "vent_wire2.png"};
-  std::vector<std::string> listed;
-  for (int i = 0; i < getPreloadCount(); ++i) listed.push_back(getPreloadName(i));
-  EXPECT_EQ(listed, expected);
-  EXPECT_EQ(getPreloadName(11), nullptr);
+  EXPECT_EQ(BuildConfigTestAccess::preloadNames(config), expected) << "these eleven, in order, and no more";
 
   struct Case {
     const char* name;
@@ -116,7 +115,7 @@ TEST_F(GameSettingsTest, PreloadNamesAreListedByTheLaunchAndMatchOnlyWhole) {
 
 TEST_F(GameSettingsTest, BuildConstantsAreTheDesktopBuildAtHighDetail) {
   loadCommonData();
-  EXPECT_EQ(getBuildTarget(), 4);
+  EXPECT_EQ(BuildConfig::shared().buildTarget(), 4);
   const bool targets[] = {isBuildTarget1(), isBuildTarget2(), isBuildTarget3(), isBuildTarget4(), isBuildTarget5()};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(targets[i], i == 3) << "target " << i + 1;
   EXPECT_EQ(getGraphicsDetail(), 2);

@@ -41,7 +41,7 @@ inline void resetGameState() {
   settings->destroy();
   settings->setTrackName("");
   settings->setTimeFactor(false);
-  resetBuildConfig();
+  BuildConfig::shared() = BuildConfig();
 }
 
 // The texts the game logged, without the log's frame.

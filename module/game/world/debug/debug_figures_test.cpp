@@ -20,11 +20,11 @@
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/test/figure_quad_access.h"
+#include "module/game/test/geometry_debug_access.h"
 #include "module/game/world/debug/draw_filled_ellipse.h"
 #include "module/game/world/debug/figure_circle.h"
 #include "module/game/world/debug/figure_quad.h"
 #include "module/game/world/debug/figure_trapezoid.h"
-#include "module/game/world/debug/geometry_debug.h"
 #include "module/game/world/debug/technical_layer.h"
 #include "module/game/world/runners/trapezoid_runner.h"
 
@@ -57,7 +57,7 @@ class DebugFiguresTest : public FrameworkGLTest {
     delete CCDirector::sharedIfAny();
     CCTextureCache::purgeShared();
     CCFileUtils::purgeShared();
-    setGeometryDebug(false);
+    GeometryDebugTestAccess::setOn(false);
     FrameworkGLTest::TearDown();
   }
 
@@ -67,9 +67,9 @@ class DebugFiguresTest : public FrameworkGLTest {
 };
 
 TEST_F(DebugFiguresTest, TheGeometrySwitchIsOffUntilSet) {
-  EXPECT_FALSE(isGeometryDebugOn());
-  setGeometryDebug(true);
-  EXPECT_TRUE(isGeometryDebugOn());
+  EXPECT_FALSE(GeometryDebug::isOn());
+  GeometryDebugTestAccess::setOn(true);
+  EXPECT_TRUE(GeometryDebug::isOn());
 }
 
 TEST_F(DebugFiguresTest, AQuadsColourIsRoundedToBytesOnItsSprite) {

@@ -1,7 +1,13 @@
 // The switch of the debug overlays that draw a track's invisible geometry
-// (platforms, triggers, trapezoids, spawn and camera points). Off in the
-// shipped game; only tests turn it on.
+// (platforms, triggers, trapezoids, spawn and camera points): one for the
+// process, off in the shipped game, where nothing turns it on.
 #pragma once
 
-bool isGeometryDebugOn();
-void setGeometryDebug(bool on);
+class GeometryDebug {
+ public:
+  static bool isOn() { return on_; }
+
+ private:
+  friend struct GeometryDebugTestAccess;
+  static inline bool on_ = false;
+};

@@ -91,7 +91,7 @@ Layer::Layer(std::string name, float factor, int32_t type, std::vector<std::uniq
   }
   node_->setAnchorPoint(scene2d::CCPoint(0.0f, 0.5f));
   node_->setPosition(scene2d::CCPoint(0.0f, 0.0f));
-  if (isGeometryDebugOn()) {
+  if (GeometryDebug::isOn()) {
     overlays_[0] = TechnicalLayer::create(node_);
     overlays_[1] = TechnicalLayer::create(node_);
     overlays_[1]->setZOrder(kZSecondOverlay);

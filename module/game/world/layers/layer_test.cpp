@@ -16,12 +16,12 @@
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/test/animation_render_access.h"
 #include "module/game/test/building_access.h"
+#include "module/game/test/geometry_debug_access.h"
 #include "module/game/test/layer_access.h"
 #include "module/game/test/level_fixture.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/debug/figure_circle.h"
 #include "module/game/world/debug/figure_quad.h"
-#include "module/game/world/debug/geometry_debug.h"
 #include "module/game/world/debug/technical_layer.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/items/item_runner.h"
@@ -323,9 +323,9 @@ TEST_F(LayerTest, WithTheGeometryDebugOnTwoHiddenOverlaysDrawThePlacedGeometry) 
                               "<Trigger Type='0' X='5' Y='5' Width='10' Height='10'/>"
                               "<Spawn X='3' Y='4' Name='s'/><Camera X='6' Y='7' Name='c'/></Elements></Shapes>";
   EXPECT_EQ(oneBuilding(objects).overlay(0), nullptr) << "off: no overlay";
-  setGeometryDebug(true);
+  GeometryDebugTestAccess::setOn(true);
   Layer& play = oneBuilding(objects);
-  setGeometryDebug(false);
+  GeometryDebugTestAccess::setOn(false);
   TechnicalLayer* surfaces = play.overlay(0);
   TechnicalLayer* areas = play.overlay(1);
   ASSERT_NE(surfaces, nullptr);

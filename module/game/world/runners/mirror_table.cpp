@@ -32,27 +32,27 @@ constexpr MirrorPair kMirrorPairs[] = {
     {"run_indicator_backwards", "run_indicator"},
 };
 
-MirrorTable& table() {
-  static MirrorTable mirrors;
-  return mirrors;
-}
-
 }  // namespace
 
-const MirrorTable& mirrorTable() { return table(); }
+MirrorTable& MirrorTable::shared() {
+  static MirrorTable table;
+  return table;
+}
 
-void buildMirrorTable() {
-  MirrorTable& mirrors = table();
-  if (!mirrors.drawn.empty()) return;
+void MirrorTable::build() {
+  if (!drawn_.empty()) return;
   for (const MirrorPair& pair : kMirrorPairs) {
-    mirrors.drawn.emplace_back(pair.drawn);
-    mirrors.used.emplace_back(pair.used);
+    drawn_.emplace_back(pair.drawn);
+    used_.emplace_back(pair.used);
   }
 }
 
-std::pair<bool, std::string> lookupMirror(const std::string& name) {
-  const MirrorTable& mirrors = table();
-  for (size_t i = 0; i < mirrors.drawn.size(); ++i)
-    if (mirrors.drawn[i] == name) return {true, mirrors.used[i]};
+std::pair<bool, std::string> MirrorTable::lookup(const std::string& name) const {
+  for (size_t i = 0; i < drawn_.size(); ++i)
+    if (drawn_[i] == name) return {true, used_[i]};
   return {false, name};
 }
+
+void buildMirrorTable() { MirrorTable::shared().build(); }
+
+std::pair<bool, std::string> lookupMirror(const std::string& name) { return MirrorTable::shared().lookup(name); }

@@ -6,15 +6,25 @@
 #include <utility>
 #include <vector>
 
-struct MirrorTable {
-  // A name of `drawn` is drawn from the picture of `used` at its index.
-  std::vector<std::string> drawn;
-  std::vector<std::string> used;
+class MirrorTable {
+ public:
+  // The table the image runners draw with, one for the process.
+  static MirrorTable& shared();
+
+  // Fills the table when it is empty.
+  void build();
+  // (true, the counterpart) for a drawn name of the table, its first match;
+  // (false, the name) for any other.
+  std::pair<bool, std::string> lookup(const std::string& name) const;
+
+ private:
+  friend struct MirrorTableTestAccess;
+  // A name of `drawn_` is drawn from the picture of `used_` at its index.
+  std::vector<std::string> drawn_;
+  std::vector<std::string> used_;
 };
 
-const MirrorTable& mirrorTable();
-// Fills the table when it is empty (the track world does, when made).
+// Builds the shared table (the track world does, when made).
 void buildMirrorTable();
-// (true, the counterpart) for a drawn name of the table, its first match;
-// (false, the name) for any other.
+// The shared table's lookup.
 std::pair<bool, std::string> lookupMirror(const std::string& name);

@@ -16,6 +16,7 @@
 #include "module/game/base/unset_value.h"
 #include "module/game/stage/runner_kind.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/mirror_table_access.h"
 #include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/texture_folders.h"
 
@@ -56,7 +57,7 @@ TEST_F(VisualRunnerTest, TheFoldersAreTheDataFolderThenOnePerLibraryAndEachLibra
 
 TEST_F(VisualRunnerTest, TheMirrorTableHoldsTheLadderTwiceAndMapsRightFacingNamesOnly) {
   buildMirrorTable();  // a second build adds nothing
-  EXPECT_EQ(mirrorTable().drawn.size(), 20u);
+  EXPECT_EQ(MirrorTableTestAccess::drawn(MirrorTable::shared()).size(), 20u);
   struct Case {
     const char* name;
     bool mirrored;
@@ -67,6 +68,13 @@ TEST_F(VisualRunnerTest, TheMirrorTableHoldsTheLadderTwiceAndMapsRightFacingName
                         Case{"v_Wall_L_01", false, "v_Wall_L_01"}, Case{"", false, ""}}) {
     EXPECT_EQ(lookupMirror(c.name), std::make_pair(c.mirrored, std::string(c.used))) << c.name;
   }
+}
+
+TEST_F(VisualRunnerTest, ATableNotYetBuiltMirrorsNothing) {
+  MirrorTable table;
+  EXPECT_EQ(table.lookup("v_Wall_R_01"), std::make_pair(false, std::string("v_Wall_R_01")));
+  table.build();
+  EXPECT_EQ(table.lookup("v_Wall_R_01"), std::make_pair(true, std::string("v_Wall_L_01")));
 }
 
 TEST_F(VisualRunnerTest, ConstructionAddsOneToTheWidthKeepsUnsetSizesAndNarrowsThePosition) {

@@ -25,6 +25,7 @@
 #include "module/game/test/item_runner_access.h"
 #include "module/game/test/layer_access.h"
 #include "module/game/test/level_fixture.h"
+#include "module/game/test/mirror_table_access.h"
 #include "module/game/test/sample_moves.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/camera/game_camera.h"
@@ -32,7 +33,6 @@
 #include "module/game/world/items/item_runner.h"
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/runners/camera_runner.h"
-#include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "module/game/world/runners/texture_folders.h"
@@ -126,6 +126,7 @@ class TrackWorldTest : public LevelOnGL {
 };
 
 TEST_F(TrackWorldTest, TheWorldGathersTheLayersAndEveryRunnerInLayerOrder) {
+  MirrorTable::shared() = MirrorTable();  // as before the first world
   TrackWorld& track = load();
   ASSERT_EQ(track.layers().size(), 2u);
   EXPECT_EQ(track.mainLayer(), track.layers()[1]);
@@ -142,7 +143,7 @@ TEST_F(TrackWorldTest, TheWorldGathersTheLayersAndEveryRunnerInLayerOrder) {
   EXPECT_TRUE(track.coinRunners().empty());
   EXPECT_EQ(track.countBonuses(), 3);
   EXPECT_TRUE(track.spawnRunners().empty());
-  EXPECT_TRUE(mirrorTable().drawn.size() > 0) << "the mirror table is filled first";
+  EXPECT_FALSE(MirrorTableTestAccess::drawn(MirrorTable::shared()).empty()) << "the mirror table is filled first";
 }
 
 TEST_F(TrackWorldTest, ABuildingStaysOccupiedUntilItsLastBodyLeavesAndBodiesNotStartedAreNeverInside) {

@@ -7,6 +7,7 @@
 
 #include "module/game/stage/runner.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/runner_access.h"
 
 namespace {
 

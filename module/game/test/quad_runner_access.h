@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "module/game/world/runners/quad_runner.h"
+#include "module/game/stage/quad_runner.h"
 
 struct QuadRunnerTestAccess {
   // The real frame's corners while a look-ahead runs; empty otherwise.

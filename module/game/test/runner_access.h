@@ -1,7 +1,7 @@
 // What tests read of Runner beyond its public face.
 #pragma once
 
-#include "module/game/world/runners/runner.h"
+#include "module/game/stage/runner.h"
 
 struct RunnerTestAccess {
   // Where the layer placed the runner.

@@ -11,6 +11,7 @@
 #include "module/game/body/moves/move_test_rig.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/stage/game_settings.h"
+#include "module/game/test/achievements_access.h"
 #include "module/game/test/move_controller_access.h"
 #include "module/game/world/runners/platform_runner.h"
 

@@ -30,6 +30,7 @@
 #include "module/game/services/player/player_file_writer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/stage/game_settings.h"
+#include "module/game/test/main_game_access.h"
 #include "module/game/world/arbiter/main_game.h"
 
 using namespace scene2d;

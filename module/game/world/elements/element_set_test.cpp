@@ -1,6 +1,8 @@
 // Element sets: which runner each element becomes, with the defaults and
 // the rules that drop or vary elements; the lists, the triggers last in
 // the list of all; owners; and the trigger kinds by Type.
+#include "module/game/test/particle_runner_access.h"
+#include "module/game/test/runner_access.h"
 #include "module/game/world/elements/element_set.h"
 
 #include <gtest/gtest.h>

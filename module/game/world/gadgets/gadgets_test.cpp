@@ -31,6 +31,7 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/stage/game_settings.h"
+#include "module/game/test/main_game_access.h"
 #include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/gadgets/gadjet_double_jump.h"
 #include "module/game/world/gadgets/gadjet_kill_bot.h"

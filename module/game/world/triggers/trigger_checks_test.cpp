@@ -11,6 +11,7 @@
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/stage/game_settings.h"
+#include "module/game/test/game_camera_access.h"
 #include "module/game/test/layer_camera_link_access.h"
 #include "module/game/test/trigger_fixture.h"
 #include "module/game/test/trigger_runner_access.h"

@@ -38,11 +38,10 @@ class KeyInputBuffer {
   void toggleEnabled();
 
   const KeyCombination* held() const { return held_.get(); }
-  int32_t age() const { return age_; }
-  int32_t lifetime() const { return lifetime_; }
   bool isEnabled() const { return enabled_; }
 
  private:
+  friend struct KeyInputBufferTestAccess;
   int32_t lifetime_ = 0;
   int32_t age_ = 0;
   std::unique_ptr<KeyCombination> held_;

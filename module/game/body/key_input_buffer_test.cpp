@@ -4,6 +4,7 @@
 
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/test/game_fixture.h"
+#include "module/game/test/key_input_buffer_access.h"
 
 namespace {
 
@@ -59,11 +60,11 @@ class KeyInputBufferTest : public GameTest {
       }
       const KeyCombination* held = buffer.held();
       EXPECT_EQ(held ? held->keyCodes().at(0) : 0, step.held) << "row " << row;
-      EXPECT_EQ(buffer.age(), step.age) << "row " << row;
+      EXPECT_EQ(KeyInputBufferTestAccess::age(buffer), step.age) << "row " << row;
       EXPECT_EQ(buffer.isEnabled(), step.enabled) << "row " << row;
       const Lines lines = logLines();
       EXPECT_EQ(Lines(lines.begin() + long(before), lines.end()), step.logged) << "row " << row;
-      EXPECT_EQ(buffer.lifetime(), 21) << "row " << row;
+      EXPECT_EQ(KeyInputBufferTestAccess::lifetime(buffer), 21) << "row " << row;
     }
   }
 };
@@ -71,11 +72,11 @@ class KeyInputBufferTest : public GameTest {
 TEST_F(KeyInputBufferTest, StartsEmptyEnabledWithLifetime21) {
   KeyInputBuffer buffer;
   EXPECT_EQ(buffer.held(), nullptr);
-  EXPECT_EQ(buffer.age(), 0);
-  EXPECT_EQ(buffer.lifetime(), 21);
+  EXPECT_EQ(KeyInputBufferTestAccess::age(buffer), 0);
+  EXPECT_EQ(KeyInputBufferTestAccess::lifetime(buffer), 21);
   EXPECT_TRUE(buffer.isEnabled());
   buffer.tick();  // nothing held: nothing ages, nothing is logged
-  EXPECT_EQ(buffer.age(), 0);
+  EXPECT_EQ(KeyInputBufferTestAccess::age(buffer), 0);
   EXPECT_TRUE(logLines().empty());
 }
 

@@ -61,12 +61,12 @@ class ModelInteraction {
   int32_t kind() const { return kind_; }
   Model* owner() const { return owner_; }
   ModelObject* body() const { return body_; }
-  const NodeList* collisionNodes() const { return collisionNodes_; }
   const EdgeList* collisionEdges() const { return collisionEdges_; }
   // Null for a level object.
   DetectorPair* detectors() const { return detectors_.get(); }
 
  private:
+  friend struct ModelInteractionTestAccess;
   void touch(QuadRunner& runner, bool triggers);
 
   int32_t kind_;

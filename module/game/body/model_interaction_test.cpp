@@ -230,11 +230,11 @@ TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnT
   EXPECT_EQ(taser.targets(), std::vector<std::string>{"Runner"});
 
   pursuer.checkTaser(&runner);
-  EXPECT_EQ(taser.chargeFrames().at(&runner), 18);
+  EXPECT_EQ(TaserEffectTestAccess::chargeFrames(taser).at(&runner), 18);
   EXPECT_TRUE(TaserEffectTestAccess::isCharging(taser));
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"enemy_charge.wav"});
   for (int frame = 2; frame <= 18; ++frame) pursuer.checkTaser(&runner);
-  EXPECT_EQ(taser.chargeFrames().at(&runner), 1);
+  EXPECT_EQ(TaserEffectTestAccess::chargeFrames(taser).at(&runner), 1);
   EXPECT_FALSE(MainGame::instance()->isEnded());
   pursuer.checkTaser(&runner);
   EXPECT_TRUE(MainGame::instance()->isEnded()) << "the run ended by the taser";
@@ -245,7 +245,7 @@ TEST_F(InteractionTest, TheTaserChargesEighteenFramesAndDischargesAtThePlayerOnT
   EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"enemy_charge.wav", "enemy_discharge.wav"}));
   // The run's end made the player a ragdoll, which disarms the pair.
   for (int frame = 0; frame < 3; ++frame) pursuer.checkTaser(&runner);
-  EXPECT_EQ(taser.chargeFrames().count(&runner), 0u);
+  EXPECT_EQ(TaserEffectTestAccess::chargeFrames(taser).count(&runner), 0u);
   EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
 
@@ -258,7 +258,7 @@ TEST_F(InteractionTest, ABotStruckByTheTaserFallsAndIsNotChargedAgain) {
   EXPECT_TRUE(bot.isFinished());
   EXPECT_FALSE(MainGame::instance()->isEnded()) << "a bot's end is no run end";
   for (int frame = 0; frame < 30; ++frame) pursuer.checkTaser(&bot);
-  EXPECT_EQ(taser.chargeFrames().count(&bot), 0u) << "a ragdoll disarms the pair";
+  EXPECT_EQ(TaserEffectTestAccess::chargeFrames(taser).count(&bot), 0u) << "a ragdoll disarms the pair";
   EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
 
@@ -288,7 +288,8 @@ TEST_F(InteractionTest, TheTaserArmsOnlyForItsTargetsWithinRangeWhileBothAreUpAn
     if (c.ragdollTarget) runner.activate();
     runner.setStarted(c.targetStarted);
     pursuer.checkTaser(&runner);
-    EXPECT_EQ(ModelHumanTestAccess::taser(pursuer).chargeFrames().count(&runner), c.armed ? 1u : 0u);
+    const TaserEffect& taser = ModelHumanTestAccess::taser(pursuer);
+    EXPECT_EQ(TaserEffectTestAccess::chargeFrames(taser).count(&runner), c.armed ? 1u : 0u);
     humans_.clear();
   }
 }
@@ -298,10 +299,10 @@ TEST_F(InteractionTest, LeavingRangeDropsTheChargeAndDarkensTheHands) {
   ModelHuman& pursuer = standing("Cop", false, 100, 0, {"Runner"});
   TaserEffect& taser = ModelHumanTestAccess::taser(pursuer);
   for (int frame = 0; frame < 5; ++frame) pursuer.checkTaser(&runner);
-  EXPECT_EQ(taser.chargeFrames().at(&runner), 14);
+  EXPECT_EQ(TaserEffectTestAccess::chargeFrames(taser).at(&runner), 14);
   runner.moveTo("COM", Point3D{1000, 0, 0});
   pursuer.checkTaser(&runner);
-  EXPECT_EQ(taser.chargeFrames().count(&runner), 0u);
+  EXPECT_EQ(TaserEffectTestAccess::chargeFrames(taser).count(&runner), 0u);
   EXPECT_FALSE(TaserEffectTestAccess::isCharging(taser));
 }
 
@@ -312,7 +313,7 @@ TEST_F(InteractionTest, ThePlayerNearAnotherBodyFor180FramesUnlocksFriendship) {
   // Out of the pair's arming: the friend is waiting.
   friendBody.setStarted(false);
   runner.checkTaser(&friendBody);
-  EXPECT_EQ(taser.friendshipFrames().at(&friendBody), 180);
+  EXPECT_EQ(TaserEffectTestAccess::friendshipFrames(taser).at(&friendBody), 180);
   for (int frame = 0; frame < 179; ++frame) runner.checkTaser(&friendBody);
   qkfake::registerSteamExtension();
   auto unlocks = [] { return std::count(qkfake::steam().reports.begin(), qkfake::steam().reports.end(), "Friendship"); };
@@ -322,7 +323,7 @@ TEST_F(InteractionTest, ThePlayerNearAnotherBodyFor180FramesUnlocksFriendship) {
   // Apart: the timer goes.
   friendBody.moveTo("COM", Point3D{1000, 0, 0});
   runner.checkTaser(&friendBody);
-  EXPECT_EQ(taser.friendshipFrames().count(&friendBody), 0u);
+  EXPECT_EQ(TaserEffectTestAccess::friendshipFrames(taser).count(&friendBody), 0u);
 }
 
 TEST_F(InteractionTest, AHumanWithoutKnucklesOrComGetsAnInertTaser) {

@@ -73,7 +73,6 @@ class ModelObject : public scene2d::CCLayer {
   const NodeList& nodes() const { return allNodes_; }
   const NodeList& collisibleNodes() const { return collisibleNodes_; }
   const EdgeList& edges() const { return edges_; }
-  const EdgeList& muscles() const { return muscles_; }
   const EdgeList& constraints() const { return constraints_; }
   const EdgeList& collisibleEdges() const { return collisibleEdges_; }
   const EdgeList& capsules() const { return capsules_; }

@@ -139,7 +139,7 @@ const ObjectCase kObjectCases[] = {
        EXPECT_TRUE(rig.edge("E").isCollisible());
        EXPECT_EQ(names(rig.body()->collisibleEdges()), Names{"E"});
        EXPECT_EQ(names(rig.body()->edges()), Names{"E"});
-       EXPECT_EQ(names(rig.body()->muscles()), Names{"M"});
+       EXPECT_EQ(names(ModelObjectTestAccess::muscles(*rig.body())), Names{"M"});
        EXPECT_EQ(names(rig.body()->constraints()), (Names{"E", "M"}));
        ASSERT_EQ(rig.body()->capsules().size(), 1u);
        EXPECT_FALSE(rig.body()->capsules()[0]->isCollisible());

@@ -12,6 +12,7 @@
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/detector_pair_access.h"
+#include "module/game/test/model_interaction_access.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST_F(ModelTest, InitBuildsTheBodyAndItsCompanionsWithTheSolverInactive) {
   EXPECT_EQ(interaction->owner(), model.get());
   EXPECT_EQ(interaction->body(), model->body());
   EXPECT_EQ(interaction->kind(), kModelPrimitive);
-  EXPECT_EQ(interaction->collisionNodes(), &model->body()->collisibleNodes());
-  EXPECT_EQ(interaction->collisionNodes()->size(), 2u);
+  EXPECT_EQ(ModelInteractionTestAccess::collisionNodes(*interaction), &model->body()->collisibleNodes());
+  EXPECT_EQ(ModelInteractionTestAccess::collisionNodes(*interaction)->size(), 2u);
   EXPECT_EQ(interaction->collisionEdges(), &model->body()->collisibleEdges());
   EXPECT_EQ(interaction->detectors(), nullptr) << "a level object has no detector pair";
   EXPECT_FALSE(model->isActive()) << "not in the world until placed there";

@@ -41,13 +41,6 @@ class TaserEffect {
   // The distance test of the taser and of the proximity timer.
   bool inRange(const ModelHuman& other) const;
   const std::vector<std::string>& targets() const { return targets_; }
-  // Frames left for the target, or none.
-  const std::map<const Model*, int32_t>& chargeFrames() const { return chargeFrames_; }
-  const std::map<const Model*, int32_t>& friendshipFrames() const { return friendshipFrames_; }
-  const std::array<scene2d::CCSprite*, 2>& handSprites() const { return handSprites_; }
-  const std::vector<ModelNode*>& paralysisNodes() const { return paralysisNodes_; }
-  const std::vector<scene2d::CCSprite*>& paralysisSprites() const { return paralysisSprites_; }
-  scene2d::CCSprite* explosionSprite() const { return explosionSprite_; }
 
  private:
   friend struct TaserEffectTestAccess;

@@ -19,6 +19,7 @@
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/model_human_access.h"
+#include "module/game/test/taser_effect_access.h"
 
 namespace {
 
@@ -94,38 +95,39 @@ TEST_F(TaserSpritesTest, HandsFlashAndParalysisSpritesUnderTheirTagsAndARestartC
   EXPECT_EQ(childrenTagged(1012), 2);
   EXPECT_EQ(childrenTagged(1003), 3) << "one flash per body";
   TaserEffect& taser = ModelHumanTestAccess::taser(cop);
-  for (scene2d::CCSprite* hand : taser.handSprites()) {
+  for (scene2d::CCSprite* hand : TaserEffectTestAccess::handSprites(taser)) {
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->getZOrder(), 400);
     EXPECT_FALSE(hand->isVisible());
   }
-  ASSERT_NE(taser.explosionSprite(), nullptr);
-  EXPECT_FLOAT_EQ(taser.explosionSprite()->getScale(), 2.0f);
+  ASSERT_NE(TaserEffectTestAccess::explosionSprite(taser), nullptr);
+  EXPECT_FLOAT_EQ(TaserEffectTestAccess::explosionSprite(taser)->getScale(), 2.0f);
 
   cop.checkTaser(&bot);
-  EXPECT_TRUE(taser.handSprites()[0]->isVisible()) << "charging";
+  EXPECT_TRUE(TaserEffectTestAccess::handSprites(taser)[0]->isVisible()) << "charging";
   for (int frame = 2; frame <= 19; ++frame) cop.checkTaser(&bot);
   EXPECT_TRUE(bot.isRagdoll());
-  EXPECT_FALSE(taser.handSprites()[0]->isVisible());
-  EXPECT_TRUE(taser.explosionSprite()->isVisible());
-  ASSERT_EQ(taser.paralysisSprites().size(), 6u);
+  EXPECT_FALSE(TaserEffectTestAccess::handSprites(taser)[0]->isVisible());
+  EXPECT_TRUE(TaserEffectTestAccess::explosionSprite(taser)->isVisible());
+  ASSERT_EQ(TaserEffectTestAccess::paralysisSprites(taser).size(), 6u);
   EXPECT_EQ(childrenTagged(1004), 6);
   const float height = float(kHeight);
   for (size_t i = 0; i < 6; ++i) {
-    scene2d::CCSprite* sprite = taser.paralysisSprites()[i];
+    scene2d::CCSprite* sprite = TaserEffectTestAccess::paralysisSprites(taser)[i];
+    const ModelNode* node = TaserEffectTestAccess::paralysisNodes(taser)[i];
     EXPECT_EQ(sprite->getZOrder(), 300);
-    EXPECT_FLOAT_EQ(sprite->getPosition().x, float(taser.paralysisNodes()[i]->position().x));
-    EXPECT_FLOAT_EQ(sprite->getPosition().y, height - float(taser.paralysisNodes()[i]->position().y));
+    EXPECT_FLOAT_EQ(sprite->getPosition().x, float(node->position().x));
+    EXPECT_FLOAT_EQ(sprite->getPosition().y, height - float(node->position().y));
   }
-  EXPECT_EQ(taser.paralysisNodes()[0], bot.findNode("NNeck"));
-  EXPECT_EQ(taser.paralysisNodes()[5], bot.findNode("NElbow_2"));
+  EXPECT_EQ(TaserEffectTestAccess::paralysisNodes(taser)[0], bot.findNode("NNeck"));
+  EXPECT_EQ(TaserEffectTestAccess::paralysisNodes(taser)[5], bot.findNode("NElbow_2"));
   // The sprites follow their nodes while the pair is checked.
   bot.moveTo("NNeck", Point3D{30, 5, 0});
   cop.checkTaser(nullptr);
-  EXPECT_FLOAT_EQ(taser.paralysisSprites()[0]->getPosition().x, 30.0f);
+  EXPECT_FLOAT_EQ(TaserEffectTestAccess::paralysisSprites(taser)[0]->getPosition().x, 30.0f);
 
   cop.resetForRun();
-  EXPECT_TRUE(taser.paralysisSprites().empty());
+  EXPECT_TRUE(TaserEffectTestAccess::paralysisSprites(taser).empty());
   EXPECT_EQ(childrenTagged(1004), 0);
   EXPECT_EQ(childrenTagged(1011), 2) << "the hands stay";
 
@@ -167,7 +169,7 @@ TEST_F(TaserSpritesTest, TheParalysisSpritesAreTurnedByTheGamesOwnGenerator) {
   std::srand(kSeed + 1);
   for (int frame = 1; frame <= 19; ++frame) cop.checkTaser(&bot);
   std::vector<float> turns;
-  for (scene2d::CCSprite* sprite : ModelHumanTestAccess::taser(cop).paralysisSprites())
+  for (scene2d::CCSprite* sprite : TaserEffectTestAccess::paralysisSprites(ModelHumanTestAccess::taser(cop)))
     turns.push_back(sprite->getRotation());
   EXPECT_EQ(turns, expected);
 }

@@ -106,26 +106,13 @@ class MoveController {
   // A copy of the playing move's name; empty while none plays.
   std::string currentMoveName() const;
   Move* previousMove() const { return previousMove_; }
-  const std::deque<MoveFrame>& keyFrames() const { return keyFrames_; }
   int32_t firstFrame() const { return firstFrame_; }
-  int32_t endFrame() const { return endFrame_; }
-  int32_t pivotIndex() const { return pivotIndex_; }
   int32_t midFrames() const { return midFrames_; }
-  int32_t stepCount() const { return stepCount_; }
-  const std::vector<std::deque<Point3D>>& nodeQueues() const { return nodeQueues_; }
-  const std::vector<Point3F>& trajectoryPoints() const { return trajectoryPoints_; }
-  const std::vector<Point3F>& trajectoryVelocities() const { return trajectoryVelocities_; }
-  const std::string& pivotName() const { return pivotName_; }
   int32_t direction() const { return direction_; }
   const std::string& moveName() const { return moveName_; }
   int32_t moveType() const { return moveType_; }
   bool loop() const { return loop_; }
   bool isRunning() const { return running_; }
-  bool heelsSwapped() const { return heelsSwapped_; }
-  const std::vector<std::string>* bindings() const { return bindings_; }
-  const std::vector<MoveFrame>& seedFrames() const { return seedFrames_; }
-  const Point3D* platformShift() const { return platformShift_; }
-  const Point3D& lastShift() const { return lastShift_; }
   QuadRunner* platform() const { return platform_; }
 
  private:

@@ -90,7 +90,7 @@ TEST_F(MoveControllerEventsTest, ADetectorComingOnLandsWithTheMovesOffsetAndBind
   EXPECT_EQ(probe.position().x, 100.0);
   EXPECT_EQ(probe.previousPosition().y, probe.position().y) << "moved without velocity";
   EXPECT_EQ(controller.platform(), platform.get());
-  EXPECT_EQ(controller.platformShift(), &platform->velocity());
+  EXPECT_EQ(MoveControllerTestAccess::platformShift(controller), &platform->velocity());
   EXPECT_EQ(human.shift.y, 0.0) << "the shift the body kept is zeroed by the transition";
 }
 
@@ -208,7 +208,7 @@ TEST_F(MoveControllerEventsTest, DeathMakesARagdollAndEndsTheRunTouchingNothingE
   EXPECT_TRUE(MainGame::instance()->isEnded()) << "the run ended by the death";
   EXPECT_TRUE(human.body()->verticalDetector()->isSafe());
   EXPECT_NE(human.keys.held(), nullptr);
-  EXPECT_EQ(controller.bindings(), nullptr);
+  EXPECT_EQ(MoveControllerTestAccess::bindings(controller), nullptr);
   EXPECT_TRUE(MoveControllerTestAccess::isListening(controller));
   EXPECT_EQ(human.calls, (Names{"setFrameShift 0.000000 0.000000"})) << "no move is played";
 }
@@ -352,8 +352,8 @@ TEST_F(MoveControllerEventsTest, ATargetTheParticipantLacksLeavesTheMovePlayingA
   EXPECT_TRUE(controller.isRunning());
   EXPECT_NE(logLines().back().find("started no move"), std::string::npos) << logLines().back();
   controller.tick();
-  EXPECT_EQ(controller.stepCount(), 0) << "it plays on";
-  EXPECT_EQ(controller.nodeQueues()[0].size(), 1u);
+  EXPECT_EQ(MoveControllerTestAccess::stepCount(controller), 0) << "it plays on";
+  EXPECT_EQ(MoveControllerTestAccess::nodeQueues(controller)[0].size(), 1u);
 }
 
 TEST_F(MoveControllerEventsTest, ReactionSoundsAreAsLoudAsTheBodyIsNearTheCameraTimesTheProfile) {

@@ -107,16 +107,17 @@ TEST_F(MoveControllerPlaybackTest, TheSeedFramesContinueTheBodysMotionOverTheLas
 
   pivot.setPreviousXYZ(98, 50, 0);
   human.start("Walk");
-  ASSERT_EQ(controller.seedFrames().size(), 2u);
-  EXPECT_EQ(controller.seedFrames()[0][0].x, 99.0f) << "no segment played yet: half the velocity back";
-  EXPECT_EQ(controller.seedFrames()[1][0].x, 101.0f);
+  ASSERT_EQ(MoveControllerTestAccess::seedFrames(controller).size(), 2u);
+  EXPECT_EQ(MoveControllerTestAccess::seedFrames(controller)[0][0].x, 99.0f)
+      << "no segment played yet: half the velocity back";
+  EXPECT_EQ(MoveControllerTestAccess::seedFrames(controller)[1][0].x, 101.0f);
 
   controller.tick();  // a segment of MidFrames 1
   ASSERT_EQ(controller.midFrames(), 1);
   pivot.setPositionXYZ(100, 50, 0);
   pivot.setPreviousXYZ(98, 50, 0);
   human.start("Walk");
-  const std::deque<MoveFrame>& frames = controller.keyFrames();
+  const std::deque<MoveFrame>& frames = MoveControllerTestAccess::keyFrames(controller);
   ASSERT_EQ(frames.size(), 5u);
   EXPECT_EQ(frames[0][0].x, 98.0f) << "c - (2, 0)";
   EXPECT_EQ(frames[1][0].x, 102.0f) << "c + (2, 0)";
@@ -132,11 +133,11 @@ TEST_F(MoveControllerPlaybackTest, AReverseStartMirrorsTheFramesAndTwoTurnTheBod
   human.start("Walk", true);
   EXPECT_EQ(controller.direction(), -1);
   EXPECT_TRUE(MoveControllerTestAccess::isReversed(controller));
-  EXPECT_EQ(controller.keyFrames()[2][0].x, 100.0f);
-  EXPECT_EQ(controller.keyFrames()[3][0].x, 90.0f) << "x mirrored about 0 before the offset";
+  EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller)[2][0].x, 100.0f);
+  EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller)[3][0].x, 90.0f) << "x mirrored about 0 before the offset";
   human.start("Walk", true);
   EXPECT_EQ(controller.direction(), 1);
-  EXPECT_EQ(controller.keyFrames()[3][0].x, 110.0f);
+  EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller)[3][0].x, 110.0f);
   human.start("Walk", false);
   EXPECT_EQ(controller.direction(), 1);
   EXPECT_FALSE(MoveControllerTestAccess::isReversed(controller));
@@ -154,26 +155,28 @@ TEST_F(MoveControllerPlaybackTest, ABindingMoveOfType2ContinuesTheTrajectoryOfTh
   MoveController& controller = *human.controller;
   human.start("Rise");
   // Pivot key frames (100, 50) + (3, -4), then (3, -3), then (3, -2).
-  const std::vector<Point3F>& path = controller.trajectoryPoints();
+  const std::vector<Point3F>& path = MoveControllerTestAccess::trajectoryPoints(controller);
   ASSERT_EQ(path.size(), 3u);
   EXPECT_EQ(path[0].x, 103.0f);
   EXPECT_EQ(path[0].y, 46.0f);
   EXPECT_EQ(path[1].y, 43.0f);
   EXPECT_EQ(path[2].y, 41.0f);
   for (int i = 0; i < 4; ++i) controller.tick();
-  ASSERT_EQ(controller.stepCount(), 2);
+  ASSERT_EQ(MoveControllerTestAccess::stepCount(controller), 2);
 
   // Entry 1 (stepCount - 1): from (106, 43) with (3, -2), under Fall's gravity.
   human.start("Fall");
-  ASSERT_EQ(controller.trajectoryPoints().size(), 3u);
-  EXPECT_EQ(controller.trajectoryPoints()[0].x, 109.0f);
-  EXPECT_EQ(controller.trajectoryPoints()[0].y, 41.0f);
-  EXPECT_EQ(controller.trajectoryVelocities()[0].y, 0.0f) << "-2 + Fall's gravity 2";
-  EXPECT_EQ(controller.keyFrames()[2][0].y, 41.0f) << "the frames follow the path";
+  ASSERT_EQ(MoveControllerTestAccess::trajectoryPoints(controller).size(), 3u);
+  EXPECT_EQ(MoveControllerTestAccess::trajectoryPoints(controller)[0].x, 109.0f);
+  EXPECT_EQ(MoveControllerTestAccess::trajectoryPoints(controller)[0].y, 41.0f);
+  EXPECT_EQ(MoveControllerTestAccess::trajectoryVelocities(controller)[0].y, 0.0f) << "-2 + Fall's gravity 2";
+  EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller)[2][0].y, 41.0f) << "the frames follow the path";
 
   // A move of another type starts its own path from the seed.
   human.start("Hop");
-  EXPECT_EQ(controller.trajectoryPoints()[0].x - controller.keyFrames()[1][0].x, 50.0f);
+  EXPECT_EQ(MoveControllerTestAccess::trajectoryPoints(controller)[0].x -
+                MoveControllerTestAccess::keyFrames(controller)[1][0].x,
+            50.0f);
 }
 
 TEST_F(MoveControllerPlaybackTest, AContinuationWithoutTheRecordedEntryStartsItsOwnPath) {
@@ -185,12 +188,12 @@ TEST_F(MoveControllerPlaybackTest, AContinuationWithoutTheRecordedEntryStartsIts
   MoveController& controller = *human.controller;
   human.start("Rise");
   for (int i = 0; i < 4; ++i) controller.tick();
-  ASSERT_EQ(controller.stepCount(), 2);
-  ASSERT_TRUE(controller.trajectoryPoints().empty());
+  ASSERT_EQ(MoveControllerTestAccess::stepCount(controller), 2);
+  ASSERT_TRUE(MoveControllerTestAccess::trajectoryPoints(controller).empty());
   human.start("Fall");
-  ASSERT_EQ(controller.trajectoryVelocities().size(), 3u);
-  EXPECT_EQ(controller.trajectoryVelocities()[0].x, 7.0f) << "Fall's own velocity";
-  EXPECT_EQ(controller.trajectoryPoints()[0].x, 107.0f) << "from its own first key frame";
+  ASSERT_EQ(MoveControllerTestAccess::trajectoryVelocities(controller).size(), 3u);
+  EXPECT_EQ(MoveControllerTestAccess::trajectoryVelocities(controller)[0].x, 7.0f) << "Fall's own velocity";
+  EXPECT_EQ(MoveControllerTestAccess::trajectoryPoints(controller)[0].x, 107.0f) << "from its own first key frame";
   EXPECT_TRUE(controller.isRunning());
   EXPECT_NE(logLines().back().find("no trajectory entry 1"), std::string::npos) << logLines().back();
 }
@@ -207,11 +210,11 @@ TEST_F(MoveControllerPlaybackTest, SwappedHeelsExchangeTheLeftAndRightNodesAndTh
   TestHuman human(body);
   MoveController& controller = *human.controller;
   human.start("Turn");
-  ASSERT_TRUE(controller.heelsSwapped());
-  EXPECT_EQ(controller.pivotName(), "NHeel_2");
-  EXPECT_EQ(controller.pivotIndex(), 1);
+  ASSERT_TRUE(MoveControllerTestAccess::heelsSwapped(controller));
+  EXPECT_EQ(MoveControllerTestAccess::pivotName(controller), "NHeel_2");
+  EXPECT_EQ(MoveControllerTestAccess::pivotIndex(controller), 1);
   // Offset (90, 100) - (30, 0); then the pairs trade places.
-  const MoveFrame& first = controller.keyFrames()[2];
+  const MoveFrame& first = MoveControllerTestAccess::keyFrames(controller)[2];
   EXPECT_EQ(first[0].x, 70.0f) << "NHeel_1 took NHeel_2's point";
   EXPECT_EQ(first[1].x, 90.0f);
   EXPECT_EQ(first[2].x, 62.0f) << "NHand_1 took NHand_2's point";
@@ -221,8 +224,8 @@ TEST_F(MoveControllerPlaybackTest, SwappedHeelsExchangeTheLeftAndRightNodesAndTh
 
   // Without Mirror the swap stays as it was: a pivot NHeel_2 becomes NHeel_1.
   human.start("Same");
-  EXPECT_TRUE(controller.heelsSwapped());
-  EXPECT_EQ(controller.pivotName(), "NHeel_1");
+  EXPECT_TRUE(MoveControllerTestAccess::heelsSwapped(controller));
+  EXPECT_EQ(MoveControllerTestAccess::pivotName(controller), "NHeel_1");
 }
 
 TEST_F(MoveControllerPlaybackTest, TheNodesOfATransitionArePinnedToTheNextMovesFirstFrame) {
@@ -235,14 +238,14 @@ TEST_F(MoveControllerPlaybackTest, TheNodesOfATransitionArePinnedToTheNextMovesF
   const std::vector<MoveTransition*> taken = parseTransitions(R"(<Grab NodesWI="NHand|NMissing"/>)");
   human.node("NHand").setPositionXYZ(0, 0, 0);
   controller.applyTransition(taken[0], kMoveEventOnEnd);
-  EXPECT_EQ(controller.bindings(), nullptr) << "used by the start";
+  EXPECT_EQ(MoveControllerTestAccess::bindings(controller), nullptr) << "used by the start";
   // The hand's point of the first key frame: (40, -10) + (100, 50).
   for (size_t seed = 0; seed < 2; ++seed) {
-    EXPECT_EQ(controller.keyFrames()[seed][1].x, 140.0f);
-    EXPECT_EQ(controller.keyFrames()[seed][1].y, 40.0f);
+    EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller)[seed][1].x, 140.0f);
+    EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller)[seed][1].y, 40.0f);
   }
   EXPECT_EQ(human.node("NHand").position().x, 140.0);
-  EXPECT_EQ(controller.keyFrames()[0][0].x, 100.0f) << "the pivot's seed is its own";
+  EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller)[0][0].x, 100.0f) << "the pivot's seed is its own";
 }
 
 TEST_F(MoveControllerPlaybackTest, EachKeyFrameTakesMidFramesPlusOneTicksStretchedBySlowMotion) {
@@ -255,9 +258,9 @@ TEST_F(MoveControllerPlaybackTest, EachKeyFrameTakesMidFramesPlusOneTicksStretch
   controller.tick();
   EXPECT_EQ(controller.midFrames(), 20);
   for (int i = 1; i < 21; ++i) controller.tick();
-  EXPECT_EQ(controller.stepCount(), 1) << "21 ticks a key frame";
+  EXPECT_EQ(MoveControllerTestAccess::stepCount(controller), 1) << "21 ticks a key frame";
   controller.tick();
-  EXPECT_EQ(controller.nodeQueues()[0].size(), 20u);
+  EXPECT_EQ(MoveControllerTestAccess::nodeQueues(controller)[0].size(), 20u);
 }
 
 TEST_F(MoveControllerPlaybackTest, OneKeyFramePlaysOneSegmentAndNoneStopsAtOnce) {
@@ -270,7 +273,7 @@ TEST_F(MoveControllerPlaybackTest, OneKeyFramePlaysOneSegmentAndNoneStopsAtOnce)
   const ModelNode& pivot = human.node("NPivot");
 
   human.start("One");
-  ASSERT_EQ(controller.keyFrames().size(), 3u);
+  ASSERT_EQ(MoveControllerTestAccess::keyFrames(controller).size(), 3u);
   controller.tick();
   controller.tick();
   EXPECT_TRUE(controller.isRunning());
@@ -282,7 +285,7 @@ TEST_F(MoveControllerPlaybackTest, OneKeyFramePlaysOneSegmentAndNoneStopsAtOnce)
     SCOPED_TRACE(name);
     human.node("NPivot").setPreviousXYZ(99, 50, 0);
     human.start(name);
-    EXPECT_EQ(controller.keyFrames().size(), 2u) << "the seed frames alone";
+    EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller).size(), 2u) << "the seed frames alone";
     EXPECT_NE(logLines().back().find("no key frames"), std::string::npos) << logLines().back();
     EXPECT_TRUE(controller.isRunning());
     controller.tick();
@@ -304,7 +307,7 @@ TEST_F(MoveControllerPlaybackTest, APivotThatIsNoPointOfTheFramesRefusesTheStart
     human.start(name);
     EXPECT_FALSE(controller.isRunning());
     EXPECT_FALSE(MoveControllerTestAccess::isListening(controller));
-    EXPECT_TRUE(controller.keyFrames().empty());
+    EXPECT_TRUE(MoveControllerTestAccess::keyFrames(controller).empty());
     EXPECT_NE(logLines().back().find("does not start"), std::string::npos) << logLines().back();
     controller.tick();
     EXPECT_EQ(human.node("NPivot").position().x, 100.0);
@@ -338,12 +341,12 @@ TEST_F(MoveControllerPlaybackTest, APlatformCarriesTheBodyItsQueuesFramesAndPath
   hit.other = &human;
   controller.onCollision(hit, kContactPlatform);  // bound without a transition
   ASSERT_EQ(controller.platform(), platform.get());
-  ASSERT_EQ(controller.platformShift(), &platform->velocity());
+  ASSERT_EQ(MoveControllerTestAccess::platformShift(controller), &platform->velocity());
 
   const Point3D before = human.node("NPivot").position();
-  const float queued = float(controller.nodeQueues()[0].front().x);
-  const float framed = controller.keyFrames()[0][0].x;
-  const float path = controller.trajectoryPoints()[0].x;
+  const float queued = float(MoveControllerTestAccess::nodeQueues(controller)[0].front().x);
+  const float framed = MoveControllerTestAccess::keyFrames(controller)[0][0].x;
+  const float path = MoveControllerTestAccess::trajectoryPoints(controller)[0].x;
   controller.applyFrameShift();
   EXPECT_EQ(human.node("NPivot").position().x, before.x) << "a still platform moves nothing";
   EXPECT_EQ(human.shift.x, 0.0) << "nor tells the body";
@@ -351,12 +354,12 @@ TEST_F(MoveControllerPlaybackTest, APlatformCarriesTheBodyItsQueuesFramesAndPath
   platform->moveBy({0, 0, 0});
   const_cast<Point3D&>(platform->velocity()).set(3, 0, 0);
   controller.applyFrameShift();
-  EXPECT_EQ(controller.lastShift().x, 3.0);
+  EXPECT_EQ(MoveControllerTestAccess::lastShift(controller).x, 3.0);
   EXPECT_EQ(human.node("NPivot").position().x, before.x + 3);
   EXPECT_EQ(human.node("NPivot").previousPosition().x, before.x + 3) << "no velocity from the carry";
-  EXPECT_EQ(controller.nodeQueues()[0].front().x, queued + 3);
-  EXPECT_EQ(controller.keyFrames()[0][0].x, framed + 3);
-  EXPECT_EQ(controller.trajectoryPoints()[0].x, path + 3);
+  EXPECT_EQ(MoveControllerTestAccess::nodeQueues(controller)[0].front().x, queued + 3);
+  EXPECT_EQ(MoveControllerTestAccess::keyFrames(controller)[0][0].x, framed + 3);
+  EXPECT_EQ(MoveControllerTestAccess::trajectoryPoints(controller)[0].x, path + 3);
   EXPECT_EQ(human.shift.x, 3.0);
 
   // Where the move is not bound on x, the last displacement goes on.
@@ -365,7 +368,7 @@ TEST_F(MoveControllerPlaybackTest, APlatformCarriesTheBodyItsQueuesFramesAndPath
   const double at = human.node("NPivot").position().x;
   controller.applyFrameShift();
   EXPECT_EQ(human.node("NPivot").position().x, at + 3);
-  EXPECT_EQ(controller.lastShift().x, 3.0) << "kept";
+  EXPECT_EQ(MoveControllerTestAccess::lastShift(controller).x, 3.0) << "kept";
 }
 
 TEST_F(MoveControllerPlaybackTest, AStartGivesTheDetectorsTheMovesHalfExtents) {

@@ -70,6 +70,8 @@ MoveTransition* registerMoveTransition(std::unique_ptr<MoveTransition> transitio
 
 size_t moveTransitionCount() { return g_transitions ? g_transitions->size() : 0; }
 
+// Declared for tests in move_registry_access.h: the game itself reaches a
+// transition through the reaction that lists it.
 MoveTransition* moveTransitionAt(size_t index) {
   return g_transitions && index < g_transitions->size() ? (*g_transitions)[index].get() : nullptr;
 }

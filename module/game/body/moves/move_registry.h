@@ -30,6 +30,4 @@ void freeReactionGroups();
 
 MoveTransition* registerMoveTransition(std::unique_ptr<MoveTransition> transition);
 size_t moveTransitionCount();
-// The transition of that id (its index in the registry).
-MoveTransition* moveTransitionAt(size_t index);
 void freeMoveTransitions();

@@ -40,7 +40,6 @@ class MoveTransition {
   int16_t firstFrame() const { return firstFrame_; }
   int16_t priority() const { return priority_; }
   const std::vector<int16_t>& keys() const { return keys_; }
-  const std::vector<int16_t>& sides() const { return sides_; }
   // Null for a transition made by fromList.
   const ConditionSet* conditionsH() const { return conditionsH_.get(); }
   const ConditionSet* conditionsV() const { return conditionsV_.get(); }

@@ -18,6 +18,7 @@
 #include "module/game/body/moves/reaction_group.h"
 #include "module/game/services/sound/wav_test_files.h"
 #include "module/game/test/move_interval_access.h"
+#include "module/game/test/move_registry_access.h"
 #include "module/game/test/move_transition_access.h"
 #include "module/game/test/sound_manager_access.h"
 #include "module/game/test/xml_document_cache_access.h"
@@ -203,7 +204,7 @@ TEST_F(MovesLibraryTest, TransitionAttributesListsAndConditionSets) {
   EXPECT_EQ(climb.firstFrame(), 2);
   EXPECT_EQ(climb.priority(), 3);
   EXPECT_EQ(climb.keys(), (std::vector<int16_t>{3, 0})) << "\"3|\"";
-  EXPECT_EQ(climb.sides(), (std::vector<int16_t>{1, 3}));
+  EXPECT_EQ(MoveTransitionTestAccess::sides(climb), (std::vector<int16_t>{1, 3}));
   EXPECT_EQ(climb.slopeH(), (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(climb.slopeV(), (std::vector<int16_t>{4464})) << "70000 cut to 16 bits";
   EXPECT_EQ(MoveTransitionTestAccess::insideH(climb), 1.0f);
@@ -230,7 +231,8 @@ TEST_F(MovesLibraryTest, TransitionAttributesListsAndConditionSets) {
   EXPECT_EQ(plain.firstFrame(), 0);
   EXPECT_TRUE(isUnsetValue(MoveTransitionTestAccess::insideH(plain)));
   EXPECT_TRUE(isUnsetValue(MoveTransitionTestAccess::insideV(plain)));
-  EXPECT_TRUE(plain.keys().empty() && plain.sides().empty() && plain.slopeH().empty() && plain.nodesWI().empty());
+  EXPECT_TRUE(plain.keys().empty() && MoveTransitionTestAccess::sides(plain).empty() && plain.slopeH().empty() &&
+              plain.nodesWI().empty());
   EXPECT_TRUE(plain.triggerName().empty() && plain.className().empty());
   EXPECT_FALSE(plain.cornerCling() || plain.safeH() || plain.safeV() || plain.mirror() || plain.reverse() ||
                plain.onEndTrigger());

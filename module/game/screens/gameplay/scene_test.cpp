@@ -536,7 +536,7 @@ class SceneRestartTest : public SceneTest {
   }
   static bool isParalysisSpriteOfABody(Scene* scene, CCNode* sprite) {
     for (ModelHuman* body : scene->bodies()) {
-      const std::vector<CCSprite*>& own = ModelHumanTestAccess::taser(*body).paralysisSprites();
+      const std::vector<CCSprite*>& own = TaserEffectTestAccess::paralysisSprites(ModelHumanTestAccess::taser(*body));
       if (std::find(own.begin(), own.end(), sprite) != own.end()) return true;
     }
     return false;
@@ -550,7 +550,8 @@ class SceneRestartTest : public SceneTest {
 
     CCNode* play = scene->world()->mainLayer()->node();
     std::vector<CCNode*> flashes;
-    for (ModelHuman* body : scene->bodies()) flashes.push_back(ModelHumanTestAccess::taser(*body).explosionSprite());
+    for (ModelHuman* body : scene->bodies())
+      flashes.push_back(TaserEffectTestAccess::explosionSprite(ModelHumanTestAccess::taser(*body)));
     EXPECT_EQ(childrenTagged(play, kTagTaserFlash), flashes) << "one flash per body";
     for (int32_t hand : {kTagPlayerHand1, kTagPlayerHand2, kTagBotHand1, kTagBotHand2})
       EXPECT_EQ(childrenTagged(play, hand).size(), 1u) << "the hands of the one runner and the one pursuer";
@@ -566,7 +567,7 @@ TEST_F(SceneRestartTest, EachRestartLeavesOneMarkerOneFlashPerBodyAndTheLivePlay
   Scene* scene = start();
   ASSERT_NE(scene->playerBody(), nullptr);
   ASSERT_FALSE(TaserEffectTestAccess::isInert(ModelHumanTestAccess::taser(*scene->playerBody())));
-  ASSERT_NE(ModelHumanTestAccess::taser(*scene->playerBody()).explosionSprite(), nullptr);
+  ASSERT_NE(TaserEffectTestAccess::explosionSprite(ModelHumanTestAccess::taser(*scene->playerBody())), nullptr);
   expectOnlyTheLiveBodiesOnScreen(scene);
   for (int restart = 1; restart <= 3; ++restart) {
     SCOPED_TRACE(restart);
@@ -586,8 +587,8 @@ TEST_F(SceneRestartTest, TheParalysisSpritesOfATaseredRunGoWithItsBodies) {
   ModelHuman* cop = scene->bodies()[1];
   TaserEffect* taser = &ModelHumanTestAccess::taser(*cop);
   int framesLeft = 200;
-  while (taser->paralysisSprites().empty() && --framesLeft > 0) frame();
-  ASSERT_EQ(taser->paralysisSprites().size(), 6u) << "the pursuer tasers the runner";
+  while (TaserEffectTestAccess::paralysisSprites(*taser).empty() && --framesLeft > 0) frame();
+  ASSERT_EQ(TaserEffectTestAccess::paralysisSprites(*taser).size(), 6u) << "the pursuer tasers the runner";
   EXPECT_EQ(childrenTagged(scene->world()->mainLayer()->node(), kTagParalysis).size(), 6u);
   EXPECT_GT(framesUntilRestart(scene), 0) << "a tasered run restarts";
   EXPECT_GT(fade(scene), 100);

@@ -155,14 +155,17 @@ set(QVO_TEST_ENVIRONMENT "LP_NUM_THREADS=1")
 # precompiled header GCC 12 no longer sees std::string's inlined copies as a
 # system header's and reports them as overruns (-Warray-bounds,
 # -Wstringop-overflow): those false warnings are off where it is used.
+# GoogleMock stays out of it: every compile loads the whole precompiled
+# header, and gmock's part costs more in each of them than the few sources
+# that use matchers or mocks pay to parse it themselves.
 set(QVO_TEST_COMPILE_OPTIONS -O0)
 set(QVO_TEST_PCH_OPTIONS -Wno-array-bounds -Wno-stringop-overflow)
 file(WRITE ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp "// The test headers' precompiled copy.\n")
 add_library(qvo_test_pch OBJECT ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp)
-target_link_libraries(qvo_test_pch PRIVATE GTest::gtest GTest::gmock)
+target_link_libraries(qvo_test_pch PRIVATE GTest::gtest)
 target_compile_options(qvo_test_pch PRIVATE ${QVO_TEST_COMPILE_OPTIONS} ${QVO_TEST_PCH_OPTIONS})
 target_precompile_headers(qvo_test_pch PRIVATE
-  <gtest/gtest.h> <gmock/gmock.h>
+  <gtest/gtest.h>
   <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <string> <vector>)
 
 # qvo_add_gtest(<executable> LABEL <labels> [SHARDS <n>] [COST <c>])

@@ -4,7 +4,6 @@
 // made there and nowhere else. Everything is removed again afterwards.
 #pragma once
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>

@@ -3,7 +3,6 @@
 // the tests read back.
 #include "host/core/surface/surface.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -297,6 +297,16 @@ void ModelHuman::onDetector(std::unique_ptr<DetectorState> state) {
   if (controller_) controller_->onDetector(std::move(state));
 }
 
+void ModelHuman::queuePendingTrick() {
+  if (!pendingTrickTrigger_) return;
+  pendingTrickTrigger_->queueTrickEvent();
+  pendingTrickTrigger_ = nullptr;
+}
+
+void ModelHuman::followAITriggers(const KeyCombination& keys) { followMatchingAITriggers(activeTriggers(), keys, this); }
+
+void ModelHuman::endRunInDeath() { MainGame::instance()->endRunDeath(this); }
+
 void ModelHuman::collectTricks() {
   for (TriggerRunner* trigger : activeTriggers()) {
     if (trigger->getType() != kTriggerTrick) continue;

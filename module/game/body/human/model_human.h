@@ -103,13 +103,15 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   void playTransition(MoveTransition* transition) override;
   MoveTransition* pendingTransition() const override { return pendingTransition_; }
   void setPendingTransition(MoveTransition* transition) override { pendingTransition_ = transition; }
-  TriggerRunnerTrick* pendingTrickTrigger() const override { return pendingTrickTrigger_; }
   void setPendingTrickTrigger(TriggerRunnerTrick* trigger) override { pendingTrickTrigger_ = trigger; }
+  void queuePendingTrick() override;
   KeyInputBuffer& keyInput() override { return *keyInput_; }
   const Point3D& frameShift() const override { return frameShift_; }
   void setFrameShift(const Point3D& shift) override;
   void collectTricks() override;
   void triggerCatching() override;
+  void followAITriggers(const KeyCombination& keys) override;
+  void endRunInDeath() override;
   const std::vector<TriggerRunner*>& activeTriggers() const override;
   bool isCatching() const override { return catching_; }
   bool isPlayer() const override;

@@ -2,7 +2,9 @@
 // that owns the controller: the choice of a transition and its playing,
 // the transition parked for a trigger and the trick trigger waiting for
 // its event, the key buffer, the platform shift it keeps, its tricks and
-// catching, and what its participant is. The human body implements it; a
+// catching, the AI triggers its keys lead, its death in the run, and what
+// its participant is. Through it the moves reach the world's triggers and
+// arbiter without naming them. The human body implements it; a
 // level object that plays moves does not, and so never chooses.
 #pragma once
 
@@ -12,6 +14,7 @@
 #include "module/game/base/point3d.h"
 
 class BodyContact;
+class KeyCombination;
 class KeyInputBuffer;
 class Model;
 class MoveTransition;
@@ -39,8 +42,10 @@ class HumanMoveOwner {
   virtual MoveTransition* pendingTransition() const = 0;
   virtual void setPendingTransition(MoveTransition* transition) = 0;
   // A trick trigger whose event waits for the next transition taken.
-  virtual TriggerRunnerTrick* pendingTrickTrigger() const = 0;
   virtual void setPendingTrickTrigger(TriggerRunnerTrick* trigger) = 0;
+  // A transition was taken: the pending trick trigger, if any, queues its
+  // event and is pending no more.
+  virtual void queuePendingTrick() = 0;
   virtual KeyInputBuffer& keyInput() = 0;
   // The platform displacement the body took this frame (and so keeps as
   // part of its velocity); setting it moves the current one to previous.
@@ -50,6 +55,11 @@ class HumanMoveOwner {
   virtual void collectTricks() = 0;
   // A catching trigger holding the body catches all it holds.
   virtual void triggerCatching() = 0;
+  // The body took the keys: the AI triggers it stands in that expect them
+  // start following it.
+  virtual void followAITriggers(const KeyCombination& keys) = 0;
+  // "Death" was taken: the run ends for the body.
+  virtual void endRunInDeath() = 0;
   // The triggers the body stands in now.
   virtual const std::vector<TriggerRunner*>& activeTriggers() const = 0;
   // A catching trigger activated on the body.

@@ -23,10 +23,7 @@
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/stage/quad_runner.h"
-#include "module/game/world/arbiter/main_game.h"
 #include "module/game/world/camera/game_camera.h"
-#include "module/game/world/triggers/trigger_runner_ai.h"
-#include "module/game/world/triggers/trigger_runner_trick.h"
 
 namespace {
 
@@ -66,11 +63,7 @@ void MoveController::update() {
   }
   MoveTransition* chosen = choose(groups, nullptr, nullptr);
   if (!chosen) return;
-  for (TriggerRunner* trigger : human_->activeTriggers()) {
-    if (trigger->getType() != kTriggerAI) continue;
-    auto* ai = static_cast<TriggerRunnerAI*>(trigger);
-    if (ai->matchesKeys(*held)) ai->followActive(owner_);
-  }
+  human_->followAITriggers(*held);
   applyTransition(chosen, kMoveEventController);
 }
 
@@ -181,7 +174,7 @@ void MoveController::applyTransition(MoveTransition* transition, int32_t event) 
   if (human_) human_->setFrameShift(Point3D{});
   if (transition->targetName() == "Death") {
     owner_->activate();
-    if (human_) MainGame::instance()->endRunDeath(owner_);
+    if (human_) human_->endRunInDeath();
     return;
   }
   if (transition->targetHasId()) {
@@ -189,10 +182,7 @@ void MoveController::applyTransition(MoveTransition* transition, int32_t event) 
     if (human_) human_->collectTricks();
   }
   if (human_) {
-    if (TriggerRunnerTrick* trick = human_->pendingTrickTrigger()) {
-      trick->queueTrickEvent();
-      human_->setPendingTrickTrigger(nullptr);
-    }
+    human_->queuePendingTrick();
     if (transition->targetIsType5()) human_->triggerCatching();
   }
   if (transition->onEndTrigger()) {

@@ -25,6 +25,7 @@
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/stage/quad_runner.h"
 #include "module/game/world/arbiter/main_game.h"
+#include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 #include "tools/bodysample/move_frame_file.h"
 
@@ -85,8 +86,14 @@ class TestHuman : public Model, public HumanMoveOwner {
   }
   MoveTransition* pendingTransition() const override { return pending; }
   void setPendingTransition(MoveTransition* transition) override { pending = transition; }
-  TriggerRunnerTrick* pendingTrickTrigger() const override { return pendingTrick; }
   void setPendingTrickTrigger(TriggerRunnerTrick* trigger) override { pendingTrick = trigger; }
+  void queuePendingTrick() override {
+    if (!pendingTrick) return;
+    pendingTrick->queueTrickEvent();
+    pendingTrick = nullptr;
+  }
+  void followAITriggers(const KeyCombination& held) override { followMatchingAITriggers(triggers, held, this); }
+  void endRunInDeath() override { MainGame::instance()->endRunDeath(this); }
   KeyInputBuffer& keyInput() override { return keys; }
   const Point3D& frameShift() const override { return shift; }
   void setFrameShift(const Point3D& value) override {

@@ -9,6 +9,7 @@
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/triggers/trigger_runner.h"
+#include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/triggers_ai.h"
 #include "module/game/world/triggers/triggers_birth.h"
 #include "module/game/world/triggers/triggers_catching.h"
@@ -104,4 +105,12 @@ void TriggerDispatcher::dispatchLeave(TriggerRunner* trigger, size_t index) {
 
 void TriggerDispatcher::tick() {
   for (const auto& [type, check] : handlers_) check->tick();
+}
+
+void followMatchingAITriggers(const std::vector<TriggerRunner*>& triggers, const KeyCombination& keys, Model* body) {
+  for (TriggerRunner* trigger : triggers) {
+    if (trigger->getType() != kTriggerAI) continue;
+    auto* ai = static_cast<TriggerRunnerAI*>(trigger);
+    if (ai->matchesKeys(keys)) ai->followActive(body);
+  }
 }

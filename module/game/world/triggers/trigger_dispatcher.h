@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class KeyCombination;
+class Model;
 class ModelHuman;
 class ModelNode;
 class TriggerCheck;
@@ -65,3 +67,7 @@ class TriggerDispatcher {
   ModelNode* comNode_;
   std::map<int32_t, std::unique_ptr<TriggerCheck>> handlers_;
 };
+
+// Each AI trigger among them that expects the keys starts following the
+// body that took them.
+void followMatchingAITriggers(const std::vector<TriggerRunner*>& triggers, const KeyCombination& keys, Model* body);

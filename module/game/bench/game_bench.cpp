@@ -67,7 +67,7 @@
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"
-#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/track/track_world.h"

@@ -11,7 +11,7 @@
 #include "module/game/body/human/body_lab.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
-#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/runners/platform_runner.h"
 

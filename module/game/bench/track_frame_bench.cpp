@@ -15,10 +15,10 @@
 #include "module/game/bench/bench_host.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/stage/runner.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/layers/layer.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/track/track_world.h"
 

@@ -13,11 +13,11 @@
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/body/moves/taser_settings.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/services/sound/tagged_sounds.h"
 #include "module/game/test/sample_moves.h"
 #include "module/game/world/arbiter/main_game.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "tools/bodysample/sample_body.h"
 

@@ -18,8 +18,8 @@
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/test/model_object_access.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "tools/bodysample/png_writer.h"
 #include "tools/bodysample/sample_body.h"
 

@@ -19,10 +19,10 @@
 #include "module/framework/test/sprite_sheet.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/human/model_human.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/services/sound/tagged_sounds.h"
 #include "module/game/world/elements/level_object.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "tools/bodysample/sample_body.h"
 
 class LevelOnGL : public SceneOnGL {

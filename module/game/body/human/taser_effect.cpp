@@ -21,10 +21,10 @@
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/taser_settings.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/world/arbiter/main_game.h"
-#include "module/game/world/participants/participant_descriptor.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "module/game/base/unset_value.h"
 #include "module/game/body/human/model_human.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/world/camera/game_camera.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/run_scene.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/body/moves/move_transition.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/test/scene_access.h"
 #include "module/game/stage/game_settings.h"
@@ -38,7 +39,6 @@
 #include "module/game/world/gadgets/gadjet_kill_bot.h"
 #include "module/game/world/gadgets/gadjet_slow_mode.h"
 #include "module/game/world/gadgets/run_gadget_list.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/track/track_world.h"
 

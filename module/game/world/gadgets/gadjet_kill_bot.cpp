@@ -18,8 +18,8 @@
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/world/arbiter/main_game.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/run_scene.h"
 
 using scene2d::CCSpriteFrameCache;

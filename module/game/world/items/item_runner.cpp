@@ -16,9 +16,9 @@
 #include "module/game/base/xml_attributes.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/stage/runner_kind.h"
-#include "module/game/world/participants/participant_descriptor.h"
 
 using scene2d::CCSprite;
 

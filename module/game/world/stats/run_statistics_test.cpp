@@ -13,12 +13,12 @@
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/human_test_rig.h"
 #include "module/game/body/moves/move.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/run_statistics_access.h"
 #include "module/game/world/gadgets/gadjet.h"
 #include "module/game/world/items/coin_runner.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/triggers/trigger_test_rig.h"
 

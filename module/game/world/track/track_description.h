@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/world/buildings/building.h"
 #include "module/game/world/buildings/layer_placement.h"
 #include "module/game/world/layers/layer.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/track/music_entry.h"
 
 namespace scene2d {

@@ -7,7 +7,7 @@
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/move_controller.h"
-#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/triggers_ai.h"

@@ -8,7 +8,7 @@
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/human_move_owner.h"
-#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/body/participants/participant_descriptor.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "module/game/base/xml_attributes.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/moves/move_transition.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/world/elements/element_set.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 

@@ -4,8 +4,8 @@
 
 #include "module/game/base/rounding.h"
 #include "module/game/body/human/model_human.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/stage/game_settings.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_runner_birth.h"
 

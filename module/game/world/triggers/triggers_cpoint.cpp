@@ -5,8 +5,8 @@
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/body/moves/move_transition.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/world/arbiter/main_game.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_runner_cpoint.h"
 

@@ -1,9 +1,9 @@
 #include "module/game/world/triggers/triggers_help.h"
 
 #include "module/game/body/human/model_human.h"
+#include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/stage/game_settings.h"
-#include "module/game/world/participants/participant_descriptor.h"
 #include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
 

@@ -1,5 +1,5 @@
 // Participant elements read into descriptors, and the skin files derived.
-#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/body/participants/participant_descriptor.h"
 
 #include <string>
 #include <vector>

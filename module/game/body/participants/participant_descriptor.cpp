@@ -1,4 +1,4 @@
-#include "module/game/world/participants/participant_descriptor.h"
+#include "module/game/body/participants/participant_descriptor.h"
 
 #include "module/framework/platform/cc_log.h"
 #include "module/game/base/frame_rate.h"

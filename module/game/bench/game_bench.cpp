@@ -68,6 +68,7 @@
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/body/participants/participant_descriptor.h"
+#include "module/game/world/humans/human_run_record.h"
 #include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/track/track_world.h"
@@ -210,7 +211,7 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
     std::vector<std::unique_ptr<ModelHuman>> bodies;
     std::vector<SpawnRunner*> spawns;
     for (const auto& participant : world.participants()) {
-      bodies.push_back(std::make_unique<ModelHuman>(participant.get(), worldLayer));
+      bodies.push_back(std::make_unique<ModelHuman>(participant.get(), worldLayer, makeHumanRunRecord));
       bodies.back()->setStarted(true);
       bodies.back()->setInPlay(true);
       world.addBody(bodies.back().get());

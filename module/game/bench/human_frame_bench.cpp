@@ -12,6 +12,7 @@
 #include "module/game/body/moves/move.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/participants/participant_descriptor.h"
+#include "module/game/world/humans/human_run_record.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/runners/platform_runner.h"
 
@@ -34,7 +35,7 @@ void BM_HumanFrame(benchmark::State& state) {
     participant.skins = {"0.xml"};
     participant.lifeTime = 120.0f;
     participant.collectMoves();
-    ModelHuman body(&participant, nullptr);
+    ModelHuman body(&participant, nullptr, makeHumanRunRecord);
     // Three platforms long enough for every iteration of the run.
     auto first = platformAt(-1000, 0, 400000, 100);
     auto second = platformAt(399000, 0, 400000, 100);

@@ -18,6 +18,7 @@
 #include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/stage/runner.h"
 #include "module/game/world/buildings/building.h"
+#include "module/game/world/humans/human_run_record.h"
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/runners/placed_spawn.h"
 #include "module/game/world/track/track_world.h"
@@ -63,7 +64,7 @@ void BM_TrackFrame(benchmark::State& state) {
       participant->skins = {"0.xml"};
       participant->lifeTime = 120.0f;
       participant->collectMoves();
-      bodies.push_back(std::make_unique<ModelHuman>(participant.get(), nullptr));
+      bodies.push_back(std::make_unique<ModelHuman>(participant.get(), nullptr, makeHumanRunRecord));
       participants.push_back(std::move(participant));
       bodies.back()->setStarted(true);
       bodies.back()->setInPlay(true);

@@ -18,6 +18,7 @@
 #include "module/game/services/sound/tagged_sounds.h"
 #include "module/game/test/sample_moves.h"
 #include "module/game/world/arbiter/main_game.h"
+#include "module/game/world/humans/human_run_record.h"
 #include "module/game/world/runners/platform_runner.h"
 #include "tools/bodysample/sample_body.h"
 
@@ -65,7 +66,7 @@ class HumanTest : public BodyTest {
   }
 
   ModelHuman& human(ParticipantDescriptor& descriptor, scene2d::CCNode* parent = nullptr) {
-    humans_.push_back(std::make_unique<ModelHuman>(&descriptor, parent));
+    humans_.push_back(std::make_unique<ModelHuman>(&descriptor, parent, makeHumanRunRecord));
     return *humans_.back();
   }
 

@@ -74,7 +74,8 @@ class InteractionTest : public HumanTest {
   }
 
   RecordingHuman& recordingHuman(const std::string& body) {
-    recording_.push_back(std::make_unique<RecordingHuman>(&participant("runner", true, body), nullptr));
+    recording_.push_back(
+        std::make_unique<RecordingHuman>(&participant("runner", true, body), nullptr, makeHumanRunRecord));
     return *recording_.back();
   }
 

@@ -20,6 +20,7 @@
 #include "module/game/body/model_node.h"
 #include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/test/model_object_access.h"
+#include "module/game/world/humans/human_run_record.h"
 #include "tools/bodysample/png_writer.h"
 #include "tools/bodysample/sample_body.h"
 
@@ -143,7 +144,7 @@ TEST_F(BodySkinTest, AHumanShowsItsSkinOnlyWhileInPlay) {
   ParticipantDescriptor participant;
   participant.skins = {"0.xml"};
   participant.color = {255, 0, 0};
-  ModelHuman rig(&participant, parent);
+  ModelHuman rig(&participant, parent, makeHumanRunRecord);
   ModelObject& body = *rig.body();
   auto expectShown = [&](bool shown) {
     EXPECT_EQ(ModelObjectTestAccess::circleBatch(body)->isVisible(), shown);

@@ -23,6 +23,7 @@
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/services/sound/tagged_sounds.h"
 #include "module/game/world/elements/level_object.h"
+#include "module/game/world/humans/human_run_record.h"
 #include "tools/bodysample/sample_body.h"
 
 class LevelOnGL : public SceneOnGL {
@@ -90,7 +91,7 @@ class LevelOnGL : public SceneOnGL {
     descriptor->lifeTime = 120.0f;
     descriptor->collectMoves();
     participants_.push_back(std::move(descriptor));
-    humans_.push_back(std::make_unique<ModelHuman>(participants_.back().get(), nullptr));
+    humans_.push_back(std::make_unique<ModelHuman>(participants_.back().get(), nullptr, makeHumanRunRecord));
     ModelHuman& human = *humans_.back();
     human.moveTo("COM", Point3D{x, y, 0});
     human.setActive(true);

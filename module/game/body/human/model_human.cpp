@@ -10,6 +10,7 @@
 #include "module/game/body/detector.h"
 #include "module/game/body/detector_pair.h"
 #include "module/game/body/hit_record.h"
+#include "module/game/body/human/spawn_place.h"
 #include "module/game/body/human/taser_effect.h"
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/body/model_edge.h"
@@ -25,19 +26,9 @@
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/body/moves/play_record.h"
 #include "module/game/body/participants/participant_descriptor.h"
-#include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/stage/game_settings.h"
 #include "module/game/stage/quad_runner.h"
-#include "module/game/world/arbiter/main_game.h"
-#include "module/game/world/items/item_runner.h"
-#include "module/game/world/runners/spawn_runner.h"
-#include "module/game/world/stats/run_statistics.h"
-#include "module/game/world/triggers/trigger_dispatcher.h"
-#include "module/game/world/triggers/trigger_runner.h"
-#include "module/game/world/triggers/trigger_runner_trick.h"
-#include "module/game/world/triggers/triggers_birth.h"
-#include "module/game/world/triggers/triggers_catching.h"
 
 namespace {
 
@@ -45,33 +36,29 @@ constexpr int32_t kTaserHandTags[] = {kTagPlayerHand1, kTagPlayerHand2, kTagBotH
 
 }  // namespace
 
-ModelHuman::ModelHuman(ParticipantDescriptor* participant, scene2d::CCNode* parent)
+ModelHuman::ModelHuman(ParticipantDescriptor* participant, scene2d::CCNode* parent, HumanRunMaker makeRun)
     : trackNumber_(GameSettings::instance()->getTrackNumber()), participant_(participant), parentNode_(parent) {
   endCountdown_ = lifeFrames();
-  buildBody();
+  buildBody(makeRun);
 }
 
 int32_t ModelHuman::lifeFrames() const { return truncateToInt32(participant_->lifeTime); }
 
-void ModelHuman::buildBody() {
+void ModelHuman::buildBody(HumanRunMaker makeRun) {
   const ColorBytes& colour = participant_->color;
   init(participant_->skins, kModelHuman, scene2d::ccColor3B{colour.red, colour.green, colour.blue}, Point3D{},
        "NPivot", parentNode_, kBodyExtent);
   taser_ = std::make_unique<TaserEffect>(this);
   controller_ = std::make_unique<MoveController>(this);
   keyInput_ = std::make_unique<KeyInputBuffer>();
-  dispatcher_ = std::make_unique<TriggerDispatcher>(this);
-  statistics_ = std::make_unique<RunStatistics>();
+  run_ = makeRun(*this);
 }
 
 ModelHuman::~ModelHuman() {
   controller_.reset();
   keyInput_->drop();
   keyInput_.reset();
-  dispatcher_.reset();
-  if (isPlayer())
-    if (UserRecord* record = UserRecord::current()) statistics_->addTo(*record);
-  statistics_.reset();
+  run_.reset();
   // The taser's sprites (its hands, its flash, its paralysis sprites) leave
   // the parent with the taser: the body's own, where a search by tag would
   // find another pursuer's hands first.
@@ -91,7 +78,7 @@ void ModelHuman::update() {
     inPlay_ = true;
   }
   solver_->step();
-  dispatcher_->tick();
+  run_->tickTriggers();
   if (isControllerRunning()) {
     keyInput_->tick();
     controller_->tick();
@@ -101,7 +88,7 @@ void ModelHuman::update() {
   body_->updateDetectors();
   updateBounds();
   if (isPlayer())
-    if (const ModelNode* com = body_->comNode()) statistics_->addDistance(com->position());
+    if (const ModelNode* com = body_->comNode()) run_->addDistance(com->position());
   if (finished_ && --endCountdown_ == 0) {
     inPlay_ = false;
     drawSkin();
@@ -183,7 +170,7 @@ void ModelHuman::onContact(ContactRecord contact) {
 
 bool ModelHuman::meetRunner(QuadRunner& runner, bool trigger) {
   if (trigger) {
-    dispatcher_->checkRunner(static_cast<TriggerRunner*>(&runner));
+    run_->meetTrigger(runner);
     return true;
   }
   if (!isControllerRunning()) return false;
@@ -222,7 +209,7 @@ void ModelHuman::onHit(std::unique_ptr<HitRecord> hit) {
   activate();
   if (!participant_->isBot()) {
     SoundManager::instance()->playSound("bodyfall1.wav", false);
-    MainGame::instance()->endRunDeath(this);
+    run_->endInDeath();
   }
 }
 
@@ -234,7 +221,7 @@ void ModelHuman::startMove(Move* move, uint8_t flag, int32_t firstFrame) {
   controller_->stop();
   const PlayRecord record{move, flag != 0, firstFrame};
   controller_->beginMove(&record);
-  statistics_->countMove(move);
+  run_->countMove(move);
 }
 
 void ModelHuman::startTransitionMove(const std::string& name, uint8_t flag, int32_t firstFrame) {
@@ -245,14 +232,14 @@ void ModelHuman::playTransition(MoveTransition* transition) {
   if (!transition) return;
   if (transition->targetName() == "Death") {
     activate();
-    MainGame::instance()->endRunDeath(this);
+    run_->endInDeath();
     return;
   }
   startTransitionMove(transition->targetName(), transition->reverse(), transition->firstFrame());
 }
 
-void ModelHuman::playPendingTransition(TriggerRunner* trigger) {
-  if (!pendingTransition_ || !trigger || pendingTransition_->triggerName() != trigger->getName()) return;
+void ModelHuman::playPendingTransition(const QuadRunner* trigger) {
+  if (!pendingTransition_ || !trigger || pendingTransition_->triggerName() != trigger->name()) return;
   playTransition(pendingTransition_);
   pendingTransition_ = nullptr;
 }
@@ -286,7 +273,6 @@ bool ModelHuman::isPlayer() const { return participant_->isPlayer(); }
 
 bool ModelHuman::doesTricks() const { return participant_->trick; }
 
-const std::vector<TriggerRunner*>& ModelHuman::activeTriggers() const { return dispatcher_->activeTriggers(); }
 
 int32_t ModelHuman::platformAnticipationFrames() const {
   const Move* move = controller_ ? controller_->currentMove() : nullptr;
@@ -297,37 +283,8 @@ void ModelHuman::onDetector(std::unique_ptr<DetectorState> state) {
   if (controller_) controller_->onDetector(std::move(state));
 }
 
-void ModelHuman::queuePendingTrick() {
-  if (!pendingTrickTrigger_) return;
-  pendingTrickTrigger_->queueTrickEvent();
-  pendingTrickTrigger_ = nullptr;
-}
-
-void ModelHuman::followAITriggers(const KeyCombination& keys) { followMatchingAITriggers(activeTriggers(), keys, this); }
-
-void ModelHuman::endRunInDeath() { MainGame::instance()->endRunDeath(this); }
-
-void ModelHuman::collectTricks() {
-  for (TriggerRunner* trigger : activeTriggers()) {
-    if (trigger->getType() != kTriggerTrick) continue;
-    auto* trick = static_cast<TriggerRunnerTrick*>(trigger);
-    if (!trick->isOpen()) continue;
-    trick->deactivate(true);
-    tricks_.push_back(trick);
-    statistics_->countTrick(trick);
-  }
-}
-
-void ModelHuman::triggerCatching() {
-  if (TriggersCATCHING* handler = dispatcher_->getCatchingHandler()) handler->catchAll();
-}
-
-void ModelHuman::passToCurrentTrigger(TriggerRunnerBirth* trigger) {
-  if (TriggersBIRTH* handler = dispatcher_->getBirthHandler()) handler->arm(trigger);
-}
-
 void ModelHuman::countTrigger(const TriggerRunner* trigger) {
-  if (!participant_->isBot()) statistics_->countTrigger(trigger);
+  if (!participant_->isBot()) run_->countTrigger(trigger);
 }
 
 bool ModelHuman::isControllerRunning() const { return controller_ && controller_->isRunning(); }
@@ -351,14 +308,14 @@ void ModelHuman::notifyControllerOfTrigger(TriggerRunner* trigger) {
 
 // ---- runs ----
 
-void ModelHuman::spawnAt(SpawnRunner* spawn) {
+void ModelHuman::spawnAt(const SpawnPlace* spawn) {
   if (!spawn) return;
   moveTo("NPivot", spawn->spawnPoint());
   playTransition(spawn->startMove());
   active_ = true;
 }
 
-void ModelHuman::respawn(SpawnRunner* spawn) {
+void ModelHuman::respawn(const SpawnPlace* spawn) {
   if (spawn) spawnAt(spawn);
 }
 
@@ -368,8 +325,7 @@ void ModelHuman::resetForRun() {
   interaction_->resetForRun();
   taser_->clear();
   keyInput_->clear();
-  dispatcher_->clearActive();
-  items_.clear();
+  run_->restart();
   resetPose();
   pendingTransition_ = nullptr;
   startDelayCounter_ = 0.0f;
@@ -386,29 +342,8 @@ void ModelHuman::resetForRun() {
 void ModelHuman::setEndCode(int32_t code) {
   if (endCodeRecorded_) return;
   endCodeRecorded_ = true;
-  statistics_->countEnd(code);
+  run_->countEnd(code);
 }
-
-// ---- items, tricks, score ----
-
-void ModelHuman::addItem(ItemRunner* item) {
-  items_.push_back(item);
-  statistics_->countBonus(item);
-}
-
-void ModelHuman::addCoin(CoinRunner* coin) {
-  coins_.push_back(coin);
-  statistics_->countCoin(coin);
-}
-
-int32_t ModelHuman::collectedScore() const {
-  int32_t score = 0;
-  for (const ItemRunner* item : items_) score += truncateToInt32(item->score());
-  for (const TriggerRunnerTrick* trick : tricks_) score = truncateToInt32(score + trick->score());
-  return score;
-}
-
-void ModelHuman::noteGadget(Gadjet* gadget) { statistics_->countGadgetUse(gadget); }
 
 double modelNodeDistance(const Model* a, const std::string& nodeA, const Model* b, const std::string& nodeB) {
   const ModelNode* first = a ? a->findNode(nodeA) : nullptr;

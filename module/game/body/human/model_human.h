@@ -1,8 +1,10 @@
 // The body of the runner and of every pursuer: a model that moves by the
 // moves of its participant, chosen by its move controller from its keys,
 // its detectors and the triggers it stands in; with a start delay, an end
-// countdown once it has fallen, the items, coins and tricks it has taken,
-// and the rules by which a collision kills it.
+// countdown once it has fallen, and the rules by which a collision kills
+// it. The triggers it stands in, the items, coins and tricks it has taken,
+// its statistics and its end are its run's side (HumanRun), which the
+// world keeps.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "module/framework/base/cc_rect.h"
 #include "module/game/base/point3d.h"
 #include "module/game/body/detector_pair_body.h"
+#include "module/game/body/human/human_run.h"
 #include "module/game/body/model.h"
 #include "module/game/body/moves/human_move_owner.h"
 
@@ -29,12 +32,10 @@ class Move;
 class MoveController;
 class ParticipantDescriptor;
 class RunStatistics;
-class Runner;
-class SpawnRunner;
+class SpawnPlace;
 class TaserEffect;
 class TriggerDispatcher;
 class TriggerRunner;
-class TriggerRunnerBirth;
 struct HitRecord;
 
 // The parent-node tags of a taser's sprites: the player's hands, a
@@ -47,10 +48,11 @@ constexpr int32_t kTagBotHand2 = 1012;
 class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody {
  public:
   // Not in the world, not started; the end countdown from the
-  // participant's LifeTime; the body built from its skin files.
-  ModelHuman(ParticipantDescriptor* participant, scene2d::CCNode* parent);
-  // Slot 0: the controller, the key buffer and the dispatcher go; the
-  // player's statistics reach the active profile; the taser's sprites
+  // participant's LifeTime; the body built from its skin files, and its
+  // run's side made by `makeRun`.
+  ModelHuman(ParticipantDescriptor* participant, scene2d::CCNode* parent, HumanRunMaker makeRun);
+  // Slot 0: the controller, the key buffer and the run's side go (the
+  // player's statistics reach the active profile); the taser's sprites
   // leave the parent.
   ~ModelHuman() override;
 
@@ -87,8 +89,9 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   void startMove(Move* move, uint8_t flag, int32_t firstFrame);
   // The participant's own move of that name; nothing when it has none.
   void startTransitionMove(const std::string& name, uint8_t flag, int32_t firstFrame);
-  // The parked transition, when it waits for the trigger the body leaves.
-  void playPendingTransition(TriggerRunner* trigger);
+  // The parked transition, when it waits for the trigger area (by name)
+  // the body leaves.
+  void playPendingTransition(const QuadRunner* trigger);
   // The detector's node touches a runner: that contact for the selection.
   std::unique_ptr<BodyContact> detectorContact(const Detector* detector) const;
   // (COM velocity + frame shift - runner velocity), x by the facing.
@@ -103,16 +106,19 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   void playTransition(MoveTransition* transition) override;
   MoveTransition* pendingTransition() const override { return pendingTransition_; }
   void setPendingTransition(MoveTransition* transition) override { pendingTransition_ = transition; }
-  void setPendingTrickTrigger(TriggerRunnerTrick* trigger) override { pendingTrickTrigger_ = trigger; }
-  void queuePendingTrick() override;
+  void setPendingTrickTrigger(TriggerRunnerTrick* trigger) override { run_->setPendingTrick(trigger); }
+  void queuePendingTrick() override { run_->queuePendingTrick(); }
   KeyInputBuffer& keyInput() override { return *keyInput_; }
   const Point3D& frameShift() const override { return frameShift_; }
   void setFrameShift(const Point3D& shift) override;
-  void collectTricks() override;
-  void triggerCatching() override;
-  void followAITriggers(const KeyCombination& keys) override;
-  void endRunInDeath() override;
-  const std::vector<TriggerRunner*>& activeTriggers() const override;
+  void collectTricks() override { run_->collectTricks(); }
+  void triggerCatching() override { run_->catchAll(); }
+  void followAITriggers(const KeyCombination& keys) override { run_->followAITriggers(keys); }
+  void endRunInDeath() override { run_->endInDeath(); }
+  const std::vector<TriggerRunner*>& activeTriggers() const override { return run_->activeTriggers(); }
+  bool triggerLetsTake(TriggerRunner& trigger, const MoveTransition& transition) override {
+    return run_->triggerLetsTake(trigger, transition);
+  }
   bool isCatching() const override { return catching_; }
   bool isPlayer() const override;
   bool doesTricks() const override;
@@ -123,8 +129,8 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
 
   // ---- runs ----
   // NPivot to the spawn's point, its start move played, in the world.
-  void spawnAt(SpawnRunner* spawn);
-  void respawn(SpawnRunner* spawn);
+  void spawnAt(const SpawnPlace* spawn);
+  void respawn(const SpawnPlace* spawn);
   // Back to "made, not in the world" with the loaded pose; coins, tricks
   // and statistics stay.
   void resetForRun();
@@ -134,10 +140,10 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   void markEndRecorded() { endCodeRecorded_ = true; }
 
   // ---- items, tricks, score ----
-  void addItem(ItemRunner* item);
-  void addCoin(CoinRunner* coin);
-  int32_t collectedScore() const;
-  void noteGadget(Gadjet* gadget);
+  void addItem(ItemRunner* item) { run_->addItem(item); }
+  void addCoin(CoinRunner* coin) { run_->addCoin(coin); }
+  int32_t collectedScore() const { return run_->collectedScore(); }
+  void noteGadget(Gadjet* gadget) { run_->countGadgetUse(gadget); }
 
   // ---- queries ----
   bool isControllerRunning() const;
@@ -149,16 +155,16 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   // A copy of the participant's Name.
   std::string descriptorName() const;
   void notifyControllerOfTrigger(TriggerRunner* trigger);
-  // The dispatcher's birth handler waits for the birth trigger.
-  void passToCurrentTrigger(TriggerRunnerBirth* trigger);
   // A trigger the body entered: a player's run statistics count it, a bot's
   // have nothing to count.
   void countTrigger(const TriggerRunner* trigger);
 
   ParticipantDescriptor* participant() const { return participant_; }
   MoveController* moveController() const { return controller_.get(); }
-  TriggerDispatcher* triggerDispatcher() const { return dispatcher_.get(); }
-  RunStatistics& statistics() { return *statistics_; }
+  // The run's side of the body, and what the world keeps there.
+  HumanRun& run() const { return *run_; }
+  TriggerDispatcher* triggerDispatcher() const { return run_->dispatcher(); }
+  RunStatistics& statistics() { return run_->statistics(); }
   scene2d::CCNode* parentNode() const { return parentNode_; }
   int32_t trackNumber() const { return trackNumber_; }
   bool isEndCodeRecorded() const { return endCodeRecorded_; }
@@ -171,20 +177,20 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   void setStarted(bool started) { started_ = started; }
   bool isFinished() const { return finished_; }
   float startDelayCounter() const { return startDelayCounter_; }
-  const std::vector<ItemRunner*>& takenItems() const { return items_; }
-  const std::vector<TriggerRunnerTrick*>& doneTricks() const { return tricks_; }
+  const std::vector<ItemRunner*>& takenItems() const { return run_->takenItems(); }
+  const std::vector<TriggerRunnerTrick*>& doneTricks() const { return run_->doneTricks(); }
   void setLastBuilding(void* building) { lastBuilding_ = building; }
   void* lastBuilding() const { return lastBuilding_; }
 
  private:
   friend struct ModelHumanTestAccess;
-  void buildBody();
+  void buildBody(HumanRunMaker makeRun);
   // The participant's LifeTime frames, truncated.
   int32_t lifeFrames() const;
 
   std::unique_ptr<KeyInputBuffer> keyInput_;
   std::unique_ptr<MoveController> controller_;
-  std::unique_ptr<TriggerDispatcher> dispatcher_;
+  std::unique_ptr<HumanRun> run_;
   // Made with the body, before the controller, so that its sprites join the
   // parent right after the skin's.
   std::unique_ptr<TaserEffect> taser_;
@@ -192,15 +198,10 @@ class ModelHuman : public Model, public HumanMoveOwner, public DetectorPairBody 
   ParticipantDescriptor* participant_;
   bool endCodeRecorded_ = false;
   bool cameraFocus_ = false;
-  std::vector<ItemRunner*> items_;
-  std::vector<CoinRunner*> coins_;
-  std::vector<TriggerRunnerTrick*> tricks_;
   MoveTransition* pendingTransition_ = nullptr;
-  TriggerRunnerTrick* pendingTrickTrigger_ = nullptr;
   float startDelayCounter_ = 0.0f;
   int32_t endCountdown_ = 0;
   scene2d::CCNode* parentNode_;
-  std::unique_ptr<RunStatistics> statistics_;
   // The building of the main layer the body entered last; not owned.
   void* lastBuilding_ = nullptr;
   bool finished_ = false;

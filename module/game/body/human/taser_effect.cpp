@@ -24,7 +24,6 @@
 #include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/sound/sound_manager.h"
-#include "module/game/world/arbiter/main_game.h"
 
 namespace {
 
@@ -174,7 +173,7 @@ void TaserEffect::stopCharging() {
 void TaserEffect::discharge(ModelHuman& target) {
   stopCharging();
   if (target.isPlayer()) {
-    MainGame::instance()->endRunTasered(&target);
+    target.run().endTasered();
     qkapi::qvoVibraVibrate(kVibraLevel, kVibraMilliseconds);
   } else {
     target.activate();

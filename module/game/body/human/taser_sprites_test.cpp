@@ -20,6 +20,7 @@
 #include "module/game/body/model_node.h"
 #include "module/game/test/model_human_access.h"
 #include "module/game/test/taser_effect_access.h"
+#include "module/game/world/humans/human_run_record.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class TaserSpritesTest : public SceneOnGL {
     descriptor->lifeTime = 120.0f;
     descriptor->murders = murders;
     participants.push_back(std::move(descriptor));
-    humans.push_back(std::make_unique<ModelHuman>(participants.back().get(), parent));
+    humans.push_back(std::make_unique<ModelHuman>(participants.back().get(), parent, makeHumanRunRecord));
     ModelHuman& body = *humans.back();
     body.moveTo("COM", Point3D{x, -20, 0});
     body.setActive(true);

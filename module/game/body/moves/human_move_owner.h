@@ -1,11 +1,12 @@
 // What the move controller and the move selection need of the human body
 // that owns the controller: the choice of a transition and its playing,
 // the transition parked for a trigger and the trick trigger waiting for
-// its event, the key buffer, the platform shift it keeps, its tricks and
-// catching, the AI triggers its keys lead, its death in the run, and what
-// its participant is. Through it the moves reach the world's triggers and
-// arbiter without naming them. The human body implements it; a
-// level object that plays moves does not, and so never chooses.
+// its event, the key buffer, the platform shift it keeps, the triggers
+// that let it take a transition, its tricks and catching, the AI triggers
+// its keys lead, its death in the run, and what its participant is.
+// Through it the moves reach the world's triggers and arbiter without
+// naming them. The human body implements it; a level object that plays
+// moves does not, and so never chooses.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,10 @@ class HumanMoveOwner {
   virtual void endRunInDeath() = 0;
   // The triggers the body stands in now.
   virtual const std::vector<TriggerRunner*>& activeTriggers() const = 0;
+  // Whether the trigger, one the body stands in, lets it take a transition
+  // that names a trigger (a trick the body would do but that is not
+  // available may become its pending trick trigger on the way).
+  virtual bool triggerLetsTake(TriggerRunner& trigger, const MoveTransition& transition) = 0;
   // A catching trigger activated on the body.
   virtual bool isCatching() const = 0;
   // The participant is the human player's (not a bot).

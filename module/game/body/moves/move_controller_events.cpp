@@ -8,6 +8,7 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/game/base/geometry.h"
 #include "module/game/body/camera_target.h"
+#include "module/game/body/camera_view.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/detector_state.h"
 #include "module/game/body/key_input_buffer.h"
@@ -23,7 +24,6 @@
 #include "module/game/services/player/user_record.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/stage/quad_runner.h"
-#include "module/game/world/camera/game_camera.h"
 
 namespace {
 
@@ -212,7 +212,7 @@ void MoveController::applyTransition(MoveTransition* transition, int32_t event) 
 
 void MoveController::playReactionSounds(const std::vector<ReactionSound>* sounds) {
   if (!sounds) return;
-  const GameCamera* camera = GameCamera::current();
+  const CameraView* camera = CameraView::current();
   Point3F body;
   if (const ModelNode* com = body_->comNode()) roundPoint(body, com->position(), 1000.0f);
   // Without a camera the body is heard as if in its middle.

@@ -8,7 +8,6 @@
 #include "module/game/body/moves/body_contact.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/stage/quad_runner.h"
-#include "module/game/world/triggers/trigger_runner_trick.h"
 
 namespace {
 
@@ -23,20 +22,6 @@ void keepOnly(Candidates& candidates, Keep keep) {
                    candidates.end());
 }
 
-bool triggerNameMatches(const MoveTransition& candidate, TriggerRunner& trigger, HumanMoveOwner* human) {
-  switch (trigger.getType()) {
-    case kTriggerCatching:
-      if (!human || !human->isCatching()) return false;
-      break;
-    case kTriggerTrick:
-      if (trickTriggerBlocks(static_cast<TriggerRunnerTrick&>(trigger), candidate, human)) return false;
-      break;
-    default:
-      break;
-  }
-  return trigger.name() == candidate.triggerName();
-}
-
 int32_t slopeDirection(HumanMoveOwner* human) { return human ? human->direction() : 0; }
 
 MoveTransition* pickRandomCandidate(const Candidates& candidates) {
@@ -46,13 +31,6 @@ MoveTransition* pickRandomCandidate(const Candidates& candidates) {
 }
 
 }  // namespace
-
-bool trickTriggerBlocks(TriggerRunnerTrick& trigger, const MoveTransition& transition, HumanMoveOwner* human) {
-  const bool doesTricks = human && human->doesTricks();
-  if (doesTricks && !trigger.isAvailable() && trigger.name() == transition.triggerName())
-    human->setPendingTrickTrigger(&trigger);
-  return !(doesTricks && trigger.isAvailable());
-}
 
 bool slopeListAccepts(const BodyContact* contact, const std::vector<int16_t>& slopes, int32_t direction) {
   if (!contact || slopes.empty()) return true;
@@ -80,8 +58,8 @@ MoveTransition* selectMove(const TransitionGroups& groups, const BodyContact* ho
 
   keepOnly(candidates, [&](const MoveTransition& t) {
     if (t.triggerName().empty()) return true;
-    return std::any_of(triggers.begin(), triggers.end(),
-                       [&](TriggerRunner* trigger) { return triggerNameMatches(t, *trigger, human); });
+    return human && std::any_of(triggers.begin(), triggers.end(),
+                                [&](TriggerRunner* trigger) { return human->triggerLetsTake(*trigger, t); });
   });
 
   const int32_t slopeFacing = slopeDirection(human);

@@ -14,21 +14,16 @@ class BodyContact;
 class Model;
 class MoveTransition;
 class TriggerRunner;
-class TriggerRunnerTrick;
 struct Point3D;
 
 // The chosen transition or null. `horizontal` and `vertical` are the
 // contacts of the body's detectors, `event` the event's own; any may be
-// null, and so may the body.
+// null, and so may the body. A transition that names a trigger needs one
+// of `triggers` that the human owner lets it take: a body that is no human
+// takes none.
 MoveTransition* selectMove(const TransitionGroups& groups, const BodyContact* horizontal,
                            const BodyContact* vertical, const BodyContact* event,
                            const std::vector<TriggerRunner*>& triggers, Model* body, const Point3D& velocity);
-
-// Whether a trick area keeps the transition from matching the area by
-// name: it does not only when the body's participant does tricks and the
-// trick is available. On the way, a trick the body's participant would do
-// but that is not available becomes the body's pending trick trigger.
-bool trickTriggerBlocks(TriggerRunnerTrick& trigger, const MoveTransition& transition, HumanMoveOwner* human);
 
 // No contact or no values: accepted; else some value (1 and 2 exchanged
 // unless the facing is 1) equals the contact runner's type code.

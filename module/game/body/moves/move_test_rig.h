@@ -25,6 +25,7 @@
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/stage/quad_runner.h"
 #include "module/game/world/arbiter/main_game.h"
+#include "module/game/world/triggers/trigger_admission.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
 #include "tools/bodysample/move_frame_file.h"
@@ -104,6 +105,9 @@ class TestHuman : public Model, public HumanMoveOwner {
   void collectTricks() override { calls.push_back("collectTricks"); }
   void triggerCatching() override { calls.push_back("triggerCatching"); }
   const std::vector<TriggerRunner*>& activeTriggers() const override { return triggers; }
+  bool triggerLetsTake(TriggerRunner& trigger, const MoveTransition& transition) override {
+    return ::triggerLetsTake(trigger, transition, *this);
+  }
   bool isCatching() const override { return catching; }
   bool isPlayer() const override { return player; }
   bool doesTricks() const override { return tricks; }

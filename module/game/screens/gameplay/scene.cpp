@@ -54,6 +54,7 @@
 #include "module/game/world/gadgets/gadjet_kill_bot.h"
 #include "module/game/world/gadgets/gadjet_slow_mode.h"
 #include "module/game/world/gadgets/run_gadget_list.h"
+#include "module/game/world/humans/human_run_record.h"
 #include "module/game/world/items/distribute_coins.h"
 #include "module/game/world/layers/layer.h"
 #include "module/game/world/runners/spawn_runner.h"
@@ -377,7 +378,7 @@ void Scene::createBodies() {
     const bool noBots = CheatConsole::instance()->botsDisabled();
     for (const auto& participant : world_->participants()) {
       if (participant->isBot() && noBots) continue;
-      auto* body = new ModelHuman(participant.get(), main->node());
+      auto* body = new ModelHuman(participant.get(), main->node(), makeHumanRunRecord);
       world_->addBody(body);
       body->respawn(findRunnerByName(participant->birthSpawn));
     }

@@ -12,8 +12,6 @@ float cameraStepLimit = defaultCameraStepLimit;
 
 namespace {
 
-GameCamera* currentCamera = nullptr;
-
 // Share of the gap to the target closed each frame; the most the camera
 // moves in one frame; how many frames ahead a detached camera stops.
 constexpr double kGapShare = 0.15;
@@ -31,19 +29,20 @@ CameraTarget* fixedTarget(const Point3D& point) {
 
 }  // namespace
 
-GameCamera::GameCamera() : node_(Point3D{}) { currentCamera = this; }
+GameCamera::GameCamera() : node_(Point3D{}) { makeCurrent(); }
 
 GameCamera::~GameCamera() {
-  if (currentCamera == this) currentCamera = nullptr;
+  stopBeingCurrent();
   setTarget(nullptr, false);
   clearLayers();
 }
 
-GameCamera* GameCamera::current() { return currentCamera; }
+// Every view is a game camera.
+GameCamera* GameCamera::current() { return static_cast<GameCamera*>(CameraView::current()); }
 
 void GameCamera::activate() {
   node_.setAttenuation(0.0);
-  currentCamera = this;
+  makeCurrent();
   following_ = true;
 }
 

@@ -5,13 +5,15 @@
 // frame. Its position and zoom go every frame to one link per track layer,
 // which scales and places the layer's node by the layer's parallax factor.
 //
-// The camera in use is the last one made or activated; the triggers, the
-// run's end and the move controller reach it through current().
+// The camera in use is the last one made or activated; the triggers and
+// the run's end reach it through current(), the bodies' moves through
+// CameraView::current().
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "module/game/body/camera_view.h"
 #include "module/game/body/model_node.h"
 
 class CameraTarget;
@@ -26,7 +28,7 @@ class CCNode;
 extern float cameraStepLimit;
 constexpr float defaultCameraStepLimit = 2.0f;
 
-class GameCamera {
+class GameCamera final : public CameraView {
  public:
   // At the origin, zoom 1, no target, not following; the current camera.
   GameCamera();
@@ -67,9 +69,9 @@ class GameCamera {
   // scene hears where the camera is.
   void pushToLayers();
 
-  float zoom() const { return zoom_; }
+  float zoom() const override { return zoom_; }
   // What it follows; null for none.
-  CameraTarget* target() const { return target_; }
+  CameraTarget* target() const override { return target_; }
   const ModelNode& node() const { return node_; }
   // The camera point itself, for tools that place it with a motion.
   ModelNode& node() { return node_; }

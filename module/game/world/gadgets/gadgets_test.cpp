@@ -101,7 +101,7 @@ class GadgetTest : public HumanTest {
         bodyScene(bodyNode("COM", x, 0) + bodyNode("A", x + 10, -10) + bodyNode("B", x - 10, 20) +
                       bodyNode("C", x + 30, 5),
                   bodyEdge("AB", "A", "B", 36) + bodyEdge("BC", "B", "C", 42)));
-    auto body = std::make_unique<HumanRig>(&who, parent);
+    auto body = std::make_unique<HumanRig>(&who, parent, makeHumanRunRecord);
     body->setActive(true);
     body->setStarted(started);
     inScene().push_back(body.get());

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "module/game/base/point3d.h"
+#include "module/game/body/human/spawn_place.h"
 #include "module/game/body/moves/move_transition.h"
 #include "module/game/stage/runner.h"
 
-class SpawnRunner : public Runner {
+class SpawnRunner : public Runner, public SpawnPlace {
  public:
   // At (X, Y) of the element; its Name; its Animation ("move|frame|flag")
   // as the start move when not empty. Kind 8. The spawn point stays
@@ -25,8 +26,8 @@ class SpawnRunner : public Runner {
 
   const pugi::xml_node& element() const { return element_; }
   // Null when the element has no Animation.
-  MoveTransition* startMove() const { return startMove_.get(); }
-  const Point3D& spawnPoint() const { return spawnPoint_; }
+  MoveTransition* startMove() const override { return startMove_.get(); }
+  const Point3D& spawnPoint() const override { return spawnPoint_; }
   const std::string& name() const { return name_; }
 
  private:

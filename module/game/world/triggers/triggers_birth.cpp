@@ -7,6 +7,7 @@
 #include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/stage/game_settings.h"
 #include "module/game/world/run/run_scene.h"
+#include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_birth.h"
 
 void TriggersBIRTH::disarm() {
@@ -23,7 +24,7 @@ void TriggersBIRTH::activate(TriggerRunner* trigger) {
   for (ModelHuman* respawned : RunScene::current->findBodiesByNames(body()->participant()->respawns)) {
     const std::vector<std::string>& allowed = respawned->participant()->allowedSpawns;
     if (std::find(allowed.begin(), allowed.end(), birth->spawnName()) != allowed.end())
-      respawned->passToCurrentTrigger(birth);
+      if (TriggersBIRTH* handler = respawned->triggerDispatcher()->getBirthHandler()) handler->arm(birth);
   }
 }
 

@@ -12,7 +12,7 @@
 #include "host/core/config/config.h"
 #include "host/devices/input/keyboard.h"
 #include "host/devices/media/media.h"
-#include "host/devices/media/media_test_hooks.h"
+#include "host/devices/media/test/media_target_access.h"
 #include "host/devices/media/media_test_support.h"
 #include "host/devices/media/splash.h"
 #include "host/devices/media/test/splash_access.h"
@@ -53,12 +53,12 @@ class MediaSurfaceTest : public callbacks_test::HostTest {
     HostTest::SetUp();
     sound_test::FakePlatform::get().reset();
     qvoSoundPlatformSetForTest(sound_test::FakePlatform::get().table());
-    qvoMediaSetSurfaceForTest(&canvas_.image, nullptr);
+    qvoMediaTargetTestAccess::DrawInto(&canvas_.image, nullptr);
   }
   void TearDown() override {
-    qvoSplashResetForTest();
+    qvoSplashQueueTestAccess::Reset(qvoSplashQueueGet());
     HostTest::TearDown();
-    qvoMediaSetSurfaceForTest(nullptr, nullptr);
+    qvoMediaTargetTestAccess::DrawInto(nullptr, nullptr);
     qvoSoundPlatformSetForTest(nullptr);
   }
   void start() {

@@ -52,14 +52,14 @@ class MediaSurfaceTest : public callbacks_test::HostTest {
   void SetUp() override {
     HostTest::SetUp();
     sound_test::FakePlatform::get().reset();
-    qvoSoundPlatformSetForTest(sound_test::FakePlatform::get().table());
+    qvoSoundTestAccess::SetPlatform(sound_test::FakePlatform::get().table());
     qvoMediaTargetTestAccess::DrawInto(&canvas_.image, nullptr);
   }
   void TearDown() override {
     qvoSplashQueueTestAccess::Reset(qvoSplashQueueGet());
     HostTest::TearDown();
     qvoMediaTargetTestAccess::DrawInto(nullptr, nullptr);
-    qvoSoundPlatformSetForTest(nullptr);
+    qvoSoundTestAccess::SetPlatform(nullptr);
   }
   void start() {
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE | QVO_SUBSYSTEM_VIDEO), 0);

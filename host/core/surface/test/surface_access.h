@@ -17,8 +17,10 @@ struct qvoSurfaceTestAccess {
     *right = state.dirtyRight;
     *bottom = state.dirtyBottom;
   }
-};
 
-// What the window shows now, width x height pixels from its
-// top-left corner as 0xRRGGBB. 0, or 1 when it cannot be read.
-int32_t qvoSurfaceReadScreen_platform(uint32_t* pixels, int32_t width, int32_t height);
+  // What the surface's window shows now, width x height pixels from its
+  // top-left corner as 0xRRGGBB, read from the window system on the OS
+  // thread (host/stand_in/sdl_surface/test/screen_read.cpp). 0, or 1 when
+  // it cannot be read.
+  static int32_t ReadScreen(uint32_t* pixels, int32_t width, int32_t height);
+};

@@ -8,12 +8,12 @@
 
 struct qvoSdlWindowsTestAccess {
   // Null for a window that is gone.
-  static qvoWindow Parent(qvoWindow window) { return live(window) ? window->parent : nullptr; }
-  static bool IsVisible(qvoWindow window) { return live(window) && window->visible; }
-  static bool IsEnabled(qvoWindow window) { return live(window) && window->enabled; }
+  static qvoWindow Parent(qvoWindow window) { return exists(window) ? window->parent : nullptr; }
+  static bool IsVisible(qvoWindow window) { return exists(window) && window->visible; }
+  static bool IsEnabled(qvoWindow window) { return exists(window) && window->enabled; }
 
  private:
-  static bool live(const qvoNativeWindow* window) {
+  static bool exists(const qvoNativeWindow* window) {
     uint32_t serial = 0;
     return qvoSdlSerialOf(window, &serial);
   }

@@ -29,9 +29,11 @@ constexpr int32_t kMaxScale = 40;
 constexpr int32_t kGlyphWidth = 6;
 constexpr int32_t kLineHeight = 9;
 
-
 // Before the Debug bit starts the font still has its start values.
-int32_t scale() { return qvoDebugState().fontScale ? qvoDebugState().fontScale : 1; }
+int32_t scale() {
+  const uint16_t fontScale = qvoDebugState().fontScale;
+  return fontScale ? fontScale : 1;
+}
 
 void debugParamError() { qvoErrorRecord(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
@@ -47,7 +49,6 @@ void writeDebuggerLine(const char* text) {
 // ---- the error dialog ---------------------------------------------------------------------
 
 enum : int32_t { kButtonBreak = 1060, kButtonContinue = 1061, kButtonIgnoreAll = 1062 };
-
 
 // The content of a dialog of `type` for the kept message.
 void buildDialog(int32_t type, const char* title, qvoErrorDialogContent* content) {
@@ -76,15 +77,17 @@ void buildDialog(int32_t type, const char* title, qvoErrorDialogContent* content
 // ---- subsystem and settings ---------------------------------------------------------------------
 
 int qvoDebugInit() {
-  qvoStateBlockInit(QVO_STATE_BLOCK_DEBUG, &qvoDebugState(), sizeof(qvoDebugBlock));
-  qvoDebugState().fontScale = 1;
-  qvoDebugState().charWidth = kGlyphWidth;
-  qvoDebugState().lineHeight = kLineHeight;
+  qvoDebugBlock& debug = qvoDebugState();
+  qvoStateBlockInit(QVO_STATE_BLOCK_DEBUG, &debug, sizeof debug);
+  debug.fontScale = 1;
+  debug.charWidth = kGlyphWidth;
+  debug.lineHeight = kLineHeight;
   return 0;
 }
 
 int qvoDebugTerminate() {
-  qvoStateBlockRelease(QVO_STATE_BLOCK_DEBUG, &qvoDebugState(), sizeof(qvoDebugBlock));
+  qvoDebugBlock& debug = qvoDebugState();
+  qvoStateBlockRelease(QVO_STATE_BLOCK_DEBUG, &debug, sizeof debug);
   return 0;
 }
 
@@ -94,12 +97,13 @@ int qvoDebugLoadSettings() {
     qvoErrorSuspendScope internal;
     dontStop = qvoSettingGetBoolDefault("SysErrorDontStop", false);
   }
-  qvoDebugState().errorMode = dontStop ? QVO_DEBUG_ERROR_MODE_CONTINUE : QVO_DEBUG_ERROR_MODE_DIALOG;
+  qvoDebugBlock& debug = qvoDebugState();
+  debug.errorMode = dontStop ? QVO_DEBUG_ERROR_MODE_CONTINUE : QVO_DEBUG_ERROR_MODE_DIALOG;
   const int32_t quitAfter = qvoDeviceQuitAfterTimeSetting();
   if (quitAfter >= 0) {
-    qvoDebugState().quitTime = quitAfter;
+    debug.quitTime = quitAfter;
     // An unattended timed run must never wait for someone to press a button.
-    if (qvoDebugState().errorMode == QVO_DEBUG_ERROR_MODE_DIALOG) qvoDebugState().errorMode = QVO_DEBUG_ERROR_MODE_EXIT;
+    if (debug.errorMode == QVO_DEBUG_ERROR_MODE_DIALOG) debug.errorMode = QVO_DEBUG_ERROR_MODE_EXIT;
   }
   return 0;
 }
@@ -118,9 +122,10 @@ qvoErrorDialogBlock& qvoErrorDialogState() {
 
 void qvoDebugSetFontScale(int32_t value) {
   const int32_t clamped = value < 1 ? 1 : value > kMaxScale ? kMaxScale : value;
-  qvoDebugState().fontScale = uint16_t(clamped);
-  qvoDebugState().charWidth = uint16_t(kGlyphWidth * clamped);
-  qvoDebugState().lineHeight = uint16_t(kLineHeight * clamped);
+  qvoDebugBlock& debug = qvoDebugState();
+  debug.fontScale = uint16_t(clamped);
+  debug.charWidth = uint16_t(kGlyphWidth * clamped);
+  debug.lineHeight = uint16_t(kLineHeight * clamped);
 }
 
 int32_t qvoDebugGetInt(int32_t property) {
@@ -194,22 +199,22 @@ int32_t qvoErrorDialogShow(int32_t type, const char* text) {
     qvoErrorSuspendScope internal;
     if (qvoWindowGetFullscreenWindow()) qvoWindowSetFullscreen(nullptr, 1);
   }
-  qvoErrorDialogState().type = type;
-  qvoStrLCopy(qvoErrorDialogState().message, text ? text : "<null text pointer>", sizeof qvoErrorDialogState().message);
+  qvoErrorDialogBlock& dialog = qvoErrorDialogState();
+  dialog.type = type;
+  qvoStrLCopy(dialog.message, text ? text : "<null text pointer>", sizeof dialog.message);
 
   char title[256];
   qvoBrandingFilterText(qvoDeviceSdkVersionText(), title, sizeof title);
   qvoErrorDialogContent content{};
   buildDialog(type, title, &content);
 
-  const qvoErrorDialogRunner runner = qvoErrorDialogState().runner.load();
-  const int32_t pressed = runner ? runner(content) : qvoErrorDialogRun_platform(content);
+  const int32_t pressed = dialog.runner.load()(content);
   if (pressed < 0 || pressed >= content.buttonCount) {
     // No display: nobody could answer, so the program goes on.
-    writeDebuggerLine(qvoErrorDialogState().message);
+    writeDebuggerLine(dialog.message);
     return QVO_ERROR_SHOW_CONTINUE;
   }
-  qvoErrorDialogState().lastButton.store(content.buttons[pressed].id);
+  dialog.lastButton.store(content.buttons[pressed].id);
   return content.buttons[pressed].result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "host/core/debug/debug.h"
+#include "host/core/debug/debug_platform.h"
 
 // State block 15.
 struct qvoDebugBlock {
@@ -21,7 +22,7 @@ struct qvoErrorDialogBlock {
   char message[2048];
   int32_t type;
   std::atomic<int32_t> lastButton{1060};  // the Break button's id until one is pressed; for the life of the process
-  std::atomic<qvoErrorDialogRunner> runner{nullptr};  // null: the message box on the OS thread
+  std::atomic<qvoErrorDialogRunner> runner{qvoErrorDialogRun_platform};  // the message box, or a test's
 };
 
 qvoDebugBlock& qvoDebugState();

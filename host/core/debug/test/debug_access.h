@@ -11,7 +11,9 @@ struct qvoDebugTestAccess {
   // The quit time of the debug settings in ms (0 none), as last loaded.
   static int32_t QuitTime() { return qvoDebugState().quitTime; }
   // Replaces the runner that shows the dialog; null restores the message box.
-  static void SetDialogRunner(qvoErrorDialogRunner runner) { qvoErrorDialogState().runner.store(runner); }
+  static void SetDialogRunner(qvoErrorDialogRunner runner) {
+    qvoErrorDialogState().runner.store(runner ? runner : qvoErrorDialogRun_platform);
+  }
   // The id of the button pressed last (1060 until one was pressed).
   static int32_t LastDialogButton() { return qvoErrorDialogState().lastButton.load(); }
 };

@@ -95,9 +95,8 @@ void qvoCameraPack565(uint8_t* pixels, int32_t count);
 // with baseline tables. False when the encoder fails.
 bool qvoCameraCaptureJpeg(const uint8_t* picture, int32_t width, int32_t height, std::vector<uint8_t>* out);
 
-// ---- tests ---------------------------------------------------------------------------------------
-// What the capture shows while it waits for the button; null members keep
-// the host's own (the button on the OS thread, the drawing surface).
+// ---- the capture's screen ------------------------------------------------------------------------
+// What the capture shows while it waits for the button.
 struct qvoCameraCaptureScreen {
   void (*createButton)();
   void (*destroyButton)();

@@ -34,8 +34,7 @@ void qvoVibraStop();
 // The device tick's part: steps the window shake while a vibration lasts.
 void qvoVibraTick(uint64_t unusedNowMs);
 
-// ---- tests ---------------------------------------------------------------------------------------
-// What the device reaches outside itself; null members keep the host's own.
+// ---- what the device reaches outside itself -----------------------------------------------------
 struct qvoVibraPlatform {
   int (*start)();                                       // 0 started; the host's own fails
   uint64_t (*clockMs)();                                // the host's ms clock

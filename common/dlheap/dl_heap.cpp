@@ -270,12 +270,6 @@ void qvoDlSetDiscard(qvoDlState* s, void (*discard)(void* start, size_t length),
   s->pageSize = pageSize;
 }
 
-int qvoDlExtensionCount(const qvoDlState* s) {
-  int count = 0;
-  for (const qvoDlExtension* e = s->extensions; e; e = e->next) ++count;
-  return count;
-}
-
 void qvoDlReleaseExtensions(qvoDlState* s) {
   qvoDlExtension* e = s->extensions;
   while (e) {

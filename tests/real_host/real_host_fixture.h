@@ -45,7 +45,7 @@ class RealHostTest : public callbacks_test::HostTest {
     ASSERT_EQ(qvoApiRecordBuildInto(&record_), 0);
     ASSERT_EQ(QkBindAPI(&record_), nullptr);
     QkExtResetAll();
-    qkcrt::detail::resetThreadsProbe();
+    forgetThreadsProbe();
     ASSERT_EQ(QkCrtStartup(), 0);
   }
 
@@ -53,7 +53,7 @@ class RealHostTest : public callbacks_test::HostTest {
     // The run time closes what it still holds while the binding works.
     if (QkCrtStarted()) QkCrtShutdown(0);
     QkExtResetAll();
-    qkcrt::detail::resetThreadsProbe();
+    forgetThreadsProbe();
     qvoApiRecordFreeTables(&record_);
     qvoDeviceBlock().moduleVersionMajor = 0;
     qvoDeviceBlock().moduleVersionMinor = 0;

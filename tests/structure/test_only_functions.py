@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Lists the functions of production headers that only tests call.
+"""Lists the production functions that only tests call.
 
 Usage: test_only_functions.py <source root> [--allow <file>] [--backlog <file>] [--counts]
 
-Every function that a production header under host/, common/, module/ or
-extensions/ declares is looked up by name in the whole tree: a name that tests
-use and no production file, benchmark or tool uses outside its own
-declarations and definitions is listed as "header:line: name". Such a
-function is production code that exists for tests alone; a test reaches what
-it checks through the public face, the node tree, or one
-`friend struct <Class>TestAccess` defined beside the tests.
+Every function that a production header or source under host/, common/,
+module/ or extensions/ declares or defines is looked up by name in the whole
+tree: a name that tests use and no production file, benchmark or tool uses
+outside its own declarations and definitions is listed as "file:line: name",
+at the production header that declares it or, when none does, at the source
+that defines it (a declaration in a header under a test folder does not make
+the function the tests'). Such a function is production code that exists for
+tests alone; a test reaches what it checks through the public face, the node
+tree, or one `friend struct <Class>TestAccess` defined beside the tests (its
+body lives in the test folder, so it is not production's).
 
 Files whose names hold "test" or "fixture", and folders named test,
 test_support, testdata or tests, are tests (but for the host's shipped test
@@ -18,7 +21,7 @@ are benchmarks. Names are matched as words, so a name that production code
 uses anywhere (an override of a virtual the framework calls, a function whose
 address a table takes) is not listed.
 
-The allow file names the exceptions, one a line: "<header> <name> <reason>";
+The allow file names the exceptions, one a line: "<file> <name> <reason>";
 '#' starts a comment. A line without a reason, or one that no longer matches
 a listed function, is an error. The backlog file names the functions that
 still wait for their tests to reach them another way, one name a line: they
@@ -194,7 +197,7 @@ def read_allowed(path):
             if not words:
                 continue
             if len(words) < 3:
-                sys.exit(f'{path}:{number}: "<header> <name> <reason>" needs a reason')
+                sys.exit(f'{path}:{number}: "<file> <name> <reason>" needs a reason')
             allowed[(words[0], words[1])] = number
     return allowed
 
@@ -233,6 +236,7 @@ def main():
 
     uses = {}  # name -> {kind: count} of every word outside declarations
     declared = []  # (header, line, name) in production headers
+    defined = []  # (source, line, name) in the other production sources
     for path in source_files(root):
         with open(os.path.join(root, path), encoding='utf-8', errors='replace') as source:
             text = strip(source.read())
@@ -244,8 +248,17 @@ def main():
             continue
         for name, line in declarations(without_preprocessor(text)):
             uses[name][kind] -= 1
-            if path.endswith(HEADERS) and kind == 'production' and path.split('/')[0] in PRODUCTION:
-                declared.append((path, line, name))
+            if kind == 'production' and path.split('/')[0] in PRODUCTION:
+                (declared if path.endswith(HEADERS) else defined).append((path, line, name))
+    # A function that no production header declares is production's all the
+    # same when a production source defines it, whoever declares it for the
+    # tests: it is listed where its source first names it.
+    in_headers = {name for _, _, name in declared}
+    first_in_source = {}
+    for path, line, name in defined:
+        if name not in in_headers:
+            first_in_source.setdefault((path, name), line)
+    declared += [(path, line, name) for (path, name), line in first_in_source.items()]
 
     allowed = read_allowed(allow_file)
     listed, used_allowances = [], set()
@@ -280,7 +293,7 @@ def main():
         for top in sorted(per_folder):
             print(f'{top}: {per_folder[top]}')
     waiting = sum(1 for _, _, name in listed if name in backlog)
-    print(f'{len(listed)} functions in production headers called only by tests, {waiting} of them on the backlog')
+    print(f'{len(listed)} production functions called only by tests, {waiting} of them on the backlog')
     if failed:
         sys.exit(1)
 

@@ -3,4 +3,9 @@
 
 #include "common/dlheap/dl_heap.h"
 
-int qvoDlExtensionCount(const qvoDlState* state);
+// The extension chunks the heap holds.
+inline int qvoDlExtensionCount(const qvoDlState* state) {
+  int count = 0;
+  for (const qvoDlExtension* e = state->extensions; e; e = e->next) ++count;
+  return count;
+}

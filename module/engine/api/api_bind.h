@@ -5,6 +5,7 @@
 // cannot drift apart.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
@@ -28,6 +29,20 @@ constexpr int QkApiTableIndexOfSlot(int slot) {
 }
 
 inline QkApiEntry& QkApiEntryOf(int slot) { return g_qkApi.entries[QkApiTableIndexOfSlot(slot)]; }
+
+// Which of the table's names were called unbound and reported: each is
+// reported once for the life of the module. The stubs report through the
+// shared one.
+class QkApiUnboundReports {
+ public:
+  static QkApiUnboundReports& Shared();
+  // True only the first time for the table index.
+  bool First(int index) { return !reported_[index].exchange(true); }
+
+ private:
+  friend struct QkApiUnboundReportsTestAccess;
+  std::atomic<bool> reported_[QK_API_TABLE_SIZE];
+};
 
 // Binds the table from the record: null when every name was bound, else
 // the warning text naming the unbound ones (a static buffer).

@@ -1,6 +1,5 @@
 #include "module/engine/api/api_stubs.h"
 
-#include <atomic>
 #include <cstdio>
 #include <type_traits>
 
@@ -8,7 +7,7 @@
 
 namespace {
 
-std::atomic<bool> g_reported[QK_API_TABLE_SIZE];
+QkApiUnboundReports g_unboundReports;
 
 // Calls the bound function with the caller's arguments and result
 // unchanged. An unbound name was already listed in the binding's warning;
@@ -28,19 +27,17 @@ inline Result forward(Args... args) {
 
 }  // namespace
 
+QkApiUnboundReports& QkApiUnboundReports::Shared() { return g_unboundReports; }
+
 void QkApiReportUnboundCall(int slot) {
   const int index = QkApiTableIndexOfSlot(slot);
-  if (index < 0 || g_reported[index].exchange(true)) return;
+  if (index < 0 || !QkApiUnboundReports::Shared().First(index)) return;
   void* const output = QkApiEntryOf(QkApiSlot_qvoDebugOutputString).function;
   if (!output) return;
   char line[160];
   std::snprintf(line, sizeof line, "QkApi: %s called but not bound by the host; answering 0\n",
                 g_qkApi.entries[index].name);
   reinterpret_cast<void (*)(const char*)>(output)(line);
-}
-
-void QkApiResetUnboundReports() {
-  for (auto& reported : g_reported) reported = false;
 }
 
 namespace qkapi {

@@ -188,11 +188,11 @@ TEST_F(DzCodecTest, TheDecompressorsMemoryComesFromTheAlignedPoolWhileItOpens) {
   const Bytes data = text(50000, 11);
   pack("pool.dz", {{"pool.txt", data, dzpack::Method::kLzma, 0}});
   ASSERT_EQ(QkDzAttach("pool.dz"), QK_DZ_OK);
-  EXPECT_EQ(QkDzStreamPoolFree(), QkDzStreamCodec::kPoolSize);
+  EXPECT_EQ(QkDzStreamPoolTestAccess::FreeBytes(), QkDzStreamCodec::kPoolSize);
   qvoUserMemMgr before{};
   QkMemMgrGetFuncs(&before);
   EXPECT_EQ(readFile("pool.txt"), toText(data));
-  const int32_t used = QkDzStreamCodec::kPoolSize - QkDzStreamPoolFree();
+  const int32_t used = QkDzStreamCodec::kPoolSize - QkDzStreamPoolTestAccess::FreeBytes();
   EXPECT_GT(used, 0);
   EXPECT_EQ(used % 16, 0);
   // The manager is the module's own again once the handle is open.
@@ -201,7 +201,7 @@ TEST_F(DzCodecTest, TheDecompressorsMemoryComesFromTheAlignedPoolWhileItOpens) {
   EXPECT_EQ(after.allocate, before.allocate);
   EXPECT_EQ(after.release, before.release);
   QkDzDetachAll();
-  EXPECT_EQ(QkDzStreamPoolFree(), -1);  // the last stream codec freed the pool
+  EXPECT_EQ(QkDzStreamPoolTestAccess::FreeBytes(), -1);  // the last stream codec freed the pool
   qvoLoaderSetApplicationRunning(false);
   qvoMemorySetUserMemMgr(nullptr);
 }

@@ -86,31 +86,21 @@ namespace {
 // Shared by every stream codec of the process.
 qvoDecompressionHandle g_handle = 0;
 QkDzStreamCodec* g_owner = nullptr;
-void* g_poolBlock = nullptr;  // as allocated
-uint8_t* g_pool = nullptr;    // aligned to 16
-int32_t g_poolFree = 0;
+QkDzStreamPool g_pool;
 int g_streamCodecs = 0;
 QkDzStreamCodec* g_fallback = nullptr;
 
-constexpr size_t kPoolAlignment = 16;
-
 // The decompressor's working memory, served from the pool while a handle
-// opens. Blocks are aligned to 16 bytes: the decoders' structures hold
-// pointers and 64-bit fields.
+// opens.
 void* poolAllocate(size_t size) {
-  const size_t rounded = std::max(kPoolAlignment, (size + kPoolAlignment - 1) & ~(kPoolAlignment - 1));
-  if (g_pool && size % 4 == 0 && rounded <= size_t(g_poolFree)) {
-    void* block = g_pool + (QkDzStreamCodec::kPoolSize - g_poolFree);
-    g_poolFree -= int32_t(rounded);
-    return block;
-  }
+  if (void* block = QkDzStreamPool::Shared().Take(size)) return block;
   return g_fallback->saved.allocate(size);
 }
 
 void* poolReallocate(void*, size_t) { return nullptr; }
 
 void poolRelease(void* block) {
-  if (!block || QkDzStreamPoolHolds(block)) return;
+  if (!block || QkDzStreamPool::Shared().Holds(block)) return;
   g_fallback->saved.release(block);
 }
 
@@ -129,21 +119,37 @@ void closeHandle() {
 
 }  // namespace
 
-int32_t QkDzStreamPoolFree() { return g_pool ? g_poolFree : -1; }
+QkDzStreamPool& QkDzStreamPool::Shared() { return g_pool; }
 
-bool QkDzStreamPoolHolds(const void* block) {
+void QkDzStreamPool::Make() {
+  block_ = QkCrtMalloc(QkDzStreamCodec::kPoolSize + kAlignment);
+  base_ = block_ ? reinterpret_cast<uint8_t*>((uintptr_t(block_) + kAlignment - 1) & ~uintptr_t(kAlignment - 1))
+                 : nullptr;
+  Rewind();
+}
+
+void QkDzStreamPool::Free() {
+  QkCrtFree(block_);
+  block_ = nullptr;
+  base_ = nullptr;
+  free_ = 0;
+}
+
+void* QkDzStreamPool::Take(size_t size) {
+  const size_t rounded = std::max(kAlignment, (size + kAlignment - 1) & ~(kAlignment - 1));
+  if (!base_ || size % 4 != 0 || rounded > size_t(free_)) return nullptr;
+  void* block = base_ + (QkDzStreamCodec::kPoolSize - free_);
+  free_ -= int32_t(rounded);
+  return block;
+}
+
+bool QkDzStreamPool::Holds(const void* block) const {
   const auto* p = static_cast<const uint8_t*>(block);
-  return g_pool && p >= g_pool && p < g_pool + QkDzStreamCodec::kPoolSize;
+  return base_ && p >= base_ && p < base_ + QkDzStreamCodec::kPoolSize;
 }
 
 QkDzStreamCodec::QkDzStreamCodec() {
-  if (g_streamCodecs++ == 0) {
-    g_poolBlock = QkCrtMalloc(kPoolSize + kPoolAlignment);
-    g_pool = g_poolBlock ? reinterpret_cast<uint8_t*>((uintptr_t(g_poolBlock) + kPoolAlignment - 1) &
-                                                       ~uintptr_t(kPoolAlignment - 1))
-                         : nullptr;
-    g_poolFree = kPoolSize;
-  }
+  if (g_streamCodecs++ == 0) QkDzStreamPool::Shared().Make();
   counted_ = true;
 }
 
@@ -158,7 +164,7 @@ void QkDzStreamCodec::InstallPool() {
 void QkDzStreamCodec::ReinstatePool() { QkMemMgrSet(&saved); }
 
 int QkDzStreamCodec::Init(CQkDzChunkStore* store, qvoFile, uint32_t workSize) {
-  if (!g_pool) return QK_DZ_NO_MEMORY;
+  if (!QkDzStreamPool::Shared().Made()) return QK_DZ_NO_MEMORY;
   bufferSize_ = int32_t(std::max<uint32_t>(kMinBlockSize, workSize));
   buffer_ = static_cast<uint8_t*>(QkCrtMalloc(size_t(bufferSize_)));
   if (!buffer_) return QK_DZ_NO_MEMORY;
@@ -170,7 +176,7 @@ int QkDzStreamCodec::Open(int chunk) {
   chunk_ = chunk;
   left_ = store_->Chunk(chunk).decodedSize;
   InstallPool();
-  g_poolFree = kPoolSize;
+  QkDzStreamPool::Shared().Rewind();
   qvoFile file = 0;
   const int seek = seekToChunk(store_, chunk, &file);
   if (seek != QK_DZ_OK) {
@@ -229,10 +235,5 @@ void QkDzStreamCodec::Shutdown() {
   QkCrtFree(buffer_);
   buffer_ = nullptr;
   chunk_ = -1;
-  if (--g_streamCodecs == 0) {
-    QkCrtFree(g_poolBlock);
-    g_poolBlock = nullptr;
-    g_pool = nullptr;
-    g_poolFree = 0;
-  }
+  if (--g_streamCodecs == 0) QkDzStreamPool::Shared().Free();
 }

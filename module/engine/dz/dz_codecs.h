@@ -71,4 +71,30 @@ class QkDzStreamCodec final : public QkDzCodec {
   bool counted_ = false;  // holds a share of the pool until shut down
 };
 
-bool QkDzStreamPoolHolds(const void* block);
+// The pool the decompressor's working memory comes from while a handle
+// opens: one for every stream codec of the process, made by the first codec
+// and freed by the last. Blocks are aligned to 16 bytes: the decoders'
+// structures hold pointers and 64-bit fields.
+class QkDzStreamPool {
+ public:
+  static QkDzStreamPool& Shared();
+
+  // Makes the pool, every byte free; without memory there is none.
+  void Make();
+  void Free();
+  bool Made() const { return base_ != nullptr; }
+  // Every byte free again, for the next handle.
+  void Rewind() { free_ = QkDzStreamCodec::kPoolSize; }
+  // A block of `size` bytes from the pool: null when there is no pool, the
+  // size is not a multiple of 4 or it no longer fits.
+  void* Take(size_t size);
+  bool Holds(const void* block) const;
+
+ private:
+  friend struct QkDzStreamPoolTestAccess;
+  static constexpr size_t kAlignment = 16;
+
+  void* block_ = nullptr;    // as allocated
+  uint8_t* base_ = nullptr;  // aligned to 16
+  int32_t free_ = 0;
+};

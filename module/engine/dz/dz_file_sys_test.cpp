@@ -230,7 +230,7 @@ class DzThreadsTest : public DzTest {
     ASSERT_EQ(qvoApiRecordBuildInto(&record_), 0);
     QkBindAPI(&record_);
     QkExtResetAll();
-    qkcrt::detail::resetThreadsProbe();
+    forgetThreadsProbe();
     ASSERT_TRUE(qvoThread_Probe());
     // Application code runs without the host's API lock, which the thread
     // core's start gave this thread.

@@ -53,7 +53,7 @@ struct CQkHTTP::CallScope {
 void* CQkHTTP::operator new(size_t size) noexcept { return QkCrtMalloc(size); }
 void CQkHTTP::operator delete(void* block) { QkCrtFree(block); }
 
-CQkHTTP::CQkHTTP() : address_{} { QkHttpLookupQueue::CreateLock(); }
+CQkHTTP::CQkHTTP() : address_{} { QkHttpLookupQueue::Shared().CreateLock(); }
 
 CQkHTTP::~CQkHTTP() {
   for (CallScope* scope = scopes_; scope; scope = scope->outer) scope->destroyed = true;
@@ -170,7 +170,7 @@ int CQkHTTP::Get(const char* url, HeadersCallback callback, void* userData) {
   int32_t headerTimeoutMs = kDefaultHeaderTimeoutMs;
   qkapi::qvoConfigGetInt(kSection, "httpheadertimeout", &headerTimeoutMs);
   if (headerTimeoutMs > 0) setTimer(headerTimerArmed_, uint32_t(headerTimeoutMs), onHeaderTimeout);
-  if (!QkHttpLookupQueue::Append(lookup, &address_, this)) fail();
+  if (!QkHttpLookupQueue::Shared().Append(lookup, &address_, this)) fail();
   // The callbacks of a failure found at once have run: the request counts
   // as started, so that a caller who destroyed the client there does not
   // destroy it again.
@@ -181,9 +181,9 @@ int CQkHTTP::Get(const char* url, HeadersCallback callback, void* userData) {
 // ---- the connect step ------------------------------------------------------------------------------
 
 void CQkHTTP::lookedUp(bool found) {
-  QkHttpLookupQueue::PopFirst();
+  QkHttpLookupQueue::Shared().PopFirst();
   // The next lookup goes on whatever happens to this request.
-  QkHttpLookupQueue::StartNextSoon();
+  QkHttpLookupQueue::Shared().StartNextSoon();
   if (!found) {
     fail();
     return;
@@ -227,7 +227,7 @@ bool CQkHTTP::useSystemProxy() {
   }
   proxyInUse_ = true;
   proxyPort_ = uint16_t(port);
-  if (!QkHttpLookupQueue::Append(proxyHost_, &address_, this)) fail();
+  if (!QkHttpLookupQueue::Shared().Append(proxyHost_, &address_, this)) fail();
   return true;
 }
 
@@ -341,7 +341,7 @@ void CQkHTTP::Cancel() {
   cancelTimer(readTimerArmed_, onReadTimeout);
   cancelTimer(connectTimerArmed_, onConnectTimeout);
   cancelTimer(headerTimerArmed_, onHeaderTimeout);
-  QkHttpLookupQueue::Remove(this);
+  QkHttpLookupQueue::Shared().Remove(this);
   closeConnection();
   requestInProgress_ = false;
   readInProgress_ = false;

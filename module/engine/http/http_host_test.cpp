@@ -77,11 +77,11 @@ class HttpHostTest : public RealHostTest {
  protected:
   void SetUp() override {
     RealHostTest::SetUp();
-    QkHttpLookupQueueReset();
+    QkHttpLookupQueueTestAccess::Forget();
     qvoConfigSetString("connection", "httpconnecttimeout", "3000");
   }
   void TearDown() override {
-    QkHttpLookupQueueReset();
+    QkHttpLookupQueueTestAccess::Forget();
     // Settings live in the host's store for the process.
     for (const char* name : {"usehttpproxy", "httpproxy", "httpproxyport", "httpproxiestoignore", "httpconnecttimeout"})
       qvoConfigSetString("connection", name, nullptr);

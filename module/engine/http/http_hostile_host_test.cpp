@@ -57,10 +57,10 @@ class HttpHostileTest : public RealHostTest {
  protected:
   void SetUp() override {
     RealHostTest::SetUp();
-    QkHttpLookupQueueReset();
+    QkHttpLookupQueueTestAccess::Forget();
   }
   void TearDown() override {
-    QkHttpLookupQueueReset();
+    QkHttpLookupQueueTestAccess::Forget();
     // Settings live in the host's store for the process.
     qvoConfigSetString("connection", "httpheadertimeout", nullptr);
     RealHostTest::TearDown();

@@ -9,42 +9,32 @@
 
 namespace {
 
-struct Entry {
-  Entry* next;
-  qvoInetAddress* address;
-  CQkHTTP* client;
-  char host[1];  // the copy runs on past the record
-};
-
-struct Queue {
-  Entry* first = nullptr;
-  bool lookupInProgress = false;
-  qvoThreadLock lock = 0;
-  bool lockTried = false;
-};
-
-Queue g_queue;
-
-// Holds the HTTP lock for a scope; without the lock it holds nothing.
-class QueueLock {
- public:
-  QueueLock() {
-    if (g_queue.lock) qvoThread_11(g_queue.lock, -1);
-  }
-  ~QueueLock() {
-    if (g_queue.lock) qvoThread_12(g_queue.lock);
-  }
-  QueueLock(const QueueLock&) = delete;
-  QueueLock& operator=(const QueueLock&) = delete;
-};
+QkHttpLookupQueue g_queue;
 
 }  // namespace
 
+class QkHttpLookupQueue::Hold {
+ public:
+  explicit Hold(const QkHttpLookupQueue& queue) : lock_(queue.lock_) {
+    if (lock_) qvoThread_11(lock_, -1);
+  }
+  ~Hold() {
+    if (lock_) qvoThread_12(lock_);
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  qvoThreadLock lock_;
+};
+
+QkHttpLookupQueue& QkHttpLookupQueue::Shared() { return g_queue; }
+
 void QkHttpLookupQueue::CreateLock() {
-  if (g_queue.lockTried) return;
+  if (lockTried_) return;
   if (qvoThread_Probe()) {
-    g_queue.lock = qvoThread_9();
-    g_queue.lockTried = true;
+    lock_ = qvoThread_9();
+    lockTried_ = true;
   }
 }
 
@@ -58,11 +48,11 @@ bool QkHttpLookupQueue::Append(const char* host, qvoInetAddress* address, CQkHTT
   std::memcpy(entry->host, host, length + 1);
   bool only;
   {
-    QueueLock hold;
-    Entry** link = &g_queue.first;
+    Hold hold(*this);
+    Entry** link = &first_;
     while (*link) link = &(*link)->next;
     *link = entry;
-    only = g_queue.first == entry;
+    only = first_ == entry;
   }
   if (only) StartNextSoon();
   return true;
@@ -72,11 +62,11 @@ void QkHttpLookupQueue::Remove(const CQkHTTP* client) {
   bool wasLookingUp = false;
   Entry* removed = nullptr;
   {
-    QueueLock hold;
-    for (Entry** link = &g_queue.first; *link; link = &(*link)->next) {
+    Hold hold(*this);
+    for (Entry** link = &first_; *link; link = &(*link)->next) {
       if ((*link)->client != client) continue;
       removed = *link;
-      wasLookingUp = link == &g_queue.first && g_queue.lookupInProgress;
+      wasLookingUp = link == &first_ && lookupInProgress_;
       *link = removed->next;
       break;
     }
@@ -85,48 +75,39 @@ void QkHttpLookupQueue::Remove(const CQkHTTP* client) {
   QkCrtFree(removed);
   if (wasLookingUp) {
     qkapi::qvoInetLookupCancel();
-    g_queue.lookupInProgress = false;
+    lookupInProgress_ = false;
     StartNextSoon();
   }
 }
 
 void QkHttpLookupQueue::PopFirst() {
-  g_queue.lookupInProgress = false;
+  lookupInProgress_ = false;
   Entry* first;
   {
-    QueueLock hold;
-    first = g_queue.first;
-    if (first) g_queue.first = first->next;
+    Hold hold(*this);
+    first = first_;
+    if (first) first_ = first->next;
   }
   QkCrtFree(first);
 }
 
-void QkHttpLookupQueue::StartNextSoon() { qkapi::qvoTimerSetTimer(0, onTimer, &g_queue); }
+void QkHttpLookupQueue::StartNextSoon() { qkapi::qvoTimerSetTimer(0, onTimer, this); }
 
-// For tests, which load the module once for many cases.
-void QkHttpLookupQueueReset() {
-  while (Entry* entry = g_queue.first) {
-    g_queue.first = entry->next;
-    QkCrtFree(entry);
-  }
-  g_queue = Queue{};
-}
-
-int32_t QkHttpLookupQueue::onTimer(void*, void*) {
-  startNext();
+int32_t QkHttpLookupQueue::onTimer(void*, void* userData) {
+  static_cast<QkHttpLookupQueue*>(userData)->startNext();
   return 0;
 }
 
 void QkHttpLookupQueue::startNext() {
   Entry* first;
   {
-    QueueLock hold;
-    first = g_queue.lookupInProgress ? nullptr : g_queue.first;
+    Hold hold(*this);
+    first = lookupInProgress_ ? nullptr : first_;
   }
   if (!first) return;
   CQkHTTP* client = first->client;
   if (qkapi::qvoInetLookup(first->host, first->address, onLookup, client) == 0) {
-    g_queue.lookupInProgress = true;
+    lookupInProgress_ = true;
     return;
   }
   // Refused: the connect step runs without an address (and fails).

@@ -11,7 +11,17 @@ inline constexpr int QK_CRT_SOCKET_COUNT = 32;
 
 namespace qkcrt::detail {
 
-// Whether the host's thread extension is present (probed once, quietly).
+// Whether the host's thread extension is present: probed quietly on the
+// first question, then kept. The layer asks the shared one.
+class ThreadsProbe {
+ public:
+  static ThreadsProbe& shared();
+  bool present();
+
+ private:
+  bool tested_ = false;
+  bool present_ = false;
+};
 bool threadsPresent();
 
 // The global locks: 0 without the thread extension, and every section they

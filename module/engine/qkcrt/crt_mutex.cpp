@@ -9,8 +9,7 @@
 
 namespace {
 
-bool g_threadsTested = false;
-bool g_threadsPresent = false;
+qkcrt::detail::ThreadsProbe g_threadsProbe;
 
 constexpr int kKeyMax = 128;
 constexpr int32_t kFirstThreadId = 4000;
@@ -58,15 +57,17 @@ void** threadValues(bool create) {
 
 namespace qkcrt::detail {
 
-bool threadsPresent() {
-  if (!g_threadsTested) {
-    g_threadsPresent = qvoThread_Probe() != 0;
-    g_threadsTested = true;
+ThreadsProbe& ThreadsProbe::shared() { return g_threadsProbe; }
+
+bool ThreadsProbe::present() {
+  if (!tested_) {
+    present_ = qvoThread_Probe() != 0;
+    tested_ = true;
   }
-  return g_threadsPresent;
+  return present_;
 }
 
-void resetThreadsProbe() { g_threadsTested = g_threadsPresent = false; }
+bool threadsPresent() { return ThreadsProbe::shared().present(); }
 
 void keyReleaseValues(void* key, void (*release)(void*)) {
   const int index = static_cast<QkCrtKey*>(key)->index;

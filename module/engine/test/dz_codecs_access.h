@@ -3,5 +3,10 @@
 
 #include "module/engine/dz/dz_codecs.h"
 
-// Bytes free in the pool the stream codecs share; -1 while there is none.
-int32_t QkDzStreamPoolFree();
+struct QkDzStreamPoolTestAccess {
+  // Bytes free in the shared pool; -1 while there is none.
+  static int32_t FreeBytes() {
+    const QkDzStreamPool& pool = QkDzStreamPool::Shared();
+    return pool.base_ ? pool.free_ : -1;
+  }
+};

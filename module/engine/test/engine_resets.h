@@ -2,13 +2,29 @@
 // between cases, as if the module were loaded afresh.
 #pragma once
 
-// Forgets which unbound calls were reported, so each is reported again.
-void QkApiResetUnboundReports();
+#include "module/engine/api/api_bind.h"
+#include "module/engine/http/http_lookup.h"
+#include "module/engine/qkcrt/crt_internal.h"
+#include "module/engine/qkcrt/qkcrt.h"
 
-namespace qkcrt::detail {
+struct QkApiUnboundReportsTestAccess {
+  // Forgets which unbound calls were reported, so each is reported again.
+  static void Forget() {
+    for (auto& reported : QkApiUnboundReports::Shared().reported_) reported = false;
+  }
+};
+
+struct QkHttpLookupQueueTestAccess {
+  // Frees the shared queue's entries and forgets its lock.
+  static void Forget() {
+    QkHttpLookupQueue& queue = QkHttpLookupQueue::Shared();
+    while (QkHttpLookupQueue::Entry* entry = queue.first_) {
+      queue.first_ = entry->next;
+      QkCrtFree(entry);
+    }
+    queue = QkHttpLookupQueue();
+  }
+};
+
 // Forgets whether the host's thread extension was found; the next lock probes again.
-void resetThreadsProbe();
-}  // namespace qkcrt::detail
-
-// Forgets the lookup queue's lock and entries.
-void QkHttpLookupQueueReset();
+inline void forgetThreadsProbe() { qkcrt::detail::ThreadsProbe::shared() = qkcrt::detail::ThreadsProbe(); }

@@ -401,8 +401,8 @@ void FakeHost::reset() {
   resetSteam();
 
   QkExtResetAll();
-  QkApiResetUnboundReports();
-  qkcrt::detail::resetThreadsProbe();
+  QkApiUnboundReportsTestAccess::Forget();
+  forgetThreadsProbe();
   bind();
 }
 

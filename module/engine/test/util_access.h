@@ -3,9 +3,14 @@
 
 #include "module/engine/util/util.h"
 
-// QkUtilInit calls not yet matched by a QkUtilTerminate.
-int QkUtilInitCount();
-// The table while the layer is up, else null.
-const QkClassFactoryTable* QkUtilClassFactories();
-// Bytes moved since the last open.
-int64_t QkSerialiseTotal();
+struct QkUtilLayerTestAccess {
+  // QkUtilInit calls not yet matched by a QkUtilTerminate.
+  static int InitCount() { return QkUtilLayer::Shared().initCount_; }
+  // The table while the layer is up, else null.
+  static const QkClassFactoryTable* ClassFactories() { return QkUtilLayer::Shared().factories_; }
+};
+
+struct QkSerialiserTestAccess {
+  // Bytes moved since the last open.
+  static int64_t Total() { return QkSerialiser::Shared().total_; }
+};

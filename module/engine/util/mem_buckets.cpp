@@ -11,60 +11,69 @@
 
 namespace {
 
-// Static storage, made and unmade explicitly: nothing here runs in a static
-// constructor.
 alignas(CQkMemBucketSystem) unsigned char g_systemStorage[sizeof(CQkMemBucketSystem)];
-CQkMemBucketSystem* g_system = nullptr;
-CQkMemBucketSelector* g_selector = nullptr;
-QkMemorySelector* g_table = nullptr;
+QkMemLayer g_layer;
 
 const qvoUserMemMgr kRouted = {QkMemMalloc, QkMemRealloc, QkMemFree};
 
 }  // namespace
 
-void QkMemInstall() {
-  if (!g_system) g_system = new (g_systemStorage) CQkMemBucketSystem;
+QkMemLayer& QkMemLayer::Shared() { return g_layer; }
+
+CQkMemBucket* QkMemLayer::System() const { return system_; }
+
+void QkMemLayer::Install() {
+  if (!system_) system_ = new (g_systemStorage) CQkMemBucketSystem;
   QkMemMgrSet(&kRouted);
 }
 
-void QkMemInit(int bucketCount) {
-  QkMemInstall();
-  g_table = QkMemorySelector::Create(bucketCount, g_system);
-  QkMemSetSelector(g_table);
+void QkMemLayer::Init(int bucketCount) {
+  Install();
+  table_ = QkMemorySelector::Create(bucketCount, system_);
+  SetSelector(table_);
 }
 
-void QkMemShutdown() {
-  QkMemorySelector* table = g_table;
+void QkMemLayer::Shutdown() {
+  QkMemorySelector* table = table_;
   if (table) table->DestroyAll();
-  g_table = nullptr;
-  g_selector = nullptr;
+  table_ = nullptr;
+  selector_ = nullptr;
   QkMemorySelector::Release(table);
   QkMemMgrSet(nullptr);
-  if (g_system) g_system->~CQkMemBucketSystem();
-  g_system = nullptr;
+  if (system_) system_->~CQkMemBucketSystem();
+  system_ = nullptr;
 }
 
-void QkMemSetSelector(CQkMemBucketSelector* selector) { g_selector = selector; }
-CQkMemBucketSelector* QkMemGetSelector() { return g_selector; }
-CQkMemBucket* QkMemSystemBucket() { return g_system; }
+void QkMemInstall() { QkMemLayer::Shared().Install(); }
+void QkMemInit(int bucketCount) { QkMemLayer::Shared().Init(bucketCount); }
+void QkMemShutdown() { QkMemLayer::Shared().Shutdown(); }
+void QkMemSetSelector(CQkMemBucketSelector* selector) { QkMemLayer::Shared().SetSelector(selector); }
+
+namespace {
+
+QkMemorySelector* table() { return QkMemLayer::Shared().Table(); }
+
+}  // namespace
 
 int QkMemCreateBucket(int index, const char* name, size_t size) {
-  return g_table ? g_table->CreateBucket(index, name, size) : 1;
+  return table() ? table()->CreateBucket(index, name, size) : 1;
 }
-int QkMemDestroyBucket(int index) { return g_table ? g_table->DestroyBucket(index) : 1; }
-int QkMemSetBucket(int index) { return g_table ? g_table->SetBucket(index) : 1; }
-int QkMemPushBucket(int index) { return g_table ? g_table->PushBucket(index) : 1; }
+int QkMemDestroyBucket(int index) { return table() ? table()->DestroyBucket(index) : 1; }
+int QkMemSetBucket(int index) { return table() ? table()->SetBucket(index) : 1; }
+int QkMemPushBucket(int index) { return table() ? table()->PushBucket(index) : 1; }
 void QkMemPopBucket() {
-  if (g_table) g_table->PopBucket();
+  if (table()) table()->PopBucket();
 }
 
 void* QkMemRealloc(void* pointer, size_t size) {
-  if (!g_selector) return QkMemBucketAlloc(g_system, pointer, size);
-  CQkMemBucket* bucket = pointer ? g_selector->FindBucket(pointer) : g_selector->GetCurrentBucket(size);
-  if (!bucket) bucket = g_system;
+  const QkMemLayer& layer = QkMemLayer::Shared();
+  CQkMemBucketSelector* selector = layer.Selector();
+  if (!selector) return QkMemBucketAlloc(layer.System(), pointer, size);
+  CQkMemBucket* bucket = pointer ? selector->FindBucket(pointer) : selector->GetCurrentBucket(size);
+  if (!bucket) bucket = layer.System();
   if (!bucket) return nullptr;
   if (pointer) {
-    CQkMemBucket* target = g_selector->ChooseReallocBucket(bucket, pointer, size);
+    CQkMemBucket* target = selector->ChooseReallocBucket(bucket, pointer, size);
     if (target && target != bucket) {
       if (void* moved = QkMemBucketMove(bucket, pointer, target, size)) return moved;
     }
@@ -76,12 +85,13 @@ void* QkMemMalloc(size_t size) { return QkMemRealloc(nullptr, size); }
 
 void QkMemFree(void* pointer) {
   if (!pointer) return;
-  if (!g_selector) {
+  const QkMemLayer& layer = QkMemLayer::Shared();
+  if (!layer.Selector()) {
     qkapi::qvoFreeBase(pointer);
     return;
   }
-  CQkMemBucket* bucket = g_selector->FindBucket(pointer);
-  QkMemBucketFree(bucket ? bucket : g_system, pointer);
+  CQkMemBucket* bucket = layer.Selector()->FindBucket(pointer);
+  QkMemBucketFree(bucket ? bucket : layer.System(), pointer);
 }
 
 void* QkMemBucketAlloc(CQkMemBucket* bucket, void* pointer, size_t size) {

@@ -8,12 +8,42 @@
 #include "module/engine/util/mem_bucket.h"
 #include "module/engine/util/mem_bucket_selector.h"
 
-// Prepares "System", installs the routed allocator in the calling thread's
-// memory-manager record, then makes a QkMemorySelector of `bucketCount`
-// records the current selector.
+class CQkMemBucketSystem;
+class QkMemorySelector;
+
+// The layer's state: "System" while the layer is installed, the current
+// selector, and the table QkMemInit made. "System" lives in static storage,
+// made and unmade explicitly: nothing here runs in a static constructor.
+// The functions below run the shared layer.
+class QkMemLayer {
+ public:
+  static QkMemLayer& Shared();
+
+  // Prepares "System" and installs the routed allocator in the calling
+  // thread's memory-manager record.
+  void Install();
+  // Installs, then makes a QkMemorySelector of `bucketCount` records the
+  // current selector.
+  void Init(int bucketCount);
+  // Takes the layer down: "System" current, every bucket destroyed, the
+  // selector dropped, the base functions back in the record, "System"
+  // forgotten.
+  void Shutdown();
+  void SetSelector(CQkMemBucketSelector* selector) { selector_ = selector; }
+
+  // "System" while the layer is installed, else null.
+  CQkMemBucket* System() const;
+  CQkMemBucketSelector* Selector() const { return selector_; }
+  // The selector QkMemInit made, or null.
+  QkMemorySelector* Table() const { return table_; }
+
+ private:
+  CQkMemBucketSystem* system_ = nullptr;
+  CQkMemBucketSelector* selector_ = nullptr;
+  QkMemorySelector* table_ = nullptr;
+};
+
 void QkMemInit(int bucketCount);
-// Takes the layer down: "System" current, every bucket destroyed, the
-// selector dropped, the base functions back in the record, "System" forgotten.
 void QkMemShutdown();
 void QkMemSetSelector(CQkMemBucketSelector* selector);
 void QkMemInstall();

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "module/engine/test/fixture.h"
-#include "module/engine/test/mem_buckets_access.h"
 #include "module/engine/test/memory_selector_access.h"
 #include "module/engine/test/util_access.h"
 #include "module/engine/util/mem_bucket_dl_buffer.h"
@@ -24,11 +23,11 @@ constexpr const char* kBucketOneReport =
 class MemBucketsTest : public ModuleTest {
  protected:
   void TearDown() override {
-    while (QkUtilInitCount() > 0) QkUtilTerminate();
+    while (QkUtilLayerTestAccess::InitCount() > 0) QkUtilTerminate();
     ModuleTest::TearDown();
   }
 
-  static QkMemorySelector& table() { return *static_cast<QkMemorySelector*>(QkMemGetSelector()); }
+  static QkMemorySelector& table() { return *static_cast<QkMemorySelector*>(QkMemLayer::Shared().Selector()); }
   static CQkMemBucket* bucket(int index) { return table().Record(index).bucket; }
   bool hostHolds(void* block) { return host().liveBlocks.count(block) != 0; }
   std::string lastReport() { return host().errorShows.empty() ? "" : host().errorShows.back().second; }
@@ -221,7 +220,7 @@ TEST_F(MemBucketsTest, ADestroyedBucketsBlockGoesBackToItsParent) {
   ASSERT_EQ(QkMemSetBucket(3), 0);
   void* inner = QkMemMalloc(64);
   ASSERT_EQ(QkMemSetBucket(2), 0);
-  EXPECT_EQ(QkMemGetSelector()->FindBucket(inner), bucket(3));
+  EXPECT_EQ(QkMemLayer::Shared().Selector()->FindBucket(inner), bucket(3));
 
   EXPECT_EQ(QkMemDestroyBucket(2), 1) << "a bucket with a live child stays";
   EXPECT_EQ(lastReport(), "Bucket 'Outer' still holds 1 buckets");
@@ -233,7 +232,7 @@ TEST_F(MemBucketsTest, ADestroyedBucketsBlockGoesBackToItsParent) {
   EXPECT_EQ(QkMemDestroyBucket(2), 0);
   EXPECT_FALSE(hostHolds(outerBlock));
   EXPECT_EQ(QkMemorySelectorTestAccess::CurrentIndex(table()), 0) << "a destroyed current bucket hands over to System";
-  EXPECT_EQ(QkMemGetSelector()->GetCurrentBucket(1), QkMemSystemBucket());
+  EXPECT_EQ(QkMemLayer::Shared().Selector()->GetCurrentBucket(1), QkMemLayer::Shared().System());
 }
 
 // The shutdown destroys each bucket after the buckets made inside it, also
@@ -251,7 +250,7 @@ TEST_F(MemBucketsTest, TerminateDestroysEveryBucketChildrenFirst) {
   ASSERT_EQ(QkMemCreateBucket(4, "Sibling", 8192), 0);
   EXPECT_EQ(host().liveCount(), live + 2);
   QkUtilTerminate();
-  EXPECT_EQ(QkMemGetSelector(), nullptr);
+  EXPECT_EQ(QkMemLayer::Shared().Selector(), nullptr);
   EXPECT_TRUE(host().errorShows.empty()) << lastReport();
   EXPECT_EQ(host().liveCount(), before) << "both blocks back, and the layer's own";
   // The base functions are back in the memory-manager record.
@@ -303,7 +302,7 @@ TEST_F(MemBucketsTest, SystemReportsTheHostsFigures) {
   host().replaced["qvoMemoryGetInt"] = reinterpret_cast<void*>(memoryFigures);
   host().bind();
   QkUtilInit();
-  CQkMemBucket* system = QkMemSystemBucket();
+  CQkMemBucket* system = QkMemLayer::Shared().System();
   ASSERT_NE(system, nullptr);
   EXPECT_STREQ(system->GetName(), "System");
   EXPECT_EQ(system->GetSize(), 1000);
@@ -330,7 +329,7 @@ TEST_F(MemBucketsTest, AMovedBlockKeepsItsBytes) {
   EXPECT_EQ(bucket(2)->GetUsed(), 0);
   // System cannot tell a block's size: a move out of it fails and keeps the block.
   void* hostBlock = QkMemMalloc(8);
-  EXPECT_EQ(QkMemBucketMove(QkMemSystemBucket(), hostBlock, bucket(3), 8), nullptr);
+  EXPECT_EQ(QkMemBucketMove(QkMemLayer::Shared().System(), hostBlock, bucket(3), 8), nullptr);
   EXPECT_TRUE(hostHolds(hostBlock));
 }
 

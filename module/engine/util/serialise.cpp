@@ -3,26 +3,17 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/util/util.h"
 
-namespace {
-
-struct SerialiseState {
-  qvoFile file;
-  int direction;
-  char path[QK_PATH_MAX];
-  int openCount;
-  int64_t total;
-};
-
-SerialiseState g_state;
-
-int32_t move(void* buffer, int32_t size, int32_t count) {
-  return g_state.direction == QK_SERIALISE_READ ? qkapi::qvoFileRead(buffer, size, count, g_state.file)
-                                                : qkapi::qvoFileWrite(buffer, size, count, g_state.file);
+QkSerialiser& QkSerialiser::Shared() {
+  static QkSerialiser serialiser;
+  return serialiser;
 }
 
-}  // namespace
+int32_t QkSerialiser::Move(void* buffer, int32_t size, int32_t count) {
+  return direction_ == QK_SERIALISE_READ ? qkapi::qvoFileRead(buffer, size, count, file_)
+                                         : qkapi::qvoFileWrite(buffer, size, count, file_);
+}
 
-bool QkSerialiseOpen(const char* path, int direction) {
+bool QkSerialiser::Open(const char* path, int direction) {
   const bool reading = direction == QK_SERIALISE_READ;
   const qvoFile file = QkFileOpenSearched(path, reading ? "rb" : "wb");
   if (!file) {
@@ -31,35 +22,39 @@ bool QkSerialiseOpen(const char* path, int direction) {
     QkCrtErrorReport("Cannot open file %s for serialising (%s). %s", path, reading ? "read" : "write",
                      captioned ? "Did you include this file in your pzb's \"assets\" block?" : "");
   }
-  const int openCount = g_state.openCount;
-  g_state = SerialiseState{};
-  g_state.file = file;
-  g_state.direction = direction;
-  QkStrLCopy(g_state.path, path, sizeof g_state.path);
-  g_state.openCount = openCount + 1;
+  const int openCount = openCount_;
+  *this = QkSerialiser{};
+  file_ = file;
+  direction_ = direction;
+  QkStrLCopy(path_, path, sizeof path_);
+  openCount_ = openCount + 1;
   return file != 0;
 }
 
-void QkSerialiseItems(void* buffer, int count, int bits, int stride) {
+void QkSerialiser::Items(void* buffer, int count, int bits, int stride) {
   auto* bytes = static_cast<char*>(buffer);
   int64_t moved = 0;
   if (bits == 8 && stride == 1) {
-    moved = move(bytes, 1, count);
+    moved = Move(bytes, 1, count);
   } else {
     const int size = (bits + 8) / 8;
     if (stride == size) {
-      moved = int64_t(move(bytes, size, count)) * size;
+      moved = int64_t(Move(bytes, size, count)) * size;
     } else {
-      for (int i = 0; i < count; ++i) moved += int64_t(move(bytes + int64_t(i) * stride, size, 1)) * size;
+      for (int i = 0; i < count; ++i) moved += int64_t(Move(bytes + int64_t(i) * stride, size, 1)) * size;
     }
   }
-  g_state.total += moved;
+  total_ += moved;
 }
 
-void QkSerialiseClose() {
-  if (g_state.file) qkapi::qvoFileClose(g_state.file);
-  g_state.file = 0;
-  if (g_state.openCount > 0) --g_state.openCount;
+void QkSerialiser::Close() {
+  if (file_) qkapi::qvoFileClose(file_);
+  file_ = 0;
+  if (openCount_ > 0) --openCount_;
 }
 
-int64_t QkSerialiseTotal() { return g_state.total; }
+bool QkSerialiseOpen(const char* path, int direction) { return QkSerialiser::Shared().Open(path, direction); }
+void QkSerialiseItems(void* buffer, int count, int bits, int stride) {
+  QkSerialiser::Shared().Items(buffer, count, bits, stride);
+}
+void QkSerialiseClose() { QkSerialiser::Shared().Close(); }

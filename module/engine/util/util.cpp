@@ -10,9 +10,6 @@ namespace {
 constexpr int32_t kDefaultBuckets = 8;
 constexpr int32_t kDefaultFactories = 192;
 
-int g_initCount = 0;
-QkClassFactoryTable* g_factories = nullptr;
-
 QkClassFactoryTable* createFactoryTable(int capacity) {
   if (capacity < 0) capacity = 0;
   auto* table = static_cast<QkClassFactoryTable*>(QkCrtMalloc(sizeof(QkClassFactoryTable)));
@@ -33,23 +30,27 @@ void releaseFactoryTable(QkClassFactoryTable* table) {
 
 }  // namespace
 
-void QkUtilInit() {
-  if (g_initCount++ > 0) return;
+QkUtilLayer& QkUtilLayer::Shared() {
+  static QkUtilLayer layer;
+  return layer;
+}
+
+void QkUtilLayer::Init() {
+  if (initCount_++ > 0) return;
   int32_t buckets = kDefaultBuckets;
   int32_t factories = kDefaultFactories;
   qkapi::qvoConfigGetInt("Util", "NumMemBuckets", &buckets);
   qkapi::qvoConfigGetInt("Util", "NumClassFactories", &factories);
   QkMemInit(buckets);
-  g_factories = createFactoryTable(factories);
+  factories_ = createFactoryTable(factories);
 }
 
-void QkUtilTerminate() {
-  if (g_initCount == 0 || --g_initCount > 0) return;
-  releaseFactoryTable(g_factories);
-  g_factories = nullptr;
+void QkUtilLayer::Terminate() {
+  if (initCount_ == 0 || --initCount_ > 0) return;
+  releaseFactoryTable(factories_);
+  factories_ = nullptr;
   QkMemShutdown();
 }
 
-int QkUtilInitCount() { return g_initCount; }
-
-const QkClassFactoryTable* QkUtilClassFactories() { return g_factories; }
+void QkUtilInit() { QkUtilLayer::Shared().Init(); }
+void QkUtilTerminate() { QkUtilLayer::Shared().Terminate(); }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "module/engine/test/fixture.h"
-#include "module/engine/test/mem_buckets_access.h"
 #include "module/engine/test/util_access.h"
 #include "module/engine/util/mem_buckets.h"
 
@@ -18,7 +17,7 @@ namespace {
 class UtilTest : public ModuleTest {
  protected:
   void TearDown() override {
-    while (QkUtilInitCount() > 0) QkUtilTerminate();
+    while (QkUtilLayerTestAccess::InitCount() > 0) QkUtilTerminate();
     ModuleTest::TearDown();
   }
 };
@@ -41,17 +40,17 @@ TEST(QkHashStringNoCase, FoldsLetterCaseAndStartsAt5381) {
 TEST_F(UtilTest, TwoInitsNeedTwoTerminates) {
   QkUtilInit();
   QkUtilInit();
-  EXPECT_EQ(QkUtilInitCount(), 2);
+  EXPECT_EQ(QkUtilLayerTestAccess::InitCount(), 2);
   QkUtilTerminate();
-  EXPECT_NE(QkMemGetSelector(), nullptr) << "still up after one terminate";
-  EXPECT_NE(QkUtilClassFactories(), nullptr);
+  EXPECT_NE(QkMemLayer::Shared().Selector(), nullptr) << "still up after one terminate";
+  EXPECT_NE(QkUtilLayerTestAccess::ClassFactories(), nullptr);
   QkUtilTerminate();
-  EXPECT_EQ(QkMemGetSelector(), nullptr);
-  EXPECT_EQ(QkMemSystemBucket(), nullptr);
-  EXPECT_EQ(QkUtilClassFactories(), nullptr);
+  EXPECT_EQ(QkMemLayer::Shared().Selector(), nullptr);
+  EXPECT_EQ(QkMemLayer::Shared().System(), nullptr);
+  EXPECT_EQ(QkUtilLayerTestAccess::ClassFactories(), nullptr);
   // One terminate too many changes nothing.
   QkUtilTerminate();
-  EXPECT_EQ(QkUtilInitCount(), 0);
+  EXPECT_EQ(QkUtilLayerTestAccess::InitCount(), 0);
 }
 
 TEST_F(UtilTest, OnlyTheFirstInitReadsTheSettings) {
@@ -63,7 +62,7 @@ TEST_F(UtilTest, OnlyTheFirstInitReadsTheSettings) {
   for (const std::string& name : host().settingReads)
     if (name == "NumMemBuckets" || name == "NumClassFactories") reads.push_back(name);
   EXPECT_EQ(reads, (std::vector<std::string>{"NumMemBuckets", "NumClassFactories"}));
-  const QkClassFactoryTable* table = QkUtilClassFactories();
+  const QkClassFactoryTable* table = QkUtilLayerTestAccess::ClassFactories();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->capacity, 5);
   EXPECT_EQ(table->count, 0);
@@ -74,7 +73,7 @@ TEST_F(UtilTest, OnlyTheFirstInitReadsTheSettings) {
 
 TEST_F(UtilTest, DefaultsAreEightBucketsAnd192Factories) {
   QkUtilInit();
-  EXPECT_EQ(QkUtilClassFactories()->capacity, 192);
+  EXPECT_EQ(QkUtilLayerTestAccess::ClassFactories()->capacity, 192);
   EXPECT_EQ(QkMemCreateBucket(7, "Last", 8192), 0);
   EXPECT_EQ(QkMemCreateBucket(8, "Beyond", 8192), 1);
 }
@@ -135,7 +134,7 @@ TEST_F(SerialiseTest, ElementSizeAndStrideChooseOneCallOrOneCallPerElement) {
     for (size_t i = 0; i < c.calls.size(); ++i)
       expected.push_back({c.calls[i].first, c.calls[i].second, buffer + c.offsets[i]});
     EXPECT_EQ(g_calls, expected) << c.bits << " bits, stride " << c.stride;
-    EXPECT_EQ(QkSerialiseTotal(), c.total);
+    EXPECT_EQ(QkSerialiserTestAccess::Total(), c.total);
     QkSerialiseClose();
     EXPECT_EQ(host().files["ram://out.bin"].bytes.size(), size_t(c.total));
   }
@@ -151,7 +150,7 @@ TEST_F(SerialiseTest, ReadingPlacesElementsAtTheirStride) {
   EXPECT_EQ(std::string(buffer + 8, 4), "EFGH");
   EXPECT_EQ(std::string(buffer + 16, 4), "IJKL");
   EXPECT_EQ(buffer[4], 0);
-  EXPECT_EQ(QkSerialiseTotal(), 12);
+  EXPECT_EQ(QkSerialiserTestAccess::Total(), 12);
   QkSerialiseClose();
   EXPECT_TRUE(host().openFiles.empty());
 }
@@ -185,7 +184,7 @@ TEST_F(SerialiseTest, AFileThatCannotBeOpenedIsReportedWithTheHintWhenCaptioned)
     char buffer[4];
     g_calls.clear();
     QkSerialiseItems(buffer, 1, 31, 4);
-    EXPECT_EQ(QkSerialiseTotal(), 0);
+    EXPECT_EQ(QkSerialiserTestAccess::Total(), 0);
     QkSerialiseClose();
   }
 }

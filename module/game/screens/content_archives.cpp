@@ -2,28 +2,27 @@
 
 #include "module/engine/dz/dz.h"
 
-namespace {
-
-bool g_packAttached = false;
-
-void mountPack() {
-  if (g_packAttached) return;
-  if (QkDzAttach(contentPackFileName().c_str()) == 0) g_packAttached = true;
+ContentArchives& ContentArchives::shared() {
+  static ContentArchives archives;
+  return archives;
 }
 
-}  // namespace
-
-void attachContentArchives() {
+void ContentArchives::attachAll() {
   QkDzAttach("GUI_2048_1536.dz");
   QkDzAttach("track_content_2048.dz");
   QkDzAttach("track_content_universal.dz");
-  mountPack();
+  attachPack();
   QkDzAttach("common_xml.dz");
   QkDzAttach("level_xml.dz");
   QkDzAttach("sound.dz");
 }
 
+void ContentArchives::attachPack() {
+  if (packAttached_) return;
+  if (QkDzAttach(contentPackFileName().c_str()) == 0) packAttached_ = true;
+}
+
+void attachContentArchives() { ContentArchives::shared().attachAll(); }
 std::string contentPackFileName() { return "track_techno_2048.dz"; }
-void attachContentPack() { mountPack(); }
+void attachContentPack() { ContentArchives::shared().attachPack(); }
 void releaseContentArchives() { QkDzDetachAll(); }
-void forgetContentPack() { g_packAttached = false; }

@@ -1,7 +1,5 @@
 #include "module/game/screens/screen_assets.h"
 
-#include <set>
-
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -9,16 +7,20 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 
-namespace {
-
-std::set<std::string>& traced() {
-  static auto* names = new std::set<std::string>;
-  return *names;
+MissingPictureTrace& MissingPictureTrace::shared() {
+  static auto* trace = new MissingPictureTrace;
+  return *trace;
 }
+
+void MissingPictureTrace::report(const std::string& name) {
+  if (traced_.insert(name).second) scene2d::ccLog("missing picture: %s", name.c_str());
+}
+
+namespace {
 
 template <class Node>
 Node* reported(Node* node, const std::string& name) {
-  if (!node && traced().insert(name).second) scene2d::ccLog("missing picture: %s", name.c_str());
+  if (!node) MissingPictureTrace::shared().report(name);
   return node;
 }
 
@@ -77,5 +79,3 @@ void setColor(scene2d::CCLabelTTF* label, scene2d::ccColor3B colour) {
 }
 
 float widthOf(scene2d::CCNode* node) { return node ? node->getContentSize().width : 0.0f; }
-
-void resetMissingAssetTraces() { traced().clear(); }

@@ -3,9 +3,23 @@
 // screen with gaps still works by keyboard and mouse.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "module/framework/base/cc_color.h"
+
+// The names of the missing pictures traced so far: each is traced once. The
+// functions below trace through the shared one.
+class MissingPictureTrace {
+ public:
+  static MissingPictureTrace& shared();
+
+  // Traces "missing picture: <name>" unless that name was traced before.
+  void report(const std::string& name);
+
+ private:
+  std::set<std::string> traced_;
+};
 
 namespace scene2d {
 class CCNode;
@@ -42,7 +56,5 @@ void show(scene2d::CCNode* node, bool visible);
 void hide(scene2d::CCNode* node);
 void setColor(scene2d::CCLabelTTF* label, scene2d::ccColor3B colour);
 float widthOf(scene2d::CCNode* node);
-// Forgets which names were traced (tests).
-void resetMissingAssetTraces();
 
 inline constexpr char kScreenFont[] = "./Fonts/Play-Bold.ttf";

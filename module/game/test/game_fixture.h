@@ -11,6 +11,7 @@
 #include "module/framework/test/framework_fixture.h"
 #include "module/game/base/build_config.h"
 #include "module/game/base/xml_document_cache.h"
+#include "module/game/screens/content_archives.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/screen_assets.h"
@@ -33,8 +34,9 @@ inline void resetGameState() {
   Localization::destroyAll();
   SelectionMemory::destroyAll();
   InfoPlateTestAccess::resetLastShownCoins();
-  resetPreloaderState();
-  resetMissingAssetTraces();
+  focusHandlingEnabled() = false;
+  ContentArchives::shared() = ContentArchives();
+  MissingPictureTrace::shared() = MissingPictureTrace();
   XmlDocumentCache::destroy();
   SoundManager::shutdown();
   GameSettings* settings = GameSettings::instance();

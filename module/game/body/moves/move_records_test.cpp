@@ -202,9 +202,9 @@ TEST_F(MoveRecordsTest, ParsedTransitionsAreNumberedInCreationOrder) {
   ASSERT_EQ(moveTransitionCount(), 3u);
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(made[i]->id(), int16_t(i));
-    EXPECT_EQ(moveTransitionAt(i), made[i]);
+    EXPECT_EQ(MoveTransitionRegistryTestAccess::at(i), made[i]);
   }
-  EXPECT_EQ(moveTransitionAt(3), nullptr);
+  EXPECT_EQ(MoveTransitionRegistryTestAccess::at(3), nullptr);
 }
 
 TEST_F(MoveRecordsTest, ReactionGroupsAreFoundByTheFirstOfTheirName) {

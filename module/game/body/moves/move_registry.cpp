@@ -14,7 +14,6 @@ using MoveMap = std::map<std::string, std::unique_ptr<Move>, std::less<>>;
 
 MoveMap* g_moves = nullptr;
 std::vector<std::unique_ptr<ReactionGroup>>* g_reactionGroups = nullptr;
-std::vector<std::unique_ptr<MoveTransition>>* g_transitions = nullptr;
 
 }  // namespace
 
@@ -62,21 +61,24 @@ void freeReactionGroups() {
   g_reactionGroups = nullptr;
 }
 
+MoveTransitionRegistry& MoveTransitionRegistry::shared() {
+  static auto* registry = new MoveTransitionRegistry;
+  return *registry;
+}
+
+MoveTransitionRegistry::~MoveTransitionRegistry() = default;
+
+MoveTransition* MoveTransitionRegistry::add(std::unique_ptr<MoveTransition> transition) {
+  transitions_.push_back(std::move(transition));
+  return transitions_.back().get();
+}
+
+void MoveTransitionRegistry::free() { std::vector<std::unique_ptr<MoveTransition>>().swap(transitions_); }
+
 MoveTransition* registerMoveTransition(std::unique_ptr<MoveTransition> transition) {
-  if (!g_transitions) g_transitions = new std::vector<std::unique_ptr<MoveTransition>>;
-  g_transitions->push_back(std::move(transition));
-  return g_transitions->back().get();
+  return MoveTransitionRegistry::shared().add(std::move(transition));
 }
 
-size_t moveTransitionCount() { return g_transitions ? g_transitions->size() : 0; }
+size_t moveTransitionCount() { return MoveTransitionRegistry::shared().size(); }
 
-// Declared for tests in move_registry_access.h: the game itself reaches a
-// transition through the reaction that lists it.
-MoveTransition* moveTransitionAt(size_t index) {
-  return g_transitions && index < g_transitions->size() ? (*g_transitions)[index].get() : nullptr;
-}
-
-void freeMoveTransitions() {
-  delete g_transitions;
-  g_transitions = nullptr;
-}
+void freeMoveTransitions() { MoveTransitionRegistry::shared().free(); }

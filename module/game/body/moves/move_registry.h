@@ -28,6 +28,27 @@ ReactionGroup* registerReactionGroup(std::unique_ptr<ReactionGroup> group);
 ReactionGroup* findReactionGroup(std::string_view name);
 void freeReactionGroups();
 
+// The transition registry: every transition read from the moves file, in
+// creation order, a transition's id being its index. The game reaches a
+// transition through the reaction that lists it; the functions below use
+// the shared registry.
+class MoveTransitionRegistry {
+ public:
+  static MoveTransitionRegistry& shared();
+
+  MoveTransitionRegistry() = default;
+  ~MoveTransitionRegistry();
+
+  MoveTransition* add(std::unique_ptr<MoveTransition> transition);
+  size_t size() const { return transitions_.size(); }
+  // Deletes every transition, then gives back the list's memory.
+  void free();
+
+ private:
+  friend struct MoveTransitionRegistryTestAccess;
+  std::vector<std::unique_ptr<MoveTransition>> transitions_;
+};
+
 MoveTransition* registerMoveTransition(std::unique_ptr<MoveTransition> transition);
 size_t moveTransitionCount();
 void freeMoveTransitions();

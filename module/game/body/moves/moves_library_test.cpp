@@ -91,8 +91,8 @@ TEST_F(MovesLibraryTest, TheFixtureGivesTheseMovesTransitionsAndLogLines) {
   // interval's own events before its event groups'.
   Names created;
   for (size_t id = 0; id < moveTransitionCount(); ++id) {
-    created.push_back(moveTransitionAt(id)->targetName());
-    EXPECT_EQ(moveTransitionAt(id)->id(), int16_t(id));
+    created.push_back(MoveTransitionRegistryTestAccess::at(id)->targetName());
+    EXPECT_EQ(MoveTransitionRegistryTestAccess::at(id)->id(), int16_t(id));
   }
   EXPECT_EQ(created, (Names{"R1a", "R1b", "Unnamed", "Own", "Inline", "Inline2", "Inline3", "FromA", "KeysA", "FromB",
                             "FromA", "KeysA", "Land", "Death", "Enter", "Climb", "Plain"}));
@@ -370,7 +370,7 @@ TEST_F(MovesLibraryTest, FreeEmptiesEveryRegistry) {
   EXPECT_EQ(moveTransitionCount(), 0u);
   library_ = MovesLibrary::load();
   EXPECT_EQ(listRegisteredMoves().size(), 3u) << "a library loads again after free";
-  EXPECT_EQ(moveTransitionAt(0)->targetName(), "R1a");
+  EXPECT_EQ(MoveTransitionRegistryTestAccess::at(0)->targetName(), "R1a");
 }
 
 }  // namespace

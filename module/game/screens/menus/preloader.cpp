@@ -53,11 +53,6 @@ Node* placed(Node* node, CCNode* parent, CCPoint at, int z, bool visible) {
 
 bool& focusHandlingEnabled() { return g_focusHandling; }
 
-void resetPreloaderState() {
-  forgetContentPack();
-  g_focusHandling = false;
-}
-
 CCScene* Preloader::createScene() {
   CCScene* scene = CCScene::create();
   auto* layer = new Preloader;

@@ -20,8 +20,6 @@ class ImageDecodeAhead;
 
 // Read by the application's focus callbacks: set once the preloader ends.
 bool& focusHandlingEnabled();
-// Back to the start of the process (tests).
-void resetPreloaderState();
 
 class Preloader : public scene2d::CCLayer {
  public:

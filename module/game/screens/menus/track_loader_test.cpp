@@ -17,6 +17,7 @@
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/select_track_scene.h"
 #include "module/game/screens/menus/track_scene.h"
+#include "module/game/screens/screen_assets.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/screens/test/screen_harness.h"
 #include "module/game/screens/test/selection_kit.h"
@@ -64,7 +65,7 @@ TEST_F(TrackLoaderTest, TheSmallBackgroundIsForWindowsUpTo1024By768) {
   for (const Case& c : {Case{1024, 768, "track_preloader_bg_1024.png"}, Case{1025, 768, "track_preloader_bg.png"},
                         Case{1024, 769, "track_preloader_bg.png"}}) {
     SCOPED_TRACE(c.picture);
-    resetMissingAssetTraces();
+    MissingPictureTrace::shared() = MissingPictureTrace();
     director->setWinSize(CCSize(c.width, c.height));
     CCScene* screen = createTrackLoaderScene(false, kLoadRun);
     auto* loader = dynamic_cast<TrackLoader*>(screen->getChildByTag(101));

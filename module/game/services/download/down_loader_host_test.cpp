@@ -52,10 +52,10 @@ class DownLoaderHostTest : public RealHostTest {
   void SetUp() override {
     RealHostTest::SetUp();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
-    QkHttpLookupQueueReset();
+    QkHttpLookupQueueTestAccess::Forget();
   }
   void TearDown() override {
-    QkHttpLookupQueueReset();
+    QkHttpLookupQueueTestAccess::Forget();
     RealHostTest::TearDown();
   }
 

@@ -49,7 +49,7 @@ class HostileDownloadTest : public RealHostTest {
   void SetUp() override {
     RealHostTest::SetUp();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
-    QkHttpLookupQueueReset();
+    QkHttpLookupQueueTestAccess::Forget();
     qvoConfigSetString("connection", "httpheadertimeout", "300");
     // Each second of the body must bring a kilobyte.
     qvoConfigSetString("connection", "downloadstallwindow", "1000");
@@ -57,7 +57,7 @@ class HostileDownloadTest : public RealHostTest {
   void TearDown() override {
     qvoConfigSetString("connection", "httpheadertimeout", nullptr);
     qvoConfigSetString("connection", "downloadstallwindow", nullptr);
-    QkHttpLookupQueueReset();
+    QkHttpLookupQueueTestAccess::Forget();
     RealHostTest::TearDown();
   }
 

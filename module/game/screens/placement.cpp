@@ -22,8 +22,9 @@ CCSprite* makeNode(const Placement& row, const PlacementTarget& target, CCNode* 
       if (sprite) sheet->addChildZ(sprite, row.z);
       return sprite;
     }
-    case Shown::kImage: {
-      CCSprite* sprite = screenSprite(row.frame);
+    case Shown::kImage:
+    case Shown::kSetImage: {
+      CCSprite* sprite = screenSprite(row.shown == Shown::kImage ? row.frame : row.frame + target.suffix + ".png");
       if (sprite) sheet->addChildZ(sprite, row.z);
       return sprite;
     }

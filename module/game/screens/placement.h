@@ -27,19 +27,22 @@ namespace box {
 inline constexpr scene2d::CCPoint kCentre{0.5f, 0.5f};
 inline constexpr scene2d::CCPoint kLeft{0.0f, 0.5f};
 inline constexpr scene2d::CCPoint kRight{1.0f, 0.5f};
+inline constexpr scene2d::CCPoint kTop{0.5f, 1.0f};
+inline constexpr scene2d::CCPoint kBottom{0.5f, 0.0f};
 inline constexpr scene2d::CCPoint kBottomLeft{0.0f, 0.0f};
 inline constexpr scene2d::CCPoint kTopLeft{0.0f, 1.0f};
 }  // namespace box
 
 // What a row's name stands for.
 enum class Shown : uint8_t {
-  kFrame,  // a frame of the cached sheets, without the graphics set's suffix and ".png"
-  kImage,  // an image file of its own, by its path
-  kLabel,  // a label in the screens' font of the localised text of that key
-  kText,   // a label in the screens' font of the name as it stands
-  kSpot,   // nothing: the place of a node the screen makes itself (a button,
-           // a label of changing text), read back with PlacedSprites::at or
-           // filled with PlacedSprites::put
+  kFrame,     // a frame of the cached sheets, without the graphics set's suffix and ".png"
+  kImage,     // an image file of its own, by its path
+  kSetImage,  // an image file of the graphics set, by its path without the set's suffix and ".png"
+  kLabel,     // a label in the screens' font of the localised text of that key
+  kText,      // a label in the screens' font of the name as it stands
+  kSpot,      // nothing: the place of a node the screen makes itself (a button,
+              // a label of changing text), read back with PlacedSprites::at or
+              // filled with PlacedSprites::put
 };
 
 struct Placement {

@@ -13,6 +13,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/test/screen_harness.h"
 
@@ -201,6 +202,26 @@ TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScal
   placed.put("no such element", CCNode::create());
   placed.put("button", nullptr);
   EXPECT_EQ(first->getChildrenCount(), 2u);
+}
+
+TEST_F(PlacementTest, AnImageOfTheGraphicsSetIsItsNameWithTheSetsSuffix) {
+  constexpr Placement kBands[] = {
+      {"band", 0, "common_content2", 0, -20, 1, box::kTop, box::kTop, Shown::kSetImage},
+      {"lost band", 0, "no_such_band", 0, 0, 2, box::kBottom, box::kBottom, Shown::kSetImage},
+  };
+  const PlacedSprites placed = place(kBands, {CCSize(1024, 768), 2, "_2048", sheets, elsewhere});
+
+  CCSprite* band = placed["band"];
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->getTexture(), CCTextureCache::shared()->textureForKey("common_content2_2048.png"));
+  EXPECT_EQ(band->getParent(), first);
+  EXPECT_EQ(band->getZOrder(), 1);
+  EXPECT_EQ(band->getPosition(), CCPoint(512, 768 - 10));
+  EXPECT_EQ(band->getAnchorPoint(), CCPoint(0.5f, 1));
+  EXPECT_EQ(placed["lost band"], nullptr) << "no stand-in: only frames get one";
+  EXPECT_EQ(placed.at("lost band"), CCPoint(512, 0));
+  EXPECT_EQ(elsewhere->getChildrenCount(), 0u);
+  EXPECT_EQ(traced("missing picture: no_such_band_2048.png"), 1);
 }
 
 TEST_F(PlacementTest, ALayoutInSharesOfAPicturesWidthCountsInThatWidth) {

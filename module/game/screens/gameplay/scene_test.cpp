@@ -697,6 +697,28 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   EXPECT_EQ(SceneTestAccess::gadgetLayer(*scene)->forceBlasterButton()->getPosition(), CCPoint(120, 360)) << "slot 1";
 }
 
+TEST_F(SceneTest, AHudButtonsHintBubbleHangsUnderTheMiddleOfItsHoverImage) {
+  for (const screenkit::KitFile& file :
+       screenkit::flatSheet("scene_buttons", {"pauseButton_activ", "reloadButton_activ"}, {9, 9, 9}))
+    host().files[file.name].bytes = file.bytes;
+  picture("Graphics/GUI/Hint.png");
+  window(1024, 768);
+  Scene* scene = start();
+  for (MenuItemSpriteAnimated* button :
+       {SceneTestAccess::pauseButtonItem(*scene), SceneTestAccess::restartButtonItem(*scene)}) {
+    ASSERT_NE(button, nullptr);
+    CCNode* hover = button->getDisabledImage();
+    ASSERT_NE(hover, nullptr);
+    ASSERT_EQ(hover->getContentSize().width, 16) << "the sheet's frame";
+    ASSERT_NE(hover->getChildren(), nullptr);
+    auto* bubble = dynamic_cast<CCSprite*>(static_cast<CCNode*>(hover->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getPosition(), CCPoint(8, 0));
+    EXPECT_EQ(bubble->getAnchorPoint(), CCPoint(0.6036036f, 1.0f));
+    EXPECT_FLOAT_EQ(bubble->getScaleY(), 2.5f);
+  }
+}
+
 TEST_F(SceneTest, AGadgetsCountAndItsHoverImagesKeyPlateAndHintStandBesideIt) {
   window(1024, 768);
   for (const char* path : {"GADGET_FORCEBLASTER.png", "Graphics/GUI/GadgetHint.png", "Graphics/GUI/GadgetBtn.png"})

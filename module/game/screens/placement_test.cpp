@@ -1,7 +1,9 @@
-// The placing helper on the kit's sheet: each row's sprite lands in its
-// sheet's node at its place (from the window's centre or a given origin)
-// and z order, and a missing frame or sheet is left out, or a missing frame
-// stood in for elsewhere.
+// The placing helper on the kit's sheet, images and texts: each row's node
+// lands in its sheet's node at its place (from the window's centre, an edge
+// or corner of it, or a given origin), anchor and z order; labels at the
+// graphics set's scale; a missing frame or sheet is left out, or a missing
+// frame stood in for elsewhere; a spot makes nothing but still has its
+// place.
 #include "module/game/screens/placement.h"
 
 #include "module/framework/base/cc_point.h"
@@ -9,6 +11,10 @@
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/geometry_printers.h"
+#include "module/framework/text/cc_label_ttf.h"
+#include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/screens/localization.h"
 #include "module/game/screens/test/screen_harness.h"
 
 using namespace scene2d;
@@ -112,6 +118,126 @@ TEST_F(PlacementTest, ARowWhoseSheetIsMissingIsLeftOut) {
   ASSERT_NE(placed["star"], nullptr);
   EXPECT_EQ(placed["star"]->getParent(), second);
   EXPECT_EQ(second->getChildrenCount(), 1u);
+}
+
+TEST_F(PlacementTest, RowsCountFromTheWindowsEdgesAndCornersAsTheScaledLayerSeesThem) {
+  // At half scale the layer sees the window twice as big about its centre:
+  // x from -512 to 1536, y from -384 to 1152.
+  constexpr Placement kEdges[] = {
+      {"centre", 0, "button1", 10, -20, 0},
+      {"left", 0, "button1", 350, -614, 0, box::kLeft, box::kLeft},
+      {"right", 0, "button1", -350, -614, 0, box::kRight, box::kRight},
+      {"top left", 0, "button1", 20, -40, 0, box::kTopLeft, box::kTopLeft},
+      {"bottom left", 0, "button1", 0, 180, 0, box::kBottomLeft, box::kBottomLeft},
+  };
+  const PlacedSprites placed =
+      place(kEdges, {.window = CCSize(1024, 768), .graphicsScale = 2, .suffix = "_2048", .sheets = sheets,
+                     .layerScale = 0.5f});
+
+  struct Case {
+    const char* element;
+    CCPoint at, anchor;
+  };
+  for (const Case& c : {Case{"centre", {512 + 5, 384 - 10}, {0.5f, 0.5f}},
+                        Case{"left", {-512 + 175, 384 - 307}, {0, 0.5f}},
+                        Case{"right", {1536 - 175, 384 - 307}, {1, 0.5f}},
+                        Case{"top left", {-512 + 10, 1152 - 20}, {0, 1}},
+                        Case{"bottom left", {-512, -384 + 90}, {0, 0}}}) {
+    SCOPED_TRACE(c.element);
+    CCSprite* sprite = placed[c.element];
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getPosition(), c.at);
+    EXPECT_EQ(sprite->getAnchorPoint(), c.anchor);
+    EXPECT_EQ(placed.at(c.element), c.at);
+  }
+}
+
+TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScale) {
+  constexpr Placement kMixed[] = {
+      {"backdrop", 0, "Graphics/GUI/MainMenu_Back.png", 0, 100, 4, box::kCentre, box::kCentre, Shown::kImage},
+      {"lost image", 0, "Graphics/GUI/none.png", 0, 0, 0, box::kCentre, box::kCentre, Shown::kImage},
+      {"title", 1, "home_play", 350, 0, 2, box::kLeft, box::kLeft, Shown::kLabel, 60},
+      {"count", 1, "3 ", 0, -40, 1, box::kCentre, box::kCentre, Shown::kText, 80},
+      {"button", 0, nullptr, -230, 0, 3, box::kRight, box::kLeft, Shown::kSpot},
+  };
+  const PlacedSprites placed = place(kMixed, {CCSize(1024, 768), 2, "_2048", sheets});
+
+  CCSprite* backdrop = placed["backdrop"];
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->getParent(), first);
+  EXPECT_EQ(backdrop->getZOrder(), 4);
+  EXPECT_EQ(backdrop->getContentSize(), CCSize(64, 48)) << "the file's own picture";
+  EXPECT_EQ(backdrop->getPosition(), CCPoint(512, 384 + 50));
+  EXPECT_EQ(placed["lost image"], nullptr);
+  EXPECT_EQ(traced("missing picture: Graphics/GUI/none.png"), 1);
+
+  CCLabelTTF* title = placed.label("title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(title->getString()), Localization::instance()->getString("home_play"));
+  EXPECT_EQ(title->getParent(), second);
+  EXPECT_EQ(title->getZOrder(), 2);
+  EXPECT_FLOAT_EQ(title->getFontSize(), 60);
+  EXPECT_FLOAT_EQ(title->getScale(), 0.5f) << "sized in design units";
+  EXPECT_EQ(title->getAnchorPoint(), CCPoint(0, 0.5f));
+  EXPECT_EQ(title->getPosition(), CCPoint(175, 384));
+
+  CCLabelTTF* count = placed.label("count");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(std::string(count->getString()), "3 ") << "a text row shows its name as it stands";
+  EXPECT_FLOAT_EQ(count->getFontSize(), 80);
+  EXPECT_EQ(placed.label("backdrop"), nullptr) << "a picture is no label";
+
+  EXPECT_EQ(placed["button"], nullptr) << "a spot makes nothing";
+  EXPECT_EQ(placed.at("button"), CCPoint(1024 - 115, 384));
+  EXPECT_EQ(first->getChildrenCount(), 1u);
+  EXPECT_EQ(second->getChildrenCount(), 2u);
+  EXPECT_EQ(placed.at("no such element"), CCPoint(0, 0));
+
+  CCNode* button = CCNode::create();
+  placed.put("button", button);
+  EXPECT_EQ(button->getParent(), first) << "the screen's own node, put in the spot's sheet";
+  EXPECT_EQ(button->getZOrder(), 3);
+  EXPECT_EQ(button->getAnchorPoint(), CCPoint(0, 0.5f));
+  EXPECT_EQ(button->getPosition(), CCPoint(1024 - 115, 384));
+  placed.put("no such element", CCNode::create());
+  placed.put("button", nullptr);
+  EXPECT_EQ(first->getChildrenCount(), 2u);
+}
+
+TEST_F(PlacementTest, AnImageOfTheGraphicsSetIsItsNameWithTheSetsSuffix) {
+  constexpr Placement kBands[] = {
+      {"band", 0, "common_content2", 0, -20, 1, box::kTop, box::kTop, Shown::kSetImage},
+      {"lost band", 0, "no_such_band", 0, 0, 2, box::kBottom, box::kBottom, Shown::kSetImage},
+  };
+  const PlacedSprites placed = place(kBands, {CCSize(1024, 768), 2, "_2048", sheets, elsewhere});
+
+  CCSprite* band = placed["band"];
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->getTexture(), CCTextureCache::shared()->textureForKey("common_content2_2048.png"));
+  EXPECT_EQ(band->getParent(), first);
+  EXPECT_EQ(band->getZOrder(), 1);
+  EXPECT_EQ(band->getPosition(), CCPoint(512, 768 - 10));
+  EXPECT_EQ(band->getAnchorPoint(), CCPoint(0.5f, 1));
+  EXPECT_EQ(placed["lost band"], nullptr) << "no stand-in: only frames get one";
+  EXPECT_EQ(placed.at("lost band"), CCPoint(512, 0));
+  EXPECT_EQ(elsewhere->getChildrenCount(), 0u);
+  EXPECT_EQ(traced("missing picture: no_such_band_2048.png"), 1);
+}
+
+TEST_F(PlacementTest, ALayoutInSharesOfAPicturesWidthCountsInThatWidth) {
+  constexpr Placement kBeside[] = {
+      {"hint", 0, "white_star", 3.8f, 0, 0},
+      {"key", 0, "Z", 2.6f, 0, 1, box::kCentre, box::kCentre, Shown::kText, 65},
+  };
+  CCNode* const holder[] = {second};
+  const PlacedSprites placed =
+      place(kBeside, {.window = CCSize(1024, 768), .suffix = "_2048", .sheets = holder, .origin = CCPoint(0, 24),
+                      .unit = 48});
+
+  EXPECT_EQ(placed["hint"]->getPosition(), CCPoint(3.8f * 48, 24));
+  ASSERT_NE(placed.label("key"), nullptr);
+  EXPECT_EQ(placed.label("key")->getPosition(), CCPoint(2.6f * 48, 24));
+  EXPECT_FLOAT_EQ(placed.label("key")->getScale(), 1) << "a graphics scale of 1 leaves a label as it is";
 }
 
 }  // namespace

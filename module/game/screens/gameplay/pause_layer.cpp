@@ -13,11 +13,13 @@
 #include "module/game/base/device_model.h"
 #include "module/game/base/frame_sprite.h"
 #include "module/game/screens/dialogs/dialog_end_game.h"
+#include "module/game/screens/gameplay/pause_layer_layout.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/tricks_window.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/ui_sound.h"
@@ -35,12 +37,8 @@ namespace {
 constexpr float kLabelSize = 60.0f;
 constexpr int32_t kEffectsToggle = -1;
 constexpr int32_t kMusicToggle = -2;
-// Design units below the screen centre of the button row.
-constexpr float kRowBelowCentre = 614.0f;
 constexpr uint8_t kDimShown = 200;
 constexpr uint8_t kDimStep = 10;
-
-enum class Place { kFromLeft, kFromRight, kFromCentre };
 
 struct ButtonSpec {
   int32_t tag;
@@ -48,36 +46,35 @@ struct ButtonSpec {
   // The toggles' images while muted.
   const char* mutedImages[3];
   const char* labelKey;
-  Place place;
-  // Design units; left of the centre is negative.
-  float distance;
+  // The point of the window the button's place counts from, and its
+  // distance across from there in design units.
+  CCPoint from;
+  float x;
   // Where the label stands, as a share of the normal image's width.
   float labelX;
 };
 
 // The row, left to right: normal, pressed and active images.
 const ButtonSpec kButtons[] = {
-    {kPauseExit, {"exit", "exit_pressed", "exit_activ"}, {}, "ctrl_exit", Place::kFromLeft, 460, 0.5f},
-    {kPauseBack, {"backButton", "backButton_pressed", "backButton_activ"}, {}, "msg_pause_quit", Place::kFromLeft, 230,
-     0.8f},
+    {kPauseExit, {"exit", "exit_pressed", "exit_activ"}, {}, "ctrl_exit", box::kLeft, 460, 0.5f},
+    {kPauseBack, {"backButton", "backButton_pressed", "backButton_activ"}, {}, "msg_pause_quit", box::kLeft, 230, 0.8f},
     {kEffectsToggle,
      {"soundButton", "soundButton", "soundButton_activ"},
      {"soundButtonOff", "soundButtonOff", "soundButtonOff_activ"},
      "options_sound",
-     Place::kFromCentre,
-     -106,
+     box::kCentre,
+     kPauseEffectsX,
      0.5f},
     {kMusicToggle,
      {"musicButton", "musicButton", "musicButton_activ"},
      {"musicButtonOff", "musicButtonOff", "musicButtonOff_activ"},
      "options_music",
-     Place::kFromCentre,
-     106,
+     box::kCentre,
+     kPauseMusicX,
      0.5f},
-    {kPausePlay, {"playButton", "playButton_pressed", "playButton_activ"}, {}, "ctrl_play", Place::kFromRight, 230,
-     0.5f},
-    {kPauseRestart, {"reloadButton", "reloadButton_pressed", "reloadButton_activ"}, {}, "ctrl_restart",
-     Place::kFromRight, 460, 0.5f},
+    {kPausePlay, {"playButton", "playButton_pressed", "playButton_activ"}, {}, "ctrl_play", box::kRight, -230, 0.5f},
+    {kPauseRestart, {"reloadButton", "reloadButton_pressed", "reloadButton_activ"}, {}, "ctrl_restart", box::kRight,
+     -460, 0.5f},
 };
 constexpr size_t kRows = sizeof kButtons / sizeof kButtons[0];
 
@@ -151,33 +148,20 @@ bool PauseLayer::init() {
 
   CCArray* items = CCArray::create();
   for (size_t row = 0; row < kRows; ++row) items->addObject(makeButton(row));
-  const float left = windowSize_.width / 2 - windowSize_.width / (2 * k);
-  const float rowY = windowSize_.height / 2 - kRowBelowCentre / graphicsScale_;
-  if (CCLabelTTF* hint =
-          CCLabelTTF::create(Localization::instance()->getString("escape").c_str(), kScreenFont, kLabelSize)) {
-    hint->setAnchorPoint(CCPoint(0.0f, 0.5f));
-    hint->setScale(1.0f / graphicsScale_);
-    hint->setPosition(CCPoint(left + 350.0f / graphicsScale_, rowY));
-    contentLayer_->addChildZ(hint, 10);
-  }
-
-  const auto markAt = [this](const char* frame, int32_t toggle) {
-    CCSprite* mark = frameSpriteOrEmpty(frame + suffix_ + ".png");
-    mark->setPosition(placeOf(rowOf(toggle)));
-    contentLayer_->addChild(mark);
-    return mark;
-  };
-  soundOff_ = markAt("soundButtonOff", kEffectsToggle);
-  soundOn_ = markAt("soundButton", kEffectsToggle);
-  musicOff_ = markAt("musicButtonOff", kMusicToggle);
-  musicOn_ = markAt("musicButton", kMusicToggle);
+  CCNode* const sheets[] = {contentLayer_};
+  const PlacementTarget target = contentTarget(sheets);
+  const PlacedSprites layout = place(pauseLayout(), target);
+  soundOff_ = layout["sound off mark"];
+  soundOn_ = layout["sound on mark"];
+  musicOff_ = layout["music off mark"];
+  musicOn_ = layout["music on mark"];
   showMarks();
 
   buttonMenu_ = CCMenu::createWithArray(items);
   buttonMenu_->setPosition(CCPoint(0, 0));
   contentLayer_->addChildZ(buttonMenu_, 1001);
   emptyMenu_ = CCMenu::createEmpty();
-  emptyMenu_->setPosition(CCPoint(windowSize_.width / 2, rowY));
+  emptyMenu_->setPosition(target.pointAt(box::kCentre, 0, kPauseRowY));
   contentLayer_->addChildZ(emptyMenu_, 1001);
 
   tricksWindow_->setControlsEnabled(!isIPad1());
@@ -186,22 +170,18 @@ bool PauseLayer::init() {
   return true;
 }
 
+PlacementTarget PauseLayer::contentTarget(std::span<CCNode* const> sheets) const {
+  return {.window = windowSize_,
+          .graphicsScale = graphicsScale_,
+          .suffix = suffix_,
+          .sheets = sheets,
+          .elsewhere = contentLayer_,
+          .layerScale = contentLayer_->getScale()};
+}
 
 CCPoint PauseLayer::placeOf(size_t row) const {
   const ButtonSpec& spec = kButtons[row];
-  const float k = windowSize_.height / 1536.0f * graphicsScale_;
-  const float centreX = windowSize_.width / 2, halfSpan = windowSize_.width / (2 * k);
-  const float d = spec.distance / graphicsScale_;
-  const float y = windowSize_.height / 2 - kRowBelowCentre / graphicsScale_;
-  switch (spec.place) {
-    case Place::kFromLeft:
-      return CCPoint(centreX - halfSpan + d, y);
-    case Place::kFromRight:
-      return CCPoint(centreX + halfSpan - d, y);
-    case Place::kFromCentre:
-      break;
-  }
-  return CCPoint(centreX + d, y);
+  return contentTarget().pointAt(spec.from, spec.x, kPauseRowY);
 }
 
 std::array<CCSprite*, 3> PauseLayer::makeImages(size_t row, bool muted) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "module/framework/base/cc_size.h"
@@ -25,6 +26,7 @@ class MenuItemSpriteAnimated;
 
 class Scene;
 class TricksWindow;
+struct PlacementTarget;
 
 // Tags of the buttons that leave the pause.
 enum PauseButtonTag : int32_t {
@@ -96,6 +98,8 @@ class PauseLayer : public scene2d::CCLayer, public ModalDialogCallback, public D
   std::array<scene2d::CCSprite*, 3> makeImages(size_t row, bool muted);
   // A toggle's images for its new state, at its place again.
   void replaceImages(size_t row, bool muted);
+  // Where the content layer's rows go: the window as the layer sees it.
+  PlacementTarget contentTarget(std::span<scene2d::CCNode* const> sheets = {}) const;
   scene2d::CCPoint placeOf(size_t row) const;
   void showMarks();
 

@@ -211,6 +211,15 @@ TEST_F(PauseLayerTest, TheRowOfButtonsStandsAt614BelowTheCentreInDesignUnits) {
   EXPECT_FLOAT_EQ(PauseLayerTestAccess::dimLayer(*layer)->getScale(), 5.0f);
   EXPECT_EQ(layer->mark(false, false)->getPosition(), (scene2d::CCPoint{406, -230}));
   EXPECT_EQ(layer->mark(true, true)->getPosition(), (scene2d::CCPoint{618, -230}));
+  // The key hint, the content layer's one label of its own, starts 350
+  // from the window's left edge.
+  CCLabelTTF* hint = nullptr;
+  for (CCObject* child : *PauseLayerTestAccess::contentLayer(*layer)->getChildren())
+    if (auto* label = dynamic_cast<CCLabelTTF*>(child)) hint = label;
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getPosition(), (scene2d::CCPoint{-512 + 350, -230}));
+  EXPECT_EQ(hint->getAnchorPoint(), (scene2d::CCPoint{0, 0.5f}));
+  EXPECT_EQ(hint->getZOrder(), 10);
 }
 
 TEST_F(PauseLayerTest, TheTricksWindowIsEmbeddedForThePausedRun) {

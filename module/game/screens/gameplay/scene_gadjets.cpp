@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "module/framework/director/cc_director.h"
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -11,6 +10,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/menus/cheat_console.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/arbiter/main_game.h"
@@ -24,33 +24,54 @@ constexpr const char* kForceBlaster = "GADGET_FORCEBLASTER";
 constexpr int32_t kCountTag = 1010101;
 constexpr uint8_t kDimmed = 70;
 
+// The slots' heights up the screen's left edge, in the HUD's units.
+constexpr float kGadgetSlotY[] = {120, 360, 600};
+
+// A slot's button and the count of copies after it, from the slot's
+// height at the left edge.
+constexpr Placement kGadgetSlotLayout[] = {
+    // element sheet name     x    y  z   from          anchor        shown
+    {"button",  0,    nullptr, 120, 0, 0,  box::kCentre, box::kCentre, Shown::kSpot},
+    {"count",   0,    nullptr, 200, 0, 11, box::kCentre, box::kLeft,   Shown::kSpot},
+};
+
+// What the hover image carries beside it, in shares of its width from its
+// left middle: the hint, the key plate with its key, and the name.
+constexpr Placement kGadgetHoverLayout[] = {
+    // element    sheet name                           x     y  z  from          anchor        shown          size
+    {"hint",      0,    "Graphics/GUI/GadgetHint.png", 3.8f, 0, 0, box::kCentre, box::kCentre, Shown::kImage},
+    {"key plate", 0,    "Graphics/GUI/GadgetBtn.png",  2.6f, 0, 0, box::kCentre, box::kCentre, Shown::kImage},
+    {"key",       0,    "Z",                           2.6f, 0, 1, box::kCentre, box::kCentre, Shown::kText,  65},
+    {"name",      0,    "store_blaster",               3.1f, 0, 1, box::kCentre, box::kCentre, Shown::kLabel, 50},
+};
+
 // The picture of the file, else of the sheet's frame, else an empty sprite.
 CCSprite* pictureOrEmpty(const std::string& path) {
   if (CCSprite* sprite = screenSprite(path)) return sprite;
   return frameSpriteOrEmpty(path);
 }
 
-void addAt(CCNode* parent, CCNode* child, const CCPoint& at, int32_t z = 0) {
-  if (!child) return;
-  child->setPosition(at);
-  parent->addChildZ(child, z);
+// The hint and key plate beside the hover image.
+void addGadgetHint(CCSprite* hover) {
+  CCNode* const sheets[] = {hover};
+  const CCSize size = hover->getContentSize();
+  const PlacedSprites hint =
+      place(kGadgetHoverLayout, {.sheets = sheets, .origin = CCPoint(0, size.height / 2), .unit = size.width});
+  if (CCSprite* picture = hint["hint"]) picture->setScale(2.3f);
+  if (CCSprite* plate = hint["key plate"]) {
+    plate->setColor(palette::kLightGrey);
+    plate->setScale(2.3f);
+  }
 }
 
 }  // namespace
 
-bool SceneGadjets::init() {
-  if (!CCLayer::init()) return false;
-  windowSize_ = CCDirector::shared()->getWinSize();
-  return true;
-}
+bool SceneGadjets::init() { return CCLayer::init(); }
 
 void SceneGadjets::build() {
   if (!container_) {
     container_ = CCLayer::create();
     addChildZ(container_, 0);
-    slotY_[0] = 120;
-    slotY_[1] = 360;
-    slotY_[2] = 600;
   }
   // The buttons of the call before go: one set of buttons at a time.
   container_->removeAllChildrenCleanup(true);
@@ -62,35 +83,22 @@ void SceneGadjets::build() {
       const int32_t slot = record->gadgetEntryValue(name);
       const int32_t owned = record->countGadget(name);
       if (slot < 0 || slot > 2 || owned < 1) continue;
-      const float y = slotY_[slot];
+      CCNode* const sheets[] = {container_};
+      const PlacedSprites places =
+          place(kGadgetSlotLayout, {.sheets = sheets, .origin = CCPoint(0, kGadgetSlotY[slot])});
       if (CCLabelTTF* count = screenLabel(std::to_string(owned) + " ", 80)) {
-        count->setAnchorPoint(CCPoint(0.0f, 0.5f));
         count->setTag(kCountTag);
-        addAt(container_, count, CCPoint(200, y), 11);
+        places.put("count", count);
       }
       CCSprite* images[3];
       for (CCSprite*& image : images) {
         image = pictureOrEmpty(name + ".png");
         container_->addChildZ(image, 10);
       }
-      CCSprite* hover = images[2];
-      const float width = hover->getContentSize().width;
-      const float middle = hover->getContentSize().height / 2;
-      if (CCSprite* hint = screenSprite("Graphics/GUI/GadgetHint.png")) {
-        hint->setScale(2.3f);
-        addAt(hover, hint, CCPoint(3.8f * width, middle));
-      }
-      if (CCSprite* plate = screenSprite("Graphics/GUI/GadgetBtn.png")) {
-        plate->setColor(palette::kLightGrey);
-        plate->setScale(2.3f);
-        addAt(hover, plate, CCPoint(2.6f * width, middle));
-      }
-      addAt(hover, screenLabel("Z", 65), CCPoint(2.6f * width, middle), 1);
-      addAt(hover, screenLabel(Localization::instance()->getString("store_blaster"), 50), CCPoint(3.1f * width, middle),
-            1);
+      addGadgetHint(images[2]);
       MenuItemSpriteAnimated* button = MenuItemSpriteAnimated::create(
           images[0], images[1], images[2], ccMenuSel(&SceneGadjets::useForceBlaster), this);
-      button->setPosition(CCPoint(120, y));
+      button->setPosition(places.at("button"));
       menu_->addChild(button);
       if (name == kForceBlaster) forceBlaster_ = button;
     }

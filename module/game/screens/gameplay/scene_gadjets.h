@@ -4,7 +4,6 @@
 // Z key, fires the force blaster.
 #pragma once
 
-#include "module/framework/base/cc_size.h"
 #include "module/framework/nodes/cc_layer.h"
 
 namespace scene2d {
@@ -34,6 +33,4 @@ class SceneGadjets : public scene2d::CCLayer {
   scene2d::CCLayer* container_ = nullptr;
   scene2d::CCMenu* menu_ = nullptr;
   scene2d::MenuItemSpriteAnimated* forceBlaster_ = nullptr;
-  scene2d::CCSize windowSize_;
-  float slotY_[3] = {};
 };

@@ -697,6 +697,60 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   EXPECT_EQ(SceneTestAccess::gadgetLayer(*scene)->forceBlasterButton()->getPosition(), CCPoint(120, 360)) << "slot 1";
 }
 
+TEST_F(SceneTest, AHudButtonsHintBubbleHangsUnderTheMiddleOfItsHoverImage) {
+  for (const screenkit::KitFile& file :
+       screenkit::flatSheet("scene_buttons", {"pauseButton_activ", "reloadButton_activ"}, {9, 9, 9}))
+    host().files[file.name].bytes = file.bytes;
+  picture("Graphics/GUI/Hint.png");
+  window(1024, 768);
+  Scene* scene = start();
+  for (MenuItemSpriteAnimated* button :
+       {SceneTestAccess::pauseButtonItem(*scene), SceneTestAccess::restartButtonItem(*scene)}) {
+    ASSERT_NE(button, nullptr);
+    CCNode* hover = button->getDisabledImage();
+    ASSERT_NE(hover, nullptr);
+    ASSERT_EQ(hover->getContentSize().width, 16) << "the sheet's frame";
+    ASSERT_NE(hover->getChildren(), nullptr);
+    auto* bubble = dynamic_cast<CCSprite*>(static_cast<CCNode*>(hover->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getPosition(), CCPoint(8, 0));
+    EXPECT_EQ(bubble->getAnchorPoint(), CCPoint(0.6036036f, 1.0f));
+    EXPECT_FLOAT_EQ(bubble->getScaleY(), 2.5f);
+  }
+}
+
+TEST_F(SceneTest, AGadgetsCountAndItsHoverImagesKeyPlateAndHintStandBesideIt) {
+  window(1024, 768);
+  for (const char* path : {"GADGET_FORCEBLASTER.png", "Graphics/GUI/GadgetHint.png", "Graphics/GUI/GadgetBtn.png"})
+    picture(path);
+  UserRecord* record = UserRecord::current();
+  ASSERT_NE(record, nullptr);
+  record->addShopItem("GADGET_FORCEBLASTER", "GADGETS", true);
+  record->setGadgets({{"GADGET_FORCEBLASTER", 0}});
+  Scene* scene = start();
+  SceneGadjets* gadgets = SceneTestAccess::gadgetLayer(*scene);
+  auto* count = dynamic_cast<CCLabelTTF*>(gadgets->container()->getChildByTag(1010101));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->getPosition(), CCPoint(200, 120));
+  EXPECT_EQ(count->getAnchorPoint(), CCPoint(0, 0.5f));
+  EXPECT_EQ(count->getZOrder(), 11);
+
+  // Across the 4 x 4 hover image, at half its height: the hint 3.8 widths
+  // out, the key plate and its "Z" 2.6, the gadget's name 3.1.
+  ASSERT_NE(gadgets->forceBlasterButton(), nullptr);
+  CCNode* hover = gadgets->forceBlasterButton()->getDisabledImage();
+  ASSERT_NE(hover, nullptr);
+  ASSERT_NE(hover->getChildren(), nullptr);
+  std::vector<CCPoint> places;
+  std::vector<int32_t> depths;
+  for (CCObject* child : *hover->getChildren()) {
+    places.push_back(static_cast<CCNode*>(child)->getPosition());
+    depths.push_back(static_cast<CCNode*>(child)->getZOrder());
+  }
+  EXPECT_EQ(places, (std::vector<CCPoint>{{3.8f * 4, 2}, {2.6f * 4, 2}, {2.6f * 4, 2}, {3.1f * 4, 2}}));
+  EXPECT_EQ(depths, (std::vector<int32_t>{0, 0, 1, 1}));
+}
+
 // ---- debug tools ----
 
 TEST_F(SceneTest, DebugToolsStepSlowKillAndDrawTheOverlay) {

@@ -6,7 +6,7 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/gameplay/pause_layer.h"
 #include "module/game/screens/gameplay/scene.h"
-#include "module/game/screens/localization.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/world/arbiter/main_game.h"
@@ -14,27 +14,29 @@
 using namespace scene2d;
 
 namespace {
+
 constexpr int32_t kStartCount = 3;
 constexpr float kTickSeconds = 0.5f;
+
+// The headline above the count, both in the window's middle.
+constexpr Placement kTimerLayout[] = {
+    // element  sheet name           x  y    z  from          anchor        shown          size
+    {"headline", 0,    "starting_in", 0, 400, 0, box::kCentre, box::kCentre, Shown::kLabel, 160},
+    {"count",    0,    "3 ",          0, 0,   0, box::kCentre, box::kCentre, Shown::kText,  600},
+};
+
 }  // namespace
 
 bool TrackTimer::init() {
   if (!CCLayer::init()) return false;
-  windowSize_ = CCDirector::shared()->getWinSize();
-  const float w = windowSize_.width, h = windowSize_.height;
   count_ = kStartCount;
-  headline_ = screenLabel(Localization::instance()->getString("starting_in"), 160);
-  if (headline_) {
-    headline_->setPosition(CCPoint(w / 2, h / 2 + 400));
-    headline_->setVisible(false);
-    addChild(headline_);
-  }
-  countLabel_ = screenLabel("3 ", 600);
-  if (countLabel_) {
-    countLabel_->setPosition(CCPoint(w / 2, h / 2));
-    countLabel_->setVisible(false);
-    addChild(countLabel_);
-  }
+  CCNode* const sheets[] = {this};
+  const PlacedSprites layout =
+      place(kTimerLayout, {.window = CCDirector::shared()->getWinSize(), .sheets = sheets});
+  headline_ = layout.label("headline");
+  countLabel_ = layout.label("count");
+  hide(headline_);
+  hide(countLabel_);
   return true;
 }
 

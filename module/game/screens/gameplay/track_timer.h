@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "module/framework/base/cc_size.h"
 #include "module/framework/nodes/cc_layer.h"
 
 namespace scene2d {
@@ -37,5 +36,4 @@ class TrackTimer : public scene2d::CCLayer {
   scene2d::CCLabelTTF* headline_ = nullptr;
   scene2d::CCLabelTTF* countLabel_ = nullptr;
   int32_t count_ = 3;
-  scene2d::CCSize windowSize_;
 };

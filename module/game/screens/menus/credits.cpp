@@ -13,8 +13,10 @@
 #include "module/game/base/xml_attributes.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/menus/credits_layout.h"
 #include "module/game/screens/menus/end_game_scene.h"
 #include "module/game/screens/menus/option_dialog.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/ui_sound.h"
@@ -81,27 +83,20 @@ bool Credits::init() {
     content->addChildZ(batch, 0);
   }
 
-  if (CCSprite* background = screenSprite("track_preloader_bg.png")) {
-    background->setPosition(CCPoint(w / 2, h / 2));
+  CCNode* const sheets[] = {this, content};
+  const PlacedSprites pictures = place(creditsPictures(), {win, gs, suffix, sheets});
+  if (CCSprite* background = pictures["background"]) {
     background->setScaleX(sx);
     background->setScaleY(sy);
-    addChildZ(background, 0);
   }
-  const std::string band = "run_container_blackout" + suffix + ".png";
-  if (CCSprite* top = screenSprite(band)) {
-    top->setAnchorPoint(CCPoint(0.5f, 1));
-    top->setPosition(CCPoint(w / 2, h));
+  if (CCSprite* top = pictures["top band"]) {
     top->setScaleX(sx * 2048 / gs);
     top->setScaleY(sy / 3);
-    addChildZ(top, 2);
   }
-  if (CCSprite* bottom = screenSprite(band)) {
+  if (CCSprite* bottom = pictures["bottom band"]) {
     bottom->setRotation(180);
-    bottom->setAnchorPoint(CCPoint(0.5f, 1));
-    bottom->setPosition(CCPoint(w / 2, 0));
     bottom->setScaleX(sx * 2048 / gs);
     bottom->setScaleY(sy);
-    addChildZ(bottom, 2);
   }
 
   // The item does not own its images: each lives in the batch node, or a
@@ -119,7 +114,9 @@ bool Credits::init() {
   MenuItemSpriteAnimated* back =
       MenuItemSpriteAnimated::createAnimated(image("backButton"), image("backButton_pressed"), image("backButton_activ"),
                                              ccMenuSel(&Credits::onBackButton), nullptr, this);
-  back->setPosition(CCPoint((w - w / sy) / 2 + 190 / gs, h / 2 - 614 / gs));
+  const PlacementTarget inContent{
+      .window = win, .graphicsScale = gs, .suffix = suffix, .sheets = sheets, .layerScale = sy};
+  back->setPosition(place(creditsButtons(), inContent).at("back"));
   back->setTouchMargin(160 / gs);
   CCMenu* menu = CCMenu::createEmpty();
   menu->setPosition(CCPoint(0, 0));

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_label_ttf_access.h"
 #include "module/framework/text/cc_label_ttf.h"
@@ -125,6 +128,43 @@ TEST_F(CreditsTest, EachKindOfEntryHasItsRowsSizesColoursAndPlaces) {
   EXPECT_EQ(caption->getFontSize(), 100);
   EXPECT_FALSE(screenkit::labelWith(RunContainerTestAccess::textNode(*roll), "skipped"));
   EXPECT_FLOAT_EQ(RunContainerTestAccess::textNode(*roll)->getScale(), 768.0f / 1536);
+}
+
+TEST_F(CreditsTest, TheBackdropTheBandsAndTheBackButtonSitOnTheWindowsEdges) {
+  host().files["run_container_blackout_2048.png"].bytes = screenkit::flatPng(8, 8, {0, 0, 0});
+  Credits* credits = open();
+  ASSERT_NE(credits, nullptr);
+  const float w = 1024, h = 768, sx = w / 2048, sy = h / 1536;
+
+  const std::vector<CCSprite*> backdrop = screenkit::spritesOf(credits, "track_preloader_bg.png");
+  ASSERT_EQ(backdrop.size(), 1u);
+  EXPECT_EQ(backdrop[0]->getParent(), credits);
+  EXPECT_EQ(backdrop[0]->getPosition(), CCPoint(w / 2, h / 2));
+  EXPECT_EQ(backdrop[0]->getZOrder(), 0);
+  EXPECT_FLOAT_EQ(backdrop[0]->getScaleX(), sx);
+  EXPECT_FLOAT_EQ(backdrop[0]->getScaleY(), sy);
+
+  const std::vector<CCSprite*> bands = screenkit::spritesOf(credits, "run_container_blackout_2048.png");
+  ASSERT_EQ(bands.size(), 2u);
+  const struct {
+    CCPoint place;
+    float rotation, scaleY;
+  } expected[] = {{{w / 2, h}, 0, sy / 3}, {{w / 2, 0}, 180, sy}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bands[i]->getParent(), credits);
+    EXPECT_EQ(bands[i]->getPosition(), expected[i].place);
+    EXPECT_EQ(bands[i]->getAnchorPoint(), CCPoint(0.5f, 1));
+    EXPECT_EQ(bands[i]->getZOrder(), 2);
+    EXPECT_FLOAT_EQ(bands[i]->getRotation(), expected[i].rotation);
+    EXPECT_FLOAT_EQ(bands[i]->getScaleX(), sx * 2048);
+    EXPECT_FLOAT_EQ(bands[i]->getScaleY(), expected[i].scaleY);
+  }
+
+  const std::vector<MenuItemSpriteAnimated*> back = screenkit::all<MenuItemSpriteAnimated>(credits);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0]->getPosition(), CCPoint((w - w / sy) / 2 + 190, h / 2 - 614))
+      << "from the content's left edge";
 }
 
 TEST_F(CreditsTest, ATitleWiderThanItsBoxAddsItsWrappedRowsAfterTheLines) {

@@ -144,6 +144,8 @@ TEST_F(GadjetSlotsTest, WithoutGadgetsThePanelShowsThePlainButtonAndNoIcon) {
   // 1024 x 768 with the 2048 set: the panel is at half scale.
   EXPECT_FLOAT_EQ(GadjetSlotsTestAccess::panel(*panel)->getScale(), 0.5f);
   EXPECT_EQ(panel->slotAt(0)->button->getPosition(), (scene2d::CCPoint{160.0f - (2048.0f - 1024.0f) * 0.5f, 624.0f + 384.0f}));
+  EXPECT_EQ(panel->slotAt(0)->icon->getPosition(), panel->slotAt(0)->button->getPosition()) << "the icon over it";
+  EXPECT_EQ(panel->slotAt(0)->icon->getParent(), GadjetSlotsTestAccess::panel(*panel));
 }
 
 TEST_F(GadjetSlotsTest, AnEquippedGadgetShowsItsIconAndIsAnsweredAtSlotZero) {

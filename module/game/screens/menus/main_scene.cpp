@@ -10,18 +10,16 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
-#include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/dialogs/dialog_end_game.h"
-#include "module/game/screens/localization.h"
 #include "module/game/screens/menus/cheat_console.h"
+#include "module/game/screens/menus/main_scene_layout.h"
 #include "module/game/screens/menus/option_dialog.h"
 #include "module/game/screens/menus/shop.h"
 #include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/menus/users_profile.h"
-#include "module/game/screens/palette.h"
-#include "module/game/screens/screen_assets.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/ui_sound.h"
@@ -39,8 +37,6 @@ struct MenuButtonSpec {
 
 bool is(float w, float h, float ww, float hh) { return w == ww && h == hh; }
 
-constexpr const char* kBackdrops[] = {"Graphics/GUI/MainMenu_Back.png", "Graphics/GUI/MainMenu_Upper.png",
-                                      "Graphics/GUI/MainMenu_Bottom.png"};
 constexpr const char* kSheets[] = {"main_menu_content", "common_content1", "pause_content"};
 
 }  // namespace
@@ -72,7 +68,8 @@ void MainScene::purgeTextures(float) {
 std::string MainScene::sheet(const char* base, const char* extension) const { return base + suffix_ + extension; }
 
 std::vector<std::string> MainScene::pictures() {
-  std::vector<std::string> names(std::begin(kBackdrops), std::end(kBackdrops));
+  std::vector<std::string> names;
+  for (const Placement& backdrop : mainMenuBackdrops()) names.push_back(backdrop.frame);
   for (const char* name : kSheets) names.push_back(name + getGraphicsSuffix() + ".png");
   return names;
 }
@@ -86,40 +83,22 @@ bool MainScene::init() {
   const CCSize& win = CCDirector::shared()->getWinSize();
   width_ = win.width;
   height_ = win.height;
-  cx_ = width_ / 2;
-  cy_ = height_ / 2;
   selectGraphicsSet();
-  folder_ = getGraphicsFolder();
   suffix_ = getGraphicsSuffix();
   graphicsScale_ = getGraphicsScale();
-  scaleX_ = width_ / 2048 * graphicsScale_;
-  scaleY_ = height_ / 1536 * graphicsScale_;
+  const float scaleX = width_ / 2048 * graphicsScale_;
   const bool square = is(width_, height_, 1280, 1024);
 
   content_ = CCLayer::create();
-  content_->setScale(square ? 0.83f * height_ / 1536 : 0.83f * scaleX_);
+  content_->setScale(square ? 0.83f * height_ / 1536 : 0.83f * scaleX);
   addChildZ(content_, 10);
 
-  struct Backdrop {
-    const char* path;
-    CCPoint anchor;
-    float y;
-    int z;
-    bool fillsView;  // the frames need no colour clear under it
-  } const backdrops[] = {
-      {kBackdrops[0], {0.5f, 0}, 0, 1, true},
-      {kBackdrops[1], {0.5f, 1}, height_, 2, false},
-      {kBackdrops[2], {0.5f, 0}, 0, 3, false},
-  };
-  for (const Backdrop& b : backdrops) {
-    CCSprite* sprite = screenSprite(b.path);
-    if (!sprite) continue;
-    sprite->setScale(square ? height_ / 1536 : width_ / 2048);
-    sprite->setAnchorPoint(b.anchor);
-    sprite->setPosition(CCPoint(cx_, b.y));
-    addChildZ(sprite, b.z);
-    if (b.fillsView) CCDirector::shared()->setViewCover(sprite);
-  }
+  CCNode* const screen[] = {this};
+  const PlacedSprites backdrops = place(mainMenuBackdrops(), {win, graphicsScale_, suffix_, screen});
+  for (const Placement& row : mainMenuBackdrops())
+    if (CCSprite* backdrop = backdrops[row.element]) backdrop->setScale(square ? height_ / 1536 : width_ / 2048);
+  // It fills the view: the frames need no colour clear under it.
+  if (CCSprite* back = backdrops["back"]) CCDirector::shared()->setViewCover(back);
 
   menu_ = CCMenu::createEmpty();
   menu_->setPosition(CCPoint(0, 0));
@@ -137,34 +116,27 @@ bool MainScene::init() {
 
 void MainScene::buildMenu() {
   const bool large = is(width_, height_, 1024, 768) || is(width_, height_, 1280, 1024);
-  const float first = large ? 700 : 500, step = large ? 270 : 190, buttonScale = large ? 1.0f : 0.8f;
+  const float buttonScale = large ? 1.0f : 0.8f;
+  // The column's places are the content layer's own units, which carry the
+  // graphics set's scale already.
+  CCNode* const sheets[] = {this, batch_, content_};
+  const PlacedSprites column = place(mainMenuColumn(large), {CCSize(width_, height_), 1, suffix_, sheets});
+  if (CCSprite* logo = column["logo"]) logo->setScale(1.2f);
 
-  if (CCSprite* logo = screenFrameSprite(sheet("mainMenu_tembra", ".png"))) {
-    logo->setPosition(CCPoint(cx_, cy_ + first));
-    logo->setScale(1.2f);
-    addIfAny(batch_, logo, 5);
-  }
-
+  // Each button sits on its caption, found by its text's key.
   static const MenuButtonSpec kButtons[] = {
       {"home_play", &MainScene::onPlay},       {"profile_tit", &MainScene::onProfiles},
       {"home_options", &MainScene::onOptions}, {"home_store", &MainScene::onShop},
       {"ctrl_caps_exit", &MainScene::onExit},
   };
-  float offset = first - 250;
   for (const MenuButtonSpec& spec : kButtons) {
     MenuItemSpriteAnimated* button =
         makeAnimatedButton(batch_, "mainMenu_shop", suffix_, this, ccMenuSel(spec.action));
     button->setScale(buttonScale);
-    button->setPosition(CCPoint(cx_, cy_ + offset));
+    button->setPosition(column.at(spec.key));
     menu_->addChild(button);
     buttons_.push_back(button);
-    if (CCLabelTTF* label = screenLabel(Localization::instance()->getString(spec.key), 60)) {
-      label->setPosition(CCPoint(cx_, cy_ + offset));
-      label->setColor(palette::kWhite);
-      label->setScale(buttonScale);
-      content_->addChildZ(label, 5);
-    }
-    offset -= step;
+    if (CCSprite* caption = column[spec.key]) caption->setScale(buttonScale);
   }
   selected_ = buttons_.front();
   selected_->selected();

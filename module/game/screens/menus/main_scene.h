@@ -60,9 +60,9 @@ class MainScene : public scene2d::CCLayer, public ModalDialogCallback, public Di
   std::string sheet(const char* base, const char* extension) const;
   void dropMenuFrames() const;
 
-  float width_ = 0, height_ = 0, cx_ = 0, cy_ = 0;
-  std::string folder_, suffix_;
-  float graphicsScale_ = 1, scaleX_ = 1, scaleY_ = 1;
+  float width_ = 0, height_ = 0;
+  std::string suffix_;
+  float graphicsScale_ = 1;
   scene2d::CCLayer* content_ = nullptr;
   scene2d::CCSpriteBatchNode* batch_ = nullptr;
   scene2d::CCMenu* menu_ = nullptr;

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "module/framework/menu/cc_menu_item.h"
+#include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/geometry_printers.h"
+#include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialogs/dialog_end_game.h"
+#include "module/game/screens/palette.h"
 #include "module/game/screens/test/cheat_console_access.h"
 #include "module/game/screens/test/main_scene_access.h"
 #include "module/game/screens/test/node_search.h"
@@ -51,6 +55,61 @@ TEST_F(MainSceneTest, TheButtonsFollowTheWindowsLayout) {
     EXPECT_FLOAT_EQ(MainSceneTestAccess::contentLayer(*menu)->getScaleX(), c.content);
     EXPECT_EQ(screenkit::visibleTexts(menu),
               (std::vector<std::string>{"Play ", "Profiles ", "Options ", "Shop ", "Exit "}));
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MainSceneTest, TheLogoCaptionsAndBackdropsSitWhereTheWindowPutsThem) {
+  const struct {
+    int32_t width, height;
+    float logoY, firstCaptionY, step, captionScale, backdropScale;
+  } cases[] = {
+      {1024, 768, 700, 450, 270, 1.0f, 1024.0f / 2048},
+      {1280, 1024, 700, 450, 270, 1.0f, 1024.0f / 1536},
+      {1366, 768, 500, 250, 190, 0.8f, 1366.0f / 2048},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    MainScene* menu = start(c.width, c.height);
+    ASSERT_NE(menu, nullptr);
+    const float cx = float(c.width) / 2, cy = float(c.height) / 2;
+
+    CCSprite* logo = screenkit::spriteOfFrame(menu, "mainMenu_tembra_2048.png");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getPosition(), CCPoint(cx, cy + c.logoY));
+    EXPECT_FLOAT_EQ(logo->getScale(), 1.2f);
+    EXPECT_EQ(logo->getZOrder(), 5);
+
+    const char* captions[] = {"Play ", "Profiles ", "Options ", "Shop ", "Exit "};
+    for (size_t i = 0; i < 5; ++i) {
+      CCLabelTTF* caption = screenkit::labelWith(menu, captions[i]);
+      ASSERT_NE(caption, nullptr) << captions[i];
+      EXPECT_EQ(caption->getPosition(), CCPoint(cx, cy + c.firstCaptionY - c.step * float(i))) << captions[i];
+      EXPECT_FLOAT_EQ(caption->getScale(), c.captionScale) << captions[i];
+      EXPECT_EQ(caption->getZOrder(), 5) << captions[i];
+      EXPECT_EQ(caption->getColor(), palette::kWhite) << captions[i];
+      EXPECT_EQ(caption->getFontSize(), 60) << captions[i];
+    }
+
+    const struct {
+      const char* image;
+      CCPoint place, anchor;
+      int32_t z;
+    } backdrops[] = {
+        {"Graphics/GUI/MainMenu_Back.png", {cx, 0}, {0.5f, 0}, 1},
+        {"Graphics/GUI/MainMenu_Upper.png", {cx, float(c.height)}, {0.5f, 1}, 2},
+        {"Graphics/GUI/MainMenu_Bottom.png", {cx, 0}, {0.5f, 0}, 3},
+    };
+    for (const auto& b : backdrops) {
+      const std::vector<CCSprite*> found = screenkit::spritesOf(menu, b.image);
+      ASSERT_EQ(found.size(), 1u) << b.image;
+      EXPECT_EQ(found[0]->getParent(), menu) << b.image;
+      EXPECT_EQ(found[0]->getPosition(), b.place) << b.image;
+      EXPECT_EQ(found[0]->getAnchorPoint(), b.anchor) << b.image;
+      EXPECT_EQ(found[0]->getZOrder(), b.z) << b.image;
+      EXPECT_FLOAT_EQ(found[0]->getScale(), c.backdropScale) << b.image;
+    }
     TearDown();
     SetUp();
   }

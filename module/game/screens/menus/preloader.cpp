@@ -15,7 +15,9 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/screens/content_archives.h"
 #include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/menus/preloader_layout.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -36,18 +38,6 @@ bool g_focusHandling = false;
 constexpr size_t kDecodeAhead = 4;
 constexpr uint8_t kOpaque = 250;
 constexpr uint8_t kFadeStep = 10;
-constexpr char kLogo[] = "./Graphics/Preloader/loadingGame.png";
-constexpr char kBackground[] = "./Graphics/Preloader/preloader.jpg";
-constexpr char kBackgroundSmall[] = "./Graphics/Preloader/preloader_1024.jpg";
-
-template <class Node>
-Node* placed(Node* node, CCNode* parent, CCPoint at, int z, bool visible) {
-  if (!node) return nullptr;
-  node->setPosition(at);
-  node->setVisible(visible);
-  parent->addChildZ(node, z);
-  return node;
-}
 
 }  // namespace
 
@@ -74,12 +64,21 @@ bool Preloader::init() {
   const float w = window_.width, h = window_.height;
   setScaleX(w / 2048);
   setScaleY(isScreen1136x640() ? h / 1400 : h / 1536);
-  const CCPoint c(w / 2, h / 2);
 
-  background_ = placed(screenSprite(smallWindow() ? kBackgroundSmall : kBackground), this, c, -1, false);
-  if (background_) background_->setScale(smallWindow() ? 2.0f : 1.0f);
+  // The layer's own units: the preloader comes before a graphics set.
+  const bool small = smallWindow();
+  CCNode* const sheets[] = {this, small ? nullptr : this, small ? this : nullptr};
+  const PlacedSprites pictures = place(preloaderPictures(), {window_, 1, "", sheets});
+  background_ = pictures[small ? "small picture" : "picture"];
+  splash_ = pictures["splash"];
+  logo_ = pictures["logo"];
+  barLeft_ = pictures["bar left"];
+  barMiddle_ = pictures["bar middle"];
+  barRight_ = pictures["bar right"];
+  // The loading picture and the bar wait behind the splash.
+  for (CCSprite* later : {background_, barLeft_, barMiddle_, barRight_}) hide(later);
 
-  splash_ = placed(screenSprite("./Graphics/Preloader/pixel.png"), this, c, 0, true);
+  if (background_) background_->setScale(small ? 2.0f : 1.0f);
   if (splash_) {
     splash_->setScaleX(2048);
     splash_->setScaleY(1536);
@@ -87,21 +86,12 @@ bool Preloader::init() {
     // It fills the view: the frames need no colour clear under it.
     CCDirector::shared()->setViewCover(splash_);
   }
-
-  logo_ = placed(screenSprite(kLogo), this, c, 0, true);
   if (logo_) {
     // Uniformly 0.33 x height / 365 on screen, whatever the layer's scale.
     logo_->setScaleX(h / 365 * 0.33f * 2048 / w);
     logo_->setScaleY(h / 365 * 0.33f * 1536 / h);
   }
-
-  barLeft_ = placed(screenSprite("./Graphics/Preloader/line_l.png"), this, CCPoint(c.x - 446, c.y - 441), 1, false);
-  barMiddle_ = placed(screenSprite("./Graphics/Preloader/line_m.png"), this, CCPoint(c.x - 436, c.y - 441), 1, false);
-  if (barMiddle_) {
-    barMiddle_->setAnchorPoint(CCPoint(0, 0.5f));
-    barMiddle_->setScaleX(0);
-  }
-  barRight_ = placed(screenSprite("./Graphics/Preloader/line_r.png"), this, CCPoint(c.x + 438, c.y - 441), 1, false);
+  if (barMiddle_) barMiddle_->setScaleX(0);
   barWidth_ = 864.0f;
   done_ = total_ = 0;
 
@@ -119,7 +109,7 @@ bool Preloader::init() {
 Preloader::~Preloader() {
   decoder_.reset();
   CCTextureCache::shared()->dropDecodedImages();
-  CCTextureCache::shared()->removeTextureForKey(smallWindow() ? kBackgroundSmall : kBackground);
+  CCTextureCache::shared()->removeTextureForKey(smallWindow() ? kSmallLoadingPicture : kLoadingPicture);
 }
 
 void Preloader::collectTextures(float) {
@@ -172,7 +162,7 @@ void Preloader::fadeIn(float) {
   if (splash_) splash_->removeFromParentCleanup(true);
   if (logo_) logo_->removeFromParentCleanup(true);
   splash_ = logo_ = nullptr;
-  CCTextureCache::shared()->removeTextureForKey(kLogo);
+  CCTextureCache::shared()->removeTextureForKey(kPreloaderLogo);
   CCTextureCache::shared()->reportCachedTextures();
   show(background_);
   CCDirector::shared()->setViewCover(background_);

@@ -10,10 +10,12 @@
 
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/screens/content_archives.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/screen_scene.h"
+#include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/preloader_access.h"
 #include "module/game/screens/test/screen_harness.h"
 
@@ -76,6 +78,40 @@ TEST_F(PreloaderTest, TheWindowChoosesTheLoadingPictureThePreloadImageAndTheScal
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(PreloaderTest, ThePiecesSitAroundTheWindowsCentre) {
+  Preloader* p = start(1280, 1024);
+  ASSERT_NE(p, nullptr);
+  const float cx = 640, cy = 512;
+  const struct {
+    const char* image;
+    CCPoint place, anchor;
+    int32_t z;
+    bool visible;
+  } pieces[] = {
+      {"./Graphics/Preloader/preloader.jpg", {cx, cy}, {0.5f, 0.5f}, -1, false},
+      {"./Graphics/Preloader/pixel.png", {cx, cy}, {0.5f, 0.5f}, 0, true},
+      {"./Graphics/Preloader/loadingGame.png", {cx, cy}, {0.5f, 0.5f}, 0, true},
+      {"./Graphics/Preloader/line_l.png", {cx - 446, cy - 441}, {0.5f, 0.5f}, 1, false},
+      {"./Graphics/Preloader/line_m.png", {cx - 436, cy - 441}, {0, 0.5f}, 1, false},
+      {"./Graphics/Preloader/line_r.png", {cx + 438, cy - 441}, {0.5f, 0.5f}, 1, false},
+  };
+  for (const auto& piece : pieces) {
+    SCOPED_TRACE(piece.image);
+    const std::vector<CCSprite*> found = screenkit::spritesOf(p, piece.image);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->getParent(), p);
+    EXPECT_EQ(found[0]->getPosition(), piece.place);
+    EXPECT_EQ(found[0]->getAnchorPoint(), piece.anchor);
+    EXPECT_EQ(found[0]->getZOrder(), piece.z);
+    EXPECT_EQ(found[0]->isVisible(), piece.visible);
+  }
+  const std::vector<CCSprite*> splash = screenkit::spritesOf(p, "./Graphics/Preloader/pixel.png");
+  ASSERT_EQ(splash.size(), 1u);
+  EXPECT_FLOAT_EQ(splash[0]->getScaleX(), 2048);
+  EXPECT_FLOAT_EQ(splash[0]->getScaleY(), 1536);
+  EXPECT_EQ(screenkit::all<CCSprite>(p).size(), 6u) << "one background only: the large window's";
 }
 
 TEST_F(PreloaderTest, TheArchivesAreMountedInTheirOrder) {

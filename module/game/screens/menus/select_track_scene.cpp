@@ -12,11 +12,13 @@
 #include "module/game/base/build_config.h"
 #include "module/game/screens/dialogs/modal_dialog.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/menus/select_track_scene_layout.h"
 #include "module/game/screens/menus/selection_screen.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/menus/tricks_window.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -92,8 +94,7 @@ bool Select_trackScene::init() {
   for (const char* name : {"track_content", "common_content1", "common_content2"})
     CCSpriteFrameCache::shared()->addFramesWithFile(sheet(name, ".plist").c_str());
 
-  buildContent(content);
-  buildTabs();
+  buildTabs(buildContent(content));
   fillScrollers();
 
   const bool bonusFirst = !storyShown_ && SelectionMemory::instance()->getModeFlag(locationIndex_);
@@ -109,15 +110,13 @@ bool Select_trackScene::init() {
   return true;
 }
 
-void Select_trackScene::buildContent(CCLayer* content) {
-  const float w = window_.width, h = window_.height, g = graphicsScale_, s = contentScale_;
-  const float left = (w - w / s) / 2, right = (w + w / s) / 2, bottom = h / 2 - 614 / g;
-
+PlacedSprites Select_trackScene::buildContent(CCLayer* content) {
+  const float w = window_.width, h = window_.height;
   CCSpriteBatchNode* common1 = CCSpriteBatchNode::create(sheet("common_content1", ".png").c_str(), 29);
   if (common1) content->addChildZ(common1, -1);
   CCSpriteBatchNode* common2 = CCSpriteBatchNode::create(sheet("common_content2", ".png").c_str(), 29);
   if (common2) content->addChildZ(common2, 0);
-  addSelectionLines(common1, w, h, g, suffix_);
+  addSelectionLines(common1, w, h, graphicsScale_, suffix_);
 
   const LocationData* location = GameCatalogue::instance()->getLocationList().at(size_t(locationIndex_));
   const std::string title = Localization::instance()->getItemName(location->getName());
@@ -130,21 +129,18 @@ void Select_trackScene::buildContent(CCLayer* content) {
     (*scroller)->setTouchEnabled(true);
   }
 
-  Localization* texts = Localization::instance();
-  addSelectionLabel(content, texts->getString("ctrl_play"), 60, CCPoint(right - 350 / g, bottom), CCPoint(1, 0.5f), g,
-                    1);
-  addSelectionLabel(content, texts->getString("ctrl_back"), 60, CCPoint(left + 350 / g, bottom), CCPoint(0, 0.5f), g,
-                    1);
-  // The options title, as the screen has always shown.
-  addSelectionLabel(content, texts->getString("options_tit"), 60, CCPoint(left + 350 / g, h / 2 + 614 / g),
-                    CCPoint(0, 0.5f), g, 1);
-
+  CCNode* const sheets[] = {content, tabLayer_};
+  const PlacedSprites layout = place(trackSelectionLayout(), {.window = window_,
+                                                              .graphicsScale = graphicsScale_,
+                                                              .suffix = suffix_,
+                                                              .sheets = sheets,
+                                                              .layerScale = contentScale_});
   playItem_ =
       selectionButton(common2, content, suffix_, "playButton", this, ccMenuSel(&Select_trackScene::onPlayButton));
-  playItem_->setPosition(CCPoint(right - 230 / g, bottom));
+  playItem_->setPosition(layout.at("play button"));
   backItem_ =
       selectionButton(common2, content, suffix_, "backButton", this, ccMenuSel(&Select_trackScene::onBackButton));
-  backItem_->setPosition(CCPoint(left + 230 / g, bottom));
+  backItem_->setPosition(layout.at("back button"));
   CCMenu* menu = CCMenu::create({playItem_, backItem_});
   menu->setPosition(CCPoint(0, 0));
   content->addChildZ(menu, 1);
@@ -152,48 +148,38 @@ void Select_trackScene::buildContent(CCLayer* content) {
   infoPlate_ = new InfoPlate(this);
   addChildZ(infoPlate_, 2);
   infoPlate_->init();
+  return layout;
 }
 
-void Select_trackScene::buildTabs() {
-  const float w = window_.width, h = window_.height, g = graphicsScale_;
-  const float x0 = w / 2 - 692 / g, y0 = h / 2 + 740 / g;
-  const float r = (g * w / 2048) / contentScale_;
+void Select_trackScene::buildTabs(const PlacedSprites& layout) {
+  const float r = (graphicsScale_ * window_.width / 2048) / contentScale_;
   auto tabScale = [&](CCNode* node) {
     node->setScaleX(1.2f);
     node->setScaleY(1.2f * r);
   };
-  if (CCSprite* background = screenFrameSprite(sheet("modes_bg", ".png"))) {
-    background->setPosition(CCPoint(x0, y0));
-    tabScale(background);
-    tabLayer_->addChildZ(background, 0);
-  }
-  auto tab = [&](const char* frame, ccMenuHandler handler, float x) {
+  if (CCSprite* background = layout["tab strip"]) tabScale(background);
+  auto tab = [&](const char* frame, ccMenuHandler handler, const char* element) {
     auto image = [&]() -> CCNode* {
       if (CCSprite* sprite = screenFrameSprite(sheet(frame, ".png"))) return sprite;
       return CCNode::create();
     };
     CCMenuItemSprite* item = CCMenuItemSprite::create(image(), image(), this, handler);
-    item->setPosition(CCPoint(x, y0));
+    item->setPosition(layout.at(element));
     tabScale(item);
     return item;
   };
-  storyTab_ = tab("story_normal", ccMenuSel(&Select_trackScene::showStoryTracks), x0 - 220 / g);
-  bonusTab_ = tab("bonus_normal", ccMenuSel(&Select_trackScene::showBonusTracks), x0 + 220 / g);
+  storyTab_ = tab("story_normal", ccMenuSel(&Select_trackScene::showStoryTracks), "story tab");
+  bonusTab_ = tab("bonus_normal", ccMenuSel(&Select_trackScene::showBonusTracks), "bonus tab");
 
-  Localization* texts = Localization::instance();
   const struct {
-    const char* key;
-    float x;
+    const char* element;
     int32_t tag;
-  } labels[] = {{"tracks_story_but", x0 - 208 / g, kStoryLabelTag}, {"tracks_bonus_but", x0 + 226 / g, kBonusLabelTag}};
-  for (const auto& l : labels) {
-    CCLabelTTF* label = screenLabel(texts->getString(l.key), 72);
-    if (!label) continue;
-    label->setPosition(CCPoint(l.x, y0));
-    label->setScaleX(1 / g);
-    label->setScaleY(r / g);
-    tabLayer_->addChildZTag(label, 2, l.tag);
-  }
+  } labels[] = {{"story label", kStoryLabelTag}, {"bonus label", kBonusLabelTag}};
+  for (const auto& l : labels)
+    if (CCLabelTTF* label = layout.label(l.element)) {
+      label->setScaleY(r / graphicsScale_);
+      label->setTag(l.tag);
+    }
   CCMenu* menu = CCMenu::create({storyTab_, bonusTab_});
   menu->setPosition(CCPoint(0, 0));
   tabLayer_->addChildZ(menu, 0);

@@ -19,6 +19,7 @@ class CCScene;
 }  // namespace scene2d
 class HorizontalScroller;
 class InfoPlate;
+class PlacedSprites;
 
 class Select_trackScene : public scene2d::CCLayer, public ModalDialogCallback, public HorizontalScrollerOwner {
  public:
@@ -46,8 +47,10 @@ class Select_trackScene : public scene2d::CCLayer, public ModalDialogCallback, p
   friend struct Select_trackSceneTestAccess;
 
   std::string sheet(const char* base, const char* extension) const { return base + suffix_ + extension; }
-  void buildContent(scene2d::CCLayer* content);
-  void buildTabs();
+  // The batches, lines, scrollers, labels and buttons; the layout, whose
+  // tab strip's pictures and places the tabs take.
+  PlacedSprites buildContent(scene2d::CCLayer* content);
+  void buildTabs(const PlacedSprites& layout);
   void fillScrollers();
   HorizontalScroller* activeScroller() const;
   // The tab images and label colours of the active tab.

@@ -8,6 +8,8 @@
 
 #include "module/framework/menu/cc_menu_item_sprite.h"
 #include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/dialogs/modal_dialog.h"
 #include "module/game/screens/menus/location_scroller.h"
@@ -81,6 +83,35 @@ TEST_F(SelectTrackTest, TheScrollersHoldTheLocationsTracksWithTheirLocationNumbe
   EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->mode(), HorizontalScroller::kTrackList);
   const std::vector<std::string> texts = screenkit::visibleTexts(tracks);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Options "), texts.end()) << "the top label's key";
+}
+
+TEST_F(SelectTrackTest, TheLabelsButtonsAndTabsStandAtTheirPlaces) {
+  start(0, true);
+  // 1024 x 768 with the 2048 set: the content layer at half scale spans x
+  // from -512 to 1536, and its bottom row stands 614 below the centre.
+  const struct {
+    const char* text;
+    CCPoint at, anchor;
+  } labels[] = {{"Play ", {1536 - 350, 384 - 614}, {1, 0.5f}},
+                {"Back ", {-512 + 350, 384 - 614}, {0, 0.5f}},
+                {"Options ", {-512 + 350, 384 + 614}, {0, 0.5f}},
+                {"Story ", {512 - 692 - 208, 384 + 740}, {0.5f, 0.5f}},
+                {"Bonus ", {512 - 692 + 226, 384 + 740}, {0.5f, 0.5f}}};
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.text);
+    CCLabelTTF* label = screenkit::labelWith(tracks, l.text);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getPosition(), l.at);
+    EXPECT_EQ(label->getAnchorPoint(), l.anchor);
+  }
+  EXPECT_EQ(Select_trackSceneTestAccess::playItem(*tracks)->getPosition(), CCPoint(1536 - 230, 384 - 614));
+  EXPECT_EQ(Select_trackSceneTestAccess::backItem(*tracks)->getPosition(), CCPoint(-512 + 230, 384 - 614));
+  EXPECT_EQ(Select_trackSceneTestAccess::storyTab(*tracks)->getPosition(), CCPoint(512 - 692 - 220, 384 + 740));
+  EXPECT_EQ(Select_trackSceneTestAccess::bonusTab(*tracks)->getPosition(), CCPoint(512 - 692 + 220, 384 + 740));
+  auto* background = dynamic_cast<CCSprite*>(Select_trackSceneTestAccess::tabLayer(*tracks)->getChildren()->objectAtIndex(0));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->getPosition(), CCPoint(512 - 692, 384 + 740));
+  EXPECT_FLOAT_EQ(background->getScaleX(), 1.2f);
 }
 
 TEST_F(SelectTrackTest, TheInitialTabFollowsTheCallerAndTheMemory) {

@@ -10,6 +10,7 @@
 #include "module/engine/test/fake_host_sound.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/test/cc_director_access.h"
+#include "module/framework/test/geometry_printers.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/gameplay/pause_layer.h"
 #include "module/game/screens/gameplay/scene.h"
@@ -133,6 +134,15 @@ class TrackTimerTest : public TrackLoaderTest {
   Scene* scene = nullptr;
   TrackTimer* timer = nullptr;
 };
+
+TEST_F(TrackTimerTest, TheHeadlineStandsAboveTheCountInTheWindowsMiddle) {
+  ASSERT_NE(timer->headline(), nullptr);
+  ASSERT_NE(timer->countLabel(), nullptr);
+  EXPECT_EQ(timer->headline()->getPosition(), CCPoint(512, 384 + 400));
+  EXPECT_EQ(timer->countLabel()->getPosition(), CCPoint(512, 384));
+  EXPECT_FLOAT_EQ(timer->headline()->getFontSize(), 160);
+  EXPECT_FLOAT_EQ(timer->countLabel()->getFontSize(), 600);
+}
 
 TEST_F(TrackTimerTest, CountsThreeTwoOneEveryHalfSecondThenTheRunGoesOn) {
   EXPECT_EQ(shown(), "") << "hidden until started";

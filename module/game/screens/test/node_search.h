@@ -1,4 +1,5 @@
-// Finding what a screen built: labels by text, nodes of a class.
+// Finding what a screen built: labels by text, nodes of a class, sprites
+// by the image or frame they show.
 #pragma once
 
 #include <string>
@@ -6,7 +7,10 @@
 
 #include "module/framework/base/cc_array.h"
 #include "module/framework/nodes/cc_node.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/framework/textures/cc_texture_cache.h"
 
 namespace screenkit {
 
@@ -37,6 +41,24 @@ inline std::vector<std::string> visibleTexts(scene2d::CCNode* root) {
 inline scene2d::CCLabelTTF* labelWith(scene2d::CCNode* root, const std::string& text) {
   for (scene2d::CCLabelTTF* label : all<scene2d::CCLabelTTF>(root))
     if (label->getString() == text) return label;
+  return nullptr;
+}
+
+// The sprites showing the image file, in tree order.
+inline std::vector<scene2d::CCSprite*> spritesOf(scene2d::CCNode* root, const std::string& image) {
+  std::vector<scene2d::CCSprite*> found;
+  if (scene2d::CCTexture2D* texture = scene2d::CCTextureCache::shared()->textureForKey(image.c_str()))
+    for (scene2d::CCSprite* sprite : all<scene2d::CCSprite>(root))
+      if (sprite->getTexture() == texture) found.push_back(sprite);
+  return found;
+}
+
+// The first sprite showing the cached frame, or null.
+inline scene2d::CCSprite* spriteOfFrame(scene2d::CCNode* root, const std::string& frame) {
+  scene2d::CCSpriteFrame* shown = scene2d::CCSpriteFrameCache::shared()->frameByName(frame.c_str());
+  if (!shown) return nullptr;
+  for (scene2d::CCSprite* sprite : all<scene2d::CCSprite>(root))
+    if (sprite->isFrameDisplayed(shown)) return sprite;
   return nullptr;
 }
 

@@ -401,14 +401,19 @@ std::string texturesAlive() {
   return std::to_string(count) + " " + std::to_string(bytes);
 }
 
-// "<in use kB> <free kB> <game heap kB>": glibc's heap in this process (the
-// host's, Mesa's and the libraries' blocks) as blocks in use, mapped ones
-// included, and as free blocks it keeps, which malloc_trim would hand
-// back; then the bytes the game heap has handed out.
+// "<in use kB> <free kB> <game heap kB> <mapped kB> <top kB>": glibc's heap
+// in this process (the host's, Mesa's and the libraries' blocks) as blocks
+// in use, mapped ones included, and as free blocks it keeps, which
+// malloc_trim would hand back; the bytes the game heap has handed out;
+// then, of glibc's blocks in use, those in mappings of their own (a free
+// hands them back at once), and of its free blocks, the main heap's top,
+// which the heap gives back when it grows past the trim threshold (the
+// rest of the free blocks are holes between blocks in use).
 std::string heapFigures() {
   const struct mallinfo2 heap = mallinfo2();
   return std::to_string((heap.uordblks + heap.hblkhd) / 1024) + " " + std::to_string(heap.fordblks / 1024) + " " +
-         std::to_string(qkapi::qvoMemoryGetInt(3) / 1024);
+         std::to_string(qkapi::qvoMemoryGetInt(3) / 1024) + " " + std::to_string(heap.hblkhd / 1024) + " " +
+         std::to_string(heap.keepcost / 1024);
 }
 
 // With "MemoryMaps = 1": the process's mappings ("smaps_<frame>.txt") and

@@ -95,9 +95,12 @@ void noteFrame(const std::string& screens);
 // The process's memory now, in one line of figures:
 //   <VmRSS kB> <VmHWM kB> <textures alive> <their bytes> <RssAnon kB> <RssFile kB>
 //   <glibc's heap in use kB> <glibc's free blocks kB> <game heap in use kB>
+//   <glibc's mapped blocks kB> <glibc's heap top kB>
 // RssAnon is the private pages (heaps, textures, the driver's buffers),
 // RssFile the mapped libraries' code; glibc's free blocks are resident
-// pages malloc keeps after a free and malloc_trim hands back.
+// pages malloc keeps after a free and malloc_trim hands back, its mapped
+// blocks those in use that each have a mapping of their own, and the top
+// the free end of its main heap (the other free blocks are holes).
 std::string memoryFigures();
 void writeFrameLog();
 // "PlainFrames = 1" of section "Replay" draws without the frame's

@@ -322,6 +322,9 @@ struct LoggedFrame {
   // glibc's heap: blocks in use and free blocks it keeps (malloc_trim's
   // to hand back); the game heap's bytes handed out.
   int64_t glibcUsedKb = -1, glibcFreeKb = -1, gameHeapKb = -1;
+  // Of those, glibc's blocks in use with mappings of their own, and its
+  // free blocks at the main heap's top (the rest are holes).
+  int64_t glibcMappedKb = -1, glibcTopKb = -1;
 };
 
 std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
@@ -331,7 +334,7 @@ std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
     std::istringstream fields(line);
     LoggedFrame f;
     fields >> f.frame >> f.swapNs >> f.screens >> f.rssKb >> f.hwmKb >> f.textures >> f.textureBytes >> f.anonKb >>
-        f.fileKb >> f.glibcUsedKb >> f.glibcFreeKb >> f.gameHeapKb;
+        f.fileKb >> f.glibcUsedKb >> f.glibcFreeKb >> f.gameHeapKb >> f.glibcMappedKb >> f.glibcTopKb;
     frames.push_back(f);
   }
   return frames;
@@ -366,7 +369,8 @@ double percentile(std::vector<double> values, double share) {
 // the libraries, Mesa's LLVM foremost, shared with other processes), and
 // the private pages' heaps: glibc's blocks in use, the free blocks glibc
 // keeps resident (what malloc_trim would hand back: not held by anyone),
-// and the game heap's bytes in use.
+// the game heap's bytes in use, glibc's blocks in use that have mappings
+// of their own and the free top of its main heap (free minus top: holes).
 void BM_RealHostRun(benchmark::State& state) {
   const int threads = int(state.range(0));
   const bool shortcuts = state.range(1) != 0;
@@ -478,6 +482,8 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["menu_glibc_used_MB"] = double(atMenu.glibcUsedKb) / 1024;
   state.counters["menu_glibc_free_MB"] = double(atMenu.glibcFreeKb) / 1024;
   state.counters["menu_game_heap_MB"] = double(atMenu.gameHeapKb) / 1024;
+  state.counters["menu_glibc_mapped_MB"] = double(atMenu.glibcMappedKb) / 1024;
+  state.counters["menu_glibc_top_MB"] = double(atMenu.glibcTopKb) / 1024;
   state.counters["run_rss_MB"] = double(inRun.rssKb) / 1024;
   state.counters["run_hwm_MB"] = double(inRun.hwmKb) / 1024;
   state.counters["run_textures"] = double(inRun.textures);
@@ -488,6 +494,8 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["run_glibc_used_MB"] = double(inRun.glibcUsedKb) / 1024;
   state.counters["run_glibc_free_MB"] = double(inRun.glibcFreeKb) / 1024;
   state.counters["run_game_heap_MB"] = double(inRun.gameHeapKb) / 1024;
+  state.counters["run_glibc_mapped_MB"] = double(inRun.glibcMappedKb) / 1024;
+  state.counters["run_glibc_top_MB"] = double(inRun.glibcTopKb) / 1024;
   state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames"));
   fs::remove_all(folder);
 }

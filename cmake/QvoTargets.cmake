@@ -277,8 +277,10 @@ endfunction()
 # The kind of test process that links <libraries>: what sets a process
 # apart from others beyond the code it calls. The real host, or the module
 # on the real host; the module on the fake host, with Mesa's leak check off
-# (mesa_leak_check_off) or on; the Steam client stand-in's shared library;
-# or none of them (plain); and the sanitizer it is built with. Any other
+# (mesa_leak_check_off) or on; or none of them (plain); the shared
+# libraries of the Steam client stand-in and of FFmpeg, which a process
+# that links them has loaded from its start (the host loads FFmpeg only
+# when asked); and the sanitizer it is built with. Any other
 # library is code the tests call, and entries that differ only in those
 # share an executable.
 function(qvo_test_kind out sanitizer)
@@ -299,6 +301,9 @@ function(qvo_test_kind out sanitizer)
   endif()
   if(steam_client IN_LIST libs OR halvik_steam_core IN_LIST libs)
     string(APPEND kind _steam)
+  endif()
+  if(PkgConfig::QVO_FFMPEG IN_LIST libs)
+    string(APPEND kind _ffmpeg)
   endif()
   if(sanitizer)
     string(APPEND kind _${sanitizer})

@@ -236,7 +236,7 @@ TEST_F(HalvikSteamInHost, ReservedSlotsAnswerZero) {
 }
 
 TEST_F(HalvikSteamInHost, EveryBodyRunsOnTheOSThreadAndRegistersForTheCaller) {
-  const uint32_t os = qvoOSThreadId();
+  const uint32_t os = qvoOSThreadTestAccess::Id();
   ASSERT_NE(os, 0u);
   ASSERT_NE(os, currentThread());
   const struct {

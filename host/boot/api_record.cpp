@@ -79,12 +79,6 @@ void* const kHostFunctions[] = {
 
 using unbuilt::kHostFunctions;
 
-const char* const kSlotNames[] = {
-#define QVO_API_SLOT(index, name, flags) #name,
-#include "abi/qvo_api_slots.inc"
-#undef QVO_API_SLOT
-};
-
 constexpr uint32_t hashOf(const char* text) {
   uint32_t h = 5381;
   while (*text) h = h * 33u + static_cast<unsigned char>(*text++);
@@ -109,11 +103,6 @@ static_assert(std::size(kSlotFlags) == QVO_API_SLOT_COUNT);
 qvoApiRecord g_loaderRecord;
 
 }  // namespace
-
-const uint32_t* qvoApiSlotHashes() { return kSlotHashes; }
-const uint8_t* qvoApiSlotFlags() { return kSlotFlags; }
-
-const char* qvoApiSlotName(int slot) { return slot >= 0 && slot < QVO_API_SLOT_COUNT ? kSlotNames[slot] : nullptr; }
 
 int qvoApiTableBuild(qvoApiRecord* record) {
   auto** functions = static_cast<void**>(qvoLoaderAlloc(sizeof(void*) * QVO_API_SLOT_COUNT));

@@ -16,14 +16,34 @@
 
 namespace {
 
-int slotOf(const char* name) {
-  const uint32_t hash = qvoHashName(name);
-  for (int slot = 0; slot < QVO_API_SLOT_COUNT; ++slot)
-    if (qvoApiSlotHashes()[slot] == hash) return slot;
-  return -1;
-}
+class ApiRecord : public ::testing::Test {
+ protected:
+  void SetUp() override { qvoLoaderHeapInit(); }
+  void TearDown() override {
+    qvoApiRecordFreeTables(&record_);
+    qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
+    qvoLoaderHeapTerminate();
+  }
+  // The slot whose hash in the built record is the name's, -1 when none.
+  int slotOf(const char* name) const {
+    const uint32_t hash = qvoHashName(name);
+    for (int slot = 0; slot < QVO_API_SLOT_COUNT; ++slot)
+      if (record_.hashes[slot] == hash) return slot;
+    return -1;
+  }
+  qvoApiRecord record_{};
+};
 
-TEST(ApiSlots, NamesHashToTheirSlotsCaseSensitively) {
+// The slot tables as every record carries them.
+class ApiSlots : public ApiRecord {
+ protected:
+  void SetUp() override {
+    ApiRecord::SetUp();
+    ASSERT_EQ(qvoApiTableBuild(&record_), 0);
+  }
+};
+
+TEST_F(ApiSlots, NamesHashToTheirSlotsCaseSensitively) {
   struct Case {
     const char* name;
     int slot;
@@ -46,33 +66,22 @@ TEST(ApiSlots, NamesHashToTheirSlotsCaseSensitively) {
   for (const Case& c : cases) EXPECT_EQ(slotOf(c.name), c.slot) << c.name;
 }
 
-TEST(ApiSlots, EveryHashIsDistinct) {
-  std::set<uint32_t> hashes(qvoApiSlotHashes(), qvoApiSlotHashes() + QVO_API_SLOT_COUNT);
+TEST_F(ApiSlots, EveryHashIsDistinct) {
+  std::set<uint32_t> hashes(record_.hashes, record_.hashes + QVO_API_SLOT_COUNT);
   EXPECT_EQ(hashes.size(), size_t(QVO_API_SLOT_COUNT));
 }
 
-TEST(ApiSlots, LockFlagsOfTheExceptionalSlots) {
-  const uint8_t* flags = qvoApiSlotFlags();
+TEST_F(ApiSlots, LockFlagsOfTheExceptionalSlots) {
+  const uint8_t* flags = record_.flags;
   for (int slot = 0; slot < 34; ++slot)
-    EXPECT_EQ((flags[slot] & QVO_API_FLAG_NO_LOCK) == 0, slot == 28) << qvoApiSlotName(slot);
+    EXPECT_EQ((flags[slot] & QVO_API_FLAG_NO_LOCK) == 0, slot == 28) << qvoApiRecordTestAccess::SlotName(slot);
   for (int slot = 266; slot < QVO_API_SLOT_COUNT; ++slot) {
     const bool noLock = (flags[slot] & QVO_API_FLAG_NO_LOCK) != 0;
-    EXPECT_EQ(noLock, slot == 491 || slot == 493 || slot == 494) << qvoApiSlotName(slot);
+    EXPECT_EQ(noLock, slot == 491 || slot == 493 || slot == 494) << qvoApiRecordTestAccess::SlotName(slot);
   }
   EXPECT_EQ(flags[340], 0x08);  // qvoDeviceYield answers 64 bits
   EXPECT_EQ(flags[2], 0x64);    // eglChooseConfig
 }
-
-class ApiRecord : public ::testing::Test {
- protected:
-  void SetUp() override { qvoLoaderHeapInit(); }
-  void TearDown() override {
-    qvoApiRecordFreeTables(&record_);
-    qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
-    qvoLoaderHeapTerminate();
-  }
-  qvoApiRecord record_{};
-};
 
 TEST_F(ApiRecord, WithoutGlEveryGlSlotAnswersZeroAndHostSlotsKeepTheirFunctions) {
   ASSERT_EQ(qvoApiTableBuild(&record_), 0);

@@ -13,20 +13,10 @@ namespace {
 
 constexpr int kRowCount = QVO_SUBSYSTEM_ROW_COUNT;
 
-qvoSubsystemRow g_rows[kRowCount] = {};
-bool g_rowsReady = false;
-
-qvoSubsystemRow* rows() {
-  if (!g_rowsReady) {
-    std::copy(std::begin(qvoSubsystemRows), std::end(qvoSubsystemRows), g_rows);
-    g_rowsReady = true;
-  }
-  return g_rows;
-}
-
 const qvoSubsystemRow* rowOf(uint32_t bit) {
+  qvoSubsystemRow* rows = qvoSubsystemRowsInUse();
   for (int i = 0; i < kRowCount; ++i)
-    if (rows()[i].bit == bit) return &rows()[i];
+    if (rows[i].bit == bit) return &rows[i];
   return nullptr;
 }
 
@@ -38,9 +28,14 @@ bool disabledBySetting(const char* name) {
 
 }  // namespace
 
-const qvoSubsystemRow* qvoSubsystemTable(int* count) {
-  if (count) *count = kRowCount;
-  return rows();
+qvoSubsystemRow* qvoSubsystemRowsInUse() {
+  static qvoSubsystemRow rows[kRowCount];
+  static const bool copied = [] {
+    std::copy(std::begin(qvoSubsystemRows), std::end(qvoSubsystemRows), rows);
+    return true;
+  }();
+  (void)copied;
+  return rows;
 }
 
 int qvoSubsystemsInit(uint32_t mask) {
@@ -54,7 +49,7 @@ int qvoSubsystemsInit(uint32_t mask) {
   mask &= ~qvoSubsystemMask();
   if (mask == 0) return 0;
   for (int i = 0; i < kRowCount; ++i) {
-    const qvoSubsystemRow& row = rows()[i];
+    const qvoSubsystemRow& row = qvoSubsystemRowsInUse()[i];
     if (!(mask & row.bit) || disabledBySetting(row.name)) continue;
     if (row.start() == 0)
       qvoSubsystemMarkActive(row.bit, true);
@@ -78,14 +73,3 @@ int qvoSubsystemsTerminate(uint32_t mask) {
   }
   return result;
 }
-
-void qvoSubsystemOverride(uint32_t bit, qvoSubsystemStartFn start, qvoSubsystemStopFn stop) {
-  rows();
-  for (int i = 0; i < kRowCount; ++i) {
-    if (g_rows[i].bit != bit) continue;
-    g_rows[i].start = start ? start : qvoSubsystemRows[i].start;
-    g_rows[i].stop = stop ? stop : qvoSubsystemRows[i].stop;
-  }
-}
-
-void qvoSubsystemRestoreAll() { g_rowsReady = false; }

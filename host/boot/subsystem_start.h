@@ -24,5 +24,9 @@ constexpr int QVO_SUBSYSTEM_ROW_COUNT = 23;
 extern const qvoSubsystemRow qvoSubsystemRows[QVO_SUBSYSTEM_ROW_COUNT];
 extern const uint32_t qvoSubsystemStopOrder[QVO_SUBSYSTEM_ROW_COUNT];
 
+// The rows the boot starts and stops: a copy of qvoSubsystemRows made at
+// first use, in which a test may put functions of its own.
+qvoSubsystemRow* qvoSubsystemRowsInUse();
+
 int qvoSubsystemsInit(uint32_t mask);       // 0 or 1
 int qvoSubsystemsTerminate(uint32_t mask);  // the last stop function's result

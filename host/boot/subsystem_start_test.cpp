@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host/boot/test/subsystem_start_access.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
 #include "host/core/device/thread_state.h"
@@ -21,25 +22,30 @@ uint32_t g_failingBit = 0;
 // One start and one stop function per row, each logging the row's name.
 template <int Row>
 int recordStart() {
-  int count = 0;
-  const qvoSubsystemRow& row = qvoSubsystemTable(&count)[Row];
+  const qvoSubsystemRow& row = qvoSubsystemRowsInUse()[Row];
   g_calls.push_back(std::string("start ") + row.name);
   return row.bit == g_failingBit ? 1 : 0;
 }
 
 template <int Row>
 int recordStop() {
-  int count = 0;
-  g_calls.push_back(std::string("stop ") + qvoSubsystemTable(&count)[Row].name);
+  g_calls.push_back(std::string("stop ") + qvoSubsystemRowsInUse()[Row].name);
   return 0;
 }
 
 template <int... Rows>
 void recordAllRows(std::integer_sequence<int, Rows...>, uint32_t keepReal) {
-  int count = 0;
-  const qvoSubsystemRow* table = qvoSubsystemTable(&count);
-  ((table[Rows].bit & keepReal ? void() : qvoSubsystemOverride(table[Rows].bit, recordStart<Rows>, recordStop<Rows>)),
-   ...);
+  qvoSubsystemRow* rows = qvoSubsystemRowsInUse();
+  auto record = [&](int row, qvoSubsystemStartFn start, qvoSubsystemStopFn stop) {
+    if (rows[row].bit & keepReal) return;
+    rows[row].start = start;
+    rows[row].stop = stop;
+  };
+  (record(Rows, recordStart<Rows>, recordStop<Rows>), ...);
+}
+
+void restoreAllRows() {
+  std::copy(std::begin(qvoSubsystemRows), std::end(qvoSubsystemRows), qvoSubsystemRowsInUse());
 }
 
 class SubsystemTable : public ::testing::Test {
@@ -51,7 +57,7 @@ class SubsystemTable : public ::testing::Test {
   }
   void TearDown() override {
     qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
-    qvoSubsystemRestoreAll();
+    restoreAllRows();
     qvoLoaderHeapTerminate();
   }
   // Every row logs; Config may stay real so Disable settings can be read.

@@ -80,8 +80,8 @@ struct qvoErrorDialogContent {
   int32_t defaultButton;
 };
 // Runs the dialog: the index of the pressed button, or -1 when no dialog
-// can be shown. The default shows a message box on the OS thread; tests
-// replace it (null restores the default).
+// can be shown. The one in use (qvoErrorDialogState) shows a message box on
+// the OS thread unless a test put its own in.
 using qvoErrorDialogRunner = int32_t (*)(const qvoErrorDialogContent& content);
 
 // The text with every "Trevalon" (any case) replaced by the branded product

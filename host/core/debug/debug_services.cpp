@@ -11,6 +11,7 @@
 #include "host/core/config/config.h"
 #include "host/core/debug/debug.h"
 #include "host/core/debug/debug_platform.h"
+#include "host/core/debug/debug_state.h"
 #include "host/core/error/error.h"
 #include "host/core/error/error_report.h"
 #include "host/core/ext/ext_registry.h"
@@ -28,24 +29,15 @@ constexpr int32_t kMaxScale = 40;
 constexpr int32_t kGlyphWidth = 6;
 constexpr int32_t kLineHeight = 9;
 
-// State block 15.
-struct DebugState {
-  char errorText[2048];
-  uint8_t displayGuard;
-  uint16_t errorMode;
-  int32_t quitTime;
-  uint8_t quitArmed;
-  uint16_t fontScale, charWidth, lineHeight;
-};
-
-DebugState g_debug;
-
 // Before the Debug bit starts the font still has its start values.
-int32_t scale() { return g_debug.fontScale ? g_debug.fontScale : 1; }
+int32_t scale() {
+  const uint16_t fontScale = qvoDebugState().fontScale;
+  return fontScale ? fontScale : 1;
+}
 
 void debugParamError() { qvoErrorRecord(QVO_DEVICE_DEBUG, QVO_DEBUG_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr); }
 
-std::atomic_ref<uint8_t> displayGuard() { return std::atomic_ref<uint8_t>(g_debug.displayGuard); }
+std::atomic_ref<uint8_t> displayGuard() { return std::atomic_ref<uint8_t>(qvoDebugState().displayGuard); }
 
 // Writes a whole text to the debugger output with a line end.
 void writeDebuggerLine(const char* text) {
@@ -58,15 +50,6 @@ void writeDebuggerLine(const char* text) {
 
 enum : int32_t { kButtonBreak = 1060, kButtonContinue = 1061, kButtonIgnoreAll = 1062 };
 
-struct DialogState {
-  char message[2048];
-  int32_t type;
-  std::atomic<int32_t> lastButton{kButtonBreak};  // for the life of the process
-  std::atomic<qvoErrorDialogRunner> runner{nullptr};
-};
-
-DialogState g_dialog;
-
 // The content of a dialog of `type` for the kept message.
 void buildDialog(int32_t type, const char* title, qvoErrorDialogContent* content) {
   const bool debugger = qvoDebugIsDebuggerPresent() != 0;
@@ -76,14 +59,14 @@ void buildDialog(int32_t type, const char* title, qvoErrorDialogContent* content
   content->title = title;
   content->heading = "An Error Has Occurred";
   content->subheading = "See below for details";
-  content->message = g_dialog.message;
+  content->message = qvoErrorDialogState().message;
   content->buttonCount = 0;
   if (type >= 1) content->buttons[content->buttonCount++] = breakButton;
   content->buttons[content->buttonCount++] = continueButton;
   if (type >= 2) content->buttons[content->buttonCount++] = ignoreButton;
   // The button pressed last gets the focus; when this dialog has no such
   // button, Continue does.
-  const int32_t last = g_dialog.lastButton.load();
+  const int32_t last = qvoErrorDialogState().lastButton.load();
   content->defaultButton = type >= 1 ? 1 : 0;  // Continue
   for (int32_t i = 0; i < content->buttonCount; ++i)
     if (content->buttons[i].id == last) content->defaultButton = i;
@@ -94,15 +77,17 @@ void buildDialog(int32_t type, const char* title, qvoErrorDialogContent* content
 // ---- subsystem and settings ---------------------------------------------------------------------
 
 int qvoDebugInit() {
-  qvoStateBlockInit(QVO_STATE_BLOCK_DEBUG, &g_debug, sizeof g_debug);
-  g_debug.fontScale = 1;
-  g_debug.charWidth = kGlyphWidth;
-  g_debug.lineHeight = kLineHeight;
+  qvoDebugBlock& debug = qvoDebugState();
+  qvoStateBlockInit(QVO_STATE_BLOCK_DEBUG, &debug, sizeof debug);
+  debug.fontScale = 1;
+  debug.charWidth = kGlyphWidth;
+  debug.lineHeight = kLineHeight;
   return 0;
 }
 
 int qvoDebugTerminate() {
-  qvoStateBlockRelease(QVO_STATE_BLOCK_DEBUG, &g_debug, sizeof g_debug);
+  qvoDebugBlock& debug = qvoDebugState();
+  qvoStateBlockRelease(QVO_STATE_BLOCK_DEBUG, &debug, sizeof debug);
   return 0;
 }
 
@@ -112,26 +97,35 @@ int qvoDebugLoadSettings() {
     qvoErrorSuspendScope internal;
     dontStop = qvoSettingGetBoolDefault("SysErrorDontStop", false);
   }
-  g_debug.errorMode = dontStop ? QVO_DEBUG_ERROR_MODE_CONTINUE : QVO_DEBUG_ERROR_MODE_DIALOG;
+  qvoDebugBlock& debug = qvoDebugState();
+  debug.errorMode = dontStop ? QVO_DEBUG_ERROR_MODE_CONTINUE : QVO_DEBUG_ERROR_MODE_DIALOG;
   const int32_t quitAfter = qvoDeviceQuitAfterTimeSetting();
   if (quitAfter >= 0) {
-    g_debug.quitTime = quitAfter;
+    debug.quitTime = quitAfter;
     // An unattended timed run must never wait for someone to press a button.
-    if (g_debug.errorMode == QVO_DEBUG_ERROR_MODE_DIALOG) g_debug.errorMode = QVO_DEBUG_ERROR_MODE_EXIT;
+    if (debug.errorMode == QVO_DEBUG_ERROR_MODE_DIALOG) debug.errorMode = QVO_DEBUG_ERROR_MODE_EXIT;
   }
   return 0;
 }
 
-uint16_t qvoDebugGetErrorMode() { return g_debug.errorMode; }
-int32_t qvoDebugGetQuitTime() { return g_debug.quitTime; }
+qvoDebugBlock& qvoDebugState() {
+  static qvoDebugBlock state;
+  return state;
+}
+
+qvoErrorDialogBlock& qvoErrorDialogState() {
+  static qvoErrorDialogBlock state;
+  return state;
+}
 
 // ---- properties -------------------------------------------------------------------------------
 
 void qvoDebugSetFontScale(int32_t value) {
   const int32_t clamped = value < 1 ? 1 : value > kMaxScale ? kMaxScale : value;
-  g_debug.fontScale = uint16_t(clamped);
-  g_debug.charWidth = uint16_t(kGlyphWidth * clamped);
-  g_debug.lineHeight = uint16_t(kLineHeight * clamped);
+  qvoDebugBlock& debug = qvoDebugState();
+  debug.fontScale = uint16_t(clamped);
+  debug.charWidth = uint16_t(kGlyphWidth * clamped);
+  debug.lineHeight = uint16_t(kLineHeight * clamped);
 }
 
 int32_t qvoDebugGetInt(int32_t property) {
@@ -186,7 +180,7 @@ int32_t qvoDebugErrorShow(int32_t type, const char* text) {
     if (qvoCallbacksInvoke(&event, &result) == 0 && result == 0) return QVO_ERROR_SHOW_CONTINUE;
   }
   const char* shown = text ? text : "<null text pointer>";
-  switch (g_debug.errorMode) {
+  switch (qvoDebugState().errorMode) {
     case QVO_DEBUG_ERROR_MODE_CONTINUE:
       writeDebuggerLine(shown);
       return QVO_ERROR_SHOW_CONTINUE;
@@ -200,31 +194,27 @@ int32_t qvoDebugErrorShow(int32_t type, const char* text) {
 
 // ---- the error dialog -------------------------------------------------------------------------
 
-void qvoErrorDialogSetRunner(qvoErrorDialogRunner runner) { g_dialog.runner.store(runner); }
-
-int32_t qvoErrorDialogLastButton() { return g_dialog.lastButton.load(); }
-
 int32_t qvoErrorDialogShow(int32_t type, const char* text) {
   {
     qvoErrorSuspendScope internal;
     if (qvoWindowGetFullscreenWindow()) qvoWindowSetFullscreen(nullptr, 1);
   }
-  g_dialog.type = type;
-  qvoStrLCopy(g_dialog.message, text ? text : "<null text pointer>", sizeof g_dialog.message);
+  qvoErrorDialogBlock& dialog = qvoErrorDialogState();
+  dialog.type = type;
+  qvoStrLCopy(dialog.message, text ? text : "<null text pointer>", sizeof dialog.message);
 
   char title[256];
   qvoBrandingFilterText(qvoDeviceSdkVersionText(), title, sizeof title);
   qvoErrorDialogContent content{};
   buildDialog(type, title, &content);
 
-  const qvoErrorDialogRunner runner = g_dialog.runner.load();
-  const int32_t pressed = runner ? runner(content) : qvoErrorDialogRun_platform(content);
+  const int32_t pressed = dialog.runner.load()(content);
   if (pressed < 0 || pressed >= content.buttonCount) {
     // No display: nobody could answer, so the program goes on.
-    writeDebuggerLine(g_dialog.message);
+    writeDebuggerLine(dialog.message);
     return QVO_ERROR_SHOW_CONTINUE;
   }
-  g_dialog.lastButton.store(content.buttons[pressed].id);
+  dialog.lastButton.store(content.buttons[pressed].id);
   return content.buttons[pressed].result;
 }
 

@@ -34,7 +34,7 @@ using testing::internal::GetCapturedStderr;
 class DebugTest : public SurfaceTest {
  protected:
   void TearDown() override {
-    qvoErrorDialogSetRunner(nullptr);
+    qvoDebugTestAccess::SetDialogRunner(nullptr);
     SurfaceTest::TearDown();
   }
 };
@@ -320,7 +320,7 @@ class ErrorDisplayTest : public DebugTest {
   void SetUp() override {
     DebugTest::SetUp();
     g_dialog = DialogSeen{};
-    qvoErrorDialogSetRunner(fakeDialog);
+    qvoDebugTestAccess::SetDialogRunner(fakeDialog);
   }
   void load(const char* section, const char* name, const char* value) {
     qvoConfigSetString(section, name, value);
@@ -353,7 +353,7 @@ TEST_F(ErrorDisplayTest, TheButtonsFollowTheType) {
 TEST_F(ErrorDisplayTest, TheButtonPressedLastIsTheNextDefault) {
   g_dialog.press = 1;  // Continue
   qvoDebugErrorShow(2, "first");
-  EXPECT_EQ(qvoErrorDialogLastButton(), 1061);
+  EXPECT_EQ(qvoDebugTestAccess::LastDialogButton(), 1061);
   qvoDebugErrorShow(2, "second");
   EXPECT_EQ(g_dialog.defaultButton, 1);
   g_dialog.press = 2;  // Ignore All
@@ -376,7 +376,7 @@ TEST_F(ErrorDisplayTest, ANullTextAndALongTextAreShownSafely) {
 
 TEST_F(ErrorDisplayTest, ErrorDontStopContinuesWithoutADialogEveryTime) {
   load("qvo", "SysErrorDontStop", "1");
-  EXPECT_EQ(qvoDebugGetErrorMode(), QVO_DEBUG_ERROR_MODE_CONTINUE);
+  EXPECT_EQ(qvoDebugTestAccess::ErrorMode(), QVO_DEBUG_ERROR_MODE_CONTINUE);
   CaptureStderr();
   EXPECT_EQ(qvoDebugErrorShow(2, "first"), 0);
   EXPECT_EQ(qvoDebugErrorShow(2, "second"), 0);
@@ -407,8 +407,8 @@ TEST_F(ErrorDisplayTest, TheQuitAfterTimeSelectsTheExitMode) {
     qvoConfigSetString("qvo", "SysQuitAfterTime", c.quitAfter);
     qvoConfigSetString("qvo", "AutoStop", c.autoStop);
     qvoDebugLoadSettings();
-    EXPECT_EQ(qvoDebugGetErrorMode(), c.mode) << c.quitAfter << " " << c.autoStop;
-    EXPECT_EQ(qvoDebugGetQuitTime(), c.quitTime) << c.quitAfter << " " << c.autoStop;
+    EXPECT_EQ(qvoDebugTestAccess::ErrorMode(), c.mode) << c.quitAfter << " " << c.autoStop;
+    EXPECT_EQ(qvoDebugTestAccess::QuitTime(), c.quitTime) << c.quitAfter << " " << c.autoStop;
   }
 }
 
@@ -457,7 +457,7 @@ int32_t nestedDialog(const qvoErrorDialogContent& content) {
 }
 
 TEST_F(ErrorDisplayTest, ANestedErrorContinuesAtOnce) {
-  qvoErrorDialogSetRunner(nestedDialog);
+  qvoDebugTestAccess::SetDialogRunner(nestedDialog);
   g_dialog.press = 0;
   EXPECT_EQ(qvoDebugErrorShow(1, "outer"), QVO_ERROR_SHOW_BREAK);
   EXPECT_EQ(g_dialog.calls, 1);
@@ -468,7 +468,7 @@ TEST_F(ErrorDisplayTest, ANestedErrorContinuesAtOnce) {
 }
 
 TEST_F(ErrorDisplayTest, WithoutADisplayTheDialogWritesItsTextAndContinues) {
-  qvoErrorDialogSetRunner(nullptr);  // the real one, on the dummy driver
+  qvoDebugTestAccess::SetDialogRunner(nullptr);  // the real one, on the dummy driver
   CaptureStderr();
   EXPECT_EQ(qvoDebugErrorShow(2, "no screen here"), QVO_ERROR_SHOW_CONTINUE);
   qvoErrorReport("reported %d", 7);

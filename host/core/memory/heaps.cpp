@@ -158,8 +158,6 @@ int qvoHeapMake(int32_t id, bool report) {
   return 0;
 }
 
-int64_t qvoMemoryTotalHeapBytes() { return g_memory.totalHeapBytes; }
-
 // ---- heap API --------------------------------------------------------------------------------
 
 namespace {

@@ -93,7 +93,7 @@ TEST_F(MemoryTest, WithoutSettingsHeapZeroAndSevenAreMade) {
     EXPECT_EQ(code, QVO_MEMORY_ERR_INVALID_STATE);
     EXPECT_TRUE(contains(text, "heap " + std::to_string(id) + " not initialised")) << text;
   }
-  EXPECT_EQ(qvoMemoryTotalHeapBytes(), 3145728 + 51200);
+  EXPECT_EQ(qvoMemoryTestAccess::TotalHeapBytes(), 3145728 + 51200);
 }
 
 TEST_F(MemoryTest, MallocOnAHeapNotMadeFails) {
@@ -523,7 +523,7 @@ TEST_F(MemoryTest, StopReleasesEveryHeapAndStartMakesThemAgain) {
   EXPECT_TRUE(contains(reports_, "failed because heap 0 is not created")) << reports_;
   ASSERT_EQ(start(), 0);
   EXPECT_EQ(qvoMemoryGetInt(3), 0);
-  EXPECT_EQ(qvoMemoryTotalHeapBytes(), 3145728 + 51200);
+  EXPECT_EQ(qvoMemoryTestAccess::TotalHeapBytes(), 3145728 + 51200);
 }
 
 // A heap the OS cannot give fails the start quietly, with the flag raised

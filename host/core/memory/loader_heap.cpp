@@ -20,8 +20,6 @@ constexpr qvoDlGrowth kOsChunks = {obtainOsChunk, qvoFreeOS};
 
 }  // namespace
 
-qvoDlState* qvoLoaderHeapState() { return qvoMemoryState().loaderHeap; }
-
 int qvoLoaderHeapInit() {
   const size_t total = sizeof(qvoDlState) + qvoDl::kAlignment + kLoaderRegionSize;
   {

@@ -22,12 +22,12 @@ class LoaderHeapTest : public ::testing::Test {
 
 TEST_F(LoaderHeapTest, OpensAndReleasesStateBlockTwo) {
   EXPECT_TRUE(qvoStateBlockMask() & (1u << QVO_STATE_BLOCK_LOADER_HEAP));
-  qvoDlState* heap = qvoLoaderHeapState();
+  qvoDlState* heap = qvoMemoryTestAccess::LoaderHeap();
   EXPECT_EQ(qvoLoaderHeapInit(), 0);  // a second start does nothing
-  EXPECT_EQ(qvoLoaderHeapState(), heap);
+  EXPECT_EQ(qvoMemoryTestAccess::LoaderHeap(), heap);
   qvoLoaderHeapTerminate();
   EXPECT_FALSE(qvoStateBlockMask() & (1u << QVO_STATE_BLOCK_LOADER_HEAP));
-  EXPECT_EQ(qvoLoaderHeapState(), nullptr);
+  EXPECT_EQ(qvoMemoryTestAccess::LoaderHeap(), nullptr);
   ASSERT_EQ(qvoLoaderHeapInit(), 0);
 }
 
@@ -38,7 +38,7 @@ TEST_F(LoaderHeapTest, GrowsPastItsRegionByChunksOfAtLeast32K) {
     ASSERT_NE(record, nullptr) << i;
     records.push_back(record);
   }
-  qvoDlState* heap = qvoLoaderHeapState();
+  qvoDlState* heap = qvoMemoryTestAccess::LoaderHeap();
   ASSERT_EQ(qvoDlExtensionCount(heap), 1);
   const qvoDlExtension* chunk = heap->extensions;
   EXPECT_GE(static_cast<size_t>(chunk->end - reinterpret_cast<const char*>(chunk)), size_t{32 * 1024});

@@ -28,31 +28,14 @@ constexpr const char* kWindowClass = "qvoSurfaceWndClass";
 constexpr const char* kWindowTitle = "qvoSurfaceWnd";
 constexpr uint32_t kWindowStyle = 0x46000000u;  // child, clip siblings, clip children
 
-struct Image {
-  int32_t width, height, pitch, type;
-  uint8_t* pixels;
-};
+qvoSurfaceBlock& surface() { return qvoSurfaceState(); }
 
-// State block 9. Plain data: the block is zeroed by its init and release.
-struct SurfaceState {
-  qvoWindow window;
-  int32_t screenType;  // -1: the screen format is not in the table
-  uint8_t resized;     // set on the OS thread, taken by the show
-  uint8_t screenUp;
-  Image application;
-  Image device;  // the same buffer as the application image
-  int32_t blitDirection, deviceRotation, effectiveRotation;
-  uint8_t pointerTaken;
-  int32_t dirtyLeft, dirtyTop, dirtyRight, dirtyBottom;  // left -1: empty
-};
 
-SurfaceState g_surface;
-
-std::atomic_ref<uint8_t> resizedFlag() { return std::atomic_ref<uint8_t>(g_surface.resized); }
+std::atomic_ref<uint8_t> resizedFlag() { return std::atomic_ref<uint8_t>(surface().resized); }
 
 void clearDirty() {
-  g_surface.dirtyLeft = -1;
-  g_surface.dirtyTop = g_surface.dirtyRight = g_surface.dirtyBottom = 0;
+  surface().dirtyLeft = -1;
+  surface().dirtyTop = surface().dirtyRight = surface().dirtyBottom = 0;
 }
 
 // The sizes properties 12 and 13 round up to.
@@ -84,20 +67,20 @@ intptr_t surfaceWindowProc(qvoWindow window, uint32_t message, uintptr_t wParam,
 // Algorithm of the buffer: the surface window's client size in RGB 5:6:5.
 int32_t buildBuffer() {
   int32_t width = 0, height = 0;
-  if (qvoWindowGetClientSize_platform(g_surface.window, &width, &height) != 0) return 1;
+  if (qvoWindowGetClientSize_platform(surface().window, &width, &height) != 0) return 1;
   width = std::max(width, 0);
   height = std::max(height, 0);
-  qvoLoaderFree(g_surface.device.pixels);
-  g_surface.device = Image{};
-  g_surface.application = Image{};
+  qvoLoaderFree(surface().device.pixels);
+  surface().device = qvoSurfaceImage{};
+  surface().application = qvoSurfaceImage{};
   const size_t bytes = size_t(width) * 2 * size_t(height);
   auto* pixels = static_cast<uint8_t*>(bytes ? qvoLoaderAlloc(bytes) : nullptr);
   if (bytes && !pixels) return 1;
   if (pixels) std::memset(pixels, 0, bytes);
-  g_surface.device = Image{width, height, width * 2, int32_t(QVO_PIXEL_RGB565), pixels};
-  g_surface.application = g_surface.device;
-  g_surface.deviceRotation = 0;
-  g_surface.effectiveRotation = 0;
+  surface().device = qvoSurfaceImage{width, height, width * 2, int32_t(QVO_PIXEL_RGB565), pixels};
+  surface().application = surface().device;
+  surface().deviceRotation = 0;
+  surface().effectiveRotation = 0;
 
   qvoSurfaceSizeRecord record{};
   record.deviceWidth = width;
@@ -112,7 +95,7 @@ int32_t buildBuffer() {
 
 void stopScreen() {
   qvoSurfaceScreenClose_platform();
-  g_surface.screenUp = 0;
+  surface().screenUp = 0;
 }
 
 // Binds the screen, looks its format up and makes the off-screen image of
@@ -120,15 +103,15 @@ void stopScreen() {
 int32_t startScreen() {
   stopScreen();
   qvoSurfaceScreenFormat format{};
-  if (qvoSurfaceScreenOpen_platform(g_surface.window, &format) != 0) return 1;
-  g_surface.screenType = qvoSurfaceScreenPixelType(format);
-  if (g_surface.screenType < 0) return 1;
+  if (qvoSurfaceScreenOpen_platform(surface().window, &format) != 0) return 1;
+  surface().screenType = qvoSurfaceScreenPixelType(format);
+  if (surface().screenType < 0) return 1;
   int32_t width = 0, height = 0;
-  if (qvoWindowGetClientSize_platform(g_surface.window, &width, &height) != 0) return 1;
+  if (qvoWindowGetClientSize_platform(surface().window, &width, &height) != 0) return 1;
   if (qvoSurfaceOffscreenCreate_platform(std::max(width, 1), std::max(height, 1),
-                                         qvoPixelTypeBytes(qvoPixelType(g_surface.screenType))) != 0)
+                                         qvoPixelTypeBytes(qvoPixelType(surface().screenType))) != 0)
     return 1;
-  g_surface.screenUp = 1;
+  surface().screenUp = 1;
   return 0;
 }
 
@@ -144,13 +127,13 @@ int32_t blitOnOSThread() {
 
 void destroyOnOSThread() {
   stopScreen();
-  if (g_surface.window) {
+  if (surface().window) {
     qvoWindowState& windows = qvoWindowStateGet();
-    qvoWindow filling = g_surface.window;
+    qvoWindow filling = surface().window;
     windows.child.compare_exchange_strong(filling, nullptr);
-    qvoWindowDestroy_platform(g_surface.window);
+    qvoWindowDestroy_platform(surface().window);
   }
-  g_surface.window = nullptr;
+  surface().window = nullptr;
 }
 
 // ---- on the showing thread -----------------------------------------------------------------------
@@ -158,20 +141,20 @@ void destroyOnOSThread() {
 // Converts the dirty rectangle (all of the image when none is marked) into
 // the off-screen image. 0 / 1.
 int32_t convertToOffscreen() {
-  if (!g_surface.screenUp || !g_surface.device.pixels) return 1;
+  if (!surface().screenUp || !surface().device.pixels) return 1;
   qvoPixelImage offscreen{};
   if (qvoSurfaceOffscreenLock_platform(&offscreen) != 0) return 1;
-  offscreen.type = qvoPixelType(g_surface.screenType);
+  offscreen.type = qvoPixelType(surface().screenType);
   qvoPixelImage device{};
   qvoSurfaceGetDeviceImage(&device);
   int32_t result;
-  if (g_surface.dirtyLeft < 0) {
+  if (surface().dirtyLeft < 0) {
     result = qvoPixelConvert(&device, &offscreen, QVO_PIXEL_ROTATE_0);
   } else {
-    int32_t x = g_surface.dirtyLeft, y = g_surface.dirtyTop;
-    int32_t width = g_surface.dirtyRight - g_surface.dirtyLeft, height = g_surface.dirtyBottom - g_surface.dirtyTop;
-    qvoPixelRotateRect(g_surface.effectiveRotation, uint32_t(g_surface.application.width),
-                       uint32_t(g_surface.application.height), &x, &y, &width, &height);
+    int32_t x = surface().dirtyLeft, y = surface().dirtyTop;
+    int32_t width = surface().dirtyRight - surface().dirtyLeft, height = surface().dirtyBottom - surface().dirtyTop;
+    qvoPixelRotateRect(surface().effectiveRotation, uint32_t(surface().application.width),
+                       uint32_t(surface().application.height), &x, &y, &width, &height);
     result = qvoPixelConvertRect(&device, &offscreen, QVO_PIXEL_ROTATE_0, x, y, width, height);
   }
   qvoSurfaceOffscreenUnlock_platform();
@@ -180,8 +163,8 @@ int32_t convertToOffscreen() {
 
 void invokeBeforeBlit() {
   qvoSurfaceBlitRecord record{};
-  const Image& a = g_surface.application;
-  const Image& d = g_surface.device;
+  const qvoSurfaceImage& a = surface().application;
+  const qvoSurfaceImage& d = surface().device;
   record.application = {a.width, a.height, a.pitch, a.type, a.pixels};
   record.device = {d.width, d.height, d.pitch, d.type, d.pixels};
   record.deviceWidth = d.width;
@@ -219,7 +202,10 @@ int32_t qvoSurfaceScreenPixelType(const qvoSurfaceScreenFormat& format) {
   return type;
 }
 
-int32_t qvoSurfaceScreenType() { return g_surface.screenType; }
+qvoSurfaceBlock& qvoSurfaceState() {
+  static qvoSurfaceBlock state;
+  return state;
+}
 
 // ---- start and stop ----------------------------------------------------------------------------
 
@@ -228,20 +214,20 @@ namespace {
 // A surface window that the window system no longer has (it stopped
 // since) leaves nothing to release: its state is forgotten.
 void forgetStaleSurface() {
-  const qvoWindow window = g_surface.window;
+  const qvoWindow window = surface().window;
   if (!window) return;
   const bool live = qvoOSThreadInvoke([=] { return qvoWindowIsLive_platform(window) ? 1 : 0; }, 0) != 0;
-  if (!live) std::memset(&g_surface, 0, sizeof g_surface);
+  if (!live) std::memset(&surface(), 0, sizeof surface());
 }
 
 }  // namespace
 
 int32_t qvoSurfaceStart() {
-  qvoStateBlockInit(QVO_STATE_BLOCK_SURFACE, &g_surface, sizeof g_surface);
+  qvoStateBlockInit(QVO_STATE_BLOCK_SURFACE, &surface(), sizeof(qvoSurfaceBlock));
   forgetStaleSurface();
   if (!qvoWindowGetMain()) return 1;
-  if (g_surface.window) return 1;  // started already
-  g_surface.screenType = -1;
+  if (surface().window) return 1;  // started already
+  surface().screenType = -1;
   clearDirty();
   const qvoWindow main = qvoWindowGetMain();
   int32_t width = 0, height = 0;
@@ -250,7 +236,7 @@ int32_t qvoSurfaceStart() {
   const qvoWindow window =
       qvoWindowCreate(kWindowClass, kWindowTitle, kWindowStyle, 0, 0, width, height, main, nullptr, nullptr, nullptr);
   if (!window) return 1;
-  g_surface.window = window;
+  surface().window = window;
   qvoWindow previous = nullptr;
   qvoWindowSetChild(window, &previous);
   if (previous) return 1;
@@ -263,14 +249,14 @@ int32_t qvoSurfaceStart() {
     return 1;
   }
   clearDirty();
-  qvoDebugSetFontScale(std::max(g_surface.application.width / 320, 1));
+  qvoDebugSetFontScale(std::max(surface().application.width / 320, 1));
   return 0;
 }
 
 int qvoSurfaceTerminate() {
   qvoOSThreadInvoke([] { destroyOnOSThread(); });
-  qvoLoaderFree(g_surface.device.pixels);
-  qvoStateBlockRelease(QVO_STATE_BLOCK_SURFACE, &g_surface, sizeof g_surface);
+  qvoLoaderFree(surface().device.pixels);
+  qvoStateBlockRelease(QVO_STATE_BLOCK_SURFACE, &surface(), sizeof(qvoSurfaceBlock));
   return 0;
 }
 
@@ -282,32 +268,32 @@ int qvoSurfaceClear() {
 // ---- API ----------------------------------------------------------------------------------------
 
 void* qvoSurfacePtr() {
-  g_surface.pointerTaken = 1;
-  return g_surface.application.pixels;
+  surface().pointerTaken = 1;
+  return surface().application.pixels;
 }
 
 void qvoSurfaceInvalidate(int32_t x, int32_t y, int32_t width, int32_t height) {
   int64_t left = x, top = y, right = int64_t(x) + width, bottom = int64_t(y) + height;
-  if (g_surface.dirtyLeft >= 0) {
-    left = std::min<int64_t>(left, g_surface.dirtyLeft);
-    top = std::min<int64_t>(top, g_surface.dirtyTop);
-    right = std::max<int64_t>(right, g_surface.dirtyRight);
-    bottom = std::max<int64_t>(bottom, g_surface.dirtyBottom);
+  if (surface().dirtyLeft >= 0) {
+    left = std::min<int64_t>(left, surface().dirtyLeft);
+    top = std::min<int64_t>(top, surface().dirtyTop);
+    right = std::max<int64_t>(right, surface().dirtyRight);
+    bottom = std::max<int64_t>(bottom, surface().dirtyBottom);
   }
-  const int64_t w = std::max(g_surface.application.width, 0), h = std::max(g_surface.application.height, 0);
+  const int64_t w = std::max(surface().application.width, 0), h = std::max(surface().application.height, 0);
   left = std::clamp<int64_t>(left, 0, w);
   right = std::clamp<int64_t>(right, 0, w);
   top = std::clamp<int64_t>(top, 0, h);
   bottom = std::clamp<int64_t>(bottom, 0, h);
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  g_surface.dirtyLeft = int32_t(left);
-  g_surface.dirtyTop = int32_t(top);
-  g_surface.dirtyRight = int32_t(right);
-  g_surface.dirtyBottom = int32_t(bottom);
+  surface().dirtyLeft = int32_t(left);
+  surface().dirtyTop = int32_t(top);
+  surface().dirtyRight = int32_t(right);
+  surface().dirtyBottom = int32_t(bottom);
 }
 
-void qvoSurfaceInvalidateAll() { qvoSurfaceInvalidate(0, 0, g_surface.application.width, g_surface.application.height); }
+void qvoSurfaceInvalidateAll() { qvoSurfaceInvalidate(0, 0, surface().application.width, surface().application.height); }
 
 int32_t qvoSurfaceShow() {
   int32_t result;
@@ -322,17 +308,17 @@ int32_t qvoSurfaceShow() {
   } else {
     invokeBeforeBlit();
     convertToOffscreen();
-    result = g_surface.screenUp ? qvoOSThreadInvoke([] { return blitOnOSThread(); }, 1) : 1;
+    result = surface().screenUp ? qvoOSThreadInvoke([] { return blitOnOSThread(); }, 1) : 1;
   }
   qvoDeviceYield(0);
   clearDirty();
-  g_surface.pointerTaken = 0;
+  surface().pointerTaken = 0;
   return result;
 }
 
 int32_t qvoSurfaceGetInt(int32_t property) {
-  const Image& a = g_surface.application;
-  const Image& d = g_surface.device;
+  const qvoSurfaceImage& a = surface().application;
+  const qvoSurfaceImage& d = surface().device;
   switch (property) {
     case QVO_SURFACE_PROP_WIDTH: return a.width;
     case QVO_SURFACE_PROP_HEIGHT: return a.height;
@@ -342,12 +328,12 @@ int32_t qvoSurfaceGetInt(int32_t property) {
     case QVO_SURFACE_PROP_DEVICE_HEIGHT: return d.height;
     case QVO_SURFACE_PROP_DEVICE_PIXEL_TYPE: return d.type;
     case QVO_SURFACE_PROP_DEVICE_PITCH: return d.pitch;
-    case QVO_SURFACE_PROP_BLIT_DIRECTION: return g_surface.blitDirection;
+    case QVO_SURFACE_PROP_BLIT_DIRECTION: return surface().blitDirection;
     case QVO_SURFACE_PROP_ZERO_9:
     case QVO_SURFACE_PROP_ZERO_14:
     case QVO_SURFACE_PROP_ZERO_15: return 0;
     case QVO_SURFACE_PROP_ONE_10: return 1;
-    case QVO_SURFACE_PROP_DEVICE_ROTATION: return g_surface.deviceRotation;
+    case QVO_SURFACE_PROP_DEVICE_ROTATION: return surface().deviceRotation;
     case QVO_SURFACE_PROP_DEVICE_WIDTH_ROUNDED: return roundToSizeList(d.width);
     case QVO_SURFACE_PROP_DEVICE_HEIGHT_ROUNDED: return roundToSizeList(d.height);
     default:
@@ -370,49 +356,41 @@ int32_t qvoSurfaceSetDisplayID(int32_t id) {
 int32_t qvoSurfaceSetup(int32_t, int32_t unused1, int32_t, int32_t blitDirection) {
   if (unused1 != 0 || (blitDirection != QVO_SURFACE_BLIT_NORMAL && blitDirection != QVO_SURFACE_BLIT_BY_DEVICE))
     return 1;
-  g_surface.blitDirection = blitDirection;
-  g_surface.effectiveRotation =
-      blitDirection == QVO_SURFACE_BLIT_BY_DEVICE ? 0 : (blitDirection + g_surface.deviceRotation) % 4;
+  surface().blitDirection = blitDirection;
+  surface().effectiveRotation =
+      blitDirection == QVO_SURFACE_BLIT_BY_DEVICE ? 0 : (blitDirection + surface().deviceRotation) % 4;
   return 0;
 }
 
 int32_t qvoSurfaceConvertRGB(int32_t r, int32_t g, int32_t b) {
-  return int32_t(qvoPixelPack(qvoPixelType(g_surface.application.type), uint8_t(r), uint8_t(g), uint8_t(b)));
+  return int32_t(qvoPixelPack(qvoPixelType(surface().application.type), uint8_t(r), uint8_t(g), uint8_t(b)));
 }
 
 // ---- host-internal ---------------------------------------------------------------------------------
 
 int32_t qvoSurfaceRebuild() {
-  return qvoOSThreadInvoke([] { return g_surface.window ? buildBuffer() : 1; }, 1);
+  return qvoOSThreadInvoke([] { return surface().window ? buildBuffer() : 1; }, 1);
 }
 
-qvoWindow qvoSurfaceGetWindow() { return g_surface.window; }
+qvoWindow qvoSurfaceGetWindow() { return surface().window; }
 
 int32_t qvoSurfaceGetDeviceImage(qvoPixelImage* image) {
   if (!image) return 1;
-  const Image& d = g_surface.device;
+  const qvoSurfaceImage& d = surface().device;
   *image = qvoPixelImage{uint32_t(d.width), uint32_t(d.height), d.pitch, qvoPixelType(d.type), d.pixels};
   return d.pixels ? 0 : 1;
 }
 
 void qvoSurfaceFill(uint8_t value) {
-  g_surface.pointerTaken = 1;
-  const Image& a = g_surface.application;
+  surface().pointerTaken = 1;
+  const qvoSurfaceImage& a = surface().application;
   const int32_t bytesPerPixel = (a.type >> 4) & 7;
   if (!a.pixels || bytesPerPixel < 1 || bytesPerPixel > 4) return;
   for (int32_t row = 0; row < a.height; ++row)
     std::memset(a.pixels + size_t(row) * size_t(a.pitch), value, size_t(a.width) * size_t(bytesPerPixel));
 }
 
-int32_t qvoSurfaceBlitDirection() { return g_surface.blitDirection; }
-int32_t qvoSurfaceDeviceRotation() { return g_surface.deviceRotation; }
-int32_t qvoSurfaceEffectiveRotation() { return g_surface.effectiveRotation; }
+int32_t qvoSurfaceBlitDirection() { return surface().blitDirection; }
+int32_t qvoSurfaceDeviceRotation() { return surface().deviceRotation; }
+int32_t qvoSurfaceEffectiveRotation() { return surface().effectiveRotation; }
 
-bool qvoSurfacePointerTaken() { return g_surface.pointerTaken != 0; }
-
-void qvoSurfaceGetDirtyRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
-  *left = g_surface.dirtyLeft;
-  *top = g_surface.dirtyTop;
-  *right = g_surface.dirtyRight;
-  *bottom = g_surface.dirtyBottom;
-}

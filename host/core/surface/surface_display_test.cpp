@@ -10,7 +10,6 @@
 #include "host/core/surface/surface_test_support.h"
 #include "host/core/surface/test/surface_access.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
-#include "host/stand_in/sdl_window/test/sdl_thread_check_access.h"
 
 namespace {
 
@@ -20,10 +19,10 @@ class SurfaceOnDisplay : public surface_test::SurfaceTest {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     SurfaceTest::SetUp();
-    violationsBefore_ = qvoSdlThreadViolations();
+    violationsBefore_ = qvoSdlThreadViolations.load();
   }
   void TearDown() override {
-    EXPECT_EQ(qvoSdlThreadViolations(), violationsBefore_) << "a window-system call ran off the OS thread";
+    EXPECT_EQ(qvoSdlThreadViolations.load(), violationsBefore_) << "a window-system call ran off the OS thread";
     SurfaceTest::TearDown();
   }
   uint32_t violationsBefore_ = 0;
@@ -35,7 +34,7 @@ TEST_F(SurfaceOnDisplay, TheSurfaceIsAnX11ChildWindowOfTheMainWindow) {
   ASSERT_NE(window, nullptr);
   EXPECT_NE(qvoWindowGetNativeHandle(window), 0u);
   EXPECT_NE(qvoWindowGetNativeHandle(window), qvoWindowGetNativeHandle(qvoWindowGetMain()));
-  EXPECT_EQ(qvoSurfaceScreenType(), 0x445);  // a 24-bit TrueColor screen
+  EXPECT_EQ(qvoSurfaceTestAccess::ScreenType(), 0x445);  // a 24-bit TrueColor screen
 }
 
 TEST_F(SurfaceOnDisplay, AShownPatternIsWhatTheServerHolds) {

@@ -76,7 +76,7 @@ TEST_F(SurfaceTest, TheStartMakesAFillingChildAndA565BufferOfTheClientSize) {
   const qvoWindow window = qvoSurfaceGetWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(qvoWindowGetChild(), window);
-  EXPECT_EQ(qvoSurfaceScreenType(), 0x445);  // the dummy driver's XRGB window surface
+  EXPECT_EQ(qvoSurfaceTestAccess::ScreenType(), 0x445);  // the dummy driver's XRGB window surface
 
   struct Case {
     int32_t property;
@@ -149,13 +149,13 @@ TEST_F(SurfaceTest, OnlyTheDirtyRectangleIsConvertedAtTheNextShow) {
 TEST_F(SurfaceTest, TheShowEmptiesTheDirtyRectangleAndGivesThePointerBack) {
   ASSERT_EQ(startSurface(), 0);
   qvoSurfacePtr();
-  EXPECT_TRUE(qvoSurfacePointerTaken());
+  EXPECT_TRUE(qvoSurfaceTestAccess::PointerTaken());
   qvoSurfaceInvalidate(1, 2, 3, 4);
   qvoSurfaceShow();
   int32_t left, top, right, bottom;
-  qvoSurfaceGetDirtyRect(&left, &top, &right, &bottom);
+  qvoSurfaceTestAccess::DirtyRect(&left, &top, &right, &bottom);
   EXPECT_EQ(left, -1);
-  EXPECT_FALSE(qvoSurfacePointerTaken());
+  EXPECT_FALSE(qvoSurfaceTestAccess::PointerTaken());
 }
 
 // ---- the dirty rectangle ----------------------------------------------------------------------------
@@ -184,7 +184,7 @@ TEST_F(SurfaceTest, TheDirtyRectangleIsUnitedThenClampedToTheSurface) {
     qvoSurfaceShow();  // empties the rectangle
     for (const Rect& r : c.marks) qvoSurfaceInvalidate(r.x, r.y, r.w, r.h);
     int32_t left, top, right, bottom;
-    qvoSurfaceGetDirtyRect(&left, &top, &right, &bottom);
+    qvoSurfaceTestAccess::DirtyRect(&left, &top, &right, &bottom);
     EXPECT_EQ(std::vector<int32_t>({left, top, right, bottom}), std::vector<int32_t>({c.left, c.top, c.right, c.bottom}))
         << "first mark " << c.marks[0].x << "," << c.marks[0].y << " " << c.marks[0].w << "x" << c.marks[0].h;
   }
@@ -327,7 +327,7 @@ TEST_F(SurfaceTest, SetupAcceptsOnlyTheTwoBlitDirections) {
 TEST_F(SurfaceTest, FillSetsEveryByteOfEachRowAndColoursPackInThe565Type) {
   ASSERT_EQ(startSurface(), 0);
   qvoSurfaceFill(0xA5);
-  EXPECT_TRUE(qvoSurfacePointerTaken());
+  EXPECT_TRUE(qvoSurfaceTestAccess::PointerTaken());
   const auto* bytes = static_cast<const uint8_t*>(qvoSurfacePtr());
   size_t wrong = 0;
   for (size_t i = 0; i < 320u * 2 * 480; ++i) wrong += bytes[i] != 0xA5;

@@ -51,7 +51,7 @@ class SurfaceTest : public os_thread_test::OSThreadTest {
 
   std::vector<uint32_t> readScreen(int32_t width, int32_t height) {
     std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0xDEADBEEF);
-    EXPECT_EQ(qvoOSThreadInvoke([&] { return qvoSurfaceReadScreen_platform(pixels.data(), width, height); }, 1), 0);
+    EXPECT_EQ(qvoOSThreadInvoke([&] { return qvoSurfaceTestAccess::ReadScreen(pixels.data(), width, height); }, 1), 0);
     return pixels;
   }
 

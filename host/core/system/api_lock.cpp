@@ -1,43 +1,52 @@
 #include "host/core/system/api_lock.h"
 
-#include "host/core/system/critical_section.h"
+#include "host/core/system/api_lock_state.h"
 
 namespace {
 
-qvoCriticalSection g_apiLock;
-bool g_apiLockExists = false;
-bool g_apiLockDisabled = false;
-
-bool usable() { return g_apiLockExists && !g_apiLockDisabled; }
+bool usable(const qvoApiLockBlock& state) { return state.exists && !state.disabled; }
 
 }  // namespace
 
+qvoApiLockBlock& qvoApiLockState() {
+  static qvoApiLockBlock state;
+  return state;
+}
+
 void qvoApiLockCreate() {
-  if (g_apiLockExists) return;
-  g_apiLock.init();
-  g_apiLockExists = true;
+  qvoApiLockBlock& state = qvoApiLockState();
+  if (state.exists) return;
+  state.lock.init();
+  state.exists = true;
 }
 
 void qvoApiLockDestroy() {
-  if (!g_apiLockExists) return;
-  g_apiLockExists = false;
-  g_apiLock.destroy();
+  qvoApiLockBlock& state = qvoApiLockState();
+  if (!state.exists) return;
+  state.exists = false;
+  state.lock.destroy();
 }
 
 void qvoApiLock() {
-  if (usable()) g_apiLock.enter();
+  qvoApiLockBlock& state = qvoApiLockState();
+  if (usable(state)) state.lock.enter();
 }
 
 void qvoApiUnlock() {
-  if (usable() && g_apiLock.ownedByCaller()) g_apiLock.leave();
+  qvoApiLockBlock& state = qvoApiLockState();
+  if (usable(state) && state.lock.ownedByCaller()) state.lock.leave();
 }
 
-bool qvoApiLockOwnedByCaller() { return usable() && g_apiLock.ownedByCaller(); }
+bool qvoApiLockOwnedByCaller() {
+  qvoApiLockBlock& state = qvoApiLockState();
+  return usable(state) && state.lock.ownedByCaller();
+}
 
 int qvoApiLockReleaseAll() {
-  if (!usable() || !g_apiLock.ownedByCaller()) return 0;
-  int depth = g_apiLock.depth();
-  for (int i = 0; i < depth; ++i) g_apiLock.leave();
+  qvoApiLockBlock& state = qvoApiLockState();
+  if (!usable(state) || !state.lock.ownedByCaller()) return 0;
+  int depth = state.lock.depth();
+  for (int i = 0; i < depth; ++i) state.lock.leave();
   return depth;
 }
 
@@ -45,5 +54,4 @@ void qvoApiLockRestore(int depth) {
   for (int i = 0; i < depth; ++i) qvoApiLock();
 }
 
-void qvoApiLockSetDisabled(bool disabled) { g_apiLockDisabled = disabled; }
-bool qvoApiLockIsDisabled() { return g_apiLockDisabled; }
+void qvoApiLockSetDisabled(bool disabled) { qvoApiLockState().disabled = disabled; }

@@ -9,6 +9,8 @@
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
 
+qvoWindow qvoReadStringActiveWindow = nullptr;
+
 namespace {
 
 constexpr const char* kDialogClass = "qvoReadStringDialog";
@@ -133,12 +135,11 @@ void paint(qvoReadStringDialog* dialog, qvoWindow window) {
 
 // The open dialog, on the OS thread.
 qvoReadStringDialog* g_active = nullptr;
-qvoWindow g_activeWindow = nullptr;
 // One dialog at a time; a second caller waits for the first to end.
 std::mutex g_gate;
 
 intptr_t dialogProc(qvoWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (window != g_activeWindow || !g_active) return 0;
+  if (window != qvoReadStringActiveWindow || !g_active) return 0;
   return qvoReadStringDialogHandle(g_active, window, message, wParam, lParam);
 }
 
@@ -214,7 +215,7 @@ int32_t qvoWindowReadStringDialog(const char* prompt, uint32_t flags, char* resu
     g_active = &dialog;
     window = qvoWindowCreate_platform(kDialogClass, dialog.caption, kDialogStyle, 100, 100, kClient.width,
                                       kClient.height, nullptr);
-    g_activeWindow = window;
+    qvoReadStringActiveWindow = window;
     if (!window) {
       g_active = nullptr;
       return;
@@ -238,19 +239,13 @@ int32_t qvoWindowReadStringDialog(const char* prompt, uint32_t flags, char* resu
         qvoWindowDestroy_platform(window);
         qvoWindowEnable_platform(owner, true);
         g_active = nullptr;
-        g_activeWindow = nullptr;
+        qvoReadStringActiveWindow = nullptr;
       },
       0, &closed);
   if (!closed) {  // the OS thread is gone, and its windows with it
     g_active = nullptr;
-    g_activeWindow = nullptr;
+    qvoReadStringActiveWindow = nullptr;
   }
   qvoSemClose(dialog.endSignal);
   return ended ? dialog.end : QVO_READ_STRING_FAILED;
-}
-
-qvoWindow qvoWindowReadStringDialogWindow() {
-  qvoWindow window = nullptr;
-  qvoOSThreadInvoke([&] { window = g_activeWindow; });
-  return window;
 }

@@ -20,7 +20,6 @@
 #include "host/core/window/test/window_access.h"
 #include "host/core/window/window_platform.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
-#include "host/stand_in/sdl_window/test/sdl_thread_check_access.h"
 
 namespace {
 
@@ -35,10 +34,10 @@ class OnDisplay : public OSThreadTest {
     OSThreadTest::SetUp();
     x_ = XOpenDisplay(nullptr);
     ASSERT_NE(x_, nullptr);
-    violationsBefore_ = qvoSdlThreadViolations();
+    violationsBefore_ = qvoSdlThreadViolations.load();
   }
   void TearDown() override {
-    EXPECT_EQ(qvoSdlThreadViolations(), violationsBefore_) << "a window-system call ran off the OS thread";
+    EXPECT_EQ(qvoSdlThreadViolations.load(), violationsBefore_) << "a window-system call ran off the OS thread";
     if (x_) XCloseDisplay(x_);
     OSThreadTest::TearDown();
   }
@@ -195,7 +194,7 @@ TEST_F(OnDisplay, TheTextDialogShowsThePromptAsItsTitle) {
   int32_t end = -5;
   std::thread caller([&] { end = qvoWindowReadStringDialog("Your mail?", 6, result, sizeof result, "a@b"); });
   qvoWindow dialog = nullptr;
-  ASSERT_TRUE(eventually([&] { return (dialog = qvoWindowReadStringDialogWindow()) != nullptr; }));
+  ASSERT_TRUE(eventually([&] { return (dialog = qvoWindowTestAccess::ReadStringDialogWindow()) != nullptr; }));
   EXPECT_TRUE(eventually([&] { return nameOf(xWindowOf(dialog)) == "Your mail?"; }));
   qvoWindowPostMessage(dialog, QVO_WM_PAINT, 0, 0);
   qvoWindowPostMessage(dialog, QVO_WM_CHAR, 13, 1);

@@ -18,10 +18,10 @@
 #include "host/core/window/main_window.h"
 #include "host/core/window/read_string_dialog.h"
 #include "host/core/window/test/window_access.h"
+#include "host/stand_in/sdl_window/test/sdl_windows_access.h"
 #include "host/core/window/window_ext.h"
 #include "host/core/window/window_platform.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
-#include "host/stand_in/sdl_window/test/sdl_thread_check_access.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ class WindowSystem : public OSThreadTest {
  protected:
   void SetUp() override {
     OSThreadTest::SetUp();
-    violationsBefore_ = qvoSdlThreadViolations();
+    violationsBefore_ = qvoSdlThreadViolations.load();
   }
   void TearDown() override {
-    EXPECT_EQ(qvoSdlThreadViolations(), violationsBefore_) << "a window-system call ran off the OS thread";
+    EXPECT_EQ(qvoSdlThreadViolations.load(), violationsBefore_) << "a window-system call ran off the OS thread";
     OSThreadTest::TearDown();
   }
 
@@ -149,7 +149,7 @@ Children makeChildren() {
 
 bool visible(qvoWindow window) {
   bool shown = false;
-  qvoOSThreadInvoke([&] { shown = qvoWindowIsVisible_platform(window); });
+  qvoOSThreadInvoke([&] { shown = qvoSdlWindowsTestAccess::IsVisible(window); });
   return shown;
 }
 
@@ -207,9 +207,9 @@ TEST_F(WindowSystem, TheCheckCatchesACallOffTheOSThread) {
   testing::internal::CaptureStderr();
   qvoSdlCheckThread("SDL_Probe()");
   const std::string output = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(qvoSdlThreadViolations(), violationsBefore_ + 1);
+  EXPECT_EQ(qvoSdlThreadViolations.load(), violationsBefore_ + 1);
   EXPECT_THAT(output, testing::HasSubstr("SDL_Probe()"));
-  violationsBefore_ = qvoSdlThreadViolations();
+  violationsBefore_ = qvoSdlThreadViolations.load();
 }
 
 // ---- the window extension -------------------------------------------------------------------------------
@@ -287,7 +287,7 @@ TEST_F(WindowExtension, SizePositionTitleAndModes) {
 
 qvoWindow waitForDialog() {
   qvoWindow dialog = nullptr;
-  eventually([&] { return (dialog = qvoWindowReadStringDialogWindow()) != nullptr; });
+  eventually([&] { return (dialog = qvoWindowTestAccess::ReadStringDialogWindow()) != nullptr; });
   return dialog;
 }
 
@@ -299,15 +299,15 @@ TEST_F(WindowSystem, TheDialogRunsOnTheOSThreadWhileTheCallerWaits) {
   const qvoWindow dialog = waitForDialog();
   ASSERT_NE(dialog, nullptr);
   bool ownerEnabled = true;
-  qvoOSThreadInvoke([&] { ownerEnabled = qvoWindowIsEnabled_platform(main); });
+  qvoOSThreadInvoke([&] { ownerEnabled = qvoSdlWindowsTestAccess::IsEnabled(main); });
   EXPECT_FALSE(ownerEnabled);  // modal
   for (char16_t c : u"ex") qvoWindowPostMessage(dialog, QVO_WM_CHAR, c, 1);
   qvoWindowPostMessage(dialog, QVO_WM_COMMAND, QVO_IDOK, 0);
   caller.join();
   EXPECT_EQ(end, QVO_READ_STRING_OK);
   EXPECT_STREQ(result, "Alex");
-  EXPECT_EQ(qvoWindowReadStringDialogWindow(), nullptr);
-  qvoOSThreadInvoke([&] { ownerEnabled = qvoWindowIsEnabled_platform(main); });
+  EXPECT_EQ(qvoWindowTestAccess::ReadStringDialogWindow(), nullptr);
+  qvoOSThreadInvoke([&] { ownerEnabled = qvoSdlWindowsTestAccess::IsEnabled(main); });
   EXPECT_TRUE(ownerEnabled);
 }
 

@@ -11,25 +11,19 @@ extern "C" {
 __attribute__((visibility("hidden"))) void qvo_gl_call_on_stack(void* top, void (*body)(void*), void* context);
 }
 
-namespace {
-
-// One private stack for the process: the in-use marker guards it.
-alignas(64) unsigned char g_glStack[QVO_GL_STACK_SIZE];
-std::atomic<bool> g_inUse{false};
-
-}  // namespace
+alignas(64) unsigned char qvoGLStack[QVO_GL_STACK_SIZE];
+std::atomic<bool> qvoGLCallInUse{false};
 
 bool qvoGLCallBegin() {
   bool expected = false;
-  if (g_inUse.compare_exchange_strong(expected, true, std::memory_order_acquire)) return true;
+  if (qvoGLCallInUse.compare_exchange_strong(expected, true, std::memory_order_acquire)) return true;
   // The one save area cannot serve two calls: the second is refused.
   qvoErrorReport("egl cdecl->stdcall wrapping has gone wrong - multithreaded calls to egl?");
   return false;
 }
 
-void qvoGLCallEnd() { g_inUse.store(false, std::memory_order_release); }
-bool qvoGLCallInProgress() { return g_inUse.load(std::memory_order_acquire); }
-void qvoGLCallReset() { g_inUse.store(false, std::memory_order_release); }
+void qvoGLCallEnd() { qvoGLCallInUse.store(false, std::memory_order_release); }
+void qvoGLCallReset() { qvoGLCallInUse.store(false, std::memory_order_release); }
 
 void qvoGLRunOnGLStack(void (*body)(void*), void* context) {
   if (qvoStackSwitchEnabled()) {
@@ -38,7 +32,5 @@ void qvoGLRunOnGLStack(void (*body)(void*), void* context) {
     return;
   }
   // 8 bytes below the top, as a call would leave it; the assembly aligns.
-  qvo_gl_call_on_stack(g_glStack + QVO_GL_STACK_SIZE - 8, body, context);
+  qvo_gl_call_on_stack(qvoGLStack + QVO_GL_STACK_SIZE - 8, body, context);
 }
-
-const unsigned char* qvoGLStackBase() { return g_glStack; }

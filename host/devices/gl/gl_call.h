@@ -4,6 +4,7 @@
 // stacks are far too small for a software renderer).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
@@ -14,6 +15,11 @@
 #include "host/devices/gl/gl_library.h"
 
 constexpr size_t QVO_GL_STACK_SIZE = 2 * 1024 * 1024;
+
+// One private stack for the process; the in-use marker guards it and is
+// set while a GL call runs.
+extern unsigned char qvoGLStack[QVO_GL_STACK_SIZE];
+extern std::atomic<bool> qvoGLCallInUse;
 
 // The entry's function after binding when it was null. A failed binding
 // ends the process with status -1 (the binding has already told why); null

@@ -22,7 +22,7 @@
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
-#include "host/core/window/test/window_access.h"
+#include "host/stand_in/sdl_window/test/sdl_windows_access.h"
 #include "host/core/window/window_platform.h"
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_library.h"
@@ -80,7 +80,7 @@ class GLDevice : public OSThreadTest {
     qvoConfigSetString("qvo", "SimulGles1Lib1", QVO_GL_FAKE_LIBRARY);
     qvoConfigSetString("qvo", "SimulGles1Lib2", QVO_GL_FAKE_LIBRARY);
     qvoConfigSetString("qvo", "SimulGles1Lib3", "");
-    qvoGLUnbind();
+    qvoGLTestAccess::Unbind();
     ASSERT_EQ(qvoWindowCreateAndShowMain(), 0);
     main_ = qvoWindowGetMain();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_GL), 0);
@@ -90,7 +90,7 @@ class GLDevice : public OSThreadTest {
   void TearDown() override {
     qvoGLUnregister();
     OSThreadTest::TearDown();
-    qvoGLUnbind();
+    qvoGLTestAccess::Unbind();
   }
 
   static void qvoGLUnregister() {
@@ -102,8 +102,8 @@ class GLDevice : public OSThreadTest {
     ASSERT_EQ(qvoGLRegister(QVO_GL_CALLBACK_RESUME, onGlEvent, const_cast<char*>("resume")), 0);
   }
   static std::string log() { return fakeLog().log(); }
-  static bool visible(qvoWindow window) { return onOSThread([=] { return qvoWindowIsVisible_platform(window); }); }
-  static qvoWindow parentOf(qvoWindow window) { return onOSThread([=] { return qvoWindowParent_platform(window); }); }
+  static bool visible(qvoWindow window) { return onOSThread([=] { return qvoSdlWindowsTestAccess::IsVisible(window); }); }
+  static qvoWindow parentOf(qvoWindow window) { return onOSThread([=] { return qvoSdlWindowsTestAccess::Parent(window); }); }
 
   // A display, initialised, as a game has it before it draws.
   void initialise() {

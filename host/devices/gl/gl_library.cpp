@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr size_t kPathSize = 256;
-constexpr int kLibraryCount = 3;
+constexpr size_t kPathSize = QVO_GL_LIBRARY_PATH_SIZE;
+constexpr int kLibraryCount = QVO_GL_LIBRARY_COUNT;
 
 constexpr const char* kGles2 = "libGLESv2.so.2";
 constexpr const char* kEgl = "libEGL.so.1";
@@ -42,12 +42,6 @@ constexpr EntryRow kEntries[] = {
 static_assert(sizeof kEntries / sizeof kEntries[0] == QVO_GL_ENTRY_COUNT);
 static_assert(QVO_GL_ENTRY_COUNT == 263);
 
-struct Binding {
-  char paths[kLibraryCount][kPathSize];
-  void* libraries[kLibraryCount];
-  int32_t bindCount;
-};
-Binding g_binding;
 char g_pathBuffer[kPathSize];
 
 // Library file names by index: the flavour's GL library first, EGL second.
@@ -105,6 +99,7 @@ void clearEntries() {
 }  // namespace
 
 void* g_qvoGLEntryTable[QVO_GL_ENTRY_COUNT];
+qvoGLBindingBlock qvoGLBinding;
 
 bool qvoGLIsAvailable() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_GL); }
 
@@ -126,10 +121,6 @@ bool qvoGLIsEntryAvailable(uint8_t mask) {
   return es1 >= 1 && es1 <= 4;
 }
 
-uint8_t qvoGLEntryMask(int entry) {
-  return entry >= 0 && entry < QVO_GL_ENTRY_COUNT ? kEntries[entry].mask : 0;
-}
-
 void* qvoGLFindEntryPoint(void* library0, void* library1, const char* name) {
   // Decorated stdcall names do not exist in this platform's libraries: the
   // plain name is the only one looked for.
@@ -145,7 +136,7 @@ void* qvoGLFindEntryPoint(void* library0, void* library1, const char* name) {
 }
 
 int qvoGLBindLibraries() {
-  Binding& b = g_binding;
+  qvoGLBindingBlock& b = qvoGLBinding;
   ++b.bindCount;
   void* const earlier[kLibraryCount] = {b.libraries[0], b.libraries[1], b.libraries[2]};
   for (int i = 0; i < kLibraryCount; ++i) {
@@ -193,26 +184,11 @@ int qvoGLBind() {
   return qvoGLBindLibraries();
 }
 
-int32_t qvoGLBindCount() { return g_binding.bindCount; }
+int32_t qvoGLBindCount() { return qvoGLBinding.bindCount; }
 
 void qvoGLReleaseBinding() {
-  g_binding.bindCount = 0;
+  qvoGLBinding.bindCount = 0;
   qvoGLCallReset();
-}
-
-void qvoGLUnbind() {
-  qvoGLReleaseBinding();
-  clearEntries();
-  for (int i = 0; i < kLibraryCount; ++i) {
-    qvoGLLibraryClose_platform(g_binding.libraries[i]);
-    g_binding.libraries[i] = nullptr;
-    g_binding.paths[i][0] = '\0';
-  }
-}
-
-const char* qvoGLLoadedPath(int index) {
-  if (index < 0 || index >= kLibraryCount || !g_binding.libraries[index]) return "";
-  return g_binding.paths[index];
 }
 
 void* qvoGLEntryAfterBind(int entry) {

@@ -46,12 +46,12 @@ class GLBinding : public ::testing::Test {
     qvoLoaderHeapInit();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_CONFIG), 0);
     useFake();
-    qvoGLUnbind();
+    qvoGLTestAccess::Unbind();
     fake().clear();
     fake().setFlushHook(nullptr);
   }
   void TearDown() override {
-    qvoGLUnbind();
+    qvoGLTestAccess::Unbind();
     qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
     qvoLoaderHeapTerminate();
   }
@@ -98,7 +98,7 @@ TEST_F(GLBinding, FlavourAndDefaultLibrariesFollowTheGlesVersion) {
 TEST_F(GLBinding, EntryCountsPerVersionAreTheTablesOnes) {
   int es1Only = 0, es2Only = 0, both = 0;
   for (int i = 0; i < QVO_GL_ENTRY_COUNT; ++i) {
-    const uint8_t mask = qvoGLEntryMask(i);
+    const uint8_t mask = qvoGLTestAccess::EntryMask(i);
     es1Only += mask == QVO_GL_OFFER_ES1;
     es2Only += mask == QVO_GL_OFFER_ES2;
     both += mask == QVO_GL_OFFER_BOTH;
@@ -175,13 +175,13 @@ TEST_F(GLBinding, ArgumentsAndResultsPassThroughUnchanged) {
 TEST_F(GLBinding, WithStackSwitchingOffCallsRunOnThePrivateStack) {
   glFinish();
   const auto* where = static_cast<const unsigned char*>(fake().lastStack());
-  EXPECT_GE(where, qvoGLStackBase());
-  EXPECT_LT(where, qvoGLStackBase() + QVO_GL_STACK_SIZE);
+  EXPECT_GE(where, qvoGLTestAccess::StackBase());
+  EXPECT_LT(where, qvoGLTestAccess::StackBase() + QVO_GL_STACK_SIZE);
   int here = 0;
   // Back on the caller's own stack afterwards.
-  EXPECT_FALSE(reinterpret_cast<unsigned char*>(&here) >= qvoGLStackBase() &&
-               reinterpret_cast<unsigned char*>(&here) < qvoGLStackBase() + QVO_GL_STACK_SIZE);
-  EXPECT_FALSE(qvoGLCallInProgress());
+  EXPECT_FALSE(reinterpret_cast<unsigned char*>(&here) >= qvoGLTestAccess::StackBase() &&
+               reinterpret_cast<unsigned char*>(&here) < qvoGLTestAccess::StackBase() + QVO_GL_STACK_SIZE);
+  EXPECT_FALSE(qvoGLTestAccess::CallInProgress());
 }
 
 TEST_F(GLBinding, AFunctionTheLibraryLacksIsReportedAndAnswersZero) {
@@ -234,7 +234,7 @@ TEST_F(GLBinding, TheThirdLibraryIsOptional) {
     const std::string reported = bindReporting(&result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(reported.find("Couldn't load"), std::string::npos);
-    EXPECT_STREQ(qvoGLLoadedPath(2), c.loaded);
+    EXPECT_STREQ(qvoGLTestAccess::LoadedPath(2), c.loaded);
   }
 }
 
@@ -256,7 +256,7 @@ TEST_F(GLBinding, AGLCallInsideAnotherIsReportedAndRefused) {
   EXPECT_NE(reported.find("egl cdecl->stdcall wrapping has gone wrong - multithreaded calls to egl?"),
             std::string::npos);
   EXPECT_EQ(log(), "glFlush();");  // glFinish never reached the library
-  EXPECT_FALSE(qvoGLCallInProgress());
+  EXPECT_FALSE(qvoGLTestAccess::CallInProgress());
   fake().setFlushHook(nullptr);
   glFinish();  // the marker was released: the next call goes through
   EXPECT_EQ(log(), "glFlush();glFinish();");

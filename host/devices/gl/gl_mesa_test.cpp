@@ -29,7 +29,7 @@ class GLMesa : public os_thread_test::OSThreadTest {
   void SetUp() override {
     setenv("EGL_PLATFORM", "surfaceless", 1);
     OSThreadTest::SetUp();
-    qvoGLUnbind();
+    qvoGLTestAccess::Unbind();
     ASSERT_EQ(qvoWindowCreateAndShowMain(), 0);
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_GL), 0);
     display_ = eglGetDisplay(nullptr);
@@ -44,7 +44,7 @@ class GLMesa : public os_thread_test::OSThreadTest {
   }
   void TearDown() override {
     OSThreadTest::TearDown();  // the GL device's stop releases what is left
-    qvoGLUnbind();
+    qvoGLTestAccess::Unbind();
   }
 
   void* display_ = nullptr;

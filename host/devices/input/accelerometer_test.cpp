@@ -58,7 +58,7 @@ TEST_F(Accelerometer, SettingsAreReadOnceAtStartWithTheDampingClamped) {
     setting("AccelScaleFactor", "3");
     setting("AccelRot", "2");
     restart(QVO_SUBSYSTEM_ACCELEROMETER);
-    const qvoAccelerometerSettings read = qvoAccelerometerGetSettings();
+    const qvoAccelerometerSettings read = qvoInputTestAccess::AccelerometerSettings();
     EXPECT_EQ(read.dampingFactor, c.stored) << (c.damping ? c.damping : "absent");
     EXPECT_FALSE(read.flipX);
     EXPECT_TRUE(read.flipY);

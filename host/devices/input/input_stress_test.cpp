@@ -95,7 +95,7 @@ TEST_F(InputStress, NothingIsLostOrDoubledBetweenTheOSThreadAndTheEngine) {
     };
     for (int round = 0; round < kRounds && !timedOut; ++round) {
       for (int32_t key : kKeys) {
-        const uint32_t virtualKey = qvoKeyVirtualKeyOf(key);
+        const uint32_t virtualKey = qvoInputTestAccess::VirtualKeyOf(key);
         transition([&] { qvoKeyboardOnVirtualKey(virtualKey, 1); });
         // Characters race the reads while the key is down.
         waitUntil([&] { return charactersSent.load() - charactersRead.load() <= kQueueRoom - kCharsPerRound; });

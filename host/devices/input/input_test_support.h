@@ -105,17 +105,17 @@ class InputTest : public callbacks_test::HostTest {
     HostTest::SetUp();
     qvoDeviceHooksGet() = qvoDeviceHookDefaults;
     qvoWindowHooksGet() = qvoWindowHookDefaults;
-    qvoKeyboardLayoutResetForTest();
+    qvoInputTestAccess::ResetKeyboardLayout();
     g_surfaceWidth = 320;
     g_surfaceHeight = 480;
-    qvoPointerSetSurfaceSizeSource(fakeSurfaceSize);
+    qvoInputTestAccess::SetSurfaceSizeSource(fakeSurfaceSize);
     takeEvents();
     ASSERT_EQ(qvoSubsystemsInit(kInputSubsystems), 0);
     ASSERT_TRUE(qvoSubsystemIsActive(kInputSubsystems));
   }
 
   void TearDown() override {
-    qvoPointerSetSurfaceSizeSource(nullptr);
+    qvoInputTestAccess::SetSurfaceSizeSource(nullptr);
     qvoDeviceHooksGet() = qvoDeviceHookDefaults;
     qvoWindowHooksGet() = qvoWindowHookDefaults;
     HostTest::TearDown();

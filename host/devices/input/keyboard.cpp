@@ -19,6 +19,8 @@
 #include "host/core/util/qvo_string.h"
 #include "host/devices/input/keyboard_internal.h"
 
+qvoKeyboardLayout qvoKeyboardLayoutChosen;
+
 namespace {
 
 constexpr int kPairCount = 16;
@@ -57,9 +59,6 @@ std::mutex g_keyboardLock;
 KeyboardBlock g_keyboard;
 qvoKeyVirtualMap g_virtualMap;  // outlives the block: the terminate frees it
 
-// Device properties 17 and 18, chosen by the first start.
-std::atomic<int32_t> g_layout[2];
-std::atomic<bool> g_layoutSet{false};
 
 struct AbstractSetting {
   int32_t code;
@@ -141,11 +140,11 @@ void readCapability(const char* setting, uint8_t bit) {
 }
 
 void chooseLayout(bool mapBuilt) {
-  if (g_layout[0].load() != 0 || g_layout[1].load() != 0) return;
+  if (qvoKeyboardLayoutChosen.values[0].load() != 0 || qvoKeyboardLayoutChosen.values[1].load() != 0) return;
   const bool leftSoftKey = mapBuilt && firstKeyOf(qvoKeyAbsASK) == qvoKeyLSK;
-  g_layout[0].store(leftSoftKey ? 1 : 0);
-  g_layout[1].store(leftSoftKey ? 0 : 1);
-  g_layoutSet.store(true);
+  qvoKeyboardLayoutChosen.values[0].store(leftSoftKey ? 1 : 0);
+  qvoKeyboardLayoutChosen.values[1].store(leftSoftKey ? 0 : 1);
+  qvoKeyboardLayoutChosen.set.store(true);
 }
 
 void clearStates() {
@@ -220,15 +219,9 @@ int qvoKeyboardTerminate() {
 }
 
 bool qvoKeyboardLayoutValue(int32_t index, int32_t* value) {
-  if (index < 0 || index > 1 || !g_layoutSet.load()) return false;
-  *value = g_layout[index].load();
+  if (index < 0 || index > 1 || !qvoKeyboardLayoutChosen.set.load()) return false;
+  *value = qvoKeyboardLayoutChosen.values[index].load();
   return true;
-}
-
-void qvoKeyboardLayoutResetForTest() {
-  g_layoutSet.store(false);
-  g_layout[0].store(0);
-  g_layout[1].store(0);
 }
 
 // ---- fed by the window procedure ----------------------------------------------------------------

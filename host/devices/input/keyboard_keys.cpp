@@ -17,16 +17,10 @@ constexpr uint32_t VK_RCONTROL = 0xA3;
 constexpr uint32_t VK_LMENU = 0xA4;
 constexpr uint32_t VK_RMENU = 0xA5;
 
-struct KeyRow {
-  const char* config;   // null: the settings cannot name it
-  const char* display;
-  uint32_t virtualKey;  // 0: no PC key sets it
-};
-
 constexpr const char* kUnnamed = "###";
 
 // Codes 0-132; 133-199 are unnamed and 200-210 are the abstract keys.
-constexpr KeyRow kKeys[] = {
+constexpr qvoKeyRow kKeys[] = {
     /* 0 */ {nullptr, kUnnamed, 0},
     {"Esc", "Esc", QVO_VK_ESCAPE},
     {"Tab", "Tab", QVO_VK_TAB},
@@ -116,8 +110,9 @@ constexpr KeyRow kKeys[] = {
     {nullptr, "PrintScreen", QVO_VK_SNAPSHOT},
     {nullptr, "ScrollLock", QVO_VK_SCROLL},
 };
+
 constexpr int32_t kTableCount = int32_t(sizeof kKeys / sizeof kKeys[0]);
-static_assert(kTableCount == 133);
+static_assert(kTableCount == QVO_KEY_TABLE_COUNT);
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -149,6 +144,8 @@ int32_t codeOfZeroPadded(const char* name, size_t length) {
 
 }  // namespace
 
+const qvoKeyRow* const qvoKeyTable = kKeys;
+
 int32_t qvoKeyCodeFromName(const char* name) {
   if (!name || !*name) return 0;
   for (int32_t code = 1; code < kTableCount; ++code)
@@ -156,10 +153,6 @@ int32_t qvoKeyCodeFromName(const char* name) {
   const size_t length = strlen(name);
   if (length == 1 && name[0] >= 'a' && name[0] <= 'z') return qvoKeyA + (name[0] - 'a');
   return codeOfZeroPadded(name, length);
-}
-
-uint32_t qvoKeyVirtualKeyOf(int32_t key) {
-  return key > 0 && key < kTableCount ? kKeys[key].virtualKey : 0;
 }
 
 const char* qvoKeyDisplayName(int32_t key) {

@@ -18,10 +18,10 @@ constexpr uint32_t kScanCodeShift = 16;
 
 // A key going down and up on the OS thread, as the window procedure feeds it.
 void press(int32_t key) {
-  onOSThread([key] { qvoKeyboardOnVirtualKey(qvoKeyVirtualKeyOf(key), 1); });
+  onOSThread([key] { qvoKeyboardOnVirtualKey(qvoInputTestAccess::VirtualKeyOf(key), 1); });
 }
 void release(int32_t key) {
-  onOSThread([key] { qvoKeyboardOnVirtualKey(qvoKeyVirtualKeyOf(key), 0); });
+  onOSThread([key] { qvoKeyboardOnVirtualKey(qvoInputTestAccess::VirtualKeyOf(key), 0); });
 }
 int32_t update() { return hostCall([] { return qvoKeyboardUpdate(); }); }
 int32_t state(int32_t key) { return hostCall([key] { return qvoKeyboardGetState(key); }); }
@@ -97,7 +97,7 @@ TEST_F(Keyboard, PcKeysSetTheirCodesAfterTranslation) {
 
 TEST_F(Keyboard, EveryKeyWithAPcKeyIsReachedByItsOwnVirtualKey) {
   for (int32_t key = 1; key < QVO_KEY_FIRST_ABSTRACT; ++key) {
-    const uint32_t virtualKey = qvoKeyVirtualKeyOf(key);
+    const uint32_t virtualKey = qvoInputTestAccess::VirtualKeyOf(key);
     if (!virtualKey) continue;
     hostCall([] { qvoKeyboardClearState(); });
     onOSThread([virtualKey] { qvoKeyboardOnVirtualKey(virtualKey, 1); });
@@ -369,7 +369,7 @@ TEST_F(Keyboard, LayoutValuesOfTheFirstStart) {
   restart(QVO_SUBSYSTEM_KEYBOARD);
   EXPECT_TRUE(qvoKeyboardLayoutValue(0, &value));
   EXPECT_EQ(value, 1);
-  qvoKeyboardLayoutResetForTest();
+  qvoInputTestAccess::ResetKeyboardLayout();
   restart(QVO_SUBSYSTEM_KEYBOARD);
   EXPECT_TRUE(qvoKeyboardLayoutValue(0, &value));
   EXPECT_EQ(value, 0);

@@ -17,6 +17,8 @@
 #include "host/core/window/main_window.h"
 #include "host/devices/input/keyboard.h"
 
+std::atomic<qvoPointerSurfaceSizeFn> qvoPointerSurfaceSize{qvoPointerSurfaceSizeDefault};
+
 namespace {
 
 // State block 26.
@@ -33,7 +35,6 @@ struct PointerBlock {
 std::mutex g_pointerLock;
 PointerBlock g_pointer;
 std::atomic<bool> g_pointerActive{false};  // read by the window procedure for every mouse message
-std::atomic<qvoPointerSurfaceSizeFn> g_surfaceSize{qvoPointerSurfaceSizeDefault};
 
 // The platform's cursor display count: shown while 0 or more. It belongs
 // to the process, not to the device, so it outlives a restart.
@@ -91,7 +92,7 @@ struct Surroundings {
 Surroundings surroundings() {
   Surroundings s;
   qvoErrorSuspendScope internal;
-  const qvoPointerSurfaceSizeFn source = g_surfaceSize.load();
+  const qvoPointerSurfaceSizeFn source = qvoPointerSurfaceSize.load();
   s.sized = source && source(&s.width, &s.height) && s.width > 0 && s.height > 0;
   s.rotation = qvoDeviceGetScreenRotation() & 3;
   return s;
@@ -169,10 +170,6 @@ int qvoPointerTerminate() {
   g_pointerActive.store(false);
   qvoStateBlockRelease(QVO_STATE_BLOCK_POINTER, &g_pointer, sizeof g_pointer);
   return 0;
-}
-
-void qvoPointerSetSurfaceSizeSource(qvoPointerSurfaceSizeFn source) {
-  g_surfaceSize.store(source ? source : qvoPointerSurfaceSizeDefault);
 }
 
 // ---- fed by the window procedure ----------------------------------------------------------------

@@ -101,7 +101,7 @@ TEST_F(Pointer, PositionsAreCappedToTheSurfaceOnlyWhenAsked) {
 }
 
 TEST_F(Pointer, WithoutASurfaceThereIsNothingToCapTo) {
-  qvoPointerSetSurfaceSizeSource(nullptr);  // the drawing surface, which is not started here
+  qvoInputTestAccess::SetSurfaceSizeSource(nullptr);  // the drawing surface, which is not started here
   setting("PointCapTouchArea", "1");
   restart(QVO_SUBSYSTEM_POINTER);
   move(400, 500);

@@ -29,7 +29,7 @@ class AudioSdlDisk : public callbacks_test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    qvoSoundPlatformSetForTest(nullptr);
+    qvoSoundTestAccess::SetPlatform(nullptr);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     outPath_ = media_test::tempPath("disk_out.raw");
     setenv("SDL_DISKAUDIOFILE", outPath_.c_str(), 1);

@@ -67,11 +67,11 @@ class AudioTest : public callbacks_test::HostTest {
   void SetUp() override {
     HostTest::SetUp();
     fake().reset();
-    qvoSoundPlatformSetForTest(fake().table());
+    qvoSoundTestAccess::SetPlatform(fake().table());
   }
   void TearDown() override {
     HostTest::TearDown();
-    qvoSoundPlatformSetForTest(nullptr);
+    qvoSoundTestAccess::SetPlatform(nullptr);
   }
 
   void start() {
@@ -201,7 +201,7 @@ TEST_F(AudioTest, VolumeIsScaledThenMappedToAnAttenuation) {
 TEST_F(AudioTest, MusicIsHeardOverTheMixerAndWhileItIsHalted) {
   ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_SOUND), 0);
   start();
-  ASSERT_FALSE(qvoSoundOutputThreadRunning()) << "the mixer waits, halted, for its first sound";
+  ASSERT_FALSE(qvoSoundTestAccess::OutputThreadRunning()) << "the mixer waits, halted, for its first sound";
   const Samples source = pattern(kRate / 10);
   ASSERT_EQ(playBuffer(media_test::wav(source, 2, kRate), 1), 0);
   letDecode();

@@ -8,7 +8,7 @@
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_internal.h"
-#include "host/devices/media/media_test_hooks.h"
+#include "host/devices/media/test/media_target_access.h"
 #include "host/devices/media/media_test_support.h"
 
 namespace {
@@ -128,13 +128,13 @@ class StillTest : public callbacks_test::HostTest {
   void SetUp() override {
     HostTest::SetUp();
     g_presents = 0;
-    qvoMediaSetSurfaceForTest(&canvas_.image, countPresent);
+    qvoMediaTargetTestAccess::DrawInto(&canvas_.image, countPresent);
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE | QVO_SUBSYSTEM_VIDEO), 0);
     ASSERT_EQ(hostCall([&] { return qvoVideoRegister(QVO_MEDIA_CALLBACK_END, notePresentsAtEnd, &endSawPresents_); }), 0);
   }
   void TearDown() override {
     HostTest::TearDown();
-    qvoMediaSetSurfaceForTest(nullptr, nullptr);
+    qvoMediaTargetTestAccess::DrawInto(nullptr, nullptr);
   }
   int32_t play(const Bytes& bytes, int32_t x, int32_t y, int32_t w, int32_t h) {
     return hostCall([&] { return qvoVideoPlayFromBuffer(bytes.data(), int32_t(bytes.size()), 1, x, y, w, h); });

@@ -2,6 +2,7 @@
 // share among themselves.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,17 @@ int32_t qvoVideoDrawJpeg(const void* data, int32_t size, int32_t repeatCount, in
                          int32_t height);
 int32_t qvoVideoDrawJpegFile(const char* path, int32_t repeatCount, int32_t x, int32_t y, int32_t width,
                              int32_t height);
-// The surface as an image (false without pixels).
+// Where stills and video pictures are drawn: the drawing surface, or a
+// test's own image.
+struct qvoMediaTarget {
+  bool (*image)(qvoPixelImage* image);  // false without pixels
+  void (*present)(int32_t x, int32_t y, int32_t width, int32_t height);
+  void (*framePresent)(int32_t x, int32_t y, int32_t width, int32_t height);
+};
+extern const qvoMediaTarget qvoMediaSurfaceTarget;
+extern std::atomic<const qvoMediaTarget*> qvoMediaTargetInUse;
+
+// The target as an image (false without pixels).
 bool qvoMediaSurfaceImage(qvoPixelImage* image);
 // Shows what was drawn into the surface rectangle (an application thread).
 void qvoMediaSurfacePresent(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -1,28 +1,11 @@
 // The drawing surface as the media part draws into it: stills and video
 // pictures land in the surface's pixels, then the changed rectangle is shown.
-#include <atomic>
-
 #include "host/core/surface/surface.h"
 #include "host/devices/media/media_internal.h"
-#include "host/devices/media/media_test_hooks.h"
 
 namespace {
 
-std::atomic<const qvoPixelImage*> g_testImage{nullptr};
-std::atomic<void (*)(int32_t, int32_t, int32_t, int32_t)> g_testPresent{nullptr};
-
-}  // namespace
-
-void qvoMediaSetSurfaceForTest(const qvoPixelImage* image, void (*present)(int32_t, int32_t, int32_t, int32_t)) {
-  g_testImage.store(image);
-  g_testPresent.store(present);
-}
-
-bool qvoMediaSurfaceImage(qvoPixelImage* image) {
-  if (const qvoPixelImage* test = g_testImage.load()) {
-    *image = *test;
-    return image->data != nullptr;
-  }
+bool surfaceImage(qvoPixelImage* image) {
   void* pixels = qvoSurfacePtr();
   if (!pixels) return false;
   const int32_t width = qvoSurfaceGetInt(QVO_SURFACE_PROP_WIDTH);
@@ -34,19 +17,22 @@ bool qvoMediaSurfaceImage(qvoPixelImage* image) {
   return true;
 }
 
-void qvoMediaSurfacePresent(int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (g_testImage.load()) {
-    if (auto present = g_testPresent.load()) present(x, y, width, height);
-    return;
-  }
+void surfacePresent(int32_t x, int32_t y, int32_t width, int32_t height) {
   qvoSurfaceInvalidate(x, y, width, height);
   qvoSurfaceShow();
 }
 
+}  // namespace
+
+const qvoMediaTarget qvoMediaSurfaceTarget = {surfaceImage, surfacePresent, qvoSurfaceInvalidate};
+std::atomic<const qvoMediaTarget*> qvoMediaTargetInUse{&qvoMediaSurfaceTarget};
+
+bool qvoMediaSurfaceImage(qvoPixelImage* image) { return qvoMediaTargetInUse.load()->image(image); }
+
+void qvoMediaSurfacePresent(int32_t x, int32_t y, int32_t width, int32_t height) {
+  qvoMediaTargetInUse.load()->present(x, y, width, height);
+}
+
 void qvoMediaSurfaceFramePresent(int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (g_testImage.load()) {
-    if (auto present = g_testPresent.load()) present(x, y, width, height);
-    return;
-  }
-  qvoSurfaceInvalidate(x, y, width, height);
+  qvoMediaTargetInUse.load()->framePresent(x, y, width, height);
 }

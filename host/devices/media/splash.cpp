@@ -251,18 +251,14 @@ std::unique_ptr<qvoISplashScreen> qvoSplashCreateApp() {
   return screen;
 }
 
-namespace {
-bool g_splashRan = false;
-}
-
 int qvoSplashStart() {
-  if (qvoDeviceCheckQuitRequest() || g_splashRan) return 0;
+  if (qvoDeviceCheckQuitRequest() || qvoSplashQueueGet().Started()) return 0;
   qvoPixelImage surface{};
   {
     qvoErrorSuspendScope internal;
     if (!qvoMediaSurfaceImage(&surface)) return 0;
   }
-  g_splashRan = true;
+  qvoSplashQueueGet().MarkStarted();
   qvoDeviceYield(1);
   {
     qvoErrorSuspendScope internal;
@@ -281,9 +277,4 @@ int qvoSplashAdvanceIfDone() {
   qvoSplashQueue& queue = qvoSplashQueueGet();
   if (queue.FrontDone()) queue.Advance();
   return 0;
-}
-
-void qvoSplashResetForTest() {
-  qvoSplashQueueGet().Clear();
-  g_splashRan = false;
 }

@@ -51,11 +51,15 @@ class qvoSplashQueue {
   // done or a quit is requested; then empties the queue.
   void Run();
   void Clear() { screens_.clear(); }
+  // The boot's splash start runs once a process.
+  bool Started() const { return started_; }
+  void MarkStarted() { started_ = true; }
 
  private:
   friend struct qvoSplashQueueTestAccess;
   void DrawFront();
   std::deque<std::unique_ptr<qvoISplashScreen>> screens_;
+  bool started_ = false;
 };
 
 qvoSplashQueue& qvoSplashQueueGet();

@@ -12,7 +12,7 @@
 #include "host/core/config/config.h"
 #include "host/devices/input/keyboard.h"
 #include "host/devices/media/media.h"
-#include "host/devices/media/media_test_hooks.h"
+#include "host/devices/media/test/media_target_access.h"
 #include "host/devices/media/media_test_support.h"
 #include "host/devices/media/splash.h"
 #include "host/devices/media/test/splash_access.h"
@@ -52,14 +52,14 @@ class MediaSurfaceTest : public callbacks_test::HostTest {
   void SetUp() override {
     HostTest::SetUp();
     sound_test::FakePlatform::get().reset();
-    qvoSoundPlatformSetForTest(sound_test::FakePlatform::get().table());
-    qvoMediaSetSurfaceForTest(&canvas_.image, nullptr);
+    qvoSoundTestAccess::SetPlatform(sound_test::FakePlatform::get().table());
+    qvoMediaTargetTestAccess::DrawInto(&canvas_.image, nullptr);
   }
   void TearDown() override {
-    qvoSplashResetForTest();
+    qvoSplashQueueTestAccess::Reset(qvoSplashQueueGet());
     HostTest::TearDown();
-    qvoMediaSetSurfaceForTest(nullptr, nullptr);
-    qvoSoundPlatformSetForTest(nullptr);
+    qvoMediaTargetTestAccess::DrawInto(nullptr, nullptr);
+    qvoSoundTestAccess::SetPlatform(nullptr);
   }
   void start() {
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE | QVO_SUBSYSTEM_VIDEO), 0);

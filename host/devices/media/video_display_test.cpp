@@ -16,7 +16,6 @@
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_test_support.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
-#include "host/stand_in/sdl_window/test/sdl_thread_check_access.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ class VideoOnDisplay : public surface_test::SurfaceTest {
     // A video without sound still opens the output; keep it off the machine's sound.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SurfaceTest::SetUp();
-    violationsBefore_ = qvoSdlThreadViolations();
+    violationsBefore_ = qvoSdlThreadViolations.load();
     ASSERT_EQ(startSurface(), 0);
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE | QVO_SUBSYSTEM_VIDEO), 0);
     // Events reach the application only while it runs.
@@ -56,7 +55,7 @@ class VideoOnDisplay : public surface_test::SurfaceTest {
   void TearDown() override {
     qvoVideoStop();
     qvoLoaderSetApplicationRunning(false);
-    EXPECT_EQ(qvoSdlThreadViolations(), violationsBefore_) << "a window-system call ran off the OS thread";
+    EXPECT_EQ(qvoSdlThreadViolations.load(), violationsBefore_) << "a window-system call ran off the OS thread";
     SurfaceTest::TearDown();
   }
 

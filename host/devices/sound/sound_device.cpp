@@ -18,7 +18,6 @@
 namespace {
 
 qvoSoundDeviceBlock g_sound;
-std::atomic<uint64_t (*)()> g_soundClock{nullptr};
 
 constexpr uint32_t kMinElapsedMs = 20;
 constexpr uint32_t kMaxElapsedMs = 100;
@@ -41,12 +40,9 @@ void applyVolDefault(qvoSoundMixer& mixer) {
 
 qvoSoundMixer* qvoSoundGetMixer() { return g_sound.mixer; }
 
-uint64_t qvoSoundNow() {
-  const auto clock = g_soundClock.load();
-  return clock ? clock() : qvoTimerGetMs();
-}
+std::atomic<uint64_t (*)()> qvoSoundClock{qvoTimerGetMs};
 
-void qvoSoundSetClockForTest(uint64_t (*clock)()) { g_soundClock.store(clock); }
+uint64_t qvoSoundNow() { return qvoSoundClock.load()(); }
 
 int qvoSoundInit() {
   qvoStateBlockInit(QVO_STATE_BLOCK_SOUND, &g_sound, sizeof g_sound);

@@ -2,6 +2,7 @@
 // reach: the clock, the elapsed-time mixing and the mixer itself.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "host/devices/sound/sound_mixer.h"
@@ -18,6 +19,8 @@ qvoSoundMixer* qvoSoundGetMixer();
 
 // The device's ms clock (qvoTimerGetMs unless a test set another).
 uint64_t qvoSoundNow();
+// The clock qvoSoundNow reads: the ms clock, or a test's.
+extern std::atomic<uint64_t (*)()> qvoSoundClock;
 
 // While output is stopped: mixes up to 100 ms of the time since the last
 // elapsed mix (nothing under 20 ms) into a scratch block, in chunks of 128

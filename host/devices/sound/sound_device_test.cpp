@@ -76,15 +76,15 @@ class SoundDeviceTest : public callbacks_test::HostTest {
     HostTest::SetUp();
     g_events = EventLog{};
     fake().reset();
-    qvoSoundPlatformSetForTest(fake().table());
+    qvoSoundTestAccess::SetPlatform(fake().table());
     ManualClock::reset();
-    qvoSoundSetClockForTest(ManualClock::read);
+    qvoSoundTestAccess::SetClock(ManualClock::read);
   }
 
   void TearDown() override {
     HostTest::TearDown();
-    qvoSoundPlatformSetForTest(nullptr);
-    qvoSoundSetClockForTest(nullptr);
+    qvoSoundTestAccess::SetPlatform(nullptr);
+    qvoSoundTestAccess::SetClock(nullptr);
   }
 
   void startSound(std::initializer_list<std::pair<const char*, const char*>> settings = {}) {
@@ -260,23 +260,23 @@ TEST_F(SoundDeviceTest, OutputStartsHaltedAndRunsFromTheFirstPlay) {
   startSound();
   EXPECT_EQ(fake().format.rate, 44100);
   EXPECT_EQ(fake().format.channels, 2);
-  EXPECT_FALSE(qvoSoundOutputThreadRunning());
+  EXPECT_FALSE(qvoSoundTestAccess::OutputThreadRunning());
   EXPECT_EQ(pull(4), Samples(8, 0)) << "halted output is silent";
 
   EXPECT_EQ(api([] { return qvoSoundSetInt(2, 44100); }), 0);
   EXPECT_EQ(play(0, {100, 200, 300, 400, 500, 600}, 1), 0);
-  EXPECT_TRUE(qvoSoundOutputThreadRunning());
+  EXPECT_TRUE(qvoSoundTestAccess::OutputThreadRunning());
   EXPECT_THAT(pull(2), ElementsAre(100, 100, 200, 200));
 
   EXPECT_EQ(api([] { return qvoSoundSetInt(0, 0); }), 0);
-  EXPECT_FALSE(qvoSoundOutputThreadRunning()) << "master volume 0 stops output";
+  EXPECT_FALSE(qvoSoundTestAccess::OutputThreadRunning()) << "master volume 0 stops output";
   EXPECT_EQ(pull(2), Samples(4, 0));
   EXPECT_EQ(api([] { return qvoSoundSetInt(0, 128); }), 0);
-  EXPECT_TRUE(qvoSoundOutputThreadRunning()) << "and leaving 0 starts it";
+  EXPECT_TRUE(qvoSoundTestAccess::OutputThreadRunning()) << "and leaving 0 starts it";
   EXPECT_THAT(pull(2), ElementsAre(150, 150, 200, 200));
 
   qvoSoundStopOutput();  // the loader, after a module returned
-  EXPECT_FALSE(qvoSoundOutputThreadRunning());
+  EXPECT_FALSE(qvoSoundTestAccess::OutputThreadRunning());
 }
 
 TEST_F(SoundDeviceTest, SuspensionStopsOutputUnlessAllowedInTheBackground) {
@@ -284,13 +284,13 @@ TEST_F(SoundDeviceTest, SuspensionStopsOutputUnlessAllowedInTheBackground) {
     startSound({{"AudioAllowBackground", allow}});
     const Samples tone(1000, 5);
     EXPECT_EQ(play(0, tone, 0), 0);
-    ASSERT_TRUE(qvoSoundOutputThreadRunning());
+    ASSERT_TRUE(qvoSoundTestAccess::OutputThreadRunning());
     api([] { qvoSoundOnAppSuspend(); });
-    EXPECT_EQ(qvoSoundOutputThreadRunning(), allow[0] == '1') << allow;
+    EXPECT_EQ(qvoSoundTestAccess::OutputThreadRunning(), allow[0] == '1') << allow;
     EXPECT_EQ(play(1, tone, 0), 0);
-    EXPECT_EQ(qvoSoundOutputThreadRunning(), allow[0] == '1') << "a play does not restart a suspended output";
+    EXPECT_EQ(qvoSoundTestAccess::OutputThreadRunning(), allow[0] == '1') << "a play does not restart a suspended output";
     api([] { qvoSoundOnAppResume(); });
-    EXPECT_TRUE(qvoSoundOutputThreadRunning()) << allow;
+    EXPECT_TRUE(qvoSoundTestAccess::OutputThreadRunning()) << allow;
     qvoSubsystemsTerminate(QVO_SUBSYSTEM_SOUND);
   }
 }
@@ -350,7 +350,7 @@ TEST_F(SoundDeviceTest, WhileOutputIsHaltedTheTickEndsAChannelOnTimeAndCallsBack
   ASSERT_EQ(api([] { return qvoSoundChannelSetInt(0, 1, 44100); }), 0);
   const Samples halfSecond(22050, 1000);
   ASSERT_EQ(play(0, halfSecond, 1), 0);
-  EXPECT_FALSE(qvoSoundOutputThreadRunning());
+  EXPECT_FALSE(qvoSoundTestAccess::OutputThreadRunning());
   inYield(true);
 
   ManualClock::now += 10;
@@ -460,7 +460,7 @@ TEST_F(SoundDeviceTest, AFullRingFailsTheCommandAndLeavesTheChannelFree) {
   startSound();
   ASSERT_EQ(api([] { return qvoSoundSetInt(2, 44100); }), 0);
   ASSERT_EQ(play(0, Samples(100, 9), 1), 0);  // output runs; nothing pulls it
-  ASSERT_TRUE(qvoSoundOutputThreadRunning());
+  ASSERT_TRUE(qvoSoundTestAccess::OutputThreadRunning());
   ManualClock::step = 50;  // every reading moves the clock on
   int queued = 0;
   while (api([] { return qvoSoundChannelStop(1); }) == 0) ASSERT_LT(++queued, 200);

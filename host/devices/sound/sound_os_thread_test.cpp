@@ -33,11 +33,11 @@ class SoundOnOSThread : public os_thread_test::OSThreadTest {
   void SetUp() override {
     OSThreadTest::SetUp();
     fake().reset();
-    qvoSoundPlatformSetForTest(fake().table());
+    qvoSoundTestAccess::SetPlatform(fake().table());
   }
   void TearDown() override {
     OSThreadTest::TearDown();
-    qvoSoundPlatformSetForTest(nullptr);
+    qvoSoundTestAccess::SetPlatform(nullptr);
   }
 };
 
@@ -67,7 +67,7 @@ TEST_F(SoundOnOSThread, RecordingStartsAndStopsThere) {
 
 // SDL's audio brought up on the OS thread, next to its video.
 TEST_F(SoundOnOSThread, SdlDiskOutputPlays) {
-  qvoSoundPlatformSetForTest(nullptr);
+  qvoSoundTestAccess::SetPlatform(nullptr);
   const std::string path = sound_test::tempPath("os_out.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);

@@ -13,21 +13,10 @@
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/devices/sound/sound_platform.h"
 
+qvoSoundOutputBlock qvoSoundOutputState;
+std::atomic<const qvoSoundPlatform*> qvoSoundPlatformInUse{nullptr};
+
 namespace {
-
-struct OutputState {
-  std::atomic<void (*)(void*, int16_t*, int32_t)> mix{nullptr};
-  std::atomic<void*> context{nullptr};
-  bool open = false;
-  std::atomic<bool> threadRunning{false};
-  std::atomic<int32_t> rate{QVO_SOUND_OUTPUT_RATE_NO_DEVICE};
-  std::atomic<int32_t> channels{1};
-  std::atomic<uint64_t> written{0};
-  const qvoSoundPlatform* platform = nullptr;
-};
-OutputState g_output;
-
-std::atomic<const qvoSoundPlatform*> g_platformOverride{nullptr};
 std::atomic<qvoSoundOutputSource> g_secondSource{nullptr};
 std::atomic<void*> g_secondContext{nullptr};
 
@@ -47,24 +36,24 @@ void fill(void*, int16_t* buffer, int32_t frames) {
     qvoStackSetDirectCalls(true);
     marked = true;
   }
-  const auto mix = g_output.mix.load();
-  if (g_output.threadRunning.load() && mix && qvoLoaderApplicationRunning()) {
-    mix(g_output.context.load(), buffer, frames);
-    g_output.written.fetch_add(uint64_t(frames));
+  const auto mix = qvoSoundOutputState.mix.load();
+  if (qvoSoundOutputState.threadRunning.load() && mix && qvoLoaderApplicationRunning()) {
+    mix(qvoSoundOutputState.context.load(), buffer, frames);
+    qvoSoundOutputState.written.fetch_add(uint64_t(frames));
   } else {
-    std::memset(buffer, 0, size_t(frames) * size_t(g_output.channels.load()) * sizeof(int16_t));
+    std::memset(buffer, 0, size_t(frames) * size_t(qvoSoundOutputState.channels.load()) * sizeof(int16_t));
   }
   // The second source is heard whether or not the mixer runs.
   if (const auto second = g_secondSource.load())
-    second(g_secondContext.load(), buffer, frames, g_output.channels.load());
+    second(g_secondContext.load(), buffer, frames, qvoSoundOutputState.channels.load());
 }
 
 // Changes the running state between two fills.
 void setRunning(bool running) {
-  const qvoSoundPlatform* platform = g_output.platform;
+  const qvoSoundPlatform* platform = qvoSoundOutputState.platform;
   platform->outputLock();
-  if (running) g_output.written.store(0);
-  g_output.threadRunning.store(running);
+  if (running) qvoSoundOutputState.written.store(0);
+  qvoSoundOutputState.threadRunning.store(running);
   platform->outputUnlock();
 }
 
@@ -81,11 +70,12 @@ void tellSilent(const qvoSoundPlatform* platform) {
 }  // namespace
 
 const qvoSoundPlatform* qvoSoundPlatformGet() {
-  const qvoSoundPlatform* platform = g_platformOverride.load();
-  return platform ? platform : qvoSoundBackEnd_platform();
+  const qvoSoundPlatform* platform = qvoSoundPlatformInUse.load();
+  if (platform) return platform;
+  // Bound at first use: the back end is the stand-in's, linked elsewhere.
+  const qvoSoundPlatform* backEnd = qvoSoundBackEnd_platform();
+  return qvoSoundPlatformInUse.compare_exchange_strong(platform, backEnd) ? backEnd : platform;
 }
-
-void qvoSoundPlatformSetForTest(const qvoSoundPlatform* platform) { g_platformOverride.store(platform); }
 
 void qvoSoundOutputSetSecondSource(qvoSoundOutputSource source, void* context) {
   g_secondContext.store(context);
@@ -93,9 +83,9 @@ void qvoSoundOutputSetSecondSource(qvoSoundOutputSource source, void* context) {
 }
 
 bool qvoSoundOutputOpen(const qvoSoundOutputCallback* record, bool stereo) {
-  if (g_output.open) return false;
-  g_output.context.store(record ? record->context : nullptr);
-  g_output.mix.store(record ? record->mix : nullptr);
+  if (qvoSoundOutputState.open) return false;
+  qvoSoundOutputState.context.store(record ? record->context : nullptr);
+  qvoSoundOutputState.mix.store(record ? record->mix : nullptr);
   if (!qvoSoundOutputCreate(stereo)) return false;
   qvoSoundOutputStartThread();
   return true;
@@ -103,16 +93,16 @@ bool qvoSoundOutputOpen(const qvoSoundOutputCallback* record, bool stereo) {
 
 bool qvoSoundOutputCreate(bool stereo) {
   const qvoSoundPlatform* platform = qvoSoundPlatformGet();
-  g_output.platform = platform;
-  g_output.rate.store(QVO_SOUND_OUTPUT_RATE_NO_DEVICE);
-  g_output.channels.store(1);
+  qvoSoundOutputState.platform = platform;
+  qvoSoundOutputState.rate.store(QVO_SOUND_OUTPUT_RATE_NO_DEVICE);
+  qvoSoundOutputState.channels.store(1);
   if (!outputOnOSThread([platform] { return platform->init() ? 1 : 0; })) {
     if (!stereo) tellSilent(platform);
     return false;
   }
   const int32_t channels = stereo ? 2 : 1;
-  g_output.rate.store(QVO_SOUND_OUTPUT_RATE);
-  g_output.channels.store(channels);
+  qvoSoundOutputState.rate.store(QVO_SOUND_OUTPUT_RATE);
+  qvoSoundOutputState.channels.store(channels);
   const qvoSoundPlatformFormat format{QVO_SOUND_OUTPUT_RATE, channels, QVO_SOUND_OUTPUT_FRAMES};
   if (!outputOnOSThread([platform, &format] { return platform->outputOpen(format, fill, nullptr) ? 1 : 0; })) {
     if (!stereo) tellSilent(platform);
@@ -122,45 +112,44 @@ bool qvoSoundOutputCreate(bool stereo) {
     });
     return false;
   }
-  g_output.open = true;
-  g_output.written.store(0);
+  qvoSoundOutputState.open = true;
+  qvoSoundOutputState.written.store(0);
   return true;
 }
 
 void qvoSoundOutputClose() {
-  if (!g_output.open) return;
+  if (!qvoSoundOutputState.open) return;
   qvoSoundOutputStopThread();
-  const qvoSoundPlatform* platform = g_output.platform;
+  const qvoSoundPlatform* platform = qvoSoundOutputState.platform;
   outputOnOSThread([platform] {
     platform->outputClose();
     platform->quit();
     return 0;
   });
-  g_output.open = false;
-  g_output.mix.store(nullptr);
-  g_output.context.store(nullptr);
+  qvoSoundOutputState.open = false;
+  qvoSoundOutputState.mix.store(nullptr);
+  qvoSoundOutputState.context.store(nullptr);
 }
 
 void qvoSoundOutputHalt() {
-  if (g_output.open && g_output.threadRunning.load()) qvoSoundOutputStopThread();
-  g_output.threadRunning.store(false);
+  if (qvoSoundOutputState.open && qvoSoundOutputState.threadRunning.load()) qvoSoundOutputStopThread();
+  qvoSoundOutputState.threadRunning.store(false);
 }
 
 void qvoSoundOutputResume() {
-  if (!g_output.open) return;
+  if (!qvoSoundOutputState.open) return;
   // Restarts from silence with the counters at 0.
   setRunning(true);
 }
 
 void qvoSoundOutputStartThread() {
-  if (g_output.open) setRunning(true);
+  if (qvoSoundOutputState.open) setRunning(true);
 }
 
 void qvoSoundOutputStopThread() {
-  if (g_output.open) setRunning(false);
+  if (qvoSoundOutputState.open) setRunning(false);
 }
 
-int32_t qvoSoundOutputGetRate() { return g_output.rate.load(); }
-int32_t qvoSoundOutputGetChannels() { return g_output.channels.load(); }
-bool qvoSoundOutputIsOpen() { return g_output.open; }
-bool qvoSoundOutputThreadRunning() { return g_output.threadRunning.load(); }
+int32_t qvoSoundOutputGetRate() { return qvoSoundOutputState.rate.load(); }
+int32_t qvoSoundOutputGetChannels() { return qvoSoundOutputState.channels.load(); }
+bool qvoSoundOutputIsOpen() { return qvoSoundOutputState.open; }

@@ -4,6 +4,7 @@
 // install their own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // The platform asks for `frames` interleaved 16-bit frames (pairs when
@@ -40,5 +41,7 @@ struct qvoSoundPlatform {
 // The platform's own table (the SDL stand-in), bound when the program is
 // linked.
 const qvoSoundPlatform* qvoSoundBackEnd_platform();
-// The table in use: the test's, else the default.
+// The table in use: the platform's own, bound at first use, unless a test
+// put its own in (null binds the platform's again).
+extern std::atomic<const qvoSoundPlatform*> qvoSoundPlatformInUse;
 const qvoSoundPlatform* qvoSoundPlatformGet();

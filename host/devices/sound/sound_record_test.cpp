@@ -102,12 +102,12 @@ class SoundRecordTest : public callbacks_test::HostTest {
   void SetUp() override {
     HostTest::SetUp();
     fake().reset();
-    qvoSoundPlatformSetForTest(fake().table());
+    qvoSoundTestAccess::SetPlatform(fake().table());
     ASSERT_EQ(qvoExtGet(QVO_SOUND_RECORD_EXT_NAME, nullptr, 0), 0);
   }
   void TearDown() override {
     HostTest::TearDown();
-    qvoSoundPlatformSetForTest(nullptr);
+    qvoSoundTestAccess::SetPlatform(nullptr);
   }
 
   template <typename Body>

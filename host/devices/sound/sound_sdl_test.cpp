@@ -29,7 +29,7 @@ class SdlDiskTest : public callbacks_test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    qvoSoundPlatformSetForTest(nullptr);
+    qvoSoundTestAccess::SetPlatform(nullptr);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     outPath_ = sound_test::tempPath("out.raw");
     inPath_ = sound_test::tempPath("in.raw");

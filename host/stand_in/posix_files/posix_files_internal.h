@@ -29,3 +29,4 @@ std::string qvoPosixFolderOf(const std::string& path);
 
 // Every sync of this stand-in calls this function: fsync, or a test's.
 using qvoPosixSyncFn = int (*)(int descriptor);
+extern qvoPosixSyncFn qvoPosixSyncCall;

@@ -7,14 +7,14 @@
 #include "host/core/thread/threads/thread_core.h"
 #include "host/stand_in/posix_files/posix_files_internal.h"
 
-namespace {
+qvoPosixSyncFn qvoPosixSyncCall = fsync;
 
-qvoPosixSyncFn g_sync = fsync;
+namespace {
 
 // A file system that cannot sync at all (EINVAL) keeps the data as well as
 // it ever does: that counts as done, or nothing could be saved there.
 int syncDescriptor(int descriptor) {
-  if (g_sync(descriptor) == 0) return 0;
+  if (qvoPosixSyncCall(descriptor) == 0) return 0;
   return errno == EINVAL ? 0 : errno;
 }
 
@@ -55,5 +55,3 @@ std::string qvoPosixFolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-void qvoPosixSetSyncForTest(qvoPosixSyncFn sync) { g_sync = sync ? sync : fsync; }

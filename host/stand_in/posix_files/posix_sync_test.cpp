@@ -87,12 +87,12 @@ class PosixSync : public callbacks_test::HostTest {
     ASSERT_EQ(hostCall([] { return qvoSubsystemsInit(QVO_SUBSYSTEM_FILE); }), 0);
     ASSERT_EQ(hostCall([&] { return qvoFileDriveSetFolder("ram://", folder_.path().c_str()); }), 0);
     g_latch = &latch_;
-    qvoPosixSetSyncForTest(latchedSync);
+    qvoPosixSyncTestAccess::SetSync(latchedSync);
   }
 
   void TearDown() override {
     latch_.letGo();
-    qvoPosixSetSyncForTest(nullptr);
+    qvoPosixSyncTestAccess::SetSync(nullptr);
     g_latch = nullptr;
     HostTest::TearDown();
     if (previousTmpDir_.empty())

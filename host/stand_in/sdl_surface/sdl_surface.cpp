@@ -119,17 +119,6 @@ int32_t blitSdl() {
   return QVO_SDL(SDL_UpdateWindowSurface(parent)) == 0 ? QVO_SURFACE_BLIT_DONE : QVO_SURFACE_BLIT_LOST;
 }
 
-// 0xRRGGBB of a pixel value by the screen's masks.
-uint32_t toRgb(uint32_t value, const qvoSurfaceScreenFormat& format) {
-  auto channel = [value](uint32_t mask) -> uint32_t {
-    if (!mask) return 0;
-    const int shift = __builtin_ctz(mask);
-    const uint32_t max = mask >> shift;
-    return ((value & mask) >> shift) * 255 / max;
-  };
-  return channel(format.redMask) << 16 | channel(format.greenMask) << 8 | channel(format.blueMask);
-}
-
 }  // namespace
 
 int32_t qvoSurfaceScreenOpen_platform(qvoWindow window, qvoSurfaceScreenFormat* format) {
@@ -193,36 +182,4 @@ void qvoSurfaceScreenClose_platform() {
     QVO_SDL(XFreeGC(g_screen.display, g_screen.gc));
   std::free(g_screen.pixels);
   g_screen = ScreenBinding{};
-}
-
-int32_t qvoSurfaceReadScreen_platform(uint32_t* pixels, int32_t width, int32_t height) {
-  if (!pixels || width <= 0 || height <= 0 || !bound())
-    return 1;
-  if (g_screen.x11) {
-    QVO_SDL(XSync(g_screen.display, False));
-    XImage* image = QVO_SDL(XGetImage(g_screen.display, g_screen.window->xid, 0, 0, unsigned(width),
-                                      unsigned(height), AllPlanes, ZPixmap));
-    if (!image) return 1;
-    for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = 0; x < width; ++x)
-        pixels[size_t(y) * size_t(width) + size_t(x)] = toRgb(uint32_t(XGetPixel(image, x, y)), g_screen.format);
-    QVO_SDL(XDestroyImage(image));
-    return 0;
-  }
-  SDL_Window* parent = sdlParentOf(g_screen.window);
-  SDL_Surface* target = parent ? QVO_SDL(SDL_GetWindowSurface(parent)) : nullptr;
-  if (!target || g_screen.window->x + width > target->w || g_screen.window->y + height > target->h) return 1;
-  const int bytes = target->format->BytesPerPixel;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(target->pixels) +
-                         size_t(g_screen.window->y + y) * size_t(target->pitch) + size_t(g_screen.window->x) * size_t(bytes);
-    for (int32_t x = 0; x < width; ++x) {
-      uint32_t value = 0;
-      std::memcpy(&value, row + size_t(x) * size_t(bytes), size_t(bytes));
-      Uint8 r, g, b;
-      QVO_SDL(SDL_GetRGB(value, target->format, &r, &g, &b));
-      pixels[size_t(y) * size_t(width) + size_t(x)] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    }
-  }
-  return 0;
 }

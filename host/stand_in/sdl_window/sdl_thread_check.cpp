@@ -6,16 +6,12 @@
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 
-namespace {
-std::atomic<uint32_t> g_violations{0};
-}  // namespace
+std::atomic<uint32_t> qvoSdlThreadViolations{0};
 
 void qvoSdlCheckThread(const char* call) {
   if (qvoOSThreadIsCurrent()) return;
-  g_violations.fetch_add(1);
+  qvoSdlThreadViolations.fetch_add(1);
   char text[256];
   qvoStrFormat(text, sizeof text, "window system called off the OS thread: %s\n", call);
   qvoDebugOutputString(text);
 }
-
-uint32_t qvoSdlThreadViolations() { return g_violations.load(); }

@@ -265,8 +265,6 @@ bool qvoWindowIsLive_platform(qvoWindow window) { return live(window); }
 
 qvoWindowProc qvoWindowProcedure_platform(qvoWindow window) { return live(window) ? window->procedure : nullptr; }
 
-qvoWindow qvoWindowParent_platform(qvoWindow window) { return live(window) ? window->parent : nullptr; }
-
 int qvoWindowChildren_platform(qvoWindow parent, qvoWindow* out, int capacity) {
   int count = 0;
   for (int i = 0; i < g_windowCount; ++i) {
@@ -296,8 +294,6 @@ bool qvoWindowShow_platform(qvoWindow window, bool show) {
   return was;
 }
 
-bool qvoWindowIsVisible_platform(qvoWindow window) { return live(window) && window->visible; }
-
 int qvoWindowRestore_platform(qvoWindow window) {
   if (!live(window)) return 1;
   if (window->sdl &&
@@ -323,8 +319,6 @@ int qvoWindowEnable_platform(qvoWindow window, bool enable) {
   window->enabled = enable;
   return 0;
 }
-
-bool qvoWindowIsEnabled_platform(qvoWindow window) { return live(window) && window->enabled; }
 
 int qvoWindowGetRect_platform(qvoWindow window, int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
   if (!live(window)) return 1;

@@ -116,7 +116,7 @@ const char* qvoDeviceSdkVersionText();
 // The language number of a locale text ("de_DE" -> 3; 0 when unknown).
 int32_t qvoDeviceLanguageOfLocale(const char* locale);
 
-// ---- tests --------------------------------------------------------------------------------------
+// ---- the yield's clock and sleep ----------------------------------------------------------------
 // The clock and the sleep of the yield and its waits. `waitWake` waits on
 // the wake semaphore (timeoutMs -1: no limit) and returns 0 when woken, 1
 // on time-out.

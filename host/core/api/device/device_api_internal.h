@@ -7,6 +7,7 @@
 #include "host/core/device/device_core.h"
 
 struct qvoThreadYieldState;
+struct qvoDeviceWaitPlatform;
 
 // Fields of the device block that the OS thread and application threads
 // share without the API lock.
@@ -19,7 +20,12 @@ void qvoDeviceShare(T& field, T value) {
   std::atomic_ref<T>(field).store(value);
 }
 
-// The yield's clock (the ms clock, or the test's).
+// The clock and the sleep the yield uses: the real ones, the ms clock and
+// the semaphore wait, unless a test put its own in.
+extern const qvoDeviceWaitPlatform qvoDeviceRealWaitPlatform;
+const qvoDeviceWaitPlatform*& qvoDeviceWaitPlatformInUse();
+
+// The yield's clock, the wait platform's.
 uint64_t qvoDeviceNow();
 // The calling thread's wake semaphore, made on first use; null without
 // device state or memory.

@@ -87,7 +87,7 @@ class DeviceApiTest : public callbacks_test::HostTest {
   }
 
   void TearDown() override {
-    qvoDeviceSetWaitPlatformForTest(nullptr);
+    qvoDeviceWaitPlatformInUse() = &qvoDeviceRealWaitPlatform;
     qvoDeviceHooksGet() = qvoDeviceHookDefaults;
     HostTest::TearDown();
   }
@@ -100,7 +100,7 @@ class DeviceApiTest : public callbacks_test::HostTest {
     g_now = qvoTimerGetMs();
     qvoDeviceBlock().lastFullYieldMs = g_now - sinceFullYieldMs;
     qvoDeviceBlock().lastQuickTimerMs = g_now - 1;
-    qvoDeviceSetWaitPlatformForTest(&kTestClock);
+    qvoDeviceWaitPlatformInUse() = &kTestClock;
   }
 
   uint64_t yield(int32_t ms) {

@@ -52,7 +52,6 @@ void qvoDeviceInvokeNow(int32_t device, int32_t id) {
 }
 
 bool qvoDevicePausePending() { return qvoDeviceShared(qvoDeviceBlock().pausePending) != 0; }
-bool qvoDeviceMediaPaused() { return qvoDeviceShared(qvoDeviceBlock().mediaPaused) != 0; }
 
 bool qvoDeviceRequestPause(bool wait) {
   qvoDeviceCoreBlock& block = qvoDeviceBlock();

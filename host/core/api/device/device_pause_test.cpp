@@ -66,7 +66,7 @@ class DevicePause : public DeviceApiTest {
     hooks.soundOnAppSuspend = [] { note("sound suspend"); };
     hooks.audioOnAppSuspend = [] { note("audio suspend"); };
     hooks.videoOnAppSuspend = [] { note("video suspend"); };
-    hooks.audioPause = [] { note(qvoDeviceMediaPaused() ? "audio pause, media paused" : "audio pause"); };
+    hooks.audioPause = [] { note(qvoDeviceApiTestAccess::MediaPaused() ? "audio pause, media paused" : "audio pause"); };
     hooks.videoPause = [] { note("video pause"); };
     hooks.soundOnAppResume = [] { note("sound resume"); };
     hooks.audioOnAppResume = [] { note("audio resume"); };
@@ -101,7 +101,7 @@ TEST_F(DevicePause, APauseRunsTheCallbacksAndMediaStepsInOrder) {
   std::thread osThread([&] {
     requests.pause = qvoDeviceRequestPause(true);
     requests.stateWhilePaused = qvoEngineState();
-    requests.mediaPausedWhilePaused = qvoDeviceMediaPaused();
+    requests.mediaPausedWhilePaused = qvoDeviceApiTestAccess::MediaPaused();
     requests.pauseAgain = qvoDeviceRequestPause(false);
     requests.resume = qvoDeviceRequestResume(true);
     requests.resumeAgain = qvoDeviceRequestResume(false);
@@ -122,7 +122,7 @@ TEST_F(DevicePause, APauseRunsTheCallbacksAndMediaStepsInOrder) {
   EXPECT_FALSE(requests.resumeAgain);  // while not paused
   EXPECT_EQ(requests.stateWhilePaused, QVO_ENGINE_PAUSED);
   EXPECT_TRUE(requests.mediaPausedWhilePaused);
-  EXPECT_FALSE(qvoDeviceMediaPaused());
+  EXPECT_FALSE(qvoDeviceApiTestAccess::MediaPaused());
   EXPECT_EQ(qvoEngineState(), QVO_ENGINE_RUNNING);
   EXPECT_TRUE(qvoDeviceCheckPauseRequest());
   EXPECT_FALSE(qvoDeviceCheckPauseRequest());  // once per pause

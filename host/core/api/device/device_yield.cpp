@@ -22,8 +22,6 @@ namespace {
 
 uint64_t realNow() { return qvoTimerGetMs(); }
 
-constexpr qvoDeviceWaitPlatform kRealPlatform = {realNow, qvoSemWait};
-const qvoDeviceWaitPlatform* g_platform = &kRealPlatform;
 
 bool cancelled(qvoThreadRecord* record) { return qvoDeviceShared(record->cancelled) != 0; }
 
@@ -121,11 +119,14 @@ void sleepPlainly(int32_t timeoutMs) {
 
 }  // namespace
 
-uint64_t qvoDeviceNow() { return g_platform->now(); }
+const qvoDeviceWaitPlatform qvoDeviceRealWaitPlatform = {realNow, qvoSemWait};
 
-void qvoDeviceSetWaitPlatformForTest(const qvoDeviceWaitPlatform* platform) {
-  g_platform = platform ? platform : &kRealPlatform;
+const qvoDeviceWaitPlatform*& qvoDeviceWaitPlatformInUse() {
+  static const qvoDeviceWaitPlatform* platform = &qvoDeviceRealWaitPlatform;
+  return platform;
 }
+
+uint64_t qvoDeviceNow() { return qvoDeviceWaitPlatformInUse()->now(); }
 
 qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadYieldState* state) {
   if (!state) return nullptr;
@@ -142,7 +143,7 @@ void qvoDeviceSleepOnWake(qvoThreadYieldState* state, int32_t timeoutMs) {
   qvoSemaphore* wake = qvoDeviceWakeSemaphore(state);
   qvoThreadOutsideEngine outside;
   if (wake)
-    g_platform->waitWake(wake, timeoutMs);
+    qvoDeviceWaitPlatformInUse()->waitWake(wake, timeoutMs);
   else
     sleepPlainly(timeoutMs);
 }

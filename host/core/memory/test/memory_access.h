@@ -5,9 +5,9 @@
 #include "host/core/memory/memory.h"
 #include "host/core/memory/memory_internal.h"
 
-// Bytes of all heaps created since the Memory subsystem started, for the
-// loader's out-of-memory message.
-int64_t qvoMemoryTotalHeapBytes();
-
-// The loader heap's state.
-qvoDlState* qvoLoaderHeapState();
+struct qvoMemoryTestAccess {
+  // Bytes of all heaps created since the Memory subsystem started.
+  static int64_t TotalHeapBytes() { return qvoMemoryState().totalHeapBytes; }
+  // The loader heap's state.
+  static qvoDlState* LoaderHeap() { return qvoMemoryState().loaderHeap; }
+};

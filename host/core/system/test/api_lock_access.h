@@ -2,5 +2,8 @@
 #pragma once
 
 #include "host/core/system/api_lock.h"
+#include "host/core/system/api_lock_state.h"
 
-bool qvoApiLockIsDisabled();
+struct qvoApiLockTestAccess {
+  static bool IsDisabled() { return qvoApiLockState().disabled; }
+};

@@ -16,7 +16,6 @@ namespace {
 
 qvoNativeThread g_thread = 0;
 std::atomic<bool> g_running{false};
-std::atomic<uint32_t> g_threadId{0};
 // Set while the thread's message loop runs: a poster whose call nobody
 // will take any more gets it back instead of waiting for ever.
 std::atomic<bool> g_serving{false};
@@ -35,7 +34,7 @@ constexpr int32_t kStopLimitMs = 200;
 constexpr int32_t kAbandonedLimitMs = 5000;
 
 void* osThreadMain(void*) {
-  g_threadId.store(qvoNativeThreadId_platform());
+  qvoOSThreadState().threadId.store(qvoNativeThreadId_platform());
   g_serving.store(true);
   qvoOSThreadPlatformStart();
   qvoSemPost(g_ready);
@@ -53,7 +52,7 @@ void* osThreadMain(void*) {
   qvoOSThreadRunPending();
   qvoOSThreadPlatformStop();
   // A thread the stop left behind gives up its identity only here.
-  g_threadId.store(0);
+  qvoOSThreadState().threadId.store(0);
   qvoSemPost(g_ended);
   return nullptr;
 }
@@ -115,11 +114,14 @@ void qvoOSThreadAwaitLeftBehind() {
   g_abandoned = false;
 }
 
+qvoOSThreadBlock& qvoOSThreadState() {
+  static qvoOSThreadBlock state;
+  return state;
+}
+
 bool qvoOSThreadRunning() { return g_running.load(); }
 
 bool qvoOSThreadIsCurrent() {
-  const uint32_t id = g_threadId.load();
+  const uint32_t id = qvoOSThreadState().threadId.load();
   return id != 0 && id == qvoNativeThreadId_platform();
 }
-
-uint32_t qvoOSThreadId() { return g_threadId.load(); }

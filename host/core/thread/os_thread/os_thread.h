@@ -95,7 +95,6 @@ int32_t qvoOSThreadInvoke(Body&& body, int32_t fallback = 0, bool* ran = nullptr
   return qvoOSThreadCallInternal(trampoline, const_cast<void*>(static_cast<const void*>(&body)), fallback, ran);
 }
 
-// ---- tests -----------------------------------------------------------------------------------
-// Replaces the wake-up of the OS thread (null restores it): returns 0 when
-// the wake-up was sent, else an error number.
+// The wake-up of the OS thread for a posted call: returns 0 when the
+// wake-up was sent, else an error number.
 using qvoOSThreadWakeFn = int (*)();

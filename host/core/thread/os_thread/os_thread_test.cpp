@@ -67,14 +67,14 @@ int32_t postsFromTheOSThread(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr
 
 int wakeFails() { return EAGAIN; }
 
-bool isFromOSThread() { return g_ranOn.load() == qvoOSThreadId(); }
+bool isFromOSThread() { return g_ranOn.load() == qvoOSThreadTestAccess::Id(); }
 
 // ---- synchronous and asynchronous posts ----------------------------------------------------------
 
 TEST_F(PostedCalls, SynchronousPostRunsOnTheOSThreadAndReturnsItsResult) {
   g_ranOn = 0;
   EXPECT_EQ(qvoOSThreadRun(sumOfWords, 3, uintptr_t(1), uintptr_t(20), uintptr_t(300)), 321);
-  EXPECT_NE(qvoOSThreadId(), 0u);
+  EXPECT_NE(qvoOSThreadTestAccess::Id(), 0u);
   EXPECT_TRUE(isFromOSThread());
 }
 
@@ -177,7 +177,7 @@ TEST_F(PostedCalls, CountsOutsideZeroToTwelveAreRefusedWithAnError) {
 }
 
 TEST_F(PostedCalls, APostWhoseWakeUpFailsReturnsAnErrorInsteadOfHanging) {
-  qvoOSThreadSetWakeForTest(wakeFails);
+  qvoOSThreadTestAccess::SetWake(wakeFails);
   testing::internal::CaptureStderr();
   g_ranOn = 0;
   EXPECT_EQ(qvoOSThreadRun(sumOfWords, 1, uintptr_t(5)), QVO_OS_THREAD_POST_FAILED);
@@ -187,7 +187,7 @@ TEST_F(PostedCalls, APostWhoseWakeUpFailsReturnsAnErrorInsteadOfHanging) {
   EXPECT_EQ(qvoErrorTakeCode(QVO_DEVICE_DEVICE), QVO_ERR_UNAVAIL);
   EXPECT_EQ(g_ranOn.load(), 0u);
   // Neither failed post left anything behind for the next one to wait for.
-  qvoOSThreadSetWakeForTest(nullptr);
+  qvoOSThreadTestAccess::SetWake(nullptr);
   EXPECT_EQ(qvoOSThreadRun(sumOfWords, 1, uintptr_t(6)), 6);
   EXPECT_TRUE(isFromOSThread());
 }
@@ -307,13 +307,13 @@ TEST(OSThreadLife, StopEndsTheThreadAndASecondStartWorks) {
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(qvoOSThreadStart(), 0);
     EXPECT_TRUE(qvoOSThreadRunning());
-    EXPECT_NE(qvoOSThreadId(), 0u);
+    EXPECT_NE(qvoOSThreadTestAccess::Id(), 0u);
     EXPECT_FALSE(qvoOSThreadIsCurrent());
     qvoOSThreadStop();
     EXPECT_FALSE(qvoOSThreadRunning());
     // On a loaded machine the window system may take longer to go than the
     // stop waits; the thread then gives up its identity when it ends.
-    EXPECT_TRUE(eventually([] { return qvoOSThreadId() == 0u; }));
+    EXPECT_TRUE(eventually([] { return qvoOSThreadTestAccess::Id() == 0u; }));
   }
 }
 
@@ -342,7 +342,7 @@ TEST(OSThreadLife, StopGivesUpOnAThreadThatDoesNotEnd) {
   EXPECT_EQ(qvoOSThreadInvoke([] { return 3; }, 0, &ran), 3);
   EXPECT_TRUE(ran);
   qvoOSThreadStop();
-  EXPECT_TRUE(eventually([] { return qvoOSThreadId() == 0u; }));
+  EXPECT_TRUE(eventually([] { return qvoOSThreadTestAccess::Id() == 0u; }));
 }
 
 TEST(OSThreadLife, WithoutAnOSThreadInternalCallsDoNotRun) {

@@ -84,7 +84,7 @@ class OSThreadTest : public ::testing::Test {
     // On a loaded machine the stop's limit can pass: the next test's set-up
     // clears the thread core that the thread's last steps still touch.
     qvoOSThreadAwaitLeftBehind();
-    qvoOSThreadSetWakeForTest(nullptr);
+    qvoOSThreadTestAccess::SetWake(nullptr);
     qvoWindowHooksGet() = qvoWindowHookDefaults;
     qvoErrorTakeParked();
   }

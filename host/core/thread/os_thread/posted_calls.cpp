@@ -24,7 +24,6 @@
 
 namespace {
 
-std::atomic<qvoOSThreadWakeFn> g_wakeOverride{nullptr};
 // The poster of the call that runs now and how many posted calls run
 // (nested); written and read on the OS thread.
 qvoThreadRecord* g_currentPoster = nullptr;
@@ -54,10 +53,7 @@ int32_t refuseCount(int32_t count) {
                     QVO_OS_THREAD_MAX_WORDS);
 }
 
-int wakeOSThread() {
-  if (qvoOSThreadWakeFn wake = g_wakeOverride.load()) return wake();
-  return qvoOSThreadPostMessage_platform(QVO_MSG_POSTED_CALL, 0, 0);
-}
+int wakeOSThread() { return qvoOSThreadState().wake.load()(); }
 
 // Takes the pending call back; true when the OS thread had not taken it.
 bool retract(qvoPostedCallSlot& s) { return s.function.exchange(nullptr) != nullptr; }
@@ -323,4 +319,4 @@ int32_t qvoOSThreadCallInternal(int32_t (*trampoline)(void*), void* context, int
   return result;
 }
 
-void qvoOSThreadSetWakeForTest(qvoOSThreadWakeFn wake) { g_wakeOverride.store(wake); }
+int qvoOSThreadWakeByMessage() { return qvoOSThreadPostMessage_platform(QVO_MSG_POSTED_CALL, 0, 0); }

@@ -104,7 +104,7 @@ int32_t addsTwoWords(uintptr_t x, uintptr_t y, uintptr_t, uintptr_t, uintptr_t, 
 TEST_F(TestExtension, RunOnTheOSThreadSynchronouslyOrNot) {
   g_postedOn = 0;
   EXPECT_EQ((call<int32_t, qvoOSThreadFunction, int32_t, uintptr_t, uintptr_t>(18, addsTwoWords, 0, 30, 12)), 42);
-  EXPECT_EQ(g_postedOn.load(), qvoOSThreadId());
+  EXPECT_EQ(g_postedOn.load(), qvoOSThreadTestAccess::Id());
 
   g_postedSum = 0;
   EXPECT_EQ((call<int32_t, qvoOSThreadFunction, int32_t, uintptr_t, uintptr_t>(18, addsTwoWords, 1, 3, 4)), 0);

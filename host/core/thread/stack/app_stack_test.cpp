@@ -130,7 +130,7 @@ TEST_F(AppStackTest, HostCodeRunsOnTheOwnStackAndApplicationCodeOnTheApplication
   EXPECT_TRUE(g_journey.outerHost.inHostCall);
   EXPECT_FALSE(g_journey.callback.inHostCall);
   EXPECT_TRUE(g_journey.outerHostAfter.inHostCall);
-  const qvoStackSwitchRecord* record = qvoStackThreadRecord();
+  const qvoStackSwitchRecord* record = qvoStackSwitchTestAccess::ThreadRecord();
   EXPECT_EQ(record->onHostStack, 0);
   EXPECT_EQ(record->hostStackPointer, nullptr);
   EXPECT_EQ(record->appStackPointer, nullptr);
@@ -306,7 +306,7 @@ TEST_F(AppStackTest, HostCodeCanLeaveTheApplicationStackForGood) {
   EXPECT_FALSE(g_afterExit);
   EXPECT_EQ(qvoFibreCurrent(), qvoFibreMain());
   EXPECT_EQ(activeBoundsRange().low, ownStackRange().low);
-  const qvoStackSwitchRecord* record = qvoStackThreadRecord();
+  const qvoStackSwitchRecord* record = qvoStackSwitchTestAccess::ThreadRecord();
   EXPECT_EQ(record->onHostStack, 0);
   EXPECT_EQ(record->hostStackPointer, nullptr);
   // The thread can run application code again: the left context was freed.
@@ -340,7 +340,7 @@ TEST_F(AppStackTest, AThreadWithoutItsRecordsGetsThemForTheRunOnly) {
   bool cleanedUp = false;
   std::thread bare([&] {
     result = qvoStackRunOnNewStack(noteLocal, &local, 32 * 1024, nullptr);
-    cleanedUp = !qvoFibreThreadBlockGet() && !qvoStackThreadRecord();
+    cleanedUp = !qvoFibreThreadBlockGet() && !qvoStackSwitchTestAccess::ThreadRecord();
   });
   bare.join();
   EXPECT_EQ(result, 8);
@@ -408,7 +408,7 @@ TEST_F(StackWithThreadCoreTest, UsableThreadsWantThunksAndDisablingThunksKeepsTh
     loadStackSettings(false, false, c.disableThunks);
     EXPECT_EQ(qvoStackThunksNeeded(), c.thunksNeeded);
     EXPECT_EQ(qvoThreadIsSingleThreaded(), c.singleThreaded);
-    EXPECT_EQ(qvoApiLockIsDisabled(), c.singleThreaded);
+    EXPECT_EQ(qvoApiLockTestAccess::IsDisabled(), c.singleThreaded);
     // The thread extension starts only where threads are usable.
     EXPECT_EQ(qvoThreadExtInit(), c.thunksNeeded ? 0 : 1);
   }

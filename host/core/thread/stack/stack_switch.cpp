@@ -16,11 +16,12 @@
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/util/qvo_string.h"
 
+thread_local qvoStackSwitchRecord* qvoStackCurrentRecord = nullptr;
+
 namespace {
 
 qvoStackSwitchState g_switchState;
 thread_local bool t_directCalls = false;
-thread_local qvoStackSwitchRecord* t_record = nullptr;
 
 // Other application threads can exist: the thread extension would start.
 bool threadsUsable() {
@@ -46,7 +47,7 @@ struct AppStart {
 // of the thread's own stack is what thunk calls from the application use.
 int32_t appStackEntry(void* raw) {
   const auto* start = static_cast<const AppStart*>(raw);
-  if (qvoStackSwitchRecord* record = t_record) {
+  if (qvoStackSwitchRecord* record = qvoStackCurrentRecord) {
     const qvoFibreContext* self = qvoFibreCurrent();
     record->hostStackPointer = self && self->parent ? self->parent->savedStackPointer : nullptr;
     record->appStackPointer = nullptr;
@@ -116,30 +117,28 @@ void qvoStackSwitchTerminate() noexcept {
 // ---- per-thread record ----------------------------------------------------------------------
 
 qvoStackSwitchRecord* qvoStackThreadInit() noexcept {
-  if (t_record) return t_record;
+  if (qvoStackCurrentRecord) return qvoStackCurrentRecord;
   auto* record = static_cast<qvoStackSwitchRecord*>(qvoMallocOS(sizeof(qvoStackSwitchRecord), 0));
   if (!record) return nullptr;
   qvoMemZero(record, sizeof *record);
-  t_record = record;
+  qvoStackCurrentRecord = record;
   return record;
 }
 
 void qvoStackThreadTerminate() noexcept {
-  qvoFreeOS(t_record);
-  t_record = nullptr;
+  qvoFreeOS(qvoStackCurrentRecord);
+  qvoStackCurrentRecord = nullptr;
 }
 
-qvoStackSwitchRecord* qvoStackThreadRecord() noexcept { return t_record; }
-
 bool qvoStackInHostCall() noexcept {
-  const qvoStackSwitchRecord* record = t_record;
+  const qvoStackSwitchRecord* record = qvoStackCurrentRecord;
   return record && record->onHostStack && qvoStackThunkMode() == QVO_THUNK_SWITCH;
 }
 
 // ---- a thunk call into the host ------------------------------------------------------------
 
 extern "C" qvoThunkEnterResult qvoThunkEnter(void* appStackPointer) noexcept {
-  qvoStackSwitchRecord* record = t_record;
+  qvoStackSwitchRecord* record = qvoStackCurrentRecord;
   // Stay on the current stack unless the application called from its own
   // stack: host code calling a thunk, or a thread that never entered an
   // application stack, has no other stack to go to.
@@ -154,7 +153,7 @@ extern "C" qvoThunkEnterResult qvoThunkEnter(void* appStackPointer) noexcept {
 
 extern "C" void qvoThunkLeave(void* previousAppStackPointer, void* switched) noexcept {
   if (!switched) return;
-  qvoStackSwitchRecord* record = t_record;
+  qvoStackSwitchRecord* record = qvoStackCurrentRecord;
   if (!record) return;
   record->appStackPointer = previousAppStackPointer;
   record->onHostStack = 0;
@@ -167,7 +166,7 @@ uint64_t qvoStackCallOnAppStack(const void* function, uintptr_t a1, uintptr_t a2
                                 uintptr_t a5, uintptr_t a6) noexcept {
   if (!function) return 0;
   if (qvoStackThunkMode() != QVO_THUNK_SWITCH) return callHere(function, a1, a2, a3, a4, a5, a6);
-  qvoStackSwitchRecord* record = t_record;
+  qvoStackSwitchRecord* record = qvoStackCurrentRecord;
   if (!record || !record->onHostStack || !record->appStackPointer) {
     // There is no application stack point to go back to; switching to a
     // stale one would run the call over live frames.
@@ -197,7 +196,7 @@ int32_t qvoStackRunOnNewStack(qvoStackAppFunction function, void* userData, uint
     qvoErrorReport("Couldn't make an application stack of %u bytes", size);
     return -1;
   }
-  const bool ownRecord = !t_record;
+  const bool ownRecord = !qvoStackCurrentRecord;
   qvoStackSwitchRecord* record = qvoStackThreadInit();
   int32_t result = -1;
   if (record) {

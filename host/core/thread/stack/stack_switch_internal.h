@@ -10,6 +10,10 @@
 
 #define QVO_HIDDEN __attribute__((visibility("hidden")))
 
+// The calling thread's record, null before qvoStackThreadInit and after
+// qvoStackThreadTerminate.
+extern thread_local qvoStackSwitchRecord* qvoStackCurrentRecord;
+
 // One thunk: its target and lock flag. The stub at the same index passes
 // the entry's address to the common handler.
 struct qvoThunkEntry {

@@ -282,7 +282,7 @@ TEST_F(ThunkTest, SettingsDecideThunksAndTheSingleThreadedHost) {
     EXPECT_EQ(qvoStackSwitchEnabled(), c.stackSwitch);
     EXPECT_EQ(qvoStackThunkMode(), c.stackSwitch ? QVO_THUNK_SWITCH : QVO_THUNK_NO_SWITCH);
     EXPECT_EQ(qvoStackThunksNeeded(), c.thunksNeeded);
-    EXPECT_EQ(qvoApiLockIsDisabled(), c.singleThreaded);
+    EXPECT_EQ(qvoApiLockTestAccess::IsDisabled(), c.singleThreaded);
     char value[QVO_CONFIG_VALUE_SIZE] = "";
     ASSERT_EQ(qvoConfigGetString("QVO", "SysStackSwitch", value), 0);
     EXPECT_STREQ(value, c.writtenBack);
@@ -296,16 +296,16 @@ TEST_F(ThunkTest, DefaultsSwitchStacksAndShutdownForgetsTheSettings) {
   qvoStackSwitchLoadSettings();  // nothing set: SysStackSwitch 1, SysErrorStrings 1, DisableThunks 0
   EXPECT_TRUE(qvoStackSwitchEnabled());
   EXPECT_TRUE(qvoStackThunksNeeded());
-  EXPECT_FALSE(qvoApiLockIsDisabled());
+  EXPECT_FALSE(qvoApiLockTestAccess::IsDisabled());
   char value[QVO_CONFIG_VALUE_SIZE] = "";
   ASSERT_EQ(qvoConfigGetString("qvo", "SysStackSwitch", value), 0);
   EXPECT_STREQ(value, "1");
 
   loadSettings(false, false, true);
-  ASSERT_TRUE(qvoApiLockIsDisabled());
+  ASSERT_TRUE(qvoApiLockTestAccess::IsDisabled());
   qvoSubsystemsTerminate(QVO_SUBSYSTEM_FIBRE);
   EXPECT_FALSE(qvoStackSwitchEnabled());
-  EXPECT_FALSE(qvoApiLockIsDisabled());
+  EXPECT_FALSE(qvoApiLockTestAccess::IsDisabled());
   EXPECT_EQ(qvoStackThunkMode(), QVO_THUNK_NO_SWITCH);
 }
 

@@ -8,10 +8,6 @@
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_ext_id.h"
 
-struct qvoLock {
-  qvoCriticalSection section;
-};
-
 qvoLock* qvoLockCreate() {
   void* memory = qvoMallocOS(sizeof(qvoLock), 0);
   if (!memory) return nullptr;
@@ -44,5 +40,3 @@ int qvoLockRelease(qvoLock* lock) {
   if (lock && lock->section.ownedByCaller()) lock->section.leave();
   return 0;
 }
-
-bool qvoLockOwnedByCaller(const qvoLock* lock) { return lock && lock->section.ownedByCaller(); }

@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
-struct qvoLock;
+#include "host/core/system/critical_section.h"
+
+struct qvoLock {
+  qvoCriticalSection section;
+};
 
 // A zeroed lock from the OS heap, or null when memory runs out.
 qvoLock* qvoLockCreate();

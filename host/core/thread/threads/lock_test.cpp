@@ -36,12 +36,12 @@ TEST_F(LockPrimitive, OwnerMayTakeItAgainAndMustLeaveItAsOften) {
   ASSERT_EQ(qvoLockAcquire(lock_, -1), 0);
   ASSERT_EQ(qvoLockAcquire(lock_, 0), 0);
   ASSERT_EQ(qvoLockAcquire(lock_, 50), 0);
-  EXPECT_TRUE(qvoLockOwnedByCaller(lock_));
+  EXPECT_TRUE(qvoThreadCoreTestAccess::LockOwnedByCaller(lock_));
   qvoLockRelease(lock_);
   qvoLockRelease(lock_);
   EXPECT_EQ(onOtherThread([&] { return qvoLockAcquire(lock_, 0); }), 1);
   EXPECT_EQ(qvoLockRelease(lock_), 0);
-  EXPECT_FALSE(qvoLockOwnedByCaller(lock_));
+  EXPECT_FALSE(qvoThreadCoreTestAccess::LockOwnedByCaller(lock_));
   EXPECT_EQ(onOtherThread([&] {
               int result = qvoLockAcquire(lock_, 0);
               qvoLockRelease(lock_);
@@ -53,7 +53,7 @@ TEST_F(LockPrimitive, OwnerMayTakeItAgainAndMustLeaveItAsOften) {
 TEST_F(LockPrimitive, ReleaseByAnotherThreadDoesNothing) {
   ASSERT_EQ(qvoLockAcquire(lock_, -1), 0);
   EXPECT_EQ(onOtherThread([&] { return qvoLockRelease(lock_); }), 0);
-  EXPECT_TRUE(qvoLockOwnedByCaller(lock_));
+  EXPECT_TRUE(qvoThreadCoreTestAccess::LockOwnedByCaller(lock_));
   EXPECT_EQ(onOtherThread([&] { return qvoLockAcquire(lock_, 0); }), 1);
   qvoLockRelease(lock_);
 }

@@ -188,10 +188,3 @@ void qvoThreadIdMapRemove(uint32_t osThreadId) {
   for (qvoThreadIdEntry& entry : g_core.idMap)
     if (entry.used && entry.osThreadId == osThreadId) entry = {};
 }
-
-// ---- thread-local slots ----------------------------------------------------------------
-
-int32_t qvoThreadTlsAlloc() { return qvoTlsAlloc_platform(); }
-void qvoThreadTlsFree(int32_t slot) { qvoTlsFree_platform(slot); }
-void qvoThreadTlsSet(int32_t slot, void* value) { qvoTlsSet_platform(slot, value); }
-void* qvoThreadTlsGet(int32_t slot) { return qvoTlsGet_platform(slot); }

@@ -11,7 +11,7 @@
 #include "host/core/device/thread_state.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/system/state_blocks.h"
-#include "host/core/thread/threads/test/thread_core_access.h"
+#include "host/core/thread/thread_platform.h"
 #include "host/core/thread/threads/thread_core_block.h"
 #include "host/core/thread/threads/thread_test_fixture.h"
 
@@ -641,17 +641,17 @@ TEST_F(ThreadCore, CancelWakesAYieldingThread) {
 // ---- thread-local slots -----------------------------------------------------------------------
 
 TEST(ThreadTls, EachThreadSeesItsOwnValue) {
-  const int32_t slot = qvoThreadTlsAlloc();
+  const int32_t slot = qvoTlsAlloc_platform();
   ASSERT_GE(slot, 0);
   int mine = 0, theirs = 0;
-  qvoThreadTlsSet(slot, &mine);
+  qvoTlsSet_platform(slot, &mine);
   std::thread([&] {
-    EXPECT_EQ(qvoThreadTlsGet(slot), nullptr);
-    qvoThreadTlsSet(slot, &theirs);
-    EXPECT_EQ(qvoThreadTlsGet(slot), &theirs);
+    EXPECT_EQ(qvoTlsGet_platform(slot), nullptr);
+    qvoTlsSet_platform(slot, &theirs);
+    EXPECT_EQ(qvoTlsGet_platform(slot), &theirs);
   }).join();
-  EXPECT_EQ(qvoThreadTlsGet(slot), &mine);
-  qvoThreadTlsFree(slot);
+  EXPECT_EQ(qvoTlsGet_platform(slot), &mine);
+  qvoTlsFree_platform(slot);
 }
 
 }  // namespace

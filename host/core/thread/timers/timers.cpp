@@ -37,7 +37,6 @@ struct TimerBlock {
 TimerBlock g_timerBlock;
 
 thread_local TimerList* t_list = nullptr;
-std::atomic<int32_t> g_listCount{0};
 
 bool running() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_TIMER); }
 
@@ -87,23 +86,23 @@ int qvoTimerTerminate() {
   return 0;
 }
 
+std::atomic<int32_t> qvoTimerListsAlive{0};
+
 void qvoTimerThreadInit() {
   if (t_list) return;
   auto* list = static_cast<TimerList*>(qvoMallocOS(sizeof(TimerList), 0));
   if (!list) return;  // the thread's timers are then unavailable
   qvoMemZero(list, sizeof *list);
   t_list = list;
-  g_listCount.fetch_add(1);
+  qvoTimerListsAlive.fetch_add(1);
 }
 
 void qvoTimerThreadTerminate() {
   if (!t_list) return;
   qvoFreeOS(t_list);
   t_list = nullptr;
-  g_listCount.fetch_sub(1);
+  qvoTimerListsAlive.fetch_sub(1);
 }
-
-int32_t qvoTimerListCount() { return g_listCount.load(); }
 
 // ---- API --------------------------------------------------------------------------------------
 

@@ -11,7 +11,6 @@
 #include "host/core/callbacks/callbacks_test_fixture.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/thread/clock/timer_clock.h"
-#include "host/core/thread/timers/test/timers_access.h"
 
 namespace {
 
@@ -183,17 +182,17 @@ TEST_F(TimersTest, StoppedTimerIsUnavailable) {
 }
 
 TEST_F(TimersTest, TimersBelongToTheirThreadAndEndWithIt) {
-  const int32_t listsBefore = qvoTimerListCount();
+  const int32_t listsBefore = qvoTimerListsAlive.load();
   {
     AppThread worker;
-    EXPECT_EQ(qvoTimerListCount(), listsBefore + 1);
+    EXPECT_EQ(qvoTimerListsAlive.load(), listsBefore + 1);
     worker.run([] { ASSERT_EQ(qvoTimerSetTimer(0, fires, word(1)), 0); });
     fireDue(now() + 1000);  // the engine thread's yield runs only its own
     EXPECT_THAT(firedUsers(), IsEmpty());
     worker.run([] { ASSERT_EQ(qvoTimerSetTimer(0, fires, word(2)), 0); });
     worker.end();
     // Its list went with it, timers and all.
-    EXPECT_EQ(qvoTimerListCount(), listsBefore);
+    EXPECT_EQ(qvoTimerListsAlive.load(), listsBefore);
   }
   EXPECT_THAT(firedUsers(), IsEmpty());
 }

@@ -4,10 +4,12 @@
 
 #include "host/devices/media/splash.h"
 
-// An empty queue and a boot hook that may run again.
-void qvoSplashResetForTest();
-
 struct qvoSplashQueueTestAccess {
   // Screens queued, the one shown included.
   static size_t Count(const qvoSplashQueue& self) { return self.screens_.size(); }
+  // An empty queue and a boot start that may run again.
+  static void Reset(qvoSplashQueue& self) {
+    self.screens_.clear();
+    self.started_ = false;
+  }
 };

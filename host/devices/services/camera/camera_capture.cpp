@@ -32,9 +32,7 @@ constexpr const char* kButtonClass = "button";
 constexpr int32_t kButtonWidth = 100;
 constexpr int32_t kButtonHeight = 30;
 
-// Process-wide: the counter of written pictures, the button's mark and
-// the button window.
-int32_t g_counter = 0;
+// Process-wide: the button's mark and the button window.
 std::atomic<bool> g_captured{false};
 std::atomic<bool> g_capturing{false};
 qvoWindow g_button = nullptr;  // OS thread
@@ -89,8 +87,14 @@ void presentOnSurface(const uint8_t* picture, int32_t width, int32_t height) {
   qvoSurfaceShow();
 }
 
-constexpr qvoCameraCaptureScreen kHostScreen = {createButtonOnScreen, destroyButtonOnScreen, presentOnSurface};
-qvoCameraCaptureScreen g_screen = kHostScreen;
+}  // namespace
+
+constexpr qvoCameraCaptureScreen qvoCameraCaptureHostScreen = {createButtonOnScreen, destroyButtonOnScreen,
+                                                                presentOnSurface};
+qvoCameraCaptureScreen qvoCameraCaptureScreenInUse = qvoCameraCaptureHostScreen;
+int32_t qvoCameraCaptureCounter = 0;
+
+namespace {
 
 void waitAMoment() {
   if (qvoThreadGetCurrent())
@@ -104,22 +108,22 @@ void waitAMoment() {
 int32_t captureRun(qvoCameraSource* source, int32_t width, int32_t height, std::vector<uint8_t>* picture) {
   std::vector<uint8_t> frame(size_t(width) * size_t(height) * 3);
   picture->assign(size_t(width) * size_t(height) * 4, 0);
-  g_screen.createButton();
+  qvoCameraCaptureScreenInUse.createButton();
   g_captured = false;
   while (!g_captured) {
     if (qvoDeviceCheckQuitRequest()) {
-      g_screen.destroyButton();
+      qvoCameraCaptureScreenInUse.destroyButton();
       return 1;
     }
     if (source->IsFrameNew(QVO_CAMERA_DEVICE_IN_USE) &&
         source->GetPixels(QVO_CAMERA_DEVICE_IN_USE, frame.data(), false, true)) {
       const size_t pixels = size_t(width) * size_t(height);
       for (size_t i = 0; i < pixels; ++i) std::memcpy(&(*picture)[i * 4], &frame[i * 3], 3);
-      g_screen.present(picture->data(), width, height);
+      qvoCameraCaptureScreenInUse.present(picture->data(), width, height);
     }
     waitAMoment();
   }
-  g_screen.destroyButton();
+  qvoCameraCaptureScreenInUse.destroyButton();
   return 0;
 }
 
@@ -146,7 +150,7 @@ int32_t captureToFile(char* name, int32_t nameLength, int32_t format) {
   // The file's name must fit the caller's buffer whole: refuse before the
   // camera runs rather than write past it or hand back a cut name.
   char fileName[64];
-  qvoStrFormat(fileName, sizeof fileName, kNameFormat, g_counter);
+  qvoStrFormat(fileName, sizeof fileName, kNameFormat, qvoCameraCaptureCounter);
   if (int32_t(qvoStrLen(fileName)) >= nameLength)
     return captureFail(QVO_CAMERACAPTURE_ERR_PARAM, "QVO_CAMERACAPTURE_ERR_PARAM");
 
@@ -180,7 +184,7 @@ int32_t captureToFile(char* name, int32_t nameLength, int32_t format) {
   std::vector<uint8_t> jpeg;
   if (!qvoCameraCaptureJpeg(picture.data(), width, height, &jpeg))
     return captureFail(QVO_CAMERACAPTURE_ERR_DEVICE, "QVO_CAMERACAPTURE_ERR_DEVICE");
-  ++g_counter;
+  ++qvoCameraCaptureCounter;
   qvoFile file;
   {
     qvoErrorSuspendScope internal;
@@ -253,13 +257,3 @@ bool qvoCameraCaptureOnCommand(qvoWindow, uint32_t message, uintptr_t wParam, in
   if (qvoLowWord(intptr_t(wParam)) == QVO_CAMERA_CAPTURE_BUTTON_ID) g_captured = true;
   return true;
 }
-
-void qvoCameraCaptureSetScreenForTest(const qvoCameraCaptureScreen* screen) {
-  g_screen = kHostScreen;
-  if (!screen) return;
-  if (screen->createButton) g_screen.createButton = screen->createButton;
-  if (screen->destroyButton) g_screen.destroyButton = screen->destroyButton;
-  if (screen->present) g_screen.present = screen->present;
-}
-
-void qvoCameraCaptureResetCounterForTest() { g_counter = 0; }

@@ -22,35 +22,24 @@ class NoDeviceSource final : public qvoCameraSource {
   void StopDevice(int32_t) override {}
 };
 
-struct SourceBinding {
-  qvoCameraSourceFactory factory = qvoCameraSourceMakeHost;
-  qvoCameraSource* instance = nullptr;
-  int32_t uses = 0;
-};
-SourceBinding g_sourceBinding;
-
 }  // namespace
+
+qvoVideoInputBinding qvoVideoInput;
 
 qvoCameraSource* qvoCameraSourceMakeHost() { return new (std::nothrow) NoDeviceSource; }
 
 qvoCameraSource* qvoVideoInputAcquire() {
-  if (!g_sourceBinding.instance) {
-    g_sourceBinding.instance = g_sourceBinding.factory();
-    if (!g_sourceBinding.instance) return nullptr;
+  if (!qvoVideoInput.instance) {
+    qvoVideoInput.instance = qvoVideoInput.factory();
+    if (!qvoVideoInput.instance) return nullptr;
   }
-  ++g_sourceBinding.uses;
-  return g_sourceBinding.instance;
+  ++qvoVideoInput.uses;
+  return qvoVideoInput.instance;
 }
 
 void qvoVideoInputRelease() {
-  if (g_sourceBinding.uses <= 0) return;
-  if (--g_sourceBinding.uses > 0) return;
-  delete g_sourceBinding.instance;
-  g_sourceBinding.instance = nullptr;
-}
-
-int32_t qvoVideoInputUseCount() { return g_sourceBinding.uses; }
-
-void qvoCameraSetSourceFactoryForTest(qvoCameraSourceFactory factory) {
-  g_sourceBinding.factory = factory ? factory : qvoCameraSourceMakeHost;
+  if (qvoVideoInput.uses <= 0) return;
+  if (--qvoVideoInput.uses > 0) return;
+  delete qvoVideoInput.instance;
+  qvoVideoInput.instance = nullptr;
 }

@@ -41,3 +41,12 @@ void qvoVideoInputRelease();
 // This host's library: it lists the camera devices it can drive, none
 // without a capture back end.
 qvoCameraSource* qvoCameraSourceMakeHost();
+
+// The video input's one instance, made by the factory (the host's library,
+// or a test's) on first use, and its users.
+struct qvoVideoInputBinding {
+  qvoCameraSourceFactory factory = qvoCameraSourceMakeHost;
+  qvoCameraSource* instance = nullptr;
+  int32_t uses = 0;
+};
+extern qvoVideoInputBinding qvoVideoInput;

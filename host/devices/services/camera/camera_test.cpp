@@ -160,15 +160,15 @@ class CameraTest : public callbacks_test::HostTest {
     g_fake = FakeSetup{};
     g_delivered = Delivered{};
     g_screen = ScreenSeen{};
-    qvoCameraSetSourceFactoryForTest(makeFake);
-    qvoCameraCaptureSetScreenForTest(&kFakeScreen);
-    qvoCameraCaptureResetCounterForTest();
+    qvoCameraTestAccess::SetSourceFactory(makeFake);
+    qvoCameraTestAccess::SetCaptureScreen(&kFakeScreen);
+    qvoCameraTestAccess::ResetCaptureCounter();
   }
   void TearDown() override {
     HostTest::TearDown();
-    EXPECT_EQ(qvoVideoInputUseCount(), 0) << "every use of the library is given back";
-    qvoCameraSetSourceFactoryForTest(nullptr);
-    qvoCameraCaptureSetScreenForTest(nullptr);
+    EXPECT_EQ(qvoCameraTestAccess::VideoInputUses(), 0) << "every use of the library is given back";
+    qvoCameraTestAccess::SetSourceFactory(nullptr);
+    qvoCameraTestAccess::SetCaptureScreen(nullptr);
   }
 
   void useCamera() {
@@ -201,7 +201,7 @@ class CameraTest : public callbacks_test::HostTest {
 };
 
 TEST_F(CameraTest, WithoutACameraLibraryNeitherExtensionIsAvailable) {
-  qvoCameraSetSourceFactoryForTest(noLibrary);
+  qvoCameraTestAccess::SetSourceFactory(noLibrary);
   for (const char* name : {QVO_CAMERA_EXT_NAME, QVO_CAMERA_CAPTURE_EXT_NAME}) {
     EXPECT_EQ(hostCall([&] { return qvoExtGet(name, nullptr, 0); }), 1) << name;
     EXPECT_EQ(hostCall([&] { return qvoExtGet(name, nullptr, 0); }), 1) << name << " refused for good";
@@ -211,7 +211,7 @@ TEST_F(CameraTest, WithoutACameraLibraryNeitherExtensionIsAvailable) {
 }
 
 TEST_F(CameraTest, TheHostsOwnLibraryHasNoDeviceAndStartFindsNone) {
-  qvoCameraSetSourceFactoryForTest(nullptr);
+  qvoCameraTestAccess::SetSourceFactory(nullptr);
   ASSERT_EQ(hostCall([] { return qvoExtGet(QVO_CAMERA_EXT_NAME, nullptr, 0); }), 0);
   EXPECT_EQ(hostCall([] { return qvoCameraGetInt(0); }), 0);
   EXPECT_EQ(hostCall([] { return qvoCameraStart(2, QVO_CAMERA_PIXEL_BEST, 0); }), 1);
@@ -248,14 +248,14 @@ TEST_F(CameraTest, StartAndStopKeepTheirStatesAndEachStopQueuesTwoStatusEvents) 
   EXPECT_EQ(hostCall([] { return qvoCameraStop(); }), 1);
   EXPECT_EQ(cameraError().code, QVO_CAMERA_ERR_WRONG_STATE);
   ASSERT_EQ(hostCall([] { return qvoCameraStart(2, 0x1234, 0); }), 0);
-  EXPECT_EQ(qvoVideoInputUseCount(), 1);
+  EXPECT_EQ(qvoCameraTestAccess::VideoInputUses(), 1);
   EXPECT_EQ(hostCall([] { return qvoCameraStart(2, 0x1234, 0); }), 1);
   const CameraError error = cameraError();
   EXPECT_EQ(error.code, QVO_CAMERA_ERR_WRONG_STATE);
   EXPECT_EQ(error.detail, "QVO_CAMERA_ERR_WRONG_STATE");
   EXPECT_EQ(hostCall([] { return qvoCameraStop(); }), 0);
   EXPECT_FALSE(g_fake.deviceOpen);
-  EXPECT_EQ(qvoVideoInputUseCount(), 0);
+  EXPECT_EQ(qvoCameraTestAccess::VideoInputUses(), 0);
   EXPECT_EQ(g_fake.deleted, g_fake.made) << "the last use deletes the library's instance";
   tick();
   EXPECT_EQ(g_delivered.statusEvents, 2);
@@ -331,7 +331,7 @@ TEST_F(CameraTest, ADeviceThatCannotBeOpenedFailsTheStartWithoutAnError) {
   g_fake.setupWorks = false;
   EXPECT_EQ(hostCall([] { return qvoCameraStart(2, 0x1234, 0); }), 1);
   EXPECT_EQ(cameraError().code, QVO_ERR_NONE);
-  EXPECT_EQ(qvoVideoInputUseCount(), 0);
+  EXPECT_EQ(qvoCameraTestAccess::VideoInputUses(), 0);
   EXPECT_EQ(hostCall([] { return qvoCameraGetInt(1); }), 0);
 }
 

@@ -7,7 +7,6 @@
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread_test_fixture.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
-#include "host/stand_in/sdl_window/test/sdl_thread_check_access.h"
 
 namespace {
 
@@ -15,11 +14,11 @@ class ClipboardTest : public os_thread_test::OSThreadTest {
  protected:
   void SetUp() override {
     OSThreadTest::SetUp();
-    violations_ = qvoSdlThreadViolations();
+    violations_ = qvoSdlThreadViolations.load();
     ASSERT_EQ(qvoExtGet(QVO_CLIPBOARD_EXT_NAME, nullptr, 0), 0);
   }
   void TearDown() override {
-    EXPECT_EQ(qvoSdlThreadViolations(), violations_) << "a clipboard call ran off the OS thread";
+    EXPECT_EQ(qvoSdlThreadViolations.load(), violations_) << "a clipboard call ran off the OS thread";
     OSThreadTest::TearDown();
   }
   uint32_t violations_ = 0;

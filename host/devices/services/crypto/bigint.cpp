@@ -13,31 +13,22 @@
 #include "host/devices/services/crypto/bigint_internal.h"
 #include "host/devices/services/crypto/crypto.h"
 
+bintLibrary bintLib;
+bintPolicy bintUses;
+
 namespace {
 
 constexpr int32_t kPermanent = 123456789;
 constexpr int kDigitBits = 31;
 constexpr int64_t kBase = int64_t{1} << kDigitBits;
 constexpr int64_t kDigitMask = kBase - 1;
-constexpr int32_t kKaratsubaThreshold = 12;
 
-struct Library {
-  int32_t checkLevel;
-  int32_t activeCount;
-  int32_t freeCount;
-  bigint* activeList;
-  bigint* freeList;
-  bigint* constants[4];  // zero, one, minus one, 256
-};
-Library g_lib;
 
 // Stand-ins for the constants should the heap fail at start: the library
 // keeps working on them, wrongly placed but never dangling.
 int64_t g_fallbackDigits[4];
 bigint g_fallbackConstants[4];
 
-bintAllocFn g_alloc = qvoMallocOS;
-bintReallocFn g_realloc = qvoReallocOS;
 
 enum Constant { kZero, kOne, kMinusOne, k256 };
 
@@ -61,7 +52,7 @@ bool onList(const bigint* list, const bigint* a) {
 }
 
 bool unlinkActive(bigint* a) {
-  for (bigint** link = &g_lib.activeList; *link; link = &(*link)->next) {
+  for (bigint** link = &bintLib.activeList; *link; link = &(*link)->next) {
     if (*link == a) {
       *link = a->next;
       return true;
@@ -73,42 +64,42 @@ bool unlinkActive(bigint* a) {
 void doubleCheck() {
   int32_t length = 0;
   bool nonZero = false;
-  for (const bigint* r = g_lib.freeList; r; r = r->next) {
+  for (const bigint* r = bintLib.freeList; r; r = r->next) {
     ++length;
     nonZero |= r->refs != 0;
   }
   if (nonZero) complain("double_check: found a non-zero ref on the free list");
-  if (length != g_lib.freeCount) {
-    complain("double_check: free_count is %d but the free list has %d items", g_lib.freeCount, length);
+  if (length != bintLib.freeCount) {
+    complain("double_check: free_count is %d but the free list has %d items", bintLib.freeCount, length);
   }
 }
 
 void tripleCheck() {
   int32_t length = 0;
   bool zero = false;
-  for (const bigint* r = g_lib.activeList; r; r = r->next) {
+  for (const bigint* r = bintLib.activeList; r; r = r->next) {
     ++length;
     zero |= r->refs == 0;
   }
   if (zero) complain("triple_check: found a zero ref on the active list");
-  if (length != g_lib.activeCount) {
-    complain("triple_check: active_count is %d but active_list has %d items", g_lib.activeCount, length);
+  if (length != bintLib.activeCount) {
+    complain("triple_check: active_count is %d but active_list has %d items", bintLib.activeCount, length);
   }
 }
 
 void check(const bigint* a) {
-  if (g_lib.checkLevel <= 0) return;
+  if (bintLib.checkLevel <= 0) return;
   if (a->refs == 0) {
     complain("check: zero refs in bigint");
   } else if (a->refs < 0) {
     complain("check: negative refs in bigint");
   }
-  if (!onList(g_lib.activeList, a)) complain("check: attempt to use a bigint not on the active list");
+  if (!onList(bintLib.activeList, a)) complain("check: attempt to use a bigint not on the active list");
   doubleCheck();
   tripleCheck();
 }
 
-bigint* constant(Constant which) { return g_lib.constants[which]; }
+bigint* constant(Constant which) { return bintLib.constants[which]; }
 
 // Every operation's view of an argument: checked, and a missing value read
 // as zero rather than followed.
@@ -126,7 +117,7 @@ bool moreComps(bigint* a, int32_t n) {
   if (n > a->capacity) {
     const int64_t doubled = int64_t(a->capacity) * 2;
     const int32_t capacity = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(doubled, n), INT32_MAX));
-    void* digits = g_realloc(a->digits, size_t(capacity) * sizeof(int64_t), 1);
+    void* digits = bintUses.realloc(a->digits, size_t(capacity) * sizeof(int64_t), 1);
     if (!digits) {
       complain("more_comps: out of memory");
       return false;
@@ -142,15 +133,15 @@ bool moreComps(bigint* a, int32_t n) {
 // Slots keep what they held: callers write every digit they use.
 bigint* alloc(int32_t n) {
   if (n < 1) n = 1;
-  bigint* a = g_lib.freeList;
+  bigint* a = bintLib.freeList;
   if (a) {
     if (a->refs != 0) complain("alloc: refs was not 0");
     if (!moreComps(a, n)) return nullptr;
-    g_lib.freeList = a->next;
-    --g_lib.freeCount;
+    bintLib.freeList = a->next;
+    --bintLib.freeCount;
   } else {
-    a = static_cast<bigint*>(g_alloc(sizeof(bigint), 1));
-    int64_t* digits = a ? static_cast<int64_t*>(g_alloc(size_t(n) * sizeof(int64_t), 1)) : nullptr;
+    a = static_cast<bigint*>(bintUses.alloc(sizeof(bigint), 1));
+    int64_t* digits = a ? static_cast<int64_t*>(bintUses.alloc(size_t(n) * sizeof(int64_t), 1)) : nullptr;
     if (!digits) {
       if (a) qvoFreeOS(a);
       complain("out of memory");
@@ -162,9 +153,9 @@ bigint* alloc(int32_t n) {
   a->size = n;
   a->refs = 1;
   a->sign = 1;
-  a->next = g_lib.activeList;
-  g_lib.activeList = a;
-  ++g_lib.activeCount;
+  a->next = bintLib.activeList;
+  bintLib.activeList = a;
+  ++bintLib.activeCount;
   return a;
 }
 
@@ -409,18 +400,6 @@ bigint* divideMagnitudes(const bigint* a, const bigint* b) {
 
 }  // namespace
 
-// ---- inside views -----------------------------------------------------------------
-
-int32_t bintActiveCount() { return g_lib.activeCount; }
-int32_t bintFreeCount() { return g_lib.freeCount; }
-
-bigint* bintMultiplySchoolbook(bigint* a, bigint* b) { return schoolbook(use(a), use(b)); }
-
-void bintSetAllocator(bintAllocFn alloc, bintReallocFn realloc) {
-  g_alloc = alloc ? alloc : qvoMallocOS;
-  g_realloc = realloc ? realloc : qvoReallocOS;
-}
-
 // ---- the library ----------------------------------------------------------------------
 
 namespace {
@@ -436,7 +415,7 @@ void bint_depermanent(bigint* a) {
 }
 
 void releaseAllRecords() {
-  for (bigint** list : {&g_lib.activeList, &g_lib.freeList}) {
+  for (bigint** list : {&bintLib.activeList, &bintLib.freeList}) {
     for (bigint* r = *list; r;) {
       bigint* next = r->next;
       qvoFreeOS(r->digits);
@@ -465,25 +444,25 @@ bigint* makeConstant(int index, int64_t digit) {
 
 void bint_initialize() {
   releaseAllRecords();
-  g_lib = Library{};
-  g_lib.checkLevel = 3;
+  bintLib = bintLibrary{};
+  bintLib.checkLevel = 3;
   const int64_t values[4] = {0, 1, -1, 256};
-  for (int i = 0; i < 4; ++i) g_lib.constants[i] = makeConstant(i, values[i]);
+  for (int i = 0; i < 4; ++i) bintLib.constants[i] = makeConstant(i, values[i]);
 }
 
 void bint_terminate() {
-  for (bigint*& c : g_lib.constants) {
+  for (bigint*& c : bintLib.constants) {
     if (c && !isFallback(c)) {
       bint_depermanent(c);
       bint_free(c);
     }
     c = nullptr;
   }
-  if (g_lib.activeCount != 0) complain("bint_terminate: there were %d un-freed bigints", g_lib.activeCount);
+  if (bintLib.activeCount != 0) complain("bint_terminate: there were %d un-freed bigints", bintLib.activeCount);
   doubleCheck();
   tripleCheck();
   releaseAllRecords();
-  g_lib = Library{};
+  bintLib = bintLibrary{};
 }
 
 bigint* bint_zero() { return constant(kZero); }
@@ -522,12 +501,12 @@ void bint_free(bigint* a) {
   // A record freed once too often is already on the free list: count it,
   // so that the checks notice, but never link it twice.
   if (unlinkActive(a)) {
-    a->next = g_lib.freeList;
-    g_lib.freeList = a;
+    a->next = bintLib.freeList;
+    bintLib.freeList = a;
   }
-  --g_lib.activeCount;
-  ++g_lib.freeCount;
-  if (g_lib.activeCount < 0) complain("bint_free: active_count went negative - double-freed bigint?");
+  --bintLib.activeCount;
+  ++bintLib.freeCount;
+  if (bintLib.activeCount < 0) complain("bint_free: active_count went negative - double-freed bigint?");
 }
 
 bigint* bint_add(bigint* a, bigint* b) { return addSigned(a, b, 1); }
@@ -536,7 +515,7 @@ bigint* bint_subtract(bigint* a, bigint* b) { return addSigned(a, b, -1); }
 bigint* bint_multiply(bigint* a, bigint* b) {
   a = use(a);
   b = use(b);
-  if (std::min(a->size, b->size) < kKaratsubaThreshold) return schoolbook(a, b);
+  if (std::min(a->size, b->size) < bintUses.karatsubaFrom) return schoolbook(a, b);
   return karatsuba(a, b);
 }
 

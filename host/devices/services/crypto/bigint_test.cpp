@@ -47,7 +47,7 @@ class BigintTest : public DeviceStateTest {
       bint_terminate();
       EXPECT_EQ(qvoCryptoGetError(), 0) << "the library complained: " << qvoCryptoGetErrorString();
     }
-    bintSetAllocator(nullptr, nullptr);
+    bintTestAccess::SetAllocator(nullptr, nullptr);
     DeviceStateTest::TearDown();
   }
 
@@ -238,7 +238,7 @@ TEST_F(BigintTest, KaratsubaAgreesWithSchoolbook) {
     const std::string b = hexDigits(size_t(digitsB) * 31 / 4, uint32_t(digitsB) + 1000);
     for (const char* sign : {"", "-"}) {
       SCOPED_TRACE(std::to_string(digitsA) + " x " + std::to_string(digitsB) + " digits " + sign);
-      EXPECT_EQ(text(bint_multiply(big(a), big(sign + b))), text(bintMultiplySchoolbook(big(a), big(sign + b))));
+      EXPECT_EQ(text(bint_multiply(big(a), big(sign + b))), text(bintTestAccess::MultiplySchoolbook(big(a), big(sign + b))));
     }
   }
 }
@@ -311,19 +311,19 @@ TEST_F(BigintTest, ModularPowerMatchesAReference) {
 // ---- reference counts and lists ---------------------------------------------------------
 
 TEST_F(BigintTest, OperationsConsumeTheirArgumentsAndFreedRecordsAreReused) {
-  const int32_t active = bintActiveCount();
+  const int32_t active = bintTestAccess::ActiveCount();
   bigint* a = big("123456789abcdef0123456789");
   bigint* b = bint_copy(a);
   EXPECT_EQ(a, b);
   EXPECT_EQ(a->refs, 2);
   bigint* sum = bint_add(a, b);  // both references consumed; a's record had two
-  EXPECT_EQ(bintActiveCount(), active + 1);
+  EXPECT_EQ(bintTestAccess::ActiveCount(), active + 1);
   EXPECT_EQ(text(sum), "2468acf13579bde02468acf12");
-  EXPECT_EQ(bintActiveCount(), active);
-  const int32_t freeRecords = bintFreeCount();
+  EXPECT_EQ(bintTestAccess::ActiveCount(), active);
+  const int32_t freeRecords = bintTestAccess::FreeCount();
   EXPECT_GT(freeRecords, 0);
   bint_free(big("5"));
-  EXPECT_EQ(bintFreeCount(), freeRecords) << "a record came from the free list and went back";
+  EXPECT_EQ(bintTestAccess::FreeCount(), freeRecords) << "a record came from the free list and went back";
 }
 
 TEST_F(BigintTest, PermanentConstantsAreNeverCountedOrFreed) {
@@ -346,12 +346,12 @@ TEST_F(BigintTest, DoubleFreeIsReportedAndLaterUseComplains) {
   // out of step; the record itself was already reported.
   EXPECT_THAT(complaint(), EndsWith("triple_check: active_count is 3 but active_list has 4 items"));
 
-  while (bintActiveCount() >= 0) bint_free(x);
+  while (bintTestAccess::ActiveCount() >= 0) bint_free(x);
   EXPECT_THAT(complaint(), EndsWith("bint_free: active_count went negative - double-freed bigint?"));
   terminateAtEnd_ = false;
   bint_terminate();  // complains about the counts and still frees every record
-  EXPECT_EQ(bintActiveCount(), 0);
-  EXPECT_EQ(bintFreeCount(), 0);
+  EXPECT_EQ(bintTestAccess::ActiveCount(), 0);
+  EXPECT_EQ(bintTestAccess::FreeCount(), 0);
 }
 
 TEST_F(BigintTest, UseOfAFreedValueNamesTheProblem) {
@@ -370,7 +370,7 @@ TEST_F(BigintTest, TerminateReportsValuesStillReferencedAndFreesThem) {
   bint_terminate();
   EXPECT_EQ(takeCode(), QVO_CRYPTO_ERR_DEVICE);
   EXPECT_THAT(complaint(), EndsWith("bint_terminate: there were 2 un-freed bigints"));
-  EXPECT_EQ(bintActiveCount(), 0);
+  EXPECT_EQ(bintTestAccess::ActiveCount(), 0);
   bint_initialize();  // and starts clean again
   EXPECT_EQ(text(bint_add(big("1"), big("1"))), "2");
   terminateAtEnd_ = true;
@@ -411,7 +411,7 @@ void* failingRealloc(void*, size_t, int) { return nullptr; }
 TEST_F(BigintTest, RunningOutOfMemoryGivesAValueAndNoFault) {
   bigint* a = big(hexDigits(600, 1));
   bigint* b = big(hexDigits(600, 2));
-  bintSetAllocator(failingAlloc, failingRealloc);
+  bintTestAccess::SetAllocator(failingAlloc, failingRealloc);
   bint_free(bint_mod_power(bint_copy(a), bint_copy(b), big("abcdef")));
   for (auto op : {bint_add, bint_subtract, bint_multiply, bint_divide, bint_mod}) {
     bigint* r = op(bint_copy(a), bint_copy(b));
@@ -421,7 +421,7 @@ TEST_F(BigintTest, RunningOutOfMemoryGivesAValueAndNoFault) {
   bint_free(bint_add(bint_copy(a), bint_copy(b)));
   EXPECT_EQ(takeCode(), QVO_CRYPTO_ERR_DEVICE);
   EXPECT_THAT(complaint(), EndsWith("out of memory"));
-  bintSetAllocator(nullptr, nullptr);
+  bintTestAccess::SetAllocator(nullptr, nullptr);
   bint_free(a);
   bint_free(b);
 }
@@ -429,7 +429,7 @@ TEST_F(BigintTest, RunningOutOfMemoryGivesAValueAndNoFault) {
 TEST_F(BigintTest, StartingWithoutMemoryStillAnswers) {
   terminateAtEnd_ = false;
   bint_terminate();
-  bintSetAllocator(failingAlloc, failingRealloc);
+  bintTestAccess::SetAllocator(failingAlloc, failingRealloc);
   bint_initialize();
   const uint8_t bytes[] = {1, 2, 3};
   bigint* value = bint_from_bytes(bytes, 3);

@@ -20,6 +20,8 @@ struct qvoSHA1Context {
   uint8_t buffer[64];
 };
 
+cryptoRandomSourceFn cryptoRandomSource = qvoCryptoRandom_platform;
+
 namespace {
 
 struct CryptoBlock {
@@ -31,7 +33,6 @@ CryptoBlock g_cryptoBlock;
 
 // ---- random numbers -------------------------------------------------------------------
 
-cryptoRandomSourceFn g_randomSource = qvoCryptoRandom_platform;
 
 // Only for when the OS gives nothing: varies from call to call, and the
 // caller is told it is not cryptographic.
@@ -191,11 +192,9 @@ bool matches(bigint* x, bigint* expected) { return expected && bint_compare(bint
 
 // ---- API ----------------------------------------------------------------------------------
 
-void cryptoSetRandomSource(cryptoRandomSourceFn source) { g_randomSource = source ? source : qvoCryptoRandom_platform; }
-
 uint32_t qvoCryptoRand() {
   uint32_t value = 0;
-  if (g_randomSource(&value, sizeof value)) return value;
+  if (cryptoRandomSource(&value, sizeof value)) return value;
   static bool told = false;
   if (!told) {
     told = true;

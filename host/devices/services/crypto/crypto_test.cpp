@@ -27,7 +27,7 @@ class CryptoTest : public DeviceStateTest {
   }
   void TearDown() override {
     qvoCryptoTerminate();
-    cryptoSetRandomSource(nullptr);
+    cryptoTestAccess::SetRandomSource(nullptr);
     qvoLoaderHeapTerminate();
     DeviceStateTest::TearDown();
   }
@@ -149,7 +149,7 @@ TEST_F(CryptoTest, RandomValuesVary) {
 }
 
 TEST_F(CryptoTest, WithoutAnOsSourceRandomValuesAreFlaggedAndStillVary) {
-  cryptoSetRandomSource([](void*, size_t) { return false; });
+  cryptoTestAccess::SetRandomSource([](void*, size_t) { return false; });
   std::set<uint32_t> seen;
   for (int i = 0; i < 16; ++i) seen.insert(qvoCryptoRand());
   EXPECT_GT(seen.size(), 12u);

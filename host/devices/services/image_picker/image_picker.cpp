@@ -8,6 +8,8 @@
 #include "host/core/ext/ext_registry.h"
 #include "host/core/util/qvo_string.h"
 
+qvoImagePickerDialogFn qvoImagePickerDialog = qvoImagePickerDialog_platform;
+
 namespace {
 
 struct TypeByExtension {
@@ -39,8 +41,6 @@ struct PickerGlobals {
   int32_t count;
   int32_t capacity;
 };
-
-qvoImagePickerDialogFn g_pickerDialog = qvoImagePickerDialog_platform;
 
 PickerGlobals* pickerGlobals() {
   return static_cast<PickerGlobals*>(qvoEdkGlobalsGet(uint32_t(QVO_IMAGE_PICKER_EXT_ID)));
@@ -143,7 +143,7 @@ int32_t qvoImagePickerPick(int32_t kind, int32_t maxCount) {
   PickerGlobals* g = pickerGlobals();
   if (!g) return -1;
   std::vector<std::string> items;
-  if (!g_pickerDialog(kind, maxCount != 1, &items) || items.empty()) {
+  if (!qvoImagePickerDialog(kind, maxCount != 1, &items) || items.empty()) {
     pickerFail(QVO_IMAGEPICKER_ERR_CANCELLED, "QVO_IMAGEPICKER_ERR_CANCELLED");
     return 0;
   }
@@ -201,8 +201,4 @@ int32_t qvoImagePickerClear() {
 int32_t qvoImagePickerSaveToGallery() {
   pickerFail(QVO_IMAGEPICKER_ERR_UNAVAIL, "save to gallery is only supported on iOS");
   return 1;
-}
-
-void qvoImagePickerSetDialogForTest(qvoImagePickerDialogFn dialog) {
-  g_pickerDialog = dialog ? dialog : qvoImagePickerDialog_platform;
 }

@@ -60,12 +60,12 @@ class ImagePickerTest : public callbacks_test::HostTest {
   void SetUp() override {
     HostTest::SetUp();
     g_answer = DialogAnswer{};
-    qvoImagePickerSetDialogForTest(fakeDialog);
+    qvoImagePickerTestAccess::SetDialog(fakeDialog);
     ASSERT_EQ(hostCall([] { return qvoExtGet(QVO_IMAGE_PICKER_EXT_NAME, nullptr, 0); }), 0);
   }
   void TearDown() override {
     HostTest::TearDown();
-    qvoImagePickerSetDialogForTest(nullptr);
+    qvoImagePickerTestAccess::SetDialog(nullptr);
   }
 
   int32_t pick(int32_t kind, int32_t count) { return hostCall([&] { return qvoImagePickerPick(kind, count); }); }
@@ -157,7 +157,7 @@ TEST_F(ImagePickerTest, CaptureAndGalleryAreNotOnThisHost) {
 }
 
 TEST_F(ImagePickerTest, WithoutADesktopDialogThePickIsCancelled) {
-  qvoImagePickerSetDialogForTest(nullptr);
+  qvoImagePickerTestAccess::SetDialog(nullptr);
   const char* path = getenv("PATH");
   const std::string previous = path ? path : "/usr/bin:/bin";
   setenv("PATH", folder_.path().c_str(), 1);  // no dialog program to be found

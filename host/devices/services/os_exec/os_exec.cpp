@@ -5,10 +5,9 @@
 #include "host/core/ext/ext_registry.h"
 #include "host/core/util/qvo_string.h"
 
-namespace {
+qvoOSExecEnvironment qvoOSExecUses;
 
-int32_t g_waitMs = QVO_OS_EXEC_WAIT_MS;
-void (*g_exit)(int32_t) = qvoDeviceExit;
+namespace {
 
 bool endsInExe(const std::string& program) {
   const size_t n = program.size();
@@ -124,9 +123,9 @@ qvoOSExecCommand qvoOSExecParse(const char* commandLine) {
 int32_t qvoOSExecCommandRun(const char* commandLine) {
   const qvoOSExecCommand command = qvoOSExecParse(commandLine);
   switch (command.kind) {
-    case qvoOSExecCommand::kProgram: return qvoOSExecSpawnAndWait_platform(command.argv, g_waitMs, false);
+    case qvoOSExecCommand::kProgram: return qvoOSExecSpawnAndWait_platform(command.argv, qvoOSExecUses.waitMs, false);
     case qvoOSExecCommand::kLink:
-      return qvoOSExecSpawnAndWait_platform({QVO_OS_EXEC_LINK_OPENER, command.link}, g_waitMs, true);
+      return qvoOSExecSpawnAndWait_platform({QVO_OS_EXEC_LINK_OPENER, command.link}, qvoOSExecUses.waitMs, true);
     case qvoOSExecCommand::kRefused:
     default: return 1;
   }
@@ -135,7 +134,7 @@ int32_t qvoOSExecCommandRun(const char* commandLine) {
 int32_t qvoOSExecRun(const char* commandLine, uint8_t exitAfter) {
   if (!commandLine || !*commandLine) return 1;
   const int32_t result = qvoOSExecCommandRun(commandLine);
-  if (exitAfter) g_exit(0);
+  if (exitAfter) qvoOSExecUses.exitApplication(0);
   return result;
 }
 
@@ -155,6 +154,3 @@ const qvoExtBuiltin qvoOSReadStringExtension = {QVO_OS_READ_STRING_EXT_NAME,
                                                 nullptr,
                                                 nullptr,
                                                 0};
-
-void qvoOSExecSetWaitForTest(int32_t timeoutMs) { g_waitMs = timeoutMs > 0 ? timeoutMs : QVO_OS_EXEC_WAIT_MS; }
-void qvoOSExecSetExitForTest(void (*exitApplication)(int32_t)) { g_exit = exitApplication ? exitApplication : qvoDeviceExit; }

@@ -102,11 +102,11 @@ class OSExecRun : public ::testing::Test {
     setenv("QVO_EXEC_HELPER_OUT", outPath_.c_str(), 1);
     g_exits = 0;
     g_exitCode = -1;
-    qvoOSExecSetExitForTest(recordExit);
+    qvoOSExecTestAccess::SetExit(recordExit);
   }
   void TearDown() override {
-    qvoOSExecSetExitForTest(nullptr);
-    qvoOSExecSetWaitForTest(0);
+    qvoOSExecTestAccess::SetExit(nullptr);
+    qvoOSExecTestAccess::SetWait(0);
     unsetenv("QVO_EXEC_HELPER_OUT");
     if (!previousPath_.empty()) setenv("PATH", previousPath_.c_str(), 1);
   }
@@ -150,7 +150,7 @@ TEST_F(OSExecRun, AProgramEndingInExeRunsWithItsArgumentsAndNoShell) {
 }
 
 TEST_F(OSExecRun, AProgramStillRunningAfterTheWaitFailsAndGoesOnRunning) {
-  qvoOSExecSetWaitForTest(200);
+  qvoOSExecTestAccess::SetWait(200);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(qvoOSExecRun(("\"" + kHelper + "\" --sleep-ms 20000").c_str(), 0), 1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));

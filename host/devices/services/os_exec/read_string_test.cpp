@@ -30,7 +30,7 @@ class ReadStringTest : public OSThreadTest {
     const char* result = reinterpret_cast<const char*>(1);
     std::thread caller([&] { result = read(); });
     qvoWindow dialog = nullptr;
-    EXPECT_TRUE(eventually([&] { return (dialog = qvoWindowReadStringDialogWindow()) != nullptr; }));
+    EXPECT_TRUE(eventually([&] { return (dialog = qvoWindowTestAccess::ReadStringDialogWindow()) != nullptr; }));
     for (char16_t key : keys) qvoWindowPostMessage(dialog, QVO_WM_CHAR, key, 1);
     qvoWindowPostMessage(dialog, ending, endingParam, 0);
     caller.join();

@@ -18,14 +18,6 @@ struct VibraState {
 };
 VibraState g_vibra;
 
-// The shake is process-wide and never reset: step indices carry over from
-// one vibration to the next.
-struct ShakeState {
-  bool started;
-  uint64_t lastStepMs;
-  int step;  // the horizontal and vertical indices advance together
-};
-ShakeState g_shake;
 
 // Steps 0-6 rest; then odd steps move right and even steps left, so one
 // cycle leaves the window a pixel right of where it began.
@@ -43,8 +35,13 @@ void moveMainWindowBy(int32_t dx, int32_t dy) {
   qvoWindowMove(window, x + dx, y + dy);
 }
 
-constexpr qvoVibraPlatform kHostPlatform = {startOnThisHost, qvoTimerGetMs, moveMainWindowBy};
-qvoVibraPlatform g_vibraPlatform = kHostPlatform;
+}  // namespace
+
+constexpr qvoVibraPlatform qvoVibraHostPlatform = {startOnThisHost, qvoTimerGetMs, moveMainWindowBy};
+qvoVibraPlatform qvoVibraPlatformInUse = qvoVibraHostPlatform;
+qvoVibraShake qvoVibraShakeState;
+
+namespace {
 
 bool vibraActive() { return qvoSubsystemIsActive(QVO_SUBSYSTEM_VIBRA); }
 
@@ -56,7 +53,7 @@ int qvoVibraInit() {
   qvoStateBlockInit(QVO_STATE_BLOCK_VIBRA, &g_vibra, sizeof g_vibra);
   std::memset(&g_vibra, 0, sizeof g_vibra);  // also after a failed start left the block registered
   g_vibra.enabled = 1;
-  return g_vibraPlatform.start();
+  return qvoVibraPlatformInUse.start();
 }
 
 int qvoVibraTerminate() {
@@ -109,7 +106,7 @@ int32_t qvoVibraVibrate(int32_t level, int32_t durationMs) {
     qvoErrorRecord(QVO_DEVICE_VIBRA, QVO_VIBRA_ERR_DISABLED, QVO_SEVERITY_EXPECTED, "Vibra is set to disabled");
     return 1;
   }
-  g_vibra.endMs = g_vibraPlatform.clockMs() + uint32_t(durationMs);
+  g_vibra.endMs = qvoVibraPlatformInUse.clockMs() + uint32_t(durationMs);
   return 0;
 }
 
@@ -122,28 +119,17 @@ void qvoVibraStop() {
 }
 
 void qvoVibraTick(uint64_t) {
-  if (!g_shake.started) {
-    g_shake.started = true;
-    g_shake.lastStepMs = g_vibraPlatform.clockMs();
+  if (!qvoVibraShakeState.started) {
+    qvoVibraShakeState.started = true;
+    qvoVibraShakeState.lastStepMs = qvoVibraPlatformInUse.clockMs();
   }
-  const uint64_t now = g_vibraPlatform.clockMs();
+  const uint64_t now = qvoVibraPlatformInUse.clockMs();
   if (now >= g_vibra.endMs) return;
   // A late tick catches up at most a few steps, never a long burst.
-  if (now - g_shake.lastStepMs > QVO_VIBRA_CATCH_UP_MS) g_shake.lastStepMs = now - QVO_VIBRA_CATCH_UP_MS;
-  while (g_shake.lastStepMs + QVO_VIBRA_STEP_MS < now) {
-    g_shake.lastStepMs += QVO_VIBRA_STEP_MS;
-    g_vibraPlatform.moveWindowBy(kOffsetX[g_shake.step], kOffsetY[g_shake.step]);
-    g_shake.step = (g_shake.step + 1) % QVO_VIBRA_SHAKE_STEPS;
+  if (now - qvoVibraShakeState.lastStepMs > QVO_VIBRA_CATCH_UP_MS) qvoVibraShakeState.lastStepMs = now - QVO_VIBRA_CATCH_UP_MS;
+  while (qvoVibraShakeState.lastStepMs + QVO_VIBRA_STEP_MS < now) {
+    qvoVibraShakeState.lastStepMs += QVO_VIBRA_STEP_MS;
+    qvoVibraPlatformInUse.moveWindowBy(kOffsetX[qvoVibraShakeState.step], kOffsetY[qvoVibraShakeState.step]);
+    qvoVibraShakeState.step = (qvoVibraShakeState.step + 1) % QVO_VIBRA_SHAKE_STEPS;
   }
 }
-
-void qvoVibraSetPlatformForTest(const qvoVibraPlatform* platform) {
-  g_vibraPlatform = kHostPlatform;
-  if (!platform) return;
-  if (platform->start) g_vibraPlatform.start = platform->start;
-  if (platform->clockMs) g_vibraPlatform.clockMs = platform->clockMs;
-  if (platform->moveWindowBy) g_vibraPlatform.moveWindowBy = platform->moveWindowBy;
-}
-
-void qvoVibraResetShakeForTest() { g_shake = ShakeState{}; }
-int qvoVibraShakeStepForTest() { return g_shake.step; }

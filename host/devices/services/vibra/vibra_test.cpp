@@ -35,19 +35,19 @@ class VibraTest : public callbacks_test::HostTest {
     HostTest::SetUp();
     g_nowMs = 100000;
     g_moves.clear();
-    qvoVibraResetShakeForTest();
+    qvoVibraTestAccess::ResetShake();
     platform_ = {nullptr, testClock, recordMove};
   }
   void TearDown() override {
     HostTest::TearDown();
-    qvoVibraSetPlatformForTest(nullptr);
+    qvoVibraTestAccess::SetPlatform(nullptr);
   }
 
   // Starts the device through the subsystem table, with the host's own
   // platform start or one that succeeds.
   void startDevice(bool withMotor) {
     platform_.start = withMotor ? started : nullptr;
-    qvoVibraSetPlatformForTest(&platform_);
+    qvoVibraTestAccess::SetPlatform(&platform_);
     qvoSubsystemsInit(QVO_SUBSYSTEM_VIBRA);
     ASSERT_EQ(qvoSubsystemIsActive(QVO_SUBSYSTEM_VIBRA), withMotor);
   }
@@ -82,7 +82,7 @@ TEST_F(VibraTest, OnThisHostTheDeviceNeverStartsAndRefusesEveryRequest) {
 TEST_F(VibraTest, TheDisableSettingLeavesTheDeviceOff) {
   qvoConfigSetString("qvo", "DisableVibra", "1");
   platform_.start = started;
-  qvoVibraSetPlatformForTest(&platform_);
+  qvoVibraTestAccess::SetPlatform(&platform_);
   qvoSubsystemsInit(QVO_SUBSYSTEM_VIBRA);
   EXPECT_FALSE(qvoSubsystemIsActive(QVO_SUBSYSTEM_VIBRA));
   EXPECT_EQ(qvoVibraVibrate(200, 100), 1);
@@ -160,7 +160,7 @@ TEST_F(VibraTest, OneCycleRestsSevenStepsThenJigglesAndEndsOnePixelRight) {
     sumX += g_moves[i].first;
   }
   EXPECT_EQ(sumX, 1);
-  EXPECT_EQ(qvoVibraShakeStepForTest(), 0) << "wrapped from 23";
+  EXPECT_EQ(qvoVibraTestAccess::ShakeStep(), 0) << "wrapped from 23";
 }
 
 TEST_F(VibraTest, TheShakeStopsAtTheEndTimeOrOnStop) {

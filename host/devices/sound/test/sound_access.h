@@ -2,13 +2,16 @@
 // and whether its output thread runs.
 #pragma once
 
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/devices/sound/sound_device.h"
 #include "host/devices/sound/sound_output.h"
 #include "host/devices/sound/sound_platform.h"
 
-// Replaces the device's ms clock; null restores qvoTimerGetMs.
-void qvoSoundSetClockForTest(uint64_t (*clock)());
-// Whether the thread that fills the output runs.
-bool qvoSoundOutputThreadRunning();
-// Replaces the platform table; null restores the default.
-void qvoSoundPlatformSetForTest(const qvoSoundPlatform* platform);
+struct qvoSoundTestAccess {
+  // Replaces the device's ms clock; null restores qvoTimerGetMs.
+  static void SetClock(uint64_t (*clock)()) { qvoSoundClock.store(clock ? clock : qvoTimerGetMs); }
+  // Whether the thread that fills the output runs.
+  static bool OutputThreadRunning() { return qvoSoundOutputState.threadRunning.load(); }
+  // Replaces the platform table; null restores the platform's own.
+  static void SetPlatform(const qvoSoundPlatform* platform) { qvoSoundPlatformInUse.store(platform); }
+};

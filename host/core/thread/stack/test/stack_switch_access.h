@@ -2,5 +2,9 @@
 #pragma once
 
 #include "host/core/thread/stack/stack_switch.h"
+#include "host/core/thread/stack/stack_switch_internal.h"
 
-qvoStackSwitchRecord* qvoStackThreadRecord() noexcept;
+struct qvoStackSwitchTestAccess {
+  // The calling thread's record, null while it has none.
+  static qvoStackSwitchRecord* ThreadRecord() { return qvoStackCurrentRecord; }
+};

@@ -6,11 +6,24 @@
 #include "host/devices/services/camera/camera.h"
 #include "host/devices/services/camera/camera_source.h"
 
-// Replaces the screen the capture dialog shows on; null restores the window's.
-void qvoCameraCaptureSetScreenForTest(const qvoCameraCaptureScreen* screen);
-// Numbers the next captured file from the start again.
-void qvoCameraCaptureResetCounterForTest();
+struct qvoCameraTestAccess {
+  // Replaces the screen the capture dialog shows on, member by member (null
+  // members keep the host's); null restores the host's.
+  static void SetCaptureScreen(const qvoCameraCaptureScreen* screen) {
+    qvoCameraCaptureScreen& inUse = qvoCameraCaptureScreenInUse;
+    inUse = qvoCameraCaptureHostScreen;
+    if (!screen) return;
+    if (screen->createButton) inUse.createButton = screen->createButton;
+    if (screen->destroyButton) inUse.destroyButton = screen->destroyButton;
+    if (screen->present) inUse.present = screen->present;
+  }
+  // Numbers the next captured file from the start again.
+  static void ResetCaptureCounter() { qvoCameraCaptureCounter = 0; }
 
-// Users of the video input now.
-int32_t qvoVideoInputUseCount();
-void qvoCameraSetSourceFactoryForTest(qvoCameraSourceFactory factory);  // null restores the host's
+  // Users of the video input now.
+  static int32_t VideoInputUses() { return qvoVideoInput.uses; }
+  // Null restores the host's.
+  static void SetSourceFactory(qvoCameraSourceFactory factory) {
+    qvoVideoInput.factory = factory ? factory : qvoCameraSourceMakeHost;
+  }
+};

@@ -2,13 +2,26 @@
 // schoolbook product and the allocator.
 #pragma once
 
+#include <limits>
+
 #include "host/devices/services/crypto/bigint_internal.h"
 
-// Values alive, and blocks kept for reuse.
-int32_t bintActiveCount();
-int32_t bintFreeCount();
-// The product the schoolbook way whatever the sizes (the Karatsuba path
-// must agree with it).
-bigint* bintMultiplySchoolbook(bigint* a, bigint* b);
-// Replaces the allocator; null restores the OS heap's.
-void bintSetAllocator(bintAllocFn alloc, bintReallocFn realloc);
+struct bintTestAccess {
+  // Values alive, and blocks kept for reuse.
+  static int32_t ActiveCount() { return bintLib.activeCount; }
+  static int32_t FreeCount() { return bintLib.freeCount; }
+  // The product the schoolbook way whatever the sizes (the Karatsuba path
+  // must agree with it).
+  static bigint* MultiplySchoolbook(bigint* a, bigint* b) {
+    const int32_t karatsubaFrom = bintUses.karatsubaFrom;
+    bintUses.karatsubaFrom = std::numeric_limits<int32_t>::max();
+    bigint* product = bint_multiply(a, b);
+    bintUses.karatsubaFrom = karatsubaFrom;
+    return product;
+  }
+  // Replaces the allocator; null restores the OS heap's.
+  static void SetAllocator(bintAllocFn alloc, bintReallocFn realloc) {
+    bintUses.alloc = alloc ? alloc : qvoMallocOS;
+    bintUses.realloc = realloc ? realloc : qvoReallocOS;
+  }
+};

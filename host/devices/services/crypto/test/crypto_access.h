@@ -2,6 +2,11 @@
 #pragma once
 
 #include "host/devices/services/crypto/crypto_internal.h"
+#include "host/devices/services/crypto/crypto_platform.h"
 
-// Replaces the random source; null restores the OS's.
-void cryptoSetRandomSource(cryptoRandomSourceFn source);
+struct cryptoTestAccess {
+  // Replaces the random source; null restores the OS's.
+  static void SetRandomSource(cryptoRandomSourceFn source) {
+    cryptoRandomSource = source ? source : qvoCryptoRandom_platform;
+  }
+};

@@ -3,4 +3,9 @@
 
 #include "host/devices/services/image_picker/image_picker.h"
 
-void qvoImagePickerSetDialogForTest(qvoImagePickerDialogFn dialog);  // null restores
+struct qvoImagePickerTestAccess {
+  // Null restores the OS's.
+  static void SetDialog(qvoImagePickerDialogFn dialog) {
+    qvoImagePickerDialog = dialog ? dialog : qvoImagePickerDialog_platform;
+  }
+};

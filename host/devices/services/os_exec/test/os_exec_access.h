@@ -4,6 +4,11 @@
 
 #include "host/devices/services/os_exec/os_exec.h"
 
-void qvoOSExecSetWaitForTest(int32_t timeoutMs);  // 0 restores 30 s
-// Replaces the end of the application run after a command (null restores).
-void qvoOSExecSetExitForTest(void (*exitApplication)(int32_t code));
+struct qvoOSExecTestAccess {
+  // 0 restores 30 s.
+  static void SetWait(int32_t timeoutMs) { qvoOSExecUses.waitMs = timeoutMs > 0 ? timeoutMs : QVO_OS_EXEC_WAIT_MS; }
+  // Replaces the end of the application run after a command (null restores).
+  static void SetExit(void (*exitApplication)(int32_t code)) {
+    qvoOSExecUses.exitApplication = exitApplication ? exitApplication : qvoDeviceExit;
+  }
+};

@@ -4,8 +4,19 @@
 
 #include "host/devices/services/vibra/vibra.h"
 
-void qvoVibraSetPlatformForTest(const qvoVibraPlatform* platform);  // null restores
-// Forgets the process-wide shake state (first tick, last step, step index).
-void qvoVibraResetShakeForTest();
-// The shake's step index.
-int qvoVibraShakeStepForTest();
+struct qvoVibraTestAccess {
+  // Replaces the platform member by member (null members keep the host's);
+  // null restores the host's.
+  static void SetPlatform(const qvoVibraPlatform* platform) {
+    qvoVibraPlatform& inUse = qvoVibraPlatformInUse;
+    inUse = qvoVibraHostPlatform;
+    if (!platform) return;
+    if (platform->start) inUse.start = platform->start;
+    if (platform->clockMs) inUse.clockMs = platform->clockMs;
+    if (platform->moveWindowBy) inUse.moveWindowBy = platform->moveWindowBy;
+  }
+  // Forgets the process-wide shake state (first tick, last step, step index).
+  static void ResetShake() { qvoVibraShakeState = qvoVibraShake{}; }
+  // The shake's step index.
+  static int ShakeStep() { return qvoVibraShakeState.step; }
+};

@@ -137,11 +137,11 @@ endfunction()
 # ---------------------------------------------------------------------------
 # Tests.
 #
-# Each test executable is one CTest entry (or SHARDS entries, each running
-# its share of the cases through GoogleTest's sharding): the cases of one
-# executable share a process, as they are written to (every fixture resets
-# what it touches), so that no case pays for starting the sanitizer run
-# time, Mesa and the fake host alone.
+# Each test entry is one CTest entry (or SHARDS entries, each running its
+# share of the cases through GoogleTest's sharding): the cases of one entry
+# share a process, as they are written to (every fixture resets what it
+# touches), so that no case pays for starting the sanitizer run time, Mesa
+# and the fake host alone.
 
 # What every test process gets: one rasteriser thread in Mesa's software
 # renderer, whose default of a thread a core only contends with the other
@@ -168,55 +168,28 @@ target_precompile_headers(qvo_test_pch PRIVATE
   <gtest/gtest.h>
   <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <string> <vector>)
 
-# qvo_add_gtest(<executable> LABEL <labels> [SHARDS <n>] [COST <c>])
-# The CTest entries of a GoogleTest executable, under every label of
-# <labels>: one entry, or <n> entries named <executable>/<i> that share the
-# cases out. COST makes a long entry start early on a fresh build, which has
-# no timings of its own yet.
-function(qvo_add_gtest exe)
-  cmake_parse_arguments(G "" "SHARDS;COST" "LABEL" ${ARGN})
-  if(NOT G_SHARDS)
-    set(G_SHARDS 1)
-  endif()
-  if(G_SHARDS EQUAL 1)
-    add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES LABELS "${G_LABEL}" ENVIRONMENT "${QVO_TEST_ENVIRONMENT}")
-    if(G_COST)
-      set_tests_properties(${exe} PROPERTIES COST ${G_COST})
-    endif()
-    return()
-  endif()
-  math(EXPR last "${G_SHARDS} - 1")
-  foreach(index RANGE ${last})
-    math(EXPR shard "${index} + 1")
-    set(test ${exe}/${shard})
-    add_test(NAME ${test} COMMAND ${exe})
-    set_tests_properties(${test} PROPERTIES LABELS "${G_LABEL}"
-      ENVIRONMENT "${QVO_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${G_SHARDS};GTEST_SHARD_INDEX=${index}")
-    if(G_COST)
-      set_tests_properties(${test} PROPERTIES COST ${G_COST})
-    endif()
-  endforeach()
-endfunction()
-
 # qvo_test(<name> LABEL <labels> SOURCES <files...> [LIBS <libraries...>]
 #          [DEFINES <definitions...>] [PLATFORM_SOURCES <files...>] [DEPENDS <targets...>]
 #          [TWIN asan] [SANITIZER tsan] [SHARDS <n>] [TWIN_SHARDS <n>] [COST <c>])
-# Adds the cases in <files> to the GoogleTest executable <name> over
-# <libraries>, its cases under every label of <labels>. One executable
-# holds the tests of one label (Mesa's and the real host's apart): several
-# calls, from several folders, may name it, each adding its sources,
-# libraries and definitions; they must agree on LABEL, TWIN and SANITIZER.
-# The sources are compiled once, in unity batches, with the precompiled
-# test headers; PLATFORM_SOURCES include X11's headers and build apart.
-# - TWIN asan: a second executable <name without _test>_asan_test, linked
-#   from the same objects against the asan twins of <libraries>: the
-#   libraries' code runs under the sanitizers, the tests' own code is
-#   compiled once for both.
-# - SANITIZER tsan: the executable itself is built with ThreadSanitizer,
-#   its sources too, against the tsan twins (label tsan added).
-# - SHARDS, TWIN_SHARDS: CTest entries the executable's and its twin's cases
-#   are shared out to, for the long ones.
+# The test entry <name> (a CTest entry, labelled <labels>) runs the cases
+# in <files>, which link <libraries>. Several calls, from several folders,
+# may name one entry, each adding its sources, libraries and definitions;
+# they must agree on LABEL, TWIN and SANITIZER.
+# The entries share executables: one for each kind of test process
+# (qvo_test_kind), whose sources compile once, in unity batches, with the
+# precompiled test headers, and link once; each entry runs the executable
+# with its own sources named (tests/support/sources_main.cpp), so that its
+# cases share a process with each other and with no one else's.
+# PLATFORM_SOURCES include X11's headers and build apart.
+# - TWIN asan: a second entry, <name without _test>_asan_test, runs the same
+#   cases in the kind's asan executable: the same objects linked against the
+#   asan twins of the libraries, whose code runs under the sanitizers.
+# - SANITIZER tsan: the kind's executable is itself built with
+#   ThreadSanitizer, its sources too, against the tsan twins (label tsan
+#   added).
+# - SHARDS, TWIN_SHARDS: CTest entries the entry's and its twin's cases are
+#   shared out to (<name>/<i>), for the long ones. COST makes a long entry
+#   start early on a fresh build, which has no timings of its own yet.
 function(qvo_test name)
   cmake_parse_arguments(T "" "TWIN;SANITIZER;SHARDS;TWIN_SHARDS;COST"
     "LABEL;SOURCES;PLATFORM_SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
@@ -226,32 +199,45 @@ function(qvo_test name)
   if(T_SANITIZER AND (QVO_SANITIZE OR QVO_FUZZ))
     return()
   endif()
+  if(QVO_SANITIZE OR QVO_FUZZ)
+    set(T_TWIN "")
+  endif()
   set(libs ${T_LIBS})
   if(T_SANITIZER)
     qvo_twins_of(libs ${T_SANITIZER} ${T_LIBS})
     list(APPEND T_LABEL ${T_SANITIZER})
   endif()
-  set(twin "")
-  if(T_TWIN AND NOT QVO_SANITIZE AND NOT QVO_FUZZ)
-    string(REGEX REPLACE "_test$" "_${T_TWIN}_test" twin ${name})
-  endif()
+  qvo_test_kind(kind "${T_SANITIZER}" ${T_LIBS})
 
-  set(objects ${name}_objects)
-  set(signature "${T_LABEL}|${T_TWIN}|${T_SANITIZER}")
-  if(TARGET ${objects})
-    get_property(first GLOBAL PROPERTY QVO_TEST_SIGNATURE_${name})
-    if(NOT first STREQUAL signature)
-      message(FATAL_ERROR "qvo_test(${name}): LABEL, TWIN and SANITIZER differ from its first call (${first})")
-    endif()
-  else()
+  set(signature "${T_LABEL}|${T_TWIN}|${T_SANITIZER}|${kind}")
+  get_property(first GLOBAL PROPERTY QVO_TEST_SIGNATURE_${name})
+  if(first AND NOT first STREQUAL signature)
+    message(FATAL_ERROR "qvo_test(${name}): LABEL, TWIN, SANITIZER or the kind of its LIBS differ "
+      "from its first call (${first}; now ${signature})")
+  endif()
+  if(NOT first)
     set_property(GLOBAL PROPERTY QVO_TEST_SIGNATURE_${name} "${signature}")
-    qvo_test_objects(${objects} ${T_SANITIZER})
-    qvo_test_executable(${name} ${objects} "${T_LABEL}" "${T_SHARDS}" "${T_COST}")
-    if(twin)
-      qvo_test_executable(${twin} ${objects} "${T_LABEL}" "${T_TWIN_SHARDS}" "${T_COST}")
-    endif()
+    set_property(GLOBAL APPEND PROPERTY QVO_TEST_ENTRIES ${name})
+    set_property(GLOBAL PROPERTY QVO_TEST_KIND_${name} ${kind})
+    set_property(GLOBAL PROPERTY QVO_TEST_LABEL_${name} "${T_LABEL}")
+    set_property(GLOBAL PROPERTY QVO_TEST_TWIN_${name} "${T_TWIN}")
+    set_property(GLOBAL PROPERTY QVO_TEST_SHARDS_${name} "${T_SHARDS}")
+    set_property(GLOBAL PROPERTY QVO_TEST_TWIN_SHARDS_${name} "${T_TWIN_SHARDS}")
+    set_property(GLOBAL PROPERTY QVO_TEST_COST_${name} "${T_COST}")
+    set_property(GLOBAL PROPERTY QVO_TEST_FOLDER_${name} ${CMAKE_CURRENT_BINARY_DIR})
   endif()
+  foreach(source ${T_SOURCES} ${T_PLATFORM_SOURCES})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY QVO_TEST_SOURCES_${name} ${source})
+  endforeach()
 
+  set(exe qvo_${kind}_tests)
+  set(twin qvo_${kind}_asan_tests)
+  if(NOT TARGET ${exe})
+    qvo_test_kind_targets(${kind} "${T_SANITIZER}")
+  endif()
+  set(objects ${exe}_objects)
   target_sources(${objects} PRIVATE ${T_SOURCES} ${T_PLATFORM_SOURCES})
   if(T_PLATFORM_SOURCES)
     set_source_files_properties(${T_PLATFORM_SOURCES} TARGET_DIRECTORY ${objects}
@@ -259,22 +245,93 @@ function(qvo_test name)
   endif()
   target_link_libraries(${objects} PRIVATE ${libs})
   target_compile_definitions(${objects} PRIVATE ${T_DEFINES})
-  target_link_libraries(${name} PRIVATE ${libs})
+  target_link_libraries(${exe} PRIVATE ${libs})
   if(T_DEPENDS)
-    add_dependencies(${name} ${T_DEPENDS})
+    add_dependencies(${exe} ${T_DEPENDS})
   endif()
-  if(twin)
-    qvo_twins_of(twin_libs ${T_TWIN} ${T_LIBS})
-    target_link_libraries(${twin} PRIVATE ${twin_libs})
+  if(TARGET ${twin})
+    # Imported libraries have no twins and are seen only from the folder
+    # that found them: they link now. Ours link to their twins once every
+    # folder has declared its libraries and their twins.
+    foreach(library ${T_LIBS})
+      if(library MATCHES "::")
+        target_link_libraries(${twin} PRIVATE ${library})
+      else()
+        set_property(GLOBAL APPEND PROPERTY QVO_TEST_TWIN_LIBS_${kind} ${library})
+      endif()
+    endforeach()
     if(T_DEPENDS)
       add_dependencies(${twin} ${T_DEPENDS})
     endif()
   endif()
 endfunction()
 
+# qvo_test_target(<out> <name>): the executable that holds the cases of the
+# test entry <name>, for properties such as the folder it is built in.
+function(qvo_test_target out name)
+  get_property(kind GLOBAL PROPERTY QVO_TEST_KIND_${name})
+  set(${out} qvo_${kind}_tests PARENT_SCOPE)
+endfunction()
+
+# qvo_test_kind(<out> <sanitizer> <libraries...>)
+# The kind of test process that links <libraries>: what sets a process
+# apart from others beyond the code it calls. The real host, or the module
+# on the real host; the module on the fake host, with Mesa's leak check off
+# (mesa_leak_check_off) or on; or none of them (plain); the shared
+# libraries of the Steam client stand-in and of FFmpeg, which a process
+# that links them has loaded from its start (the host loads FFmpeg only
+# when asked); and the sanitizer it is built with. Any other
+# library is code the tests call, and entries that differ only in those
+# share an executable.
+function(qvo_test_kind out sanitizer)
+  set(libs ${ARGN})
+  if(qvo_host IN_LIST libs)
+    if(tolvane_engine IN_LIST libs OR tolvane_framework IN_LIST libs OR tolvane_game IN_LIST libs)
+      set(kind module_host)
+    else()
+      set(kind host)
+    endif()
+  elseif(tolvane_fake_host IN_LIST libs)
+    set(kind module)
+  else()
+    set(kind plain)
+  endif()
+  if(mesa_leak_check_off IN_LIST libs)
+    string(APPEND kind _gl)
+  endif()
+  if(steam_client IN_LIST libs OR halvik_steam_core IN_LIST libs)
+    string(APPEND kind _steam)
+  endif()
+  if(PkgConfig::QVO_FFMPEG IN_LIST libs)
+    string(APPEND kind _ffmpeg)
+  endif()
+  if(sanitizer)
+    string(APPEND kind _${sanitizer})
+  endif()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# The executable of one kind of test process (qvo_<kind>_tests), its object
+# library and, unless a sanitizer builds it, its asan twin
+# (qvo_<kind>_asan_tests; built only when an entry asks for it).
+function(qvo_test_kind_targets kind sanitizer)
+  set(exe qvo_${kind}_tests)
+  qvo_test_objects(${exe}_objects ${sanitizer})
+  if(kind MATCHES "^module_host")
+    # The module's run-time layer calls the game's main, which these tests
+    # never run.
+    target_sources(${exe}_objects PRIVATE ${PROJECT_SOURCE_DIR}/tests/real_host/no_game_main.cpp)
+  endif()
+  qvo_test_executable(${exe} ${exe}_objects)
+  set_property(GLOBAL APPEND PROPERTY QVO_TEST_KINDS ${kind})
+  if(NOT sanitizer AND NOT QVO_SANITIZE AND NOT QVO_FUZZ)
+    qvo_test_executable(qvo_${kind}_asan_tests ${exe}_objects)
+  endif()
+endfunction()
+
 # qvo_test_objects(<objects> [<sanitizer>])
 # The object library a test's own code compiles into, once for the test and
-# its twin: unity batches, -O1, and the precompiled test headers unless a
+# its twin: unity batches, and the precompiled test headers unless a
 # sanitizer's build differs from theirs.
 function(qvo_test_objects objects)
   set(sanitizer "")
@@ -292,12 +349,70 @@ function(qvo_test_objects objects)
   endif()
 endfunction()
 
-function(qvo_test_executable name objects labels shards cost)
+function(qvo_test_executable name objects)
   add_executable(${name} $<TARGET_OBJECTS:${objects}>)
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE qvo_gtest_main GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  qvo_add_gtest(${name} LABEL ${labels} SHARDS "${shards}" COST "${cost}")
 endfunction()
+
+# qvo_add_gtest(<test> <executable> <labels> <sources> <shards> <cost> <folder>)
+# The CTest entries of one test entry, under every label of <labels>,
+# running in <folder>: one, or <shards> entries named <test>/<i> that share
+# its cases out.
+function(qvo_add_gtest test exe labels sources shards cost folder)
+  list(JOIN sources "," sources)
+  set(command $<TARGET_FILE:${exe}> --qvo_sources=${sources})
+  if(NOT shards OR shards EQUAL 1)
+    add_test(NAME ${test} COMMAND ${command} WORKING_DIRECTORY ${folder})
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}" ENVIRONMENT "${QVO_TEST_ENVIRONMENT}")
+    if(cost)
+      set_tests_properties(${test} PROPERTIES COST ${cost})
+    endif()
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR shard "${index} + 1")
+    add_test(NAME ${test}/${shard} COMMAND ${command} WORKING_DIRECTORY ${folder})
+    set_tests_properties(${test}/${shard} PROPERTIES LABELS "${labels}"
+      ENVIRONMENT "${QVO_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    if(cost)
+      set_tests_properties(${test}/${shard} PROPERTIES COST ${cost})
+    endif()
+  endforeach()
+endfunction()
+
+# The CTest entries of every qvo_test, once all folders have named their
+# sources; an asan twin no entry runs is not built.
+function(qvo_add_test_entries)
+  get_property(entries GLOBAL PROPERTY QVO_TEST_ENTRIES)
+  set(twinned "")
+  foreach(name ${entries})
+    foreach(field KIND LABEL TWIN SHARDS TWIN_SHARDS COST SOURCES FOLDER)
+      get_property(${field} GLOBAL PROPERTY QVO_TEST_${field}_${name})
+    endforeach()
+    qvo_add_gtest(${name} qvo_${KIND}_tests "${LABEL}" "${SOURCES}" "${SHARDS}" "${COST}" ${FOLDER})
+    if(TWIN)
+      string(REGEX REPLACE "_test$" "_${TWIN}_test" twin ${name})
+      qvo_add_gtest(${twin} qvo_${KIND}_${TWIN}_tests "${LABEL}" "${SOURCES}" "${TWIN_SHARDS}" "${COST}" ${FOLDER})
+      list(APPEND twinned ${KIND})
+    endif()
+  endforeach()
+  get_property(kinds GLOBAL PROPERTY QVO_TEST_KINDS)
+  foreach(kind ${kinds})
+    if(NOT TARGET qvo_${kind}_asan_tests)
+      continue()
+    endif()
+    get_property(libraries GLOBAL PROPERTY QVO_TEST_TWIN_LIBS_${kind})
+    list(REMOVE_DUPLICATES libraries)
+    qvo_twins_of(twin_libraries asan ${libraries})
+    target_link_libraries(qvo_${kind}_asan_tests PRIVATE ${twin_libraries})
+    if(NOT kind IN_LIST twinned)
+      set_target_properties(qvo_${kind}_asan_tests PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qvo_add_test_entries)
 
 # A test that needs a real X display runs as one process under a virtual
 # display of its own, which must not reset when its last client leaves

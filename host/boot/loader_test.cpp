@@ -26,7 +26,7 @@ fs::path modulesFolder() { return fs::read_symlink("/proc/self/exe").parent_path
 
 // A data folder of its own for each test, with configuration texts and
 // test modules put in as the test needs them.
-class DataFolder : public ::testing::Test {
+class LoaderDataFolder : public ::testing::Test {
  protected:
   void SetUp() override { write("qvo.ycf", "[QVO]\nSysStackSize = 0x40000\n"); }
   void TearDown() override {}
@@ -45,7 +45,7 @@ class DataFolder : public ::testing::Test {
   int result_ = -1;
 };
 
-TEST_F(DataFolder, RunsTheModuleOfTheDataFolderWithEveryNameBound) {
+TEST_F(LoaderDataFolder, RunsTheModuleOfTheDataFolderWithEveryNameBound) {
   addModule("probe.q86", "probe.q86");
   write("app.ycf", "[commandline]\nargv[1] = smoke\n");
   const std::string output = runEngine();
@@ -56,7 +56,7 @@ TEST_F(DataFolder, RunsTheModuleOfTheDataFolderWithEveryNameBound) {
   EXPECT_EQ(qvoEngineState(), QVO_ENGINE_QUITTING);
 }
 
-TEST_F(DataFolder, SettingNamesTheModuleWithoutItsExtension) {
+TEST_F(LoaderDataFolder, SettingNamesTheModuleWithoutItsExtension) {
   addModule("probe.q86", "Game.q86");
   addModule("probe.q86", "other.q86");
   write("app.ycf", "[QVO]\ngameExecutable = Game.qvo\n[commandline]\nargv[1] = named\n");
@@ -65,7 +65,7 @@ TEST_F(DataFolder, SettingNamesTheModuleWithoutItsExtension) {
   EXPECT_EQ(output.find("Multiple executable files found"), std::string::npos) << output;
 }
 
-TEST_F(DataFolder, VersionCheckWarnsOnlyForNewerOrOtherMajorVersions) {
+TEST_F(LoaderDataFolder, VersionCheckWarnsOnlyForNewerOrOtherMajorVersions) {
   struct Case {
     const char* module;
     const char* warning;  // null: none
@@ -88,13 +88,13 @@ TEST_F(DataFolder, VersionCheckWarnsOnlyForNewerOrOtherMajorVersions) {
   }
 }
 
-TEST_F(DataFolder, IgnoreFileSilencesTheVersionWarning) {
+TEST_F(LoaderDataFolder, IgnoreFileSilencesTheVersionWarning) {
   addModule("probe_newer.q86", "game.q86");
   write("ignore_version_mismatch", "");
   EXPECT_EQ(runEngine().find("incompatible"), std::string::npos);
 }
 
-TEST_F(DataFolder, ABrokenModuleIsReportedAndTheHostStillShutsDown) {
+TEST_F(LoaderDataFolder, ABrokenModuleIsReportedAndTheHostStillShutsDown) {
   write("broken.q86", "this is no shared library");
   const std::string output = runEngine();
   EXPECT_NE(output.find("Couldn't load .q86 file: "), std::string::npos) << output;
@@ -102,10 +102,10 @@ TEST_F(DataFolder, ABrokenModuleIsReportedAndTheHostStillShutsDown) {
 }
 
 // The exec stack on its own, with the file system to resolve names.
-class ExecStack : public DataFolder {
+class ExecStack : public LoaderDataFolder {
  protected:
   void SetUp() override {
-    DataFolder::SetUp();
+    LoaderDataFolder::SetUp();
     qvoLoaderHeapInit();
     qvoLoaderStateInit();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE | QVO_SUBSYSTEM_CONFIG), 0);
@@ -120,7 +120,7 @@ class ExecStack : public DataFolder {
     qvoSubsystemsTerminate(QVO_SUBSYSTEMS_ALL);
     qvoLoaderStateRelease();
     qvoLoaderHeapTerminate();
-    DataFolder::TearDown();
+    LoaderDataFolder::TearDown();
   }
 };
 

@@ -3,9 +3,12 @@
 # the real game on a fresh copy of the data folder under a virtual X server
 # until its main menu shows and its save writer has written, then makes a
 # null access on the key K. The host must write its crash log and end with
-# the crash status 2 within a second of it, although the save writer's
-# thread still waits for work; the crash log's stack must resolve, through
-# tools/crashlog_lines.sh, to the null access's file and line.
+# the crash status 2 soon after it, although the save writer's thread still
+# waits for work: within ten seconds, a bound that tells a process hanging
+# on that thread from one that a busy machine ends slowly (idle, it ends a
+# few hundred milliseconds after its log); the crash log's stack must
+# resolve, through tools/crashlog_lines.sh, to the null access's file and
+# line.
 #   run_crash_key.sh <host> <crash module> <data> <stage script> <crashlog_lines.sh> <module source>
 set -u
 host="$1"
@@ -47,7 +50,8 @@ logged=$(stat -c %.9Y "$log" | tr -d .)
 after_log_ms=$(((ended - logged) / 1000000))
 after_key_ms=$(((ended - key) / 1000000))
 echo "crash_key: the log written $(((logged - key) / 1000000)) ms after the key, the process ended $after_log_ms ms after the log"
-[ "$after_log_ms" -lt 1000 ] || fail "the process ended $after_log_ms ms after its crash log was written, not within a second"
+[ "$after_log_ms" -lt 10000 ] ||
+  fail "the process ended $after_log_ms ms after its crash log was written, not within ten seconds"
 resolved=$(bash "$lines_tool" "$log") || fail "the crash log's stack did not resolve: $(cat "$log")"
 echo "$resolved"
 line=$(grep -n 'the null access the test names by its line' "$source_file" | cut -d: -f1)

@@ -9,7 +9,9 @@
 #include "module/engine/module_entry.h"
 #include "module/engine/test/fixture.h"
 
-namespace {
+// A named namespace: its using-directive stays out of the files compiled
+// after it in one unity batch.
+namespace api_stubs_cases {
 
 using namespace qkapi;
 
@@ -100,4 +102,4 @@ TEST_F(ApiStubsTest, WithoutTheDebugOutputAnUnboundCallIsSilent) {
   EXPECT_TRUE(host().output.empty());
 }
 
-}  // namespace
+}  // namespace api_stubs_cases

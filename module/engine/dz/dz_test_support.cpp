@@ -9,9 +9,6 @@
 #include "module/engine/dz/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
 
-// The run-time layer calls the game's main; these tests never run it.
-int gameMain(int, char**) { return 0; }
-
 namespace {
 
 void putU16(Bytes& out, uint32_t value) {

@@ -23,21 +23,21 @@ const char* const kVertex = "attribute vec4 p; void main() { gl_Position = p; }"
 const char* const kFragment = "precision mediump float; uniform vec4 c; void main() { gl_FragColor = c; }";
 
 // What the scripted driver answers and what it was given.
-struct Script {
+struct ShaderScript {
   // Active uniforms the program reports: name and location.
   std::vector<std::pair<std::string, GLint>> uniforms;
   std::vector<std::string> sources;  // the strings of each glShaderSource, joined by "|"
   std::vector<std::string> binaries;  // "format:bytes" of each glShaderBinary
 };
-Script g_script;
+ShaderScript g_shaderScript;
 
 void scriptedGetProgramiv(GLuint, GLenum name, GLint* value) {
-  if (name == GL_ACTIVE_UNIFORMS) *value = GLint(g_script.uniforms.size());
+  if (name == GL_ACTIVE_UNIFORMS) *value = GLint(g_shaderScript.uniforms.size());
 }
 
 void scriptedGetActiveUniform(GLuint, GLuint index, GLsizei size, GLsizei* length, GLint* count, GLenum* type,
                               GLchar* name) {
-  const std::string& n = g_script.uniforms.at(index).first;
+  const std::string& n = g_shaderScript.uniforms.at(index).first;
   std::snprintf(name, size_t(size), "%s", n.c_str());
   *length = GLsizei(n.size());
   *count = 1;
@@ -45,7 +45,7 @@ void scriptedGetActiveUniform(GLuint, GLuint index, GLsizei size, GLsizei* lengt
 }
 
 GLint scriptedGetUniformLocation(GLuint, const GLchar* name) {
-  for (const auto& [n, location] : g_script.uniforms)
+  for (const auto& [n, location] : g_shaderScript.uniforms)
     if (n == name) return location;
   return -1;
 }
@@ -56,20 +56,20 @@ void scriptedShaderSource(GLuint, GLsizei count, const GLchar* const* strings, c
     if (i) joined += "|";
     joined += lengths && lengths[i] >= 0 ? std::string(strings[i], size_t(lengths[i])) : std::string(strings[i]);
   }
-  g_script.sources.push_back(joined);
+  g_shaderScript.sources.push_back(joined);
 }
 
 void scriptedShaderBinary(GLsizei, const GLuint*, GLenum format, const void* binary, GLsizei length) {
   char head[16];
   std::snprintf(head, sizeof head, "%08x:", format);
-  g_script.binaries.push_back(head + std::string(static_cast<const char*>(binary), size_t(length)));
+  g_shaderScript.binaries.push_back(head + std::string(static_cast<const char*>(binary), size_t(length)));
 }
 
 class GLShadersTest : public GLTest {
  public:
   void SetUp() override {
     GLTest::SetUp();
-    g_script = Script{};
+    g_shaderScript = ShaderScript{};
   }
   void start(const std::map<std::string, std::string>& settings = {}) {
     for (const auto& [key, value] : settings) host().setSetting("GL", key, value);
@@ -79,7 +79,7 @@ class GLShadersTest : public GLTest {
   }
   // The uniform table of a program reported as the script says.
   void scriptUniforms(std::vector<std::pair<std::string, GLint>> uniforms) {
-    g_script.uniforms = std::move(uniforms);
+    g_shaderScript.uniforms = std::move(uniforms);
     gl().replace("glGetProgramiv", reinterpret_cast<void*>(scriptedGetProgramiv));
     gl().replace("glGetActiveUniform", reinterpret_cast<void*>(scriptedGetActiveUniform));
     gl().replace("glGetUniformLocation", reinterpret_cast<void*>(scriptedGetUniformLocation));
@@ -138,7 +138,7 @@ const EdgeCase kEdgeCases[] = {
          glCompileShader(shader);
        }
        std::string out;
-       for (const std::string& b : g_script.binaries) out += b + " ";
+       for (const std::string& b : g_shaderScript.binaries) out += b + " ";
        return out + std::to_string(qkfake::FakeGL::get().count("glCompileShader")) + " compiles";
      },
      "04030201:bin 04030201:bin 0 compiles"},
@@ -149,7 +149,7 @@ const EdgeCase kEdgeCases[] = {
        const char* const strings[3] = {"attribute vec4 p;", "void main() {gl_Position = p;}xyz", " // end"};
        const GLint lengths[3] = {-1, 30, -1};
        glShaderSource(glCreateShader(GL_VERTEX_SHADER), 3, strings, lengths);
-       return g_script.sources.at(0);
+       return g_shaderScript.sources.at(0);
      },
      "1:attribute vec4 p;void main() {gl_Position = p;} // end"},
     {"an attached shader lives on after its delete until its program goes",
@@ -215,7 +215,7 @@ TEST_F(GLShadersTest, TheEdgeCasesOfTheRecords) {
   for (const EdgeCase& c : kEdgeCases) {
     SCOPED_TRACE(c.what);
     host().settings.clear();
-    g_script = Script{};
+    g_shaderScript = ShaderScript{};
     start(c.settings);
     // The quad's program is made at the start, before anything is counted.
     EXPECT_EQ(c.run(*this), c.saw);

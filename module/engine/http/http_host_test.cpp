@@ -17,9 +17,6 @@
 #include "tests/real_host/real_host_fixture.h"
 #include "tests/real_host/scripted_server.h"
 
-// The run-time layer calls the game's main; these tests never run it.
-int gameMain(int, char**) { return 0; }
-
 namespace {
 
 using namespace scripted_server;

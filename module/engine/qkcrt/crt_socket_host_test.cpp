@@ -7,9 +7,6 @@
 
 #include "tests/real_host/real_host_fixture.h"
 
-// The run-time layer calls the game's main; these tests never run it.
-int gameMain(int, char**) { return 0; }
-
 namespace {
 
 using socket_test::bindLoopback;

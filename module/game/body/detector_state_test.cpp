@@ -17,7 +17,7 @@ void expectPoint(const Point3D& actual, Point3D expected, const char* what) {
   EXPECT_DOUBLE_EQ(actual.z, expected.z) << what;
 }
 
-TEST(DetectorTest, SetDeltaSetsOnlyTheProbesOwnAxisRounded) {
+TEST(DetectorProbeTest, SetDeltaSetsOnlyTheProbesOwnAxisRounded) {
   const struct {
     const char* name;
     double value;
@@ -46,7 +46,7 @@ TEST(DetectorTest, SetDeltaSetsOnlyTheProbesOwnAxisRounded) {
   }
 }
 
-TEST(DetectorTest, SafeFlagNodePositionAndMovingWithoutVelocity) {
+TEST(DetectorProbeTest, SafeFlagNodePositionAndMovingWithoutVelocity) {
   ModelNode node(Point3D{8, 19, 1});
   node.setPosition(Point3D{10, 20, 1});  // moving: previous (8, 19)
   Detector detector(&node, "horizontal");

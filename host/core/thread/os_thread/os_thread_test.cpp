@@ -15,9 +15,14 @@
 #include "host/core/thread/os_thread/test/os_thread_access.h"
 #include "host/core/thread/threads/thread_core_block.h"
 
-namespace {
+// A named namespace with the fixture's names declared in it: other thread
+// tests in the same unity batch have helpers of the same names.
+namespace os_thread_cases {
 
-using namespace os_thread_test;
+using os_thread_test::detailOf;
+using os_thread_test::eventually;
+using os_thread_test::Gate;
+using os_thread_test::OSThreadTest;
 using PostedCalls = OSThreadTest;
 
 uint32_t callerThreadId() { return uint32_t(gettid()); }
@@ -367,4 +372,4 @@ TEST(ModulePath, IsTheRunningExecutable) {
   EXPECT_EQ(qvoDeviceGetModulePath(nullptr, 10), 1);
 }
 
-}  // namespace
+}  // namespace os_thread_cases

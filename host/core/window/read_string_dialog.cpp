@@ -7,6 +7,7 @@
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
+#include "host/core/window/read_string_dialog_internal.h"
 #include "host/core/window/window_platform.h"
 
 qvoWindow qvoReadStringActiveWindow = nullptr;

@@ -23,9 +23,6 @@ enum qvoReadStringEnd : int32_t {
   QVO_READ_STRING_CANCELLED = 1,
 };
 
-// The open dialog's window, null while none is open; on the OS thread.
-extern qvoWindow qvoReadStringActiveWindow;
-
 // The dialog's state: what its controls hold.
 struct qvoReadStringDialog {
   char caption[256];  // the prompt (UTF-8)

@@ -19,7 +19,7 @@
 #include "host/core/window/read_string_dialog.h"
 #include "host/core/window/test/window_access.h"
 #include "host/core/window/window_platform.h"
-#include "host/stand_in/sdl_window/sdl_thread_check.h"
+#include "host/stand_in/sdl_window/sdl_thread_check_internal.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "host/stand_in/sdl_window/test/sdl_windows_access.h"
 #include "host/core/window/window_ext.h"
 #include "host/core/window/window_platform.h"
-#include "host/stand_in/sdl_window/sdl_thread_check.h"
+#include "host/stand_in/sdl_window/sdl_thread_check_internal.h"
 
 namespace {
 

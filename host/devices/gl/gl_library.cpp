@@ -1,6 +1,7 @@
 // Binding the EGL and OpenGL ES library: the flavour's paths, loading, and
 // the fill of the entry table.
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/gl/gl_library_internal.h"
 
 #include <cstdio>
 #include <cstdlib>

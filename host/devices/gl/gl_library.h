@@ -5,7 +5,6 @@
 // entry at once.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // The GL subsystem runs: the API record's EGL and GL slots reach the
@@ -52,17 +51,6 @@ bool qvoGLIsEntryAvailable(uint8_t mask);  // under the configured version
 extern void* g_qvoGLEntryTable[];
 
 // ---- binding ----------------------------------------------------------------------------------
-constexpr int QVO_GL_LIBRARY_COUNT = 3;  // the flavour's GL library, EGL, and an optional third
-constexpr size_t QVO_GL_LIBRARY_PATH_SIZE = 256;
-
-// The libraries of the last binding and the paths they were loaded from.
-struct qvoGLBindingBlock {
-  char paths[QVO_GL_LIBRARY_COUNT][QVO_GL_LIBRARY_PATH_SIZE];
-  void* libraries[QVO_GL_LIBRARY_COUNT];
-  int32_t bindCount;
-};
-extern qvoGLBindingBlock qvoGLBinding;
-
 // The plain name in library 0, then in library 1; null with a report when
 // neither has it.
 void* qvoGLFindEntryPoint(void* library0, void* library1, const char* name);

@@ -3,6 +3,7 @@
 // reads them. One lock guards the state; events are queued after it is let
 // go, in the order the state changed.
 #include "host/devices/input/pointer.h"
+#include "host/devices/input/pointer_internal.h"
 
 #include <atomic>
 #include <mutex>

@@ -4,7 +4,6 @@
 // and motion events. Touch 0 is the mouse; there is no other touch.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
@@ -79,8 +78,6 @@ void qvoPointerReleaseAll();
 // The drawing surface's width and height; false while there is none.
 using qvoPointerSurfaceSizeFn = bool (*)(int32_t* width, int32_t* height);
 bool qvoPointerSurfaceSizeDefault(int32_t* width, int32_t* height);
-// Where the pointer reads the surface size: the default, or a test's own.
-extern std::atomic<qvoPointerSurfaceSizeFn> qvoPointerSurfaceSize;
 
 // The Pointer subsystem's start (0 or 1) and stop.
 int qvoPointerInit();

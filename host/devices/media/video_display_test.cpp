@@ -15,7 +15,7 @@
 #include "host/core/surface/surface_test_support.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_test_support.h"
-#include "host/stand_in/sdl_window/sdl_thread_check.h"
+#include "host/stand_in/sdl_window/sdl_thread_check_internal.h"
 
 namespace {
 

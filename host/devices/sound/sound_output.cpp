@@ -3,6 +3,7 @@
 // runs and a game module runs, and gets silence otherwise. Opening and
 // closing the device run on the OS thread, like every window-system call.
 #include "host/devices/sound/sound_output.h"
+#include "host/devices/sound/sound_output_internal.h"
 
 #include <atomic>
 #include <cstring>

@@ -3,7 +3,6 @@
 // output runs and a game module runs; otherwise the stream gets silence.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 struct qvoSoundOutputCallback {
@@ -14,22 +13,6 @@ struct qvoSoundOutputCallback {
 constexpr int32_t QVO_SOUND_OUTPUT_RATE = 44100;
 constexpr int32_t QVO_SOUND_OUTPUT_RATE_NO_DEVICE = 22050;  // before the output is set up
 constexpr int32_t QVO_SOUND_OUTPUT_FRAMES = 512;            // per fill, about 12 ms
-
-struct qvoSoundPlatform;
-
-// The output's state: the mixer it calls, whether the fill thread runs it,
-// the stream's rate and channels, and the platform it was opened on.
-struct qvoSoundOutputBlock {
-  std::atomic<void (*)(void*, int16_t*, int32_t)> mix{nullptr};
-  std::atomic<void*> context{nullptr};
-  bool open = false;
-  std::atomic<bool> threadRunning{false};
-  std::atomic<int32_t> rate{QVO_SOUND_OUTPUT_RATE_NO_DEVICE};
-  std::atomic<int32_t> channels{1};
-  std::atomic<uint64_t> written{0};
-  const qvoSoundPlatform* platform = nullptr;
-};
-extern qvoSoundOutputBlock qvoSoundOutputState;
 
 // Fails when output is open already, or the output could not be made.
 bool qvoSoundOutputOpen(const qvoSoundOutputCallback* record, bool stereo);

@@ -4,7 +4,6 @@
 // install their own.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 // The platform asks for `frames` interleaved 16-bit frames (pairs when
@@ -42,6 +41,5 @@ struct qvoSoundPlatform {
 // linked.
 const qvoSoundPlatform* qvoSoundBackEnd_platform();
 // The table in use: the platform's own, bound at first use, unless a test
-// put its own in (null binds the platform's again).
-extern std::atomic<const qvoSoundPlatform*> qvoSoundPlatformInUse;
+// put its own in.
 const qvoSoundPlatform* qvoSoundPlatformGet();

@@ -1,4 +1,5 @@
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
+#include "host/stand_in/sdl_window/sdl_thread_check_internal.h"
 
 #include <atomic>
 

@@ -6,12 +6,9 @@
 // through a queue of its own (sdl_queue.cpp), never through SDL.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 // Counts and reports a call made off the OS thread.
 void qvoSdlCheckThread(const char* call);
-// Calls seen off the OS thread since the process started.
-extern std::atomic<uint32_t> qvoSdlThreadViolations;
 
 #define QVO_SDL(call) (qvoSdlCheckThread(#call), call)

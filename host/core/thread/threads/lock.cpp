@@ -1,10 +1,10 @@
 #include "host/core/thread/threads/lock.h"
+#include "host/core/thread/threads/lock_internal.h"
 
 #include <new>
 
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
-#include "host/core/system/critical_section.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/threads/thread_ext_id.h"
 

@@ -5,11 +5,7 @@
 
 #include <cstdint>
 
-#include "host/core/system/critical_section.h"
-
-struct qvoLock {
-  qvoCriticalSection section;
-};
+struct qvoLock;
 
 // A zeroed lock from the OS heap, or null when memory runs out.
 qvoLock* qvoLockCreate();

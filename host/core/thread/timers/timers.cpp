@@ -1,4 +1,5 @@
 #include "host/core/thread/timers/timers.h"
+#include "host/core/thread/timers/timers_internal.h"
 
 #include <atomic>
 #include <cstdarg>

@@ -2,7 +2,6 @@
 // fired in due order inside that thread's yields.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 constexpr int QVO_TIMER_LIST_SIZE = 32;
@@ -31,8 +30,6 @@ int qvoTimerTerminate();
 // freed; the thread core calls them at attach and detach.
 void qvoTimerThreadInit();
 void qvoTimerThreadTerminate();
-// The lists that exist, in all threads.
-extern std::atomic<int32_t> qvoTimerListsAlive;
 
 // ---- API ----------------------------------------------------------------------------------
 // Sets a one-shot timer `ms` from now; the same (function, userData) set

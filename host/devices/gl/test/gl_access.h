@@ -5,6 +5,7 @@
 
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/gl/gl_library_internal.h"
 #include "host/devices/gl/gl_library_platform.h"
 
 struct qvoGLTestAccess {

@@ -8,6 +8,7 @@
 #include "host/devices/input/keyboard.h"
 #include "host/devices/input/keyboard_internal.h"
 #include "host/devices/input/pointer.h"
+#include "host/devices/input/pointer_internal.h"
 
 struct qvoInputTestAccess {
   // The settings as the accelerometer last read them.

@@ -95,21 +95,6 @@ void qvoCameraPack565(uint8_t* pixels, int32_t count);
 // with baseline tables. False when the encoder fails.
 bool qvoCameraCaptureJpeg(const uint8_t* picture, int32_t width, int32_t height, std::vector<uint8_t>* out);
 
-// ---- the capture's screen ------------------------------------------------------------------------
-// What the capture shows while it waits for the button.
-struct qvoCameraCaptureScreen {
-  void (*createButton)();
-  void (*destroyButton)();
-  void (*present)(const uint8_t* picture, int32_t width, int32_t height);  // 4 bytes per pixel
-};
-// The button on the OS thread and the drawing surface.
-extern const qvoCameraCaptureScreen qvoCameraCaptureHostScreen;
-// What the capture shows on now: the host's screen, or a test's.
-extern qvoCameraCaptureScreen qvoCameraCaptureScreenInUse;
-// Numbers the captured files (ram://output_capture<n>.jpg) for the life of
-// the process.
-extern int32_t qvoCameraCaptureCounter;
-
 // The built-in extensions qvoCamera and qvoCameraCapture.
 extern const qvoExtBuiltin qvoCameraExtension;
 extern const qvoExtBuiltin qvoCameraCaptureExtension;

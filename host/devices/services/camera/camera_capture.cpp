@@ -22,6 +22,7 @@
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
 #include "host/devices/services/camera/camera.h"
+#include "host/devices/services/camera/camera_capture_internal.h"
 #include "host/devices/services/camera/camera_source.h"
 
 namespace {

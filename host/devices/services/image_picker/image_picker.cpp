@@ -1,4 +1,5 @@
 #include "host/devices/services/image_picker/image_picker.h"
+#include "host/devices/services/image_picker/image_picker_internal.h"
 
 #include <filesystem>
 

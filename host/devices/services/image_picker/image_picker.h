@@ -63,9 +63,8 @@ std::vector<qvoImagePickerFilter> qvoImagePickerFilters(int32_t kind);
 // or a folder followed by the names of the files picked in it.
 bool qvoImagePickerDialog_platform(int32_t kind, bool multiple, std::vector<std::string>* items);
 
-// The dialog the picker shows: the platform's, or a test's.
+// ---- tests ---------------------------------------------------------------------------------------
 using qvoImagePickerDialogFn = bool (*)(int32_t kind, bool multiple, std::vector<std::string>* items);
-extern qvoImagePickerDialogFn qvoImagePickerDialog;
 
 // The built-in extension qvoImagePicker.
 extern const qvoExtBuiltin qvoImagePickerExtension;

@@ -1,4 +1,5 @@
 #include "host/devices/services/os_exec/os_exec.h"
+#include "host/devices/services/os_exec/os_exec_internal.h"
 
 #include "host/core/api/device/device_api.h"
 #include "host/core/ext/ext_kit.h"

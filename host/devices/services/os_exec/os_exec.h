@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "host/core/api/device/device_api.h"
 #include "host/core/ext/ext_registry.h"
 
 #define QVO_OS_EXEC_EXT_NAME "qvoOSExec"
@@ -21,14 +20,6 @@ constexpr int32_t QVO_OS_EXEC_WAIT_MS = 30000;       // how long a started progr
 constexpr size_t QVO_OS_EXEC_COMMAND_SIZE = 32768;   // the process command line with its terminator
 constexpr int32_t QVO_OS_READ_STRING_SIZE = 1024;    // the result buffer, with its terminator
 constexpr int QVO_OS_READ_STRING_FUNCTION_COUNT = 4;
-
-// How long a started program is waited for, and how the application run
-// ends after a command: the host's, or a test's.
-struct qvoOSExecEnvironment {
-  int32_t waitMs = QVO_OS_EXEC_WAIT_MS;
-  void (*exitApplication)(int32_t code) = qvoDeviceExit;
-};
-extern qvoOSExecEnvironment qvoOSExecUses;
 
 // ---- qvoOSExec's table (one function) --------------------------------------------------------------
 // 0 success, 1 failure. With exitAfter set the application run ends after

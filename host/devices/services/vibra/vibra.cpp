@@ -1,4 +1,5 @@
 #include "host/devices/services/vibra/vibra.h"
+#include "host/devices/services/vibra/vibra_internal.h"
 
 #include <cstring>
 

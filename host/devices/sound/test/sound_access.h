@@ -5,6 +5,7 @@
 #include "host/core/thread/clock/timer_clock.h"
 #include "host/devices/sound/sound_device.h"
 #include "host/devices/sound/sound_output.h"
+#include "host/devices/sound/sound_output_internal.h"
 #include "host/devices/sound/sound_platform.h"
 
 struct qvoSoundTestAccess {

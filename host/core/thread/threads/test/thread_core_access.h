@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/core/thread/threads/lock.h"
+#include "host/core/thread/threads/lock_internal.h"
 #include "host/core/thread/threads/thread_core.h"
 
 struct qvoThreadCoreTestAccess {

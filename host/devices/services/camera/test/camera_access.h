@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/devices/services/camera/camera.h"
+#include "host/devices/services/camera/camera_capture_internal.h"
 #include "host/devices/services/camera/camera_source.h"
 
 struct qvoCameraTestAccess {

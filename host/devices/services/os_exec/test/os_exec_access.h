@@ -2,7 +2,7 @@
 // the application.
 #pragma once
 
-#include "host/devices/services/os_exec/os_exec.h"
+#include "host/devices/services/os_exec/os_exec_internal.h"
 
 struct qvoOSExecTestAccess {
   // 0 restores 30 s.

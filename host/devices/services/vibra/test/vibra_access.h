@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/devices/services/vibra/vibra.h"
+#include "host/devices/services/vibra/vibra_internal.h"
 
 struct qvoVibraTestAccess {
   // Replaces the platform member by member (null members keep the host's);

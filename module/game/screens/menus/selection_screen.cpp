@@ -6,7 +6,6 @@
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
-#include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
@@ -52,17 +51,6 @@ CCMenuItem* selectionButton(CCSpriteBatchNode* batch, CCNode* holder, const std:
   const std::string name = base;
   return MenuItemSpriteAnimated::createAnimated(image(name), image(name + "_pressed"), image(name + "_activ"), handler,
                                                 nullptr, target);
-}
-
-CCLabelTTF* addSelectionLabel(CCNode* layer, const std::string& text, float size, const CCPoint& at,
-                              const CCPoint& anchor, float graphicsScale, int32_t z) {
-  CCLabelTTF* label = screenLabel(text, size);
-  if (!label) return nullptr;
-  label->setAnchorPoint(anchor);
-  label->setPosition(at);
-  label->setScale(1 / graphicsScale);
-  layer->addChildZ(label, z);
-  return label;
 }
 
 std::vector<ModalDialog::Line> lockLines(const GameObject& item) {

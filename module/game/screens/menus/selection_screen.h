@@ -31,12 +31,6 @@ scene2d::CCMenuItem* selectionButton(scene2d::CCSpriteBatchNode* batch, scene2d:
                                      const std::string& suffix, const char* base, scene2d::CCObject* target,
                                      scene2d::ccMenuHandler handler);
 
-// A label in the screens' font at the position, of scale 1/G, added to
-// the layer; null without the font.
-scene2d::CCLabelTTF* addSelectionLabel(scene2d::CCNode* layer, const std::string& text, float size,
-                                       const scene2d::CCPoint& at, const scene2d::CCPoint& anchor,
-                                       float graphicsScale, int32_t z);
-
 // The lock message's one line for a locked entry: its first star
 // condition's count, "pre_in" and the subject's display name, each
 // followed by a space.

@@ -8,7 +8,6 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
-#include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/content_archives.h"
 #include "module/game/screens/dialogs/download_layer.h"
@@ -17,6 +16,7 @@
 #include "module/game/screens/menus/location_scroller.h"
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/select_track_scene.h"
+#include "module/game/screens/menus/track_scene_layout.h"
 #include "module/game/screens/menus/selection_screen.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
@@ -66,8 +66,7 @@ bool TrackScene::init() {
 }
 
 void TrackScene::buildLayout() {
-  const float w = window_.width, h = window_.height, g = graphicsScale_, s = contentScale_;
-  const float left = (w - w / s) / 2, right = (w + w / s) / 2, bottom = h / 2 - 614 / g;
+  const float w = window_.width, h = window_.height, g = graphicsScale_;
 
   CCSpriteBatchNode* common1 = CCSpriteBatchNode::create(sheet("common_content1", ".png").c_str(), 29);
   if (common1) content_->addChildZ(common1, -2);
@@ -75,22 +74,21 @@ void TrackScene::buildLayout() {
   if (common2) content_->addChildZ(common2, -1);
   addSelectionLines(common1, w, h, g, suffix_);
 
+  CCNode* const sheets[] = {content_};
+  const PlacedSprites layout = place(locationSelectionLayout(), {.window = window_,
+                                                                 .graphicsScale = g,
+                                                                 .suffix = suffix_,
+                                                                 .sheets = sheets,
+                                                                 .layerScale = contentScale_});
   backItem_ = selectionButton(common2, content_, suffix_, "backButton", this, ccMenuSel(&TrackScene::onBackButton));
-  backItem_->setPosition(CCPoint(left + 230 / g, bottom));
+  backItem_->setPosition(layout.at("back button"));
   playItem_ = selectionButton(common2, content_, suffix_, "playButton", this, ccMenuSel(&TrackScene::onPlayButton));
-  playItem_->setPosition(CCPoint(right - 230 / g, bottom));
+  playItem_->setPosition(layout.at("play button"));
   CCMenu* menu = CCMenu::create({backItem_, playItem_});
   menu->setPosition(CCPoint(0, 0));
   content_->addChildZ(menu, 1);
 
   Localization* texts = Localization::instance();
-  const float continueX = right - 350 / g;
-  addSelectionLabel(content_, texts->getString("ctrl_continue"), 60, CCPoint(continueX, bottom), CCPoint(1, 0.5f), g,
-                    10);
-  // Mirrors the continue label about the window centre.
-  addSelectionLabel(content_, texts->getString("ctrl_back"), 60, CCPoint(w - continueX, bottom), CCPoint(0, 0.5f), g,
-                    10);
-
   infoPlate_ = new InfoPlate(this);
   addChildZ(infoPlate_, 2);
   infoPlate_->init();

@@ -11,6 +11,7 @@
 
 #include "module/framework/menu/cc_menu_item_sprite_bn.h"
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/text/cc_label_ttf.h"
 #include "module/game/screens/content_archives.h"
 #include "module/game/screens/dialogs/download_layer.h"
 #include "module/game/screens/dialogs/modal_dialog.h"
@@ -84,6 +85,27 @@ class TrackSceneTest : public ScreenTest {
   TrackScene* scene = nullptr;
   LocationScroller* scroller = nullptr;
 };
+
+TEST_F(TrackSceneTest, TheLabelsAndButtonsStandAtTheirPlaces) {
+  start();
+  // 1024 x 768 with the 2048 set: the content layer at half scale spans x
+  // from -512 to 1536, and its bottom row stands 614 below the centre.
+  const struct {
+    const char* text;
+    CCPoint at, anchor;
+  } labels[] = {{"Continue ", {1536 - 350, 384 - 614}, {1, 0.5f}}, {"Back ", {-512 + 350, 384 - 614}, {0, 0.5f}}};
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.text);
+    CCLabelTTF* label = screenkit::labelWith(scene, l.text);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getPosition(), l.at);
+    EXPECT_EQ(label->getAnchorPoint(), l.anchor);
+    EXPECT_EQ(label->getZOrder(), 10);
+    EXPECT_EQ(label->getParent(), TrackSceneTestAccess::contentLayer(*scene));
+  }
+  EXPECT_EQ(TrackSceneTestAccess::playItem(*scene)->getPosition(), CCPoint(1536 - 230, 384 - 614));
+  EXPECT_EQ(TrackSceneTestAccess::backItem(*scene)->getPosition(), CCPoint(-512 + 230, 384 - 614));
+}
 
 TEST_F(TrackSceneTest, TheRememberedThirdLocationIsReachedQuicklyAndSilently) {
   start(2);

@@ -345,6 +345,23 @@ std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
 // and 40 MB besides.
 double memoryBudgetMb(const LoggedFrame& f) { return 2.0 * double(f.textureBytes) / (1 << 20) + 40; }
 
+// The memory counters of one logged frame, each name after `prefix`.
+void reportMemory(benchmark::State& state, const std::string& prefix, const LoggedFrame& f) {
+  const auto mb = [](int64_t kb) { return double(kb) / 1024; };
+  state.counters[prefix + "rss_MB"] = mb(f.rssKb);
+  state.counters[prefix + "hwm_MB"] = mb(f.hwmKb);
+  state.counters[prefix + "textures"] = double(f.textures);
+  state.counters[prefix + "texture_MB"] = double(f.textureBytes) / (1 << 20);
+  state.counters[prefix + "budget_MB"] = memoryBudgetMb(f);
+  state.counters[prefix + "anon_MB"] = mb(f.anonKb);
+  state.counters[prefix + "file_MB"] = mb(f.fileKb);
+  state.counters[prefix + "glibc_used_MB"] = mb(f.glibcUsedKb);
+  state.counters[prefix + "glibc_free_MB"] = mb(f.glibcFreeKb);
+  state.counters[prefix + "game_heap_MB"] = mb(f.gameHeapKb);
+  state.counters[prefix + "glibc_mapped_MB"] = mb(f.glibcMappedKb);
+  state.counters[prefix + "glibc_top_MB"] = mb(f.glibcTopKb);
+}
+
 double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -472,30 +489,8 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["run_p99_ms"] = percentile(runMs, 0.99);
   state.counters["run_worst_ms"] = percentile(runMs, 1.0);
   state.counters["run_over_16.7ms_pct"] = runMs.empty() ? 0 : 100.0 * double(over.size()) / double(runMs.size());
-  state.counters["menu_rss_MB"] = double(atMenu.rssKb) / 1024;
-  state.counters["menu_hwm_MB"] = double(atMenu.hwmKb) / 1024;
-  state.counters["menu_textures"] = double(atMenu.textures);
-  state.counters["menu_texture_MB"] = double(atMenu.textureBytes) / (1 << 20);
-  state.counters["menu_budget_MB"] = memoryBudgetMb(atMenu);
-  state.counters["menu_anon_MB"] = double(atMenu.anonKb) / 1024;
-  state.counters["menu_file_MB"] = double(atMenu.fileKb) / 1024;
-  state.counters["menu_glibc_used_MB"] = double(atMenu.glibcUsedKb) / 1024;
-  state.counters["menu_glibc_free_MB"] = double(atMenu.glibcFreeKb) / 1024;
-  state.counters["menu_game_heap_MB"] = double(atMenu.gameHeapKb) / 1024;
-  state.counters["menu_glibc_mapped_MB"] = double(atMenu.glibcMappedKb) / 1024;
-  state.counters["menu_glibc_top_MB"] = double(atMenu.glibcTopKb) / 1024;
-  state.counters["run_rss_MB"] = double(inRun.rssKb) / 1024;
-  state.counters["run_hwm_MB"] = double(inRun.hwmKb) / 1024;
-  state.counters["run_textures"] = double(inRun.textures);
-  state.counters["run_texture_MB"] = double(inRun.textureBytes) / (1 << 20);
-  state.counters["run_budget_MB"] = memoryBudgetMb(inRun);
-  state.counters["run_anon_MB"] = double(inRun.anonKb) / 1024;
-  state.counters["run_file_MB"] = double(inRun.fileKb) / 1024;
-  state.counters["run_glibc_used_MB"] = double(inRun.glibcUsedKb) / 1024;
-  state.counters["run_glibc_free_MB"] = double(inRun.glibcFreeKb) / 1024;
-  state.counters["run_game_heap_MB"] = double(inRun.gameHeapKb) / 1024;
-  state.counters["run_glibc_mapped_MB"] = double(inRun.glibcMappedKb) / 1024;
-  state.counters["run_glibc_top_MB"] = double(inRun.glibcTopKb) / 1024;
+  reportMemory(state, "menu_", atMenu);
+  reportMemory(state, "run_", inRun);
   state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames"));
   fs::remove_all(folder);
 }

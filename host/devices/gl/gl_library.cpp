@@ -139,7 +139,7 @@ void* qvoGLFindEntryPoint(void* library0, void* library1, const char* name) {
 
 int qvoGLBindLibraries() {
   // The display's start ahead of the game may still be loading the library.
-  qvoGLWarmUpFinish();
+  qvoGLWarmUpAwaitDisplay();
   qvoGLBindingBlock& b = qvoGLBinding;
   ++b.bindCount;
   void* const earlier[kLibraryCount] = {b.libraries[0], b.libraries[1], b.libraries[2]};

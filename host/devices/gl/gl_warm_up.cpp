@@ -120,14 +120,6 @@ void* warmUp(void*) {
   return nullptr;
 }
 
-void join() {
-  if (!g_running.load()) return;
-  std::lock_guard hold(g_joinGuard);
-  if (!g_running.load()) return;
-  qvoNativeThreadJoin_platform(g_warmUp.thread);
-  g_running.store(false);
-}
-
 void destroyContext() {
   WarmUp& w = g_warmUp;
   if (!w.context) return;
@@ -162,16 +154,22 @@ void qvoGLWarmUpAwaitDisplay() {
   if (g_running.load()) g_displayDone.wait(false);
 }
 
-void qvoGLWarmUpFinish() { join(); }
+void qvoGLWarmUpFinish() {
+  if (!g_running.load()) return;
+  std::lock_guard hold(g_joinGuard);
+  if (!g_running.load()) return;
+  qvoNativeThreadJoin_platform(g_warmUp.thread);
+  g_running.store(false);
+}
 
 void qvoGLWarmUpAfterFirstPicture() {
   if (!g_running.load() && !g_contextKept.load()) return;
-  join();
+  qvoGLWarmUpFinish();
   destroyContext();
 }
 
 void qvoGLWarmUpRelease() {
-  join();
+  qvoGLWarmUpFinish();
   destroyContext();
   WarmUp& w = g_warmUp;
   if (!w.initialised) return;

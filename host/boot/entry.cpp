@@ -7,6 +7,7 @@
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
+#include "host/devices/gl/gl_warm_up.h"
 #include "host/stand_in/posix_signals/quit_signals.h"
 
 void qvoBuildQuotedCommandLine(char* out, const char* exePath, const char* commandLine) {
@@ -45,8 +46,12 @@ int WinMain(void* instance, void*, const char* commandLine, int) {
   // From here on a quit signal waits for the OS thread, which turns it into
   // a close of the game.
   qvoQuitSignalsInstall();
+  // Before the window system's start, so that it runs beside everything
+  // else the boot does.
+  qvoGLWarmUpStartForBoot();
   qvoOSThreadStart();
   const int status = qvoEngineRun();
+  qvoGLWarmUpRelease();
   qvoOSThreadStop();
   return status;
 }

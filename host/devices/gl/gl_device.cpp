@@ -11,6 +11,7 @@
 #include "host/core/window/main_window.h"
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/gl/gl_warm_up.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int qvoGLTerminate() {
     qvoErrorSuspendScope internal;
     releaseContext();
   }
+  qvoGLWarmUpRelease();
   // The windows go with the device: a later start makes its own.
   qvoGLWindowState& w = qvoGLWindowStateGet();
   if (w.windowed) {

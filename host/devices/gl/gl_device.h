@@ -67,5 +67,11 @@ constexpr int QVO_GL_PROC_TRAMPOLINES = 256;
 // The window system's display for EGL (its own connection, made once);
 // null without one.
 void* qvoGLNativeDisplay_platform();
+// For the display's start ahead of the game (gl_warm_up.h), on the boot's
+// thread before the window system starts: what gives the native display
+// the GL window will draw through (to be called on the warm-up's thread),
+// made ready for that thread; null where the window system will not use
+// it (another driver is named, or there is no display to connect to).
+void* (*qvoGLWarmUpDisplaySource_platform())();
 // The display is lost (its server ended): nothing may be drawn on it.
 bool qvoGLNativeDisplayLost_platform();

@@ -27,21 +27,11 @@
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_library.h"
 #include "host/devices/gl/test/gl_access.h"
+#include "host/devices/gl/test/gl_fake_library_test_access.h"
 
 namespace {
 
 using os_thread_test::OSThreadTest;
-
-struct FakeLog {
-  void* handle = dlopen(QVO_GL_FAKE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  const char* (*log)() = reinterpret_cast<const char* (*)()>(dlsym(handle, "fakeGLLog"));
-  void (*clear)() = reinterpret_cast<void (*)()>(dlsym(handle, "fakeGLClearLog"));
-};
-
-FakeLog& fakeLog() {
-  static FakeLog library;
-  return library;
-}
 
 void* const kDefaultDisplay = nullptr;
 void* const kFakeDisplay = reinterpret_cast<void*>(0x7000);  // what the stand-in answers
@@ -76,7 +66,7 @@ class GLDevice : public OSThreadTest {
  protected:
   void SetUp() override {
     OSThreadTest::SetUp();
-    ASSERT_NE(fakeLog().handle, nullptr) << dlerror();
+    ASSERT_NE(qvoGLFake().handle, nullptr) << dlerror();
     qvoConfigSetString("qvo", "SimulGles1Lib1", QVO_GL_FAKE_LIBRARY);
     qvoConfigSetString("qvo", "SimulGles1Lib2", QVO_GL_FAKE_LIBRARY);
     qvoConfigSetString("qvo", "SimulGles1Lib3", "");
@@ -84,7 +74,7 @@ class GLDevice : public OSThreadTest {
     ASSERT_EQ(qvoWindowCreateAndShowMain(), 0);
     main_ = qvoWindowGetMain();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_GL), 0);
-    fakeLog().clear();
+    qvoGLFake().clear();
     events().clear();
   }
   void TearDown() override {
@@ -101,7 +91,7 @@ class GLDevice : public OSThreadTest {
     ASSERT_EQ(qvoGLRegister(QVO_GL_CALLBACK_SUSPEND, onGlEvent, const_cast<char*>("suspend")), 0);
     ASSERT_EQ(qvoGLRegister(QVO_GL_CALLBACK_RESUME, onGlEvent, const_cast<char*>("resume")), 0);
   }
-  static std::string log() { return fakeLog().log(); }
+  static std::string log() { return qvoGLFake().log(); }
   static bool visible(qvoWindow window) { return onOSThread([=] { return qvoSdlWindowsTestAccess::IsVisible(window); }); }
   static qvoWindow parentOf(qvoWindow window) { return onOSThread([=] { return qvoSdlWindowsTestAccess::Parent(window); }); }
 
@@ -109,7 +99,7 @@ class GLDevice : public OSThreadTest {
   void initialise() {
     ASSERT_EQ(eglGetDisplay(kDefaultDisplay), kFakeDisplay);
     ASSERT_EQ(eglInitialize(kFakeDisplay, nullptr, nullptr), 7u);
-    fakeLog().clear();
+    qvoGLFake().clear();
   }
 
   qvoWindow main_ = nullptr;
@@ -186,7 +176,7 @@ TEST_F(GLDevice, ASwapAfterAResizeRebuildsInsteadAndTheNextOneSwaps) {
   EXPECT_EQ(log(), "eglSwapBuffers(0x7000,0x7000);");
   // The main window sized: its children are sized with it, and told.
   qvoWindowSendMessage(main_, QVO_WM_SIZE, QVO_SIZE_RESTORED, qvoMakeLParam(400, 300));
-  fakeLog().clear();
+  qvoGLFake().clear();
   EXPECT_EQ(eglSwapBuffers(kFakeDisplay, kFakeDisplay), 1u);
   EXPECT_EQ(log(), "");
   EXPECT_EQ(eglSwapBuffers(kFakeDisplay, kFakeDisplay), 1u);
@@ -272,7 +262,7 @@ TEST_F(GLDevice, ShutdownReleasesTheHostContextAndTheDisplay) {
   initialise();
   void* context = eglCreateContext(kFakeDisplay, nullptr, nullptr, nullptr);
   ASSERT_EQ(context, kFakeDisplay);  // the stand-in's one answer
-  fakeLog().clear();
+  qvoGLFake().clear();
   qvoSubsystemsTerminate(QVO_SUBSYSTEM_GL);
   EXPECT_EQ(log(), "eglDestroyContext(0x7000,0x7000);eglTerminate(0x7000);");
   EXPECT_EQ(qvoGLBindCount(), 0);
@@ -285,7 +275,7 @@ TEST_F(GLDevice, TheNativeWindowComesWithTheDisplayAndNotWithoutTheSubsystem) {
   EXPECT_NE(qvoGLGetWindow(), nullptr);
   EXPECT_EQ(log(), "eglGetDisplay(0x0);");
   qvoSubsystemsTerminate(QVO_SUBSYSTEM_GL);
-  fakeLog().clear();
+  qvoGLFake().clear();
   qvoGLGetError();
   EXPECT_EQ(qvoGLGetNativeWindow(), 0u);
   EXPECT_EQ(qvoGLGetError(), QVO_ERR_UNAVAIL);

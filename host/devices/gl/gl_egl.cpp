@@ -15,6 +15,7 @@
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_device.h"
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/gl/gl_warm_up.h"
 #include "host/devices/media/media.h"
 
 namespace {
@@ -107,7 +108,10 @@ uint32_t eglSwapBuffers(void* display, void* surface) {
   // The game is being closed: no frame goes to a display that is gone.
   if (qvoGLNativeDisplayLost_platform()) return 0;
   const uint32_t swapped = QVO_GL_LIBRARY(eglSwapBuffers)(display, surface) != 0 ? 1 : 0;
-  if (swapped) loadMediaLibrariesOnceSettled();
+  if (swapped) {
+    qvoGLWarmUpAfterFirstPicture();
+    loadMediaLibrariesOnceSettled();
+  }
   return swapped;
 }
 

@@ -16,6 +16,7 @@
 #include "host/core/util/qvo_string.h"
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_library_platform.h"
+#include "host/devices/gl/gl_warm_up.h"
 
 namespace {
 
@@ -64,16 +65,6 @@ void libraryFolder(int32_t flavour, char* out) {
   if (qvoGLFolderExists_platform(folder)) qvoStrLCopy(out, folder, kPathSize);
 }
 
-void defaultPath(int32_t flavour, int index, char* out) {
-  libraryFolder(flavour, out);
-  if (index < 0 || index >= kLibraryCount) return;
-  if (!out[0]) {
-    qvoStrLCopy(out, libraryName(flavour, index), kPathSize);
-    return;
-  }
-  qvoPathJoin(out, libraryName(flavour, index), kPathSize);
-}
-
 void* openOnGLStack(const char* path) {
   struct Load {
     const char* path;
@@ -111,8 +102,18 @@ int32_t qvoGLGetFlavour() {
 
 const char* qvoGLLibraryFolderName(int32_t) { return "GL"; }
 
+void qvoGLDefaultLibraryPath(int32_t flavour, int index, char* out) {
+  libraryFolder(flavour, out);
+  if (index < 0 || index >= kLibraryCount) return;
+  if (!out[0]) {
+    qvoStrLCopy(out, libraryName(flavour, index), kPathSize);
+    return;
+  }
+  qvoPathJoin(out, libraryName(flavour, index), kPathSize);
+}
+
 const char* qvoGLGetLibraryPath(int index) {
-  defaultPath(qvoGLGetFlavour(), index, g_pathBuffer);
+  qvoGLDefaultLibraryPath(qvoGLGetFlavour(), index, g_pathBuffer);
   return g_pathBuffer;
 }
 
@@ -129,14 +130,16 @@ void* qvoGLFindEntryPoint(void* library0, void* library1, const char* name) {
   if (void* found = qvoGLLibrarySymbol_platform(library1, name)) return found;
   const int32_t flavour = qvoGLGetFlavour();
   char path0[kPathSize], path1[kPathSize];
-  defaultPath(flavour, 0, path0);
-  defaultPath(flavour, 1, path1);
+  qvoGLDefaultLibraryPath(flavour, 0, path0);
+  qvoGLDefaultLibraryPath(flavour, 1, path1);
   qvoErrorReport("Could not find function %s in GL libraries %s or %s: %s", name, path0, path1,
                  qvoGLLibraryError_platform());
   return nullptr;
 }
 
 int qvoGLBindLibraries() {
+  // The display's start ahead of the game may still be loading the library.
+  qvoGLWarmUpAwaitDisplay();
   qvoGLBindingBlock& b = qvoGLBinding;
   ++b.bindCount;
   void* const earlier[kLibraryCount] = {b.libraries[0], b.libraries[1], b.libraries[2]};
@@ -147,7 +150,7 @@ int qvoGLBindLibraries() {
   clearEntries();
 
   const int32_t flavour = qvoGLGetFlavour();
-  for (int i = 0; i < kLibraryCount; ++i) defaultPath(flavour, i, b.paths[i]);
+  for (int i = 0; i < kLibraryCount; ++i) qvoGLDefaultLibraryPath(flavour, i, b.paths[i]);
   const char* const overrides[kLibraryCount] = {"SimulGles1Lib1", "SimulGles1Lib2", "SimulGles1Lib3"};
   for (int i = 0; i < kLibraryCount; ++i) {
     char value[QVO_CONFIG_VALUE_SIZE];

@@ -28,6 +28,9 @@ const char* qvoGLLibraryFolderName(int32_t flavour);
 // gives the folder alone ("" when the system's libraries are used). The
 // text is a shared buffer that the next call overwrites.
 const char* qvoGLGetLibraryPath(int index);
+// The same for a flavour given, into out (QVO_GL_LIBRARY_PATH_SIZE bytes,
+// gl_library_internal.h): no setting is read.
+void qvoGLDefaultLibraryPath(int32_t flavour, int index, char* out);
 
 // ---- the entry table --------------------------------------------------------------------------
 enum qvoGLEntryIndex : int {

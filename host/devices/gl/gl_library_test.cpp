@@ -17,16 +17,9 @@
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_device.h"
 #include "host/devices/gl/test/gl_access.h"
+#include "host/devices/gl/test/gl_fake_library_test_access.h"
 
 namespace {
-
-struct FakeLibrary {
-  void* handle = dlopen(QVO_GL_FAKE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  const char* (*log)() = reinterpret_cast<const char* (*)()>(dlsym(handle, "fakeGLLog"));
-  void (*clear)() = reinterpret_cast<void (*)()>(dlsym(handle, "fakeGLClearLog"));
-  void (*setFlushHook)(void (*)()) = reinterpret_cast<void (*)(void (*)())>(dlsym(handle, "fakeGLSetFlushHook"));
-  const void* (*lastStack)() = reinterpret_cast<const void* (*)()>(dlsym(handle, "fakeGLLastStackAddress"));
-};
 
 std::string hex(const void* pointer) {
   char text[32];
@@ -34,21 +27,16 @@ std::string hex(const void* pointer) {
   return text;
 }
 
-FakeLibrary& fake() {
-  static FakeLibrary library;
-  return library;
-}
-
 class GLBinding : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(fake().handle, nullptr) << dlerror();
+    ASSERT_NE(qvoGLFake().handle, nullptr) << dlerror();
     qvoLoaderHeapInit();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_CONFIG), 0);
     useFake();
     qvoGLTestAccess::Unbind();
-    fake().clear();
-    fake().setFlushHook(nullptr);
+    qvoGLFake().clear();
+    qvoGLFake().setFlushHook(nullptr);
   }
   void TearDown() override {
     qvoGLTestAccess::Unbind();
@@ -62,7 +50,7 @@ class GLBinding : public ::testing::Test {
     qvoConfigSetString("qvo", "SimulGles1Lib3", "");
   }
 
-  static std::string log() { return fake().log(); }
+  static std::string log() { return qvoGLFake().log(); }
 
   // Binds with the settings in place; what the binding reported.
   static std::string bindReporting(int* result = nullptr) {
@@ -133,7 +121,7 @@ TEST_F(GLBinding, OnlyTheConfiguredVersionsFunctionsReachTheLibrary) {
     const bool es2 = version[0] == '2';
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " under version " + version);
-      fake().clear();
+      qvoGLFake().clear();
       const int32_t result = c.call();
       const bool reached = es2 ? c.underEs2 : c.underEs1;
       EXPECT_EQ(log().rfind(std::string(c.name) + "(", 0) == 0, reached) << log();
@@ -174,7 +162,7 @@ TEST_F(GLBinding, ArgumentsAndResultsPassThroughUnchanged) {
 
 TEST_F(GLBinding, WithStackSwitchingOffCallsRunOnThePrivateStack) {
   glFinish();
-  const auto* where = static_cast<const unsigned char*>(fake().lastStack());
+  const auto* where = static_cast<const unsigned char*>(qvoGLFake().lastStack());
   EXPECT_GE(where, qvoGLTestAccess::StackBase());
   EXPECT_LT(where, qvoGLTestAccess::StackBase() + QVO_GL_STACK_SIZE);
   int here = 0;
@@ -249,7 +237,7 @@ TEST_F(GLBinding, BindingAgainKeepsEveryEntryCallable) {
 void finishInside() { glFinish(); }
 
 TEST_F(GLBinding, AGLCallInsideAnotherIsReportedAndRefused) {
-  fake().setFlushHook(finishInside);
+  qvoGLFake().setFlushHook(finishInside);
   testing::internal::CaptureStderr();
   glFlush();
   const std::string reported = testing::internal::GetCapturedStderr();
@@ -257,7 +245,7 @@ TEST_F(GLBinding, AGLCallInsideAnotherIsReportedAndRefused) {
             std::string::npos);
   EXPECT_EQ(log(), "glFlush();");  // glFinish never reached the library
   EXPECT_FALSE(qvoGLTestAccess::CallInProgress());
-  fake().setFlushHook(nullptr);
+  qvoGLFake().setFlushHook(nullptr);
   glFinish();  // the marker was released: the next call goes through
   EXPECT_EQ(log(), "glFlush();glFinish();");
 }

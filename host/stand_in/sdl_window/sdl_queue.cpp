@@ -33,6 +33,7 @@
 #include "host/stand_in/posix_signals/quit_signals.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"
 #include "host/stand_in/sdl_window/sdl_translate.h"
+#include "host/stand_in/sdl_window/sdl_video_driver.h"
 #include "host/stand_in/sdl_window/sdl_windows_internal.h"
 #include "host/stand_in/sdl_window/sdl_x11_errors.h"
 #include "host/stand_in/sdl_window/x11_connection_loss.h"
@@ -273,6 +274,11 @@ void takeWakeUps() {
 
 bool qvoSdlVideoUp() { return windowSystemLive(); }
 
+bool qvoSdlVideoTriesX11() {
+  const char* named = getenv("SDL_VIDEODRIVER");
+  return !named || !*named || qvoStrICompare(named, "x11") == 0;
+}
+
 int qvoOSThreadPlatformStart() {
   std::call_once(g_wakeMade, [] { g_wakeFd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)); });
   if (g_wakeFd.load() < 0) {
@@ -280,7 +286,8 @@ int qvoOSThreadPlatformStart() {
     return 1;
   }
   // Before any other Xlib call: the GL part talks to the X server from the
-  // engine thread.
+  // engine thread (and may have made Xlib thread-safe already, before its
+  // start ahead of the game).
   XInitThreads();
   // Before SDL opens its connections: a loss wakes the OS thread.
   qvoX11LossInstall();

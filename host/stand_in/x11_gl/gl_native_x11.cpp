@@ -1,12 +1,13 @@
 // The X11 connection EGL draws through: its own, so that the library's
 // requests from the engine thread never mix with SDL's on the OS thread
-// (Xlib was made thread-safe before SDL started). Its loss ends the run in
-// order, as the window system's does.
+// (Xlib is made thread-safe before either starts). Its loss ends the run
+// in order, as the window system's does.
 #include <X11/Xlib.h>
 
 #include <mutex>
 
 #include "host/devices/gl/gl_device.h"
+#include "host/stand_in/sdl_window/sdl_video_driver.h"
 #include "host/stand_in/sdl_window/x11_connection_loss.h"
 
 namespace {
@@ -28,4 +29,15 @@ bool qvoGLNativeDisplayLost_platform() {
   // Mesa's X11 swap meets a connection that failed with a request size of
   // 0 and loops for ever: it must not start on a server that has gone.
   return qvoX11LossSeen() || qvoX11ConnectionClosed(g_display);
+}
+
+void* (*qvoGLWarmUpDisplaySource_platform())() {
+  // On X11 the GL window is an X11 window drawn through this connection;
+  // on another driver the game's display is the library's default, which
+  // is not started ahead.
+  if (!qvoSdlVideoTriesX11()) return nullptr;
+  // Before the first Xlib call of any thread: the warm-up's thread opens
+  // this connection while the OS thread opens SDL's.
+  XInitThreads();
+  return qvoGLNativeDisplay_platform;
 }

@@ -2,9 +2,11 @@
 // function the host forwards, each writing its name and arguments to a log
 // and answering a fixed value. It leaves out glHint, so that a function the
 // library lacks can be seen, and its glFlush calls back whatever hook the
-// test set, to make a GL call from inside a GL call.
+// test set, to make a GL call from inside a GL call. Calls from several
+// threads are logged whole, one after another.
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -14,6 +16,7 @@
 namespace {
 
 std::string g_log;
+std::mutex g_logGuard;
 void (*g_flushHook)() = nullptr;
 const void* g_lastStackAddress = nullptr;
 
@@ -37,6 +40,7 @@ void note(const char* name, Args... args) {
   ((out << separator, put(out, args), separator = ","), ...);
   (void)separator;
   out << ")";
+  std::lock_guard hold(g_logGuard);
   g_log += out.str();
   g_log += ";";
 }
@@ -58,7 +62,15 @@ int32_t twice(int32_t value) { return value * 2; }
 extern "C" {
 
 __attribute__((visibility("default"))) const char* fakeGLLog() { return g_log.c_str(); }
-__attribute__((visibility("default"))) void fakeGLClearLog() { g_log.clear(); }
+__attribute__((visibility("default"))) void fakeGLClearLog() {
+  std::lock_guard hold(g_logGuard);
+  g_log.clear();
+}
+// Whether the log holds `text` by now, while other threads may still call.
+__attribute__((visibility("default"))) bool fakeGLLogHas(const char* text) {
+  std::lock_guard hold(g_logGuard);
+  return g_log.find(text) != std::string::npos;
+}
 __attribute__((visibility("default"))) void fakeGLSetFlushHook(void (*hook)()) { g_flushHook = hook; }
 __attribute__((visibility("default"))) const void* fakeGLLastStackAddress() { return g_lastStackAddress; }
 

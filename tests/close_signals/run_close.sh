@@ -11,7 +11,10 @@
 # written, and the sound setting saved just before the close still there.
 #   run_close.sh <host> <module> <player check module> <data> <this folder>
 #                <replay folder> <case>
-# Cases: menu-sigterm, run-sigterm, run-display-lost.
+# Cases: menu-sigterm, run-sigterm, run-display-lost, and in the preloader
+# (no key of the script comes that early) preloader-idle-sigterm, while its
+# decoding thread waits for the loading to begin, and
+# preloader-loading-sigterm, while it decodes ahead of the loading frames.
 set -u
 host="$1"
 module="$2"
@@ -105,6 +108,8 @@ case "$case" in
   menu-sigterm) script=menu.keys after=420 screens=main_menu also="" line="SIGTERM" ;;
   run-sigterm) script=run.keys after=0 screens=run also=" run=([3-9][0-9]|[0-9][0-9][0-9]+) " line="SIGTERM" ;;
   run-display-lost) script=run.keys after=0 screens=run also=" run=([3-9][0-9]|[0-9][0-9][0-9]+) " line="The display was lost" ;;
+  preloader-idle-sigterm) script=menu.keys after=60 screens=preloader also="" line="SIGTERM" ;;
+  preloader-loading-sigterm) script=menu.keys after=175 screens=preloader also="" line="SIGTERM" ;;
   *) fail "no such case" ;;
 esac
 

@@ -273,6 +273,18 @@ AppDelegate* launchGame() {
 }
 
 void endGame(AppDelegate* delegate) {
+  // The quit dialog's way out, unless the game has quit already (its
+  // director then has no view): the director ends on the next pass, where
+  // its scenes are exited and cleaned up, which breaks the loops between
+  // nodes and the scheduler that hold them, and the view's end asks the
+  // host to quit; the pass after that sees the request. A director merely
+  // deleted would leave its scenes alive, and with them any thread a scene
+  // owns, which the host waits for at the end of the process.
+  if (scene2d::CCDirector* director = scene2d::CCDirector::sharedIfAny(); director && director->getOpenGLView()) {
+    director->end();
+    while (delegate->runPass()) {
+    }
+  }
   delete scene2d::CCDirector::sharedIfAny();
   delete delegate;
 }

@@ -44,8 +44,10 @@ void bindServices();
 // The game's own launch through its application delegate, then the C
 // random generator seeded with 1.
 AppDelegate* launchGame();
-// The game's own exit: the director of the last pass goes, then the
-// delegate (the last saves land, the Steam extension stops).
+// The game's own exit at any frame, as its quit dialog ends it: the
+// director ends on a pass of the loop (the scenes exited and cleaned up,
+// the caches and the view released), then the delegate goes (the last
+// saves land, the Steam extension stops).
 void endGame(AppDelegate* delegate);
 
 // The frame the clock reads; the first is 1.

@@ -25,10 +25,12 @@ bash "$source/stage_host.sh" "$host" "$folder" "$module" "$data" "$folder/empty.
 copy="$folder/data"
 printf '\n[Replay]\nPaced = 1\nFrameLog = 1\nLastFrame = 300\n' >>"$copy/qvo.ycf"
 
-output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 LP_NUM_THREADS=1 timeout 120 \
-  bash "$display" 1024x768x24 "$folder/bin/qvo_release" 2>&1)
+# The time limit on the host itself: a hung host ignores the end of the
+# X server and would hold the output open.
+output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 LP_NUM_THREADS=1 \
+  bash "$display" 1024x768x24 timeout -s KILL 120 "$folder/bin/qvo_release" 2>&1)
 status=$?
-[ "$status" -eq 0 ] || { tail -n 20 <<<"$output"; fail "exit status $status, expected 0 (124: it hung)"; }
+[ "$status" -eq 0 ] || { tail -n 20 <<<"$output"; fail "exit status $status, expected 0 (137: it hung)"; }
 grep -q '^REPLAY: 300 ' <<<"$output" || { tail -n 20 <<<"$output"; fail "frame 300 was never reached"; }
 
 read -r first last < <(awk 'NR == 1 { first = $2 } { last = $2 } END { print first, last }' "$copy/frames.log")

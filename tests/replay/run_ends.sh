@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The replay ended by "LastFrame" must end the process, whatever the frame:
+# the game ends as its quit dialog ends it, its scenes cleaned up and gone,
+# and with them the threads they own, which the host waits for before it
+# exits. The host runs the replay module with no script until <last frame>;
+# that frame must be traced on <screens> (so that the case keeps testing
+# what it names), none after it, and the process must end with status 0
+# (137: it hung and was killed).
+#   run_ends.sh <host> <replay module> <data> <last frame> <screens>
+set -u
+host="$1"
+module="$2"
+data="$3"
+last="$4"
+screens="$5"
+source="$(cd "$(dirname "$0")" && pwd)"
+display="$source/../fixtures/virtual_display/xvfb_run.sh"
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+
+fail() { echo "replay_ends: $1"; exit 1; }
+
+: >"$folder/empty.keys"
+bash "$source/stage_host.sh" "$host" "$folder" "$module" "$data" "$folder/empty.keys" ||
+  fail "the host could not be staged"
+copy="$folder/data"
+printf '\n[Replay]\nLastFrame = %d\n' "$last" >>"$copy/qvo.ycf"
+
+# The time limit on the host itself: a hung host ignores the end of the
+# X server and would hold the output open.
+output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 \
+  bash "$display" 1024x768x24 timeout -s KILL 120 "$folder/bin/qvo_release" 2>&1)
+status=$?
+[ "$status" -eq 0 ] || { tail -n 20 <<<"$output"; fail "exit status $status, expected 0 (137: it hung)"; }
+traced=$(grep -oE '^REPLAY: [0-9]+ scene=[^ ]+' <<<"$output" | tail -n 1 | sed 's/^REPLAY: //')
+[ "$traced" == "$last scene=$screens" ] || fail "the last frame traced is '$traced', expected '$last scene=$screens'"
+echo "replay_ends: the replay ended at frame $last on $screens and the process with it"

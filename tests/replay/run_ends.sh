@@ -6,13 +6,22 @@
 # that frame must be traced on <screens> (so that the case keeps testing
 # what it names), none after it, and the process must end with status 0
 # (137: it hung and was killed).
-#   run_ends.sh <host> <replay module> <data> <last frame> <screens>
+#
+# With "paced", the frames are paced as the game paces itself ("Paced = 1"):
+# each is followed by the rest of its 1/60 s in the host's waits. The run
+# must still end: the game's clock is the replay's frame clock, which
+# stands still within a frame, so a wait that measured itself on it would
+# never end. And the frames must have waited: from the first frame's swap
+# to the last, at least 16 ms a frame (unpaced, each ends as soon as it is
+# drawn).
+#   run_ends.sh <host> <replay module> <data> <last frame> <screens> [paced]
 set -u
 host="$1"
 module="$2"
 data="$3"
 last="$4"
 screens="$5"
+paced="${6:-}"
 source="$(cd "$(dirname "$0")" && pwd)"
 display="$source/../fixtures/virtual_display/xvfb_run.sh"
 folder=$(mktemp -d)
@@ -25,13 +34,20 @@ bash "$source/stage_host.sh" "$host" "$folder" "$module" "$data" "$folder/empty.
   fail "the host could not be staged"
 copy="$folder/data"
 printf '\n[Replay]\nLastFrame = %d\n' "$last" >>"$copy/qvo.ycf"
+[ "$paced" == "paced" ] && printf 'Paced = 1\nFrameLog = 1\n' >>"$copy/qvo.ycf"
 
 # The time limit on the host itself: a hung host ignores the end of the
 # X server and would hold the output open.
-output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 \
+output=$(cd "$copy" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 LP_NUM_THREADS=1 \
   bash "$display" 1024x768x24 timeout -s KILL 120 "$folder/bin/qvo_release" 2>&1)
 status=$?
 [ "$status" -eq 0 ] || { tail -n 20 <<<"$output"; fail "exit status $status, expected 0 (137: it hung)"; }
 traced=$(grep -oE '^REPLAY: [0-9]+ scene=[^ ]+' <<<"$output" | tail -n 1 | sed 's/^REPLAY: //')
 [ "$traced" == "$last scene=$screens" ] || fail "the last frame traced is '$traced', expected '$last scene=$screens'"
 echo "replay_ends: the replay ended at frame $last on $screens and the process with it"
+[ "$paced" == "paced" ] || exit 0
+
+read -r first final < <(awk 'NR == 1 { first = $2 } { final = $2 } END { print first, final }' "$copy/frames.log")
+spanned_ms=$(((final - first) / 1000000))
+echo "replay_ends: frames 1 to $last took $spanned_ms ms"
+[ "$spanned_ms" -ge $(((last - 1) * 16)) ] || fail "frames 1 to $last took $spanned_ms ms: they did not wait out their 1/60 s"

@@ -41,6 +41,7 @@ bool swallowsInvalidEnum(GLenum target, GLenum format, GLenum type) {
   return targetOk && typeOk && formatOk;
 }
 
+// The driver's upload, the error it may raise wrongly swallowed.
 void uploadImage(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
                  GLenum format, GLenum type, const void* pixels) {
   qkapi::glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);

@@ -3,8 +3,8 @@
 # layout. Under a virtual display set to the US and then the UK layout, the
 # same physical keys are pressed (X key codes: A, the keys right of L and
 # of ;, the one left of 1, the one above Enter or beside it, the one left
-# of Z on the UK keyboard, Esc); the probe reports each by the keyboard
-# device's name for it.
+# of Z on the UK keyboard, Esc); the probe reports each, in the order they
+# went down, by the keyboard device's name for it.
 # Usage: run_probe_keys.sh <host> <module> <press_keys> us|gb
 # Exits 77 (skipped) when the virtual display does not take the layout.
 set -u

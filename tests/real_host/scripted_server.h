@@ -1,6 +1,6 @@
 // A scripted HTTP server on 127.0.0.1 for tests of the module's HTTP
 // users through the real host: it captures each request and answers with
-// bytes, pauses, a close and a reset.
+// bytes, pauses, waits for the test, a close and a reset.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,13 +24,18 @@ using socket_test::localPort;
 
 // One step of a server's answer.
 struct Step {
-  enum Kind { kSend, kPause, kClose, kReset } kind;
+  enum Kind { kSend, kPause, kWait, kClose, kReset } kind;
   std::string bytes;
   int ms = 0;
+  const std::atomic<bool>* open = nullptr;  // kWait's
 };
 using Script = std::vector<Step>;
 inline Step send(std::string bytes) { return {Step::kSend, std::move(bytes)}; }
 inline Step pause(int ms) { return {Step::kPause, "", ms}; }
+// Holds the rest of the script until the test sets `open`: a pause that
+// ends on an event of the test instead of after a time a loaded machine
+// may stretch.
+inline Step waitFor(const std::atomic<bool>& open) { return {Step::kWait, "", 0, &open}; }
 inline Step closeNow() { return {Step::kClose, ""}; }
 // Ends the connection with a reset instead of an orderly close.
 inline Step resetNow() { return {Step::kReset, ""}; }
@@ -101,6 +106,8 @@ class ScriptedServer {
         if (::send(client, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) < 0) break;
       } else if (step.kind == Step::kPause) {
         std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+      } else if (step.kind == Step::kWait) {
+        while (!step.open->load() && !stop_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       } else {
         if (step.kind == Step::kReset) {
           const linger hard{1, 0};

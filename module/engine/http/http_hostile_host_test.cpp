@@ -33,8 +33,9 @@ struct BodyReader {
   std::string body;
   char buffer[64] = {};
   bool ended = false;  // failed, finished or timed out
+  int32_t readTimeoutMs = 2000;
 
-  void read() { client->ReadDataAsync(buffer, sizeof buffer, 2000, onData, this); }
+  void read() { client->ReadDataAsync(buffer, sizeof buffer, readTimeoutMs, onData, this); }
   static void onHeaders(CQkHTTP* client, void* self) {
     auto* reader = static_cast<BodyReader*>(self);
     if (client->Failed())
@@ -115,28 +116,37 @@ TEST_F(HttpHostileTest, NumbersThatDoNotFitAreNeverTakenForOthers) {
 // The headers must be complete within the header time-out from the start;
 // once they are, the body has the reads' own time-outs.
 TEST_F(HttpHostileTest, AServerThatStallsBeforeTheHeadersAreCompleteFailsTheRequest) {
-  qvoConfigSetString("connection", "httpheadertimeout", "300");
   Script byteByByte;
   for (char c : response("Content-Length: 2\r\n", "ok")) {
     byteByByte.push_back(send(std::string(1, c)));
     byteByByte.push_back(pause(40));
   }
+  // The prompt server's headers get a time-out with room for a loaded
+  // machine, then its body stays silent for longer than that: only a header
+  // time-out left armed once the headers are in could fail the request. The
+  // read waits well past the silence.
+  constexpr int kGenerousMs = 1500;
   struct Case {
     const char* what;
     Script script;
     bool fails;
+    int headerTimeoutMs = 300;
   };
   const Case cases[] = {
       {"never answers", {}, true},
       {"a status line, then nothing", {send("HTTP/1.1 200 OK\r\n")}, true},
       {"headers a byte at a time", byteByByte, true},
-      {"headers in time, then a slow body", {send(response("Content-Length: 2\r\n", "o")), pause(600), send("k")},
-       false},
+      {"headers in time, then a slow body",
+       {send(response("Content-Length: 2\r\n", "o")), pause(kGenerousMs + 300), send("k")},
+       false,
+       kGenerousMs},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    qvoConfigSetString("connection", "httpheadertimeout", std::to_string(c.headerTimeoutMs).c_str());
     ScriptedServer server(c.script);
     BodyReader reader;
+    reader.readTimeoutMs = 3 * kGenerousMs;
     const auto started = steady_clock::now();
     fetch(reader, server);
     EXPECT_EQ(reader.client->Failed(), c.fails);

@@ -7,6 +7,7 @@
 // old pack as it was.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -50,7 +51,6 @@ class HostileDownloadTest : public RealHostTest {
     RealHostTest::SetUp();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
     QkHttpLookupQueueTestAccess::Forget();
-    qvoConfigSetString("connection", "httpheadertimeout", "300");
     // Each second of the body must bring a kilobyte.
     qvoConfigSetString("connection", "downloadstallwindow", "1000");
   }
@@ -71,11 +71,22 @@ class HostileDownloadTest : public RealHostTest {
     return all.str();
   }
 
+  // A server that withholds its headers is given up on after 300 ms; the
+  // others get no header time-out, so that a slow start on a loaded machine
+  // never fails a prompt answer.
+  static void waitForHeaders(bool withheld) {
+    qvoConfigSetString("connection", "httpheadertimeout", withheld ? "300" : "0");
+  }
+
+  // Starts downloading the server's answer as the pack.
+  void startDownload(ScriptedServer& server, PackReceiver& receiver) {
+    ContentDownloader::start("http://127.0.0.1:" + std::to_string(server.port()) + "/" + kPackName, packPath(),
+                             &receiver);
+  }
   // Downloads the server's answer as the pack; waits for the final report.
   PackReceiver download(ScriptedServer& server) {
     PackReceiver receiver;
-    ContentDownloader::start("http://127.0.0.1:" + std::to_string(server.port()) + "/" + kPackName, packPath(),
-                             &receiver);
+    startDownload(server, receiver);
     EXPECT_TRUE(yieldUntil([&] { return receiver.result.has_value(); }));
     return receiver;
   }
@@ -142,6 +153,7 @@ TEST_F(HostileDownloadTest, AnythingButAWholePackIsRefusedAndTheOldPackStays) {
   struct Case {
     const char* what;
     Script script;
+    bool withholdsHeaders = false;
   };
   const Case cases[] = {
       {"an error page with status 200", {send(withLength(html))}},
@@ -150,13 +162,14 @@ TEST_F(HostileDownloadTest, AnythingButAWholePackIsRefusedAndTheOldPackStays) {
       {"a pack with a damaged directory", {send(withLength(damaged))}},
       // 2^32 + 200: the pack itself, under a status that is not 200.
       {"a status of ten digits", {send(withLength(pack, "4294967496 OK"))}},
-      {"a server that never answers", {}},
-      {"headers a byte at a time", byteByByte},
+      {"a server that never answers", {}, true},
+      {"headers a byte at a time", byteByByte, true},
       {"a body that trickles", trickle},
       {"a reset in the body", {send(withLength(pack).substr(0, 1500)), pause(50), resetNow()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    waitForHeaders(c.withholdsHeaders);
     folder_.write(kPackName, oldPack());
     ScriptedServer server(c.script);
     EXPECT_EQ(download(server).result, false);
@@ -165,6 +178,7 @@ TEST_F(HostileDownloadTest, AnythingButAWholePackIsRefusedAndTheOldPackStays) {
   }
 
   // The whole pack takes the old one's place and mounts.
+  waitForHeaders(false);
   ScriptedServer server({send(withLength(pack))});
   EXPECT_EQ(download(server).result, true);
   EXPECT_EQ(onDisk(kPackName), pack);
@@ -179,11 +193,29 @@ TEST_F(HostileDownloadTest, WithoutAnOldPackARefusedOneLeavesNone) {
 }
 
 TEST_F(HostileDownloadTest, ASlowButSteadyBodyIsNoStall) {
-  // A quarter kilobyte every 100 ms: over a second of body, far slower than
-  // the others, yet more than a kilobyte in every window.
+  // Two kilobytes come with the headers, then nothing until the window that
+  // began with them has been judged, then the rest: a body that outlasts a
+  // window, yet brings more than a kilobyte in it. The server waits for the
+  // judgement itself, not for a time, so that a loaded machine that is slow
+  // to run it cannot starve the window.
+  constexpr int kWindowMs = 2000;
+  qvoConfigSetString("connection", "downloadstallwindow", std::to_string(kWindowMs).c_str());
   const std::string pack = fewKilobytePack();
-  ScriptedServer server(inBursts(withLength(pack), 256, 100));
-  const PackReceiver receiver = download(server);
+  const std::string answer = withLength(pack);
+  const size_t firstPart = answer.size() - pack.size() + 2048;
+  ASSERT_LT(firstPart, answer.size());
+  std::atomic<bool> windowJudged{false};
+  ScriptedServer server({send(answer.substr(0, firstPart)), waitFor(windowJudged), send(answer.substr(firstPart))});
+
+  PackReceiver receiver;
+  startDownload(server, receiver);
+  // The first piece is in, so the window began before now: the yields of
+  // the 50 ms after a window from now have fired its end.
+  ASSERT_TRUE(yieldUntil([&] { return !receiver.progress.empty() || receiver.result; }));
+  const auto windowEnded = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs + 50);
+  yieldUntil([&] { return receiver.result || std::chrono::steady_clock::now() > windowEnded; });
+  windowJudged = true;
+  EXPECT_TRUE(yieldUntil([&] { return receiver.result.has_value(); }));
   EXPECT_EQ(receiver.result, true);
   EXPECT_EQ(onDisk(kPackName), pack);
 }

@@ -309,7 +309,10 @@ void endFrame() {
     qkapi::qvoDeviceYield(int32_t(kIntervalMs - elapsed));
 }
 
-void wantShot() { g_shotWanted = true; }
+void wantShot() {
+  static const bool off = replaySetting("NoShots") != 0;
+  g_shotWanted = !off;
+}
 
 const std::string& frameSounds() { return g_framesSounds; }
 const std::string& frameMusic() { return g_framesMusic; }

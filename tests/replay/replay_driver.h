@@ -63,7 +63,8 @@ void beginFrame();
 void endFrame();
 // The frame's picture is read from the back buffer just before its swap
 // into "shot_<frame>.rgba" (1024 x 768 RGBA rows, bottom-up) in the data
-// folder.
+// folder; nothing with `NoShots = 1` in section `Replay`, so that a
+// benchmark's frame times are the game's alone.
 void wantShot();
 // The effects (".wav" files, comma-separated) and the music file the game
 // asked for in this frame.

@@ -432,7 +432,9 @@ void BM_RealHostRun(benchmark::State& state) {
     }
     {
       std::ofstream settings(copy / "qvo.ycf", std::ios::app);
-      settings << "\n[Replay]\nFrameLog = 1\nLastFrame = 3300\n";
+      // No milestone pictures: reading back and writing one takes a
+      // frame longer than any of the game's own.
+      settings << "\n[Replay]\nFrameLog = 1\nLastFrame = 3300\nNoShots = 1\n";
       if (pacedFrames) settings << "Paced = 1\n";
       if (!shortcuts) settings << "PlainFrames = 1\n[GL]\nEGL_DEPTH_SIZE = 24\n";
     }

@@ -62,6 +62,13 @@ uint64_t frameClockMs() { return uint64_t(g_frame * 1000 / 60); }
 uint64_t replayTimerGetUTC() { return frameClockMs(); }
 uint64_t replayTimerGetMs() { return frameClockMs(); }
 
+// The host's own millisecond clock, for the paced frames: the frame clock
+// stands still within a frame, so a wait for the next frame measured on
+// it (as the game's loop measures its own) never ends.
+using TimerGetMs = uint64_t (*)();
+TimerGetMs g_hostTimerGetMs = nullptr;
+uint64_t g_frameStartMs = 0;
+
 // ---- what the game asks of the sound device ----
 
 // The effects by their samples: the sound manager reads a file's samples
@@ -151,7 +158,7 @@ qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurf
 
 void bindServices() {
   rebindSlot(QkApiSlot_qvoTimerGetUTC, &replayTimerGetUTC);
-  rebindSlot(QkApiSlot_qvoTimerGetMs, &replayTimerGetMs);
+  g_hostTimerGetMs = rebindSlot(QkApiSlot_qvoTimerGetMs, &replayTimerGetMs);
   g_hostFileOpen = rebindSlot(QkApiSlot_qvoFileOpen, &replayFileOpen);
   g_hostFileRead = rebindSlot(QkApiSlot_qvoFileRead, &replayFileRead);
   g_hostFileClose = rebindSlot(QkApiSlot_qvoFileClose, &replayFileClose);
@@ -276,9 +283,24 @@ int64_t frame() { return g_frame; }
 void beginFrame() {
   g_framesSounds.clear();
   g_framesMusic.clear();
+  g_frameStartMs = g_hostTimerGetMs();
 }
 
-void wantShot() { g_shotWanted = true; }
+void endFrame() {
+  static const bool paced = replaySetting("Paced") != 0;
+  if (!paced) return;
+  // The game's animation interval, 1/60 s in whole milliseconds, and its
+  // loop's waits, which the host may cut short.
+  constexpr int64_t kIntervalMs = 1000 / 60;
+  for (int64_t elapsed = int64_t(g_hostTimerGetMs() - g_frameStartMs); elapsed < kIntervalMs;
+       elapsed = int64_t(g_hostTimerGetMs() - g_frameStartMs))
+    qkapi::qvoDeviceYield(int32_t(kIntervalMs - elapsed));
+}
+
+void wantShot() {
+  static const bool off = replaySetting("NoShots") != 0;
+  g_shotWanted = !off;
+}
 
 const std::string& frameSounds() { return g_framesSounds; }
 const std::string& frameMusic() { return g_framesMusic; }

@@ -1,7 +1,8 @@
 // The frame-pacing driver of the test builds of the game that the host
 // runs whole: every frame has exactly the same length (the game's clock
-// reads frame x 1000 / 60 ms, nothing sleeps), input comes from a script,
-// and what the game asks of the sound device is recorded per frame.
+// reads frame x 1000 / 60 ms, nothing sleeps unless the frames are paced),
+// input comes from a script, and what the game asks of the sound device is
+// recorded per frame.
 // A script has one event a line ('#' starts a comment):
 //   <frame> key <host key code>      a press and release of a key
 //   <frame> click <x> <y>           a press and release of the mouse's left
@@ -53,9 +54,15 @@ int64_t frame();
 
 // A new frame's records: no effects and no music yet.
 void beginFrame();
+// The frame's end. With "Paced = 1" in the settings' section "Replay" the
+// rest of the frame's 1/60 s on the host's clock goes by in the host's
+// waits, as the game's own loop waits between its frames; otherwise the
+// next frame starts at once.
+void endFrame();
 // The frame's picture is read from the back buffer just before its swap
 // into "shot_<frame>.rgba" (1024 x 768 RGBA rows, bottom-up) in the data
-// folder.
+// folder; nothing with `NoShots = 1` in section `Replay`, so that a
+// benchmark's frame times are the game's alone.
 void wantShot();
 // The effects (".wav" files, comma-separated) and the music file the game
 // asked for in this frame.

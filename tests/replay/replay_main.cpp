@@ -108,6 +108,7 @@ int gameMain(int, char**) {
       result = 0;
       break;
     }
+    replay::endFrame();
   }
   if (result != 0) checks::say("REPLAY: no quit by frame %d", kFrameLimit);
   replay::writeFrameLog();

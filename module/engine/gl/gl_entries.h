@@ -3,6 +3,8 @@
 // of the layer, call the host's EGL and GL functions.
 #pragma once
 
+#include <cstddef>
+
 #include "module/engine/gl/gl_types.h"
 
 #define QK_GL_ENTRY_OWN(result, entry, parameters) result entry parameters;
@@ -19,6 +21,15 @@
 // A layer entry with no forwarded name: the current colour from bytes, as
 // 16.16 fixed point through QkGLColor4x.
 void QkGLColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha);
+
+// glTexImage2D for pixels the caller gives up: from the call on the layer
+// owns `pixels` (`size` bytes, freed with `release`). With
+// "CacheTextures", a buffer laid out as the level's kept copy becomes that
+// copy, so that a large picture is not copied again; any other buffer is
+// released once uploaded and copied as glTexImage2D's would be.
+void QkGLTexImage2DHandOver(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                            GLint border, GLenum format, GLenum type, void* pixels, size_t size,
+                            void (*release)(void*));
 
 // The object registries' private creators: driver objects made without
 // passing through the layer's own create entries.

@@ -41,6 +41,14 @@ bool swallowsInvalidEnum(GLenum target, GLenum format, GLenum type) {
   return targetOk && typeOk && formatOk;
 }
 
+// The driver's upload, the error it may raise wrongly swallowed.
+void uploadImage(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
+                 GLenum format, GLenum type, const void* pixels) {
+  qkapi::glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
+  if (g_qkEGL.driverKind != QK_GL_DRIVER_OTHER && swallowsInvalidEnum(target, format, type))
+    QkGLLatchError(GL_INVALID_ENUM);
+}
+
 void storeParameter(GLenum target, GLenum name, GLint value) {
   QkGLKeptTexture* record = boundTextureRecord(target);
   if (!record) return;
@@ -107,9 +115,17 @@ void QkGLTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei wi
                     GLenum format, GLenum type, const void* pixels) {
   if (QkGLKeptTexture* record = boundTextureRecord(target))
     QkGLKeptTextureStoreLevel(record, target, level, width, height, format, type, pixels);
-  qkapi::glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
-  if (g_qkEGL.driverKind != QK_GL_DRIVER_OTHER && swallowsInvalidEnum(target, format, type))
-    QkGLLatchError(GL_INVALID_ENUM);
+  uploadImage(target, level, internalformat, width, height, border, format, type, pixels);
+}
+
+void QkGLTexImage2DHandOver(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                            GLint border, GLenum format, GLenum type, void* pixels, size_t size,
+                            void (*release)(void*)) {
+  uploadImage(target, level, internalformat, width, height, border, format, type, pixels);
+  if (QkGLKeptTexture* record = boundTextureRecord(target))
+    QkGLKeptTextureTakeLevel(record, target, level, width, height, format, type, pixels, size, release);
+  else if (pixels)
+    release(pixels);
 }
 
 void QkGLCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height,

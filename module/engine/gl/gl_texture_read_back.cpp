@@ -71,12 +71,7 @@ bool QkGLTextureReadBack(QkGLKeptTexture* record, GLuint name) {
   const GLint alignment = level0.alignment ? level0.alignment : record->unpackAlignment ? record->unpackAlignment : 4;
   size_t size = 0;
   if (!QkGLImageBytes(width, height, record->format, record->type, alignment, &size) || size == 0) return false;
-  if (size != level0.size) {
-    auto* copy = static_cast<uint8_t*>(QkGLRealloc(level0.copy, size));
-    if (!copy) return false;
-    level0.copy = copy;
-    level0.size = size;
-  }
+  if (size != level0.size && !QkGLTextureLevelResize(&level0, size)) return false;
   level0.width = width;
   level0.height = height;
   level0.alignment = alignment;

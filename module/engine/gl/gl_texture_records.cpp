@@ -1,5 +1,6 @@
 #include "module/engine/gl/gl_texture_records.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "module/engine/api/api_stubs.h"
@@ -32,9 +33,13 @@ QkGLTextureLevel* entryOf(QkGLKeptTexture* record, GLenum target, GLint level) {
 }
 
 void releaseCopy(QkGLTextureLevel& entry) {
-  QkGLFree(entry.copy);
+  if (entry.copy && entry.release)
+    entry.release(entry.copy);
+  else
+    QkGLFree(entry.copy);
   entry.copy = nullptr;
   entry.size = 0;
+  entry.release = nullptr;
 }
 
 void releaseLevels(QkGLKeptTexture* record) {
@@ -80,6 +85,33 @@ void fillEntry(QkGLTextureLevel& entry, size_t size, const void* bytes, GLsizei 
     std::memcpy(entry.copy, bytes, size);
   else
     std::memset(entry.copy, 0, size);
+}
+
+// The entry an uncompressed upload of that level goes to, once the record
+// has noted it, and the bytes GL reads for it; null when the level keeps
+// nothing: a target, level or size the driver refuses (the record then
+// keeps what it had, as the driver does), no level table, or more bytes
+// than can be kept (the level's copy then goes).
+QkGLTextureLevel* levelEntryFor(QkGLKeptTexture* record, GLenum target, GLint level, GLsizei width, GLsizei height,
+                                GLenum format, GLenum type, size_t* bytes) {
+  if (level < 0 || level >= QK_GL_KEPT_LEVELS || width < 0 || height < 0) return nullptr;
+  if (target != GL_TEXTURE_2D && !isCubeFace(target)) return nullptr;
+  const GLint alignment = QkGLUnpackAlignment();
+  if (!levelTableFor(record, target)) return nullptr;
+  if (record->format == 0 || level == 0) {
+    record->format = format;
+    record->type = type;
+    record->compressed = false;
+    record->width = levelZeroSize(width, level);
+    record->height = levelZeroSize(height, level);
+  }
+  record->unpackAlignment = alignment;
+  QkGLTextureLevel* entry = entryOf(record, target, level);
+  if (!QkGLImageBytes(width, height, format, type, alignment, bytes)) {
+    releaseCopy(*entry);
+    return nullptr;
+  }
+  return entry;
 }
 
 // ---- the registry's view of a texture ------------------------------------------------
@@ -218,26 +250,24 @@ QkGLKeptTexture* QkGLKeptTextureOf(GLuint handle) {
 
 void QkGLKeptTextureStoreLevel(QkGLKeptTexture* record, GLenum target, GLint level, GLsizei width, GLsizei height,
                                GLenum format, GLenum type, const void* pixels) {
-  // The driver refuses these and keeps what it had; so does the record.
-  if (level < 0 || level >= QK_GL_KEPT_LEVELS || width < 0 || height < 0) return;
-  if (target != GL_TEXTURE_2D && !isCubeFace(target)) return;
+  size_t bytes = 0;
+  if (QkGLTextureLevel* entry = levelEntryFor(record, target, level, width, height, format, type, &bytes))
+    fillEntry(*entry, bytes, pixels, width, height, QkGLUnpackAlignment());
+}
+
+void QkGLKeptTextureTakeLevel(QkGLKeptTexture* record, GLenum target, GLint level, GLsizei width, GLsizei height,
+                              GLenum format, GLenum type, void* pixels, size_t size, QkGLReleaseFn release) {
+  size_t bytes = 0;
+  QkGLTextureLevel* entry = levelEntryFor(record, target, level, width, height, format, type, &bytes);
   const GLint alignment = QkGLUnpackAlignment();
-  if (!levelTableFor(record, target)) return;
-  if (record->format == 0 || level == 0) {
-    record->format = format;
-    record->type = type;
-    record->compressed = false;
-    record->width = levelZeroSize(width, level);
-    record->height = levelZeroSize(height, level);
-  }
-  record->unpackAlignment = alignment;
-  QkGLTextureLevel& entry = *entryOf(record, target, level);
-  size_t size = 0;
-  if (!QkGLImageBytes(width, height, format, type, alignment, &size)) {
-    releaseCopy(entry);  // more than can be kept: none
+  if (entry && pixels && bytes != 0 && bytes == size) {
+    releaseCopy(*entry);
+    *entry = {static_cast<uint8_t*>(pixels), size, width, height, alignment, release};
     return;
   }
-  fillEntry(entry, size, pixels, width, height, alignment);
+  // A buffer shorter than GL reads keeps zeros rather than bytes past its end.
+  if (entry) fillEntry(*entry, bytes, size >= bytes ? pixels : nullptr, width, height, alignment);
+  if (pixels) release(pixels);
 }
 
 void QkGLKeptTextureStoreCompressed(QkGLKeptTexture* record, GLenum target, GLint level, GLenum internalFormat,
@@ -254,6 +284,22 @@ void QkGLKeptTextureStoreCompressed(QkGLKeptTexture* record, GLenum target, GLin
   }
   record->unpackAlignment = alignment;
   fillEntry(*entryOf(record, target, level), size_t(size), data, width, height, alignment);
+}
+
+bool QkGLTextureLevelResize(QkGLTextureLevel* entry, size_t size) {
+  uint8_t* copy = nullptr;
+  if (entry->release) {
+    // A handed-over block cannot be resized by the layer's allocator.
+    copy = static_cast<uint8_t*>(QkGLAlloc(size));
+    if (copy && entry->copy) std::memcpy(copy, entry->copy, std::min(size, entry->size));
+    if (copy) releaseCopy(*entry);
+  } else {
+    copy = static_cast<uint8_t*>(QkGLRealloc(entry->copy, size));
+  }
+  if (!copy) return false;
+  entry->copy = copy;
+  entry->size = size;
+  return true;
 }
 
 void QkGLTextureReleaseCopies(GLuint handle) {

@@ -21,6 +21,9 @@ extern QkGLTextureCurrent g_qkGLTextureCurrent;
 constexpr int QK_GL_KEPT_LEVELS = 12;  // levels 0-11 keep copies
 constexpr int QK_GL_CUBE_FACES = 6;
 
+// Frees a block with the allocator it came from.
+using QkGLReleaseFn = void (*)(void* block);
+
 // One kept image level. A copy is laid out as GL reads the caller's
 // pixels: rows padded to `alignment`, the last row unpadded.
 struct QkGLTextureLevel {
@@ -28,6 +31,9 @@ struct QkGLTextureLevel {
   size_t size;    // bytes
   GLsizei width, height;
   GLint alignment;
+  // How a copy handed over by its uploader goes; null for a block of the
+  // layer's own heap.
+  QkGLReleaseFn release;
 };
 
 struct QkGLKeptTexture {
@@ -74,11 +80,19 @@ QkGLKeptTexture* QkGLKeptTextureOf(GLuint handle);
 // Stores one uncompressed or compressed level in a record.
 void QkGLKeptTextureStoreLevel(QkGLKeptTexture* record, GLenum target, GLint level, GLsizei width, GLsizei height,
                                GLenum format, GLenum type, const void* pixels);
+// As QkGLKeptTextureStoreLevel for pixels the caller hands over: a buffer
+// of `size` bytes laid out as the copy would be becomes the copy, and goes
+// with `release`; any other is copied, then released.
+void QkGLKeptTextureTakeLevel(QkGLKeptTexture* record, GLenum target, GLint level, GLsizei width, GLsizei height,
+                              GLenum format, GLenum type, void* pixels, size_t size, QkGLReleaseFn release);
 void QkGLKeptTextureStoreCompressed(QkGLKeptTexture* record, GLenum target, GLint level, GLenum internalFormat,
                                     GLsizei width, GLsizei height, GLsizei size, const void* data);
 // Releases a texture's level copies: its pixels are then read back from the
 // driver at the next suspend (a texture attached to a framebuffer).
 void QkGLTextureReleaseCopies(GLuint handle);
+// Makes a level's copy `size` bytes of the layer's heap, keeping what fits
+// of its bytes; false, the copy as it was, when no memory is to be had.
+bool QkGLTextureLevelResize(QkGLTextureLevel* entry, size_t size);
 // Reads level 0 back from the driver into the record's copy by drawing
 // the texture on the window in tiles; false when the format cannot be
 // converted or no memory is to be had (the copy is kept as it was).

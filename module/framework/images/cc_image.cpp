@@ -39,6 +39,12 @@ void CCImage::takePixels(unsigned char* pixels, uint32_t width, uint32_t height)
   height_ = uint16_t(height);
 }
 
+unsigned char* CCImage::giveUpData() {
+  unsigned char* pixels = data_;
+  data_ = nullptr;
+  return pixels;
+}
+
 void CCImage::premultiply() {
   unsigned char* end = data_ + size_t(width_) * height_ * 4;
   uint32_t alphas = 0xFF;

@@ -46,6 +46,9 @@ class CCImage : public CCObject {
                      int32_t bitsPerComponent);
 
   const unsigned char* getData() const { return data_; }
+  // The pixels handed to the caller, who frees them with qkcrt::free; the
+  // image keeps its size and flags, and no pixels.
+  unsigned char* giveUpData();
   bool hasAlpha() const { return hasAlpha_ != 0; }
   bool isPremultipliedAlpha() const { return premultiplied_ != 0; }
   // Bytes a pixel: 4 with alpha, 3 without.

@@ -1,6 +1,7 @@
 #include "module/framework/textures/cc_texture2d.h"
 
 #include "module/engine/gl/gl_forwarders.h"
+#include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/director/cc_content_scale.h"
 #include "module/framework/gl/cc_builtin_shaders.h"
 #include "module/framework/gl/cc_configuration.h"
@@ -81,8 +82,7 @@ void CCTexture2D::setShaderProgram(CCGLProgram* program) {
 
 // ---- making ----
 
-bool CCTexture2D::initWithData(const void* pixels, CCPixelFormat format, uint32_t width, uint32_t height,
-                               const CCSize& contentSize) {
+const ccPixelFormatInfo* CCTexture2D::beginTexture(CCPixelFormat format, uint32_t width, uint32_t height) {
   const ccPixelFormatInfo* info = ccPixelFormatInfoOf(format);
   const bool uploadable = info && info->format != 0;
   glPixelStorei(GL_UNPACK_ALIGNMENT, uploadable ? unpackAlignmentFor(*info, format, width, height) : 1);
@@ -92,10 +92,10 @@ bool CCTexture2D::initWithData(const void* pixels, CCPixelFormat format, uint32_
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (uploadable)
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(info->format), GLsizei(width), GLsizei(height), 0, info->format, info->type,
-                 pixels);
+  return uploadable ? info : nullptr;
+}
 
+void CCTexture2D::noteLevelZero(CCPixelFormat format, uint32_t width, uint32_t height, const CCSize& contentSize) {
   contentSize_ = contentSize;
   pixelsWide_ = width;
   pixelsHigh_ = height;
@@ -106,25 +106,54 @@ bool CCTexture2D::initWithData(const void* pixels, CCPixelFormat format, uint32_
   hasMipmaps_ = false;
   opaque_ = false;
   setShaderProgram(CCShaderCache::shared()->findProgram(kCCShaderPositionTexture));
+}
+
+bool CCTexture2D::initWithData(const void* pixels, CCPixelFormat format, uint32_t width, uint32_t height,
+                               const CCSize& contentSize) {
+  if (const ccPixelFormatInfo* info = beginTexture(format, width, height))
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(info->format), GLsizei(width), GLsizei(height), 0, info->format, info->type,
+                 pixels);
+  noteLevelZero(format, width, height, contentSize);
   return true;
 }
 
 bool CCTexture2D::initWithImage(CCImage* image) {
-  const auto limit = uint32_t(CCConfiguration::shared()->getMaxTextureSize());
-  if (!image || image->width() > limit || image->height() > limit) {
-    release();
-    return false;
-  }
+  if (!fitsTexture(image)) return false;
   return initWithImageSize(image, image->width(), image->height());
 }
 
-bool CCTexture2D::initWithImageSize(CCImage* image, uint32_t width, uint32_t height) {
-  // Every image of this system has 8 bits a component.
-  const CCPixelFormat format = image->hasAlpha() ? defaultAlphaPixelFormat() : kCCPixelFormatRGB888;
-  initWithData(image->getData(), format, width, height, CCSize(float(width), float(height)));
+bool CCTexture2D::initWithImageTakingPixels(CCImage* image) {
+  if (!fitsTexture(image)) return false;
+  const uint32_t width = image->width(), height = image->height();
+  const CCPixelFormat format = pixelFormatOf(*image);
+  // Packed rows: the layout the unpack alignment makes GL read.
+  const size_t size = size_t(width) * height * image->bytesPerPixel();
+  if (const ccPixelFormatInfo* info = beginTexture(format, width, height))
+    QkGLTexImage2DHandOver(GL_TEXTURE_2D, 0, GLint(info->format), GLsizei(width), GLsizei(height), 0, info->format,
+                           info->type, image->giveUpData(), size, qkcrt::free);
+  noteLevelZero(format, width, height, CCSize(float(width), float(height)));
   hasPremultipliedAlpha_ = image->isPremultipliedAlpha();
   opaque_ = image->isOpaque();
   return true;
+}
+
+bool CCTexture2D::initWithImageSize(CCImage* image, uint32_t width, uint32_t height) {
+  initWithData(image->getData(), pixelFormatOf(*image), width, height, CCSize(float(width), float(height)));
+  hasPremultipliedAlpha_ = image->isPremultipliedAlpha();
+  opaque_ = image->isOpaque();
+  return true;
+}
+
+bool CCTexture2D::fitsTexture(CCImage* image) {
+  const auto limit = uint32_t(CCConfiguration::shared()->getMaxTextureSize());
+  if (image && image->width() <= limit && image->height() <= limit) return true;
+  release();
+  return false;
+}
+
+CCPixelFormat CCTexture2D::pixelFormatOf(const CCImage& image) {
+  // Every image of this system has 8 bits a component.
+  return image.hasAlpha() ? defaultAlphaPixelFormat() : kCCPixelFormatRGB888;
 }
 
 bool CCTexture2D::initWithString(const char* text, const char* fontName, float fontSize, const CCSize& dimensions,
@@ -138,7 +167,7 @@ bool CCTexture2D::initWithString(const char* text, const char* fontName, float f
     release();
     return false;
   }
-  const bool made = initWithImage(image);
+  const bool made = initWithImageTakingPixels(image);
   image->release();
   return made;
 }

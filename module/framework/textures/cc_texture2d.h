@@ -43,6 +43,10 @@ class CCTexture2D : public CCObject {
   // False when the image is absent or a side exceeds the GL's maximum
   // texture size; the texture has then released itself.
   bool initWithImage(CCImage* image);
+  // As initWithImage for an image its caller is done with: its pixels
+  // become the GL layer's kept copy of the texture instead of being copied
+  // there, and the image is left without them.
+  bool initWithImageTakingPixels(CCImage* image);
   // The image's pixels as they are, RGBA8888 with alpha, RGB888 without.
   bool initWithImageSize(CCImage* image, uint32_t width, uint32_t height);
   // The text rendered with the TrueType font (CCImage::renderText) inside
@@ -70,6 +74,18 @@ class CCTexture2D : public CCObject {
 
  private:
   friend struct CCTexture2DTestAccess;
+  // Makes and binds the GL texture with the framework's parameters and the
+  // unpack alignment for the format's rows; the format's description when
+  // it can be uploaded, else null.
+  const ccPixelFormatInfo* beginTexture(CCPixelFormat format, uint32_t width, uint32_t height);
+  // Level 0's format and sizes, no premultiplied alpha, mipmaps or
+  // opaqueness, and the position-texture program.
+  void noteLevelZero(CCPixelFormat format, uint32_t width, uint32_t height, const CCSize& contentSize);
+  // True when the image is present and fits the GL's largest texture;
+  // otherwise the texture releases itself.
+  bool fitsTexture(CCImage* image);
+  // RGBA8888 with alpha, RGB888 without.
+  static CCPixelFormat pixelFormatOf(const CCImage& image);
   CCPixelFormat pixelFormat_ = kCCPixelFormatRGBA8888;
   uint32_t pixelsWide_ = 0;
   uint32_t pixelsHigh_ = 0;

@@ -53,7 +53,7 @@ CCTexture2D* CCTextureCache::addImage(const char* name) {
     }
   }
   auto* texture = new CCTexture2D;
-  const bool made = texture->initWithImage(image);
+  const bool made = texture->initWithImageTakingPixels(image);
   image->release();
   if (!made) return nullptr;  // it has released itself
   textures_->setObject(texture, key.c_str());

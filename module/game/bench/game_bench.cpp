@@ -17,13 +17,15 @@
 //   about 45 s of the run) under a virtual X server started beforehand,
 //   with 2 and 8 llvmpipe threads, with and without the frame's shortcuts:
 //   the time to the preloader's first frame and to the main menu, the
-//   preloader's slowest frame, the run's frame times and the resident
-//   memory with the textures alive (BM_RealHostRun says how).
+//   preloader's slowest frame, the menus' and the run's frame times, the
+//   process's CPU time and the resident memory with the textures alive
+//   (BM_RealHostRun says how).
 //   build/bin/game_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -373,11 +375,17 @@ double percentile(std::vector<double> values, double share) {
 // the restart, the jump, the coins and the finish), on a fresh copy of
 // the data folder. The host runs under a virtual X server started
 // beforehand, with LP_NUM_THREADS llvmpipe threads (the first argument);
-// the second argument 0 draws plain frames (no shortcuts, a depth buffer).
+// the second argument 0 draws plain frames (no shortcuts, a depth buffer);
+// the third, 1, paces the frames as the game's loop does (the rest of each
+// 1/60 s in the host's waits, where the host does its idle work), else
+// each frame starts as the last one ends.
 // Reported: the time from exec to the preloader's first frame and to the
 // main menu's (as run, every frame drawn at once, and paced at 60 frames a
-// second), the preloader's slowest frame, the run's frame times (median,
-// 99th percentile, worst, share over 16.7 ms, the first second left out),
+// second), the preloader's slowest frame, the menus' frame times from the
+// main menu to the track's loading screen (median, 99th percentile,
+// worst), the run's (the same and the share over 16.7 ms, the first second
+// left out), the process's user and system CPU seconds and minor page
+// faults,
 // and VmRSS, VmHWM, the textures alive and their bytes at the main menu
 // and at the run's last logged frame, with the memory budget (twice the
 // texture bytes, for the driver's storage and the GL layer's kept copy,
@@ -391,6 +399,7 @@ double percentile(std::vector<double> values, double share) {
 void BM_RealHostRun(benchmark::State& state) {
   const int threads = int(state.range(0));
   const bool shortcuts = state.range(1) != 0;
+  const bool pacedFrames = state.range(2) != 0;
   const fs::path folder = fs::temp_directory_path() / ("game_bench_run." + std::to_string(getpid()));
   const std::string source = QVO_REPLAY_SOURCE;
   fs::create_directories(folder);
@@ -411,7 +420,8 @@ void BM_RealHostRun(benchmark::State& state) {
     return;
   }
   const fs::path copy = folder / "data";
-  std::vector<double> runMs, preloaderMs;
+  std::vector<double> runMs, preloaderMs, menusMs;
+  rusage usage{};
   LoggedFrame atMenu, inRun;
   double firstFrameMs = 0, menuMs = 0, menuPacedMs = 0;
   for (auto _ : state) {
@@ -422,7 +432,10 @@ void BM_RealHostRun(benchmark::State& state) {
     }
     {
       std::ofstream settings(copy / "qvo.ycf", std::ios::app);
-      settings << "\n[Replay]\nFrameLog = 1\nLastFrame = 3300\n";
+      // No milestone pictures: reading back and writing one takes a
+      // frame longer than any of the game's own.
+      settings << "\n[Replay]\nFrameLog = 1\nLastFrame = 3300\nNoShots = 1\n";
+      if (pacedFrames) settings << "Paced = 1\n";
       if (!shortcuts) settings << "PlainFrames = 1\n[GL]\nEGL_DEPTH_SIZE = 24\n";
     }
     const std::string binary = (folder / "bin" / "qvo_release").string();
@@ -446,7 +459,7 @@ void BM_RealHostRun(benchmark::State& state) {
             .count();
     pid_t pid = 0;
     int status = -1;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) == 0) waitpid(pid, &status, 0);
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) == 0) wait4(pid, &status, 0, &usage);
     state.PauseTiming();
     posix_spawn_file_actions_destroy(&actions);
     const std::vector<LoggedFrame> frames = readFrameLog(copy / "frames.log");
@@ -454,7 +467,7 @@ void BM_RealHostRun(benchmark::State& state) {
       state.SkipWithError(("the run did not end at frame 3300; see " + log).c_str());
       return;
     }
-    bool menuSeen = false;
+    bool menuSeen = false, menusOver = false;
     int64_t runStart = -1;
     double paced = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -469,6 +482,8 @@ void BM_RealHostRun(benchmark::State& state) {
         menuPacedMs = paced;
       }
       if (f.screens == "main_menu" && atMenu.rssKb < 0 && f.rssKb >= 0) atMenu = f;
+      menusOver = menusOver || f.screens == "loading" || f.screens == "run";
+      if (menuSeen && !menusOver) menusMs.push_back(ms);
       if (f.screens == "run") {
         if (runStart < 0) runStart = f.frame;
         if (f.frame - runStart >= 60) runMs.push_back(ms);
@@ -484,14 +499,22 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["menu_ms"] = menuMs;
   state.counters["menu_paced_ms"] = menuPacedMs;
   state.counters["preloader_worst_ms"] = percentile(preloaderMs, 1.0);
+  state.counters["menus_median_ms"] = percentile(menusMs, 0.5);
+  state.counters["menus_p99_ms"] = percentile(menusMs, 0.99);
+  state.counters["menus_worst_ms"] = percentile(menusMs, 1.0);
   state.counters["run_frames"] = double(runMs.size());
   state.counters["run_median_ms"] = percentile(runMs, 0.5);
   state.counters["run_p99_ms"] = percentile(runMs, 0.99);
   state.counters["run_worst_ms"] = percentile(runMs, 1.0);
   state.counters["run_over_16.7ms_pct"] = runMs.empty() ? 0 : 100.0 * double(over.size()) / double(runMs.size());
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  state.counters["cpu_user_s"] = seconds(usage.ru_utime);
+  state.counters["cpu_sys_s"] = seconds(usage.ru_stime);
+  state.counters["minor_faults"] = double(usage.ru_minflt);
   reportMemory(state, "menu_", atMenu);
   reportMemory(state, "run_", inRun);
-  state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames"));
+  state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames") +
+                 (pacedFrames ? ", paced" : ""));
   fs::remove_all(folder);
 }
 
@@ -501,8 +524,10 @@ BENCHMARK(BM_PursuerTrackLogicFrame)->Iterations(kLap)->Unit(benchmark::kMillise
 BENCHMARK(BM_PursuerTrackRenderedFrame)->Arg(1)->Arg(0)->Iterations(kLap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PursuerTrackRawGLTwin)->Arg(1)->Arg(0)->Iterations(kLap)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_RealHostRun)
-    ->ArgsProduct({{2, 8}, {1, 0}})
-    ->ArgNames({"threads", "shortcuts"})
+    ->ArgsProduct({{2, 8}, {1, 0}, {0}})
+    ->Args({2, 1, 1})
+    ->Args({8, 1, 1})
+    ->ArgNames({"threads", "shortcuts", "paced"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -4,6 +4,7 @@
 
 #include "host/boot/engine.h"
 #include "host/core/api/device/device_platform.h"
+#include "host/core/memory/memory_platform.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/main_window.h"
@@ -36,6 +37,9 @@ void qvoJoinArguments(char* out, size_t size, int argc, const char* const* argv)
 }
 
 int WinMain(void* instance, void*, const char* commandLine, int) {
+  // Before any thread starts, so that the allocator runs with the host's
+  // settings from its first block on every thread.
+  qvoMallocSettingsApply_platform();
   // The error dialog's text control needs no library of its own here.
   char exePath[QVO_COMMAND_LINE_SIZE];
   qvoModulePath_platform(exePath, sizeof exePath);

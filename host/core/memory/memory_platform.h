@@ -22,3 +22,7 @@ void qvoPagesUnmap_platform(void* start, size_t length);
 void qvoPagesDiscard_platform(void* start, size_t length);
 // 0 done. `start` and `length` are whole pages.
 int qvoPagesProtect_platform(void* start, size_t length, qvoPageAccess access);
+
+// The C run time's allocator settings the host runs with: called once at
+// the very start of the process, before any thread of the host's.
+void qvoMallocSettingsApply_platform();

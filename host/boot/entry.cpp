@@ -10,6 +10,7 @@
 #include "host/core/window/main_window.h"
 #include "host/devices/gl/gl_warm_up.h"
 #include "host/stand_in/posix_signals/quit_signals.h"
+#include "host/stand_in/sdl_window/session_bus.h"
 
 void qvoBuildQuotedCommandLine(char* out, const char* exePath, const char* commandLine) {
   // Quote, path, quote and blank must fit the 1023 characters of the line.
@@ -40,6 +41,8 @@ int WinMain(void* instance, void*, const char* commandLine, int) {
   // Before any thread starts, so that the allocator runs with the host's
   // settings from its first block on every thread.
   qvoMallocSettingsApply_platform();
+  // Before any thread reads the environment.
+  qvoSessionBusAutolaunchOff();
   // The error dialog's text control needs no library of its own here.
   char exePath[QVO_COMMAND_LINE_SIZE];
   qvoModulePath_platform(exePath, sizeof exePath);

@@ -136,6 +136,7 @@ struct HostRun {
   std::vector<RssSample> rss;
   MemoryFigures atEnd, trimmed;  // the module's at its last frame, and once glibc's free pages went back
   std::deque<std::string> otherLines;  // the last lines that are not the module's
+  std::string hangStacks;  // of a hung run: where its threads, and its children's, were
 };
 
 long residentKilobytes(pid_t pid) {
@@ -144,6 +145,52 @@ long residentKilobytes(pid_t pid) {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   return -1;
+}
+
+std::string runCommand(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// The processes a process started and that still run.
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator(tasks, error)) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t child; list >> child;) children.push_back(child);
+  }
+  return children;
+}
+
+// Where each thread of a hung process waits: its stack through gdb where
+// gdb can attach, else the kernel's name for the wait. Its children too: a
+// process that waits on a child it forked hangs in the child.
+std::string stacksOf(pid_t pid) {
+  std::ostringstream stacks;
+  std::istringstream lines(runCommand("command -v gdb >/dev/null && gdb -nx -batch -p " + std::to_string(pid) +
+                                      " -ex 'set print frame-arguments none' -ex 'thread apply all bt 24' 2>/dev/null"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("Thread ", 0) == 0 || line.rfind("#", 0) == 0) stacks << line << "\n";
+  if (stacks.tellp() == 0) {
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+      std::string name, wait;
+      std::getline(std::ifstream(task.path() / "comm"), name);
+      std::getline(std::ifstream(task.path() / "wchan"), wait);
+      stacks << "thread " << task.path().filename().string() << " (" << name << "): waits in " << wait << "\n";
+    }
+  }
+  std::string text = "process " + std::to_string(pid) + ":\n" + stacks.str();
+  for (pid_t child : childrenOf(pid)) text += stacksOf(child);
+  return text;
 }
 
 void readLine(const std::string& line, pid_t pid, HostRun& run) {
@@ -249,6 +296,8 @@ HostRun runHost(const Paths& paths, const Options& options, const fs::path& bin,
         readLine(pending.substr(0, end), child, run);
     } else if (std::chrono::steady_clock::now() - lastOutput > kSilenceLimit) {
       run.hung = true;
+      run.hangStacks = stacksOf(child);
+      for (pid_t forked : childrenOf(child)) kill(forked, SIGKILL);
       kill(child, SIGKILL);
       break;
     }
@@ -283,16 +332,6 @@ struct SeedResult {
   std::string finding;  // empty: none
   fs::path folder;
 };
-
-std::string runCommand(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-    pclose(pipe);
-  }
-  return output;
-}
 
 std::string quoted(const std::string& text) {
   std::string out = "'";
@@ -330,6 +369,12 @@ std::string describeFinding(const Paths& paths, const Options& options, const Se
     }
   for (size_t shown = 0; from != run.otherLines.end() && shown < kShownLines; ++from, ++shown)
     text << "    " << *from << "\n";
+  if (!run.hangStacks.empty()) {
+    std::ofstream(seed.folder / "hang_stacks.txt") << run.hangStacks;
+    text << "  where it waited (also in " << (seed.folder / "hang_stacks.txt").string() << "):\n";
+    std::istringstream lines(run.hangStacks);
+    for (std::string line; std::getline(lines, line);) text << "    " << line << "\n";
+  }
   for (const auto& entry : fs::directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("crashlog-", 0) != 0) continue;

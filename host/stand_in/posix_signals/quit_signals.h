@@ -5,7 +5,9 @@
 #pragma once
 
 // At the process's start: the handlers in place, except for a signal the
-// process was started to ignore. Later calls do nothing.
+// process was started to ignore. Later calls do nothing. SIGPIPE is caught
+// and dropped too: a write to a peer that has gone (the X server among
+// them) fails with EPIPE instead of ending the process unsaved.
 void qvoQuitSignalsInstall();
 // Readable while signals wait to be taken; -1 before the install.
 int qvoQuitSignalsFd();

@@ -32,7 +32,20 @@ void onQuitSignal(int signal) {
   errno = saved;
 }
 
+// Caught, and nothing done: the write to a peer that has gone (the X
+// server, whose loss the window system turns into a close; a socket; a
+// pipe) fails with EPIPE where its caller handles it, instead of ending
+// the process before it saves. A handler rather than SIG_IGN, which the
+// programs the host starts would inherit through exec.
+void onBrokenPipe(int) {}
+
 void install() {
+  struct sigaction brokenPipe = {};
+  brokenPipe.sa_handler = onBrokenPipe;
+  brokenPipe.sa_flags = SA_RESTART;
+  sigemptyset(&brokenPipe.sa_mask);
+  sigaction(SIGPIPE, &brokenPipe, nullptr);
+
   if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;  // the signals keep their default: the process ends
   struct sigaction action = {};
   action.sa_handler = onQuitSignal;

@@ -2,6 +2,9 @@
 // would otherwise outlive it in this one.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 
@@ -45,6 +48,22 @@ TEST_F(QuitSignalsDeathTest, ASignalTheProcessWasStartedToIgnoreStaysIgnored) {
         raise(SIGHUP);
         raise(SIGTERM);
         exitWithTaken({SIGTERM});
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(QuitSignalsDeathTest, AWriteToAPeerThatHasGoneFailsAndTheProcessGoesOn) {
+  EXPECT_EXIT(
+      {
+        qvoQuitSignalsInstall();
+        int ends[2];
+        if (pipe(ends) != 0) std::_Exit(2);
+        close(ends[0]);
+        const bool failed = write(ends[1], "x", 1) == -1 && errno == EPIPE;
+        // Caught, not ignored: a program the host starts gets the default.
+        struct sigaction now;
+        sigaction(SIGPIPE, nullptr, &now);
+        std::_Exit(failed && now.sa_handler != SIG_IGN && now.sa_handler != SIG_DFL ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -2,7 +2,6 @@
 // OS chunks, holding the host's internal records for the whole engine run.
 // Any host thread may use it, so every operation takes its lock; reports go
 // out after the lock is left, since a report may itself queue records here.
-#include <cstring>
 #include <mutex>
 
 #include "host/core/memory/memory_internal.h"
@@ -55,7 +54,7 @@ void* qvoLoaderAlloc(size_t size) {
     std::lock_guard<std::mutex> hold(g_loaderLock);
     if (qvoDlState* heap = qvoMemoryState().loaderHeap) {
       block = qvoDlMalloc(heap, size);
-      if (block) std::memset(block, 0, qvoDlUsableSize(block));
+      if (block) qvoMemoryZero(block, qvoDlUsableSize(block));
     }
   }
   if (!block) {
@@ -76,7 +75,7 @@ void* qvoLoaderRealloc(void* pointer, size_t size) {
     block = qvoDlRealloc(heap, pointer, size);
     if (block) {
       const size_t newUsable = qvoDlUsableSize(block);
-      if (newUsable > oldUsable) std::memset(static_cast<char*>(block) + oldUsable, 0, newUsable - oldUsable);
+      if (newUsable > oldUsable) qvoMemoryZero(static_cast<char*>(block) + oldUsable, newUsable - oldUsable);
     }
   }
   if (!block) qvoMemoryReportFailure("Internal out of memory in qvo loader heap [alloc size = %d]", qvoMemorySizeForText(size));

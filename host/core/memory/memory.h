@@ -52,6 +52,15 @@ bool qvoGuardedRegionFindNoWait(const void* address, qvoGuardedRegionInfo* out);
 // a zero size or a refusal of the OS.
 int qvoMemoryProtect(void* address, size_t size, int mode);
 
+// ---- zeroing ------------------------------------------------------------------------
+// Sets [start, start + size) to zero. In a range of kZeroByDiscardMinimum
+// bytes or more the whole pages inside are handed back to the OS instead of
+// written (they read as zero when touched again), so a large block that is
+// only cleared holds no resident memory until something is drawn into it.
+// The memory must be private pages that are the caller's to clear.
+constexpr size_t kZeroByDiscardMinimum = 256 * 1024;
+void qvoMemoryZero(void* start, size_t size);
+
 // ---- loader heap ------------------------------------------------------------------
 // Opened at the start of the engine run (a second start does nothing) and
 // closed at its end. Blocks come back zeroed, and so does the part a

@@ -74,9 +74,9 @@ int32_t buildBuffer() {
   surface().device = qvoSurfaceImage{};
   surface().application = qvoSurfaceImage{};
   const size_t bytes = size_t(width) * 2 * size_t(height);
+  // The loader heap hands blocks out zeroed.
   auto* pixels = static_cast<uint8_t*>(bytes ? qvoLoaderAlloc(bytes) : nullptr);
   if (bytes && !pixels) return 1;
-  if (pixels) std::memset(pixels, 0, bytes);
   surface().device = qvoSurfaceImage{width, height, width * 2, int32_t(QVO_PIXEL_RGB565), pixels};
   surface().application = surface().device;
   surface().deviceRotation = 0;
@@ -386,8 +386,14 @@ void qvoSurfaceFill(uint8_t value) {
   const qvoSurfaceImage& a = surface().application;
   const int32_t bytesPerPixel = (a.type >> 4) & 7;
   if (!a.pixels || bytesPerPixel < 1 || bytesPerPixel > 4) return;
-  for (int32_t row = 0; row < a.height; ++row)
-    std::memset(a.pixels + size_t(row) * size_t(a.pitch), value, size_t(a.width) * size_t(bytesPerPixel));
+  const size_t rowBytes = size_t(a.width) * size_t(bytesPerPixel);
+  // A clear of rows without gaps hands the pages back: a surface that a
+  // game drawing with GL only clears then holds no memory.
+  if (value == 0 && size_t(a.pitch) == rowBytes) {
+    qvoMemoryZero(a.pixels, rowBytes * size_t(a.height));
+    return;
+  }
+  for (int32_t row = 0; row < a.height; ++row) std::memset(a.pixels + size_t(row) * size_t(a.pitch), value, rowBytes);
 }
 
 int32_t qvoSurfaceBlitDirection() { return surface().blitDirection; }

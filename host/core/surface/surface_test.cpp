@@ -326,12 +326,16 @@ TEST_F(SurfaceTest, SetupAcceptsOnlyTheTwoBlitDirections) {
 
 TEST_F(SurfaceTest, FillSetsEveryByteOfEachRowAndColoursPackInThe565Type) {
   ASSERT_EQ(startSurface(), 0);
-  qvoSurfaceFill(0xA5);
-  EXPECT_TRUE(qvoSurfaceTestAccess::PointerTaken());
-  const auto* bytes = static_cast<const uint8_t*>(qvoSurfacePtr());
-  size_t wrong = 0;
-  for (size_t i = 0; i < 320u * 2 * 480; ++i) wrong += bytes[i] != 0xA5;
-  EXPECT_EQ(wrong, 0u);
+  // The clear after a fill: zero, which a buffer this large reaches by
+  // handing its pages back, must read as zero all the same.
+  for (const uint8_t value : {uint8_t(0xA5), uint8_t(0)}) {
+    qvoSurfaceFill(value);
+    EXPECT_TRUE(qvoSurfaceTestAccess::PointerTaken());
+    const auto* bytes = static_cast<const uint8_t*>(qvoSurfacePtr());
+    size_t wrong = 0;
+    for (size_t i = 0; i < 320u * 2 * 480; ++i) wrong += bytes[i] != value;
+    EXPECT_EQ(wrong, 0u) << int(value);
+  }
   EXPECT_EQ(qvoSurfaceConvertRGB(255, 0, 0), 0xF800);
   EXPECT_EQ(qvoSurfaceConvertRGB(0, 255, 0), 0x07E0);
   EXPECT_EQ(qvoSurfaceConvertRGB(0, 0, 255), 0x001F);

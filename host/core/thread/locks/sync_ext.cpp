@@ -8,6 +8,7 @@
 
 #include "host/core/thread/locks/sync_ext.h"
 
+#include "host/core/error/error.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/thread/threads/lock.h"
 #include "host/core/thread/threads/sync_tables.h"

@@ -414,7 +414,10 @@ void BM_RealHostRun(benchmark::State& state) {
   }
   const std::string stage = "bash '" + source + "/stage_host.sh' '" QVO_HOST_BINARY "' '" + folder.string() + "' '" +
                             QVO_REPLAY_MODULE "' '" QVO_DATA_DIR "' '" + (folder / "first_track.keys").string() + "'";
-  const qvo::VirtualDisplay screen("1024x768x24");
+  // -noreset: a server that resets when its last client leaves spends a
+  // reset's work at a random point of the next start, which the start's
+  // figures would count.
+  const qvo::VirtualDisplay screen("1024x768x24", {"-noreset"});
   if (screen.number() < 0) {
     state.SkipWithError("no virtual X server");
     return;

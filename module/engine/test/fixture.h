@@ -15,6 +15,10 @@ class ModuleTest : public ::testing::Test {
   }
   void TearDown() override {
     if (QkCrtStarted()) QkCrtShutdown(0);
+    // Such a thread would run on into the next test's fake host.
+    const qkfake::FakeHost& h = qkfake::FakeHost::get();
+    EXPECT_EQ(h.threadsJoined + h.threadsDetached, h.threadsCreated)
+        << "a thread the test made runs on, neither joined nor let go";
   }
   qkfake::FakeHost& host() { return qkfake::FakeHost::get(); }
 };

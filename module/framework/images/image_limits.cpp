@@ -6,7 +6,18 @@
 
 namespace scene2d {
 
+namespace {
+
+thread_local uint32_t t_givenMaxSide = 0;  // 0: ask the GL
+
+}  // namespace
+
+ScopedMaxImageSide::ScopedMaxImageSide(uint32_t side) : previous_(t_givenMaxSide) { t_givenMaxSide = side; }
+
+ScopedMaxImageSide::~ScopedMaxImageSide() { t_givenMaxSide = previous_; }
+
 uint32_t ccMaxImageSide() {
+  if (t_givenMaxSide != 0) return t_givenMaxSide;
   if (!QkGLIsInitialised()) return kMaxImageSideWithoutGL;
   const int32_t side = CCConfiguration::shared()->getMaxTextureSize();
   return side > 0 ? uint32_t(side) : kMaxImageSideWithoutGL;

@@ -14,6 +14,21 @@ constexpr uint32_t kMaxImageSideWithoutGL = 4096;
 
 // The longest side a texture may have.
 uint32_t ccMaxImageSide();
+
+// While it lives, ccMaxImageSide() on its thread answers `side`, read on the
+// engine thread beforehand: a decoding thread then touches no GL state,
+// which the engine thread may be starting at that moment. A side of 0
+// leaves the answer to the GL.
+class ScopedMaxImageSide {
+ public:
+  explicit ScopedMaxImageSide(uint32_t side);
+  ~ScopedMaxImageSide();
+  ScopedMaxImageSide(const ScopedMaxImageSide&) = delete;
+  ScopedMaxImageSide& operator=(const ScopedMaxImageSide&) = delete;
+
+ private:
+  uint32_t previous_;
+};
 // True when width x height pixels of that many bytes fit both limits;
 // otherwise logs one line naming `what` and the size, and gives false.
 bool ccImageSizeUsable(const char* what, uint32_t width, uint32_t height, uint32_t bytesPerPixel);

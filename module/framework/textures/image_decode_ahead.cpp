@@ -56,10 +56,6 @@ void ImageDecodeAhead::hand(const char* name) {
   if (ccIsPVRName(lower) || CCTextureCache::shared()->textureForKey(name)) return;
   const Jobs& jobs = queue_->jobs;
   if (std::any_of(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& job) { return job->key == key; })) return;
-  // The decoders check a picture's size against the GL's largest texture:
-  // the GL is asked here, on the engine thread, and the thread reads the
-  // answer the configuration keeps.
-  ccMaxImageSide();
   if (!queue_->worker.start(threadMain, queue_.get(), kStackBytes)) return;
   FileData bytes = files->getFileData(key.c_str(), "rb");
   if (!bytes) return;
@@ -68,6 +64,9 @@ void ImageDecodeAhead::hand(const char* name) {
   job->key = std::move(key);
   job->bytes = std::move(bytes);
   job->format = ccImageFormatOfName(lower);
+  // The decoders check a picture's size against the GL's largest texture:
+  // the GL is asked here, on the engine thread, and the thread is told.
+  job->maxSide = ccMaxImageSide();
   job->image = new CCImage;
   queue_->worker.lock();
   queue_->jobs.push_back(std::move(job));
@@ -115,7 +114,12 @@ void ImageDecodeAhead::deliver(Jobs::iterator found) {
   std::unique_ptr<Job> taken = std::move(*found);
   queue_->jobs.erase(found);
   worker.unlock();
-  if (taken->decoded) CCTextureCache::shared()->addDecodedImage(taken->name.c_str(), taken->image);
+  // A picture handed over before the GL started was measured against the
+  // limit without a GL: one larger than the GL's goes to the cache's own
+  // decode, which refuses it.
+  const uint32_t side = ccMaxImageSide();
+  const bool fits = taken->image->width() <= side && taken->image->height() <= side;
+  if (taken->decoded && fits) CCTextureCache::shared()->addDecodedImage(taken->name.c_str(), taken->image);
   taken->image->release();
 }
 
@@ -135,6 +139,7 @@ bool ImageDecodeAhead::waitFor(const Job& job, int32_t milliseconds) {
 }
 
 void ImageDecodeAhead::decodeClaimed(Queue& queue, Job& job) {
+  const ScopedMaxImageSide limit(job.maxSide);
   const bool decoded = job.image->decode(job.bytes.data(), job.bytes.size(), job.format);
   job.bytes = FileData();
   queue.worker.lock();

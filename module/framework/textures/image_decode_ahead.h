@@ -60,6 +60,7 @@ class ImageDecodeAhead {
     ccText key;
     FileData bytes;  // freed by the decode
     ImageFormat format = kImageFormatUndetermined;
+    uint32_t maxSide = 0;  // the GL's largest texture side when handed over
     CCImage* image = nullptr;  // made on the engine thread, filled by the decode
     bool decoded = false;
     bool givenUp = false;  // outlasted a delivery's wait: never delivered

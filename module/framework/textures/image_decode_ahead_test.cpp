@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "module/engine/ext/ext_stubs.h"
+#include "module/framework/images/image_limits.h"
 #include "module/framework/test/image_decode_ahead_access.h"
 #include "module/framework/test/texture_fixture.h"
 #include "module/framework/textures/image_decode_ahead.h"
@@ -191,6 +192,36 @@ TEST_F(ImageDecodeAheadTest, ADecodeThatOutlastsTheWaitLeavesThePictureToTheCach
   decoder.reset();  // the late pixels go with the decoder
   EXPECT_EQ(cache()->addImage("stuck.png"), texture);
   EXPECT_EQ(host().threadsJoined, host().threadsCreated);
+}
+
+// The decoding thread measures a picture against the largest texture side
+// the engine thread knew when it handed the picture over, and a delivery
+// against the one it knows then (the GL may have started in between).
+TEST_F(ImageDecodeAheadTest, ThePicturesSideIsCheckedAgainstTheLimitKnownAtHandOverAndAtDelivery) {
+  const struct {
+    const char* what;
+    uint32_t sideAtHandOver, sideAtDelivery;
+  } cases[] = {
+      {"too large when handed over", 4, 0},
+      {"too large for the GL started since", 0, 4},
+  };
+  withThreads();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::string(c.what) + ".png";
+    const int32_t length = put(name, flatPng(8, 2, 5, 6, 7));
+    {
+      const ScopedMaxImageSide limit(c.sideAtHandOver);
+      decoder->hand(name.c_str());
+    }
+    ASSERT_TRUE(decodes().waitUntilBegun(length));
+    {
+      const ScopedMaxImageSide limit(c.sideAtDelivery);
+      decoder->deliver(name.c_str());
+    }
+    ASSERT_NE(cache()->addImage(name.c_str()), nullptr) << "the cache's own decode, with the GL's limit";
+    EXPECT_EQ(opens(name), 2) << "nothing decoded ahead was given to the cache";
+  }
 }
 
 TEST_F(ImageDecodeAheadTest, DeliveringAllKeepsTheOrderAndLeavesNothingBehind) {

@@ -44,6 +44,21 @@ Scene* runningScene() {
   return scene && !scene->isPaused() ? scene : nullptr;
 }
 
+bool fullscreenSizeAccepted(int32_t width, int32_t height) {
+  return width >= kMinWidth && width <= kMaxWidth && height >= kMinHeight && height <= kMaxHeight;
+}
+
+// The view's size as the settings give it, before anything is applied:
+// what the start prepares for ahead. Full screen falls back on the first
+// display mode when none has that size; such a guess costs only the work
+// done ahead.
+scene2d::CCSize settingsViewSize() {
+  if (!isFullscreenSetting()) return {float(qvoWinAPI_5()), float(qvoWinAPI_6())};
+  const int32_t width = qvoWinAPI_7(), height = qvoWinAPI_8();
+  if (fullscreenSizeAccepted(width, height)) return {float(width), float(height)};
+  return {float(qvoWinAPI_9()), float(qvoWinAPI_10())};
+}
+
 void setViewSize(int32_t width, int32_t height) {
   scene2d::CCEGLView* view = scene2d::CCEGLView::shared();
   view->setFrameSize(float(width), float(height));
@@ -68,6 +83,7 @@ AppDelegate::AppDelegate() {
 }
 
 AppDelegate::~AppDelegate() {
+  Preloader::dropFirstPicturesAhead();
   MovesLibrary::setShared(nullptr);
   HalvikSteamTerminate();
   XmlDocumentCache::destroy();
@@ -87,6 +103,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   loadCommonData();
   // Registered whatever the start answered: a missing extension refuses it.
   HalvikSteamRegisterCallback(kSteamOverlayShown, onSteamOverlayShown);
+  // The preloader's first pictures decode while the GL starts.
+  if (qvoWindow_Probe()) Preloader::decodeFirstPicturesAhead(settingsViewSize());
   director->setOpenGLView(scene2d::CCEGLView::shared());
   director->setDepthTest(false);
   director->setProjection(scene2d::kCCDirectorProjection2D);
@@ -115,7 +133,7 @@ void AppDelegate::chooseFullscreenResolution() {
   std::vector<qvoDisplayMode> modes(size_t(count > 0 ? count : 0));
   if (!modes.empty()) qvoWindow_6(modes.data(), &count);
   modes.resize(size_t(count > 0 ? std::min<size_t>(size_t(count), modes.size()) : 0));
-  if (width < kMinWidth || width > kMaxWidth || height < kMinHeight || height > kMaxHeight) {
+  if (!fullscreenSizeAccepted(width, height)) {
     width = qvoWinAPI_9();
     height = qvoWinAPI_10();
     qvoWinAPI_4(width, height, 1);

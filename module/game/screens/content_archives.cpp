@@ -8,6 +8,8 @@ ContentArchives& ContentArchives::shared() {
 }
 
 void ContentArchives::attachAll() {
+  if (attached_) return;
+  attached_ = true;
   QkDzAttach("GUI_2048_1536.dz");
   QkDzAttach("track_content_2048.dz");
   QkDzAttach("track_content_universal.dz");
@@ -22,7 +24,12 @@ void ContentArchives::attachPack() {
   if (QkDzAttach(contentPackFileName().c_str()) == 0) packAttached_ = true;
 }
 
+void ContentArchives::detachAll() {
+  QkDzDetachAll();
+  attached_ = false;
+}
+
 void attachContentArchives() { ContentArchives::shared().attachAll(); }
 std::string contentPackFileName() { return "track_techno_2048.dz"; }
 void attachContentPack() { ContentArchives::shared().attachPack(); }
-void releaseContentArchives() { QkDzDetachAll(); }
+void releaseContentArchives() { ContentArchives::shared().detachAll(); }

@@ -4,19 +4,24 @@
 
 #include <string>
 
-// Mounts the content archives, and remembers whether the pack among them
-// is mounted: it mounts once per run of the program. The functions below
-// use the shared one.
+// Mounts the content archives, and remembers whether they and the pack
+// among them are mounted: the start may mount them before the preloader
+// does, and the pack mounts once per run of the program. The functions
+// below use the shared one.
 class ContentArchives {
  public:
   static ContentArchives& shared();
 
-  // Mounts the content archives in their order (results ignored).
+  // Mounts the content archives in their order (results ignored), unless
+  // they are mounted.
   void attachAll();
   // Mounts the pack unless it is mounted already.
   void attachPack();
+  // Unmounts every archive (the end of the application).
+  void detachAll();
 
  private:
+  bool attached_ = false;
   bool packAttached_ = false;
 };
 

@@ -35,6 +35,7 @@ inline void resetGameState() {
   SelectionMemory::destroyAll();
   InfoPlateTestAccess::resetLastShownCoins();
   focusHandlingEnabled() = false;
+  Preloader::dropFirstPicturesAhead();
   ContentArchives::shared() = ContentArchives();
   MissingPictureTrace::shared() = MissingPictureTrace();
   XmlDocumentCache::destroy();

@@ -39,6 +39,12 @@ constexpr size_t kDecodeAhead = 4;
 constexpr uint8_t kOpaque = 250;
 constexpr uint8_t kFadeStep = 10;
 
+// The logo and the loading picture, decoded from the game's start.
+std::unique_ptr<ImageDecodeAhead>& firstPicturesDecoder() {
+  static std::unique_ptr<ImageDecodeAhead> decoder;
+  return decoder;
+}
+
 }  // namespace
 
 bool& focusHandlingEnabled() { return g_focusHandling; }
@@ -55,7 +61,17 @@ CCScene* Preloader::createScene() {
   return scene;
 }
 
-bool Preloader::smallWindow() const { return window_.width <= 1024 && window_.height <= 768; }
+bool Preloader::smallWindow(CCSize window) { return window.width <= 1024 && window.height <= 768; }
+
+void Preloader::decodeFirstPicturesAhead(CCSize view) {
+  attachContentArchives();
+  std::unique_ptr<ImageDecodeAhead>& decoder = firstPicturesDecoder();
+  decoder = std::make_unique<ImageDecodeAhead>();
+  decoder->hand(kPreloaderLogo);
+  decoder->hand(smallWindow(view) ? kSmallLoadingPicture : kLoadingPicture);
+}
+
+void Preloader::dropFirstPicturesAhead() { firstPicturesDecoder().reset(); }
 
 bool Preloader::init() {
   if (!CCLayer::init()) return false;
@@ -68,7 +84,13 @@ bool Preloader::init() {
   // The layer's own units: the preloader comes before a graphics set.
   const bool small = smallWindow();
   CCNode* const sheets[] = {this, small ? nullptr : this, small ? this : nullptr};
+  if (std::unique_ptr<ImageDecodeAhead>& ahead = firstPicturesDecoder()) {
+    ahead->deliverAll();
+    ahead.reset();
+  }
   const PlacedSprites pictures = place(preloaderPictures(), {window_, 1, "", sheets});
+  // A loading picture decoded ahead for a view of another size.
+  CCTextureCache::shared()->dropDecodedImages();
   background_ = pictures[small ? "small picture" : "picture"];
   splash_ = pictures["splash"];
   logo_ = pictures["logo"];

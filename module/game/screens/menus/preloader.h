@@ -26,6 +26,15 @@ class Preloader : public scene2d::CCLayer {
   static scene2d::CCScene* createScene();
   ~Preloader() override;
 
+  // For the game's start, before the GL starts: mounts the archives, reads
+  // the logo and the loading picture for a view of that size, and decodes
+  // them on a thread of their own while the GL starts; the preloader then
+  // only uploads them. A preloader on a view of another size decodes its
+  // own picture, as without this.
+  static void decodeFirstPicturesAhead(scene2d::CCSize view);
+  // Ends that thread and drops its pictures, if no preloader took them.
+  static void dropFirstPicturesAhead();
+
   bool init() override;
   void touchesBegan(scene2d::CCSet* touches, scene2d::CCEvent* event) override;
   void keyAction(int32_t code) override;
@@ -45,7 +54,8 @@ class Preloader : public scene2d::CCLayer {
   void loadNextTexture(float);
   void fadeOutDone(float);
   void finish();
-  bool smallWindow() const;
+  static bool smallWindow(scene2d::CCSize window);
+  bool smallWindow() const { return smallWindow(window_); }
   void show(scene2d::CCNode* node) const;
   // Hands the pictures of the decode order before `end` that are not
   // handed over yet to the decoder.

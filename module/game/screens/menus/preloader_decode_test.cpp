@@ -1,13 +1,16 @@
-// The start reads and decodes each picture once, and the decoding thread
-// changes nothing of the preloader's schedule: the same uploads land in the
-// same frames with it as without it, while the pictures whose frame is
-// known ahead are decoded on that thread, not the one that draws.
+// The start reads and decodes each picture once, and the decoding threads
+// change nothing of the preloader's schedule: the same uploads land in the
+// same frames with them as without them, while the pictures whose frame is
+// known ahead (the logo and the loading picture from the game's start, the
+// list's and the menu's during the loading) are decoded on those threads,
+// not the one that draws.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -84,8 +87,11 @@ class PreloaderDecodeTest : public ScreenTest {
   }
 
   // From the preloader's first frame to a few frames of the main menu: the
-  // uploads of each frame, in order.
-  std::vector<std::vector<Upload>> bootToMenu(bool decodingThread, int32_t width = 1024, int32_t height = 768) {
+  // uploads of each frame, in order. With the decoding thread the start
+  // hands the first pictures over for a view of the window's size, or of
+  // `startGuess` when given, as the game does before the GL starts.
+  std::vector<std::vector<Upload>> bootToMenu(bool decodingThread, int32_t width = 1024, int32_t height = 768,
+                                              std::optional<CCSize> startGuess = {}) {
     if (decodingThread) {
       host().registerThreadExtension();
       QkExtResetAll();
@@ -94,6 +100,7 @@ class PreloaderDecodeTest : public ScreenTest {
     host().bind();
     engineThread_ = std::this_thread::get_id();
     window(width, height);
+    if (decodingThread) Preloader::decodeFirstPicturesAhead(startGuess.value_or(CCSize(float(width), float(height))));
     std::vector<std::vector<Upload>> uploads;
     auto recordedFrame = [&](bool first) {
       // The decoding thread has a frame's time: what it was handed is done.
@@ -166,7 +173,9 @@ TEST_F(PreloaderDecodeTest, TheDecodingThreadLeavesEveryUploadInItsFrame) {
 TEST_F(PreloaderDecodeTest, EachPictureOfTheListAndTheMenuIsDecodedOnceOffTheThreadThatDraws) {
   distinctPictures();
   bootToMenu(true);
-  for (const auto& [name, size] : pictures_) {
+  std::vector<std::string> names = {"./Graphics/Preloader/loadingGame.png"};
+  for (const auto& [name, size] : pictures_) names.push_back(name);
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::vector<std::thread::id> decoders = decodersOf(name);
     ASSERT_EQ(decoders.size(), 1u);
@@ -175,14 +184,22 @@ TEST_F(PreloaderDecodeTest, EachPictureOfTheListAndTheMenuIsDecodedOnceOffTheThr
 }
 
 TEST_F(PreloaderDecodeTest, NoPictureIsReadTwiceOnTheWayToTheMainMenu) {
+  // The last: the start guessed another size, so the loading picture it
+  // read is not the preloader's.
   const struct {
     int32_t width, height;
     bool decodingThread;
-  } cases[] = {{1024, 768, false}, {1280, 1024, false}, {1024, 768, true}, {1280, 1024, true}};
+    std::optional<CCSize> startGuess;
+  } cases[] = {{1024, 768, false, {}},
+               {1280, 1024, false, {}},
+               {1024, 768, true, {}},
+               {1280, 1024, true, {}},
+               {1024, 768, true, CCSize(1280, 1024)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
-                 (c.decodingThread ? ", decoded ahead" : ", decoded in place"));
-    bootToMenu(c.decodingThread, c.width, c.height);
+                 (c.decodingThread ? ", decoded ahead" : ", decoded in place") +
+                 (c.startGuess ? ", the start guessed another size" : ""));
+    bootToMenu(c.decodingThread, c.width, c.height, c.startGuess);
     std::map<std::string, int> reads;
     for (const auto& [path, mode] : host().openRequests)
       if (isPicture(fileOf(path))) ++reads[fileOf(path)];
@@ -191,6 +208,19 @@ TEST_F(PreloaderDecodeTest, NoPictureIsReadTwiceOnTheWayToTheMainMenu) {
     TearDown();
     SetUp();
   }
+}
+
+// A start that handed the first pictures over and then shows no preloader
+// (the game ends first) ends their thread when it drops them.
+TEST_F(PreloaderDecodeTest, FirstPicturesNoPreloaderTookGoWithTheirThread) {
+  host().registerThreadExtension();
+  QkExtResetAll();
+  host().bind();
+  window(1024, 768);
+  Preloader::decodeFirstPicturesAhead(CCSize(1024, 768));
+  EXPECT_GE(host().threadsCreated, 1);
+  Preloader::dropFirstPicturesAhead();
+  EXPECT_EQ(host().threadsJoined + host().threadsDetached, host().threadsCreated);
 }
 
 }  // namespace

@@ -114,11 +114,18 @@ TEST_F(PreloaderTest, ThePiecesSitAroundTheWindowsCentre) {
   EXPECT_EQ(screenkit::all<CCSprite>(p).size(), 6u) << "one background only: the large window's";
 }
 
-TEST_F(PreloaderTest, TheArchivesAreMountedInTheirOrder) {
+TEST_F(PreloaderTest, TheArchivesAreMountedOnceInTheirOrder) {
+  const std::vector<std::string> order = {"GUI_2048_1536.dz", "track_content_2048.dz", "track_content_universal.dz",
+                                          "track_techno_2048.dz", "common_xml.dz", "level_xml.dz", "sound.dz"};
   start();
-  EXPECT_EQ(opened(".dz"), (std::vector<std::string>{"GUI_2048_1536.dz", "track_content_2048.dz",
-                                                     "track_content_universal.dz", "track_techno_2048.dz",
-                                                     "common_xml.dz", "level_xml.dz", "sound.dz"}));
+  EXPECT_EQ(opened(".dz"), order);
+  TearDown();
+  SetUp();
+  // The game's start mounts them first, to read the preloader's first
+  // pictures ahead.
+  Preloader::decodeFirstPicturesAhead(CCSize(1024, 768));
+  start();
+  EXPECT_EQ(opened(".dz"), order) << "mounted by the start only";
 }
 
 TEST_F(PreloaderTest, ThePreloadListIsTricksThenEachLocationWithItsTracks) {

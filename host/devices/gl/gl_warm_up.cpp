@@ -60,7 +60,8 @@ std::mutex g_joinGuard;
 // The display's part is over (made and initialised, or given up): what the
 // binding waits for.
 std::atomic<bool> g_displayDone{false};
-// A context of the warm-up's own is kept until the game's first picture.
+// A context of the warm-up's own is kept until the game's first picture
+// (or until the game takes it).
 std::atomic<bool> g_contextKept{false};
 
 void* symbol(const WarmUp& w, const char* name) { return qvoGLLibrarySymbol_platform(w.library, name); }
@@ -85,8 +86,9 @@ void startDisplay(WarmUp& w) {
 // compile shares, for as long as a context that compiled lives: a context
 // of the thread's own, with no configuration and no surface, compiles one
 // small shader and is kept until the game's first picture, by when the
-// game's own context has compiled. A library that refuses such a context
-// or lacks a function is left as it is.
+// game's own context has compiled, unless the game takes it as its own. A
+// library that refuses such a context or lacks a function is left as it
+// is.
 void startCompiler(WarmUp& w) {
   auto createContext = reinterpret_cast<CreateContext>(symbol(w, "eglCreateContext"));
   auto makeCurrent = reinterpret_cast<MakeCurrent>(symbol(w, "eglMakeCurrent"));

@@ -81,7 +81,10 @@ uint32_t eglTerminate(void* display) {
 }
 
 void* eglCreateContext(void* display, void* config, void* shareContext, const int32_t* attributes) {
-  void* context = QVO_GL_LIBRARY(eglCreateContext)(display, config, shareContext, attributes);
+  // The display's early start made a context like the one asked for: the
+  // driver's context creation is off the way to the first picture.
+  void* context = qvoGLWarmUpTakeContext(display, shareContext, attributes);
+  if (!context) context = QVO_GL_LIBRARY(eglCreateContext)(display, config, shareContext, attributes);
   qvoGLDevice().hostContext = context;
   return context;
 }

@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "host/core/thread/thread_platform.h"
 #include "host/core/util/qvo_string.h"
+#include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_device.h"
 #include "host/devices/gl/gl_library.h"
 #include "host/devices/gl/gl_library_internal.h"
@@ -22,6 +24,8 @@ using DestroyContext = uint32_t (*)(void*, void*);
 using MakeCurrent = uint32_t (*)(void*, void*, void*, void*);
 using ReleaseThread = uint32_t (*)();
 using GetProcAddress = void* (*)(const char*);
+using QueryString = const char*(void*, int32_t);
+using QueryApi = uint32_t();
 using CreateShader = uint32_t (*)(uint32_t);
 using ShaderSource = void (*)(uint32_t, int32_t, const char* const*, const int32_t*);
 using CompileShader = void (*)(uint32_t);
@@ -29,6 +33,9 @@ using DeleteShader = void (*)(uint32_t);
 
 constexpr int32_t kEglContextClientVersion = 0x3098;
 constexpr int32_t kEglNone = 0x3038;
+constexpr int32_t kEglExtensions = 0x3055;
+constexpr uint32_t kEglOpenGLESApi = 0x30A0;
+constexpr char kNoConfigContext[] = "EGL_KHR_no_config_context";
 constexpr uint32_t kGlVertexShader = 0x8B31;
 constexpr const char* kWarmUpShader = "attribute vec4 position; void main() { gl_Position = position; }";
 
@@ -53,7 +60,8 @@ std::mutex g_joinGuard;
 // The display's part is over (made and initialised, or given up): what the
 // binding waits for.
 std::atomic<bool> g_displayDone{false};
-// A context of the warm-up's own is kept until the game's first picture.
+// A context of the warm-up's own is kept until the game's first picture
+// (or until the game takes it).
 std::atomic<bool> g_contextKept{false};
 
 void* symbol(const WarmUp& w, const char* name) { return qvoGLLibrarySymbol_platform(w.library, name); }
@@ -78,8 +86,9 @@ void startDisplay(WarmUp& w) {
 // compile shares, for as long as a context that compiled lives: a context
 // of the thread's own, with no configuration and no surface, compiles one
 // small shader and is kept until the game's first picture, by when the
-// game's own context has compiled. A library that refuses such a context
-// or lacks a function is left as it is.
+// game's own context has compiled, unless the game takes it as its own. A
+// library that refuses such a context or lacks a function is left as it
+// is.
 void startCompiler(WarmUp& w) {
   auto createContext = reinterpret_cast<CreateContext>(symbol(w, "eglCreateContext"));
   auto makeCurrent = reinterpret_cast<MakeCurrent>(symbol(w, "eglMakeCurrent"));
@@ -118,6 +127,32 @@ void* warmUp(void*) {
   if (w.initialised) startCompiler(w);
   g_contextKept.store(w.context != nullptr);
   return nullptr;
+}
+
+// Whether the space-separated `list` holds `name` as a whole word.
+bool listHas(const char* list, const char* name) {
+  if (!list) return false;
+  const size_t length = std::strlen(name);
+  for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
+    const bool starts = at == list || at[-1] == ' ';
+    const bool ends = at[length] == '\0' || at[length] == ' ';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// What the thread's context was made from: the client version 2, nothing
+// else.
+bool asksForTheThreadsContext(const int32_t* attributes) {
+  return attributes && attributes[0] == kEglContextClientVersion && attributes[1] == 2 && attributes[2] == kEglNone;
+}
+
+// Whether the game's EGL calls reach the library the thread made its
+// context with: a configuration may name another, whose display may even
+// have the same address.
+bool gameCallsTheThreadsLibrary(const WarmUp& w) {
+  void* const bound = g_qvoGLEntryTable[QVO_GL_ENTRY_eglCreateContext];
+  return bound && bound == symbol(w, "eglCreateContext");
 }
 
 void destroyContext() {
@@ -160,6 +195,27 @@ void qvoGLWarmUpFinish() {
   if (!g_running.load()) return;
   qvoNativeThreadJoin_platform(g_warmUp.thread);
   g_running.store(false);
+}
+
+void* qvoGLWarmUpTakeContext(void* display, void* shareContext, const int32_t* attributes) {
+  if (!g_running.load() && !g_contextKept.load()) return nullptr;
+  qvoGLWarmUpFinish();
+  WarmUp& w = g_warmUp;
+  if (!w.context || display != w.display || shareContext || !asksForTheThreadsContext(attributes)) return nullptr;
+  if (!gameCallsTheThreadsLibrary(w)) return nullptr;
+  auto queryApi = reinterpret_cast<QueryApi*>(symbol(w, "eglQueryAPI"));
+  auto queryString = reinterpret_cast<QueryString*>(symbol(w, "eglQueryString"));
+  if (!queryApi || !queryString) return nullptr;
+  // As GL calls, on the GL stack: the caller's may be an application's.
+  // The thread made an OpenGL ES context; the game's thread may have bound
+  // another API, under which the same attributes ask for another kind.
+  if (qvoGLCall<QueryApi>::through(queryApi) != kEglOpenGLESApi) return nullptr;
+  const char* const extensions = qvoGLCall<QueryString>::through(queryString, display, kEglExtensions);
+  if (!listHas(extensions, kNoConfigContext)) return nullptr;
+  void* const context = w.context;
+  w.context = nullptr;
+  g_contextKept.store(false);
+  return context;
 }
 
 void qvoGLWarmUpAfterFirstPicture() {

@@ -3,8 +3,10 @@
 // through a native display asked for there, then the compiler's first use
 // in a context of the thread's own, kept until the game's first picture;
 // the binding waiting for the display only; the release terminating it;
-// nothing done without a library or a native display; and the window
-// system's driver deciding whether it starts.
+// nothing done without a library or a native display; the window system's
+// driver deciding whether it starts; and the context handed to the game
+// only where the display offers contexts without a configuration and the
+// game's calls reach the same library.
 #include "host/devices/gl/gl_warm_up.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,9 @@
 namespace {
 
 void* const kNativeDisplay = reinterpret_cast<void*>(0x5150);
+void* const kFakeDisplay = reinterpret_cast<void*>(0x7000);  // and the stand-in's context
+constexpr int32_t kVersion2[] = {0x3098, 2, 0x3038};
+constexpr char kNoConfigContext[] = "EGL_KHR_no_config_context";
 constexpr char kDisplayMade[] = "eglGetDisplay(0x5150);eglInitialize(0x7000,";  // 0x7000: the stand-in's display
 
 // Whether `log` holds the parts in this order.
@@ -65,6 +70,7 @@ class GLWarmUp : public ::testing::Test {
     qvoConfigSetString("qvo", "SimulGles1Lib3", "");
     qvoGLTestAccess::Unbind();
     qvoGLFake().clear();
+    qvoGLFake().setExtensions(kNoConfigContext);
     g_askedOn.store(0);
   }
   void TearDown() override {
@@ -160,6 +166,67 @@ TEST_F(GLWarmUp, NothingIsDoneWithoutItsLibraryOrItsNativeDisplay) {
   }
   // The game's own calls do the work.
   ASSERT_EQ(qvoGLBind(), 0);
+}
+
+// Handed over, the context is the game's: the first picture and the
+// release leave it alone.
+TEST_F(GLWarmUp, TheContextHandedToTheGameIsNoLongerItsOwn) {
+  qvoGLWarmUpStart(QVO_GL_FAKE_LIBRARY, nativeDisplay);
+  ASSERT_EQ(qvoGLBind(), 0);
+  EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), kFakeDisplay);
+  EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), nullptr);  // once only
+  qvoGLFake().clear();
+  qvoGLWarmUpAfterFirstPicture();
+  qvoGLWarmUpRelease();
+  EXPECT_EQ(log(), "eglTerminate(0x7000);");
+}
+
+// A context made without a configuration is only the game's where the
+// display says it may be current with the game's surface.
+TEST_F(GLWarmUp, TheContextIsHandedOnlyWhereTheDisplayOffersItWithoutAConfiguration) {
+  const struct {
+    const char* extensions;
+    bool handed;
+  } cases[] = {
+      {"EGL_KHR_no_config_context", true},
+      {"EGL_KHR_image_base EGL_KHR_no_config_context EGL_KHR_wait_sync", true},
+      {"EGL_KHR_image_base EGL_KHR_no_config_context", true},
+      {"", false},
+      {"EGL_KHR_image_base EGL_MESA_configless_context", false},
+      {"EGL_KHR_no_config_context_x", false},
+      {"xEGL_KHR_no_config_context", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extensions);
+    qvoGLFake().setExtensions(c.extensions);
+    qvoGLWarmUpStart(QVO_GL_FAKE_LIBRARY, nativeDisplay);
+    ASSERT_EQ(qvoGLBind(), 0);
+    EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), c.handed ? kFakeDisplay : nullptr);
+    // One not handed over is still the warm-up's to destroy.
+    qvoGLFake().clear();
+    qvoGLWarmUpRelease();
+    EXPECT_EQ(log(), c.handed ? "eglTerminate(0x7000);" : "eglDestroyContext(0x7000,0x7000);eglTerminate(0x7000);");
+  }
+}
+
+// A configuration that binds the game to another library: even a display
+// at the same address is another library's.
+TEST_F(GLWarmUp, AGameBoundToAnotherLibraryGetsNoContext) {
+  qvoConfigSetString("qvo", "SimulGles1Lib1", "libGLESv2.so.2");
+  qvoConfigSetString("qvo", "SimulGles1Lib2", "libEGL.so.1");
+  qvoGLWarmUpStart(QVO_GL_FAKE_LIBRARY, nativeDisplay);
+  ASSERT_EQ(qvoGLBind(), 0);
+  EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), nullptr);
+  qvoGLFake().clear();
+  qvoGLWarmUpRelease();
+  EXPECT_EQ(log(), "eglDestroyContext(0x7000,0x7000);eglTerminate(0x7000);");
+}
+
+TEST_F(GLWarmUp, NoContextIsHandedWithoutAWarmUp) {
+  ASSERT_EQ(qvoGLBind(), 0);
+  qvoGLFake().clear();
+  EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), nullptr);
+  EXPECT_EQ(log(), "");
 }
 
 // The GL window is an X11 window only where SDL starts on X11, which it

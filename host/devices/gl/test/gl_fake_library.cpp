@@ -2,8 +2,9 @@
 // function the host forwards, each writing its name and arguments to a log
 // and answering a fixed value. It leaves out glHint, so that a function the
 // library lacks can be seen, and its glFlush calls back whatever hook the
-// test set, to make a GL call from inside a GL call. Calls from several
-// threads are logged whole, one after another.
+// test set, to make a GL call from inside a GL call. eglQueryString gives
+// the extension list the test set and eglQueryAPI OpenGL ES. Calls from
+// several threads are logged whole, one after another.
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -19,6 +20,7 @@ std::string g_log;
 std::mutex g_logGuard;
 void (*g_flushHook)() = nullptr;
 const void* g_lastStackAddress = nullptr;
+std::string g_extensions = "EGL_KHR_no_config_context";
 
 void put(std::ostringstream& out, uint8_t value) { out << unsigned(value); }
 void put(std::ostringstream& out, const char* value) { out << (value ? value : "null"); }
@@ -73,12 +75,15 @@ __attribute__((visibility("default"))) bool fakeGLLogHas(const char* text) {
 }
 __attribute__((visibility("default"))) void fakeGLSetFlushHook(void (*hook)()) { g_flushHook = hook; }
 __attribute__((visibility("default"))) const void* fakeGLLastStackAddress() { return g_lastStackAddress; }
+__attribute__((visibility("default"))) void fakeGLSetExtensions(const char* extensions) { g_extensions = extensions; }
 
-// Every function but three from the host's own table; the three get names
+// Every function but five from the host's own table; the five get names
 // of no use here and their own definitions below.
 #define glHint glHint_left_out
 #define glFlush glFlush_replaced
 #define eglGetProcAddress eglGetProcAddress_replaced
+#define eglQueryString eglQueryString_replaced
+#define eglQueryAPI eglQueryAPI_replaced
 #define QVO_GL_COMMA_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
 #define QVO_GL_ENTRY(name, offer, kind, result, parameters, arguments) \
   __attribute__((visibility("default"))) result name parameters {    \
@@ -90,6 +95,8 @@ __attribute__((visibility("default"))) const void* fakeGLLastStackAddress() { re
 #undef glHint
 #undef glFlush
 #undef eglGetProcAddress
+#undef eglQueryString
+#undef eglQueryAPI
 
 __attribute__((visibility("default"))) void glFlush() {
   note("glFlush");
@@ -99,6 +106,17 @@ __attribute__((visibility("default"))) void glFlush() {
 __attribute__((visibility("default"))) void* eglGetProcAddress(const char* name) {
   note("eglGetProcAddress", name);
   return std::strcmp(name, "fakeTwice") == 0 ? reinterpret_cast<void*>(&twice) : nullptr;
+}
+
+__attribute__((visibility("default"))) const char* eglQueryString(void* display, int32_t name) {
+  note("eglQueryString", display, name);
+  constexpr int32_t kExtensions = 0x3055;
+  return name == kExtensions ? g_extensions.c_str() : "";
+}
+
+__attribute__((visibility("default"))) uint32_t eglQueryAPI() {
+  note("eglQueryAPI");
+  return 0x30A0;  // EGL_OPENGL_ES_API
 }
 
 }  // extern "C"

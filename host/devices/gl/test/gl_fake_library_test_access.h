@@ -13,6 +13,8 @@ struct qvoGLFakeLibrary {
   bool (*logHas)(const char*) = reinterpret_cast<bool (*)(const char*)>(dlsym(handle, "fakeGLLogHas"));
   void (*setFlushHook)(void (*)()) = reinterpret_cast<void (*)(void (*)())>(dlsym(handle, "fakeGLSetFlushHook"));
   const void* (*lastStack)() = reinterpret_cast<const void* (*)()>(dlsym(handle, "fakeGLLastStackAddress"));
+  // What eglQueryString gives for EGL_EXTENSIONS from now on.
+  void (*setExtensions)(const char*) = reinterpret_cast<void (*)(const char*)>(dlsym(handle, "fakeGLSetExtensions"));
 };
 
 inline qvoGLFakeLibrary& qvoGLFake() {

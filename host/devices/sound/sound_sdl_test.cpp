@@ -1,8 +1,10 @@
 // Output and capture through SDL's `disk` audio driver: the host's real
 // platform table, with files in place of a sound card.
+#include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -14,6 +16,7 @@
 #include "host/core/ext/ext_registry.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_device.h"
+#include "host/devices/sound/sound_platform.h"
 #include "host/devices/sound/sound_record.h"
 #include "host/devices/sound/sound_test_support.h"
 #include "host/devices/sound/test/sound_access.h"
@@ -126,6 +129,33 @@ TEST_F(SdlDiskTest, RecordingDeliversBuffersOf512And640Samples) {
   EXPECT_EQ(Samples(received.samples.begin(), received.samples.begin() + long(recorded.size())), recorded);
   EXPECT_THAT(Samples(received.samples.begin() + long(recorded.size()), received.samples.end()), Each(Eq(0)))
       << "silence once the file has run out";
+}
+
+// A failed open (here the disk driver's file cannot be made) is followed
+// by another try: mono after stereo, and again at each music start. The
+// quit in between leaves SDL's audio up, since some back ends take up to
+// 100 ms to quit, unless the next start names another driver; a quit after
+// an open that worked is done at once.
+TEST_F(SdlDiskTest, AQuitAfterAFailedOpenIsPutOffUntilAStartNamesAnotherDriver) {
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+  const qvoSoundPlatform* sdl = qvoSoundBackEnd_platform();
+  auto silence = [](void*, int16_t* buffer, int32_t frames) { std::fill(buffer, buffer + frames * 2, int16_t(0)); };
+  for (const int32_t channels : {2, 1}) {
+    SCOPED_TRACE(channels);
+    ASSERT_TRUE(sdl->init());
+    EXPECT_FALSE(sdl->outputOpen({44100, channels, 1024}, silence, nullptr));
+    sdl->quit();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the quit is put off";
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+  }
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(sdl->init());
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy") << "the driver named now";
+  ASSERT_TRUE(sdl->outputOpen({44100, 2, 1024}, silence, nullptr));
+  sdl->outputClose();
+  sdl->quit();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

@@ -52,15 +52,41 @@ void quietAlsa() {
     setHandler(ignoreAlsaMessage);
 }
 
+// The sound device follows a failed stereo open with a mono one, and music
+// tries both again whenever it starts; where SDL's ALSA back end finds no
+// card, each quit waits for its hot-plug thread's sleep of up to 100 ms.
+// So a quit after a failed open, with nothing open, is put off: SDL's audio
+// stays up for the next start to find (the process's SDL_Quit ends it),
+// unless that start names another driver.
+bool g_lastOpenFailed = false;
+bool g_quitPutOff = false;
+
+bool driverNamedElsewhere() {
+  const char* named = SDL_getenv("SDL_AUDIODRIVER");
+  const char* current = SDL_GetCurrentAudioDriver();
+  return named && *named && (!current || SDL_strcasecmp(named, current) != 0);
+}
+
 bool init() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   quietAlsa();
+  if (g_quitPutOff) {
+    g_quitPutOff = false;
+    if (!driverNamedElsewhere()) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
   keepError("SDL audio");
   return false;
 }
 
-void quit() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+void quit() {
+  if (g_lastOpenFailed && !g_output.device && !g_capture.device) {
+    g_quitPutOff = true;
+    return;
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 SDL_AudioDeviceID open(Stream& stream, bool capture, int32_t rate, int32_t channels, int32_t frames,
                        SDL_AudioCallback callback) {
@@ -73,6 +99,7 @@ SDL_AudioDeviceID open(Stream& stream, bool capture, int32_t rate, int32_t chann
   SDL_AudioSpec have{};
   stream.channels = channels;
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, capture ? 1 : 0, &want, &have, 0);
+  g_lastOpenFailed = device == 0;
   if (device == 0) {
     keepError(capture ? "SDL capture" : "SDL output");
     return 0;

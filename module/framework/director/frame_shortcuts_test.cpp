@@ -100,6 +100,18 @@ class FrameShortcutsTest : public DirectorTest {
     host().utcMs = 0;
   }
 
+    // The glDrawArrays calls of one frame of a scene holding only `layer`.
+  int drawsOfALayerAlone(CCLayerColor* layer) {
+    CCScene* scene = CCScene::create();
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    const size_t from = gl().calls.size();
+    frameAt(0);
+    int draws = 0;
+    for (size_t i = from; i < gl().calls.size(); ++i) draws += std::string(gl().calls[i].name) == "glDrawArrays";
+    return draws;
+  }
+
   // The scene every shortcut has a part in; its backdrop is the view cover.
   CCScene* richScene() {
     const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF,
@@ -125,9 +137,11 @@ class FrameShortcutsTest : public DirectorTest {
       sprite(batch->getTexture(), batch, CCPoint(44, y), 2.0f);
       sprite(batch->getTexture(), batch, CCPoint(54, y), 2.0f, fadedOpacity);
     }
-    // An opaque colour layer and a translucent one.
+    // An opaque colour layer, a translucent one and a wholly transparent
+    // one.
     colourLayer(ccColor4B{30, 200, 90, 255}, scene, CCPoint(2, 36), CCSize(12, 8));
     colourLayer(ccColor4B{250, 20, 120, 100}, scene, CCPoint(26, 4), CCSize(14, 30));
+    colourLayer(ccColor4B{255, 255, 255, 0}, scene, CCPoint(0, 0), CCSize(kWidth, kHeight));
     return scene;
   }
 
@@ -258,6 +272,51 @@ TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
     for (size_t i = from; i < gl().calls.size(); ++i)
       if (std::string(gl().calls[i].name) == "glClear") clears.push_back(gl().calls[i].args.at(0));
     EXPECT_EQ(clears, std::vector<double>{c.clear});
+  }
+}
+
+// A colour layer that adds nothing to any pixel is not drawn; one that
+// adds anything is.
+TEST_F(FrameShortcutsTest, OnlyAColourLayerThatAddsNothingIsLeftOut) {
+  struct Case {
+    const char* what;
+    uint8_t opacity;
+    bool shortcuts;
+    int draws;
+  };
+  const Case cases[] = {
+      {"transparent", 0, true, 0},
+      {"all but transparent", 1, true, 1},
+      {"transparent with the shortcuts off", 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    ccOpaqueDrawing() = c.shortcuts;
+    startDirector(0);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(drawsOfALayerAlone(CCLayerColor::create(ccColor4B{200, 100, 50, c.opacity})), c.draws);
+  }
+}
+
+// Only the "over" blend of a source's alpha keeps the pixel below whole
+// where that alpha is 0.
+TEST(FrameShortcuts, ATransparentSourceLeavesThePixelsOnlyUnderTheOverBlendOfItsAlpha) {
+  struct Case {
+    ccBlendFunc blend;
+    bool transparent;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, true, true},
+      {{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, false, false},
+      {{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, true, false},  // the colour is added as it is
+      {{GL_SRC_ALPHA, GL_ZERO}, true, false},           // the pixel below is dropped
+      {{GL_ONE, GL_ZERO}, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ccDrawLeavesPixels(c.blend, c.transparent), c.leaves)
+        << c.blend.src << " " << c.blend.dst << " " << c.transparent;
   }
 }
 

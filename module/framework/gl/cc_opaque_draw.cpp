@@ -16,6 +16,10 @@ ccBlendFunc ccBlendForSource(const ccBlendFunc& blend, bool opaqueSource) {
   return blend;
 }
 
+bool ccDrawLeavesPixels(const ccBlendFunc& blend, bool transparentSource) {
+  return transparentSource && blend.src == GL_SRC_ALPHA && blend.dst == GL_ONE_MINUS_SRC_ALPHA && ccOpaqueDrawing();
+}
+
 bool ccIsBuiltinProgram(const CCGLProgram* program, const char* name) {
   return program && program == CCShaderCache::shared()->findProgram(name);
 }

@@ -11,8 +11,9 @@ namespace scene2d {
 
 class CCGLProgram;
 
-// Whether opaque sources are drawn unblended (on; the tests and the
-// benchmarks draw frames with it off to compare).
+// Whether opaque sources are drawn unblended and wholly transparent ones
+// left out (on; the tests and the benchmarks draw frames with it off to
+// compare).
 bool& ccOpaqueDrawing();
 
 // The blend function a draw uses: (GL_ONE, GL_ZERO) in place of an "over"
@@ -20,6 +21,11 @@ bool& ccOpaqueDrawing();
 // GL_ONE_MINUS_SRC_ALPHA), when every fragment of the source has alpha 1;
 // else `blend` as it is.
 ccBlendFunc ccBlendForSource(const ccBlendFunc& blend, bool opaqueSource);
+
+// Whether a draw can be left out: under (GL_SRC_ALPHA,
+// GL_ONE_MINUS_SRC_ALPHA) a source whose every fragment has alpha 0 adds
+// nothing and keeps all of the pixel below it.
+bool ccDrawLeavesPixels(const ccBlendFunc& blend, bool transparentSource);
 
 // Whether a program is the built-in one of that name, whose fragments
 // carry the alpha of their texture and vertex colour and nothing else.

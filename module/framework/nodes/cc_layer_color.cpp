@@ -69,9 +69,17 @@ bool CCLayerColor::drawsOpaque() const {
   return ccIsBuiltinProgram(getShaderProgram(), kCCShaderPositionColor);
 }
 
+bool CCLayerColor::drawsTransparent() const {
+  for (const ccColor4F& colour : squareColors_)
+    if (colour.a != 0.0f) return false;
+  return ccIsBuiltinProgram(getShaderProgram(), kCCShaderPositionColor);
+}
+
 void CCLayerColor::draw() {
   CCGLProgram* program = getShaderProgram();
   if (!program) return;  // never initialised: nothing to draw with
+  // A fade layer spends most frames fully transparent.
+  if (ccDrawLeavesPixels(blendFunc_, drawsTransparent())) return;
   program->use();
   program->setBuiltinUniforms();
   // The node's GL state flags have no counterpart in the state cache; no

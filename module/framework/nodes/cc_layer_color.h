@@ -28,6 +28,9 @@ class CCLayerColor : public CCLayer, public CCRGBAProtocol, public CCBlendProtoc
   // Opaque corner colours and the built-in program: what the layer draws
   // covers what lies below it.
   bool drawsOpaque() const;
+  // Transparent corner colours and the built-in program: every fragment
+  // has alpha 0.
+  bool drawsTransparent() const;
   // Slot 86: transparent black over the window.
   bool init() override;
   // Slot 102: the colour over the window.

@@ -197,7 +197,8 @@ void RawGLFrame::visit(CCNode* node) {
   if (auto* sprite = dynamic_cast<CCSprite*>(node); sprite && !sprite->getBatchNode() && sprite->getTexture()) {
     add(placed(sprite->getQuad(), sprite->localToWorldTransform()), driverTexture(sprite->getTexture()),
         ccBlendForSource(sprite->getBlendFunc(), sprite->drawsOpaque()));
-  } else if (auto* layer = dynamic_cast<CCLayerColor*>(node)) {
+  } else if (auto* layer = dynamic_cast<CCLayerColor*>(node);
+             layer && !ccDrawLeavesPixels(layer->getBlendFunc(), layer->drawsTransparent())) {
     const CCSize& size = layer->getContentSize();
     const ccColor3B colour = layer->getColor();
     const TexturedVertex::Color c{colour.r, colour.g, colour.b, layer->getOpacity()};

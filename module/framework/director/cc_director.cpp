@@ -19,6 +19,7 @@
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/images/cc_image.h"
 #include "module/framework/input/cc_keypad_dispatcher.h"
 #include "module/framework/input/cc_touch_dispatcher.h"
 #include "module/framework/nodes/cc_scene.h"
@@ -35,6 +36,14 @@ CCDirector* g_director = nullptr;
 // The eye's distance in the three-dimensional projection is the window
 // height over this.
 constexpr float kEyeDistanceDivisor = 1.1566f;
+
+constexpr char kStatsFont[] = "Arial";
+
+// The statistics labels' size: 24 points on a window 320 points across its
+// shorter side, whole points.
+float statsLabelSize(const CCSize& window) {
+  return float(int(std::min(window.width, window.height) / 320.0f * 24.0f));
+}
 
 void setLabelString(CCNode* label, const char* text) {
   if (auto* protocol = dynamic_cast<CCLabelProtocol*>(label)) protocol->setString(text);
@@ -389,17 +398,23 @@ void CCDirector::releaseStatsLabels() {
   }
 }
 
+void CCDirector::loadStatsFontAhead(const CCSize& window) {
+  auto* image = new CCImage;
+  image->renderText("0.000", 0, 0, 0, kStatsFont, int32_t(statsLabelSize(window)));
+  image->release();
+}
+
 void CCDirector::createStatsLabels() {
   // A label maker may fail one label and not another: whatever exists goes.
   const bool both = fpsLabel_ && spfLabel_;
   releaseStatsLabels();
   if (both) CCFileUtils::purgeCachedEntries();
 
-  const float size = float(int(std::min(winSize_.width, winSize_.height) / 320.0f * 24.0f));
+  const float size = statsLabelSize(winSize_);
   const ccStatsLabelFactory& makers = ccStatsLabelMakers();
   fpsLabel_ = makers.bitmapFontLabel("00.0", "Fonts/fps_font.fnt", size);
-  spfLabel_ = makers.trueTypeLabel("0.000", "Arial", size);
-  drawCallsLabel_ = makers.trueTypeLabel("000", "Arial", size);
+  spfLabel_ = makers.trueTypeLabel("0.000", kStatsFont, size);
+  drawCallsLabel_ = makers.trueTypeLabel("000", kStatsFont, size);
 
   const CCPoint origin = view_ ? view_->getVisibleOrigin() : CCPointZero;
   // A column at the lower left of the visible area: frame rate at the

@@ -140,6 +140,10 @@ class CCDirector : public CCObject, public TypeInfo {
   bool isDisplayStats() const { return displayStats_; }
   // Makes the three labels again (none while no label maker is there).
   void createStatsLabels();
+  // Reads the TrueType labels' font and sizes it for a window of that
+  // size, with no GL: the start does it while the GL starts, and the
+  // labels' first making finds the font loaded.
+  static void loadStatsFontAhead(const CCSize& window);
 
   // Ends everything: scenes out, caches and singletons released, the view
   // ended; the director releases itself.

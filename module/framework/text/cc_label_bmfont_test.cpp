@@ -406,5 +406,23 @@ TEST_F(LabelOnGL, TheStatisticsAreABitmapFontLabelAndTwoTrueTypeLabels) {
   expectRGB(5, 10, uint32_t(first->r) << 16 | uint32_t(first->g) << 8 | first->b);
 }
 
+// The start reads the TrueType labels' font while the GL starts; making
+// the labels then opens no font file.
+TEST_F(LabelOnGL, TheStatisticsFontLoadedAheadIsNotReadAgain) {
+  const char* const font = "fonts/DejaVuSans.ttf";
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "loaded ahead" : "not loaded ahead");
+    releaseTextState();
+    host().openRequests.clear();
+    if (ahead) CCDirector::loadStatsFontAhead(CCSize(kWidth, kHeight));
+    EXPECT_EQ(opensOf(font), ahead ? 1 : 0);
+    director->createStatsLabels();
+    EXPECT_EQ(opensOf(font), 1);
+    auto* secondsPerFrame = dynamic_cast<CCLabelTTF*>(CCDirectorTestAccess::getSPFLabel(*director));
+    ASSERT_NE(secondsPerFrame, nullptr);
+    EXPECT_NE(secondsPerFrame->getTexture(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace scene2d

@@ -103,8 +103,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
   loadCommonData();
   // Registered whatever the start answered: a missing extension refuses it.
   HalvikSteamRegisterCallback(kSteamOverlayShown, onSteamOverlayShown);
-  // The preloader's first pictures decode while the GL starts.
-  if (qvoWindow_Probe()) Preloader::decodeFirstPicturesAhead(settingsViewSize());
+  // The preloader's first pictures decode, and the statistics' font loads,
+  // while the GL starts.
+  if (qvoWindow_Probe()) {
+    Preloader::decodeFirstPicturesAhead(settingsViewSize());
+    scene2d::CCDirector::loadStatsFontAhead(settingsViewSize());
+  }
   director->setOpenGLView(scene2d::CCEGLView::shared());
   director->setDepthTest(false);
   director->setProjection(scene2d::kCCDirectorProjection2D);

@@ -53,7 +53,7 @@ void bindWith(const std::vector<std::pair<int, void*>>& replacements) {
   ASSERT_EQ(_QkAppEntry(&record), nullptr);
 }
 
-TEST(ApiStubs, OneStubForEachCalledName) { EXPECT_EQ(kStubCount, 286); }
+TEST(ApiStubs, OneStubForEachCalledName) { EXPECT_EQ(kStubCount, 287); }
 
 TEST_F(ApiStubsTest, StubsPassArgumentsAndResultsThroughUnchanged) {
   bindWith({{QkApiSlot_glTexImage2D, reinterpret_cast<void*>(texImage2D)},

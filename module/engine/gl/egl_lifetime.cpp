@@ -43,6 +43,16 @@ void adopt(QkEGLState& s, EGLContext current) {
   if (qkapi::eglQueryContext(s.display, s.context, EGL_CONFIG_ID, &id)) QkEGLConfigById(s.display, id, &s.config);
 }
 
+// A software rasteriser's threads fault a new surface's pages in on their
+// first pass over it. A clear of the whole surface, flushed and not waited
+// for, has them do it while the game starts rather than in its first
+// frame. The context is new, so the clear is its default (transparent
+// black); what a surface holds is undefined until a frame draws it.
+void touchNewSurface() {
+  qkapi::glClear(GL_COLOR_BUFFER_BIT);
+  qkapi::glFlush();
+}
+
 bool contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
 
 }  // namespace
@@ -98,6 +108,7 @@ bool QkEGLCreate() {
     made = s.surface != nullptr;
   }
   if (made) made = qkapi::eglMakeCurrent(s.display, s.surface, s.surface, s.context) != EGL_FALSE;
+  if (made) touchNewSurface();
   if (!made) QkEGLTerminate(false);
   return made;
 }

@@ -58,6 +58,7 @@ TEST_F(GLLayerTest, AnAdoptedContextSurfaceAndDisplayOutliveTheEnd) {
   EXPECT_EQ(g_qkEGL.surface, gl().surface);
   EXPECT_EQ(g_qkEGL.display, gl().display);
   EXPECT_NE(g_qkEGL.config, nullptr);  // the handle with the context's config id
+  EXPECT_EQ(gl().count("glClear"), 0) << "what an adopted surface holds is its owner's";
   QkGLTerminate();
   EXPECT_FALSE(QkGLIsInitialised());
   for (const char* call : {"eglMakeCurrent", "eglDestroyContext", "eglDestroySurface", "eglTerminate"})
@@ -279,6 +280,11 @@ TEST_F(GLLayerTest, WithoutAContextTheLayerMakesItsOwnOnTheNativeWindow) {
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_EQ(surfaces[0].args[2], double(gl().nativeWindow));
     EXPECT_EQ(gl().names().find("eglMakeCurrent") != std::string::npos, true);
+    // The new surface is cleared and flushed at once, not waited for: the
+    // rasteriser touches its pages while the game starts.
+    EXPECT_NE(gl().names().find("eglMakeCurrent glClear glFlush"), std::string::npos) << gl().names();
+    EXPECT_EQ(gl().callsOf("glClear").at(0).args.at(0), double(GL_COLOR_BUFFER_BIT));
+    EXPECT_EQ(gl().count("glFinish"), 0);
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     EXPECT_EQ(gl().pixel(1, 1), 0xFF0000FFu);

@@ -20,6 +20,7 @@
 #include "host/core/window/test/window_access.h"
 #include "host/core/window/window_platform.h"
 #include "host/stand_in/sdl_window/sdl_thread_check_internal.h"
+#include "host/stand_in/sdl_window/sdl_windows_internal.h"
 
 namespace {
 
@@ -185,6 +186,30 @@ TEST_F(OnDisplay, ChildrenAreXChildWindowsThatFillTheClientArea) {
       const XWindowAttributes a = attributesOf(xWindowOf(child));
       return a.width == 400 && a.height == 300;
     })) << "child " << (child == children[0] ? 0 : 1);
+  }
+}
+
+// A child is drawn into through other connections (EGL's own): when its
+// creation returns, the server has handled every request of the host's
+// connection, and another connection finds the window at once.
+TEST_F(OnDisplay, AChildExistsForOtherConnectionsOnceItIsMade) {
+  const qvoWindow main = openMain();
+  ASSERT_EQ(qvoWindowRegisterClass("DisplayChild", childProc), 0);
+  for (uint32_t style : {QVO_WS_CHILD | QVO_WS_VISIBLE, QVO_WS_CHILD}) {
+    const qvoWindow child =
+        qvoWindowCreate("DisplayChild", "", style, 0, 0, 320, 240, main, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    unsigned long unhandled = 1;
+    qvoOSThreadInvoke([&] {
+      ::Display* host = qvoSdlXDisplay();
+      unhandled = XNextRequest(host) - 1 - XLastKnownRequestProcessed(host);
+    });
+    EXPECT_EQ(unhandled, 0u) << "style " << style;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    EXPECT_NE(XGetGeometry(x_, xWindowOf(child), &root, &x, &y, &width, &height, &border, &depth), 0);
+    EXPECT_EQ(width, 320u);
   }
 }
 

@@ -85,6 +85,13 @@ void flushX() {
   if (g_display) QVO_SDL(XFlush(g_display));
 }
 
+// Until the server has handled the requests, another connection does not
+// see their window: EGL draws through one of its own, and Mesa's X11
+// surface creation fails (and may crash) on a window it cannot find.
+void syncX() {
+  if (g_display) QVO_SDL(XSync(g_display, False));
+}
+
 qvoNativeWindow* createTopLevel(qvoNativeWindow* window, const char* title, int32_t x, int32_t y, int32_t width,
                                 int32_t height) {
   uint32_t flags = (window->style & QVO_WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
@@ -115,7 +122,7 @@ qvoNativeWindow* createChild(qvoNativeWindow* window, int32_t x, int32_t y, int3
     window->xid = QVO_SDL(XCreateSimpleWindow(g_display, window->parent->xid, x, y, unsigned(std::max(width, 1)),
                                       unsigned(std::max(height, 1)), 0, 0, 0));
     if (window->visible) QVO_SDL(XMapWindow(g_display, window->xid));
-    flushX();
+    syncX();
   }
   return window;
 }

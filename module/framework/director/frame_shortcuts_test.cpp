@@ -100,7 +100,7 @@ class FrameShortcutsTest : public DirectorTest {
     host().utcMs = 0;
   }
 
-    // The glDrawArrays calls of one frame of a scene holding only `layer`.
+  // The glDrawArrays calls of one frame of a scene holding only `layer`.
   int drawsOfALayerAlone(CCLayerColor* layer) {
     CCScene* scene = CCScene::create();
     scene->addChild(layer);

@@ -106,8 +106,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   // The preloader's first pictures decode, and the statistics' font loads,
   // while the GL starts.
   if (qvoWindow_Probe()) {
-    Preloader::decodeFirstPicturesAhead(settingsViewSize());
-    scene2d::CCDirector::loadStatsFontAhead(settingsViewSize());
+    const scene2d::CCSize view = settingsViewSize();
+    Preloader::decodeFirstPicturesAhead(view);
+    scene2d::CCDirector::loadStatsFontAhead(view);
   }
   director->setOpenGLView(scene2d::CCEGLView::shared());
   director->setDepthTest(false);

@@ -438,7 +438,7 @@ function(qvo_add_display_test name)
     return()
   endif()
   string(REGEX REPLACE "_test$" "" test_name ${name})
-  add_test(NAME ${test_name} COMMAND bash ${QVO_VIRTUAL_DISPLAY} ${T_SCREEN} --noreset $<TARGET_FILE:${name}>)
+  add_test(NAME ${test_name} COMMAND bash ${QVO_VIRTUAL_DISPLAY} ${T_SCREEN} $<TARGET_FILE:${name}>)
   set_tests_properties(${test_name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120
     ENVIRONMENT "QVO_NO_DIALOGS=1;${QVO_TEST_ENVIRONMENT}")
 endfunction()

@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth
+  xvfb xauth x11-xkb-utils
   zlib1g-dev lzma-dev liblzma-dev libjpeg-dev libpng-dev libtiff-dev libfreetype-dev
   libxml2-dev libpugixml-dev uthash-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev

@@ -63,17 +63,15 @@ void CCLayerColor::updateColor() {
   for (ccColor4F& colour : squareColors_) colour = corner;
 }
 
-bool CCLayerColor::drawsOpaque() const {
+bool CCLayerColor::drawsEveryFragmentWithAlpha(float alpha) const {
   for (const ccColor4F& colour : squareColors_)
-    if (colour.a != 1.0f) return false;
+    if (colour.a != alpha) return false;
   return ccIsBuiltinProgram(getShaderProgram(), kCCShaderPositionColor);
 }
 
-bool CCLayerColor::drawsTransparent() const {
-  for (const ccColor4F& colour : squareColors_)
-    if (colour.a != 0.0f) return false;
-  return ccIsBuiltinProgram(getShaderProgram(), kCCShaderPositionColor);
-}
+bool CCLayerColor::drawsOpaque() const { return drawsEveryFragmentWithAlpha(1.0f); }
+
+bool CCLayerColor::drawsTransparent() const { return drawsEveryFragmentWithAlpha(0.0f); }
 
 void CCLayerColor::draw() {
   CCGLProgram* program = getShaderProgram();

@@ -56,6 +56,9 @@ class CCLayerColor : public CCLayer, public CCRGBAProtocol, public CCBlendProtoc
 
  private:
   friend struct CCLayerColorTestAccess;
+  // Every corner has that alpha and the built-in program draws the layer,
+  // whose fragments then have that alpha.
+  bool drawsEveryFragmentWithAlpha(float alpha) const;
   CCPoint squareVertices_[4];
   ccColor4F squareColors_[4] = {};
   uint8_t opacity_ = 0;

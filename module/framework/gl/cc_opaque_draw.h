@@ -24,7 +24,8 @@ ccBlendFunc ccBlendForSource(const ccBlendFunc& blend, bool opaqueSource);
 
 // Whether a draw can be left out: under (GL_SRC_ALPHA,
 // GL_ONE_MINUS_SRC_ALPHA) a source whose every fragment has alpha 0 adds
-// nothing and keeps all of the pixel below it.
+// nothing and keeps all of the pixel below it. Never while
+// ccOpaqueDrawing() is off.
 bool ccDrawLeavesPixels(const ccBlendFunc& blend, bool transparentSource);
 
 // Whether a program is the built-in one of that name, whose fragments

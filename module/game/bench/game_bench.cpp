@@ -381,7 +381,8 @@ double percentile(std::vector<double> values, double share) {
 // each frame starts as the last one ends.
 // Reported: the time from exec to the preloader's first frame and to the
 // main menu's (as run, every frame drawn at once, and paced at 60 frames a
-// second), the preloader's slowest frame, the menus' frame times from the
+// second), the preloader's slowest frame (its fade to the menu, which
+// builds the menu, included), the menus' frame times from the
 // main menu to the track's loading screen (median, 99th percentile,
 // worst), the run's (the same and the share over 16.7 ms, the first second
 // left out), the process's user and system CPU seconds and minor page
@@ -478,7 +479,7 @@ void BM_RealHostRun(benchmark::State& state) {
       const double ms = i == 0 ? 0 : double(f.swapNs - frames[i - 1].swapNs) / 1e6;
       if (i == 0) firstFrameMs = double(f.swapNs - execNs) / 1e6, paced = firstFrameMs;
       if (!menuSeen) paced += i == 0 ? 0 : std::max(ms, 1000.0 / 60);
-      if (f.screens == "preloader" && i > 0) preloaderMs.push_back(ms);
+      if (i > 0 && !menuSeen && (f.screens == "preloader" || f.screens == "transition")) preloaderMs.push_back(ms);
       if (!menuSeen && f.screens == "main_menu") {
         menuSeen = true;
         menuMs = double(f.swapNs - execNs) / 1e6;

@@ -75,13 +75,26 @@ void ImageDecodeAhead::hand(const char* name) {
 }
 
 void ImageDecodeAhead::deliver(const char* name) {
+  const Jobs::iterator found = pending(name);
+  if (found != queue_->jobs.end()) deliver(found);
+}
+
+ImageDecodeAhead::Jobs::iterator ImageDecodeAhead::pending(const char* name) {
   const ccText key = CCFileUtils::shared()->fullPathForFilename(name);
   // Only this thread adds or removes jobs: it looks without the lock.
   Jobs& jobs = queue_->jobs;
-  const auto found = std::find_if(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& job) {
+  return std::find_if(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& job) {
     return job->key == key && !job->givenUp;
   });
-  if (found != jobs.end()) deliver(found);
+}
+
+bool ImageDecodeAhead::ready(const char* name) {
+  const Jobs::iterator found = pending(name);
+  if (found == queue_->jobs.end()) return true;
+  queue_->worker.lock();
+  const bool done = (*found)->state == State::kDone;
+  queue_->worker.unlock();
+  return done;
 }
 
 void ImageDecodeAhead::deliverAll() {

@@ -51,6 +51,9 @@ class ImageDecodeAhead {
   // Every picture handed over and neither delivered nor given up goes to
   // the cache, in the order handed.
   void deliverAll();
+  // Whether a delivery of the name would find its picture decoded, or have
+  // nothing to wait for: a name not handed over, or given up. Never waits.
+  bool ready(const char* name);
 
  private:
   friend struct ImageDecodeAheadTestAccess;
@@ -88,6 +91,8 @@ class ImageDecodeAhead {
   // Waits, with the lock held, until the job is decoded or the milliseconds
   // have passed; returns with the lock held, true when decoded.
   bool waitFor(const Job& job, int32_t milliseconds);
+  // The job handed over under the name and not given up, if any.
+  Jobs::iterator pending(const char* name);
   // The first job still to deliver.
   Jobs::iterator firstToDeliver();
 

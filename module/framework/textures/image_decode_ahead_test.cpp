@@ -163,6 +163,33 @@ TEST_F(ImageDecodeAheadTest, ADeliveryWaitsForTheDecodeThatRunsAndDecodesOneNotB
   EXPECT_EQ(opens("first.png") + opens("second.png"), 2);
 }
 
+// What a frame that must not wait asks: a picture is ready once decoded,
+// and a name with nothing to wait for is ready at once.
+TEST_F(ImageDecodeAheadTest, APictureIsReadyOnlyOnceItsDecodeEnds) {
+  withThreads();
+  const int32_t held = put("held.png", flatPng(4, 4, 9, 9, 9));
+  const int32_t queued = put("queued.png", flatPng(40, 3, 8, 8, 8));
+  ASSERT_NE(held, queued);
+  decodes().heldLength = held;
+  decoder->hand("held.png");
+  decoder->hand("queued.png");
+  ASSERT_TRUE(decodes().waitUntilHolding());
+  EXPECT_FALSE(decoder->ready("held.png")) << "decoding";
+  EXPECT_FALSE(decoder->ready("queued.png")) << "waiting behind it";
+  EXPECT_TRUE(decoder->ready("never_handed.png"));
+  EXPECT_EQ(decodes().count(queued), 0) << "asking decodes nothing";
+
+  decodes().letGo();
+  ASSERT_TRUE(decodes().waitUntilBegun(queued));
+  ASSERT_TRUE(ImageDecodeAheadTestAccess::waitUntilIdle(*decoder));
+  EXPECT_TRUE(decoder->ready("held.png"));
+  EXPECT_TRUE(decoder->ready("queued.png"));
+  decoder->deliver("held.png");
+  EXPECT_TRUE(decoder->ready("held.png")) << "delivered: nothing left to wait for";
+  ASSERT_NE(cache()->addImage("held.png"), nullptr);
+  EXPECT_EQ(opens("held.png"), 1);
+}
+
 // A frame never waits on the thread for longer than the decode wait: a
 // decode that does not end in time (the thread starved or stuck) leaves the
 // picture to the cache, which reads and decodes it on the engine thread.

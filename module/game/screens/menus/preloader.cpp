@@ -32,9 +32,9 @@ namespace {
 
 bool g_focusHandling = false;
 
-// Pictures handed to the decoder ahead of the one a loading frame uploads:
-// each gets that many frames of the decoding thread, and no more are held
-// decoded.
+// Pictures of the list handed to the decoder ahead of the one a loading
+// frame uploads: each gets that many frames of the decoding thread, and no
+// more are held decoded.
 constexpr size_t kDecodeAhead = 4;
 constexpr uint8_t kOpaque = 250;
 constexpr uint8_t kFadeStep = 10;
@@ -147,21 +147,42 @@ void Preloader::collectTextures(float) {
   }
   textures_.push_back(smallWindow() ? "track_preloader_bg_1024.png" : "track_preloader_bg.png");
   count_ = int32_t(textures_.size());
-  decodeOrder_ = textures_;
-  for (std::string& picture : MainScene::pictures()) decodeOrder_.push_back(std::move(picture));
   decodedAhead_ = 0;
   decoder_ = std::make_unique<ImageDecodeAhead>();
   decodeAheadUpTo(kDecodeAhead);
+  // The menu's pictures are large: uploaded in the frame that builds the
+  // menu, they would hold that frame for all of them. The splash's frames
+  // show nothing that moves, and wait for the loading anyway.
+  menuPictures_ = MainScene::pictures();
+  menuUploaded_ = 0;
+  for (const std::string& picture : menuPictures_) decoder_->hand(picture.c_str());
+  schedule(&Preloader::uploadMenuPicture);
 }
 
 void Preloader::decodeAheadUpTo(size_t end) {
   if (!decoder_) return;
-  for (end = std::min(end, decodeOrder_.size()); decodedAhead_ < end; ++decodedAhead_)
-    decoder_->hand(decodeOrder_[decodedAhead_].c_str());
+  for (end = std::min(end, textures_.size()); decodedAhead_ < end; ++decodedAhead_)
+    decoder_->hand(textures_[decodedAhead_].c_str());
+}
+
+void Preloader::uploadMenuPicture(float) {
+  if (menuUploaded_ >= menuPictures_.size()) {
+    unschedule(&Preloader::uploadMenuPicture);
+    return;
+  }
+  const std::string& path = menuPictures_[menuUploaded_];
+  // A picture still decoding is not waited for: it gets a later frame.
+  if (decoder_ && !decoder_->ready(path.c_str())) return;
+  if (qkapi::qvoFileCheckExists(path.c_str()) == 1) {
+    if (decoder_) decoder_->deliver(path.c_str());
+    CCTextureCache::shared()->addImage(path.c_str());
+  }
+  ++menuUploaded_;
 }
 
 void Preloader::beginLoading(float) {
   unschedule(&Preloader::beginLoading);
+  unschedule(&Preloader::uploadMenuPicture);
   unschedule(&Preloader::loadNextTexture);
   loaded_ = false;
   schedule(&Preloader::fadeIn);
@@ -206,8 +227,6 @@ void Preloader::fadeOut(float) {
 
 void Preloader::loadNextTexture(float) {
   if (next_ >= count_) {
-    // The menu is built after the last fade: its pictures have those frames.
-    decodeAheadUpTo(decodeOrder_.size());
     unschedule(&Preloader::loadNextTexture);
     schedule(&Preloader::fadeIn);
     loaded_ = true;

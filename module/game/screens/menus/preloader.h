@@ -52,12 +52,13 @@ class Preloader : public scene2d::CCLayer {
   void fadeIn(float);
   void fadeOut(float);
   void loadNextTexture(float);
+  void uploadMenuPicture(float);
   void fadeOutDone(float);
   void finish();
   static bool smallWindow(scene2d::CCSize window);
   bool smallWindow() const { return smallWindow(window_); }
   void show(scene2d::CCNode* node) const;
-  // Hands the pictures of the decode order before `end` that are not
+  // Hands the pictures of the texture list before `end` that are not
   // handed over yet to the decoder.
   void decodeAheadUpTo(size_t end);
 
@@ -71,10 +72,11 @@ class Preloader : public scene2d::CCLayer {
   float barWidth_ = 864.0f;
   scene2d::CCLayerColor* fade_ = nullptr;
   std::vector<std::string> textures_;
-  // The texture list, then the main menu's pictures: what the frames to
-  // come upload, in their order, decoded a few frames ahead of each upload.
-  std::vector<std::string> decodeOrder_;
-  size_t decodedAhead_ = 0;  // entries of the decode order handed over
+  size_t decodedAhead_ = 0;  // entries of the texture list handed over
+  // The main menu's pictures, uploaded one a frame while the splash waits;
+  // those left when the loading begins, the menu uploads itself.
+  std::vector<std::string> menuPictures_;
+  size_t menuUploaded_ = 0;
   std::unique_ptr<scene2d::ImageDecodeAhead> decoder_;
   int32_t count_ = 0;
   int32_t next_ = 0;

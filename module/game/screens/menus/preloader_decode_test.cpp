@@ -2,8 +2,8 @@
 // change nothing of the preloader's schedule: the same uploads land in the
 // same frames with them as without them, while the pictures whose frame is
 // known ahead (the logo and the loading picture from the game's start, the
-// list's and the menu's during the loading) are decoded on those threads,
-// not the one that draws.
+// menu's during the splash, the list's during the loading) are decoded on
+// those threads, not the one that draws.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -146,8 +146,9 @@ TEST_F(PreloaderDecodeTest, TheDecodingThreadLeavesEveryUploadInItsFrame) {
   EXPECT_GT(host().threadsCreated, 0) << "pictures were decoded ahead";
   EXPECT_EQ(ahead, alone);
 
-  // What the schedule gives: the list's pictures one a frame in its order,
-  // the menu's in the one frame that builds it.
+  // What the schedule gives: the menu's pictures one a frame in the
+  // splash, in the menu's order; then the list's one a frame in its order;
+  // the frame that builds the menu uploads none of them.
   auto frameOf = [&](const std::string& name) {
     for (size_t frame = 0; frame < alone.size(); ++frame)
       if (std::count(alone[frame].begin(), alone[frame].end(), pictures.at(name))) return int(frame);
@@ -163,11 +164,22 @@ TEST_F(PreloaderDecodeTest, TheDecodingThreadLeavesEveryUploadInItsFrame) {
       EXPECT_EQ(frameOf(list[i]), frameOf(list[i - 1]) + 1);
     }
   }
-  const int menuFrame = frameOf("Graphics/GUI/MainMenu_Back.png");
-  EXPECT_GT(menuFrame, frameOf(list.back()));
-  for (const char* name : {"Graphics/GUI/MainMenu_Upper.png", "Graphics/GUI/MainMenu_Bottom.png",
-                           "main_menu_content_2048.png", "common_content1_2048.png", "pause_content_2048.png"})
-    EXPECT_EQ(frameOf(name), menuFrame) << name;
+  const std::vector<std::string> menu = MainScene::pictures();
+  ASSERT_EQ(menu.size(), 6u);
+  for (size_t i = 0; i < menu.size(); ++i) {
+    SCOPED_TRACE(menu[i]);
+    ASSERT_GE(frameOf(menu[i]), 0);
+    EXPECT_EQ(alone[size_t(frameOf(menu[i]))].size(), 1u);
+    if (i > 0) {
+      EXPECT_EQ(frameOf(menu[i]), frameOf(menu[i - 1]) + 1);
+    }
+  }
+  EXPECT_LT(frameOf(menu.back()), frameOf(list.front()));
+  for (const std::string& name : menu) {
+    size_t uploads = 0;
+    for (const std::vector<Upload>& frame : alone) uploads += size_t(std::count(frame.begin(), frame.end(), pictures.at(name)));
+    EXPECT_EQ(uploads, 1u) << name << ": the menu found it in the cache";
+  }
 }
 
 TEST_F(PreloaderDecodeTest, EachPictureOfTheListAndTheMenuIsDecodedOnceOffTheThreadThatDraws) {

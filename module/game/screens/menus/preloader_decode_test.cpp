@@ -154,26 +154,22 @@ TEST_F(PreloaderDecodeTest, TheDecodingThreadLeavesEveryUploadInItsFrame) {
       if (std::count(alone[frame].begin(), alone[frame].end(), pictures.at(name))) return int(frame);
     return -1;
   };
+  auto expectOneAFrameInOrder = [&](const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      ASSERT_GE(frameOf(names[i]), 0);
+      EXPECT_EQ(alone[size_t(frameOf(names[i]))].size(), 1u);
+      if (i > 0) {
+        EXPECT_EQ(frameOf(names[i]), frameOf(names[i - 1]) + 1);
+      }
+    }
+  };
   std::vector<std::string> list = screenkit::kitPreloadList();
   list.push_back("track_preloader_bg_1024.png");
-  for (size_t i = 0; i < list.size(); ++i) {
-    SCOPED_TRACE(list[i]);
-    ASSERT_GE(frameOf(list[i]), 0);
-    EXPECT_EQ(alone[size_t(frameOf(list[i]))].size(), 1u);
-    if (i > 0) {
-      EXPECT_EQ(frameOf(list[i]), frameOf(list[i - 1]) + 1);
-    }
-  }
+  expectOneAFrameInOrder(list);
   const std::vector<std::string> menu = MainScene::pictures();
   ASSERT_EQ(menu.size(), 6u);
-  for (size_t i = 0; i < menu.size(); ++i) {
-    SCOPED_TRACE(menu[i]);
-    ASSERT_GE(frameOf(menu[i]), 0);
-    EXPECT_EQ(alone[size_t(frameOf(menu[i]))].size(), 1u);
-    if (i > 0) {
-      EXPECT_EQ(frameOf(menu[i]), frameOf(menu[i - 1]) + 1);
-    }
-  }
+  expectOneAFrameInOrder(menu);
   EXPECT_LT(frameOf(menu.back()), frameOf(list.front()));
   for (const std::string& name : menu) {
     size_t uploads = 0;

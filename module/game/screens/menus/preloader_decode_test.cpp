@@ -6,6 +6,7 @@
 // those threads, not the one that draws.
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -45,14 +46,20 @@ size_t hashOf(const void* bytes, size_t length) {
 }
 
 // Every PNG decode opens its bytes as a memory file: the bytes' hash and
-// the thread that decoded them.
+// the thread that decoded them. A decode off the engine thread of the held
+// bytes waits at its start until they are let go.
 std::mutex g_decodesLock;
+std::condition_variable g_decodesChanged;
 std::multimap<size_t, std::thread::id> g_decodes;
+std::thread::id g_engineThread;
+std::optional<size_t> g_heldHash;
 
 qvoFile recordDecode(void* buffer, int32_t length) {
   {
-    std::lock_guard<std::mutex> guard(g_decodesLock);
-    g_decodes.emplace(hashOf(buffer, size_t(length)), std::this_thread::get_id());
+    const size_t hash = hashOf(buffer, size_t(length));
+    std::unique_lock<std::mutex> lock(g_decodesLock);
+    g_decodes.emplace(hash, std::this_thread::get_id());
+    g_decodesChanged.wait(lock, [hash] { return g_heldHash != hash || std::this_thread::get_id() == g_engineThread; });
   }
   using Open = qvoFile (*)(void*, int32_t);
   return reinterpret_cast<Open>(qkfake::FakeHost::function("qvoFileOpenFromMemory"))(buffer, length);
@@ -63,9 +70,26 @@ using Upload = std::pair<int, int>;  // width, height
 class PreloaderDecodeTest : public ScreenTest {
  protected:
   void TearDown() override {
+    letGo();
     ScreenTest::TearDown();
     std::lock_guard<std::mutex> guard(g_decodesLock);
     g_decodes.clear();
+  }
+
+  // The thread's decode of the picture waits until letGo().
+  void hold(const std::string& name) {
+    const std::string& bytes = host().files.at(name).bytes;
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    g_heldHash = hashOf(bytes.data(), bytes.size());
+  }
+  bool holding() {
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    return g_heldHash.has_value();
+  }
+  void letGo() {
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    g_heldHash.reset();
+    g_decodesChanged.notify_all();
   }
 
   // The kit, each picture that the preloader's list and the menu load of a
@@ -90,21 +114,24 @@ class PreloaderDecodeTest : public ScreenTest {
   // uploads of each frame, in order. With the decoding thread the start
   // hands the first pictures over for a view of the window's size, or of
   // `startGuess` when given, as the game does before the GL starts.
+  // `afterFrame` sees each frame's uploads.
   std::vector<std::vector<Upload>> bootToMenu(bool decodingThread, int32_t width = 1024, int32_t height = 768,
-                                              std::optional<CCSize> startGuess = {}) {
+                                              std::optional<CCSize> startGuess = {},
+                                              const std::function<void(const std::vector<Upload>&)>& afterFrame = {}) {
     if (decodingThread) {
       host().registerThreadExtension();
       QkExtResetAll();
     }
     host().replaced["qvoFileOpenFromMemory"] = reinterpret_cast<void*>(recordDecode);
     host().bind();
-    engineThread_ = std::this_thread::get_id();
+    engineThread_ = g_engineThread = std::this_thread::get_id();
     window(width, height);
     if (decodingThread) Preloader::decodeFirstPicturesAhead(startGuess.value_or(CCSize(float(width), float(height))));
     std::vector<std::vector<Upload>> uploads;
     auto recordedFrame = [&](bool first) {
-      // The decoding thread has a frame's time: what it was handed is done.
-      if (decodingThread) {
+      // The decoding thread has a frame's time: what it was handed is done,
+      // unless it is held.
+      if (decodingThread && !holding()) {
         EXPECT_TRUE(qkfake::fakeThreadsWaitUntilIdle());
       }
       const size_t before = gl().calls.size();
@@ -113,6 +140,7 @@ class PreloaderDecodeTest : public ScreenTest {
       for (size_t i = before; i < gl().calls.size(); ++i)
         if (std::strcmp(gl().calls[i].name, "glTexImage2D") == 0)
           uploads.back().emplace_back(int(gl().calls[i].args[3]), int(gl().calls[i].args[4]));
+      if (afterFrame) afterFrame(uploads.back());
     };
     recordedFrame(true);
     while (uploads.size() < 600 && !screen<MainScene>()) recordedFrame(false);
@@ -175,6 +203,35 @@ TEST_F(PreloaderDecodeTest, TheDecodingThreadLeavesEveryUploadInItsFrame) {
     size_t uploads = 0;
     for (const std::vector<Upload>& frame : alone) uploads += size_t(std::count(frame.begin(), frame.end(), pictures.at(name)));
     EXPECT_EQ(uploads, 1u) << name << ": the menu found it in the cache";
+  }
+}
+
+// A decoding thread too slow for the splash: the splash never waits for
+// it, and what it could not upload, the menu uploads itself, each picture
+// once and decoded once.
+TEST_F(PreloaderDecodeTest, WhatTheSplashCouldNotUploadTheMenuUploads) {
+  distinctPictures();
+  const std::vector<std::string> menu = MainScene::pictures();
+  const Upload firstOfList = pictures_.at(screenkit::kitPreloadList().front());
+  hold(menu.front());
+  const std::vector<std::vector<Upload>> uploads = bootToMenu(true, 1024, 768, {}, [&](const std::vector<Upload>& frame) {
+    if (std::count(frame.begin(), frame.end(), firstOfList)) letGo();
+  });
+  ASSERT_FALSE(holding()) << "the list's loading began";
+  const auto frameOf = [&](const std::string& name) {
+    for (size_t frame = 0; frame < uploads.size(); ++frame)
+      if (std::count(uploads[frame].begin(), uploads[frame].end(), pictures_.at(name))) return int(frame);
+    return -1;
+  };
+  const int menuBuilt = frameOf(menu.front());
+  EXPECT_GT(menuBuilt, frameOf(screenkit::kitPreloadList().front()));
+  for (const std::string& name : menu) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(frameOf(name), menuBuilt) << "waits behind the first, in the menu's own frame";
+    size_t count = 0;
+    for (const std::vector<Upload>& frame : uploads) count += size_t(std::count(frame.begin(), frame.end(), pictures_.at(name)));
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(decodersOf(name).size(), 1u);
   }
 }
 

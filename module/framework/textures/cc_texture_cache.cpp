@@ -67,6 +67,11 @@ CCTexture2D* CCTextureCache::textureForKey(const char* name) const {
   return static_cast<CCTexture2D*>(textures_->objectForKey(key.c_str()));
 }
 
+bool CCTextureCache::needsDecode(const char* name) const {
+  if (!name || textureForKey(name)) return false;
+  return !decoded_->objectForKey(CCFileUtils::shared()->fullPathForFilename(name).c_str());
+}
+
 void CCTextureCache::addDecodedImage(const char* name, CCImage* image) {
   if (!name || !image) return;
   const ccText key = CCFileUtils::shared()->fullPathForFilename(name);

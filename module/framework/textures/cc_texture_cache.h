@@ -31,6 +31,9 @@ class CCTextureCache : public CCObject {
   CCTexture2D* addImage(const char* name);
   // The texture stored under the name's full path, or null; loads nothing.
   CCTexture2D* textureForKey(const char* name) const;
+  // Whether addImage of the name would read and decode a file: neither its
+  // texture nor a decoded picture of it is held.
+  bool needsDecode(const char* name) const;
   // Keeps a decoded picture (retained) until addImage of the name uploads
   // it in place of reading and decoding the file; nothing when the name's
   // texture is stored already.

@@ -53,7 +53,7 @@ void ImageDecodeAhead::hand(const char* name) {
   CCFileUtils* files = CCFileUtils::shared();
   ccText key = files->fullPathForFilename(name);
   const ccText lower = ccLowerCaseCopy(key.c_str());
-  if (ccIsPVRName(lower) || CCTextureCache::shared()->textureForKey(name)) return;
+  if (ccIsPVRName(lower) || !CCTextureCache::shared()->needsDecode(name)) return;
   const Jobs& jobs = queue_->jobs;
   if (std::any_of(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& job) { return job->key == key; })) return;
   if (!queue_->worker.start(threadMain, queue_.get(), kStackBytes)) return;

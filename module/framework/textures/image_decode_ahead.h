@@ -40,8 +40,8 @@ class ImageDecodeAhead {
   ImageDecodeAhead& operator=(const ImageDecodeAhead&) = delete;
 
   // Reads the image file now and queues its decode; nothing for a name
-  // handed over already or whose texture the cache holds, a PVR file or a
-  // file that cannot be read.
+  // handed over already or whose texture or decoded picture the cache
+  // holds, a PVR file or a file that cannot be read.
   void hand(const char* name);
   // The picture handed over under the name goes to the texture cache once
   // decoded: waiting for a decode that runs (at most the decode wait),

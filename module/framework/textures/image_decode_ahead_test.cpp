@@ -277,11 +277,20 @@ TEST_F(ImageDecodeAheadTest, NothingIsReadForAPictureThatNeedsNoDecodeAhead) {
   put("twice.png", flatPng(2, 3, 1, 1, 1));
   decoder->hand("twice.png");
   put("tex.pvr", test_pvr::v2(0x12, 2, 2, Bytes(16, 0xFF)));
+  // Decoded by another decoder and waiting in the cache for its upload.
+  put("waiting.png", flatPng(3, 3, 1, 1, 1));
+  {
+    ImageDecodeAhead other;
+    other.hand("waiting.png");
+    other.deliver("waiting.png");
+  }
+  ASSERT_FALSE(cache()->needsDecode("waiting.png"));
   const struct {
     const char* name;
     int opens;  // of the file, after it was handed over
   } cases[] = {
       {"stored.png", 1},  // the cache holds its texture: only the cache's read
+      {"waiting.png", 1},  // the cache holds its decoded picture
       {"twice.png", 1},   // handed over already
       {"tex.pvr", 0},     // PVR files are the cache's to read
       {"missing.png", 1},  // the one attempt

@@ -107,9 +107,10 @@ void VisualRunner::keepSprite(CCSprite* sprite) {
 void VisualRunner::buildSprite() {
   bool mirrored;
   std::tie(mirrored, imageName_) = lookupMirror(imageName_);
+  std::string picture;
 
   if (imageName_ == kGrayTile || imageName_ == kBlackTile) {
-    texturePath_ = kBackPicture;
+    picture = kBackPicture;
   } else {
     const auto [pngFound, pngPath] = findResource(".png");
     const auto [jpgFound, jpgPath] = findResource(".jpg");
@@ -120,17 +121,17 @@ void VisualRunner::buildSprite() {
       return;
     }
     if (jpgFound) {
-      texturePath_ = jpgPath;
+      picture = jpgPath;
     } else if (pngFound) {
-      texturePath_ = pngPath;
+      picture = pngPath;
     } else {
       scene2d::ccLog("--------- NET   %s", imageName_.c_str());
       imageName_ = kPlaceholder;
-      texturePath_ = kBackPicture;
+      picture = kBackPicture;
     }
   }
 
-  keepSprite(CCSprite::create(texturePath_.c_str()));
+  keepSprite(CCSprite::create(picture.c_str()));
   // Without even the placeholder's picture there is nothing to scale,
   // tint or place.
   if (!sprite_) return;

@@ -49,7 +49,6 @@ class VisualRunner : public Runner {
   scene2d::CCSprite* sprite() const { return sprite_; }
   float width() const { return width_; }
   float height() const { return height_; }
-  const std::string& texturePath() const { return texturePath_; }
   const std::string& imageName() const { return imageName_; }
   int32_t type() const { return type_; }
   int32_t depth() const { return depth_; }
@@ -70,7 +69,6 @@ class VisualRunner : public Runner {
   scene2d::CCSprite* sprite_ = nullptr;
   float width_;
   float height_;
-  std::string texturePath_;
   int32_t depth_ = 0;
   std::optional<scene2d::CCAffineTransform> transform_;
 };

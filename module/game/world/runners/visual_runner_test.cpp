@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/textures/cc_texture_cache.h"
 #include "module/framework/test/cc_node_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/game/base/unset_value.h"
@@ -21,6 +22,11 @@
 #include "module/game/world/runners/texture_folders.h"
 
 namespace {
+
+// Whether the runner's sprite shows the picture file's texture.
+bool drawsPicture(const VisualRunner& runner, const char* path) {
+  return runner.sprite() && runner.sprite()->getTexture() == scene2d::CCTextureCache::shared()->textureForKey(path);
+}
 
 class VisualRunnerTest : public LevelOnGL {
  protected:
@@ -94,7 +100,7 @@ TEST_F(VisualRunnerTest, ARightFacingWallIsDrawnFromTheLeftPictureFlipped) {
   VisualRunner runner = image("v_Wall_R_01");
   runner.buildSprite();
   EXPECT_EQ(runner.imageName(), "v_Wall_L_01");
-  EXPECT_EQ(runner.texturePath(), "./Textures/roofs/v_Wall_L_01.png");
+  EXPECT_TRUE(drawsPicture(runner, "./Textures/roofs/v_Wall_L_01.png"));
   ASSERT_NE(runner.sprite(), nullptr);
   EXPECT_TRUE(runner.sprite()->isFlipX());
   EXPECT_FLOAT_EQ(runner.sprite()->getScaleX(), 21.0f / 4.0f);
@@ -112,7 +118,7 @@ TEST_F(VisualRunnerTest, PlainTilesUseTheBackPictureTintedWithoutAnyFileSearch) 
     VisualRunner runner = image(c.name);
     runner.buildSprite();
     EXPECT_EQ(searchesFor(c.name), 0) << c.name;
-    EXPECT_EQ(runner.texturePath(), "v_back.png");
+    EXPECT_TRUE(drawsPicture(runner, "v_back.png"));
     ASSERT_NE(runner.sprite(), nullptr);
     const scene2d::ccColor3B colour = runner.sprite()->getColor();
     EXPECT_EQ(colour.r, c.colour.r) << c.name;
@@ -127,7 +133,7 @@ TEST_F(VisualRunnerTest, AJpegWinsOverAPngAndEachFolderIsAskedForEachKindUntilFo
   putJpeg("v_sign.jpg", 4, 4);
   VisualRunner first = image("v_sign");
   first.buildSprite();
-  EXPECT_EQ(first.texturePath(), "v_sign.jpg");
+  EXPECT_TRUE(drawsPicture(first, "v_sign.jpg"));
   ASSERT_NE(first.sprite(), nullptr);
 
   // Only in the library's folder: the data folder is asked first for
@@ -136,7 +142,7 @@ TEST_F(VisualRunnerTest, AJpegWinsOverAPngAndEachFolderIsAskedForEachKindUntilFo
   host().existenceChecks.clear();
   VisualRunner second = image("v_pipe");
   second.buildSprite();
-  EXPECT_EQ(second.texturePath(), "./Textures/roofs/v_pipe.png");
+  EXPECT_TRUE(drawsPicture(second, "./Textures/roofs/v_pipe.png"));
   // The picture's loader may look the found file up again.
   std::map<std::string, int> checks = host().existenceChecks;
   EXPECT_GE(checks["./Textures/roofs/v_pipe.png"], 1);
@@ -222,7 +228,7 @@ TEST_F(VisualRunnerTest, AMissingPictureShowsTheRedPlaceholderAndSaysSo) {
   VisualRunner runner = image("v_nowhere");
   runner.buildSprite();
   EXPECT_EQ(runner.imageName(), "v_red");
-  EXPECT_EQ(runner.texturePath(), "v_back.png");
+  EXPECT_TRUE(drawsPicture(runner, "v_back.png"));
   ASSERT_NE(runner.sprite(), nullptr);
   const scene2d::ccColor3B colour = runner.sprite()->getColor();
   EXPECT_EQ(int(colour.r), 255);

@@ -1,6 +1,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "module/framework/base/cc_array.h"
@@ -10,6 +11,7 @@
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/framework/textures/image_decode_ahead.h"
 
 namespace scene2d {
 namespace {
@@ -127,21 +129,56 @@ int32_t CCSpriteFrameCache::addFramesWithFile(const char* plist) {
     const auto counted = frameCounts_.find(std::string_view(plist));
     return counted == frameCounts_.end() ? 0 : counted->second;
   }
-  CCFileUtils* files = CCFileUtils::shared();
-  CCDictionary* sheet = CCDictionary::createWithContentsOfFile(files->fullPathForFilename(plist).c_str());
   // A list that cannot be read adds nothing and stays unloaded.
-  if (!sheet) return 0;
+  const SheetList sheet = readSheetList(plist);
+  return sheet.list ? addSheet(plist, sheet) : 0;
+}
 
-  const char* textureName = textOf(dictionaryOf(sheet->objectForKey("metadata")), "textureFileName");
-  const ccText texturePath =
-      *textureName ? ccText(files->pathBesideFile(textureName, plist)) : defaultTexturePath(plist);
+void CCSpriteFrameCache::addFramesWithFiles(const std::vector<ccText>& plists) {
+  std::vector<std::pair<const ccText*, SheetList>> sheets;
+  for (const ccText& plist : plists) {
+    if (loadedFiles_.count(std::string_view(plist))) continue;
+    const SheetList sheet = readSheetList(plist.c_str());
+    if (sheet.list) sheets.emplace_back(&plist, sheet);
+  }
+  // Of the textures to decode, the first is decoded here, at its turn, and
+  // the rest handed to the thread.
+  CCTextureCache* textures = CCTextureCache::shared();
+  std::unique_ptr<ImageDecodeAhead> ahead;
+  bool firstLeftHere = false;
+  for (const auto& [plist, sheet] : sheets) {
+    if (!textures->needsDecode(sheet.texture.c_str())) continue;
+    if (!firstLeftHere) {
+      firstLeftHere = true;
+      continue;
+    }
+    if (!ahead) ahead = std::make_unique<ImageDecodeAhead>();
+    ahead->hand(sheet.texture.c_str());
+  }
+  for (const auto& [plist, sheet] : sheets) {
+    if (ahead) ahead->deliver(sheet.texture.c_str());
+    addSheet(plist->c_str(), sheet);
+  }
+}
+
+CCSpriteFrameCache::SheetList CCSpriteFrameCache::readSheetList(const char* plist) {
+  CCFileUtils* files = CCFileUtils::shared();
+  SheetList sheet;
+  sheet.list = CCDictionary::createWithContentsOfFile(files->fullPathForFilename(plist).c_str());
+  if (!sheet.list) return sheet;
+  const char* textureName = textOf(dictionaryOf(sheet.list->objectForKey("metadata")), "textureFileName");
+  sheet.texture = *textureName ? ccText(files->pathBesideFile(textureName, plist)) : defaultTexturePath(plist);
+  return sheet;
+}
+
+int32_t CCSpriteFrameCache::addSheet(const char* plist, const SheetList& sheet) {
   int32_t count = 0;
-  if (CCTexture2D* texture = CCTextureCache::shared()->addImage(texturePath.c_str())) {
-    count = addFramesFromDictionary(sheet, texture);
+  if (CCTexture2D* texture = CCTextureCache::shared()->addImage(sheet.texture.c_str())) {
+    count = addFramesFromDictionary(sheet.list, texture);
     loadedFiles_.emplace(plist);
     frameCounts_.insert_or_assign(ccText(plist), count);
   }
-  sheet->release();
+  sheet.list->release();
   return count;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "module/framework/base/cc_allocator.h"
 #include "module/framework/base/cc_object.h"
@@ -30,6 +31,12 @@ class CCSpriteFrameCache : public CCObject {
   // list or its texture cannot be had). A sheet already loaded under that
   // exact name is not read again: its earlier count is returned.
   int32_t addFramesWithFile(const char* plist);
+  // The sheets' frames, as addFramesWithFile adds them one after another,
+  // their textures uploaded in the same order; but the first texture not
+  // in the texture cache yet is decoded here while a thread decodes the
+  // others, so that a screen's sheets cost about their slowest decode
+  // rather than the sum.
+  void addFramesWithFiles(const std::vector<ccText>& plists);
   // The frames listed under the sheet's "frames" in the layout its
   // "metadata" gives, on that texture; a name already held keeps its
   // frame. The count of entries, those skipped included.
@@ -49,6 +56,17 @@ class CCSpriteFrameCache : public CCObject {
  private:
   CCSpriteFrameCache() = default;
   ~CCSpriteFrameCache() override;
+
+  // A sheet's list, read, and the path of its texture.
+  struct SheetList {
+    CCDictionary* list = nullptr;  // retained
+    ccText texture;
+  };
+  // Null list when the sheet's list cannot be read.
+  static SheetList readSheetList(const char* plist);
+  // Loads the list's texture and adds its frames under the sheet's name;
+  // releases the list.
+  int32_t addSheet(const char* plist, const SheetList& sheet);
 
   CCDictionary* frames_ = nullptr;
   CCDictionary* aliases_ = nullptr;  // alias -> CCString of the frame name

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "module/engine/ext/ext_stubs.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/test/cc_director_access.h"
@@ -28,6 +35,27 @@ test_images::Bytes pngOf(uint32_t side) {
 
 bool same(const CCRect& a, const CCRect& b) { return a.equals(b); }
 
+// Every PNG decode opens its bytes as a memory file: the threads that
+// opened bytes of each length. The engine thread's decode of the held
+// length waits until a decode of another length has begun elsewhere.
+std::mutex g_sheetDecodesLock;
+std::condition_variable g_sheetDecodesChanged;
+std::multimap<int32_t, std::thread::id> g_sheetDecodes;
+std::thread::id g_sheetEngine;
+int32_t g_heldLength = -1, g_untilLength = -1;
+
+qvoFile recordSheetDecode(void* buffer, int32_t length) {
+  {
+    std::unique_lock<std::mutex> lock(g_sheetDecodesLock);
+    g_sheetDecodes.emplace(length, std::this_thread::get_id());
+    g_sheetDecodesChanged.notify_all();
+    if (length == g_heldLength && std::this_thread::get_id() == g_sheetEngine)
+      g_sheetDecodesChanged.wait_for(lock, std::chrono::seconds(20), [] { return g_sheetDecodes.count(g_untilLength) > 0; });
+  }
+  using Open = qvoFile (*)(void*, int32_t);
+  return reinterpret_cast<Open>(qkfake::FakeHost::function("qvoFileOpenFromMemory"))(buffer, length);
+}
+
 class SpriteFrameCacheTest : public TextureTest {
  protected:
   void SetUp() override {
@@ -38,6 +66,9 @@ class SpriteFrameCacheTest : public TextureTest {
     CCSpriteFrameCache::purgeShared();
     delete CCDirector::sharedIfAny();
     TextureTest::TearDown();
+    std::lock_guard<std::mutex> guard(g_sheetDecodesLock);
+    g_sheetDecodes.clear();
+    g_heldLength = g_untilLength = -1;
   }
   CCSpriteFrameCache* cache() { return CCSpriteFrameCache::shared(); }
   void addSheet(const std::string& name, const std::string& text) {
@@ -259,6 +290,69 @@ TEST_F(SpriteFrameCacheTest, APurgeStartsTheNextCacheEmpty) {
   EXPECT_EQ(cache()->frameByName("a"), nullptr);
   EXPECT_EQ(cache()->addFramesWithFile("p.plist"), 1);
   EXPECT_EQ(opens("p.plist"), 2);
+}
+
+// Sheets added together: each list's frames as one by one, the textures
+// uploaded in the lists' order, each picture read and decoded once; with
+// the thread, the first texture not cached decodes here while the thread
+// decodes the next. A list that cannot be read and a texture already
+// cached change nothing of that.
+TEST_F(SpriteFrameCacheTest, SheetsAddedTogetherDecodeSideBySideAndUploadInOrder) {
+  for (const bool threads : {false, true}) {
+    SCOPED_TRACE(threads ? "with the decoding thread" : "without threads");
+    if (threads) {
+      host().registerThreadExtension();
+      QkExtResetAll();
+    }
+    host().replaced["qvoFileOpenFromMemory"] = reinterpret_cast<void*>(recordSheetDecode);
+    host().bind();
+    std::map<std::string, int32_t> lengths;
+    for (const auto& [name, side] : {std::pair<std::string, uint32_t>{"cached", 3}, {"a", 17}, {"b", 33}, {"c", 60}}) {
+      addSheet(name + ".plist", sheet(key(name + "_frame") + dict("")));
+      const test_images::Bytes png = pngOf(side);
+      addFile(name + ".png", png);
+      lengths[name] = int32_t(png.size());
+    }
+    ASSERT_EQ(std::set<int32_t>({lengths["cached"], lengths["a"], lengths["b"], lengths["c"]}).size(), 4u)
+        << "each picture's bytes tell it apart";
+    CCTexture2D* cached = CCTextureCache::shared()->addImage("cached.png");
+    ASSERT_NE(cached, nullptr);
+    if (threads) {
+      // The first decode here lasts until the thread has begun the next.
+      std::lock_guard<std::mutex> guard(g_sheetDecodesLock);
+      g_sheetEngine = std::this_thread::get_id();
+      g_heldLength = lengths["a"];
+      g_untilLength = lengths["b"];
+    }
+
+    cache()->addFramesWithFiles({"cached.plist", "a.plist", "missing.plist", "b.plist", "c.plist"});
+    for (const char* name : {"cached", "a", "b", "c"}) {
+      SCOPED_TRACE(name);
+      const std::string file = std::string(name) + ".png";
+      CCSpriteFrame* frame = cache()->frameByName((std::string(name) + "_frame").c_str());
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->getTexture(), CCTextureCache::shared()->textureForKey(file.c_str()));
+      EXPECT_EQ(opens(file), 1);
+      std::lock_guard<std::mutex> guard(g_sheetDecodesLock);
+      EXPECT_EQ(g_sheetDecodes.count(lengths[name]), 1u);
+    }
+    const auto textureOf = [](const char* file) { return CCTextureCache::shared()->textureForKey(file)->glName(); };
+    EXPECT_LT(textureOf("cached.png"), textureOf("a.png"));
+    EXPECT_LT(textureOf("a.png"), textureOf("b.png"));
+    EXPECT_LT(textureOf("b.png"), textureOf("c.png"));
+    {
+      std::lock_guard<std::mutex> guard(g_sheetDecodesLock);
+      EXPECT_EQ(g_sheetDecodes.find(lengths["a"])->second, std::this_thread::get_id());
+      // The last may still be waiting when its turn comes: then it is
+      // decoded here, as a delivery does.
+      EXPECT_EQ(g_sheetDecodes.find(lengths["b"])->second == std::this_thread::get_id(), !threads);
+    }
+    EXPECT_EQ(cache()->addFramesWithFile("b.plist"), 1);
+    EXPECT_EQ(opens("b.plist"), 1) << "loaded: not read again";
+    EXPECT_EQ(opens("missing.plist"), 1);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

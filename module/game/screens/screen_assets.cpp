@@ -59,6 +59,12 @@ scene2d::CCSprite* batchFrameSprite(const std::string& frame, scene2d::CCNode* b
 
 scene2d::CCSprite* orEmpty(scene2d::CCSprite* sprite) { return sprite ? sprite : emptySprite(); }
 
+void addScreenSheets(const std::vector<std::string>& bases, const std::string& suffix) {
+  std::vector<scene2d::ccText> plists;
+  for (const std::string& base : bases) plists.emplace_back((base + suffix + ".plist").c_str());
+  scene2d::CCSpriteFrameCache::shared()->addFramesWithFiles(plists);
+}
+
 scene2d::CCNode* batchOf(const std::string& image) {
   if (scene2d::CCSpriteBatchNode* batch = scene2d::CCSpriteBatchNode::create(image.c_str(), 29)) return batch;
   return scene2d::CCNode::create();

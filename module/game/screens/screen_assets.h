@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "module/framework/base/cc_color.h"
 
@@ -48,6 +49,10 @@ scene2d::CCSprite* orEmpty(scene2d::CCSprite* sprite);
 // A batch node of the sheet's image, or a bare node when the image is
 // missing.
 scene2d::CCNode* batchOf(const std::string& image);
+// The frames of the sheets "<base><suffix>.plist", in order; the textures
+// not loaded yet are decoded side by side
+// (CCSpriteFrameCache::addFramesWithFiles).
+void addScreenSheets(const std::vector<std::string>& bases, const std::string& suffix);
 // Adds the child when there is one.
 void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z);
 // A node that may be missing: shown or hidden, coloured, measured (0 wide

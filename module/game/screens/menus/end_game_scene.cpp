@@ -126,8 +126,7 @@ bool EndGameScene::init() {
   backLayer_->setScaleY(k);
   addChildZ(backLayer_, 4);
 
-  for (const char* sheet : {"end_game", "common_content1", "common_content2", "scene_buttons"})
-    CCSpriteFrameCache::shared()->addFramesWithFile((sheet + suffix_ + ".plist").c_str());
+  addScreenSheets({"end_game", "common_content1", "common_content2", "scene_buttons"}, suffix_);
   auto batchOf = [&](const char* sheet, int z) {
     CCSpriteBatchNode* batch = CCSpriteBatchNode::create((sheet + suffix_ + ".png").c_str(), 29);
     if (batch) {

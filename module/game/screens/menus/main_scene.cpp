@@ -20,6 +20,7 @@
 #include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/menus/users_profile.h"
 #include "module/game/screens/placement.h"
+#include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/ui_sound.h"
@@ -104,7 +105,7 @@ bool MainScene::init() {
   menu_->setPosition(CCPoint(0, 0));
   content_->addChildZ(menu_, 10);
 
-  for (const char* name : kSheets) CCSpriteFrameCache::shared()->addFramesWithFile(sheet(name, ".plist").c_str());
+  addScreenSheets({std::begin(kSheets), std::end(kSheets)}, suffix_);
   batch_ = CCSpriteBatchNode::create(sheet(kSheets[0], ".png").c_str(), 29);
   if (batch_) {
     batch_->setPosition(CCPoint(0, 0));

@@ -91,8 +91,7 @@ bool Select_trackScene::init() {
   tabLayer_->setScaleY(0.83f * contentScale_);
   addChildZ(tabLayer_, 1);
   addChildZ(content, 0);
-  for (const char* name : {"track_content", "common_content1", "common_content2"})
-    CCSpriteFrameCache::shared()->addFramesWithFile(sheet(name, ".plist").c_str());
+  addScreenSheets({"track_content", "common_content1", "common_content2"}, suffix_);
 
   buildTabs(buildContent(content));
   fillScrollers();

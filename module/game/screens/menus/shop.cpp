@@ -61,8 +61,7 @@ bool Shop::init() {
   graphicsScale_ = getGraphicsScale();
   designFactor_ = graphicsScale_ * window_.height / 1536;
   // 2.
-  for (const char* name : {"shop_content", "pause_content", "common_content1", "common_content2"})
-    CCSpriteFrameCache::shared()->addFramesWithFile(sheet(name, ".plist").c_str());
+  addScreenSheets({"shop_content", "pause_content", "common_content1", "common_content2"}, suffix_);
   // 3.
   content_ = CCLayer::create();
   content_->setScale(designFactor_);

@@ -116,7 +116,6 @@ void TrackLoader::menuStep(float) {
   unschedule(&TrackLoader::menuStep);
   if (purge_) purgeUnused();
   const std::string suffix = getGraphicsSuffix();
-  for (const char* sheet : kMenuSheets)
-    CCSpriteFrameCache::shared()->addFramesWithFile((std::string(sheet) + suffix + ".plist").c_str());
+  addScreenSheets({std::begin(kMenuSheets), std::end(kMenuSheets)}, suffix);
   replaceWithFade(kScreenFade, menuScene(mode_));
 }

@@ -18,6 +18,7 @@
 #include "module/game/screens/menus/select_track_scene.h"
 #include "module/game/screens/menus/track_scene_layout.h"
 #include "module/game/screens/menus/selection_screen.h"
+#include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/selection_memory.h"
@@ -54,8 +55,7 @@ bool TrackScene::init() {
   selectGraphicsSet();
   suffix_ = getGraphicsSuffix();
   graphicsScale_ = getGraphicsScale();
-  for (const char* name : {"track_content", "common_content1", "common_content2"})
-    CCSpriteFrameCache::shared()->addFramesWithFile(sheet(name, ".plist").c_str());
+  addScreenSheets({"track_content", "common_content1", "common_content2"}, suffix_);
   contentScale_ = window_.height / 1536 * graphicsScale_;
   content_ = CCLayer::create();
   addChildZ(content_, 1);

@@ -110,9 +110,7 @@ bool TricksWindow::init() {
   plateLayer_->setScale(k);
   addChildZ(plateLayer_, 3);
 
-  CCSpriteFrameCache* frames = CCSpriteFrameCache::shared();
-  frames->addFramesWithFile(("shop_content" + suffix_ + ".plist").c_str());
-  frames->addFramesWithFile(("common_content2" + suffix_ + ".plist").c_str());
+  addScreenSheets({"shop_content", "common_content2"}, suffix_);
   CCSpriteBatchNode* batch = CCSpriteBatchNode::create(("common_content2" + suffix_ + ".png").c_str(), 29);
   if (batch) {
     batch->setPosition(CCPoint(0, 0));

@@ -76,8 +76,7 @@ bool UsersProfile::init() {
   addChildZ(container_, 1);
 
   // 2. Sheets and batches.
-  for (const char* sheet : {"pause_content", "common_content1", "common_content2"})
-    CCSpriteFrameCache::shared()->addFramesWithFile((sheet + suffix_ + ".plist").c_str());
+  addScreenSheets({"pause_content", "common_content1", "common_content2"}, suffix_);
   CCNode* batch1 = CCSpriteBatchNode::create(("common_content1" + suffix_ + ".png").c_str(), 29);
   if (!batch1) batch1 = CCNode::create();
   batch1->setPosition(CCPoint(0, 0));

@@ -7,7 +7,6 @@
 #include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
-#include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/content_archives.h"
 #include "module/game/screens/dialogs/download_layer.h"

@@ -16,7 +16,6 @@
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
-#include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
 #include "module/game/base/frame_sprite.h"

@@ -173,10 +173,7 @@ void Preloader::uploadMenuPicture(float) {
   const std::string& path = menuPictures_[menuUploaded_];
   // A picture still decoding is not waited for: it gets a later frame.
   if (decoder_ && !decoder_->ready(path.c_str())) return;
-  if (qkapi::qvoFileCheckExists(path.c_str()) == 1) {
-    if (decoder_) decoder_->deliver(path.c_str());
-    CCTextureCache::shared()->addImage(path.c_str());
-  }
+  upload(path);
   ++menuUploaded_;
 }
 
@@ -234,14 +231,17 @@ void Preloader::loadNextTexture(float) {
     return;
   }
   decodeAheadUpTo(size_t(next_) + 1 + kDecodeAhead);
-  const std::string& path = textures_[size_t(next_)];
-  if (qkapi::qvoFileCheckExists(path.c_str()) == 1) {
-    if (decoder_) decoder_->deliver(path.c_str());
-    CCTextureCache::shared()->addImage(path.c_str());
-  }
+  upload(textures_[size_t(next_)]);
   ++done_;
   ++next_;
   if (barMiddle_) barMiddle_->setScaleX(float(done_) / float(total_) * barWidth_);
+}
+
+void Preloader::upload(const std::string& path) {
+  // A missing file is skipped without a message.
+  if (qkapi::qvoFileCheckExists(path.c_str()) != 1) return;
+  if (decoder_) decoder_->deliver(path.c_str());
+  CCTextureCache::shared()->addImage(path.c_str());
 }
 
 void Preloader::fadeOutDone(float) {

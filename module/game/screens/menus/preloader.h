@@ -53,6 +53,8 @@ class Preloader : public scene2d::CCLayer {
   void fadeOut(float);
   void loadNextTexture(float);
   void uploadMenuPicture(float);
+  // Into the texture cache, decoded ahead when it was handed over.
+  void upload(const std::string& path);
   void fadeOutDone(float);
   void finish();
   static bool smallWindow(scene2d::CCSize window);

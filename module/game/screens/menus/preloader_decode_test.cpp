@@ -66,6 +66,21 @@ qvoFile recordDecode(void* buffer, int32_t length) {
 }
 
 using Upload = std::pair<int, int>;  // width, height
+using FrameUploads = std::vector<std::vector<Upload>>;
+
+// The first frame that uploads the picture, or -1.
+int firstFrameUploading(const FrameUploads& frames, Upload picture) {
+  for (size_t frame = 0; frame < frames.size(); ++frame)
+    if (std::count(frames[frame].begin(), frames[frame].end(), picture)) return int(frame);
+  return -1;
+}
+
+// How often the frames upload the picture.
+size_t uploadCount(const FrameUploads& frames, Upload picture) {
+  size_t count = 0;
+  for (const std::vector<Upload>& frame : frames) count += size_t(std::count(frame.begin(), frame.end(), picture));
+  return count;
+}
 
 class PreloaderDecodeTest : public ScreenTest {
  protected:
@@ -177,11 +192,7 @@ TEST_F(PreloaderDecodeTest, TheDecodingThreadLeavesEveryUploadInItsFrame) {
   // What the schedule gives: the menu's pictures one a frame in the
   // splash, in the menu's order; then the list's one a frame in its order;
   // the frame that builds the menu uploads none of them.
-  auto frameOf = [&](const std::string& name) {
-    for (size_t frame = 0; frame < alone.size(); ++frame)
-      if (std::count(alone[frame].begin(), alone[frame].end(), pictures.at(name))) return int(frame);
-    return -1;
-  };
+  auto frameOf = [&](const std::string& name) { return firstFrameUploading(alone, pictures.at(name)); };
   auto expectOneAFrameInOrder = [&](const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i) {
       SCOPED_TRACE(names[i]);
@@ -199,11 +210,8 @@ TEST_F(PreloaderDecodeTest, TheDecodingThreadLeavesEveryUploadInItsFrame) {
   ASSERT_EQ(menu.size(), 6u);
   expectOneAFrameInOrder(menu);
   EXPECT_LT(frameOf(menu.back()), frameOf(list.front()));
-  for (const std::string& name : menu) {
-    size_t uploads = 0;
-    for (const std::vector<Upload>& frame : alone) uploads += size_t(std::count(frame.begin(), frame.end(), pictures.at(name)));
-    EXPECT_EQ(uploads, 1u) << name << ": the menu found it in the cache";
-  }
+  for (const std::string& name : menu)
+    EXPECT_EQ(uploadCount(alone, pictures.at(name)), 1u) << name << ": the menu found it in the cache";
 }
 
 // A decoding thread too slow for the splash: the splash never waits for
@@ -218,19 +226,13 @@ TEST_F(PreloaderDecodeTest, WhatTheSplashCouldNotUploadTheMenuUploads) {
     if (std::count(frame.begin(), frame.end(), firstOfList)) letGo();
   });
   ASSERT_FALSE(holding()) << "the list's loading began";
-  const auto frameOf = [&](const std::string& name) {
-    for (size_t frame = 0; frame < uploads.size(); ++frame)
-      if (std::count(uploads[frame].begin(), uploads[frame].end(), pictures_.at(name))) return int(frame);
-    return -1;
-  };
+  const auto frameOf = [&](const std::string& name) { return firstFrameUploading(uploads, pictures_.at(name)); };
   const int menuBuilt = frameOf(menu.front());
   EXPECT_GT(menuBuilt, frameOf(screenkit::kitPreloadList().front()));
   for (const std::string& name : menu) {
     SCOPED_TRACE(name);
     EXPECT_EQ(frameOf(name), menuBuilt) << "waits behind the first, in the menu's own frame";
-    size_t count = 0;
-    for (const std::vector<Upload>& frame : uploads) count += size_t(std::count(frame.begin(), frame.end(), pictures_.at(name)));
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(uploadCount(uploads, pictures_.at(name)), 1u);
     EXPECT_EQ(decodersOf(name).size(), 1u);
   }
 }

@@ -18,55 +18,10 @@ void* functionAddress(Function* function) {
 }
 inline void* functionAddress(void* address) { return address; }
 
-// A system-layer function whose device the host does not have yet answers
-// as a device that is not running: its UNAVAIL error, and 0.
-template <int32_t Device>
-uintptr_t unavailable() {
-  qvoErrorRecord(Device, QVO_ERR_UNAVAIL, QVO_SEVERITY_FAILURE, nullptr);
-  return 0;
-}
-
-constexpr bool startsWith(const char* text, const char* prefix) {
-  while (*prefix)
-    if (*text++ != *prefix++) return false;
-  return true;
-}
-
-// The device of a system-layer name; EGL and GL names answer 0 plainly.
-constexpr void* unavailableFunction(const char* name) {
-  struct Prefix {
-    const char* text;
-    uintptr_t (*function)();
-  };
-  constexpr Prefix kPrefixes[] = {
-      {"qvoAccelerometer", unavailable<QVO_DEVICE_ACCELEROMETER>},
-      {"qvoAudio", unavailable<QVO_DEVICE_AUDIO>},
-      {"qvoDebug", unavailable<QVO_DEVICE_DEBUG>},
-      {"qvoDevice", unavailable<QVO_DEVICE_DEVICE>},
-      {"qvoEdk", unavailable<QVO_DEVICE_EXT>},
-      {"qvoGL", unavailable<QVO_DEVICE_GL>},
-      {"qvoInet", unavailable<QVO_DEVICE_SOCKET>},
-      {"qvoKeyboard", unavailable<QVO_DEVICE_KEYBOARD>},
-      {"qvoPointer", unavailable<QVO_DEVICE_POINTER>},
-      {"qvoSocket", unavailable<QVO_DEVICE_SOCKET>},
-      {"qvoSound", unavailable<QVO_DEVICE_SOUND>},
-      {"qvoSurface", unavailable<QVO_DEVICE_SURFACE>},
-      {"qvoTimer", unavailable<QVO_DEVICE_TIMER>},
-      {"qvoVibra", unavailable<QVO_DEVICE_VIBRA>},
-      {"qvoVideo", unavailable<QVO_DEVICE_VIDEO>},
-  };
-  for (const Prefix& prefix : kPrefixes)
-    if (startsWith(name, prefix.text)) return reinterpret_cast<void*>(prefix.function);
-  return reinterpret_cast<void*>(&qvoReturnZero);
-}
-
-namespace unbuilt {
-#define QVO_API_UNBUILT(name) void* const name = reinterpret_cast<void*>(&qvoReturnZero);
+namespace not_offered {
+#define QVO_API_NOT_OFFERED(name) void* const name = reinterpret_cast<void*>(&qvoReturnZero);
 #include "host/boot/api_not_offered.inc"
-#undef QVO_API_UNBUILT
-#define QVO_API_UNBUILT(name) void* const name = unavailableFunction(#name);
-#include "host/boot/api_unbuilt.inc"
-#undef QVO_API_UNBUILT
+#undef QVO_API_NOT_OFFERED
 
 // Made here, where the names above are found beside the host's functions,
 // so that no directive lets them out to the rest of the file.
@@ -75,9 +30,9 @@ void* const kHostFunctions[] = {
 #include "abi/qvo_api_slots.inc"
 #undef QVO_API_SLOT
 };
-}  // namespace unbuilt
+}  // namespace not_offered
 
-using unbuilt::kHostFunctions;
+using not_offered::kHostFunctions;
 
 constexpr uint32_t hashOf(const char* text) {
   uint32_t h = 5381;

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
 
 #include "host/boot/subsystem_start.h"
 #include "host/boot/test/api_record_access.h"
 #include "host/core/config/config.h"
-#include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/subsystems.h"
@@ -122,36 +120,6 @@ TEST_F(ApiRecord, FreeClearsTheRecord) {
   EXPECT_EQ(record_.functions, nullptr);
   EXPECT_EQ(record_.hashes, nullptr);
   EXPECT_EQ(record_.flags, nullptr);
-}
-
-}  // namespace
-
-namespace {
-
-const char* const kUnbuiltNames[] = {
-#define QVO_API_UNBUILT(name) #name,
-#include "host/boot/api_unbuilt.inc"
-#undef QVO_API_UNBUILT
-    nullptr,
-};
-
-// Devices the host does not have yet answer as devices that are not running.
-TEST_F(ApiRecord, FunctionsOfDevicesNotBuiltAnswerUnavailable) {
-  ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_CONFIG), 0);
-  ASSERT_EQ(qvoDeviceThreadInit(), 0);
-  qvoErrorRecordingRaise();
-  ASSERT_EQ(qvoApiTableBuild(&record_), 0);
-  for (const char* const* name = kUnbuiltNames; *name; ++name) {
-    if (std::string(*name).rfind("qvo", 0) != 0) continue;  // EGL and GL answer 0 plainly
-    const int slot = slotOf(*name);
-    ASSERT_GE(slot, 0) << *name;
-    EXPECT_EQ(reinterpret_cast<uintptr_t (*)()>(record_.functions[slot])(), 0u) << *name;
-    int unavailable = 0;
-    for (int32_t device = 0; device < QVO_DEVICE_SLOT_COUNT; ++device)
-      if (qvoEdkErrorGet(device) == QVO_ERR_UNAVAIL) ++unavailable;
-    EXPECT_EQ(unavailable, 1) << *name;
-  }
-  qvoDeviceThreadTerminate();
 }
 
 }  // namespace

@@ -37,10 +37,9 @@ constexpr const char* kListed[] = {
 };
 
 constexpr const char* kUnlisted[] = {
-#define QVO_API_UNBUILT(name) #name,
+#define QVO_API_NOT_OFFERED(name) #name,
 #include "host/boot/api_not_offered.inc"
-#include "host/boot/api_unbuilt.inc"
-#undef QVO_API_UNBUILT
+#undef QVO_API_NOT_OFFERED
 };
 
 constexpr bool same(const char* a, const char* b) {

@@ -30,7 +30,7 @@
 namespace {
 
 void* const kNativeDisplay = reinterpret_cast<void*>(0x5150);
-void* const kFakeDisplay = reinterpret_cast<void*>(0x7000);  // and the stand-in's context
+void* const kWarmUpFakeDisplay = reinterpret_cast<void*>(0x7000);  // and the stand-in's context
 constexpr int32_t kVersion2[] = {0x3098, 2, 0x3038};
 constexpr char kNoConfigContext[] = "EGL_KHR_no_config_context";
 constexpr char kDisplayMade[] = "eglGetDisplay(0x5150);eglInitialize(0x7000,";  // 0x7000: the stand-in's display
@@ -173,8 +173,8 @@ TEST_F(GLWarmUp, NothingIsDoneWithoutItsLibraryOrItsNativeDisplay) {
 TEST_F(GLWarmUp, TheContextHandedToTheGameIsNoLongerItsOwn) {
   qvoGLWarmUpStart(QVO_GL_FAKE_LIBRARY, nativeDisplay);
   ASSERT_EQ(qvoGLBind(), 0);
-  EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), kFakeDisplay);
-  EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), nullptr);  // once only
+  EXPECT_EQ(qvoGLWarmUpTakeContext(kWarmUpFakeDisplay, nullptr, kVersion2), kWarmUpFakeDisplay);
+  EXPECT_EQ(qvoGLWarmUpTakeContext(kWarmUpFakeDisplay, nullptr, kVersion2), nullptr);  // once only
   qvoGLFake().clear();
   qvoGLWarmUpAfterFirstPicture();
   qvoGLWarmUpRelease();
@@ -201,7 +201,7 @@ TEST_F(GLWarmUp, TheContextIsHandedOnlyWhereTheDisplayOffersItWithoutAConfigurat
     qvoGLFake().setExtensions(c.extensions);
     qvoGLWarmUpStart(QVO_GL_FAKE_LIBRARY, nativeDisplay);
     ASSERT_EQ(qvoGLBind(), 0);
-    EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), c.handed ? kFakeDisplay : nullptr);
+    EXPECT_EQ(qvoGLWarmUpTakeContext(kWarmUpFakeDisplay, nullptr, kVersion2), c.handed ? kWarmUpFakeDisplay : nullptr);
     // One not handed over is still the warm-up's to destroy.
     qvoGLFake().clear();
     qvoGLWarmUpRelease();
@@ -216,7 +216,7 @@ TEST_F(GLWarmUp, AGameBoundToAnotherLibraryGetsNoContext) {
   qvoConfigSetString("qvo", "SimulGles1Lib2", "libEGL.so.1");
   qvoGLWarmUpStart(QVO_GL_FAKE_LIBRARY, nativeDisplay);
   ASSERT_EQ(qvoGLBind(), 0);
-  EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), nullptr);
+  EXPECT_EQ(qvoGLWarmUpTakeContext(kWarmUpFakeDisplay, nullptr, kVersion2), nullptr);
   qvoGLFake().clear();
   qvoGLWarmUpRelease();
   EXPECT_EQ(log(), "eglDestroyContext(0x7000,0x7000);eglTerminate(0x7000);");
@@ -225,7 +225,7 @@ TEST_F(GLWarmUp, AGameBoundToAnotherLibraryGetsNoContext) {
 TEST_F(GLWarmUp, NoContextIsHandedWithoutAWarmUp) {
   ASSERT_EQ(qvoGLBind(), 0);
   qvoGLFake().clear();
-  EXPECT_EQ(qvoGLWarmUpTakeContext(kFakeDisplay, nullptr, kVersion2), nullptr);
+  EXPECT_EQ(qvoGLWarmUpTakeContext(kWarmUpFakeDisplay, nullptr, kVersion2), nullptr);
   EXPECT_EQ(log(), "");
 }
 

@@ -78,6 +78,10 @@ void qvoDeviceWaitForEvent(uint64_t now, int32_t waitMs);
 // Sleeps `ms` on an application thread; wake-ups only shorten one wait.
 // Queued callback events do not run meanwhile.
 void qvoDeviceSleep(int32_t ms);
+// The extension kit's sleep (API slot 543): 1 on a thread that is no
+// application thread, which has nothing to sleep with; else qvoDeviceSleep
+// and 0.
+int32_t qvoEdkThreadSleep(int32_t ms);
 // The devices' per-tick work, in order: sockets, sound mixer, vibration,
 // camera, sound recording.
 void qvoDeviceTick(uint64_t now);

@@ -215,6 +215,12 @@ void qvoDeviceSleep(int32_t ms) {
   }
 }
 
+int32_t qvoEdkThreadSleep(int32_t ms) {
+  if (!qvoThreadGetCurrent()) return 1;
+  qvoDeviceSleep(ms);
+  return 0;
+}
+
 void qvoDeviceYieldUntilEvent(int32_t ms) {
   if (qvoDeviceCoreRunning() && qvoDeviceShared(qvoDeviceBlock().quitRequested)) {
     qvoDeviceYield(0);

@@ -108,7 +108,7 @@ TEST_F(TestExtension, RunOnTheOSThreadSynchronouslyOrNot) {
 
   g_postedSum = 0;
   EXPECT_EQ((call<int32_t, qvoOSThreadFunction, int32_t, uintptr_t, uintptr_t>(18, addsTwoWords, 1, 3, 4)), 0);
-  EXPECT_TRUE(eventually([] { return g_postedSum.load() == 7; }));
+  EXPECT_TRUE(os_thread_test::eventually([] { return g_postedSum.load() == 7; }));
 }
 
 // ---- slots 0, 1, 9 and 14: the test device's callbacks ------------------------------------------

@@ -57,12 +57,12 @@ void noteBody() {
   g_seen->add("body");
 }
 
-int32_t bodyReturns3(void*) {
+int32_t appStackBodyReturns3(void*) {
   noteBody();
   return 3;
 }
 
-int32_t bodyExits9(void*) {
+int32_t appStackBodyExits9(void*) {
   noteBody();
   exitThread(9);
   g_seen->add("after exit");
@@ -82,8 +82,8 @@ TEST_F(ThreadOnAppStack, BodyAndExitCallbackRunOnTheApplicationStackAndEndTheThr
     qvoThreadFunction body;
     int32_t exitValue;
   } cases[] = {
-      {"body returns", bodyReturns3, 3},
-      {"body calls exit", bodyExits9, 9},
+      {"body returns", appStackBodyReturns3, 3},
+      {"body calls exit", appStackBodyExits9, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +111,7 @@ TEST_F(ThreadOnAppStack, SuppliedStackMemoryHoldsTheBody) {
   StackSeen seen;
   g_seen = &seen;
   const int32_t thread = callSlot<int32_t, qvoThreadFunction, void*, qvoThreadExitCallback, uint32_t, void*>(
-      3, bodyReturns3, nullptr, nullptr, uint32_t(memory.size()), memory.data());
+      3, appStackBodyReturns3, nullptr, nullptr, uint32_t(memory.size()), memory.data());
   ASSERT_NE(thread, 0);
   EXPECT_EQ(join(thread), 0);
   const AddressRange supplied = {addressOf(memory.data()), addressOf(memory.data() + memory.size())};
@@ -142,7 +142,7 @@ TEST_F(ThreadOnAppStack, ACancelledThreadLeavesItsApplicationStackAtItsNextLocke
   EXPECT_EQ(seen.events, (std::vector<std::string>{"callback"}));
   // The thread's records went with it, and the next thread runs as usual.
   EXPECT_EQ(count(), 1);
-  const int32_t next = create(bodyReturns3, nullptr);
+  const int32_t next = create(appStackBodyReturns3, nullptr);
   ASSERT_NE(next, 0);
   EXPECT_EQ(join(next), 0);
   g_seen = nullptr;

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "host/boot/engine.h"
 #include "host/core/api/device/device_platform.h"
+#include "host/core/crash/crash.h"
 #include "host/core/memory/memory_platform.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/util/qvo_string.h"
@@ -50,6 +53,9 @@ int WinMain(void* instance, void*, const char* commandLine, int) {
   qvoBuildQuotedCommandLine(quoted, exePath, commandLine);
   qvoWindowSetStartup(instance, quoted);
 
+  // Before the first thread: a crash on any thread, the host's own and
+  // those libraries start among them, is reported and logged.
+  qvoDeviceCrashHandlersInstall();
   // From here on a quit signal waits for the OS thread, which turns it into
   // a close of the game.
   qvoQuitSignalsInstall();

@@ -5,20 +5,22 @@
 // file and a crash log, told to the debugger output, and ends the process
 // with the crash status (2) at once.
 //
+// The platform's fault handler (host/stand_in/posix_crash: SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL and SIGABRT, the last one only when the process raised it
+// itself) serves every thread of the process from its start: the engine
+// thread, the game's threads, the host's own (the OS thread, sound, media)
+// and those that libraries start (a GL driver's). It does the whole report
+// on the crashing thread with async-signal-safe calls only: the crash text
+// on the debugger output, the dump, the crash log with the crashing
+// thread's stack, then _exit. Nothing waits for a lock the crashed code may
+// hold or for a thread that may never end (the game's save writer), so a
+// crash can never hang the process; the game's run is not wound down, and
+// the error dialog is not shown (it would wait for a person).
+//
 // Application code runs inside guarded frames: the game's main
 // (qvoDeviceCallGuarded) and every application thread's body
-// (qvoDeviceCallGuardedThread). A fault inside one is caught by the
-// platform's fault handler (host/stand_in/posix_crash: SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL and SIGABRT, the last one only when the process raised it
-// itself), which runs on the thread's alternate stack and does the whole
-// report there with async-signal-safe calls only: the crash text on the
-// debugger output, the dump, the crash log with the crashing thread's stack,
-// then _exit. Nothing waits for a lock the crashed code may hold or for a
-// thread that may never end (the game's save writer), so a crash can never
-// hang the process; the game's run is not wound down, and the error dialog
-// is not shown (it would wait for a person). A fault outside every frame,
-// or on a thread that runs none, is passed on: the process dies by it as it
-// would without the host.
+// (qvoDeviceCallGuardedThread). A thread inside one has an alternate
+// signal stack, so that even its overflowed stack is reported.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,10 @@ enum qvoCrashKind : int32_t {
 // The crash code the crash text shows: 11, 8 or 4 for kinds 1-3; 0 for
 // kind 0, which leaves the code as it was.
 uint8_t qvoCrashCodeOfKind(int32_t kind);
+
+// The fault handler for every thread, installed once at the process's
+// start (before its first thread); the guarded frames install it too.
+void qvoDeviceCrashHandlersInstall();
 
 // Runs an application thread's body, function(userData), inside a guarded
 // frame; its result. A crash in the body ends the process.

@@ -8,3 +8,5 @@ int32_t qvoDeviceCallGuardedThread(qvoCrashThreadBody function, void* userData) 
 }
 
 void qvoDeviceGuardsAbandon() { qvoCrashGuardsAbandon_platform(); }
+
+void qvoDeviceCrashHandlersInstall() { qvoCrashHandlersInstall_platform(); }

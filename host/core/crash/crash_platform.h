@@ -8,6 +8,8 @@
 
 using qvoCrashGuardedBody = int32_t (*)(void* argument);
 
+// The fault handler for every thread, at the process's start.
+void qvoCrashHandlersInstall_platform();
 // body(argument) inside a guarded frame: its result. A crash in it does not
 // come back.
 int32_t qvoCrashRunGuarded_platform(qvoCrashGuardedBody body, void* argument);

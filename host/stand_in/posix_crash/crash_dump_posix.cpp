@@ -30,7 +30,7 @@ void writeSection(int descriptor, uint32_t type, uint64_t address, const void* d
 // overflow the pointer sits in the guard page just below the stack: the
 // dump then starts at the stack's lowest byte.
 void writeStack(int descriptor, uint64_t stackPointer) {
-  const qvoStackBounds bounds = qvoStackActiveBounds();
+  const qvoStackBounds bounds = qvoCrashStackBounds(stackPointer);
   if (bounds.base == 0 || bounds.limit >= bounds.base) return;
   const uint64_t page = qvoPageSize_platform();
   uint64_t start = stackPointer;
@@ -65,7 +65,73 @@ void writeMaps(int descriptor) {
   close(maps);
 }
 
+// A hexadecimal number at `text`; `end` set past its last digit.
+uint64_t parseHex(const char* text, const char** end) {
+  uint64_t value = 0;
+  for (;; ++text) {
+    const char c = *text;
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) break;
+    value = value << 4 | uint64_t(digit);
+  }
+  *end = text;
+  return value;
+}
+
+// Whether a line of the map of mappings ("<start>-<end> <rwxp> ...") holds
+// the address: true when the line was the address's, its bounds in `out`
+// when the mapping can be read (a guard page cannot).
+bool mappingHolds(const char* line, uint64_t address, qvoStackBounds* out) {
+  const char* end;
+  const uint64_t start = parseHex(line, &end);
+  if (*end != '-') return false;
+  const uint64_t stop = parseHex(end + 1, &end);
+  if (address < start || address >= stop) return false;
+  if (end[0] == ' ' && end[1] == 'r') *out = {uintptr_t(start), uintptr_t(stop)};
+  return true;
+}
+
 }  // namespace
+
+qvoStackBounds qvoCrashStackBounds(uintptr_t stackPointer) {
+  const qvoStackBounds known = qvoStackActiveBoundsIfKnown();
+  if (known.base != 0 && stackPointer >= known.limit && stackPointer < known.base) return known;
+  // An application stack the thread knows of, overflowed into its guard
+  // page: the known bounds still tell the dump where the stack starts.
+  if (known.base != 0 && stackPointer < known.limit && stackPointer + qvoPageSize_platform() >= known.limit)
+    return known;
+  qvoStackBounds found = {0, 0};
+  const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  if (maps < 0) return found;
+  // Line by line through a small buffer: only each line's start matters.
+  char buffer[1024];
+  char line[64];
+  size_t used = 0;
+  bool skipping = false;
+  for (bool done = false; !done;) {
+    const ssize_t got = read(maps, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (ssize_t i = 0; i < got && !done; ++i) {
+      if (buffer[i] == '\n') {
+        line[used] = '\0';
+        done = mappingHolds(line, stackPointer, &found);
+        used = 0;
+        skipping = false;
+      } else if (!skipping) {
+        line[used++] = buffer[i];
+        if (used == sizeof line - 1) {
+          line[used] = '\0';
+          done = mappingHolds(line, stackPointer, &found);
+          used = 0;
+          skipping = true;
+        }
+      }
+    }
+  }
+  close(maps);
+  return found;
+}
 
 bool qvoCrashWriteAll(int descriptor, const void* data, size_t length) {
   const auto* bytes = static_cast<const char*>(data);

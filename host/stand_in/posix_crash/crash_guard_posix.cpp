@@ -1,11 +1,14 @@
 // Guarded frames over POSIX signals: the alternate signal stacks and the
 // fault handler.
 //
-// A fault inside a guarded frame reaches the handler on the thread's
-// alternate signal stack (so even an overflowed stack can be reported). The
-// handler does the whole report there and ends the process: it never goes
-// back into the crashed code, whose locks and half-changed state nothing may
-// trust any more.
+// The handler serves every thread of the process, from the process's start
+// on: the game's, the host's own (the OS thread among them) and those that
+// libraries start (a GL driver's). A fault inside a guarded frame reaches it
+// on the thread's alternate signal stack (so even an overflowed stack can be
+// reported); a fault elsewhere on the faulting stack. The handler does the
+// whole report there and ends the process: it never goes back into the
+// crashed code, whose locks and half-changed state nothing may trust any
+// more.
 #include <signal.h>
 #include <string.h>  // sigabbrev_np
 #include <sys/mman.h>
@@ -41,6 +44,7 @@ __attribute__((tls_model("initial-exec"))) thread_local ThreadGuards t_guards;
 
 std::mutex g_installLock;
 bool g_prepared = false;
+bool g_stackPrepared = false;
 struct sigaction g_previous[NSIG];
 
 void onFault(int signal, siginfo_t* info, void* context);
@@ -49,12 +53,16 @@ void onFault(int signal, siginfo_t* info, void* context);
 // back: the handlers stay installed whatever SysHandleCpuExceptions says,
 // so that an exception the host does not handle is still named on the
 // debugger output before it goes on. The crash log's parts are made ready
-// before the first frame, for threads guarded before any game's main.
-void installHandlers() {
+// before the first frame, for threads guarded before any game's main; the
+// install at the process's start comes before anything they need exists.
+void installHandlers(bool prepareLog) {
   std::lock_guard<std::mutex> hold(g_installLock);
-  if (!g_prepared) {
-    qvoCrashLogPrepare();
+  if (!g_stackPrepared) {
     qvoCrashPrepareStack();
+    g_stackPrepared = true;
+  }
+  if (prepareLog && !g_prepared) {
+    qvoCrashLogPrepare();
     g_prepared = true;
   }
   for (int signal : kFaultSignals) {
@@ -100,7 +108,7 @@ void detachAltStack() {
 }
 
 void enterGuard() {
-  installHandlers();
+  installHandlers(true);
   if (t_guards.depth++ == 0) attachAltStack();
   // The report reads the active stack bounds, which are filled on first
   // asking: never inside the handler.
@@ -119,6 +127,8 @@ void leaveGuard() {
 int32_t callBody(qvoCrashGuardedBody body, void* argument) noexcept { return body(argument); }
 
 }  // namespace
+
+void qvoCrashHandlersInstall_platform() { installHandlers(false); }
 
 int32_t qvoCrashRunGuarded_platform(qvoCrashGuardedBody body, void* argument) {
   enterGuard();
@@ -154,7 +164,7 @@ std::atomic<bool> g_ending{false};
 
 void onFault(int signal, siginfo_t* info, void* raw) {
   const int savedErrno = errno;
-  if (t_guards.depth == 0 || !raisedHere(signal, info)) {
+  if (!raisedHere(signal, info)) {
     passOn(signal, info);
     errno = savedErrno;
     return;

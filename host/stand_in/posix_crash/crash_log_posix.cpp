@@ -103,14 +103,15 @@ int createLog() {
 // The stack of the crashing code: from the fault's registers, or, without
 // them, from the caller of the frame `frame`.
 qvoCrashStackStart stackStart(const ucontext_t* context, const void* frame) {
+  if (context) {
+    const auto stackPointer = uintptr_t(context->uc_mcontext.gregs[REG_RSP]);
+    const qvoStackBounds bounds = qvoCrashStackBounds(stackPointer);
+    return {uintptr_t(context->uc_mcontext.gregs[REG_RIP]), stackPointer,
+            uintptr_t(context->uc_mcontext.gregs[REG_RBP]), bounds.limit, bounds.base};
+  }
+  // Ordinary code: the thread may ask the OS for its stack.
   const qvoStackBounds bounds = qvoStackActiveBounds();
   qvoCrashStackStart start = {0, 0, 0, bounds.limit, bounds.base};
-  if (context) {
-    start.instruction = uintptr_t(context->uc_mcontext.gregs[REG_RIP]);
-    start.stackPointer = uintptr_t(context->uc_mcontext.gregs[REG_RSP]);
-    start.framePointer = uintptr_t(context->uc_mcontext.gregs[REG_RBP]);
-    return start;
-  }
   const auto* words = static_cast<const uintptr_t*>(frame);
   start.instruction = words[1];
   start.framePointer = words[0];

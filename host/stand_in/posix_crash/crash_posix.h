@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "host/core/crash/crash_internal.h"
+#include "host/core/thread/stack/fibre.h"
 
 // The kind of a fault signal.
 int32_t qvoCrashKindOfSignal(int signal);
@@ -21,6 +22,12 @@ bool qvoCrashWriteAll(int descriptor, const void* data, size_t length);
 // stem-2 + extension, ..., exclusively with mode 0600: its descriptor, or
 // -1. `name` receives the name created or the first one tried.
 int qvoCrashCreateExclusive(const char* stem, const char* extension, char* name, size_t size);
+
+// The stack a crashed thread ran on, which the walk and the dump may read:
+// the bounds the thread knows of itself, or, on a thread that never asked
+// (one the host did not start), the mapping that holds `stackPointer` as
+// /proc/self/maps lists it. Zero when neither is found.
+qvoStackBounds qvoCrashStackBounds(uintptr_t stackPointer);
 
 // Writes the dump file of a fault: 0, or 1 when no file could be created
 // (`name` then holds the name tried).

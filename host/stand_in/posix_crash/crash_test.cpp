@@ -645,15 +645,96 @@ TEST_F(CrashReport, AGuardedMainThatDoesNotCrashLeavesNoTrace) {
   const ChildRun run = runChild([] {
     bootHost();
     runMain(quietMain);
-    // Faults outside every guarded frame are not the report's: the process
-    // dies by them as it would without the host.
-    *g_badPointer = 1;
   });
-  EXPECT_TRUE(run.killedBy(SIGSEGV)) << run.output;
+  EXPECT_TRUE(run.exitedWith(0)) << run.waitStatus << run.output;
   EXPECT_EQ(run.fact("result"), 0);
   EXPECT_EQ(run.output, "");
   EXPECT_TRUE(crashLogs().empty());
   EXPECT_TRUE(dumps().empty());
+}
+
+// ---- crashes off the game's threads -------------------------------------------------------
+
+// Two calls deep on a thread of its own, none of the host's frames around.
+__attribute__((noinline)) void innermostForeignFault() {
+  *g_badPointer = 1;
+  asm volatile("");
+}
+void* foreignThreadMain(void*) {
+  innermostForeignFault();
+  asm volatile("");
+  return nullptr;
+}
+
+// Where the fault comes from: a thread that neither the host nor the game
+// started (a driver's), and the engine thread outside every guarded frame
+// (the host's own code once the game's main has returned).
+enum class Where { ForeignThread, EngineThreadUnguarded };
+
+TEST_F(CrashReport, ACrashOnAnyThreadOfTheProcessIsReportedWithThatThreadsStack) {
+  for (const Where where : {Where::ForeignThread, Where::EngineThreadUnguarded}) {
+    SCOPED_TRACE(where == Where::ForeignThread ? "a thread the host did not start" : "the engine thread");
+    const ChildRun run = runChild([where] {
+      qvoDeviceCrashHandlersInstall();
+      bootHost();
+      runMain(quietMain);
+      if (where == Where::EngineThreadUnguarded) {
+        innermostForeignFault();
+      } else {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, foreignThreadMain, nullptr) != 0) _exit(93);
+        pthread_join(thread, nullptr);
+      }
+      tell("survived", 1);
+    });
+    ASSERT_FALSE(run.hung) << run.output;
+    ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
+    EXPECT_EQ(run.fact("survived"), -999);
+    EXPECT_EQ(countOf(run.output, "Memory exception (11) attempting to access: 0x00000010 [ip=0x"), 1u) << run.output;
+    const std::vector<fs::path> logs = crashLogs(), dumpFiles = dumps();
+    ASSERT_EQ(logs.size(), 1u);
+    // The crashing thread's own stack: the faulting function, then its caller.
+    const std::vector<StackLine> stack = stackOf(readFile(logs[0]));
+    ASSERT_GE(stack.size(), 2u) << readFile(logs[0]);
+    const uint64_t innermost = offsetOf(reinterpret_cast<const void*>(&innermostForeignFault));
+    EXPECT_GE(stack[0].offset, innermost);
+    EXPECT_LT(stack[0].offset, innermost + 64);
+    if (where == Where::ForeignThread) {
+      const uint64_t caller = offsetOf(reinterpret_cast<const void*>(&foreignThreadMain));
+      EXPECT_GE(stack[1].offset, caller);
+      EXPECT_LT(stack[1].offset, caller + 64);
+    }
+    ASSERT_EQ(dumpFiles.size(), 1u);
+    const Dump dump = readDump(dumpFiles[0]);
+    EXPECT_TRUE(dump.wellFormed);
+    EXPECT_EQ(dump.header.signal, SIGSEGV);
+    // The dump holds the crashing thread's stack, from its stack pointer.
+    ASSERT_FALSE(dump.sections.empty());
+    EXPECT_EQ(dump.sections[0].type, QVO_CRASH_DUMP_STACK);
+    EXPECT_EQ(dump.sections[0].address, dump.header.stackPointer);
+    for (const fs::path& file : logs) fs::remove(file);
+    for (const fs::path& file : dumpFiles) fs::remove(file);
+  }
+}
+
+void* terminatingThreadMain(void*) { std::terminate(); }
+
+TEST_F(CrashReport, TerminateOnAThreadTheHostDidNotStartIsACrash) {
+  const ChildRun run = runChild([] {
+    qvoDeviceCrashHandlersInstall();
+    bootHost();
+    runMain(quietMain);
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, terminatingThreadMain, nullptr) != 0) _exit(93);
+    pthread_join(thread, nullptr);
+    tell("survived", 1);
+  });
+  ASSERT_FALSE(run.hung) << run.output;
+  ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
+  EXPECT_EQ(run.fact("survived"), -999);
+  EXPECT_NE(run.output.find("[signal=SIGABRT]"), std::string::npos) << run.output;
+  EXPECT_EQ(crashLogs().size(), 1u);
+  EXPECT_EQ(dumps().size(), 1u);
 }
 
 TEST_F(CrashReport, ACrashInsideAHostCallNamesTheHostFunction) {

@@ -259,6 +259,8 @@ extern "C" void qvoFibreStartEntry() noexcept {
 
 qvoStackBounds qvoStackActiveBounds() noexcept { return activeBounds(); }
 
+qvoStackBounds qvoStackActiveBoundsIfKnown() noexcept { return t_active; }
+
 void qvoStackActivateContextBounds(const qvoFibreContext* context) noexcept {
   if (!context) return;
   if (context->stackSize < 0) {

@@ -72,3 +72,6 @@ struct qvoStackBounds {
   uintptr_t base;   // one past the highest address
 };
 qvoStackBounds qvoStackActiveBounds() noexcept;
+// The same without asking the OS: zero on a thread that never asked (a
+// thread the host did not start). Safe inside a signal handler.
+qvoStackBounds qvoStackActiveBoundsIfKnown() noexcept;

@@ -1,7 +1,9 @@
 // The signals that ask a program to end (SIGTERM, SIGINT, SIGHUP) close the
 // game as its window's close button does, so that it saves and shuts down
 // in order. The handler only notes the signal in a pipe; the OS thread
-// watches the pipe's read end and turns each signal into a close.
+// watches the pipe's read end and turns each signal into a close. When the
+// first close has waited 5 s, a further such signal ends the process at
+// once, with a line on standard error and the status 128 + the signal.
 #pragma once
 
 // At the process's start: the handlers in place, except for a signal the

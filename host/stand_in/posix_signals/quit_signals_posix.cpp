@@ -1,15 +1,21 @@
 // The quit signals over a self-pipe: the handler writes the signal's number
-// as one byte, which is all a handler may safely do (write(2) is
-// async-signal-safe); everything else happens on the OS thread that reads
-// the pipe. A second signal is one more close; SIGKILL still ends the
-// process at once.
+// as one byte (write(2) is async-signal-safe); everything else happens on
+// the OS thread that reads the pipe. A second signal is one more close. A
+// game that does not close (stuck in a loop, or its OS thread stuck) is
+// ended by the handler itself: a signal that comes when the first close
+// has waited 5 s ends the process at once, as terminals and service
+// managers expect. SIGKILL still ends it at once in any case.
 #include "host/stand_in/posix_signals/quit_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <mutex>
 
 namespace {
@@ -25,8 +31,49 @@ constexpr QuitSignal kQuitSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},
 int g_pipe[2] = {-1, -1};
 std::once_flag g_installed;
 
+// How long a close may wait before a further signal ends the process.
+constexpr int64_t kCloseGraceMs = 5000;
+// When the first close a signal asked for came (ms of the monotonic clock,
+// never 0); 0 while none has come.
+std::atomic<int64_t> g_firstCloseMs{0};
+
+int64_t monotonicMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  const int64_t ms = int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return ms > 0 ? ms : 1;
+}
+
+const char* nameOf(int signal) {
+  for (const QuitSignal& quit : kQuitSignals)
+    if (quit.number == signal) return quit.name;
+  return "a signal";
+}
+
+void writeText(const char* text) {
+  for (size_t left = strlen(text); left > 0;) {
+    const ssize_t written = write(STDERR_FILENO, text, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    left -= size_t(written);
+  }
+}
+
+// The close has waited its time: one line on standard error, then the end
+// with the status a shell gives a process that a signal ended. Nothing
+// else runs: the game that did not close may hold any lock.
+[[noreturn]] void endUnclosed(int signal) {
+  writeText(nameOf(signal));
+  writeText(": the game did not close within 5 s of the first close request; the process ends now\n");
+  _exit(128 + signal);
+}
+
 void onQuitSignal(int signal) {
   const int saved = errno;
+  const int64_t now = monotonicMs();
+  int64_t first = 0;
+  if (!g_firstCloseMs.compare_exchange_strong(first, now) && now - first >= kCloseGraceMs) endUnclosed(signal);
   const unsigned char byte = static_cast<unsigned char>(signal);
   [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
   errno = saved;
@@ -74,8 +121,4 @@ int qvoQuitSignalsTake(int* out, int capacity) {
   return got > 0 ? int(got) : 0;
 }
 
-const char* qvoQuitSignalName(int signal) {
-  for (const QuitSignal& quit : kQuitSignals)
-    if (quit.number == signal) return quit.name;
-  return "a signal";
-}
+const char* qvoQuitSignalName(int signal) { return nameOf(signal); }

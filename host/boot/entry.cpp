@@ -62,7 +62,13 @@ int WinMain(void* instance, void*, const char* commandLine, int) {
   // Before the window system's start, so that it runs beside everything
   // else the boot does.
   qvoGLWarmUpStartForBoot();
-  qvoOSThreadStart();
+  if (qvoOSThreadStart() == QVO_OS_THREAD_WINDOW_SYSTEM_LATE) {
+    // No window, and no game without one. The OS thread and the GL's start
+    // are stuck inside the window system's connection: nothing can stop
+    // them, and the exit handlers must not run beside them.
+    std::fflush(nullptr);
+    _exit(QVO_EXIT_NOT_STARTED);
+  }
   const int status = qvoEngineRun();
   qvoGLWarmUpRelease();
   qvoOSThreadStop();

@@ -1,4 +1,8 @@
 // Running the queued executables, one boot each.
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "abi/qvo_abi.h"
 #include "host/boot/api_record.h"
 #include "host/boot/engine.h"
@@ -34,6 +38,22 @@ namespace {
 // of the run (the crash guard, the first calls into the host) would not
 // fit, and a stack overflow could not be reported.
 constexpr uint32_t kMinimumStackSize = 8192;
+
+// How long the game's threads get to end once its main has returned and
+// they were cancelled: a thread waiting for work ends at once, one inside
+// its work (a picture's decode) soon after.
+constexpr int32_t kThreadsEndLimitMs = 5000;
+
+// Threads of the game still run their code: the module cannot be unloaded
+// under them, nor the host shut down. The process ends, without its exit
+// handlers, whose teardown those threads might be inside of; everything the
+// game keeps was saved before its main returned.
+[[noreturn]] void endWithThreadsLeft(int running) {
+  qvoErrorReport("%d thread%s of the game did not end within %d s of its end; the process ends without %s", running,
+                 running == 1 ? "" : "s", kThreadsEndLimitMs / 1000, running == 1 ? "it" : "them");
+  std::fflush(nullptr);
+  _exit(qvoLoaderEveryGameStarted() ? QVO_EXIT_NORMAL : QVO_EXIT_NOT_STARTED);
+}
 
 // Boots the host again for a further executable.
 bool reboot(const qvoExecEntry& entry) {
@@ -198,7 +218,7 @@ int qvoLoaderRunModule(qvoModuleRecord* module) {
   const int lockDepth = qvoApiLockReleaseAll();
   runOnAppStack(entry, size);
   qvoApiLockRestore(lockDepth);
-  qvoThreadWaitAll();
+  if (const int running = qvoThreadWaitAll(kThreadsEndLimitMs); running > 0) endWithThreadsLeft(running);
   qvoWindowSetGameRunning(false);
   qvoLoaderSetApplicationRunning(false);
   qvoErrorRecordingLower();

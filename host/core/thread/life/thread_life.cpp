@@ -11,6 +11,7 @@
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/semaphore.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_call_app.h"
 #include "host/core/thread/stack/stack_switch.h"
@@ -136,6 +137,17 @@ void reapFinishedDetached(const qvoThreadRecord* caller) {
   }
 }
 
+// Threads other than the caller that have not finished. API lock held.
+int runningOthers(const qvoThreadRecord* caller) {
+  qvoThreadCoreBlock& core = qvoThreadCoreState();
+  int running = 0;
+  for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
+    qvoThreadRecord& record = core.threads[slot];
+    if (core.threadStates[slot] == QVO_SLOT_IN_USE && &record != caller && !qvoSharedLoad(record.finished)) ++running;
+  }
+  return running;
+}
+
 }  // namespace
 
 qvoThreadRecord* qvoThreadRecordOfDescriptor(int32_t thread) {
@@ -259,10 +271,11 @@ void qvoThreadCancelOthers(qvoThreadRecord* caller) {
   }
 }
 
-void qvoThreadWaitAll() {
+int qvoThreadWaitAll(int32_t limitMs) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();
   qvoThreadRecord* self = qvoThreadGetCurrent();
   if (core.cancelAtExit) qvoThreadCancelOthers(self);
+  const uint64_t start = qvoTimerGetMs();
   for (;;) {
     int unreaped = 0;
     bool othersRunning = false, joinsWaiting = false;
@@ -283,10 +296,17 @@ void qvoThreadWaitAll() {
       if (!joinsWaiting) continue;
       waitMs = 1;
     }
+    if (limitMs >= 0) {
+      const uint64_t elapsed = qvoTimerGetMs() - start;
+      if (othersRunning && elapsed >= uint64_t(limitMs)) return runningOthers(self);
+      const auto left = int32_t(uint64_t(limitMs) - elapsed);
+      if (waitMs < 0 || waitMs > left) waitMs = left;
+    }
     qvoThreadOutsideEngine outside;
     qvoSemWait(core.threadEnded, waitMs);
   }
   reapFinishedDetached(self);
+  return 0;
 }
 
 // ---- extension slots ------------------------------------------------------------------

@@ -9,7 +9,9 @@
 #include "host/core/thread/locks/sync_ext.h"
 
 #include "host/core/error/error.h"
+#include "host/core/system/api_lock.h"
 #include "host/core/system/semaphore.h"
+#include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/threads/lock.h"
 #include "host/core/thread/threads/sync_tables.h"
 #include "host/core/thread/threads/thread_core_block.h"
@@ -254,14 +256,52 @@ int32_t qvoThreadExtSemCreate(int32_t initialCount) {
 
 int32_t qvoThreadExtSemDestroy(int32_t descriptor) { return destroyDescriptor<SemKind>(descriptor); }
 
+namespace {
+
+// How often a waiting application thread looks whether it was cancelled.
+constexpr int32_t kCancelLookMs = 50;
+
+bool cancelled(qvoThreadRecord* self) { return self && qvoSharedLoad(self->cancelled) != 0; }
+
+// Waits on the semaphore; an application thread that is cancelled meanwhile
+// stops waiting within kCancelLookMs (the result is then 1).
+int waitUnlessCancelled(qvoSemaphore* sem, int32_t timeoutMs, qvoThreadRecord* self) {
+  if (!self) return qvoSemWait(sem, timeoutMs);
+  const uint64_t start = qvoTimerGetMs();
+  for (;;) {
+    if (cancelled(self)) return 1;
+    int32_t slice = kCancelLookMs;
+    if (timeoutMs >= 0) {
+      const uint64_t elapsed = qvoTimerGetMs() - start;
+      const int32_t left = elapsed >= uint64_t(timeoutMs) ? 0 : int32_t(uint64_t(timeoutMs) - elapsed);
+      if (left < slice) slice = left;
+    }
+    if (qvoSemWait(sem, slice) == 0) return 0;
+    if (timeoutMs >= 0 && qvoTimerGetMs() - start >= uint64_t(timeoutMs)) return 1;
+  }
+}
+
+}  // namespace
+
+// A semaphore wait is where the game's threads sit idle, so it is also a
+// point where a cancelled thread leaves, as at an API call that takes the
+// API lock: the loader cancels the game's threads once its main has
+// returned, and a thread that waits for work nobody will post any more
+// must end then, not keep the process waiting.
 int32_t qvoThreadExtSemWait(int32_t descriptor, int32_t timeoutMs) {
   int slot;
   qvoSemaphore* sem = pinSem(descriptor, &slot);
   if (!sem) return 1;
+  qvoThreadRecord* self = qvoThreadGetCurrent();
   qvoThreadMarkSuspended();
-  const int result = qvoSemWait(sem, timeoutMs);
+  const int result = waitUnlessCancelled(sem, timeoutMs, self);
   qvoThreadMarkResumed();
   unpinAndFree<SemKind>(slot);
+  if (result != 0 && cancelled(self)) {
+    qvoApiLock();
+    qvoThreadCancellationPoint();  // ends the thread
+    qvoApiUnlock();
+  }
   return result;
 }
 

@@ -27,8 +27,8 @@ qvoSemaphore* g_ended = nullptr;
 // for it, so that two threads never use the window system at once.
 bool g_abandoned = false;
 
-// The window system may need a while to connect; a start that takes longer
-// than this goes on without waiting for it.
+// The window system may need a while to connect; one that takes longer
+// than this is taken for one that will not answer.
 constexpr int32_t kReadyLimitMs = 10000;
 constexpr int32_t kStopLimitMs = 200;
 constexpr int32_t kAbandonedLimitMs = 5000;
@@ -85,8 +85,10 @@ int qvoOSThreadStart() {
     return 1;
   }
   g_running.store(true);
-  if (qvoSemWait(g_ready, kReadyLimitMs) != 0)
-    qvoErrorReport("The OS thread did not start its window system within %d ms", kReadyLimitMs);
+  if (qvoSemWait(g_ready, kReadyLimitMs) != 0) {
+    qvoErrorReport("No window can be made: the window system did not answer within %d s", kReadyLimitMs / 1000);
+    return QVO_OS_THREAD_WINDOW_SYSTEM_LATE;
+  }
   return 0;
 }
 

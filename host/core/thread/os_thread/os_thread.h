@@ -28,7 +28,11 @@ constexpr uint32_t QVO_MSG_WAIT_SEM = 0x8401;     // wParam qvoThreadSem, lParam
 // ---- life ---------------------------------------------------------------------------
 // Creates the OS thread and waits until its window system is up (or has
 // failed: the thread then still serves posted calls). 0, or 1 when the
-// thread could not be created.
+// thread could not be created, or QVO_OS_THREAD_WINDOW_SYSTEM_LATE when the
+// window system neither came up nor failed within 10 s (an X server that
+// takes the connection and does not answer): the thread is then stuck
+// inside the window system, and no window can be had; this is reported.
+constexpr int QVO_OS_THREAD_WINDOW_SYSTEM_LATE = 2;
 int qvoOSThreadStart();
 // Posts the quit message and gives the thread at most 200 ms to end.
 void qvoOSThreadStop();

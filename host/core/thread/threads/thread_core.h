@@ -65,8 +65,11 @@ bool qvoThreadIsSingleThreaded();
 // The loader's wait at the end of the run, on the engine thread with the
 // API lock held: other threads are cancelled (unless the engine thread
 // exited without cancelling them) and every one is awaited and reaped.
-// A cancelled thread that never calls the API keeps it waiting.
-void qvoThreadWaitAll();
+// A cancelled thread leaves at its next API call that takes the API lock or
+// at its semaphore wait; one that makes neither keeps the wait going, for
+// at most limitMs (-1: no limit). The number of threads still running when
+// the wait gave up; 0 when every one ended.
+int qvoThreadWaitAll(int32_t limitMs = -1);
 
 // Ends the calling application thread. With cancelOthers every other thread
 // is detached and cancelled first. A created thread ends here and never

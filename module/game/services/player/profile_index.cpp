@@ -128,7 +128,7 @@ std::string ProfileIndex::fileNumberFor(const std::string& name, bool newProfile
   }
 }
 
-void ProfileIndex::rebuildFromRecords(pugi::xml_document& index) const {
+void ProfileIndex::rebuildFromRecords(pugi::xml_document& index, bool wasMissing) const {
   std::vector<RecordOnDisk> found;
   for (const std::string& file : recordFilesOnDisk()) {
     const std::string path = recordPath(file);
@@ -155,7 +155,9 @@ void ProfileIndex::rebuildFromRecords(pugi::xml_document& index) const {
     user.append_attribute("Name") = record.name.c_str();
     user.append_attribute("File") = record.file.c_str();
   }
-  ccLog("%s had no whole copy: rebuilt from %zu record files", kIndexPath, found.size());
+  if (!found.empty() || !wasMissing)
+    ccLog("%s %s: rebuilt from %zu record files", kIndexPath, wasMissing ? "was missing" : "had no whole copy",
+          found.size());
 }
 
 UserRecord* ProfileIndex::openRecord(const std::string& name, const std::string& file) {
@@ -176,14 +178,11 @@ void ProfileIndex::createFileIfMissing() {
   const Recovery recovery = recoverFile(kIndexPath, holdsIndex);
   if (qkapi::qvoFileCheckExists(kIndexPath)) return;
   qkapi::qvoFileMakeDirectory(kSavesFolder);
+  // Missing or without a whole copy, the index is made again from the
+  // records, which still name their profiles: none is dropped. With no
+  // record on disk this is the first start's empty index.
   document_ = std::make_unique<pugi::xml_document>();
-  if (recovery == Recovery::kNoWholeCopy) {
-    // The records still name their profiles: none is dropped.
-    rebuildFromRecords(*document_);
-  } else {
-    document_->append_child(pugi::node_declaration).append_attribute("version") = "1.0";
-    document_->append_child("ActiveUser").append_attribute("Name") = "";
-  }
+  rebuildFromRecords(*document_, recovery != Recovery::kNoWholeCopy);
   writeFile();
 }
 

@@ -16,7 +16,8 @@
 //   saved they stay;
 // - loading: a record file that the index does not name is the leftover of
 //   a cut operation and is neither read nor deleted.
-// An index without a whole copy is rebuilt from the record files on disk.
+// An index that is missing or has no whole copy is rebuilt from the record
+// files on disk.
 #pragma once
 
 #include <cstdint>
@@ -71,8 +72,9 @@ class ProfileIndex {
   // The name's hash, or the next number that no listed profile uses (and,
   // for a new profile, that no record file or copy on disk has).
   std::string fileNumberFor(const std::string& name, bool newProfile) const;
-  // A new index listing every profile whose record file is on disk.
-  void rebuildFromRecords(pugi::xml_document& index) const;
+  // A new index listing every profile whose record file is on disk, in
+  // place of one that was missing or had no whole copy.
+  void rebuildFromRecords(pugi::xml_document& index, bool wasMissing) const;
   UserRecord* openRecord(const std::string& name, const std::string& file);
   void writeFile();
 

@@ -86,11 +86,31 @@ TEST_F(ProfileIndexRebuildTest, WithNoRecordsARebuiltIndexStartsAsTheFirstStart)
   EXPECT_EQ(file(kIndexFile), indexText("DemoUser", {{"DemoUser", kDemoFileNumber}}));
 }
 
-TEST_F(ProfileIndexRebuildTest, AMissingIndexIsMadeAfreshNotRebuilt) {
+// The fault this mends: with the index gone (no ".new", no ".bak") a new
+// DemoUser was made under the next file number with 0 coins, and the
+// profiles on disk were never read again.
+TEST_F(ProfileIndexRebuildTest, AMissingIndexIsRebuiltFromTheRecordsOnDisk) {
+  host().files[kDemoRecordFile].bytes = recordText("DemoUser", 777);
   host().files[recordPath("3")].bytes = recordText("Ann", 3);
+
+  EXPECT_EQ(names(), (Names{"Ann", "DemoUser"}));
+  EXPECT_EQ(coinsOf("DemoUser"), 777);
+  EXPECT_EQ(coinsOf("Ann"), 3);
+  EXPECT_EQ(index().entries.at(1).file, kDemoFileNumber) << "its own record, not a new one";
+  EXPECT_EQ(file(kIndexFile), indexText(index().currentEntry().name, {{"Ann", "3"}, {"DemoUser", kDemoFileNumber}}));
+  EXPECT_EQ(logged("was missing: rebuilt from 2 record files"), 1u);
+  size_t records = 0;
+  for (const auto& [path, unused] : host().files) records += path.find(".dat") != std::string::npos;
+  EXPECT_EQ(records, 2u) << "no record is made";
+
+  restart();
+  EXPECT_EQ(names(), (Names{"Ann", "DemoUser"}));
+  EXPECT_EQ(coinsOf("DemoUser"), 777);
+}
+
+TEST_F(ProfileIndexRebuildTest, AFirstStartSaysNothingOfARebuild) {
   EXPECT_EQ(names(), (Names{"DemoUser"}));
   EXPECT_EQ(logged("rebuilt"), 0u);
-  EXPECT_EQ(file(recordPath("3")), recordText("Ann", 3)) << "left alone";
 }
 
 TEST_F(ProfileIndexRebuildTest, AnIndexElementOfAnotherNameIsNoProfileAndIsKept) {

@@ -49,6 +49,7 @@ struct RecordOnDisk {
   std::string name;
   uint64_t number;
   std::string file;
+  int64_t writtenMs = 0;
 
   // By name, the higher file number first.
   bool operator<(const RecordOnDisk& other) const {
@@ -74,6 +75,17 @@ std::set<std::string> recordFilesOnDisk() {
   }
   qkapi::qvoFileListClose(listing);
   return files;
+}
+
+// The active profile a copy of the index names, also a copy cut short or
+// damaged after its ActiveUser element (the parser keeps what it read
+// before an error); empty when it names none.
+std::string activeNameIn(const std::string& path) {
+  std::string bytes;
+  if (!qkapi::qvoFileCheckExists(path.c_str()) || !readWholeFile(path, bytes)) return {};
+  pugi::xml_document document;
+  document.load_buffer(bytes.data(), bytes.size(), kXmlParseDefault, pugi::encoding_utf8);
+  return readText(document.child("ActiveUser").attribute("Name"));
 }
 
 }  // namespace
@@ -128,7 +140,8 @@ std::string ProfileIndex::fileNumberFor(const std::string& name, bool newProfile
   }
 }
 
-void ProfileIndex::rebuildFromRecords(pugi::xml_document& index, bool wasMissing) const {
+void ProfileIndex::rebuildFromRecords(pugi::xml_document& index, bool wasMissing,
+                                      const std::vector<std::string>& namedActive) const {
   std::vector<RecordOnDisk> found;
   for (const std::string& file : recordFilesOnDisk()) {
     const std::string path = recordPath(file);
@@ -148,8 +161,23 @@ void ProfileIndex::rebuildFromRecords(pugi::xml_document& index, bool wasMissing
                           [](const RecordOnDisk& a, const RecordOnDisk& b) { return a.name == b.name; }),
               found.end());
 
+  // The last active profile stays active: the one a surviving copy of the
+  // index names, else the one whose record was written last (play writes
+  // the active profile's record), else the first.
+  const RecordOnDisk* active = found.empty() ? nullptr : &found.front();
+  for (RecordOnDisk& record : found) {
+    record.writtenMs = qkapi::qvoFileGetFileInt(recordPath(record.file).c_str(), 5);
+    if (record.writtenMs > active->writtenMs) active = &record;
+  }
+  for (const std::string& name : namedActive) {
+    auto named = std::find_if(found.begin(), found.end(), [&](const RecordOnDisk& r) { return r.name == name; });
+    if (named == found.end()) continue;
+    active = &*named;
+    break;
+  }
+
   index.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
-  index.append_child("ActiveUser").append_attribute("Name") = found.empty() ? "" : found.front().name.c_str();
+  index.append_child("ActiveUser").append_attribute("Name") = active ? active->name.c_str() : "";
   for (const RecordOnDisk& record : found) {
     pugi::xml_node user = index.append_child("User");
     user.append_attribute("Name") = record.name.c_str();
@@ -175,6 +203,10 @@ void ProfileIndex::writeFile() {
 
 void ProfileIndex::createFileIfMissing() {
   PlayerFileWriter::instance()->waitIdle();
+  // Read before recovery sets a damaged index aside: the newest copy first.
+  std::vector<std::string> namedActive;
+  for (const char* copy : {".new", "", ".bak"})
+    if (std::string name = activeNameIn(kIndexPath + std::string(copy)); !name.empty()) namedActive.push_back(name);
   const Recovery recovery = recoverFile(kIndexPath, holdsIndex);
   if (qkapi::qvoFileCheckExists(kIndexPath)) return;
   qkapi::qvoFileMakeDirectory(kSavesFolder);
@@ -182,7 +214,7 @@ void ProfileIndex::createFileIfMissing() {
   // records, which still name their profiles: none is dropped. With no
   // record on disk this is the first start's empty index.
   document_ = std::make_unique<pugi::xml_document>();
-  rebuildFromRecords(*document_, recovery != Recovery::kNoWholeCopy);
+  rebuildFromRecords(*document_, recovery != Recovery::kNoWholeCopy, namedActive);
   writeFile();
 }
 

@@ -73,8 +73,10 @@ class ProfileIndex {
   // for a new profile, that no record file or copy on disk has).
   std::string fileNumberFor(const std::string& name, bool newProfile) const;
   // A new index listing every profile whose record file is on disk, in
-  // place of one that was missing or had no whole copy.
-  void rebuildFromRecords(pugi::xml_document& index, bool wasMissing) const;
+  // place of one that was missing or had no whole copy; `namedActive`: the
+  // active names its copies held, the newest first.
+  void rebuildFromRecords(pugi::xml_document& index, bool wasMissing,
+                          const std::vector<std::string>& namedActive) const;
   UserRecord* openRecord(const std::string& name, const std::string& file);
   void writeFile();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "module/game/services/player/player_safety_fixture.h"
 
@@ -32,12 +33,12 @@ TEST_F(ProfileIndexRebuildTest, ADamagedIndexWithoutAWholeCopyIsRebuiltFromTheRe
   host().files["./Saves/x1.dat"].bytes = recordText("Xavier", 1);  // no file number
 
   EXPECT_EQ(names(), (Names{"Ann", "Bob", "Zed"})) << "by name, then file number";
-  EXPECT_EQ(index().currentEntry().name, "Ann") << "the first is made active";
+  EXPECT_EQ(index().currentEntry().name, "Zed") << "as the damaged index says";
   EXPECT_EQ(coinsOf("Ann"), 7) << "the higher file number";
   EXPECT_EQ(coinsOf("Bob"), 9);
   EXPECT_EQ(coinsOf("Zed"), 5);
   EXPECT_EQ(file(std::string(kIndexFile) + ".damaged"), cut) << "kept aside byte for byte";
-  EXPECT_EQ(file(kIndexFile), indexText("Ann", {{"Ann", "7"}, {"Bob", "9"}, {"Zed", "5"}}));
+  EXPECT_EQ(file(kIndexFile), indexText("Zed", {{"Ann", "7"}, {"Bob", "9"}, {"Zed", "5"}}));
   EXPECT_EQ(logged("rebuilt from 3 record files"), 1u);
   EXPECT_EQ(host().openListings, 0);
 
@@ -78,6 +79,46 @@ TEST_F(ProfileIndexRebuildTest, ARebuildListsAProfileAddedAgainAfterACutAddWithI
     EXPECT_EQ(index().entries.at(1).file, fileOfP1);
   }
   EXPECT_TRUE(sawLeftover) << "some cut left the record without the index";
+}
+
+// The fault this mends: a rebuilt index made the first profile active,
+// whichever the player had used last.
+TEST_F(ProfileIndexRebuildTest, ARebuiltIndexKeepsTheLastActiveProfileWhereItIsKnown) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> index;  // copy suffix -> bytes
+    int64_t writtenMs[3];                       // of A's, B's and C's records
+    const char* active;
+  };
+  const Case cases[] = {
+      {"missing: the record written last", {}, {100, 300, 200}, "B"},
+      {"a damaged index names it", {{"", "<ActiveUser Name=\"C\" /><User Na"}}, {100, 300, 200}, "C"},
+      {"a cut new copy names it",
+       {{".new", "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"A\" />\n<User Name=\"A\" File=\"1\""},
+        {".bak", "<ActiveUser Name=\"C\" /><U"}},
+       {100, 300, 200},
+       "A"},
+      {"a name without a record is passed over",
+       {{"", "<ActiveUser Name=\"Gone\" /><Us"}, {".bak", "<ActiveUser Name=\"B\"/><User"}},
+       {100, 200, 300},
+       "B"},
+      {"a copy that names none", {{"", "<ActiveUser Name=\"\" /><Us"}}, {100, 200, 300}, "C"},
+      {"nothing known: the first", {}, {100, 100, 100}, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    host().files.clear();
+    writeThreeProfiles("A");
+    host().files.erase(kIndexFile);
+    for (const auto& [copy, bytes] : c.index) host().files[kIndexFile + copy].bytes = bytes;
+    for (int i = 0; i < 3; ++i) host().files[recordPath(std::to_string(i + 1))].modifiedMs = c.writtenMs[i];
+
+    EXPECT_EQ(names(), (Names{"A", "B", "C"}));
+    EXPECT_EQ(index().currentEntry().name, c.active);
+    EXPECT_EQ(user().getCoins(), 10 * (c.active[0] - 'A' + 1));
+    EXPECT_EQ(file(kIndexFile), indexText(c.active, {{"A", "1"}, {"B", "2"}, {"C", "3"}}));
+  }
 }
 
 TEST_F(ProfileIndexRebuildTest, WithNoRecordsARebuiltIndexStartsAsTheFirstStart) {

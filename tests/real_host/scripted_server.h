@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -45,6 +46,12 @@ inline std::string response(const std::string& headers, const std::string& body 
   return "HTTP/1.1 " + status + "\r\n" + headers + "\r\n" + body;
 }
 
+// Scripts for the connections one after another: the first connection
+// hears the first, and so on; the last is for every later one.
+struct EachConnection {
+  std::vector<Script> scripts;
+};
+
 // A server on 127.0.0.1: every connection it accepts has its request read
 // (up to the blank line) and captured, then hears the script on a thread
 // of its own. A script that does not close holds the connection open
@@ -52,7 +59,10 @@ inline std::string response(const std::string& headers, const std::string& body 
 class ScriptedServer {
  public:
   // `readDelayMs`: how long each connection waits before it reads.
-  explicit ScriptedServer(Script script, int readDelayMs = 0) : script_(std::move(script)), readDelayMs_(readDelayMs) {
+  explicit ScriptedServer(Script script, int readDelayMs = 0)
+      : ScriptedServer(EachConnection{{std::move(script)}}, readDelayMs) {}
+  explicit ScriptedServer(EachConnection scripts, int readDelayMs = 0)
+      : scripts_(std::move(scripts.scripts)), readDelayMs_(readDelayMs) {
     listener_ = bindLoopback(SOCK_STREAM);
     EXPECT_GE(listener_, 0);
     EXPECT_EQ(listen(listener_, 8), 0);
@@ -80,11 +90,13 @@ class ScriptedServer {
       pollfd wait{listener_, POLLIN, 0};
       if (poll(&wait, 1, 10) <= 0) continue;
       const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client >= 0) connections_.emplace_back([this, client] { serve(client); });
+      if (client < 0) continue;
+      const Script& script = scripts_[std::min(connections_.size(), scripts_.size() - 1)];
+      connections_.emplace_back([this, client, &script] { serve(client, script); });
     }
   }
 
-  void serve(int client) {
+  void serve(int client, const Script& script) {
     std::this_thread::sleep_for(std::chrono::milliseconds(readDelayMs_));
     std::string request;
     char buffer[65536];
@@ -101,7 +113,7 @@ class ScriptedServer {
       std::lock_guard<std::mutex> hold(lock_);
       requests_.push_back(request);
     }
-    for (const Step& step : script_) {
+    for (const Step& step : script) {
       if (step.kind == Step::kSend) {
         if (::send(client, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) < 0) break;
       } else if (step.kind == Step::kPause) {
@@ -121,7 +133,7 @@ class ScriptedServer {
     close(client);
   }
 
-  Script script_;
+  std::vector<Script> scripts_;
   int readDelayMs_;
   int listener_ = -1;
   uint16_t port_ = 0;

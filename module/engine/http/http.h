@@ -62,6 +62,12 @@ class CQkHTTP {
   // The status line's number once the headers are in, else 0. Every status
   // is delivered alike: the caller decides what it means.
   int32_t StatusCode() const { return statusCode_; }
+  // Whether the body comes in chunks (its length is known only at the end).
+  bool Chunked() const { return chunked_; }
+  // The value of the response header `name` (any letter case), blanks
+  // trimmed, valid until the next request or the client's end; false when
+  // the headers are not in or have no such line.
+  bool Header(const char* name, const char** value, int32_t* length) const;
 
   CQkHTTP(const CQkHTTP&) = delete;
   CQkHTTP& operator=(const CQkHTTP&) = delete;

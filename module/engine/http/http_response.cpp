@@ -140,6 +140,10 @@ void CQkHTTP::parseHeaders() {
   parseChunkLine();
 }
 
+bool CQkHTTP::Header(const char* name, const char** value, int32_t* length) const {
+  return headerEnd_ >= 0 && qkhttp::FindHeader(headers_, headerEnd_, name, value, length);
+}
+
 // ---- chunks --------------------------------------------------------------------------------------------
 
 // Reads the next chunk line; false when it has not all arrived yet or the

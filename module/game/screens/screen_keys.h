@@ -25,6 +25,7 @@ enum NavigationCode : int32_t {
 enum HostKey : int32_t {
   kKeyEsc = 1,
   kKeyTab = 2,
+  kKeyBackspace = 3,
   kKeyEnter = 4,
   kKeySpace = 8,
   kKeyLeft = 9,
@@ -35,6 +36,7 @@ enum HostKey : int32_t {
   kKeyR = 40,
   kKeyZ = 48,
   kKeyPadEnter = 71,
+  kKeyBack = 126,  // a device's back button
   kKeyMenu = 127,
 };
 

@@ -19,6 +19,7 @@
 #include "module/game/screens/dialogs/modal_dialog_callback.h"
 #include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_keys.h"
 #include "module/game/services/download/content_downloader.h"
 
 using namespace scene2d;
@@ -123,13 +124,18 @@ void DownloadLayer::releaseOwner() {
 
 void DownloadLayer::startDownload() {
   ContentDownloader::start(packUrl(), contentPackFileName(), this);
-  // Shown only while the layer still waits: a failure reported at once may
-  // have finished every attempt already.
-  if (getParent()) setVisible(true);
+  // Shown, and listening for the keys that leave it, only while the layer
+  // still waits: a failure reported at once may have finished every
+  // attempt already.
+  if (getParent()) {
+    setVisible(true);
+    setKeypadEnabled(true);
+  }
 }
 
 void DownloadLayer::onContentReady() {
   if (!getParent()) return;
+  setKeypadEnabled(false);
   releaseOwner();
   removeFromParentCleanup(true);
 }
@@ -141,17 +147,35 @@ void DownloadLayer::onContentFailed() {
     startDownload();
     return;
   }
+  setKeypadEnabled(false);
   releaseOwner();
   removeFromParentCleanup(true);
   alert("Please connect to internet to download technopark graphics pack", "");
 }
 
+void DownloadLayer::keyBackClicked() { cancelDownload(); }
+
+void DownloadLayer::keyDown(int32_t code) {
+  if (code == kKeyBackspace || code == kKeyBack) cancelDownload();
+}
+
+void DownloadLayer::cancelDownload() {
+  if (!getParent() || !isVisible()) return;
+  ccLog("the player left the graphics pack's download");
+  ContentDownloader::cancel(this);
+  setKeypadEnabled(false);
+  releaseOwner();
+  removeFromParentCleanup(true);
+}
+
 void DownloadLayer::onContentProgress(int32_t done, int32_t total) {
   if (!percentage_) return;
   char text[32];
+  // A body whose length comes only at its end (chunked) has no per cent
+  // to show: the kilobytes so far show that it moves.
   if (total > 0)
     std::snprintf(text, sizeof text, "%.0f %%", double(done) / double(total) * 100.0);
   else
-    std::snprintf(text, sizeof text, "0 %%");
+    std::snprintf(text, sizeof text, "%d KB", done / 1024);
   percentage_->setString(text);
 }

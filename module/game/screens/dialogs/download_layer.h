@@ -2,6 +2,9 @@
 // asks with a system alert whether to download the pack, then dims the
 // screen with a spinner and a percentage while the pack comes, tries a
 // failed download three more times, and hands control back to its owner.
+// While the pack comes, Esc, Backspace and the back button end the
+// download as a failed attempt the player chose: the old pack stays,
+// nothing is retried and the owner gets its controls back.
 // Without the dialog extension it asks nothing and gives control back at
 // the next frame.
 #pragma once
@@ -32,6 +35,9 @@ class DownloadLayer : public scene2d::CCLayer, public DownloadContentDelegate {
   void onContentReady() override;
   void onContentFailed() override;
   void onContentProgress(int32_t done, int32_t total) override;
+  // Esc (the keypad's back) and the back button, and Backspace.
+  void keyBackClicked() override;
+  void keyDown(int32_t code) override;
 
   // The pack's address: the setting ContentPackUrl of MySettings and the
   // pack's name; empty without the setting (every attempt is refused).
@@ -49,6 +55,8 @@ class DownloadLayer : public scene2d::CCLayer, public DownloadContentDelegate {
   void giveUp(float);
   // The owner's controls back on, if the layer is still over it.
   void releaseOwner();
+  // The player leaves the spinner.
+  void cancelDownload();
 
   scene2d::CCSprite* spinner_ = nullptr;
   scene2d::CCLabelTTF* percentage_ = nullptr;

@@ -6,102 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "module/framework/nodes/cc_layer.h"
 #include "module/framework/text/cc_label_ttf.h"
-#include "module/game/screens/dialogs/modal_dialog_callback.h"
 #include "module/game/screens/test/download_layer_access.h"
-#include "module/game/screens/test/node_search.h"
-#include "module/game/screens/test/screen_harness.h"
+#include "module/game/screens/test/download_layer_fixture.h"
 
 namespace {
 
 using namespace scene2d;
-
-struct Alert {
-  std::string message, title, buttons[3];
-  bool operator==(const Alert&) const = default;
-};
-std::vector<Alert> g_alerts;
-qvoCallback g_answerCallback = nullptr;
-void* g_answerUser = nullptr;
-int g_networkChecks = 0;
-
-int32_t answersNothing() { return 0; }
-int32_t registerAnswer(int32_t id, qvoCallback function, void* userData) {
-  EXPECT_EQ(id, 0);
-  g_answerCallback = function;
-  g_answerUser = userData;
-  return 0;
-}
-int32_t unregisterAnswer(int32_t id, qvoCallback function) {
-  EXPECT_EQ(id, 0);
-  if (function == g_answerCallback) g_answerCallback = nullptr;
-  return 0;
-}
-int32_t alertBox(qvoDialogAlert* alert) {
-  g_alerts.push_back({alert->message, alert->title, {alert->buttons[0], alert->buttons[1], alert->buttons[2]}});
-  return 0;
-}
-int32_t noNetwork(int32_t) {
-  ++g_networkChecks;
-  return 0;
-}
-
-const Alert kQuestion{"Please download the technopark graphics pack (3 mb)", "Message", {"Ok", "Cancel", ""}};
-const Alert kGiveUp{"Please connect to internet to download technopark graphics pack", "Message", {"Ok", "", ""}};
-
-// The location selection's part: a layer that hears its dialogs.
-class SelectionOwner : public CCLayer, public ModalDialogCallback {
- public:
-  std::vector<bool> controls;
-  void setControlsEnabled(bool enabled) override { controls.push_back(enabled); }
-};
-
-class DownloadLayerTest : public ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    g_alerts.clear();
-    g_answerCallback = nullptr;
-    g_networkChecks = 0;
-    host().replaced["qvoSocketGetInt"] = reinterpret_cast<void*>(noNetwork);
-    host().bind();
-    host().setSetting("MySettings", "ContentPackUrl", "http://127.0.0.1:8765");
-    host().files["load_rotate.png"].bytes = screenkit::flatPng(32, 32, {255, 255, 255});
-    window(1024, 768);
-    owner = new SelectionOwner;
-    owner->init();
-    owner->autorelease();
-    CCScene* scene = CCScene::create();
-    scene->addChild(owner);
-    run(scene);
-  }
-  void withDialogs() {
-    host().registerExtension("qvoDialog", {reinterpret_cast<void*>(answersNothing),
-                                           reinterpret_cast<void*>(answersNothing),
-                                           reinterpret_cast<void*>(registerAnswer),
-                                           reinterpret_cast<void*>(unregisterAnswer),
-                                           reinterpret_cast<void*>(alertBox)});
-  }
-  // As the location selection opens it.
-  DownloadLayer* open() {
-    DownloadLayer* layer = DownloadLayer::show(owner);
-    owner->setControlsEnabled(false);
-    return layer;
-  }
-  static void answer(int32_t button) {
-    ASSERT_NE(g_answerCallback, nullptr);
-    qvoDialogAnswer event{0, button};
-    g_answerCallback(&event, g_answerUser);
-  }
-  bool layerShown() const { return !all<DownloadLayer>().empty(); }
-  template <class Node>
-  std::vector<Node*> all() const {
-    return screenkit::all<Node>(owner);
-  }
-
-  SelectionOwner* owner = nullptr;
-};
+using namespace download_layer_test;
 
 TEST_F(DownloadLayerTest, ItAsksHiddenOverTheOwner) {
   withDialogs();
@@ -179,7 +91,7 @@ TEST_F(DownloadLayerTest, ProgressShowsTheWholePercent) {
   };
   const Case cases[] = {
       {1024, 3145728, "0 %"}, {1572864, 3145728, "50 %"}, {3145728, 3145728, "100 %"},
-      {2048, 3000, "68 %"},   {5, 0, "0 %"},
+      {2048, 3000, "68 %"},   {5, 0, "0 KB"},         {1536000, 0, "1500 KB"},
   };
   for (const Case& c : cases) {
     layer->onContentProgress(c.done, c.total);

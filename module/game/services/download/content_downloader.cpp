@@ -20,11 +20,25 @@ bool isDzArchive(const std::string& path) {
 
 }  // namespace
 
+ContentDownloader* ContentDownloader::running_ = nullptr;
+
 ContentDownloader::ContentDownloader(DownloadContentDelegate* receiver) : receiver_(receiver) {
   if (scene2d::CCObject* object = asObject(receiver_)) object->retain();
+  next_ = running_;
+  running_ = this;
 }
 
-ContentDownloader::~ContentDownloader() = default;
+ContentDownloader::~ContentDownloader() { unlink(); }
+
+void ContentDownloader::unlink() {
+  for (ContentDownloader** link = &running_; *link; link = &(*link)->next_) {
+    if (*link == this) {
+      *link = next_;
+      break;
+    }
+  }
+  next_ = nullptr;
+}
 
 void ContentDownloader::start(std::string url, std::string filePath, DownloadContentDelegate* receiver) {
   auto* self = new ContentDownloader(receiver);
@@ -46,15 +60,33 @@ void ContentDownloader::onDownloadProgress(int32_t done, int32_t total) {
   receiver_->onContentProgress(done, total);
 }
 
+bool ContentDownloader::cancel(DownloadContentDelegate* receiver) {
+  for (ContentDownloader* download = running_; download; download = download->next_) {
+    if (download->receiver_ != receiver || download->starting_) continue;
+    scene2d::ccLog("download cancelled");
+    download->release();
+    return true;
+  }
+  return false;
+}
+
 void ContentDownloader::finish(bool ok) {
   delete downloader_;
   downloader_ = nullptr;
   DownloadContentDelegate* receiver = receiver_;
+  // Nothing is left to cancel while the receiver hears the end.
+  unlink();
   if (ok)
     receiver->onContentReady();
   else
     receiver->onContentFailed();
-  scene2d::CCObject* object = asObject(receiver);
+  release();
+}
+
+void ContentDownloader::release() {
+  delete downloader_;
+  downloader_ = nullptr;
+  scene2d::CCObject* object = asObject(receiver_);
   delete this;
   if (object) object->release();
 }

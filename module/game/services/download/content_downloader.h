@@ -5,6 +5,10 @@
 // graphics pack): a file that does not open as one, with every chunk
 // inside it, fails the download and never takes the old file's place; one
 // announced as larger than a pack can be is refused before it is kept.
+//
+// The receiver may end its download at any time (the player leaves the
+// spinner): cancel() stops it at once, as a failed attempt that reports
+// nothing. The connection closes and the old file stays as it was.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,9 @@ class DownloadContentDelegate;
 class ContentDownloader : public DownLoaderDelegate {
  public:
   static void start(std::string url, std::string filePath, DownloadContentDelegate* receiver);
+  // Ends the receiver's running download without a notification; false
+  // when it has none.
+  static bool cancel(DownloadContentDelegate* receiver);
 
   void onDownloadFinished(bool ok) override;
   void onDownloadProgress(int32_t done, int32_t total) override;
@@ -34,6 +41,14 @@ class ContentDownloader : public DownLoaderDelegate {
   ~ContentDownloader() override;
   // Destroys the downloader, tells the receiver, then destroys this.
   void finish(bool ok);
+  // Destroys the downloader and this, and lets the receiver go.
+  void release();
+  // Takes this off the list of downloads under way.
+  void unlink();
+
+  // The downloads under way (engine thread only), newest first.
+  static ContentDownloader* running_;
+  ContentDownloader* next_ = nullptr;
 
   DownLoader* downloader_ = nullptr;
   DownloadContentDelegate* receiver_;

@@ -18,7 +18,33 @@ constexpr int32_t kNetworkAvailable = 1;  // qvoSocketGetInt's property
 constexpr int32_t kStatusOk = 200;
 constexpr const char* kConnection = "connection";
 
+// The answers that send the request elsewhere, with the new address in
+// their Location header.
+bool isRedirect(int32_t status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The end of the scheme and host (with its port) of an absolute URL.
+size_t originEnd(const std::string& url) {
+  const size_t scheme = url.find("://");
+  const size_t host = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t end = url.find_first_of("/?#", host);
+  return end == std::string::npos ? url.size() : end;
+}
+
 }  // namespace
+
+std::string DownLoader::resolveLocation(const std::string& base, const std::string& location) {
+  if (location.find("://") != std::string::npos) return location;
+  if (location.compare(0, 2, "//") == 0) return "http:" + location;
+  const size_t origin = originEnd(base);
+  if (location.compare(0, 1, "/") == 0) return base.substr(0, origin) + location;
+  // A relative path goes on from the base's last folder.
+  const size_t pathEnd = std::min(base.find_first_of("?#", origin), base.size());
+  const size_t slash = base.rfind('/', pathEnd == 0 ? 0 : pathEnd - 1);
+  if (slash == std::string::npos || slash < origin) return base.substr(0, origin) + "/" + location;
+  return base.substr(0, slash + 1) + location;
+}
 
 DownLoader::DownLoader(std::string url, std::string folder, std::string filePath, DownLoaderDelegate* owner,
                        FileCheck check, uint32_t maxBytes)
@@ -33,9 +59,14 @@ DownLoader::DownLoader(std::string url, std::string folder, std::string filePath
   // A copy left by an earlier run that ended mid-way is never taken for
   // part of this body.
   qkapi::qvoFileDelete(partPath().c_str());
+  visited_.push_back(url);
+  request(url);
+}
+
+void DownLoader::request(const std::string& url) {
   client_ = new CQkHTTP;
   if (!client_ || client_->Get(url.c_str(), onHeaders, this) != 0) {
-    ccLog("download refused: %s", url.c_str());
+    ccLog("download refused: the client cannot fetch %s", url.c_str());
     delete client_;
     client_ = nullptr;
     finish(false);
@@ -43,6 +74,7 @@ DownLoader::DownLoader(std::string url, std::string folder, std::string filePath
 }
 
 DownLoader::~DownLoader() {
+  if (destroyedInReport_) *destroyedInReport_ = true;
   cancelStallWindow();
   delete client_;
   QkMemMgrFree(buffer_);
@@ -59,13 +91,31 @@ void DownLoader::onHeaders(CQkHTTP* client, void* userData) {
   auto* self = static_cast<DownLoader*>(userData);
   if (!self->owner_) return;
   ccLog("GetHeaders");
-  const int32_t expected = client->ContentExpected();
-  // Only a 200 answer carries the file: an error page is never stored.
-  if (client->Failed() || client->StatusCode() != kStatusOk || expected <= 0) {
-    if (client->Failed())
-      ccLog("download failed before the headers came");
+  if (client->Failed()) {
+    if (client->StatusCode() != 0)
+      ccLog("download failed: the answer to status %d broke off or is malformed", client->StatusCode());
     else
-      ccLog("download refused: status %d, %d bytes expected", client->StatusCode(), expected);
+      ccLog("download failed before the headers came");
+    self->finish(false);
+    return;
+  }
+  const int32_t status = client->StatusCode();
+  if (isRedirect(status)) {
+    self->redirect(client, status);
+    return;
+  }
+  // Only a 200 answer carries the file: an error page is never stored.
+  if (status != kStatusOk) {
+    ccLog("download refused: status %d", status);
+    self->finish(false);
+    return;
+  }
+  // A chunked body tells its length only at its end; any other must
+  // announce one.
+  const bool chunked = client->Chunked();
+  const int32_t expected = client->ContentExpected();
+  if (!chunked && expected <= 0) {
+    ccLog("download refused: the answer announces no length (%d) and is not chunked", expected);
     self->finish(false);
     return;
   }
@@ -73,7 +123,8 @@ void DownLoader::onHeaders(CQkHTTP* client, void* userData) {
     self->finish(false);
     return;
   }
-  self->requested_ = std::min(uint32_t(expected), kPiece);
+  self->lengthKnown_ = !chunked;
+  self->requested_ = self->pieceEnd(0, uint32_t(expected));
   self->lastReceived_ = 0;
   self->buffer_ = static_cast<char*>(QkMemMgrMalloc(self->requested_));
   if (!self->buffer_) {
@@ -115,8 +166,15 @@ void DownLoader::readNextPiece(uint32_t received, uint32_t expected) {
   // the body has no gap.
   const uint32_t from = received;
   lastReceived_ = received;
-  requested_ = std::min(received + kPiece, expected);
-  if (owner_) owner_->onDownloadProgress(int32_t(received), int32_t(expected));
+  requested_ = pieceEnd(received, expected);
+  if (owner_) {
+    bool destroyed = false;
+    destroyedInReport_ = &destroyed;
+    // A body of no known length has no total to show yet.
+    owner_->onDownloadProgress(int32_t(received), lengthKnown_ ? int32_t(expected) : 0);
+    if (destroyed) return;
+    destroyedInReport_ = nullptr;
+  }
   if (!owner_) return;
   if (requested_ <= from) {  // nothing more is expected, yet the body is not whole
     finish(false);
@@ -131,42 +189,90 @@ void DownLoader::readNextPiece(uint32_t received, uint32_t expected) {
   client_->ReadDataAsync(buffer_ + from, int32_t(requested_ - from), kPieceTimeoutMs, onData, this);
 }
 
+// A body of no known length is read a piece at a time until it ends; a
+// piece may take it one byte past the most the file may have, which then
+// refuses it.
+uint32_t DownLoader::pieceEnd(uint32_t received, uint32_t expected) const {
+  if (lengthKnown_) return std::min(received + kPiece, expected);
+  return received + std::min(kPiece, maxBytes_ + 1 - received);
+}
+
+void DownLoader::redirect(CQkHTTP* client, int32_t status) {
+  const char* value = nullptr;
+  int32_t length = 0;
+  if (!client->Header("Location", &value, &length) || length == 0) {
+    ccLog("download refused: status %d without a Location", status);
+    finish(false);
+    return;
+  }
+  const std::string next = resolveLocation(visited_.back(), std::string(value, size_t(length)));
+  if (std::find(visited_.begin(), visited_.end(), next) != visited_.end()) {
+    ccLog("download refused: the redirects loop back to %s", next.c_str());
+    finish(false);
+    return;
+  }
+  if (visited_.size() > kMostRedirects) {
+    ccLog("download refused: more than %u redirects", kMostRedirects);
+    finish(false);
+    return;
+  }
+  visited_.push_back(next);
+  ccLog("download redirected (status %d) to %s", status, next.c_str());
+  // The answer's client goes with its connection, inside its own callback.
+  delete client_;
+  client_ = nullptr;
+  request(next);
+}
+
 bool DownLoader::mayKeep(uint32_t expected) const {
   if (expected <= maxBytes_) return true;
-  ccLog("download refused: %u bytes announced, more than the %u the file may have", expected, maxBytes_);
+  ccLog("download refused: %u bytes announced or come, more than the %u the file may have", expected, maxBytes_);
   return false;
 }
 
 void DownLoader::startStallWindow() {
   int32_t windowMs = kDefaultStallWindowMs;
   qkapi::qvoConfigGetInt(kConnection, "downloadstallwindow", &windowMs);
-  if (windowMs <= 0) return;
-  stallWindowMs_ = uint32_t(windowMs);
-  windowStartReceived_ = 0;
-  stallTimerArmed_ = qkapi::qvoTimerSetTimer(stallWindowMs_, onStallWindowEnd, this) == 0;
+  int32_t rate = kDefaultMinBytesPerSecond;
+  qkapi::qvoConfigGetInt(kConnection, "downloadminrate", &rate);
+  if (windowMs <= 0 || rate <= 0) return;
+  minBytesPerSecond_ = uint32_t(rate);
+  bodyStartMs_ = qkapi::qvoTimerGetMs();
+  armStallCheck(uint32_t(windowMs));
 }
 
-int32_t DownLoader::onStallWindowEnd(void*, void* userData) {
+void DownLoader::armStallCheck(uint32_t delayMs) {
+  stallTimerArmed_ = qkapi::qvoTimerSetTimer(delayMs, onStallCheck, this) == 0;
+}
+
+int32_t DownLoader::onStallCheck(void*, void* userData) {
   auto* self = static_cast<DownLoader*>(userData);
   self->stallTimerArmed_ = false;
   if (!self->owner_) return 0;
   CQkHTTP* client = self->client_;
-  const uint32_t start = self->windowStartReceived_;
-  const uint32_t came = uint32_t(client->ContentReceived()) - start;
-  const uint32_t due = uint32_t(client->ContentExpected()) - start;
-  if (came < std::min(kPiece, due)) {
-    ccLog("download stalled: %u bytes in %u ms after %u", came, self->stallWindowMs_, start);
+  const int32_t length = client->ContentLength();
+  // A whole body waits only for its data callback.
+  if (length > 0 && client->ContentReceived() == length) return 0;
+  const uint64_t received = uint64_t(client->ContentReceived());
+  const uint64_t elapsedMs = qkapi::qvoTimerGetMs() - self->bodyStartMs_;
+  const uint64_t rate = self->minBytesPerSecond_;
+  if (received * 1000 < rate * elapsedMs) {
+    ccLog("download stalled: %llu bytes in %llu ms, less than %llu bytes a second", (unsigned long long)received,
+          (unsigned long long)elapsedMs, (unsigned long long)rate);
     client->Cancel();
     self->finish(false);
     return 0;
   }
-  self->windowStartReceived_ = start + came;
-  self->stallTimerArmed_ = qkapi::qvoTimerSetTimer(self->stallWindowMs_, onStallWindowEnd, self) == 0;
+  // The next look comes when the average would fall under the rate if no
+  // byte came meanwhile.
+  const uint64_t dueMs = received * 1000 / rate;
+  const uint64_t delayMs = dueMs > elapsedMs ? dueMs - elapsedMs : 0;
+  self->armStallCheck(uint32_t(std::min<uint64_t>(std::max<uint64_t>(delayMs, 1), 0x7FFFFFFF)));
   return 0;
 }
 
 void DownLoader::cancelStallWindow() {
-  if (stallTimerArmed_) qkapi::qvoTimerCancelTimer(onStallWindowEnd, this);
+  if (stallTimerArmed_) qkapi::qvoTimerCancelTimer(onStallCheck, this);
   stallTimerArmed_ = false;
 }
 

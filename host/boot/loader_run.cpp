@@ -28,6 +28,7 @@
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/outside_close.h"
+#include "host/devices/gl/gl_device.h"
 #include "host/devices/media/splash.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_record.h"
@@ -53,6 +54,15 @@ constexpr int32_t kThreadsEndLimitMs = 5000;
                  running == 1 ? "" : "s", kThreadsEndLimitMs / 1000, running == 1 ? "it" : "them");
   std::fflush(nullptr);
   _exit(qvoLoaderEveryGameStarted() ? QVO_EXIT_NORMAL : QVO_EXIT_NOT_STARTED);
+}
+
+// A game that asked for an OpenGL ES context and never got one did not
+// start: it is told why, as the failures to start are.
+bool gameHadItsGL() {
+  const char* failure = qvoGLContextFailure();
+  if (!failure) return true;
+  qvoErrorReport("No OpenGL ES context could be made: %s", failure);
+  return false;
 }
 
 // Boots the host again for a further executable.
@@ -122,7 +132,7 @@ int qvoLoaderExecLoop() {
       qvoDeviceCoreBlock& device = qvoDeviceBlock();
       device.previousExitCode = previousExit;
       device.previousCrashCode = previousCrash;
-      if (qvoLoaderRunModule(module) != 0) startFailed = 1;
+      if (qvoLoaderRunModule(module) != 0 || !gameHadItsGL()) startFailed = 1;
       previousExit = device.exitCode;
       previousCrash = device.crashCode;
       qvoSoundStopOutput();

@@ -45,8 +45,18 @@ struct qvoGLDeviceState {  // state block 10
   uint8_t eglInitialised;
   uint8_t property2;
   uint8_t suspendWithApp;
+  uint8_t contextMade;       // a context of the game's was made current
+  const char* firstFailure;  // the first EGL step of the game's that failed, or null
 };
 qvoGLDeviceState& qvoGLDevice();
+
+// Notes an EGL step of the game's that failed, unless one failed before.
+void qvoGLNoteFailure(const char* step);
+// Why the game got no OpenGL ES context: the first step that failed, when
+// the game's EGL steps failed and no context of its ever became current;
+// null otherwise (it had one, asked for none, or was closed before it
+// tried). Read before the GL subsystem stops.
+const char* qvoGLContextFailure();
 
 struct qvoGLWindowState {
   qvoWindow window;         // the GL window

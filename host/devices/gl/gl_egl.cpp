@@ -55,9 +55,13 @@ void* eglGetDisplay(void* displayId) {
       enable(0);
   }
   qvoGLWindowState& w = qvoGLWindowStateGet();
-  if (!w.window && qvoGLCreateWindow() != 0) return nullptr;
+  if (!w.window && qvoGLCreateWindow() != 0) {
+    qvoGLNoteFailure("the GL window could not be made (no main window)");
+    return nullptr;
+  }
   if (reinterpret_cast<uintptr_t>(displayId) != kDefaultDisplay) return nullptr;
   void* display = QVO_GL_LIBRARY(eglGetDisplay)(nativeDisplayFor(w.window));
+  if (!display) qvoGLNoteFailure("eglGetDisplay found no display");
   qvoGLDevice().display = display;
   return display;
 }
@@ -66,7 +70,26 @@ uint32_t eglInitialize(void* display, int32_t* major, int32_t* minor) {
   qvoGLDevice().eglInitialised = 1;
   qvoGLWindowState& w = qvoGLWindowStateGet();
   qvoWindowSetChild(w.window, &w.previousChild);
-  return QVO_GL_LIBRARY(eglInitialize)(display, major, minor);
+  const uint32_t initialised = QVO_GL_LIBRARY(eglInitialize)(display, major, minor);
+  if (!initialised) qvoGLNoteFailure("eglInitialize failed");
+  return initialised;
+}
+
+uint32_t eglMakeCurrent(void* display, void* draw, void* read, void* context) {
+  const uint32_t made = QVO_GL_LIBRARY(eglMakeCurrent)(display, draw, read, context);
+  if (made && context) qvoGLDevice().contextMade = 1;
+  if (!made && context) qvoGLNoteFailure("eglMakeCurrent failed");
+  return made;
+}
+
+void qvoGLNoteFailure(const char* step) {
+  qvoGLDeviceState& d = qvoGLDevice();
+  if (!d.firstFailure) d.firstFailure = step;
+}
+
+const char* qvoGLContextFailure() {
+  const qvoGLDeviceState& d = qvoGLDevice();
+  return d.contextMade ? nullptr : d.firstFailure;
 }
 
 uint32_t eglTerminate(void* display) {
@@ -85,8 +108,15 @@ void* eglCreateContext(void* display, void* config, void* shareContext, const in
   // driver's context creation is off the way to the first picture.
   void* context = qvoGLWarmUpTakeContext(display, shareContext, attributes);
   if (!context) context = QVO_GL_LIBRARY(eglCreateContext)(display, config, shareContext, attributes);
+  if (!context) qvoGLNoteFailure("eglCreateContext failed");
   qvoGLDevice().hostContext = context;
   return context;
+}
+
+void* eglCreateWindowSurface(void* display, void* config, uintptr_t window, const int32_t* attributes) {
+  void* surface = QVO_GL_LIBRARY(eglCreateWindowSurface)(display, config, window, attributes);
+  if (!surface) qvoGLNoteFailure(window ? "eglCreateWindowSurface failed" : "there is no GL window to draw on");
+  return surface;
 }
 
 uint32_t eglDestroyContext(void* display, void* context) {

@@ -267,17 +267,19 @@ bool cancelled(qvoThreadRecord* self) { return self && qvoSharedLoad(self->cance
 // stops waiting within kCancelLookMs (the result is then 1).
 int waitUnlessCancelled(qvoSemaphore* sem, int32_t timeoutMs, qvoThreadRecord* self) {
   if (!self) return qvoSemWait(sem, timeoutMs);
-  const uint64_t start = qvoTimerGetMs();
+  // On the nanosecond counter: a limited wait never ends short of its time.
+  constexpr uint64_t kNsPerMs = 1000000;
+  const uint64_t deadline = qvoTimerGetUSTNanoseconds() + uint64_t(timeoutMs > 0 ? timeoutMs : 0) * kNsPerMs;
   for (;;) {
     if (cancelled(self)) return 1;
     int32_t slice = kCancelLookMs;
     if (timeoutMs >= 0) {
-      const uint64_t elapsed = qvoTimerGetMs() - start;
-      const int32_t left = elapsed >= uint64_t(timeoutMs) ? 0 : int32_t(uint64_t(timeoutMs) - elapsed);
-      if (left < slice) slice = left;
+      const uint64_t now = qvoTimerGetUSTNanoseconds();
+      const uint64_t left = now >= deadline ? 0 : (deadline - now + kNsPerMs - 1) / kNsPerMs;
+      if (left < uint64_t(slice)) slice = int32_t(left);
     }
     if (qvoSemWait(sem, slice) == 0) return 0;
-    if (timeoutMs >= 0 && qvoTimerGetMs() - start >= uint64_t(timeoutMs)) return 1;
+    if (timeoutMs >= 0 && qvoTimerGetUSTNanoseconds() >= deadline) return 1;
   }
 }
 

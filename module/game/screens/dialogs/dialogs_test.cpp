@@ -3,6 +3,7 @@
 // main menu and a paused run's pause layer as owners.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/framework/menu/cc_menu_item.h"
@@ -171,7 +172,26 @@ TEST_F(PricedDialogTest, TooFewCoinsShowThePanelAndLeaveOnlyTheCloseButton) {
   EXPECT_EQ(UserRecord::current()->getCoins(), 299);
   EXPECT_FALSE(UserRecord::current()->isLocationUnlocked("HARBOUR"));
   EXPECT_EQ(ModalDialogTestAccess::titleLabel(*dialog)->getString(), std::string("Not enough coins "));
-  EXPECT_FALSE(ModalDialogTestAccess::payButton(*dialog)->isVisible());
+  // The pay button goes with its pictures (drawn by the sheet's batch, not
+  // by the button) and its label, also after a frame and the arrow keys.
+  auto* pay = dynamic_cast<MenuItemSpriteAnimated*>(ModalDialogTestAccess::payButton(*dialog));
+  ASSERT_NE(pay, nullptr);
+  auto payShows = [pay] {
+    std::vector<std::string> shown;
+    const std::pair<const char*, CCNode*> parts[] = {{"normal", pay->getNormalImage()},
+                                                     {"pressed", pay->getSelectedImage()},
+                                                     {"hover", pay->getDisabledImage()},
+                                                     {"label", dynamic_cast<CCNode*>(pay->getUserObject())}};
+    for (const auto& [name, node] : parts)
+      if (node && node->isVisible()) shown.push_back(name);
+    return shown;
+  };
+  EXPECT_FALSE(pay->isVisible());
+  EXPECT_EQ(payShows(), std::vector<std::string>{});
+  frame();
+  key(kKeyLeft);
+  key(kKeyRight);
+  EXPECT_EQ(payShows(), std::vector<std::string>{});
   EXPECT_FALSE(ModalDialogTestAccess::subtitleLabel(*dialog)->isVisible());
   EXPECT_FALSE(labelWith(dialog, "All tracks")->isVisible());
   EXPECT_TRUE(labelWith(dialog, "Three stars in Downtown")->isVisible()) << "only the last line goes";

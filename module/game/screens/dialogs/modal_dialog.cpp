@@ -137,13 +137,15 @@ void ModalDialog::showNotEnoughCoins() {
     lastPrice_->setAnchorPoint(CCPoint(0, 0.5f));
     lastPrice_->setScale(0.76f / f.scale);
   }
+  close_->setPositionX(f.at(0, 0).x);
+  if (auto* label = dynamic_cast<CCNode*>(close_->getUserObject())) label->setPositionX(f.at(0, 0).x);
+  // The highlight leaves the pay button first: taking it away shows the
+  // button's normal picture, which hiding the button then takes too.
+  highlight_.highlight(close_);
   if (pay_) {
     pay_->setVisible(false);
     hide(dynamic_cast<CCNode*>(pay_->getUserObject()));
   }
-  close_->setPositionX(f.at(0, 0).x);
-  if (auto* label = dynamic_cast<CCNode*>(close_->getUserObject())) label->setPositionX(f.at(0, 0).x);
-  highlight_.highlight(close_);
 }
 
 void ModalDialog::onCloseButton(CCObject*) {

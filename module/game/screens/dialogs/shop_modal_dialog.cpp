@@ -231,9 +231,11 @@ void ShopModalDialog::showNotEnoughCoins() {
   hide(gadgetCount_);
 
   centreCancel();
+  // The highlight leaves the buy button before it hides: taking the
+  // highlight away shows the button's normal picture again.
+  highlight_.highlight(cancelButton_);
   hide(buyButton_);
   hide(buyLabel_);
-  highlight_.highlight(cancelButton_);
 }
 
 void ShopModalDialog::onCancelButton(CCObject*) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "module/framework/menu/cc_menu_item.h"
+#include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
@@ -195,6 +196,11 @@ TEST_F(ShopDialogTest, ShortCoinsShowWhatTheItemCostsAndLeaveOnlyCancel) {
     EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getString(), std::string("Not enough coins "));
     EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getFontSize(), 86) << "17 bytes keep the size";
     EXPECT_FALSE(ShopModalDialogTestAccess::buyButton(*d)->isVisible());
+    // Its pictures are drawn by the sheet's batch, not by the button.
+    auto* buy = dynamic_cast<MenuItemSpriteAnimated*>(ShopModalDialogTestAccess::buyButton(*d));
+    ASSERT_NE(buy, nullptr);
+    for (CCNode* image : {buy->getNormalImage(), buy->getSelectedImage(), buy->getDisabledImage()})
+      EXPECT_FALSE(image && image->isVisible());
     EXPECT_FALSE(ShopModalDialogTestAccess::buyLabel(*d)->isVisible());
     EXPECT_FALSE(ShopModalDialogTestAccess::picture(*d)->isVisible());
     EXPECT_FALSE(ShopModalDialogTestAccess::descriptionLabel(*d)->isVisible());

@@ -229,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(Tracks, LevelFiles,
                          ::testing::Values("DOWNTOWN_STORY_01", "DOWNTOWN_STORY_02", "DOWNTOWN_BONUS_01",
                                            "CONSTRUCTION_STORY_01", "TECHPARK_STORY_11"));
 
+// The eight languages the game offers, by their attribute names.
+constexpr const char* kLanguages[] = {"rus", "eng", "ger", "ita", "fre", "spa", "tur", "por"};
+
 class Texts : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -243,16 +246,25 @@ class Texts : public ::testing::Test {
   std::map<std::string, pugi::xml_document> documents_;
 };
 
-TEST_F(Texts, EveryManifestKeyHasEnglishAndRussian) {
+// Every language the options offer shows every text: item names have no
+// English fallback, and the others would show English in its place.
+TEST_F(Texts, EveryManifestKeyHasAllEightLanguages) {
   sampledata::Manifest manifest;
   std::string error;
   ASSERT_TRUE(sampledata::readManifest(QVO_SAMPLE_MANIFEST, &manifest, &error)) << error;
   ASSERT_FALSE(manifest.keys.empty());
   for (const std::string& key : manifest.keys)
-    for (const char* language : {"eng", "rus"}) EXPECT_NE(text(key, language), "") << key << " " << language;
+    for (const char* language : kLanguages) EXPECT_NE(text(key, language), "") << key << " " << language;
   // The language list is read raw in all eight, with no fallback.
-  for (const char* language : {"rus", "eng", "ger", "ita", "fre", "spa", "tur", "por"})
-    EXPECT_NE(text("options_lang_but", language), "") << language;
+  for (const char* language : kLanguages) EXPECT_NE(text("options_lang_but", language), "") << language;
+  // A key of the table the manifest does not list is a key nobody checks.
+  const std::set<std::string> listed(manifest.keys.begin(), manifest.keys.end());
+  for (pugi::xml_node entry : texts().children()) {
+    const std::string key = entry.name();
+    if (key.rfind("item_", 0) != 0) {
+      EXPECT_EQ(listed.count(key), 1u) << key << " is not in the manifest";
+    }
+  }
 }
 
 TEST_F(Texts, EveryCatalogueIdIsAnXmlNameWithItsItemTexts) {
@@ -269,13 +281,23 @@ TEST_F(Texts, EveryCatalogueIdIsAnXmlNameWithItsItemTexts) {
   ASSERT_EQ(ids.size(), 3u + 5u + 7u);
   for (const auto& [id, shopItem] : ids) {
     EXPECT_TRUE(std::regex_match(id, xmlName)) << id;
-    for (const char* language : {"eng", "rus"}) {
+    for (const char* language : kLanguages) {
       EXPECT_NE(text("item_" + id, language), "") << id << " " << language;
       if (shopItem) {
         EXPECT_NE(text("item_" + id + "_des", language), "") << id << " " << language;
       }
     }
   }
+}
+
+// A PNG picture's size from its header; 0 when it is not there.
+int pngWidth(const fs::path& png) {
+  const std::string bytes = slurp(png);
+  return bytes.size() < 24 ? 0 : int(uint8_t(bytes[18])) << 8 | int(uint8_t(bytes[19]));
+}
+int pngHeight(const fs::path& png) {
+  const std::string bytes = slurp(png);
+  return bytes.size() < 24 ? 0 : int(uint8_t(bytes[22])) << 8 | int(uint8_t(bytes[23]));
 }
 
 // A sheet's frames by name: their sizes, and where they lie in the picture.
@@ -405,7 +427,7 @@ TEST_F(ArtSizes, EndOfRunButtonsLeaveTheirCaptionsFree) {
   CaptionWidths captions;
   ASSERT_TRUE(captions.ok());
   constexpr float kGap = 20;  // ten pixels at 1024 x 768
-  for (const char* language : {"eng", "rus", "ger"}) {
+  for (const char* language : kLanguages) {
     // A key without the language falls back to English.
     auto caption = [&](const char* key) {
       const pugi::xml_node entry = texts.child("log").child(key);
@@ -420,18 +442,62 @@ TEST_F(ArtSizes, EndOfRunButtonsLeaveTheirCaptionsFree) {
   }
 }
 
+// Every dialog's title, in every language, inside its dialog's panel with
+// ten pixels to spare on each side at 1024 x 768 (the dialogs are laid out
+// in design units, two to a pixel there). The titles are centred on the
+// panel; the purchase dialog's not-enough title shrinks as its text grows.
+TEST_F(Texts, DialogTitlesFitTheirDialogs) {
+  const fs::path stage = QVO_SAMPLE_STAGE;
+  const int panel = pngWidth(stage / "GUI_2048_1536" / "modalDialog_bg_2048.png");
+  const int addProfilePanel = pngWidth(stage / "loose" / "Graphics" / "GUI" / "UsersProfile_AddUserDialog.png");
+  ASSERT_GT(panel, 0);
+  ASSERT_GT(addProfilePanel, 0);
+
+  // The lock message names a location or a track; the purchase dialog a
+  // shop item.
+  std::vector<std::string> lockTitles, shopTitles;
+  for (pugi::xml_node location : documents_["List_payed.xml"].child("LocationList").child("Locations").children()) {
+    lockTitles.push_back(std::string("item_") + location.attribute("Name").value());
+    for (pugi::xml_node group : location.child("Groups").children())
+      for (pugi::xml_node track : group.children()) lockTitles.push_back(std::string("item_") + track.attribute("Name").value());
+  }
+  for (pugi::xml_node category : documents_["Shop_payed.xml"].child("Shop").children())
+    for (pugi::xml_node item : category.children()) shopTitles.push_back(std::string("item_") + item.attribute("Name").value());
+  ASSERT_FALSE(lockTitles.empty());
+  ASSERT_FALSE(shopTitles.empty());
+
+  struct Title {
+    const char* dialog;
+    std::string key;
+    int size;  // 0: the purchase dialog's not-enough rule
+    int panel;
+  };
+  std::vector<Title> titles = {
+      {"message", "msg_message", 90, panel},       {"message", "store_need1_txt", 90, panel},
+      {"quit", "msg_quit_tit", 90, panel},         {"remove profile", "profile_tit", 90, panel},
+      {"add profile", "profile_add_tit", 80, addProfilePanel}, {"purchase", "store_need1_txt", 0, panel},
+  };
+  for (const std::string& key : lockTitles) titles.push_back({"message", key, 90, panel});
+  for (const std::string& key : shopTitles) titles.push_back({"purchase", key, 86, panel});
+
+  CaptionWidths captions;
+  ASSERT_TRUE(captions.ok());
+  constexpr float kGap = 20;
+  for (const Title& title : titles)
+    for (const char* language : kLanguages) {
+      const std::string shown = text(title.key, language);
+      // Longer than 25 bytes, the text gets the size 2150 / its bytes.
+      const int size = title.size ? title.size : shown.size() > 25 ? int(2150 / shown.size()) : 86;
+      EXPECT_LE(captions.of(shown, size), float(title.panel) - 2 * kGap)
+          << "the " << title.dialog << " dialog's title " << title.key << " in " << language << ": \"" << shown
+          << "\" at size " << size;
+    }
+}
+
 TEST_F(ArtSizes, ScreensHoldWhatTheyPlace) {
   // The loading screen's icon beside its text, which starts 64 units
   // right of the icon's centre.
   const fs::path track = fs::path(QVO_SAMPLE_STAGE) / "track_content_2048";
-  auto pngWidth = [](const fs::path& png) {
-    const std::string bytes = slurp(png);
-    return bytes.size() < 24 ? 0 : int(uint8_t(bytes[18])) << 8 | int(uint8_t(bytes[19]));
-  };
-  auto pngHeight = [](const fs::path& png) {
-    const std::string bytes = slurp(png);
-    return bytes.size() < 24 ? 0 : int(uint8_t(bytes[22])) << 8 | int(uint8_t(bytes[23]));
-  };
   EXPECT_LT(pngWidth(track / "track_preloader_icon.png") / 2, 64);
   // The dialog panel, centred 140 above the screen's centre, reaches below
   // its buttons' lower edge at -395.

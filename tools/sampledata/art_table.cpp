@@ -245,8 +245,10 @@ std::vector<Picture> pictures() {
       {kLoose, "Graphics/GUI/Dropdown_2-2.png", {800, 160}, barButton(State::kPressed)},
       {kLoose, "Graphics/GUI/Dropdown_arrowdown.png", {60, 40}, icon(Glyph::kArrowDown, palette::kInk)},
       {kLoose, "Graphics/GUI/Dropdown_arrowup.png", {60, 40}, icon(Glyph::kArrowUp, palette::kInk)},
-      {kLoose, "Graphics/GUI/Dropdown_bg.png", {800, 110}, dropdown},
-      {kLoose, "Graphics/GUI/Dropdown_1_end.png", {800, 40}, dropdown},
+      // The open list's column: pieces stacked 110 apart from just under the
+      // header, and the foot right under the last, as tall as a piece.
+      {kLoose, "Graphics/GUI/Dropdown_bg.png", {800, 110}, listColumn(kPlate)},
+      {kLoose, "Graphics/GUI/Dropdown_1_end.png", {800, 110}, listColumnFoot(kPlate)},
       {kLoose, "Graphics/GUI/Dropdown_1.png", {780, 110}, dropdown},
       {kLoose, "Graphics/GUI/Dropdown_1-2.png", {780, 110}, panel(palette::kFace)},
       {kLoose, "Graphics/GUI/Dropdown_slider.png", {30, 120}, bar(kLine)},

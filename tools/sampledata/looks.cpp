@@ -107,6 +107,31 @@ Drawing panel(Rgba face) {
   };
 }
 
+namespace {
+constexpr Rgba kListBorder{132, 182, 226, 255};
+constexpr float kListBorderWidth = 4;
+}  // namespace
+
+Drawing listColumn(Rgba face) {
+  return [=](Canvas& canvas, const Box& box) {
+    canvas.rect(box, kListBorder);
+    canvas.rect({box.x + kListBorderWidth, box.y, box.w - 2 * kListBorderWidth, box.h}, {face.r, face.g, face.b, 255});
+  };
+}
+
+Drawing listColumnFoot(Rgba face) {
+  return [=](Canvas& canvas, const Box& box) {
+    const Rgba opaque{face.r, face.g, face.b, 255};
+    const float radius = std::min(box.side() * 0.3f, 30.0f);
+    // Square at the top, where the column's last piece meets it.
+    canvas.roundedBox(box, radius, kListBorder);
+    canvas.rect({box.x, box.y, box.w, box.h / 2}, kListBorder);
+    const Box inner{box.x + kListBorderWidth, box.y, box.w - 2 * kListBorderWidth, box.h - kListBorderWidth};
+    canvas.roundedBox(inner, radius - kListBorderWidth, opaque);
+    canvas.rect({inner.x, inner.y, inner.w, inner.h / 2}, opaque);
+  };
+}
+
 Drawing solid(Rgba colour) {
   return [=](Canvas& canvas, const Box& box) { canvas.rect(box, colour); };
 }

@@ -39,6 +39,11 @@ Drawing star(bool lit);
 Drawing coin();
 // A panel: rounded, bordered, a little lighter at the top.
 Drawing panel(Rgba face);
+// A piece of a list's column, opaque, bordered on its sides only, so that
+// pieces stacked one under another make one panel; and the column's foot,
+// its lower corners rounded.
+Drawing listColumn(Rgba face);
+Drawing listColumnFoot(Rgba face);
 // Flat colour over the whole box.
 Drawing solid(Rgba colour);
 Drawing gradient(Rgba top, Rgba bottom);

@@ -509,6 +509,52 @@ TEST_F(ArtSizes, ScreensHoldWhatTheyPlace) {
   EXPECT_LT(button.height, 270) << "the buttons' step at 1024 x 768 and 1280 x 1024";
 }
 
+// A picture's pixels, four bytes each, row by row.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+  std::vector<uint8_t> row(int y) const { return {at(0, y), at(0, y) + size_t(width) * 4}; }
+};
+
+Pixels readPng(const fs::path& path) {
+  const std::string bytes = slurp(path);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Pixels pixels;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return pixels;
+  image.format = PNG_FORMAT_RGBA;
+  pixels.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) return {};
+  pixels.width = int(image.width);
+  pixels.height = int(image.height);
+  return pixels;
+}
+
+// The open drop-down list stacks its background pieces hB apart from 20
+// below the header's centre and puts its foot at 20 - hE times the row
+// count, right under the last piece only when hE is hB. The pieces make
+// one opaque panel behind the rows (no edge where two meet, nothing of the
+// options screen showing through), the rows narrower than it.
+TEST(DropDownArt, TheOpenListIsOnePanel) {
+  const fs::path gui = fs::path(QVO_SAMPLE_STAGE) / "loose" / "Graphics" / "GUI";
+  const Pixels piece = readPng(gui / "Dropdown_bg.png");
+  const Pixels foot = readPng(gui / "Dropdown_1_end.png");
+  const Pixels row = readPng(gui / "Dropdown_1.png");
+  ASSERT_GT(piece.height, 0);
+  ASSERT_GT(foot.height, 0);
+  EXPECT_EQ(foot.height, piece.height) << "the foot follows the last piece";
+  EXPECT_EQ(foot.width, piece.width);
+  EXPECT_LT(row.width * 0.9f, float(piece.width));
+  for (int y = 0; y < piece.height; ++y) {
+    EXPECT_TRUE(piece.row(y) == piece.row(0)) << "row " << y << " of a piece differs: an edge across the column";
+    for (int x = 0; x < piece.width; ++x) ASSERT_EQ(piece.at(x, y)[3], 255) << x << ", " << y;
+  }
+  EXPECT_TRUE(foot.row(0) == piece.row(0)) << "the foot meets the column without an edge";
+  for (int y = 0; y < foot.height / 2; ++y)
+    for (int x = 0; x < foot.width; ++x) ASSERT_EQ(foot.at(x, y)[3], 255) << x << ", " << y;
+}
+
 // The pictures the game tints are white, so the tint is the colour seen:
 // the run's grey tiles and black bars, the preloader's splash. The bars
 // scale their picture by their size in points: it is one pixel.

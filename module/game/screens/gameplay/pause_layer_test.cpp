@@ -503,6 +503,24 @@ TEST_F(PauseLayerTest, ConvertedKeysPressTheirButtons) {
   }
 }
 
+// No button of the pause is highlighted and the layer converts no host key:
+// Space, Enter and the arrows do nothing, only the back key resumes.
+TEST_F(PauseLayerTest, OnlyTheBackKeyReachesThePause) {
+  const int32_t hostKeys[] = {8 /* Space */, 4 /* Enter */, 71 /* pad Enter */, 9, 10, 11, 12 /* arrows */, 40 /* R */};
+  for (const int32_t code : hostKeys) {
+    SCOPED_TRACE(code);
+    renewScene();
+    PauseLayer* layer = makeLayer();
+    layer->setVisible(true);
+    layer->keyDown(code);
+    EXPECT_EQ(sceneAnswer(), "");
+    EXPECT_FALSE(PauseLayerTestAccess::isDialogOpen(*layer));
+    layer->keyBackClicked();
+    EXPECT_EQ(sceneAnswer(), "resume");
+    layer->removeFromParentCleanup(true);
+  }
+}
+
 TEST_F(PauseLayerTest, LeavingForTheTrackSelectionStopsTheMusicAndFadesToTheLoader) {
   PauseLayer* layer = makeLayer();
   audioPlayer().calls.clear();

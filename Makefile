@@ -20,13 +20,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The host runs from the sample data folder; without a display it gets a
-# virtual one. It finds its extensions in build/bin/extensions, beside
-# itself; the Steam client stand-in keeps its state in the data folder.
-run: build
+# Builds only what the game needs (the `game` target: host, module,
+# extension, Steam client stand-in, sample data), then runs the host from
+# the sample data folder; without a display it gets a virtual one. It
+# finds its extensions in build/bin/extensions, beside itself; the Steam
+# client stand-in keeps its state in the data folder. For the game's life
+# the downloadable graphics pack is served from $(BUILD)/sample/ at the
+# sample settings' ContentPackUrl (tools/run_game.sh).
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target game
 	@cp $(BUILD)/bin/tolvane.q86 data/
-	@cd data && if [ -n "$$DISPLAY" ]; then ../$(BUILD)/bin/qvo_release; \
-	  else QVO_NO_DIALOGS=1 bash ../tests/fixtures/virtual_display/xvfb_run.sh 1280x1024x24 ../$(BUILD)/bin/qvo_release; fi
+	@bash tools/run_game.sh $(BUILD) data
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -160,7 +160,9 @@ set(QVO_TEST_ENVIRONMENT "LP_NUM_THREADS=1")
 # that use matchers or mocks pay to parse it themselves.
 set(QVO_TEST_COMPILE_OPTIONS -O0)
 set(QVO_TEST_PCH_OPTIONS -Wno-array-bounds -Wno-stringop-overflow)
-file(WRITE ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp "// The test headers' precompiled copy.\n")
+# Written only when its text changes: a source rewritten by every configure
+# would rebuild the precompiled header on every `make run` and `make test`.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp CONTENT "// The test headers' precompiled copy.\n")
 add_library(qvo_test_pch OBJECT ${CMAKE_BINARY_DIR}/qvo_test_pch.cpp)
 target_link_libraries(qvo_test_pch PRIVATE GTest::gtest)
 target_compile_options(qvo_test_pch PRIVATE ${QVO_TEST_COMPILE_OPTIONS} ${QVO_TEST_PCH_OPTIONS})

@@ -6,6 +6,7 @@
 #include "host/core/api/file/vfs_extension.h"
 #include "host/core/api/thread/thread_ext.h"
 #include "host/core/debug/debug.h"
+#include "host/core/debug/notice_ext.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/test_ext.h"
@@ -34,8 +35,10 @@ const qvoExtBuiltin* const qvoExtBuiltins[] = {
     &qvoWin32SurfaceExtension,  &qvoWin32UIProcessMessageExtension,
     &qvoWin32DataDirExtension,
     // Beyond the fixed table: stand-ins of the game's Windows-API and
-    // dialog extensions, which no library provides on this host.
+    // dialog extensions, which no library provides on this host, and the
+    // notices that reach the terminal.
     &qvoWinApiExtension,
     &qvoDialogExtension,
+    &qvoNoticeExtension,
 };
 const int qvoExtBuiltinCount = int(std::size(qvoExtBuiltins));

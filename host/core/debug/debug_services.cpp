@@ -19,6 +19,7 @@
 #include "host/core/system/state_blocks.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/threads/thread_core.h"
+#include "host/core/trace/debug_output.h"
 #include "host/core/trace/debugger_platform.h"
 #include "host/core/util/qvo_string.h"
 #include "host/core/window/fullscreen.h"
@@ -210,8 +211,9 @@ int32_t qvoErrorDialogShow(int32_t type, const char* text) {
 
   const int32_t pressed = dialog.runner.load()(content);
   if (pressed < 0 || pressed >= content.buttonCount) {
-    // No display: nobody could answer, so the program goes on.
-    writeDebuggerLine(dialog.message);
+    // No display: nobody could answer, so the program goes on, and whoever
+    // runs it reads the error on the terminal.
+    qvoDebugNotice(dialog.message);
     return QVO_ERROR_SHOW_CONTINUE;
   }
   dialog.lastButton.store(content.buttons[pressed].id);

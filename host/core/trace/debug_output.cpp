@@ -1,4 +1,5 @@
-// The debugger output of this host is standard error.
+// The debugger output, and the notices for whoever runs the game, which
+// the platform keeps apart.
 #include "host/core/trace/debug_output.h"
 
 #include <cstdarg>
@@ -10,21 +11,45 @@
 
 namespace {
 constexpr size_t kLineLimit = 511;  // characters of a text that gets a line end
-}
 
-void qvoDebugOutputString(const char* text) {
-  if (!text) return;
-  // The host's own internal calls stay quiet.
-  if (const qvoThreadDeviceState* state = qvoDeviceThreadState(); state && state->internalCallDepth > 0) return;
+// A text that ends with a line feed goes as it is; any other is cut and
+// gets one.
+void writeLine(const char* text, int (*write)(const char*)) {
   const size_t length = std::strlen(text);
   if (length > 0 && text[length - 1] == '\n') {
-    qvoDebugWriteRaw_platform(text);
+    write(text);
     return;
   }
   char line[kLineLimit + 2];
   qvoStrLCopy(line, text, kLineLimit + 1);
   qvoStrLCat(line, "\n", sizeof line);
-  qvoDebugWriteRaw_platform(line);
+  write(line);
+}
+
+}  // namespace
+
+void qvoDebugOutputString(const char* text) {
+  if (!text) return;
+  // The host's own internal calls stay quiet.
+  if (const qvoThreadDeviceState* state = qvoDeviceThreadState(); state && state->internalCallDepth > 0) return;
+  writeLine(text, qvoDebugWriteRaw_platform);
+}
+
+void qvoDebugNotice(const char* text) {
+  if (!text) return;
+  // Whole, however long: an error's text is read by a person.
+  qvoDebugNoticeRaw_platform(text);
+  const size_t length = std::strlen(text);
+  if (length == 0 || text[length - 1] != '\n') qvoDebugNoticeRaw_platform("\n");
+}
+
+void qvoDebugNoticeFormat(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  qvoStrFormatV(line, sizeof line, format, args);
+  va_end(args);
+  qvoDebugNotice(line);
 }
 
 uint8_t qvoDebugIsDebuggerPresent() { return qvoDebuggerAttached_platform() ? 1 : 0; }

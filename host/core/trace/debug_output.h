@@ -1,5 +1,8 @@
-// The debugger output (standard error here): what the host and the game
-// trace for a developer, below every service that traces.
+// The debugger output: what the host and the game trace for a developer,
+// below every service that traces. It reaches standard error only when
+// asked for or while a debugger is attached, else a log file in the
+// writable folder. Notices are the lines for whoever runs the game: they
+// always reach standard error.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +15,10 @@ void qvoDebugOutputString(const char* text);
 void qvoDebugTraceLine(const char* text);
 // A formatted trace line to the debugger output.
 void qvoDebugTraceFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line for whoever runs the game (a save that fails, no sound, a close
+// from outside, a crash): standard error, and the log when the debugger
+// output goes there; whole, ended with a line feed, never quiet.
+void qvoDebugNotice(const char* text);
+void qvoDebugNoticeFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Whether a debugger is attached to the process.
 uint8_t qvoDebugIsDebuggerPresent();

@@ -33,7 +33,7 @@ void makeKept() {
 void qvoWindowCloseFromOutside(const char* cause) {
   char line[160];
   qvoStrFormat(line, sizeof line, "%s: the game closes as by its window's close button\n", cause);
-  qvoDebugOutputString(line);
+  qvoDebugNotice(line);
   g_kept.fetch_add(1);
   if (g_gameRunning.load()) makeKept();
 }

@@ -12,6 +12,7 @@
 #include "host/core/device/device_core.h"
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/thread/stack/stack_switch.h"
+#include "host/core/trace/debug_output.h"
 #include "host/devices/sound/sound_platform.h"
 
 qvoSoundOutputBlock qvoSoundOutputState;
@@ -65,7 +66,7 @@ void tellSilent(const qvoSoundPlatform* platform) {
   static std::atomic<bool> told{false};
   if (told.exchange(true)) return;
   const char* reason = platform->lastError ? platform->lastError() : "";
-  qvoDebugTraceFormat("Sound: no audio output (%s); the game's sound is silent", reason && *reason ? reason : "no device");
+  qvoDebugNoticeFormat("Sound: no audio output (%s); the game's sound is silent", reason && *reason ? reason : "no device");
 }
 
 }  // namespace

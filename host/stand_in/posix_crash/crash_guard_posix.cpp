@@ -193,9 +193,9 @@ void onFault(int signal, siginfo_t* info, void* raw) {
     for (;;) pause();
   char dumpName[QVO_CRASH_FOLDER_SIZE + 32];
   if (qvoCrashWriteDump(info, context, facts, dumpName, sizeof dumpName) != 0) {
-    qvoDebugWriteRaw_platform("Unhandled exception occurred. Couldn't open dump file ");
-    qvoDebugWriteRaw_platform(dumpName);
-    qvoDebugWriteRaw_platform("\n");
+    qvoDebugNoticeRaw_platform("Unhandled exception occurred. Couldn't open dump file ");
+    qvoDebugNoticeRaw_platform(dumpName);
+    qvoDebugNoticeRaw_platform("\n");
   }
   qvoCrashEndProcess_platform(facts, context);
 }

@@ -157,8 +157,8 @@ void qvoCrashEndProcess_platform(const qvoCrashFacts& facts, const void* machine
   const bool inRegion = facts.kind == QVO_CRASH_MEMORY && qvoGuardedRegionFindNoWait(facts.accessed, &region);
   char text[QVO_CRASH_TEXT_SIZE];
   qvoCrashFormatText(text, sizeof text, facts, inRegion ? region.name : nullptr);
-  qvoDebugWriteRaw_platform(text);
-  qvoDebugWriteRaw_platform("\n");
+  qvoDebugNoticeRaw_platform(text);
+  qvoDebugNoticeRaw_platform("\n");
 
   // The log is skipped when it cannot be made; the end comes all the same.
   const int log = createLog();

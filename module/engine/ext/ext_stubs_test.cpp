@@ -103,6 +103,7 @@ std::vector<DefaultRow> defaultRows() {
       {"InAppExtension", "InAppExtension_3", [] { return text(InAppExtension_3("id")); }, "1"},
       {"InAppExtension", "InAppExtension_4", [] { return text(InAppExtension_4()); }, "1"},
       {"SoundEvents", "SoundEvents_0", [] { return text(SoundEvents_0(0, onEvent, nullptr)); }, "1"},
+      {"qvoNotice", "qvoNotice_0", [] { return text(qvoNotice_0("Cannot save ./Saves/ach.sou")); }, "1"},
   };
 }
 

@@ -1,6 +1,7 @@
 #include "module/game/services/player/player_file_writer.h"
 
 #include "module/engine/ext/ext_stubs.h"
+#include "module/engine/ext/notice.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/services/player/safe_file.h"
 
@@ -99,8 +100,7 @@ void PlayerFileWriter::noteSaveResult(const std::string& path, bool landed) {
   // Not only a debug line: whoever runs the game learns that progress is
   // not being kept.
   if (firstFailure)
-    qkcrt::fprintf(qkcrt::stderrStream(), "Cannot save %s: the previous copy is kept, and the next save tries again\n",
-                   path.c_str());
+    QkNotice("Cannot save %s: the previous copy is kept, and the next save tries again\n", path.c_str());
 }
 
 void PlayerFileWriter::land(const std::string& path, const std::string& bytes) {

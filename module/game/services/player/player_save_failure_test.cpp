@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "module/game/services/player/player_safety_fixture.h"
 
@@ -72,6 +74,28 @@ TEST_F(PlayerSaveFailureTest, AFileThatCannotBeSavedKeepsItsCopyAndIsSaidOnce) {
       EXPECT_EQ(saidLines(said).size(), 2u) << "said again after a save had worked";
     }
   }
+}
+
+std::vector<std::string> g_notices;
+int32_t recordNotice(const char* text) {
+  g_notices.emplace_back(text);
+  return 0;
+}
+
+TEST_F(PlayerSaveFailureTest, AHostThatTellsNoticesGetsTheFailureInsteadOfTheDebugOutput) {
+  restart();
+  host().files.clear();
+  host().output.clear();
+  Achievements::instance();
+  Achievements::unlockDamn();
+  g_notices.clear();
+  host().registerExtension("qvoNotice", {reinterpret_cast<void*>(recordNotice)});
+  host().readOnlyFolders.insert("./Saves/");
+  Achievements::unlockFriendship();
+  const std::string said = "Cannot save ./Saves/ach.sou: the previous copy is kept, and the next save tries again";
+  EXPECT_EQ(saidLines("Cannot save"), Names{});
+  EXPECT_EQ(g_notices, Names{said + "\n"});
+  host().readOnlyFolders.clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "module/engine/ext/notice.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/game/base/xml_attributes.h"
@@ -94,10 +95,9 @@ bool UserRecord::keepNewerVersionCopy() {
   std::string madeAs;
   if (!copyFileAside(path_, path_ + ".v" + std::to_string(newerFileVersion_), madeAs)) return false;
   if (!madeAs.empty())
-    qkcrt::fprintf(qkcrt::stderrStream(),
-                   "%s was written by a newer version of the game (file version %d): a copy is kept as %s, and "
-                   "this version reads what it knows of it\n",
-                   path_.c_str(), int(newerFileVersion_), madeAs.c_str());
+    QkNotice("%s was written by a newer version of the game (file version %d): a copy is kept as %s, and "
+             "this version reads what it knows of it\n",
+             path_.c_str(), int(newerFileVersion_), madeAs.c_str());
   newerFileVersion_ = 0;
   return true;
 }

@@ -286,6 +286,12 @@ SampleFiles levelFiles() {
   return files;
 }
 
+// The downloaded pack's sky: the grain, in levels either way, and the
+// JPEG quality that bring the pack to the size its download question
+// names, "(3 mb)".
+constexpr int kPackSkyGrain = 13;
+constexpr int kPackSkyQuality = 100;
+
 SampleFiles levelArt(const ArtOptions& options) {
   SampleFiles files;
   auto add = [&files](SampleFiles more) { files.insert(files.end(), more.begin(), more.end()); };
@@ -310,8 +316,15 @@ SampleFiles levelArt(const ArtOptions& options) {
     for (const Piece& piece : pieces)
       files.push_back({bundle, folder + piece.name + ".png",
                        picturePng(piece.width, piece.height, piece.drawing, piece.name, options)});
-    files.push_back(
-        {bundle, folder + c + "_sky.jpg", pictureJpeg(512, 400, skyline(colours, 5), c + "_sky", options)});
+    // The downloaded pack's sky is a picture of the full graphics set, as a
+    // real pack's are.
+    if (at.packed)
+      files.push_back({bundle, folder + c + "_sky.jpg",
+                       pictureJpeg(2048, 1536, nightSkyline(colours, 5, kPackSkyGrain), c + "_sky", options,
+                                   kPackSkyQuality)});
+    else
+      files.push_back(
+          {bundle, folder + c + "_sky.jpg", pictureJpeg(512, 400, skyline(colours, 5), c + "_sky", options)});
     std::vector<FrameSpec> sign;
     for (int i = 0; i < 3; ++i)
       sign.push_back({c + "_sign_" + std::to_string(i + 1) + ".png", 80, 54, neonSign(colours, i)});

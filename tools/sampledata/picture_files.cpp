@@ -15,7 +15,7 @@ std::string pngOf(const Canvas& canvas) {
   return std::string(png.begin(), png.end());
 }
 
-std::string jpegOf(const Canvas& canvas) {
+std::string jpegOf(const Canvas& canvas, int quality) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -33,7 +33,7 @@ std::string jpegOf(const Canvas& canvas) {
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(size_t(canvas.width()) * 3);
   while (info.next_scanline < info.image_height) {
@@ -62,10 +62,10 @@ std::string picturePng(int width, int height, const Drawing& drawing, const std:
 }
 
 std::string pictureJpeg(int width, int height, const Drawing& drawing, const std::string& name,
-                        const ArtOptions& options) {
+                        const ArtOptions& options, int quality) {
   Canvas canvas(width, height, {0, 0, 0, 255});
   canvas.place(drawPicture(width, height, drawing, name, options), 0, 0);
-  return jpegOf(canvas);
+  return jpegOf(canvas, quality);
 }
 
 SampleFiles sheetFiles(const std::string& bundle, const std::string& sheet, const std::vector<FrameSpec>& frames,

@@ -17,15 +17,16 @@ struct ArtOptions {
 };
 
 std::string pngOf(const Canvas& canvas);
-std::string jpegOf(const Canvas& canvas);
+std::string jpegOf(const Canvas& canvas, int quality = 90);
 
 // The drawing on a clear picture of the size; `name` is its label.
 Canvas drawPicture(int width, int height, const Drawing& drawing, const std::string& name, const ArtOptions& options);
 std::string picturePng(int width, int height, const Drawing& drawing, const std::string& name,
                        const ArtOptions& options);
-// JPEG has no transparency: the drawing goes over black.
+// JPEG has no transparency: the drawing goes over black. `quality` is
+// libjpeg's, 1 to 100.
 std::string pictureJpeg(int width, int height, const Drawing& drawing, const std::string& name,
-                        const ArtOptions& options);
+                        const ArtOptions& options, int quality = 90);
 
 struct FrameSpec {
   std::string name;  // the frame's full name, "slider_2048.png"

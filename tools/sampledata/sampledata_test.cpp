@@ -628,6 +628,15 @@ TEST_F(GeneratorRun, LabelsOnlyWhenAskedFor) {
   EXPECT_GT(differing, 50u);
 }
 
+// The question before the download names the pack's size, "(3 mb)": the
+// pack the build serves is that size, to the nearest megabyte.
+TEST(TechnoPack, IsAsLargeAsTheDownloadQuestionSays) {
+  constexpr double kMegabyte = 1024 * 1024;
+  const double size = double(fs::file_size(QVO_TECHNO_PACK));
+  EXPECT_GE(size, 2.5 * kMegabyte);
+  EXPECT_LT(size, 3.5 * kMegabyte);
+}
+
 TEST(Manifest, ReadsItsThreeKindsAndRefusesAnythingElse) {
   const fs::path path = fs::temp_directory_path() / ("qvo-manifest-" + std::to_string(getpid()) + ".txt");
   struct Case {

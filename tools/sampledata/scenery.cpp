@@ -84,6 +84,32 @@ Drawing skyline(const Palette& colours, unsigned seed) {
   };
 }
 
+Drawing nightSkyline(const Palette& colours, unsigned seed, int grain) {
+  const Drawing city = skyline(colours, seed);
+  return [=](Canvas& canvas, const Box& box) {
+    Dice dice(seed + 1);
+    // Stars first, so that the buildings stand in front of them.
+    canvas.verticalGradient(box, colours.skyTop, colours.skyBottom);
+    for (int i = 0; i < 900; ++i) {
+      const Point at{box.x + box.w * dice.roll(), box.y + box.h * 0.7f * dice.roll()};
+      canvas.disc(at, dice.between(0.6f, 1.8f), faded({255, 255, 255, 255}, dice.between(0.3f, 0.9f)));
+    }
+    Canvas buildings(canvas.width(), canvas.height(), {0, 0, 0, 0});
+    city(buildings, box);
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) {
+        Rgba c = buildings.at(x, y);
+        // The skyline's own sky is its gradient: keep the stars there.
+        if (y < int(box.y + box.h * 0.38f)) c = canvas.at(x, y);
+        const auto jitter = [&](uint8_t v) {
+          const int n = v + int(dice.roll() * float(2 * grain + 1)) - grain;
+          return uint8_t(std::clamp(n, 0, 255));
+        };
+        canvas.fill(x, y, 1, 1, {jitter(c.r), jitter(c.g), jitter(c.b), 255});
+      }
+  };
+}
+
 Drawing roofTop(const Palette& colours) {
   return [=](Canvas& canvas, const Box& box) {
     Dice dice(7);

@@ -21,6 +21,10 @@ const Palette& paletteOf(const std::string& code);
 // A sky over two rows of buildings, each with a window grid and a darker
 // roof edge; `seed` varies the skyline.
 Drawing skyline(const Palette& colours, unsigned seed);
+// The skyline at night at the graphics set's full size: stars over it and
+// the fine grain of a long exposure over everything, `grain` levels either
+// way at most.
+Drawing nightSkyline(const Palette& colours, unsigned seed, int grain);
 // The top of the building under the runner: the roof edge and the first
 // floors' windows.
 Drawing roofTop(const Palette& colours);

@@ -83,6 +83,12 @@ bool DownloadLayer::init() {
   return true;
 }
 
+void DownloadLayer::onExitScene() {
+  // Nobody is left to show the download to, and it must not outlive the game.
+  ContentDownloader::cancel(this);
+  CCLayer::onExitScene();
+}
+
 void DownloadLayer::ask() {
   if (qvoDialog_2(kAnswered, onAskAnswered, this) != 0) {
     // Nobody can answer: give the owner its controls back once it has

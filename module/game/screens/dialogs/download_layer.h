@@ -4,7 +4,9 @@
 // failed download three more times, and hands control back to its owner.
 // While the pack comes, Esc, Backspace and the back button end the
 // download as a failed attempt the player chose: the old pack stays,
-// nothing is retried and the owner gets its controls back.
+// nothing is retried and the owner gets its controls back. A download
+// whose layer leaves the stage (its screen replaced, the game ended) ends
+// with it.
 // Without the dialog extension it asks nothing and gives control back at
 // the next frame.
 #pragma once
@@ -29,6 +31,7 @@ class DownloadLayer : public scene2d::CCLayer, public DownloadContentDelegate {
   static DownloadLayer* show(scene2d::CCNode* owner);
 
   bool init() override;
+  void onExitScene() override;
 
   // Starts one attempt and shows the layer.
   void startDownload();

@@ -71,4 +71,23 @@ TEST_F(DownloadLayerKeysTest, EscWhileTheQuestionIsOpenLeavesItToTheAnswer) {
   EXPECT_EQ(g_networkChecks, 0);
 }
 
+TEST_F(DownloadLayerKeysTest, ADownloadWhoseScreenGoesEndsWithIt) {
+  withDialogs();
+  withStalledNetwork();
+  const auto timersBefore = host().timers;
+  open();
+  answer(0);
+  runDueTimers();
+  frames(3);
+  ASSERT_EQ(g_lookups, 1);
+  director->replaceScene(CCScene::create());
+  frames(3);
+  EXPECT_EQ(g_lookupCancels, 1) << "the request is cancelled";
+  runDueTimers();
+  EXPECT_EQ(host().timers, timersBefore) << "no time-out of the attempt is left";
+  frames(30);
+  EXPECT_EQ(g_lookups, 1) << "no attempt follows";
+  EXPECT_EQ(g_alerts, std::vector<Alert>{kQuestion});
+}
+
 }  // namespace

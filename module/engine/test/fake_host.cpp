@@ -360,6 +360,7 @@ void FakeHost::reset() {
   openFiles.clear();
   openRequests.clear();
   openErrors.clear();
+  listErrors.clear();
   fileError = 0;
   fileFlushes = 0;
   existenceChecks.clear();

@@ -94,6 +94,7 @@ class FakeHost {
   std::map<int32_t, OpenFile> openFiles;  // handles 1000-1031
   std::vector<std::pair<std::string, std::string>> openRequests;  // path, mode
   std::map<std::string, int32_t> openErrors;  // paths whose open fails with that error
+  std::map<std::string, int32_t> listErrors;  // folders whose listing fails with that error
   int32_t fileError = 0;
   int fileFlushes = 0;
   std::map<std::string, int> existenceChecks;  // qvoFileCheckExists calls by path

@@ -48,6 +48,8 @@ std::set<std::string> namesIn(const std::string& prefix) {
 qvoFileList* fileListDirectory(const char* path) {
   Guard guard(host().lock);
   if (!path) return failFileCall(kFileErrorParam, 0), nullptr;
+  if (auto forced = host().listErrors.find(path); forced != host().listErrors.end())
+    return failFileCall(forced->second, 0), nullptr;
   const std::string prefix = folderPrefix(path);
   std::set<std::string> names = namesIn(prefix);
   if (!prefix.empty() && names.empty() && !host().directories.count(prefix) &&

@@ -153,7 +153,8 @@ int32_t fileGetSize(qvoFile handle) {
 uint8_t fileCheckExists(const char* path) {
   Guard guard(host().lock);
   ++host().existenceChecks[path];
-  return host().files.count(path) ? 1 : 0;
+  // As the host's: a file exists when it opens for reading.
+  return host().files.count(path) && !host().openErrors.count(path) ? 1 : 0;
 }
 
 int64_t fileGetFileInt(const char* path, int32_t property) {

@@ -1,5 +1,8 @@
 #include "module/game/services/player/player_file_writer.h"
 
+#include <algorithm>
+
+#include "module/engine/api/api_stubs.h"
 #include "module/engine/ext/ext_stubs.h"
 #include "module/engine/ext/notice.h"
 #include "module/engine/qkcrt/qkcrt.h"
@@ -55,6 +58,7 @@ void PlayerFileWriter::unlock() {
 }
 
 void PlayerFileWriter::submit(std::string path, std::string bytes) {
+  if (keptAsItIs(path)) return;
   ++submitted_;
   if (!thread_ && (startTried_ || !startThread())) {
     land(path, bytes);
@@ -89,7 +93,8 @@ bool PlayerFileWriter::waitForLanding(const std::string& path) {
   lock();
   const bool landed = failing_.count(path) == 0;
   unlock();
-  return landed;
+  // A file kept as it is never lands.
+  return landed && !keptAsItIs(path);
 }
 
 void PlayerFileWriter::noteSaveResult(const std::string& path, bool landed) {
@@ -101,6 +106,42 @@ void PlayerFileWriter::noteSaveResult(const std::string& path, bool landed) {
   // not being kept.
   if (firstFailure)
     QkNotice("Cannot save %s: the previous copy is kept, and the next save tries again\n", path.c_str());
+}
+
+void PlayerFileWriter::keepAsItIs(const std::string& path, const std::string& unreadable, const std::string& reason) {
+  lock();
+  const bool first = kept_.insert(path).second;
+  unlock();
+  if (!first) return;
+  if (path.back() == '/')
+    qkcrt::fprintf(qkcrt::stderrStream(),
+                   "Cannot list %s (%s): nothing in it is changed, and nothing is saved there until it can be "
+                   "listed\n",
+                   path.c_str(), reason.c_str());
+  else
+    qkcrt::fprintf(qkcrt::stderrStream(),
+                   "Cannot read %s (%s): %s, its .new and its .bak are left as they are, and nothing is saved over "
+                   "them until it can be read\n",
+                   unreadable.c_str(), reason.c_str(), path.c_str());
+}
+
+bool PlayerFileWriter::keptAsItIs(const std::string& path) {
+  lock();
+  const bool kept = std::any_of(kept_.begin(), kept_.end(),
+                                [&](const std::string& prefix) { return path.compare(0, prefix.size(), prefix) == 0; });
+  unlock();
+  return kept;
+}
+
+void PlayerFileWriter::checkFolder(const std::string& folder) {
+  if (!checkedFolders_.insert(folder).second) return;
+  if (qvoFileList* listing = qkapi::qvoFileListDirectory(folder.c_str())) {
+    qkapi::qvoFileListClose(listing);
+    return;
+  }
+  const int32_t error = qkapi::qvoFileGetError();
+  // A folder that is not there yet holds nothing to keep.
+  if (qkapi::qvoFileGetFileInt(folder.c_str(), 1) == 1) keepAsItIs(folder, folder, fileErrorReason(error));
 }
 
 void PlayerFileWriter::land(const std::string& path, const std::string& bytes) {

@@ -12,6 +12,12 @@
 // A file that cannot be written (a full disk, a read-only folder) keeps its
 // previous copy; the writer says so on standard error, once until a save of
 // that file lands again.
+//
+// A file that is on disk but cannot be read (no permission, a foreign
+// owner) is not a missing one: what it holds is unknown, so neither it nor
+// its ".new" and ".bak" is ever saved over, renamed or deleted, and the
+// game plays on with what it could read. The same holds for every file of
+// a folder that is there but cannot be listed. Standard error says so once.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +47,17 @@ class PlayerFileWriter {
   // ended, so that a failure is said once on standard error as its own are.
   void noteSaveResult(const std::string& path, bool landed);
 
+  // Keeps the file at `path` (with every name that starts with it: its
+  // ".new", ".bak" and copies kept aside), or the folder when `path` ends
+  // in '/', as it is for the rest of the process: its saves are dropped
+  // and nothing renames or deletes it. `unreadable` (the path or one of its
+  // copies) and `reason` are said once on standard error.
+  void keepAsItIs(const std::string& path, const std::string& unreadable, const std::string& reason);
+  bool keptAsItIs(const std::string& path);
+  // Lists the folder, once per process: one that is there but cannot be
+  // listed is kept as it is.
+  void checkFolder(const std::string& folder);
+
  private:
   friend struct PlayerFileWriterTestAccess;
   PlayerFileWriter() = default;
@@ -66,4 +83,7 @@ class PlayerFileWriter {
   uint64_t submitted_ = 0;
   // Files whose last save failed; each was said once.
   std::set<std::string> failing_;
+  // Files and folders kept as they are, and the folders checked.
+  std::set<std::string> kept_;
+  std::set<std::string> checkedFolders_;
 };

@@ -146,8 +146,10 @@ void ProfileIndex::rebuildFromRecords(pugi::xml_document& index, bool wasMissing
   for (const std::string& file : recordFilesOnDisk()) {
     const std::string path = recordPath(file);
     recoverFile(path, holdsRecord);
+    // A record that cannot be read still names its profile in a copy.
+    const std::string copy = wholeCopyOf(path, holdsRecord);
     pugi::xml_document record;
-    if (!loadXmlFile(record, path.c_str())) continue;
+    if (copy.empty() || !loadXmlFile(record, copy.c_str())) continue;
     std::string name = readText(record.child("Root").child("User").attribute("Name"));
     if (!name.empty()) found.push_back(RecordOnDisk{std::move(name), std::strtoull(file.c_str(), nullptr, 10), file});
   }
@@ -208,6 +210,14 @@ void ProfileIndex::createFileIfMissing() {
   for (const char* copy : {".new", "", ".bak"})
     if (std::string name = activeNameIn(kIndexPath + std::string(copy)); !name.empty()) namedActive.push_back(name);
   const Recovery recovery = recoverFile(kIndexPath, holdsIndex);
+  if (recovery == Recovery::kUnreadable) {
+    // Kept as it is: the profiles come from what can be read, and the
+    // index on disk is never written.
+    document_ = std::make_unique<pugi::xml_document>();
+    const std::string copy = wholeCopyOf(kIndexPath, holdsIndex);
+    if (copy.empty() || !loadXmlFile(*document_, copy.c_str())) rebuildFromRecords(*document_, false, namedActive);
+    return;
+  }
   if (qkapi::qvoFileCheckExists(kIndexPath)) return;
   qkapi::qvoFileMakeDirectory(kSavesFolder);
   // Missing or without a whole copy, the index is made again from the
@@ -220,8 +230,8 @@ void ProfileIndex::createFileIfMissing() {
 
 void ProfileIndex::load() {
   PlayerFileWriter::instance()->waitIdle();
-  // The index just made stands in for one that could not be written; an
-  // unreadable one (recovery could not move it aside) counts as none.
+  // The index just made stands in for one that could not be written or
+  // read; one that recovery could not move aside counts as none.
   auto onDisk = std::make_unique<pugi::xml_document>();
   if (loadXmlFile(*onDisk, kIndexPath) && holdsIndex(*onDisk)) document_ = std::move(onDisk);
   if (!activeUser()) {

@@ -5,6 +5,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/game/base/xml_file.h"
+#include "module/game/services/player/player_file_writer.h"
 
 using scene2d::ccLog;
 
@@ -27,6 +28,48 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
   const bool read = size >= 0 && (size == 0 || qkapi::qvoFileRead(bytes.data(), 1, size, file) == size);
   qkapi::qvoFileClose(file);
   return read;
+}
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}
+
+// Whether the listing of the file's folder names it. The file API finds
+// only files that open for reading; one that is there but does not (no
+// permission, a foreign owner, a folder of that name) shows only here.
+bool listedInFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash + 1), name = lowerCase(path.substr(slash + 1));
+  qvoFileList* listing = qkapi::qvoFileListDirectory(folder.c_str());
+  if (!listing) return false;
+  char entry[256];
+  bool listed = false;
+  while (!listed && qkapi::qvoFileListNext(listing, entry, sizeof entry) == 0) listed = lowerCase(entry) == name;
+  qkapi::qvoFileListClose(listing);
+  return listed;
+}
+
+}  // namespace
+
+bool readableIfOnDisk(const std::string& path, std::string& reason) {
+  if (qkapi::qvoFileCheckExists(path.c_str())) {
+    std::string bytes;
+    if (readWholeFile(path, bytes)) return true;
+    reason = fileErrorReason(qkapi::qvoFileGetError());
+    return false;
+  }
+  if (!listedInFolder(path)) return true;
+  reason = "it is in its folder but does not open for reading";
+  return false;
+}
+
+std::string fileErrorReason(int32_t error) {
+  return std::string(error == 1003 ? "permission denied" : "refused by the system") + ", file error " +
+         std::to_string(error);
 }
 
 namespace {
@@ -74,6 +117,18 @@ bool writeFileSafely(const std::string& path, std::string_view bytes) {
 }
 
 Recovery recoverFile(const std::string& path, const CompleteCheck& complete, pugi::xml_encoding encoding) {
+  // What cannot be read may hold the player's progress: it is no damaged
+  // file to set aside, nor a missing one to make anew.
+  PlayerFileWriter& writer = *PlayerFileWriter::instance();
+  writer.checkFolder(path.substr(0, path.rfind('/') + 1));
+  if (writer.keptAsItIs(path)) return Recovery::kUnreadable;
+  for (const char* suffix : {"", ".new", ".bak"}) {
+    std::string reason;
+    if (readableIfOnDisk(path + suffix, reason)) continue;
+    writer.keepAsItIs(path, path + suffix, reason);
+    return Recovery::kUnreadable;
+  }
+
   bool damaged = false;
   if (onDisk(path)) {
     if (isComplete(path, complete, encoding)) return Recovery::kWhole;
@@ -98,8 +153,15 @@ Recovery recoverFile(const std::string& path, const CompleteCheck& complete, pug
   return damaged ? Recovery::kNoWholeCopy : Recovery::kNone;
 }
 
+std::string wholeCopyOf(const std::string& path, const CompleteCheck& complete, pugi::xml_encoding encoding) {
+  for (const char* suffix : {"", ".new", ".bak"})
+    if (isComplete(path + suffix, complete, encoding)) return path + suffix;
+  return {};
+}
+
 bool copyFileAside(const std::string& path, const std::string& copyName, std::string& madeAs) {
   madeAs.clear();
+  if (PlayerFileWriter::instance()->keptAsItIs(copyName)) return false;
   std::string bytes;
   if (!readWholeFile(path, bytes)) return false;
   std::string name = copyName;
@@ -114,6 +176,7 @@ bool copyFileAside(const std::string& path, const std::string& copyName, std::st
 }
 
 void deleteFileAndCopies(const std::string& path) {
+  if (PlayerFileWriter::instance()->keptAsItIs(path)) return;
   for (const char* suffix : {"", ".new", ".bak"}) qkapi::qvoFileDelete((path + suffix).c_str());
 }
 

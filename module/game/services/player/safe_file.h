@@ -5,6 +5,7 @@
 // one complete copy exists on disk, and recovery finds it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <pugixml.hpp>
 #include <string>
@@ -16,6 +17,11 @@
 bool writeWholeFile(const std::string& path, std::string_view bytes);
 // The whole file's bytes; false when it cannot be opened or read whole.
 bool readWholeFile(const std::string& path, std::string& bytes);
+// False, with the reason, for a file that is on disk but cannot be opened
+// or read whole; true for a readable or a missing one.
+bool readableIfOnDisk(const std::string& path, std::string& reason);
+// A failed file call's reason, from the file API's error number.
+std::string fileErrorReason(int32_t error);
 
 // Writes `bytes` as the file at `path` in the order above. False (traced,
 // the old file kept) when any step fails.
@@ -31,6 +37,8 @@ enum class Recovery {
   kRestored,     // a whole ".new" or ".bak" took its place
   kNone,         // no file and no copy of it
   kNoWholeCopy,  // a damaged file or copies, none of them whole
+  kUnreadable,   // the file, a copy or the folder cannot be read: all are
+                 // kept as they are (PlayerFileWriter::keepAsItIs)
 };
 
 // Finishes an interrupted save before the file's existence is tested: a
@@ -38,10 +46,17 @@ enum class Recovery {
 // "<file>.damaged" (then "-2", "-3", ...); in its place, or a missing
 // file's, goes a complete ".new", else a complete ".bak". With neither the
 // file stays missing. Reads, renames and nothing else: a partial parse is
-// never written back.
+// never written back. When the file or a copy is on disk but cannot be
+// read, or the folder cannot be listed, nothing at all is touched.
 // `encoding` is the one the file's reader parses it with.
 Recovery recoverFile(const std::string& path, const CompleteCheck& complete,
                      pugi::xml_encoding encoding = pugi::encoding_utf8);
+
+// The first of the file, its ".new" and its ".bak" that reads whole and
+// passes `complete`: what there is to read of a file kept as it is. Empty
+// when none does.
+std::string wholeCopyOf(const std::string& path, const CompleteCheck& complete,
+                        pugi::xml_encoding encoding = pugi::encoding_utf8);
 
 // Keeps a copy of the file as `copyName` (then "-2", "-3", ... when that
 // name holds other bytes), never over an earlier copy. The name of the
@@ -49,7 +64,8 @@ Recovery recoverFile(const std::string& path, const CompleteCheck& complete,
 // copy could be made.
 bool copyFileAside(const std::string& path, const std::string& copyName, std::string& madeAs);
 
-// Deletes the file and its ".new" and ".bak".
+// Deletes the file and its ".new" and ".bak", unless they are kept as they
+// are.
 void deleteFileAndCopies(const std::string& path);
 // Whether the file or one of its ".new" and ".bak" is on disk.
 bool fileOrCopiesExist(const std::string& path);

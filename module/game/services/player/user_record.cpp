@@ -59,6 +59,8 @@ void UserRecord::save() {
   // A later read of the path parses what this save writes, not the
   // document read before it.
   XmlDocumentCache::instance()->remove(path_);
+  // A file that cannot be read is never saved over (it was said once).
+  if (PlayerFileWriter::instance()->keptAsItIs(path_)) return;
   if (newerFileVersion_ != 0 && !keepNewerVersionCopy()) {
     PlayerFileWriter::instance()->noteSaveResult(path_, false);
     return;

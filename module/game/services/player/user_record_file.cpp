@@ -189,7 +189,11 @@ std::string UserRecord::serialise() const {
 void UserRecord::load() {
   // Reads only what the writer has put on disk.
   PlayerFileWriter::instance()->waitIdle();
-  const pugi::xml_node root = XmlDocumentCache::instance()->getDocument(path_).child("Root");
+  // A file kept as it is (it cannot be read) leaves what its copies hold.
+  const std::string source =
+      PlayerFileWriter::instance()->keptAsItIs(path_) ? wholeCopyOf(path_, holdsRecord) : path_;
+  if (source.empty()) return;
+  const pugi::xml_node root = XmlDocumentCache::instance()->getDocument(source).child("Root");
   if (!root) return;
   const int32_t version = readInt(root.attribute("Version"));
   scene2d::ccLog("Version - %d, fileVersion - %d", kFileVersion, version);

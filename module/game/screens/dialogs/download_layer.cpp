@@ -51,6 +51,7 @@ DownloadLayer* DownloadLayer::show(CCNode* owner) {
   }
   layer->autorelease();
   owner->addChildZ(layer, kZOrder);
+  layer->setTag(kTag);
   layer->owner_ = dynamic_cast<ModalDialogCallback*>(owner);
   layer->ask();
   return layer;
@@ -159,13 +160,13 @@ void DownloadLayer::onContentFailed() {
   alert("Please connect to internet to download technopark graphics pack", "");
 }
 
-void DownloadLayer::keyBackClicked() { cancelDownload(); }
+void DownloadLayer::keyBackClicked() { leave(); }
 
 void DownloadLayer::keyDown(int32_t code) {
-  if (code == kKeyBackspace || code == kKeyBack) cancelDownload();
+  if (code == kKeyBackspace || code == kKeyBack) leave();
 }
 
-void DownloadLayer::cancelDownload() {
+void DownloadLayer::leave() {
   if (!getParent() || !isVisible()) return;
   ccLog("the player left the graphics pack's download");
   ContentDownloader::cancel(this);

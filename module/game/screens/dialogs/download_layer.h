@@ -41,6 +41,10 @@ class DownloadLayer : public scene2d::CCLayer, public DownloadContentDelegate {
   // Esc (the keypad's back) and the back button, and Backspace.
   void keyBackClicked() override;
   void keyDown(int32_t code) override;
+  // The player leaves the spinner: the download ends as a failed attempt,
+  // nothing is retried and the owner gets its controls back. Nothing while
+  // the question is open.
+  void leave();
 
   // The pack's address: the setting ContentPackUrl of MySettings and the
   // pack's name; empty without the setting (every attempt is refused).
@@ -48,6 +52,8 @@ class DownloadLayer : public scene2d::CCLayer, public DownloadContentDelegate {
 
   static constexpr int32_t kRetries = 3;
   static constexpr int32_t kZOrder = 10000000;
+  // The layer's tag in its owner.
+  static constexpr int32_t kTag = 0x444C;
 
  private:
   friend struct DownloadLayerTestAccess;
@@ -58,8 +64,6 @@ class DownloadLayer : public scene2d::CCLayer, public DownloadContentDelegate {
   void giveUp(float);
   // The owner's controls back on, if the layer is still over it.
   void releaseOwner();
-  // The player leaves the spinner.
-  void cancelDownload();
 
   scene2d::CCSprite* spinner_ = nullptr;
   scene2d::CCLabelTTF* percentage_ = nullptr;

@@ -103,6 +103,12 @@ void TrackScene::onEnterSceneDone() {
 }
 
 void TrackScene::onBackButton(CCObject*) {
+  // Over the pack's download the button leaves the download, not the screen.
+  if (auto* download = dynamic_cast<DownloadLayer*>(getChildByTag(DownloadLayer::kTag))) {
+    playClick();
+    download->leave();
+    return;
+  }
   SelectionMemory::instance()->currentLocation = scroller_->currentIndex();
   playClick();
   replaceWithFade(kScreenFade, MainScene::createScene(0, false));
@@ -130,6 +136,8 @@ void TrackScene::chooseLocation(int32_t index) {
     if (!qkapi::qvoFileCheckExists(contentPackFileName().c_str())) {
       DownloadLayer::show(this);
       setControlsEnabled(false);
+      // The back button stays: with Esc, it is the way out of the spinner.
+      backItem_->setEnabled(true);
       return;
     }
     attachContentPack();

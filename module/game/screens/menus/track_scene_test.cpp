@@ -20,6 +20,7 @@
 #include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/menus/select_track_scene.h"
 #include "module/game/screens/selection_memory.h"
+#include "module/game/screens/test/download_layer_fixture.h"
 #include "module/game/screens/test/location_scroller_access.h"
 #include "module/game/screens/test/node_search.h"
 #include "module/game/screens/test/screen_harness.h"
@@ -339,6 +340,38 @@ TEST_F(TrackSceneTest, TheThirdLocationWaitsForItsPackAndThenMountsItOnce) {
   screen<TrackScene>()->chooseLocation(2);
   EXPECT_EQ(opens(), 1) << "mounted once";
   releaseContentArchives();
+}
+
+TEST_F(TrackSceneTest, OverThePackDownloadTheBackButtonLeavesTheDownloadNotTheScreen) {
+  using namespace download_layer_test;
+  g_alerts.clear();
+  g_lookups = g_lookupCancels = 0;
+  registerDialogs(host());
+  bindStalledNetwork(host());
+  host().setSetting("MySettings", "ContentPackUrl", "http://127.0.0.1:8765");
+  start(2);
+  frames(10);
+  scene->chooseLocation(2);
+  answerQuestion(0);
+  runDueTimers();
+  frames(3);
+  ASSERT_EQ(screenkit::all<DownloadLayer>(scene).size(), 1u);
+  ASSERT_EQ(g_lookups, 1) << "the attempt waits for its lookup";
+  EXPECT_FALSE(TrackSceneTestAccess::playItem(*scene)->isEnabled());
+  ASSERT_TRUE(TrackSceneTestAccess::backItem(*scene)->isEnabled());
+
+  TrackSceneTestAccess::backItem(*scene)->activate();
+  settle();
+  EXPECT_EQ(screen<TrackScene>(), scene);
+  EXPECT_TRUE(screenkit::all<DownloadLayer>(scene).empty());
+  EXPECT_EQ(g_lookupCancels, 1);
+  EXPECT_EQ(g_alerts, std::vector<Alert>{kQuestion});
+  EXPECT_TRUE(TrackSceneTestAccess::playItem(*scene)->isEnabled()) << "the controls come back";
+  EXPECT_TRUE(scene->isKeypadEnabled());
+
+  TrackSceneTestAccess::backItem(*scene)->activate();  // now it leaves the screen
+  settle();
+  EXPECT_NE(screen<MainScene>(), nullptr);
 }
 
 TEST_F(TrackSceneTest, AnOpenLocationLeadsToItsStoryTab) {

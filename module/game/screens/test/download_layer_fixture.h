@@ -58,6 +58,45 @@ inline int32_t lookupForEver(const char*, qvoInetAddress*, qvoCallback, void*) {
 }
 inline void cancelLookup() { ++g_lookupCancels; }
 
+// Runs the timers that are due at once (the fake host's clock never runs
+// them by itself).
+inline void runDueTimers() {
+  auto& timers = qkfake::FakeHost::get().timers;
+  for (bool ran = true; ran;) {
+    ran = false;
+    for (const auto& [timer, ms] : timers) {
+      if (ms != 0) continue;
+      const auto [function, userData] = timer;
+      timers.erase(timer);
+      function(nullptr, userData);
+      ran = true;
+      break;
+    }
+  }
+}
+
+// The dialog extension whose answers the test gives.
+inline void registerDialogs(qkfake::FakeHost& host) {
+  host.registerExtension("qvoDialog", {reinterpret_cast<void*>(answersNothing), reinterpret_cast<void*>(answersNothing),
+                                       reinterpret_cast<void*>(registerAnswer),
+                                       reinterpret_cast<void*>(unregisterAnswer), reinterpret_cast<void*>(alertBox)});
+}
+
+// Binds the network on, with every lookup stalled.
+inline void bindStalledNetwork(qkfake::FakeHost& host) {
+  host.replaced["qvoSocketGetInt"] = reinterpret_cast<void*>(network);
+  host.replaced["qvoInetLookup"] = reinterpret_cast<void*>(lookupForEver);
+  host.replaced["qvoInetLookupCancel"] = reinterpret_cast<void*>(cancelLookup);
+  host.bind();
+}
+
+// The answer to the question: the index of the pressed button.
+inline void answerQuestion(int32_t button) {
+  ASSERT_NE(g_answerCallback, nullptr);
+  qvoDialogAnswer event{0, button};
+  g_answerCallback(&event, g_answerUser);
+}
+
 inline const Alert kQuestion{"Please download the technopark graphics pack (3 mb)", "Message", {"Ok", "Cancel", ""}};
 inline const Alert kGiveUp{"Please connect to internet to download technopark graphics pack", "Message", {"Ok", "", ""}};
 
@@ -87,46 +126,15 @@ class DownloadLayerTest : public ScreenTest {
     scene->addChild(owner);
     run(scene);
   }
-  void withDialogs() {
-    host().registerExtension("qvoDialog", {reinterpret_cast<void*>(answersNothing),
-                                           reinterpret_cast<void*>(answersNothing),
-                                           reinterpret_cast<void*>(registerAnswer),
-                                           reinterpret_cast<void*>(unregisterAnswer),
-                                           reinterpret_cast<void*>(alertBox)});
-  }
+  void withDialogs() { registerDialogs(host()); }
   // As the location selection opens it.
   DownloadLayer* open() {
     DownloadLayer* layer = DownloadLayer::show(owner);
     owner->setControlsEnabled(false);
     return layer;
   }
-  static void answer(int32_t button) {
-    ASSERT_NE(g_answerCallback, nullptr);
-    qvoDialogAnswer event{0, button};
-    g_answerCallback(&event, g_answerUser);
-  }
-  // The network on, with every lookup stalled.
-  void withStalledNetwork() {
-    host().replaced["qvoSocketGetInt"] = reinterpret_cast<void*>(network);
-    host().replaced["qvoInetLookup"] = reinterpret_cast<void*>(lookupForEver);
-    host().replaced["qvoInetLookupCancel"] = reinterpret_cast<void*>(cancelLookup);
-    host().bind();
-  }
-  // Runs the timers that are due at once (the fake host's clock never
-  // runs them by itself).
-  void runDueTimers() {
-    for (bool ran = true; ran;) {
-      ran = false;
-      for (const auto& [timer, ms] : host().timers) {
-        if (ms != 0) continue;
-        const auto [function, userData] = timer;
-        host().timers.erase(timer);
-        function(nullptr, userData);
-        ran = true;
-        break;
-      }
-    }
-  }
+  static void answer(int32_t button) { answerQuestion(button); }
+  void withStalledNetwork() { bindStalledNetwork(host()); }
   bool layerShown() const { return !all<DownloadLayer>().empty(); }
   template <class Node>
   std::vector<Node*> all() const {

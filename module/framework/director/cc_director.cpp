@@ -98,6 +98,7 @@ bool CCDirector::init() {
   winSize_ = CCSize();
   contentScaleFactor_ = 1.0f;
   projectionDelegate_ = nullptr;
+  depthTest_ = true;
   scenes_ = new CCArray(1);
   lastUpdate_ = {};
   std::fill(std::begin(statsText_), std::end(statsText_), '\0');
@@ -270,7 +271,10 @@ void CCDirector::setDepthTest(bool on) {
 
 void CCDirector::setGLDefaults() {
   ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  setDepthTest(true);
+  // The depth test the application chose holds through a change of the
+  // view's size (on until it chooses): the game turns it off at launch,
+  // and every later change of resolution comes back here.
+  setDepthTest(depthTest_);
   setProjection(projection_);
   qkgl::glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
@@ -330,7 +334,7 @@ CCPoint CCDirector::convertToGL(const CCPoint& point) const {
 void CCDirector::drawFrame() {
   computeFrameDelta();
   scheduler_->update(deltaTime_);
-  qkgl::glClear(frameClearMask());
+  if (const qkgl::GLbitfield mask = frameClearMask()) qkgl::glClear(mask);
   if (nextScene_) switchToNextScene();
   ccGLPushMatrix();
   if (runningScene_) runningScene_->renderTree();
@@ -354,16 +358,20 @@ void CCDirector::setViewCover(CCNode* node) {
 
 qkgl::GLbitfield CCDirector::frameClearMask() {
   constexpr qkgl::GLbitfield kAll = qkgl::GL_COLOR_BUFFER_BIT | qkgl::GL_DEPTH_BUFFER_BIT;
-  if (!viewCover_ || !view_ || depthTest_) return kAll;
-  // A cover in no scene that runs or is about to is let go.
+  if (!viewCover_ || !view_) return kAll;
+  // A cover in no scene that runs or is about to is let go; a scene about
+  // to come in through a transition is one.
   CCNode* root = viewCover_;
   while (root->getParent()) root = root->getParent();
-  if (!viewCover_->isRunning() && root != nextScene_) {
+  const auto* coming = dynamic_cast<CCTransitionScene*>(nextScene_ ? nextScene_ : runningScene_);
+  if (!viewCover_->isRunning() && root != nextScene_ && !(coming && root == coming->getInScene())) {
     setViewCover(nullptr);
     return kAll;
   }
   const CCScene* drawn = nextScene_ ? nextScene_ : runningScene_;
-  return ccCoversView(viewCover_, drawn, winSize_, *view_) ? qkgl::GL_DEPTH_BUFFER_BIT : kAll;
+  if (!ccCoversView(viewCover_, drawn, winSize_, *view_)) return kAll;
+  // Covered: only a depth test reads what the last frame left.
+  return depthTest_ ? qkgl::GL_DEPTH_BUFFER_BIT : 0;
 }
 
 void CCDirector::switchToNextScene() {

@@ -116,9 +116,11 @@ class CCDirector : public CCObject, public TypeInfo {
   CCSize getWinSizeInPixels() const;
   float getContentScaleFactor() const { return contentScaleFactor_; }
   // Tests only: nothing in the system changes the factor from 1.
+  //
+  // The depth test on or off; kept as the frame's choice.
   void setDepthTest(bool on);
-  // Blending for premultiplied alpha, the depth test, the projection again
-  // and a black clear colour.
+  // Blending for premultiplied alpha, the depth test as last chosen (on
+  // until chosen), the projection again and a black clear colour.
   void setGLDefaults();
   // 0 two-dimensional, 1 three-dimensional, 2 the delegate's; the view port
   // covers the window first when there is a view.
@@ -155,8 +157,9 @@ class CCDirector : public CCObject, public TypeInfo {
   void drawStats();
   void switchToNextScene();
   void releaseStatsLabels();
-  // The frame's clear: depth, and colour unless the view cover covers the
-  // view of the scene about to be drawn.
+  // The frame's clear: colour and depth; under a view cover that covers
+  // the view of the scene about to be drawn, depth alone while the depth
+  // test is on, else none (0).
   qkgl::GLbitfield frameClearMask();
 
   CCScheduler* scheduler_ = nullptr;
@@ -189,7 +192,7 @@ class CCDirector : public CCObject, public TypeInfo {
   char statsText_[10] = {};
   CCDirectorDelegate* projectionDelegate_ = nullptr;
   CCNode* viewCover_ = nullptr;  // retained
-  bool depthTest_ = false;
+  bool depthTest_ = true;  // the frame's choice, applied by setGLDefaults
  private:
   friend struct CCDirectorTestAccess;
 };

@@ -484,6 +484,23 @@ TEST_F(DirectorOnGL, TheDepthTestGoesOff) {
   EXPECT_EQ(gl().callsOf("glDisable").back().args, (std::vector<double>{0x0B71}));
 }
 
+// A change of the view's size applies the GL defaults again: the depth
+// test stays as chosen.
+TEST_F(DirectorOnGL, TheGLDefaultsKeepTheDepthTestChosen) {
+  director->setOpenGLView(view);
+  director->setDepthTest(false);
+  const size_t from = gl().calls.size();
+  view->setDesignResolutionSize(64, 48, 1);
+  bool on = false;
+  for (size_t i = from; i < gl().calls.size(); ++i)
+    if (gl().calls[i].args.size() == 1 && gl().calls[i].args[0] == 0x0B71)
+      on = std::string(gl().calls[i].name) == "glEnable";
+  EXPECT_FALSE(on);
+  director->setDepthTest(true);
+  view->setDesignResolutionSize(64, 48, 1);
+  EXPECT_EQ(gl().callsOf("glEnable").back().args, (std::vector<double>{0x0B71}));
+}
+
 TEST_F(DirectorOnGL, ThePurgeEndsScenesCachesAndTheView) {
   const std::vector<std::string> order = {
       "ccFNTConfigRemoveCache", "CCAnimationCache", "CCSpriteFrameCache",   "CCTextureCache",

@@ -15,6 +15,7 @@
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/images/cc_image.h"
 #include "module/framework/images/test_images.h"
+#include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -30,6 +31,7 @@ constexpr int32_t kWidth = 64;
 constexpr int32_t kHeight = 48;
 constexpr double kColourAndDepth = 0x4100;
 constexpr double kDepthOnly = 0x0100;
+constexpr double kNone = 0;  // no clear at all
 constexpr double kBlend = 0x0BE2;
 
 struct Shortcuts {
@@ -174,6 +176,14 @@ class FrameShortcutsTest : public DirectorTest {
     SetUp();
   }
 
+  // The masks of the glClear calls from the call `from` on.
+  std::vector<double> clearsSince(size_t from) {
+    std::vector<double> clears;
+    for (size_t i = from; i < gl().calls.size(); ++i)
+      if (std::string(gl().calls[i].name) == "glClear") clears.push_back(gl().calls[i].args.at(0));
+    return clears;
+  }
+
   void frameAt(int64_t ms) {
     host().utcMs = ms;
     director->mainLoop();
@@ -192,7 +202,7 @@ TEST_F(FrameShortcutsTest, TheShortcutsDrawTheSameBitsAsThePlainFrame) {
   ASSERT_EQ(plain.pixels.size(), size_t(kWidth) * kHeight * 4);
   EXPECT_TRUE(plain.pixels == quick.pixels) << "the shortcuts changed the picture";
   EXPECT_EQ(plain.clears, std::vector<double>{kColourAndDepth});
-  EXPECT_EQ(quick.clears, std::vector<double>{kDepthOnly}) << "the backdrop covers the view";
+  EXPECT_EQ(quick.clears, std::vector<double>{}) << "the backdrop covers the view; no depth test reads the depth";
   EXPECT_EQ(plain.blendingSwitchedOff, 0);
   EXPECT_GE(quick.blendingSwitchedOff, 1) << "opaque sources draw unblended";
   // The picture is the scene's, not the frame before it.
@@ -219,9 +229,8 @@ TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
     double clear;
   };
   const Case cases[] = {
-      {"over the whole view", [](CCSprite*, CCScene*, CCDirector*) {}, kDepthOnly},
-      {"larger than the view", [](CCSprite* c, CCScene*, CCDirector*) { c->setScaleX(c->getScaleX() * 2); },
-       kDepthOnly},
+      {"over the whole view", [](CCSprite*, CCScene*, CCDirector*) {}, kNone},
+      {"larger than the view", [](CCSprite* c, CCScene*, CCDirector*) { c->setScaleX(c->getScaleX() * 2); }, kNone},
       {"a pixel short on the right", [](CCSprite* c, CCScene*, CCDirector*) { c->setPositionX(c->getPositionX() - 1); },
        kColourAndDepth},
       {"a pixel short at the top", [](CCSprite* c, CCScene*, CCDirector*) { c->setPositionY(c->getPositionY() - 1); },
@@ -241,6 +250,9 @@ TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
        kColourAndDepth},
       {"turned", [](CCSprite* c, CCScene*, CCDirector*) { c->setRotation(90); }, kColourAndDepth},
       {"at a depth", [](CCSprite* c, CCScene*, CCDirector*) { c->setDepthZ(1); }, kColourAndDepth},
+      {"in a scene with a camera at rest", [](CCSprite*, CCScene* s, CCDirector*) { s->getCamera(); }, kNone},
+      {"in a scene whose camera moved",
+       [](CCSprite*, CCScene* s, CCDirector*) { s->getCamera()->setEye(0, 0, 1); }, kColourAndDepth},
       {"in another scene",
        [](CCSprite* c, CCScene*, CCDirector*) {
          c->retain();
@@ -249,8 +261,7 @@ TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
          c->release();
        },
        kColourAndDepth},
-      {"with the depth test on", [](CCSprite*, CCScene*, CCDirector* d) { d->setDepthTest(true); },
-       kColourAndDepth},
+      {"with the depth test on", [](CCSprite*, CCScene*, CCDirector* d) { d->setDepthTest(true); }, kDepthOnly},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,10 +279,46 @@ TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
     c.change(cover, scene, director);
     const size_t from = gl().calls.size();
     frameAt(17);
-    std::vector<double> clears;
-    for (size_t i = from; i < gl().calls.size(); ++i)
-      if (std::string(gl().calls[i].name) == "glClear") clears.push_back(gl().calls[i].args.at(0));
-    EXPECT_EQ(clears, std::vector<double>{c.clear});
+    EXPECT_EQ(clearsSince(from), c.clear == kNone ? std::vector<double>{} : std::vector<double>{c.clear});
+  }
+}
+
+// A layer of backdrop tiles side by side covers the view when its tiles
+// leave no gap, whichever way they run.
+TEST_F(FrameShortcutsTest, ARowOfTilesCoversTheViewWithoutAGap) {
+  struct Case {
+    const char* what;
+    std::vector<CCRect> tiles;  // in window points
+    double clear;
+  };
+  const Case cases[] = {
+      {"two halves side by side", {{0, 0, 32, 48}, {32, 0, 32, 48}}, kNone},
+      {"three overlapping, beyond the view", {{-10, -5, 30, 60}, {20, -5, 30, 60}, {45, -5, 30, 60}}, kNone},
+      {"two halves one above the other", {{0, 0, 64, 24}, {0, 24, 64, 24}}, kNone},
+      {"a column's gap between them", {{0, 0, 31, 48}, {32, 0, 32, 48}}, kColourAndDepth},
+      {"one a pixel short of the top", {{0, 0, 32, 48}, {32, 0, 32, 47}}, kColourAndDepth},
+      {"one half alone", {{0, 0, 32, 48}}, kColourAndDepth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    startDirector(16);
+    if (HasFatalFailure()) return;
+    CCTexture2D* texture = picture(1, 1, {0x336699FF}, true);
+    CCScene* scene = CCScene::create();
+    CCNode* tiles = CCNode::create();
+    scene->addChild(tiles);
+    for (const CCRect& r : c.tiles) {
+      CCSprite* tile = sprite(texture, tiles, CCPoint(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2), 1);
+      tile->setScaleX(r.size.width);
+      tile->setScaleY(r.size.height);
+    }
+    director->setViewCover(tiles);
+    director->runWithScene(scene);
+    frameAt(0);
+    const size_t from = gl().calls.size();
+    frameAt(17);
+    EXPECT_EQ(clearsSince(from), c.clear == kNone ? std::vector<double>{} : std::vector<double>{c.clear});
   }
 }
 

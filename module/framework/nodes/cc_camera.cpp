@@ -16,6 +16,15 @@ void CCCamera::restore() {
   ccMat4Identity(&lookAt_);
 }
 
+bool CCCamera::appliesIdentity() const {
+  ccMat4 identity;
+  ccMat4Identity(&identity);
+  if (dirty_) return false;
+  for (int i = 0; i < 16; ++i)
+    if (lookAt_.mat[i] != identity.mat[i]) return false;
+  return true;
+}
+
 void CCCamera::locate() {
   if (dirty_) {
     ccMat4LookAt(&lookAt_, &eye_, &center_, &up_);

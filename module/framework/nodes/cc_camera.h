@@ -27,6 +27,9 @@ class CCCamera : public CCObject {
   const ccVec3& getCenter() const { return center_; }
   const ccVec3& getUp() const { return up_; }
   bool isDirty() const { return dirty_; }
+  // Whether locating it changes nothing: its look-at matrix is the
+  // identity and nothing moved since.
+  bool appliesIdentity() const;
 
  private:
   ccVec3 eye_;

@@ -212,6 +212,7 @@ bool Scene::init() {
   camera_->setZoom(0.5f, true);
   camera_->pushToLayers();
   world_->placeCamera();
+  coverWithBackLayer();
 
   gadgets_ = std::make_unique<RunGadgetList>();
   gadgets_->add(new Gadjet_KillBot);
@@ -370,6 +371,14 @@ void Scene::buildDebugTools() {
   trackLabel_ = diagnostic(GameSettings::instance()->makeXmlName(), 200.0f * m);
   messageLabel_ = diagnostic("", 180.0f * m);
   if (messageLabel_) messageLabel_->setColor(palette::kRed);
+}
+
+void Scene::coverWithBackLayer() {
+  Layer* back = nullptr;
+  // The lowest z first; of equal z the one added first.
+  for (Layer* layer : world_->layers())
+    if (!back || layer->type() < back->type()) back = layer;
+  if (back) CCDirector::shared()->setViewCover(back->node());
 }
 
 void Scene::createBodies() {

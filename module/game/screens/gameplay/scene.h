@@ -143,6 +143,9 @@ class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
   scene2d::MenuItemSpriteAnimated* makeButton(const HudButton& spec);
   void buildDebugTools();
   void placeCoins();
+  // The layer drawn first (the sky) becomes the view's cover: a frame in
+  // which its pictures fill the window clears no colour under it.
+  void coverWithBackLayer();
   // Both buttons shown or hidden, and enabled or not.
   void showButtons(bool shown);
   void enableButtons(bool enabled);

@@ -1,0 +1,212 @@
+// The frame's clear through the game's own start, on the sample world: the
+// application launches as the game's main launches it (the view's size set
+// through the window's settings, which applies the director's GL defaults
+// again), the preloader loads and hands over to the main menu, and a run
+// of the first track starts from its loading screen. Wherever a screen's
+// cover covers the window, its frames clear nothing; the options'
+// switch of the resolution goes the same way.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "module/engine/ext/ext_stubs.h"
+#include "module/engine/test/fake_host_gl.h"
+#include "module/framework/base/cc_array.h"
+#include "module/framework/director/cc_director.h"
+#include "module/framework/nodes/cc_scene.h"
+#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/director_fixture.h"
+#include "module/framework/text/cc_fnt_config_cache.h"
+#include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/app/app_delegate.h"
+#include "module/game/body/moves/moves_library.h"
+#include "module/game/screens/gameplay/scene.h"
+#include "module/game/screens/menus/main_scene.h"
+#include "module/game/screens/menus/preloader.h"
+#include "module/game/screens/menus/track_loader.h"
+#include "module/game/services/catalogue/game_catalogue.h"
+#include "module/game/stage/game_settings.h"
+#include "module/game/test/game_fixture.h"
+#include "module/game/world/elements/level_object.h"
+#include "tools/bodysample/moves_sample.h"
+#include "tools/bodysample/sample_body.h"
+
+namespace start_frames_test {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kWidth = 1024, kHeight = 768;
+constexpr double kColourBit = 0x4000;
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The window extensions the launch asks for the view's size: a window of
+// 1024 x 768, never full screen.
+int32_t windowRegister(int32_t, qvoCallback, void*) { return 0; }
+int32_t windowModes(qvoDisplayMode*, int32_t* count) {
+  *count = 0;
+  return 0;
+}
+int32_t windowAnswer() { return 0; }
+int32_t windowSize(int32_t, int32_t) { return 0; }
+int32_t winWidth() { return kWidth; }
+int32_t winHeight() { return kHeight; }
+int32_t winStore(int32_t, int32_t, int32_t) { return 0; }
+int32_t winFlag(int32_t) { return 0; }
+
+template <typename F>
+void* fn(F f) {
+  return reinterpret_cast<void*>(f);
+}
+
+class StartFramesTest : public DirectorTest {
+ protected:
+  void SetUp() override {
+    DirectorTest::SetUp();
+    for (const auto& bundle : fs::directory_iterator(QVO_SAMPLE_STAGE)) {
+      const bool loose = bundle.path().filename() == "loose";
+      for (const auto& item : fs::recursive_directory_iterator(bundle.path())) {
+        if (!item.is_regular_file()) continue;
+        const std::string bytes = fileBytes(item.path());
+        const std::string name = fs::relative(item.path(), bundle.path()).generic_string();
+        host().files[name].bytes = bytes;
+        if (loose) host().files["./" + name].bytes = bytes;
+      }
+    }
+    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
+      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
+    host().files["0.xml"].bytes = bodysample::sampleBodyXml();
+    for (const char* image : {"circle.png", "rect.png"})
+      host().files[image].bytes = fileBytes(fs::path(QVO_DATA_DIR) / image);
+    host().registerExtension("qvoWindow", {nullptr, nullptr, fn(windowRegister), nullptr, nullptr, nullptr,
+                                           fn(windowModes), nullptr, fn(windowAnswer), fn(windowSize), nullptr,
+                                           nullptr, nullptr, nullptr});
+    host().registerExtension("qvoWinAPI", {fn(windowAnswer), fn(windowAnswer), fn(windowAnswer), fn(windowAnswer),
+                                           fn(winStore), fn(winWidth), fn(winHeight), fn(winWidth), fn(winHeight),
+                                           fn(winWidth), fn(winHeight), fn(windowAnswer), fn(winFlag)});
+    host().setSetting("MySettings", "isFullscreen", "0");
+    QkExtResetAll();
+    ASSERT_TRUE(startMesa(kWidth, kHeight, 0));
+    host().utcMs = 0;
+  }
+
+  void TearDown() override {
+    if (scene2d::CCDirector* d = scene2d::CCDirector::sharedIfAny()) {
+      d->end();
+      d->mainLoop();
+    }
+    scene2d::ccFNTConfigRemoveCache();
+    scene2d::CCSpriteFrameCache::purgeShared();
+    scene2d::CCTextureCache::purgeShared();
+    delete app_;
+    MovesLibrary::setShared(nullptr);
+    GameCatalogue::destroy();
+    destroyAllLevelObjects();
+    resetGameState();
+    DirectorTest::TearDown();
+  }
+
+  // The application's launch, as the game's main calls it.
+  void launch() {
+    app_ = new AppDelegate;
+    ASSERT_TRUE(app_->applicationDidFinishLaunching());
+    director = scene2d::CCDirector::shared();
+  }
+
+  // What the running scene shows: the screen's name, "transition" or "".
+  std::string shown() const {
+    scene2d::CCScene* scene = director->getRunningScene();
+    if (!scene) return "";
+    if (dynamic_cast<scene2d::CCTransitionScene*>(scene)) return "transition";
+    if (dynamic_cast<Preloader*>(scene->getChildByTag(101))) return "preloader";
+    if (dynamic_cast<TrackLoader*>(scene->getChildByTag(101))) return "loading";
+    if (Scene::running()) return "run";
+    scene2d::CCArray* children = scene->getChildren();
+    if (children)
+      for (scene2d::CCObject* child : *children)
+        if (dynamic_cast<MainScene*>(child)) return "main menu";
+    return "other";
+  }
+
+  // One frame; the glClear masks it sent.
+  std::vector<double> frame() {
+    const size_t from = gl().calls.size();
+    host().utcMs += 1000 / 60;
+    director->mainLoop();
+    std::vector<double> clears;
+    for (size_t i = from; i < gl().calls.size(); ++i)
+      if (std::strcmp(gl().calls[i].name, "glClear") == 0) clears.push_back(gl().calls[i].args.at(0));
+    return clears;
+  }
+
+  // Frames until the screen shows (at most n); per screen shown, the
+  // frames drawn and those of them that cleared the colour.
+  struct Counts {
+    int frames = 0, colourClears = 0, clears = 0;
+  };
+  bool framesUntil(const std::string& screen, int n) {
+    for (int i = 0; i < n; ++i) {
+      const std::vector<double> clears = frame();
+      Counts& c = counts_[shown()];
+      ++c.frames;
+      c.clears += int(clears.size());
+      for (double mask : clears) c.colourClears += (int64_t(mask) & int64_t(kColourBit)) != 0;
+      if (shown() == screen) return true;
+    }
+    return false;
+  }
+
+  AppDelegate* app_ = nullptr;
+  scene2d::CCDirector* director = nullptr;
+  std::map<std::string, Counts> counts_;
+};
+
+TEST_F(StartFramesTest, NoFrameUnderACoverClearsFromTheLaunchToARun) {
+  launch();
+  ASSERT_TRUE(framesUntil("main menu", 900)) << "the preloader never handed over";
+  for (int i = 0; i < 30; ++i) framesUntil("main menu", 1);
+  GameSettings::instance()->setTrackName("DOWNTOWN_STORY_01");
+  director->replaceScene(createTrackLoaderScene(true, kLoadRun));
+  ASSERT_TRUE(framesUntil("run", 600)) << "the run never started";
+  for (int i = 0; i < 120; ++i) framesUntil("run", 1);
+
+  for (const char* screen : {"preloader", "main menu", "run"}) {
+    SCOPED_TRACE(screen);
+    const Counts& c = counts_[screen];
+    EXPECT_GT(c.frames, 20);
+    EXPECT_EQ(c.colourClears, 0) << "of " << c.frames << " frames";
+    EXPECT_EQ(c.clears, 0) << "the depth test is off: nothing reads the depth";
+  }
+}
+
+// A change of resolution (the options' switch to full screen and back goes
+// through the same view size) keeps the depth test off and the cover's
+// shortcut.
+TEST_F(StartFramesTest, AChangeOfResolutionKeepsTheDepthTestOffAndTheShortcut) {
+  launch();
+  ASSERT_TRUE(framesUntil("main menu", 900));
+  for (int i = 0; i < 30; ++i) framesUntil("main menu", 1);
+  const size_t from = gl().calls.size();
+  scene2d::CCEGLView* view = scene2d::CCEGLView::shared();
+  view->setFrameSize(float(kWidth), float(kHeight));
+  view->setDesignResolutionSize(float(kWidth), float(kHeight), 1);
+  counts_.clear();
+  for (int i = 0; i < 5; ++i) framesUntil("main menu", 1);
+  int depthOn = 0;
+  for (size_t i = from; i < gl().calls.size(); ++i)
+    depthOn += std::strcmp(gl().calls[i].name, "glEnable") == 0 && gl().calls[i].args.at(0) == 0x0B71;
+  EXPECT_EQ(depthOn, 0) << "the depth test came back on";
+  EXPECT_EQ(counts_["main menu"].clears, 0);
+}
+
+}  // namespace start_frames_test

@@ -81,22 +81,52 @@ Frames buttonFrames() {
                roundTrio("musicButton", button, Glyph::kMusic), roundTrio("musicButtonOff", button, Glyph::kMusicOff)});
 }
 
+// The lock of a locked track or shop item. A shop plate draws the frame
+// in its batch of "shop_content", a track plate in its batch of
+// "common_content1": both sheets hold it first, at the same place, so
+// whichever sheet's frame the frame cache keeps, either texture shows the
+// lock there (and not a piece of a neighbouring picture).
+Frame lockFrame() { return {"track_lock", {160, 200}, icon(Glyph::kLock, palette::kInk)}; }
+
+// A screen's title underline: the gold bar at the foot of a taller clear
+// picture. The screens place the picture's centre 50 to 60 units under
+// the title's centre; the bar stands 32 units lower still (its top 28
+// below the picture's centre), so that it passes under the title's
+// descenders also where the end-of-run screen scales its title by less
+// than its underline (a window narrower than 4 : 3, such as 1280 x 1024).
+constexpr Size kUnderline{1100, 72};
+constexpr float kUnderlineBar = 8;
+Drawing titleUnderline() {
+  return [](Canvas& canvas, const Box& box) {
+    bar(palette::kGold)(canvas, {box.x, box.y + box.h - kUnderlineBar, box.w, kUnderlineBar});
+  };
+}
+
+// The profiles list's light rows: a faint cool band, so that the gold
+// glow of the selected profile's plate stands out from it.
+Drawing lightRow() {
+  return [](Canvas& canvas, const Box& box) {
+    const Box band = box.inset(box.h * 0.12f);
+    canvas.roundedBox(band, band.h / 2, faded(kLine, 0.22f));
+  };
+}
+
 std::vector<SheetRow> menuSheets() {
   return {
       {kGuiArchive,
        "common_content1",
-       {{"up_line", {1800, 12}, bar(kLine)},
+       {lockFrame(),
+        {"up_line", {1800, 12}, bar(kLine)},
         {"down_line", {1800, 12}, bar(kLine)},
-        {"title_underline", {1100, 8}, bar(palette::kGold)},
+        {"title_underline", kUnderline, titleUnderline()},
         {"slider_line", {1210, 12}, bar(kTrack)},
         {"slider", {60, 60}, knob()},
-        {"track_lock", {160, 200}, icon(Glyph::kLock, palette::kInk)},
         {"white_star", {70, 70}, star(true)},
         {"dark_star", {90, 90}, star(false)},
         {"shop_gadget_icon2", {180, 180}, socket(true)},
         {"shop_gadget_icon3", {180, 180}, socket(false)},
         {"GADGET_FORCEBLASTER_white", {90, 90}, icon(Glyph::kBlaster, palette::kInk)},
-        {"row_light", {833, 82}, glow(palette::kGold)},
+        {"row_light", {833, 82}, lightRow()},
         {"mainMenu_scroller_star", {40, 40}, star(true)}}},
       {kGuiArchive, "common_content2", buttonFrames()},
       {kGuiArchive,
@@ -108,13 +138,18 @@ std::vector<SheetRow> menuSheets() {
         {"story_pressed", {360, 120}, barButton(State::kPressed)},
         {"bonus_normal", {360, 120}, barButton(State::kNormal)},
         {"bonus_pressed", {360, 120}, barButton(State::kPressed)},
-        {"empty_track_plate", {600, 440}, panel(faded(kPlate, 0.6f))},
-        {"track_plate", {600, 440}, panel(kPlate)},
-        {"track_plate_top", {600, 110}, panel(palette::kFace)},
+        // A track plate writes its points from 334 units left of its
+        // centre and sets its stars to end 4 units inside the track
+        // list's page of 650: 700 across holds both, and 460 high the
+        // stars' tops, 219 above the centre, clear of the corners.
+        {"empty_track_plate", {700, 460}, panel(faded(kPlate, 0.6f))},
+        {"track_plate", {700, 460}, panel(kPlate)},
+        {"track_plate_top", {700, 110}, panel(palette::kFace)},
         {"light_star", {100, 100}, star(true)}}},
       {kGuiArchive,
        "shop_content",
-       {{"emptyShopPlate", {386, 346}, panel(faded(kPlate, 0.6f))},
+       {lockFrame(),
+        {"emptyShopPlate", {386, 346}, panel(faded(kPlate, 0.6f))},
         {"shopPlate", {386, 346}, panel(kPlate)},
         {"shopPlateTop", {380, 90}, panel(palette::kFace)},
         {"shopGreenCorner", {120, 120}, cornerRibbon(kGreen)},
@@ -328,6 +363,11 @@ CoinFont coinFont() {
   return {fontsample::fntText(font, "coins_anim.png"), picturePng(font.pageWidth, font.pageHeight, digits, "", {})};
 }
 
+// The location selection shows a location's picture at 1.19 times its
+// size, centred 350 units under the title's underline: 500 high, its top
+// edge stays below the underline's bar (297 units above the centre).
+constexpr int kLocationPictureHeight = 500;
+
 pugi::xml_document readXml(const std::string& folder, const char* name) {
   pugi::xml_document document;
   const std::string path = folder + "/" + name;
@@ -374,7 +414,7 @@ SampleFiles catalogueArt(const std::string& xmlFolder, const ArtOptions& options
     const Palette& colours = paletteOf(codeOf(location.attribute("Name").value()));
     const Drawing view = scene(colours, ++seed);
     for (const char* key : {"Name", "ShopImage", "TrackImage"})
-      picture(location.attribute(key).value(), {1000, 600}, view);
+      picture(location.attribute(key).value(), {1000, kLocationPictureHeight}, view);
     for (pugi::xml_node group : location.child("Groups").children())
       for (pugi::xml_node track : group.children()) {
         const Drawing trackView = scene(colours, ++seed);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,28 @@ std::map<std::string, std::string> tree(const fs::path& folder) {
   for (const auto& item : fs::recursive_directory_iterator(folder))
     if (item.is_regular_file()) files[fs::relative(item.path(), folder).generic_string()] = slurp(item.path());
   return files;
+}
+
+// A picture's pixels, four bytes each, row by row.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+  std::vector<uint8_t> row(int y) const { return {at(0, y), at(0, y) + size_t(width) * 4}; }
+};
+
+Pixels readPng(const fs::path& path) {
+  const std::string bytes = slurp(path);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Pixels pixels;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return pixels;
+  image.format = PNG_FORMAT_RGBA;
+  pixels.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) return {};
+  pixels.width = int(image.width);
+  pixels.height = int(image.height);
+  return pixels;
 }
 
 class GeneratorRun : public ::testing::Test {
@@ -267,6 +290,49 @@ TEST_F(Texts, EveryManifestKeyHasAllEightLanguages) {
   }
 }
 
+// The main menu's five captions share one style in every language: each
+// holds a lower-case letter ("EXIT" in capitals under "Play" and "Shop"
+// looked like a fault).
+TEST_F(Texts, MainMenuCaptionsAreNotInCapitals) {
+  // Lower-case letters of the Latin and Cyrillic alphabets the texts use.
+  auto hasLowerCase = [](const std::string& utf8) {
+    for (size_t at = 0; at < utf8.size();) {
+      const auto byte = [&](size_t i) { return unsigned(uint8_t(utf8[i])); };
+      const unsigned lead = byte(at);
+      const size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+      unsigned code = extra ? lead & (0x3Fu >> extra) : lead;
+      for (size_t i = 1; i <= extra && at + i < utf8.size(); ++i) code = code << 6 | (byte(at + i) & 0x3F);
+      at += extra + 1;
+      if ((code >= 'a' && code <= 'z') || (code >= 0xDF && code <= 0xFF && code != 0xF7) ||
+          (code >= 0x430 && code <= 0x45F))
+        return true;
+    }
+    return false;
+  };
+  const char* captions[] = {"home_play", "profile_tit", "home_options", "home_store", "ctrl_caps_exit"};
+  for (const char* key : captions) {
+    const pugi::xml_node entry = texts().child(key);
+    ASSERT_TRUE(entry) << key;
+    for (pugi::xml_attribute language : entry.attributes())
+      EXPECT_TRUE(hasLowerCase(language.value())) << key << " in " << language.name() << ": " << language.value();
+  }
+}
+
+// The tricks window sets up to three tricks in a centred row of its own;
+// from four on it pages them and centres the third, so that a row of four
+// leans to the left of the window. No track offers exactly four.
+TEST_F(Texts, NoTrackOffersFourTricks) {
+  int tracks = 0;
+  for (pugi::xml_node location : documents_["List_payed.xml"].child("LocationList").child("Locations").children())
+    for (pugi::xml_node group : location.child("Groups").children())
+      for (pugi::xml_node track : group.children()) {
+        ++tracks;
+        const auto tricks = track.child("Tricks").children();
+        EXPECT_NE(std::distance(tricks.begin(), tricks.end()), 4) << track.attribute("Name").value();
+      }
+  EXPECT_EQ(tracks, 5);
+}
+
 TEST_F(Texts, EveryCatalogueIdIsAnXmlNameWithItsItemTexts) {
   // The id becomes an element name: "item_" + id, and "_des" for shop items.
   const std::regex xmlName("[A-Za-z_][A-Za-z0-9._-]*");
@@ -345,6 +411,23 @@ class ArtSizes : public ::testing::Test {
     EXPECT_NE(found, frames.end()) << sheet << " " << name;
     return found == frames.end() ? FrameRect{} : found->second;
   }
+  // The title underline's bar: its top and bottom edges above the
+  // picture's centre (y up), in units, from the picture's drawn rows.
+  static std::pair<float, float> underlineBar() {
+    const FrameRect underline = frame("GUI_2048_1536/common_content1_2048.plist", "title_underline_2048.png");
+    const Pixels sheet = readPng(fs::path(QVO_SAMPLE_STAGE) / "GUI_2048_1536" / "common_content1_2048.png");
+    int first = -1, last = -1;
+    for (int y = underline.y; y < std::min(sheet.height, underline.y + underline.height); ++y)
+      for (int x = underline.x; x < underline.x + underline.width; ++x)
+        if (sheet.at(x, y)[3] != 0) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    EXPECT_GE(first, 0) << "the underline draws a bar";
+    const float centre = float(underline.y) + underline.height / 2.0f;
+    return {centre - float(first), centre - float(last + 1)};
+  }
   static float halfWidth(const std::string& button) {
     float half = 0;
     for (const char* state : {"", "_pressed", "_activ"}) {
@@ -398,6 +481,13 @@ class CaptionWidths {
       overhang = (m.horiAdvance - m.width + m.horiBearingX) >> 6;
     }
     return float(width - overhang + 40);
+  }
+
+  // The height of a label's line at the size: the face's ascender to its
+  // descender, as the text renderer makes its box.
+  float lineHeight(int size) {
+    FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
+    return float((face_->size->metrics.ascender - face_->size->metrics.descender) >> 6);
   }
 
  private:
@@ -509,28 +599,6 @@ TEST_F(ArtSizes, ScreensHoldWhatTheyPlace) {
   EXPECT_LT(button.height, 270) << "the buttons' step at 1024 x 768 and 1280 x 1024";
 }
 
-// A picture's pixels, four bytes each, row by row.
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
-  std::vector<uint8_t> row(int y) const { return {at(0, y), at(0, y) + size_t(width) * 4}; }
-};
-
-Pixels readPng(const fs::path& path) {
-  const std::string bytes = slurp(path);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Pixels pixels;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return pixels;
-  image.format = PNG_FORMAT_RGBA;
-  pixels.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) return {};
-  pixels.width = int(image.width);
-  pixels.height = int(image.height);
-  return pixels;
-}
-
 // The open drop-down list stacks its background pieces hB apart from 20
 // below the header's centre and puts its foot at 20 - hE times the row
 // count, right under the last piece only when hE is hB. The pieces make
@@ -553,6 +621,88 @@ TEST(DropDownArt, TheOpenListIsOnePanel) {
   EXPECT_TRUE(foot.row(0) == piece.row(0)) << "the foot meets the column without an edge";
   for (int y = 0; y < foot.height / 2; ++y)
     for (int x = 0; x < foot.width; ++x) ASSERT_EQ(foot.at(x, y)[3], 255) << x << ", " << y;
+}
+
+// A shop plate draws the lock in its batch of "shop_content", a track
+// plate in its batch of "common_content1", and the frame cache keeps one
+// sheet's frame for both: the lock lies at the same place in both sheets,
+// the same pixels there, or one of the two shows a piece of whatever its
+// sheet holds at that place.
+TEST_F(ArtSizes, TheLockIsTheSameInBothSheetsThatDrawIt) {
+  const FrameRect lock = frame("GUI_2048_1536/common_content1_2048.plist", "track_lock_2048.png");
+  EXPECT_EQ(frame("GUI_2048_1536/shop_content_2048.plist", "track_lock_2048.png"), lock);
+  const fs::path gui = fs::path(QVO_SAMPLE_STAGE) / "GUI_2048_1536";
+  const Pixels common = readPng(gui / "common_content1_2048.png"), shop = readPng(gui / "shop_content_2048.png");
+  ASSERT_GE(std::min(common.width, shop.width), lock.x + lock.width);
+  ASSERT_GE(std::min(common.height, shop.height), lock.y + lock.height);
+  size_t differing = 0, drawn = 0;
+  for (int y = lock.y; y < lock.y + lock.height; ++y)
+    for (int x = lock.x; x < lock.x + lock.width; ++x) {
+      differing += !std::equal(common.at(x, y), common.at(x, y) + 4, shop.at(x, y));
+      drawn += common.at(x, y)[3] != 0;
+    }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(drawn, size_t(lock.width * lock.height) / 10);
+}
+
+// A track plate is a page of the track list (650 across, 478 high): it
+// writes its points from 334 units left of its centre, 68 below the page's
+// top, at size 80, and sets its three stars, 1.18 times their frames, with
+// their top right corners 4, 118 and 232 units inside the page's right
+// edge and 20 below its top. All of it lies on the plate's picture.
+TEST_F(ArtSizes, TrackPlatesHoldTheirPointsAndStars) {
+  const std::string sheet = "GUI_2048_1536/track_content_2048.plist";
+  const FrameRect plate = frame(sheet, "track_plate_2048.png");
+  const FrameRect top = frame(sheet, "track_plate_top_2048.png");
+  const FrameRect light = frame(sheet, "light_star_2048.png");
+  const FrameRect dark = frame("GUI_2048_1536/common_content1_2048.plist", "dark_star_2048.png");
+  const float halfWidth = plate.width / 2.0f, halfHeight = plate.height / 2.0f;
+  constexpr float kPageWidth = 650, kPageHeight = 478;
+  CaptionWidths captions;
+  ASSERT_TRUE(captions.ok());
+  // The points: four figures and the label's trailing space.
+  const float pointsLeft = -334, pointsRight = pointsLeft + captions.of("8888 ", 80);
+  EXPECT_GE(pointsLeft, -halfWidth + 10) << "the points' first figure on the plate";
+  const float starTop = kPageHeight / 2 - 20;
+  EXPECT_LE(starTop, halfHeight - 8) << "the stars under the plate's top edge";
+  for (const float inset : {4.0f, 118.0f, 232.0f}) {
+    const float right = kPageWidth / 2 - inset;
+    const float left = right - 1.18f * float(std::max(light.width, dark.width));
+    EXPECT_LE(right, halfWidth - 10) << "a star " << inset << " inside the page";
+    EXPECT_LT(pointsRight, left) << "the points clear of the star " << inset << " inside the page";
+  }
+  EXPECT_LE(kPageHeight / 2 - 66 + top.height / 2.0f, halfHeight) << "the plate's top band on the plate";
+  EXPECT_EQ(top.width, plate.width);
+}
+
+// A title's underline passes under its title: the bar's top stays below
+// the title label's box (the line's height at the title's size, centred on
+// the title's place) on every screen that sets them together, at 1024 x 768
+// and 1280 x 1024. The end-of-run screen scales its title by the smaller
+// of W / 2048 and H / 1536 and its underline by H / 1536; the others scale
+// both alike.
+TEST_F(ArtSizes, TitleUnderlinesPassUnderTheirTitles) {
+  const float barTop = underlineBar().first;
+  CaptionWidths captions;
+  ASSERT_TRUE(captions.ok());
+  struct Screen {
+    const char* name;
+    float titleY, size, underlineY, underlineScale;
+    bool titleByTheSmallerScale;
+  };
+  const Screen screens[] = {
+      {"end of run", 400, 80, 350, 1, true},
+      {"location selection", 410, 100, 350, 1, false},
+      {"profiles", 414, 100, 355, 1, false},
+      {"shop basket and track list", 370, 90, 310, 0.93f, false},
+  };
+  for (const auto& [width, height] : {std::pair{1024.0f, 768.0f}, std::pair{1280.0f, 1024.0f}})
+    for (const Screen& screen : screens) {
+      const float k = height / 1536, titleScale = screen.titleByTheSmallerScale ? std::min(width / 2048, k) : k;
+      const float boxBottom = (screen.titleY - captions.lineHeight(int(screen.size)) / 2) * titleScale;
+      const float bar = (screen.underlineY + barTop * screen.underlineScale) * k;
+      EXPECT_LT(bar, boxBottom - 2) << screen.name << " at " << width << " x " << height;
+    }
 }
 
 // The pictures the game tints are white, so the tint is the colour seen:
@@ -606,10 +756,98 @@ TEST(CoinFont, DigitsReadOnTheInfoPlate) {
     const size_t drawn = size_t(std::count(white.begin(), white.end(), true));
     EXPECT_GT(drawn, white.size() / 10) << digit;
     EXPECT_LT(drawn, white.size() * 3 / 4) << digit << " is a figure, not a block";
+    // A figure drawn all round the edge of its bounds and blank at their
+    // centre is an empty box: the mark of a missing glyph (a 0 drawn so
+    // was read as one).
+    int left = g["width"], right = -1, upper = g["height"], lower = -1;
+    for (int y = 0; y < g["height"]; ++y)
+      for (int x = 0; x < g["width"]; ++x)
+        if (white[size_t(y * g["width"] + x)]) {
+          left = std::min(left, x), right = std::max(right, x);
+          upper = std::min(upper, y), lower = std::max(lower, y);
+        }
+    ASSERT_GE(right, 0) << digit;
+    auto whiteAt = [&](int x, int y) { return bool(white[size_t(y * g["width"] + x)]); };
+    bool outline = true;
+    for (int x = left; x <= right; ++x) outline &= whiteAt(x, upper) && whiteAt(x, lower);
+    for (int y = upper; y <= lower; ++y) outline &= whiteAt(left, y) && whiteAt(right, y);
+    EXPECT_FALSE(outline && !whiteAt((left + right) / 2, (upper + lower) / 2)) << digit << " reads as an empty box";
     shapes.insert(white);
   }
   EXPECT_EQ(shapes.size(), 10u) << "every digit its own figure";
   EXPECT_GT(glyphs[' ']["xadvance"], 0);
+}
+
+// The profiles list: the selected profile's plate glows gold; the light
+// rows under every other plate are a faint cool band, told apart from the
+// selection at a glance. Alpha-weighted mean colours of the two pictures.
+TEST(ProfileRows, TheSelectionStandsOutFromALightRow) {
+  struct Mean {
+    double r = 0, g = 0, b = 0, alpha = 0;
+  };
+  auto meanOf = [](const Pixels& picture, int x0, int y0, int width, int height) {
+    Mean mean;
+    for (int y = y0; y < y0 + height; ++y)
+      for (int x = x0; x < x0 + width; ++x) {
+        const uint8_t* p = picture.at(x, y);
+        const double a = p[3] / 255.0;
+        mean.r += p[0] * a, mean.g += p[1] * a, mean.b += p[2] * a, mean.alpha += a;
+      }
+    if (mean.alpha > 0) mean.r /= mean.alpha, mean.g /= mean.alpha, mean.b /= mean.alpha;
+    mean.alpha /= double(width) * double(height);
+    return mean;
+  };
+  const fs::path stage = QVO_SAMPLE_STAGE;
+  const auto frames = framesOf(stage / "GUI_2048_1536" / "common_content1_2048.plist");
+  ASSERT_EQ(frames.count("row_light_2048.png"), 1u);
+  const FrameRect row = frames.at("row_light_2048.png");
+  const Mean light = meanOf(readPng(stage / "GUI_2048_1536" / "common_content1_2048.png"), row.x, row.y, row.width,
+                            row.height);
+  const Pixels selectionPicture = readPng(stage / "loose" / "Graphics" / "GUI" / "UsersProfile_PlateSelection.png");
+  ASSERT_GT(selectionPicture.width, 0);
+  const Mean selection = meanOf(selectionPicture, 0, 0, selectionPicture.width, selectionPicture.height);
+  EXPECT_GT(selection.r, selection.b + 80) << "the selection is gold";
+  EXPECT_GT(light.b, light.r + 40) << "a light row is cool";
+  EXPECT_LT(light.alpha, selection.alpha) << "a light row is fainter than the selection";
+}
+
+// The location selection shows each location's picture at 1.19 times its
+// size, centred 350 units under the title's underline, and writes the
+// location's name in light blue (198, 226, 252) at size 70 across it, 219
+// units (184 of the picture's rows) below its centre. The underline's bar
+// stays in view above the picture, and the picture under the name is dark
+// enough for the text: a contrast of at least 4.5 to 1 (WCAG's measure).
+TEST_F(ArtSizes, LocationPicturesShowTheUnderlineAndTheirNames) {
+  const float barBottom = 350 + underlineBar().second;
+  auto luminance = [](double r, double g, double b) {
+    auto linear = [](double c) {
+      c /= 255;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const double text = luminance(198, 226, 252);
+  pugi::xml_document list;
+  ASSERT_TRUE(list.load_file((std::string(QVO_SAMPLE_XML) + "/List_payed.xml").c_str()));
+  int locations = 0;
+  for (pugi::xml_node location : list.child("LocationList").child("Locations").children()) {
+    ++locations;
+    const std::string name = location.attribute("Name").value();
+    const Pixels picture = readPng(fs::path(QVO_SAMPLE_STAGE) / "track_content_universal" / (name + ".png"));
+    ASSERT_GT(picture.width, 0) << name;
+    EXPECT_LT(picture.height / 2.0f * 1.19f, barBottom - 4) << name << " covers the title's underline";
+    const int top = picture.height / 2 + 155, bottom = std::min(picture.height, picture.height / 2 + 213);
+    double r = 0, g = 0, b = 0;
+    size_t count = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = picture.width / 5; x < picture.width * 4 / 5; ++x, ++count) {
+        const uint8_t* p = picture.at(x, y);
+        r += p[0], g += p[1], b += p[2];
+      }
+    const double under = luminance(r / double(count), g / double(count), b / double(count));
+    EXPECT_GE((text + 0.05) / (under + 0.05), 4.5) << name;
+  }
+  EXPECT_EQ(locations, 3);
 }
 
 // --labels writes each picture's name on it; by default no picture has one.

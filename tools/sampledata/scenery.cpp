@@ -274,6 +274,10 @@ Drawing scene(const Palette& colours, unsigned seed) {
     skyline(colours, seed)(canvas, box);
     const float roof = box.y + box.h * 0.76f;
     roofTop(colours)(canvas, {box.x, roof, box.w, box.y + box.h - roof});
+    // The location selection writes the location's name in light blue
+    // across the roof: the roof lies in the building's shade, dark enough
+    // for that text to read.
+    canvas.rect({box.x, roof, box.w, box.y + box.h - roof}, faded(palette::kNight, 0.8f));
     runnerFigure(colours.accent)(canvas, {box.x + box.w * 0.3f, roof - box.h * 0.32f, box.w * 0.2f, box.h * 0.32f});
   };
 }

@@ -60,4 +60,16 @@ TEST_F(RecordLimitsTest, CountsWithinTheLimitLoadSilently) {
   EXPECT_EQ(limitLines(), 0);
 }
 
+TEST_F(RecordLimitsTest, ADistanceBeyondTheLimitsIsReadAsTheLimit) {
+  const std::pair<const char*, float> cases[] = {
+      {"3e38", UserRecord::kMaxDistance}, {"1e10", UserRecord::kMaxDistance}, {"-5", 0.0f},
+      {"nan", 0.0f},                      {"1234.5", 1234.5f},
+  };
+  for (const auto& [value, expected] : cases) {
+    const std::string statistics =
+        std::string(R"(</ShopData><Statistics><Distance Value=")") + value + R"("/></Statistics><ShopData>)";
+    EXPECT_EQ(loadWith(statistics).distance, expected) << value;
+  }
+}
+
 }  // namespace

@@ -131,6 +131,11 @@ void UserRecord::addCoins(int32_t delta) {
   save();
 }
 
+float UserRecord::clampDistance(double value) {
+  if (!(value > 0.0)) return 0.0f;  // negatives and not a number
+  return value >= double(kMaxDistance) ? kMaxDistance : float(value);
+}
+
 void UserRecord::addRating(int32_t delta) {
   rating_ = saturatedAdd(rating_, delta);
   save();

@@ -151,7 +151,13 @@ class UserRecord {
   // Read and set directly by the end-of-run screen.
   bool showRating = false;
   // Lifetime statistics; the achievements read some and add coinsSpent.
+  // The distance stays within 0 and kMaxDistance (the achievements count
+  // it as a 32-bit number): a file or a run that would take it further
+  // stops it there.
   float distance = 0.0f;
+  static constexpr float kMaxDistance = 2147483520.0f;  // the largest float below 2^31
+  // A distance brought within those limits; not a number gives 0.
+  static float clampDistance(double value);
   int32_t jumps = 0, slides = 0, bonuses = 0, statCoins = 0, tricks = 0, deaths = 0, deathsFromHunter = 0,
           deathBoneBreak = 0, killedHunter = 0, glassBroken = 0, coinsSpent = 0;
 

@@ -250,7 +250,7 @@ void UserRecord::load() {
 
   const pugi::xml_node statistics = user.child("Statistics");
   const float readDistance = readFloat(statistics.child("Distance").attribute("Value"));
-  distance = std::isfinite(readDistance) ? readDistance : 0.0f;
+  distance = std::isfinite(readDistance) ? clampDistance(readDistance) : 0.0f;
   const std::pair<const char*, int32_t*> counts[] = {
       {"Jumps", &jumps},           {"Slides", &slides},
       {"Bonuses", &bonuses},       {"Coins", &statCoins},

@@ -85,7 +85,7 @@ void HumanRunRecord::addCoin(CoinRunner* coin) {
 
 int32_t HumanRunRecord::collectedScore() const {
   int32_t score = 0;
-  for (const ItemRunner* item : items_) score += truncateToInt32(item->score());
+  for (const ItemRunner* item : items_) score = saturatedAdd(score, truncateToInt32(item->score()));
   for (const TriggerRunnerTrick* trick : tricks_) score = truncateToInt32(score + trick->score());
   return score;
 }

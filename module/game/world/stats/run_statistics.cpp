@@ -108,8 +108,8 @@ int32_t RunStatistics::getGlassBroken() const {
 }
 
 void RunStatistics::addTo(UserRecord& record) const {
-  const int32_t oldDistance = int32_t(record.distance);
-  record.distance += distance_;
+  const int32_t oldDistance = truncateToInt32(record.distance);
+  if (!std::isnan(distance_)) record.distance = UserRecord::clampDistance(double(record.distance) + distance_);
   record.jumps = saturatedAdd(record.jumps, getJumps());
   record.slides = saturatedAdd(record.slides, getSlides());
   record.bonuses = saturatedAdd(record.bonuses, getBonuses());
@@ -120,7 +120,7 @@ void RunStatistics::addTo(UserRecord& record) const {
   record.glassBroken = saturatedAdd(record.glassBroken, getGlassBroken());
   record.deathsFromHunter = saturatedAdd(record.deathsFromHunter, getDeathsFromHunter());
   record.deathBoneBreak = saturatedAdd(record.deathBoneBreak, getDeathBoneBreak());
-  Achievements::onDistanceChanged(oldDistance, int32_t(record.distance));
+  Achievements::onDistanceChanged(oldDistance, truncateToInt32(record.distance));
   record.save();
 }
 

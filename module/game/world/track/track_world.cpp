@@ -4,6 +4,7 @@
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_primitive.h"
+#include "module/game/base/rounding.h"
 #include "module/game/body/moves/move_controller.h"
 #include "module/game/stage/runner_kind.h"
 #include "module/game/world/buildings/building.h"
@@ -159,8 +160,10 @@ int32_t TrackWorld::countTricks() const {
 int32_t TrackWorld::sumScore() const {
   int32_t total = 0;
   for (Runner* runner : runners_) {
-    if (const ItemRunner* bonus = asBonus(runner)) total += int32_t(bonus->score());
-    if (const TriggerRunnerTrick* trick = asTrick(runner)) total = int32_t(total + trick->score());
+    // Scores come from the track's files: the total stops at the 32-bit
+    // limits instead of wrapping, and a score that is no number counts 0.
+    if (const ItemRunner* bonus = asBonus(runner)) total = saturatedAdd(total, truncateToInt32(bonus->score()));
+    if (const TriggerRunnerTrick* trick = asTrick(runner)) total = truncateToInt32(total + trick->score());
   }
   return total;
 }

@@ -1,5 +1,6 @@
 #include "module/game/base/xml_document_cache.h"
 
+#include "module/engine/api/api_stubs.h"
 #include "module/game/base/xml_file.h"
 
 namespace {
@@ -20,15 +21,30 @@ void XmlDocumentCache::destroy() {
   g_cache = nullptr;
 }
 
+XmlDocumentCache::FileStamp XmlDocumentCache::stampOf(const char* path) {
+  constexpr int32_t kSize = 4, kWriteTime = 5;
+  if (!qkapi::qvoFileCheckExists(path)) return {};
+  return {qkapi::qvoFileGetFileInt(path, kSize), qkapi::qvoFileGetFileInt(path, kWriteTime)};
+}
+
+pugi::xml_node XmlDocumentCache::emptyDocument() {
+  empty_.reset();
+  return empty_;
+}
+
 pugi::xml_node XmlDocumentCache::getDocument(std::string_view path, bool temporary) {
   if (temporary) temporary_.emplace_back(path);
   if (auto cached = documents_.find(path); cached != documents_.end()) return *cached->second;
 
   std::string key(path);
+  if (auto refused = refused_.find(path); refused != refused_.end()) {
+    if (refused->second == stampOf(key.c_str())) return emptyDocument();
+    refused_.erase(refused);
+  }
   auto document = std::make_unique<pugi::xml_document>();
   if (!loadXmlFile(*document, key.c_str(), kXmlParseDefault, pugi::encoding_utf8)) {
-    empty_.reset();
-    return empty_;
+    if (const FileStamp stamp = stampOf(key.c_str()); stamp.size >= 0) refused_.emplace(std::move(key), stamp);
+    return emptyDocument();
   }
   pugi::xml_node node = *document;
   documents_.emplace(std::move(key), std::move(document));
@@ -37,6 +53,7 @@ pugi::xml_node XmlDocumentCache::getDocument(std::string_view path, bool tempora
 
 void XmlDocumentCache::remove(std::string_view path) {
   if (auto cached = documents_.find(path); cached != documents_.end()) documents_.erase(cached);
+  if (auto refused = refused_.find(path); refused != refused_.end()) refused_.erase(refused);
 }
 
 void XmlDocumentCache::clear() {
@@ -44,4 +61,7 @@ void XmlDocumentCache::clear() {
   temporary_.clear();
 }
 
-void XmlDocumentCache::freeAll() { documents_.clear(); }
+void XmlDocumentCache::freeAll() {
+  documents_.clear();
+  refused_.clear();
+}

@@ -3,6 +3,7 @@
 // missing one, whatever its depth; 256 levels are read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -53,6 +54,42 @@ TEST_F(XmlNestingTest, TheDocumentCacheReadsARefusedFileAsAMissingOne) {
   EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache), 0u);
   host().files["deep.xml"].bytes = nested(3);
   EXPECT_TRUE(cache->getDocument("deep.xml").first_child());
+}
+
+// Texts are looked up many times a frame: a refused file is read once, and
+// again only when its size or write time changes; a missing one is looked
+// for at each request.
+TEST_F(XmlNestingTest, TheDocumentCacheReadsARefusedFileOnceUntilItChanges) {
+  XmlDocumentCache* cache = XmlDocumentCache::instance();
+  auto reads = [&](const std::string& path) {
+    return std::count_if(host().openRequests.begin(), host().openRequests.end(),
+                         [&](const auto& request) { return request.first == path; });
+  };
+  host().files["texts.xml"].bytes = nested(300);
+  for (int i = 0; i < 1700; ++i) EXPECT_FALSE(cache->getDocument("texts.xml").first_child());
+  EXPECT_EQ(reads("texts.xml"), 1);
+  EXPECT_EQ(logLines().size(), 1u);
+
+  host().files["texts.xml"].modifiedMs = 1000;
+  EXPECT_FALSE(cache->getDocument("texts.xml").first_child());
+  EXPECT_EQ(reads("texts.xml"), 2) << "written again";
+  host().files["texts.xml"].bytes = "<log><a b=\"c\"/></log>";
+  EXPECT_TRUE(cache->getDocument("texts.xml").first_child());
+  EXPECT_EQ(reads("texts.xml"), 3) << "mended";
+
+  host().files["broken.xml"].bytes = "<log><a";
+  cache->getDocument("broken.xml");
+  cache->getDocument("broken.xml");
+  EXPECT_EQ(reads("broken.xml"), 1) << "malformed";
+  cache->remove("broken.xml");
+  cache->getDocument("broken.xml");
+  EXPECT_EQ(reads("broken.xml"), 2) << "forgotten";
+
+  cache->getDocument("missing.xml");
+  cache->getDocument("missing.xml");
+  EXPECT_EQ(reads("missing.xml"), 2);
+  host().files["missing.xml"].bytes = "<log/>";
+  EXPECT_TRUE(cache->getDocument("missing.xml").first_child());
 }
 
 }  // namespace

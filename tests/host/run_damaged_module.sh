@@ -2,7 +2,7 @@
 # Damaged game modules: a copy of a real module cut short, and a file that
 # is no library at all. The host says why it cannot load either, shuts down
 # in order and exits with status 1 (no game could be started), never by a
-# signal.
+# signal. The reason reaches the load report (the dialog) too.
 set -u
 host="$1"
 module="$2"
@@ -21,7 +21,7 @@ run() {
   status=$?
   [ "$status" -eq 1 ] || fail "$1: exit status $status, expected 1"
   grep -qF "game.q86: $3" <<<"$output" || fail "$1: the reason is not on the debugger output"
-  grep -qE "^Couldn't load \.q86 file: .*game\.q86\. Error $" <<<"$output" || fail "$1: no load report"
+  grep -qE "^Couldn't load \.q86 file: .*game\.q86\. Error .*game\.q86: $3" <<<"$output" || fail "$1: no load report"
   if grep -qF "PROBE:" <<<"$output"; then fail "$1: the module ran"; fi
 }
 

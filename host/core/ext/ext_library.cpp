@@ -10,6 +10,10 @@
 
 namespace {
 
+// Why the calling thread's last qvoLibraryOpen failed, for the loader's
+// dialog and the extension kit.
+thread_local char t_openError[512];
+
 void* openResolved(const char* path) {
   // A name without a folder would make the dynamic linker search the
   // system's library folders.
@@ -19,12 +23,15 @@ void* openResolved(const char* path) {
     qvoStrLCat(local, path, sizeof local);
     path = local;
   }
-  return qvoLibraryOpenFile_platform(path);
+  void* library = qvoLibraryOpenFile_platform(path);
+  if (!library) qvoStrLCopy(t_openError, qvoLibraryLoadError_platform(), sizeof t_openError);
+  return library;
 }
 
 }  // namespace
 
 void* qvoLibraryOpen(const char* path) {
+  t_openError[0] = 0;
   if (!path) return nullptr;
   // Drive paths and names in another case resolve to the file on disk.
   char resolved[QVO_FILE_HOST_PATH_SIZE];
@@ -44,7 +51,7 @@ void* qvoLibraryGetSymbol(void* library, const char* name) {
 
 int32_t qvoLibraryClose(void* library) { return library ? qvoLibraryClose_platform(library) : 1; }
 
-const char* qvoLibraryError() { return ""; }
+const char* qvoLibraryError() { return t_openError; }
 
 namespace {
 const void* const kLibraryTable[] = {

@@ -10,7 +10,10 @@
 void* qvoLibraryOpen(const char* path);
 void* qvoLibraryGetSymbol(void* library, const char* name);
 int32_t qvoLibraryClose(void* library);  // 0 freed, 1 not
-const char* qvoLibraryError();           // this host keeps no library error text
+// Why the calling thread's last qvoLibraryOpen failed: the dynamic
+// loader's text or the file check's reason; "" after a success, and for a
+// bare name that names no file.
+const char* qvoLibraryError();
 
 // The built-in extension qvoLibrary (under a second name too).
 extern const qvoExtBuiltin qvoLibraryExtension;

@@ -13,5 +13,8 @@ void* qvoLibraryOpenFile_platform(const char* path);
 // system's library folders as the dynamic loader searches: null when it
 // cannot be loaded, the reason told on the debugger output.
 void* qvoLibraryOpenSystem_platform(const char* name);
+// Why the calling thread's last load failed: the dynamic loader's text,
+// or the file check's reason after the path.
+const char* qvoLibraryLoadError_platform();
 void* qvoLibrarySymbol_platform(void* library, const char* name);
 int32_t qvoLibraryClose_platform(void* library);  // 0 freed, 1 not

@@ -115,7 +115,11 @@ TEST_F(DamagedModule, TheEngineRunReportsItAndShutsDown) {
   const std::string output = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1) << "no game could be started";
   EXPECT_NE(output.find("game.q86: file is truncated\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("Couldn't load .q86 file: " + path("game.q86") + ". Error \n"), std::string::npos) << output;
+  // The reason reaches the dialog, not only the debugger output.
+  EXPECT_NE(output.find("Couldn't load .q86 file: " + path("game.q86") + ". Error " + path("game.q86") +
+                        ": file is truncated\n"),
+            std::string::npos)
+      << output;
   EXPECT_EQ(qvoSubsystemMask(), 0u);
 }
 

@@ -8,9 +8,14 @@
 #include "module/framework/images/cc_image.h"
 #include "module/framework/images/image_limits.h"
 #include "module/framework/images/image_pixels.h"
+#include "module/framework/platform/cc_log.h"
 
 namespace scene2d {
 namespace {
+
+// Samples a pixel the RGBA reader is given at most: colour or CMYK, alpha
+// and a few extra samples.
+constexpr uint16_t kMaxTiffSamples = 8;
 
 struct TiffSource {
   const unsigned char* data;
@@ -60,6 +65,9 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 TIFF* openTiff(TiffSource* source) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) return nullptr;
+  // No single allocation of the library's beyond what a picture may take
+  // at all: a strip's size is the file's to declare.
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxImageBytes));
   TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
   TIFF* tiff = TIFFClientOpenExt("file.tif", "r", source, ccTiffReadProc, ccTiffWriteProc, ccTiffSeekProc,
@@ -78,8 +86,15 @@ bool CCImage::decodeTiff(const unsigned char* data, uint32_t length) {
   if (!tiff) return false;
   uint32_t width = 0;
   uint32_t height = 0;
+  uint16_t samples = 1;
   TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  if (samples == 0 || samples > kMaxTiffSamples) {
+    ccLog("TIFF: %u samples a pixel is more than a picture may have", unsigned(samples));
+    TIFFClose(tiff);
+    return false;
+  }
   if (!ccImageSizeUsable("TIFF", width, height, 4)) {
     TIFFClose(tiff);
     return false;

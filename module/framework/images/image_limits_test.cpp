@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,26 @@ Bytes tiffClaiming(uint16_t width, uint16_t height) {
     std::fill(file.begin() + long(entry) + 8, file.begin() + long(entry) + 12, 0);
     file[entry + 8] = uint8_t(value), file[entry + 9] = uint8_t(value >> 8);
   }
+  return file;
+}
+
+// A TIFF of width x height in one uncompressed strip of 8-bit samples,
+// `samples` to a pixel, whose strip data is missing: what it asks libtiff
+// to allocate is its header's to say.
+Bytes tiffWithSamples(uint32_t width, uint32_t height, uint16_t samples) {
+  Bytes file = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  const auto put16 = [&](uint32_t v) { file.push_back(uint8_t(v)), file.push_back(uint8_t(v >> 8)); };
+  const auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
+  const uint32_t entries[][3] = {
+      {256, 4, width},  {257, 4, height}, {258, 3, 8}, {259, 3, 1}, {262, 3, 2}, {273, 4, 200},
+      {277, 3, samples}, {278, 4, height}, {279, 4, width * height * samples}, {284, 3, 1},
+  };
+  put16(uint32_t(std::size(entries)));
+  for (const auto& [tag, type, value] : entries) {
+    put16(tag), put16(type), put32(1);
+    type == 3 ? (put16(value), put16(0)) : put32(value);
+  }
+  put32(0);
   return file;
 }
 
@@ -174,6 +195,22 @@ TEST_F(ImageLimitsTest, TheTextureCacheLeavesARefusedPictureOutAsAMissingOne) {
   EXPECT_EQ(CCTextureCache::shared()->addImage("big.jpg"), nullptr);
   EXPECT_EQ(CCTextureCache::shared()->addImage("missing.jpg"), nullptr);
   EXPECT_EQ(limitLines().size(), 1u);
+}
+
+// libtiff sizes a strip by the samples a pixel the file declares: 29302
+// of them in a picture of 2050 x 28 asked it for 1.68 GB. More than 8 are
+// refused from the header with one line; 8 are read.
+TEST_F(ImageLimitsTest, ATiffWithMoreSamplesThanAPictureHasIsRefused) {
+  const Bytes hostile = tiffWithSamples(2050, 28, 29302);
+  EXPECT_LT(hostile.size(), 256u);
+  EXPECT_FALSE(decode(hostile));
+  EXPECT_EQ(qkfake::FakeHost::get().output,
+            std::vector<std::string>{"scene2d debug info [TIFF: 29302 samples a pixel is more than a picture may have]"});
+  EXPECT_LT(seconds_, 10.0);
+  EXPECT_FALSE(decode(tiffWithSamples(2050, 28, 9)));
+  EXPECT_EQ(qkfake::FakeHost::get().output.size(), 1u);
+  EXPECT_FALSE(decode(tiffWithSamples(2, 2, 8))) << "its strip is missing";
+  EXPECT_TRUE(qkfake::FakeHost::get().output.empty()) << "but its samples are allowed";
 }
 
 }  // namespace

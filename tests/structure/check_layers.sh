@@ -5,7 +5,7 @@
 # platform's own headers; the services use no device. The module, the
 # extensions and the code they share with the host (module/, extensions/,
 # common/) include nothing of the host: they reach it through the API
-# record. Tests and benchmarks beside the code may.
+# record. Tests, fuzz targets and benchmarks beside the code may.
 # Inside host/core the low services go in layers, each including of
 # host/core only the folders listed beside it (the layers below it):
 #   util, pixel, system   nothing
@@ -50,7 +50,7 @@ found=$(cd "$root" && {
   grep -rnE "$forbidden" host/core host/devices --include='*.h' --include='*.cpp' --include='*.inc'
   grep -rnE '#include[[:space:]]*"host/devices/' host/core --include='*.h' --include='*.cpp' --include='*.inc'
   grep -rnE '#include[[:space:]]*[<"]host/' module extensions common --include='*.h' --include='*.cpp' --include='*.inc'
-} 2>/dev/null | grep -vE '^[^:]*/[^/:]*(test|bench)[^/:]*:' | sort)
+} 2>/dev/null | grep -vE '^[^:]*/[^/:]*(test|fuzz|bench)[^/:]*:' | sort)
 if [ -n "$found" ]; then
   echo "includes that cross the layers:"
   echo "$found"

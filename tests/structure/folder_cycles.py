@@ -9,8 +9,8 @@ rooms; an include from a file in one room of a file in another is an arrow
 between them. Every set of rooms that reach each other through the arrows is
 a cycle: the script names its rooms and the includes that close it, and fails
 when there is one. Only production code counts: files whose names hold
-"test" or "bench", and folders named test, bench or testdata, are left out,
-as their code may reach across the layers.
+"test", "fuzz" or "bench", and folders named test, bench or testdata, are
+left out, as their code may reach across the layers.
 
 An --allow names the rooms of one cycle that is known and waits for its
 own change: that cycle, with exactly those rooms, is reported but passes.
@@ -29,7 +29,7 @@ def production_files(root, folder):
     for here, folders, files in os.walk(os.path.join(root, folder)):
         folders[:] = sorted(f for f in folders if f not in LEFT_OUT_FOLDERS)
         for name in sorted(files):
-            if name.endswith(SOURCES) and 'test' not in name and 'bench' not in name:
+            if name.endswith(SOURCES) and not any(word in name for word in ('test', 'fuzz', 'bench')):
                 yield os.path.relpath(os.path.join(here, name), root)
 
 

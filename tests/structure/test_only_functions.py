@@ -14,7 +14,7 @@ tests alone; a test reaches what it checks through the public face, the node
 tree, or one `friend struct <Class>TestAccess` defined beside the tests (its
 body lives in the test folder, so it is not production's).
 
-Files whose names hold "test" or "fixture", and folders named test,
+Files whose names hold "test", "fuzz" or "fixture", and folders named test,
 test_support, testdata or tests, are tests (but for the host's shipped test
 extension); files whose names hold "bench" and folders named bench
 are benchmarks. Names are matched as words, so a name that production code
@@ -59,7 +59,7 @@ def kind_of(path):
     parts = path.split('/')
     if path in SHIPPED_TEST_NAMED:
         return 'production'
-    if parts[0] == 'tests' or TEST_FOLDERS & set(parts[:-1]) or 'test' in parts[-1] or 'fixture' in parts[-1]:
+    if parts[0] == 'tests' or TEST_FOLDERS & set(parts[:-1]) or any(w in parts[-1] for w in ('test', 'fuzz', 'fixture')):
         return 'test'
     if BENCH_FOLDERS & set(parts[:-1]) or 'bench' in parts[-1]:
         return 'bench'

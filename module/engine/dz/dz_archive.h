@@ -52,13 +52,7 @@ class CQkDzArchive {
   // The base name of the next file from `from` that lies in the named
   // directory (compared without regard to case), or -1.
   int NextFileInDirectory(const char* directory, int from) const;
-  int FileCount() const { return fileCount_; }
   const char* FileName(int file) const { return fileNames_[file]; }
-  // The stored directory of a file, or null for the root.
-  const char* FileDirectory(int file) const {
-    const uint16_t index = lists_[listStart_[file]];
-    return index ? directoryNames_[index] : nullptr;
-  }
   const char* Path() const { return path_; }
   CQkDzChunkStore& Store() { return store_; }
   // Whether `handle` is a file open in this archive.

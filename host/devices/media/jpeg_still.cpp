@@ -54,6 +54,7 @@ void skipInput(j_decompress_ptr info, long count) {
 bool qvoJpegImage::Decode(const uint8_t* data, size_t size, bool keepRows) {
   width = height = 0;
   rgb.clear();
+  tooLarge = false;
   if (!data || size == 0) return false;
   jpeg_decompress_struct info;
   StillErrorManager errors;
@@ -86,6 +87,11 @@ bool qvoJpegImage::Decode(const uint8_t* data, size_t size, bool keepRows) {
   // CMYK has no RGB reading here.
   if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) errorExit(j_common_ptr(&info));
   info.out_color_space = JCS_RGB;
+  jpeg_calc_output_dimensions(&info);
+  if (uint64_t(info.output_width) * info.output_height * 3 > kMaxStillBytes) {
+    tooLarge = true;
+    errorExit(j_common_ptr(&info));
+  }
   jpeg_start_decompress(&info);
   if (info.output_components != 3) errorExit(j_common_ptr(&info));
   const size_t rowBytes = size_t(info.output_width) * 3;
@@ -174,7 +180,8 @@ int32_t qvoVideoDrawJpeg(const void* data, int32_t size, int32_t, int32_t x, int
   qvoJpegImage image;
   if (size <= 0 || !image.Decode(static_cast<const uint8_t*>(data), size_t(size), true)) {
     qvoErrorRecord(QVO_DEVICE_VIDEO, QVO_VIDEO_ERR_FILEFORMAT, QVO_SEVERITY_FAILURE,
-                   "the JPEG image is damaged or not in RGB or grayscale");
+                   image.tooLarge ? "the JPEG image is larger than a still may be (64 MB of pixels)"
+                                  : "the JPEG image is damaged or not in RGB or grayscale");
     return 1;
   }
   qvoImageTarget target{{}, x, y, width, height};

@@ -21,6 +21,13 @@ constexpr int kIoBufferSize = 32 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
+// The sample rates a stream may have: what the output could ever use. A
+// file declares its rate in four bytes, and the resampler sizes its
+// filters by it: two billion hertz would take it gigabytes and a minute.
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 384000;
+bool sampleRateUsable(int rate) { return rate >= kLowestRate && rate <= kHighestRate; }
+
 // The FFmpeg functions: only a graph made after they loaded calls them.
 const qvoFfmpeg& av() { return *qvoFfmpegLibrary(); }
 
@@ -67,6 +74,7 @@ class qvoMediaStreamReader {
     decoder_ = av().avcodec_alloc_context3(codec);
     if (!decoder_) return false;
     if (av().avcodec_parameters_to_context(decoder_, format_->streams[stream_]->codecpar) < 0) return false;
+    if (type == AVMEDIA_TYPE_AUDIO && !sampleRateUsable(decoder_->sample_rate)) return false;
     if (av().avcodec_open2(decoder_, codec, nullptr) < 0) return false;
     packet_ = av().av_packet_alloc();
     frame_ = av().av_frame_alloc();
@@ -337,6 +345,8 @@ struct qvoMediaGraph::Impl {
   }
 
   bool makeResampler(const AVFrame* frame) {
+    // A decoder may find another rate in the stream than its header said.
+    if (!sampleRateUsable(frame->sample_rate)) return false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     AVChannelLayout in{};
     if (frame->ch_layout.nb_channels > 0)

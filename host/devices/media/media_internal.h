@@ -24,13 +24,20 @@ bool qvoMediaFileExists(const char* path, int32_t device);
 bool qvoMediaReadFile(const char* path, std::shared_ptr<std::vector<uint8_t>>* bytes);
 
 // ---- still images ---------------------------------------------------------------------------
+// The most a still's RGB rows may take. A file declares its size in a few
+// bytes: a picture the surface could never show is refused before anything
+// is allocated for it, as the game's own picture readers refuse theirs.
+constexpr uint64_t kMaxStillBytes = uint64_t(64) << 20;
+
 // A decoded JPEG: RGB rows, 3 bytes a pixel.
 struct qvoJpegImage {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> rgb;  // empty unless the rows were kept
+  bool tooLarge = false;     // refused for its declared size
   // Decodes the whole image (keeping the rows when asked). Grayscale comes
-  // out as RGB. False for damaged or truncated data and for CMYK images.
+  // out as RGB. False for damaged or truncated data, for CMYK images and
+  // for images whose rows would take more than kMaxStillBytes (tooLarge).
   bool Decode(const uint8_t* data, size_t size, bool keepRows);
 };
 

@@ -15,7 +15,7 @@ packages=(
   zlib1g-dev lzma-dev liblzma-dev libjpeg-dev libpng-dev libtiff-dev libfreetype-dev
   libxml2-dev libpugixml-dev uthash-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
-  fonts-dejavu-core gzip xz-utils openssl python3
+  fonts-dejavu-core gzip xz-utils openssl python3 strace
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

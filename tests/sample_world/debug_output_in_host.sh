@@ -4,7 +4,8 @@
 # (made afresh at each start), never to standard error, while the notices
 # (here the window that cannot be made without a display) reach standard
 # error and the log; with QVO_DEBUG_OUTPUT=1 the debug lines go to
-# standard error and no log is made.
+# standard error and no log is made, and under a tracer they go to
+# standard error too.
 #   debug_output_in_host.sh <host> <probe module>
 set -u
 source "$(dirname "$0")/../host/probe_common.sh"
@@ -31,4 +32,12 @@ status=$?
 grep -qF "$debug_line" <<<"$output" || fail "QVO_DEBUG_OUTPUT=1 did not bring the debug line to the terminal"
 [ "$(grep -cF "$notice" <<<"$output")" -eq 1 ] || fail "the notice was not said once"
 [ -e "$log" ] && fail "a log was made with QVO_DEBUG_OUTPUT=1"
-echo "debug lines in the log and notices on the terminal; QVO_DEBUG_OUTPUT=1 sends both to the terminal"
+# A tracer attached (strace, tracing nothing) counts as a debugger: the
+# debug lines reach the terminal and the log stays empty.
+output=$(cd "$root" && env -u QVO_DEBUG_OUTPUT -u DISPLAY -u WAYLAND_DISPLAY \
+  strace -f -e trace=none -o /dev/null "$host" 2>&1)
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status, expected 0 under a tracer"
+grep -qF "$debug_line" <<<"$output" || fail "the debug line did not reach the terminal under a tracer"
+grep -qF "$debug_line" "$log" && fail "the debug line went to the log under a tracer"
+echo "debug lines in the log and notices on the terminal; QVO_DEBUG_OUTPUT=1 or a tracer sends both to the terminal"

@@ -1,6 +1,7 @@
 #include "module/game/screens/dialogs/dialog_add_user.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "module/framework/actions/cc_call_func.h"
 #include "module/framework/actions/cc_fade_in.h"
@@ -115,9 +116,21 @@ bool DialogAddUser::onInsertText(CCTextFieldTTF* field, const char* text, int32_
 }
 
 std::string DialogAddUser::cleanName(const std::string& typed) {
+  // The name goes into the index and its record, into log lines and onto
+  // the plates: no blank and no control character stays in it (a line
+  // feed or an escape sequence in a log line, a name that shows as
+  // nothing, two names that look the same). The C1 controls come as two
+  // UTF-8 bytes, 0xC2 then 0x80-0x9F.
   std::string name;
-  std::copy_if(typed.begin(), typed.end(), std::back_inserter(name),
-               [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\0'; });
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const auto byte = uint8_t(typed[i]);
+    if (byte <= 0x20 || byte == 0x7F) continue;
+    if (byte == 0xC2 && i + 1 < typed.size() && uint8_t(typed[i + 1]) >= 0x80 && uint8_t(typed[i + 1]) <= 0x9F) {
+      ++i;
+      continue;
+    }
+    name += typed[i];
+  }
   return name;
 }
 

@@ -36,7 +36,9 @@ class DialogAddUser : public scene2d::CCLayer, public scene2d::CCTextFieldDelega
   // True refuses the text.
   bool onInsertText(scene2d::CCTextFieldTTF* field, const char* text, int32_t length) override;
 
-  // The name as create reads it: blanks and zero bytes removed.
+  // The name as create reads it: spaces and control characters (zero
+  // bytes, tabs, line feeds, carriage returns, the rest of C0, DEL and C1)
+  // removed.
   static std::string cleanName(const std::string& typed);
   // Whether the field's text followed by `inserted` may stand.
   static bool acceptsInsertion(const std::string& current, const std::string& inserted);

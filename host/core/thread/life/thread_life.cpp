@@ -275,6 +275,10 @@ int qvoThreadWaitAll(int32_t limitMs) {
   qvoThreadCoreBlock& core = qvoThreadCoreState();
   qvoThreadRecord* self = qvoThreadGetCurrent();
   if (core.cancelAtExit) qvoThreadCancelOthers(self);
+  // Threads the game let run on past its main (its main thread exited
+  // without cancelling them) are its to end: they are waited for as long
+  // as they run.
+  if (!core.cancelAtExit) limitMs = -1;
   const uint64_t start = qvoTimerGetMs();
   for (;;) {
     int unreaped = 0;

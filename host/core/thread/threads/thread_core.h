@@ -67,8 +67,10 @@ bool qvoThreadIsSingleThreaded();
 // exited without cancelling them) and every one is awaited and reaped.
 // A cancelled thread leaves at its next API call that takes the API lock or
 // at its semaphore wait; one that makes neither keeps the wait going, for
-// at most limitMs (-1: no limit). The number of threads still running when
-// the wait gave up; 0 when every one ended.
+// at most limitMs (-1: no limit). Threads the engine thread left running on
+// purpose (it exited without cancelling them) are waited for without
+// limit. The number of threads still running when the wait gave up; 0 when
+// every one ended.
 int qvoThreadWaitAll(int32_t limitMs = -1);
 
 // Ends the calling application thread. With cancelOthers every other thread

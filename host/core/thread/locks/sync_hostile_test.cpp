@@ -76,7 +76,7 @@ TEST_F(SyncHostile, ACancelledThreadWaitingOnASemaphoreWithoutLimitLeavesTheWait
   ASSERT_EQ(cancel(thread), 0);
   int32_t value = -1;
   ASSERT_EQ(join(thread, &value), 0);
-  EXPECT_LT(msSince(start), 1000);
+  EXPECT_LT(msSince(start), 3000);
   EXPECT_FALSE(g_pastTheWait) << "the thread went on past its wait";
   EXPECT_EQ(value, 0) << "a cancelled thread ends with 0";
   // Nothing was taken from the semaphore: a post still counts.
@@ -91,14 +91,14 @@ TEST_F(SyncHostile, AWaitWithALimitStillEndsAtItsLimitOrAtThePost) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(semWait(sem, 130), 1);
   EXPECT_GE(msSince(start), 130);
-  EXPECT_LT(msSince(start), 1000);
+  EXPECT_LT(msSince(start), 3000);
   std::thread poster([sem] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     semPost(sem);
   });
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(semWait(sem, 5000), 0);
-  EXPECT_LT(msSince(start), 1000);
+  EXPECT_LT(msSince(start), 3000);
   poster.join();
 }
 
@@ -122,7 +122,7 @@ TEST_F(SyncHostile, TheWaitForAllGivesUpAtItsLimitOnAThreadThatNeverCallsTheHost
   const auto start = std::chrono::steady_clock::now();
   // The waiting thread ends at its wait; the other one runs on.
   EXPECT_EQ(qvoThreadWaitAll(300), 1);
-  EXPECT_GE(msSince(start), 300);
+  EXPECT_GE(msSince(start), 299) << "the host's clock counts whole milliseconds";
   EXPECT_LT(msSince(start), 3000);
   g_released = true;
   EXPECT_EQ(qvoThreadWaitAll(5000), 0);

@@ -96,6 +96,7 @@ class StartFramesTest : public DirectorTest {
                                            fn(winWidth), fn(winHeight), fn(windowAnswer), fn(winFlag)});
     host().setSetting("MySettings", "isFullscreen", "0");
     QkExtResetAll();
+    shadowGLState = true;  // as the game runs
     ASSERT_TRUE(startMesa(kWidth, kHeight, 0));
     host().utcMs = 0;
   }

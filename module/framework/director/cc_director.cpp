@@ -13,7 +13,9 @@
 #include "module/framework/director/cc_display_link_director.h"
 #include "module/framework/director/cc_scheduler.h"
 #include "module/framework/director/cc_stats_label_factory.h"
+#include "module/framework/director/cc_occlusion_plan.h"
 #include "module/framework/director/cc_view_cover.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/gl/cc_draw_call_counter.h"
 #include "module/framework/gl/cc_gl_enums.h"
@@ -336,8 +338,21 @@ void CCDirector::drawFrame() {
   scheduler_->update(deltaTime_);
   if (const qkgl::GLbitfield mask = frameClearMask()) qkgl::glClear(mask);
   if (nextScene_) switchToNextScene();
+  planFrame();
   ccGLPushMatrix();
-  if (runningScene_) runningScene_->renderTree();
+  if (runningScene_) {
+    runningScene_->renderTree();
+    ccFrameOcclusion& plan = ccTheFrameOcclusion();
+    if (plan.broken()) {
+      // Something the plan could not see (a clip, a framebuffer) kept an
+      // opaque draw from covering: this scene is drawn whole from now on.
+      plan.clear();
+      unplannedScene_ = runningScene_;
+      qkgl::glClear(qkgl::GL_COLOR_BUFFER_BIT | qkgl::GL_DEPTH_BUFFER_BIT);
+      runningScene_->renderTree();
+    }
+    plan.clear();
+  }
   if (displayStats_) drawStats();
   ccGLPopMatrix();
   ++totalFrames_;
@@ -348,6 +363,19 @@ void CCDirector::drawFrame() {
     secondsPerFrame_ =
         float(now.tv_sec - lastUpdate_.tv_sec) + float(now.tv_usec - lastUpdate_.tv_usec) / 1000000.0f;
   }
+}
+
+void CCDirector::planFrame() {
+  ccFrameOcclusion& plan = ccTheFrameOcclusion();
+  // A transition draws its scenes itself, on its own terms.
+  const bool plannable = view_ && runningScene_ && runningScene_ != unplannedScene_ &&
+                         !dynamic_cast<CCTransitionScene*>(runningScene_);
+  if (!plannable) {
+    plan.clear();
+    plan.fill() = {};
+    return;
+  }
+  ccPlanOcclusion(runningScene_, *view_, projection_ == kCCDirectorProjection2D, &plan);
 }
 
 void CCDirector::setViewCover(CCNode* node) {

@@ -161,6 +161,9 @@ class CCDirector : public CCObject, public TypeInfo {
   // the view of the scene about to be drawn, depth alone while the depth
   // test is on, else none (0).
   qkgl::GLbitfield frameClearMask();
+  // What of the frame's draws later opaque draws cover, planned before the
+  // running scene draws.
+  void planFrame();
 
   CCScheduler* scheduler_ = nullptr;
   CCActionManager* actionManager_ = nullptr;
@@ -192,7 +195,8 @@ class CCDirector : public CCObject, public TypeInfo {
   char statsText_[10] = {};
   CCDirectorDelegate* projectionDelegate_ = nullptr;
   CCNode* viewCover_ = nullptr;  // retained
-  bool depthTest_ = true;  // the frame's choice, applied by setGLDefaults
+  bool depthTest_ = true;
+  const CCScene* unplannedScene_ = nullptr;  // compared only: drawn whole  // the frame's choice, applied by setGLDefaults
  private:
   friend struct CCDirectorTestAccess;
 };

@@ -7,6 +7,7 @@
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_program.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/gl/cc_shader_cache.h"
 
@@ -78,6 +79,9 @@ void CCLayerColor::draw() {
   if (!program) return;  // never initialised: nothing to draw with
   // A fade layer spends most frames fully transparent.
   if (ccDrawLeavesPixels(blendFunc_, drawsTransparent())) return;
+  // Drawn over whole later in the frame: nothing of it would show.
+  const ccDrawOcclusion* occlusion = ccOcclusionOf(this);
+  if (occlusion && occlusion->hidden) return;
   program->use();
   program->setBuiltinUniforms();
   // The node's GL state flags have no counterpart in the state cache; no
@@ -87,6 +91,7 @@ void CCLayerColor::draw() {
   qkgl::glVertexAttribPointer(kCCVertexAttribColor, 4, qkgl::GL_FLOAT, qkgl::GL_FALSE, 0, squareColors_);
   const ccBlendFunc blend = ccBlendForSource(blendFunc_, drawsOpaque());
   ccGLBlendFunc(blend.src, blend.dst);
+  const ccCropScope crop(occlusion);
   qkgl::glDrawArrays(qkgl::GL_TRIANGLE_STRIP, 0, 4);
   ++ccDrawCallCounter;
 }

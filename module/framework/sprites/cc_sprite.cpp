@@ -13,6 +13,7 @@
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_program.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/platform/cc_log.h"
@@ -259,6 +260,9 @@ void CCSprite::draw() {
   if (batchNode_) return;
   CCGLProgram* program = getShaderProgram();
   if (!program) return;  // never initialised: nothing to draw with
+  // Drawn over whole later in the frame: nothing of it would show.
+  const ccDrawOcclusion* occlusion = ccOcclusionOf(this);
+  if (occlusion && occlusion->hidden) return;
   program->use();
   program->setBuiltinUniforms();
   // The node's GL state flags have no counterpart in the state cache; no
@@ -274,6 +278,7 @@ void CCSprite::draw() {
                         base + offsetof(TexturedVertex, texCoords));
   glVertexAttribPointer(kCCVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TexturedVertex),
                         base + offsetof(TexturedVertex, color));
+  const ccCropScope crop(occlusion);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++ccDrawCallCounter;
 }

@@ -8,6 +8,7 @@
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/gl/cc_gl_program.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/nodes/grid_base.h"
@@ -207,9 +208,16 @@ void CCSpriteBatchNode::draw() {
   // The node's GL state flags have no counterpart in the state cache; no
   // node sets any.
   CCNode::updateBatchTransform();
+  // Quads drawn over whole later in the frame are left out.
+  const ccDrawOcclusion* occlusion = ccOcclusionOf(this);
+  if (occlusion && occlusion->hidden) return;
   const ccBlendFunc blend = ccBlendForSource(blendFunc_, quadsOpaque(program));
   ccGLBlendFunc(blend.src, blend.dst);
-  textureAtlas_->drawQuadRange(textureAtlas_->totalQuadCount(), 0);
+  const ccCropScope crop(occlusion);
+  if (occlusion && occlusion->someQuadsHidden)
+    textureAtlas_->drawQuadRuns(occlusion->quadRuns);
+  else
+    textureAtlas_->drawQuadRange(textureAtlas_->totalQuadCount(), 0);
 }
 
 // ---- the texture part ----

@@ -205,4 +205,30 @@ void CCTextureAtlas::drawQuadRange(uint32_t count, uint32_t first) {
   ++ccDrawCallCounter;
 }
 
+void CCTextureAtlas::drawQuadRuns(const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
+  if (runs.empty() || totalQuads_ == 0) return;
+  ccGLBindTexture2D(texture_ ? texture_->glName() : 0);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+  if (dirty_) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(totalQuads_ * kQuadBytes), quads_);
+    dirty_ = false;
+  }
+  ccGLSetVertexAttribs(kCCVertexAttribFlagPosColorTex);
+  glVertexAttribPointer(kCCVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                        bufferOffset(offsetof(TexturedVertex, position)));
+  glVertexAttribPointer(kCCVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TexturedVertex),
+                        bufferOffset(offsetof(TexturedVertex, color)));
+  glVertexAttribPointer(kCCVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                        bufferOffset(offsetof(TexturedVertex, texCoords)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+  for (const auto& [first, count] : runs) {
+    if (first >= totalQuads_) continue;
+    const uint32_t n = std::min(count, totalQuads_ - first);
+    glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, bufferOffset(first * kIndexBytes));
+    ++ccDrawCallCounter;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
 }  // namespace scene2d

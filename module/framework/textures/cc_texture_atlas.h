@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "module/engine/gl/gl_types.h"
 #include "module/framework/base/cc_object.h"
@@ -47,6 +49,9 @@ class CCTextureAtlas : public CCObject {
   // One draw call of `count` quads from `first` on; the changed quads of
   // that range are sent first.
   void drawQuadRange(uint32_t count, uint32_t first);
+  // Every quad sent when any changed, then a draw for each run (first,
+  // count) of quads, in order.
+  void drawQuadRuns(const std::vector<std::pair<uint32_t, uint32_t>>& runs);
   // New GL buffers filled from the arrays (the "event_come_to_foreground"
   // observer; nothing posts it).
   void rebuildBuffers(CCObject* ignored);

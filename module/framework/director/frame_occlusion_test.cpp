@@ -1,0 +1,190 @@
+// Draws that later opaque draws of the same frame cover whole are left
+// out, and bands of them covered at their edges are cut away, with the
+// frame's bits unchanged: a backdrop under a ground band and walls, a batch
+// of tiles some of which are covered, translucent pictures and colour
+// layers between them, each frame drawn over a frame of another colour,
+// read back with the plan off and on.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "module/framework/director/cc_occlusion_plan.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
+#include "module/framework/images/cc_image.h"
+#include "module/framework/images/test_images.h"
+#include "module/framework/nodes/cc_layer_color.h"
+#include "module/framework/nodes/cc_scene.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/sprites/cc_sprite_batch_node.h"
+#include "module/framework/test/director_fixture.h"
+#include "module/framework/textures/cc_texture2d.h"
+
+namespace frame_occlusion_test {
+
+using namespace scene2d;
+
+constexpr int32_t kWidth = 96;
+constexpr int32_t kHeight = 64;
+
+// ---- the region, alone ----
+
+TEST(PixelRegion, CoversAndCropsAsItsBoxesLie) {
+  ccPixelRegion region;
+  region.add({0, 0, 96, 20});   // a ground band
+  region.add({10, 20, 20, 50}); // a wall on it
+  region.add({20, 0, 40, 30});  // overlapping the band
+  struct Case {
+    const char* what;
+    ccPixelBox box;
+    bool covered;
+    ccPixelBox crop;
+  };
+  const Case cases[] = {
+      {"inside the band", {5, 2, 90, 18}, true, {5, 2, 90, 18}},
+      {"the band and the wall", {12, 0, 18, 50}, true, {12, 0, 18, 50}},
+      {"above everything", {0, 55, 96, 64}, false, {0, 55, 96, 64}},
+      {"the whole window: the band cut off", {0, 0, 96, 64}, false, {0, 20, 96, 64}},
+      {"a column over the wall: cut to above it", {10, 0, 20, 64}, false, {10, 50, 20, 64}},
+      {"beside the wall: its foot and side cut", {10, 20, 30, 40}, false, {20, 30, 30, 40}},
+      {"over the overlap and the wall's side", {15, 25, 25, 45}, false, {20, 30, 25, 45}},
+      {"empty", {5, 5, 5, 9}, true, {5, 5, 5, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(region.covers(c.box), c.covered);
+    if (!c.covered) {
+      EXPECT_TRUE(region.crop(c.box) == c.crop);
+    }
+  }
+}
+
+// ---- frames on Mesa ----
+
+struct Frame {
+  std::vector<uint8_t> pixels;
+  int draws = 0, scissors = 0;
+  ccFrameFill fill;
+};
+
+class FrameOcclusionTest : public DirectorTest {
+ protected:
+  void TearDown() override {
+    for (CCObject* texture : textures_) texture->release();
+    textures_.clear();
+    ccOcclusionCulling() = true;
+    DirectorTest::TearDown();
+  }
+
+  CCTexture2D* picture(uint32_t width, uint32_t height, const std::vector<uint32_t>& rgba) {
+    test_images::PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = 6;
+    for (uint32_t texel : rgba)
+      for (int shift = 24; shift >= 0; shift -= 8) spec.pixels.push_back(uint8_t(texel >> shift));
+    const test_images::Bytes file = test_images::png(spec);
+    auto* image = new CCImage;
+    EXPECT_TRUE(image->decode(file.data(), uint32_t(file.size()), kImageFormatPng));
+    auto* texture = new CCTexture2D;
+    EXPECT_TRUE(texture->initWithImage(image));
+    image->release();
+    textures_.push_back(texture);
+    return texture;
+  }
+
+  // A sprite stretched over the box (x, y, w, h) in points.
+  static CCSprite* box(CCTexture2D* texture, CCNode* parent, float x, float y, float w, float h, uint8_t opacity = 255) {
+    CCSprite* s = CCSprite::createWithTexture(texture);
+    const CCSize& size = texture->getContentSize();
+    s->setPosition(CCPoint(x + w / 2, y + h / 2));
+    s->setScaleX(w / size.width);
+    s->setScaleY(h / size.height);
+    s->setOpacity(opacity);
+    parent->addChild(s);
+    return s;
+  }
+
+  // A running scene: sky, ground band, walls, translucent signs, a batch
+  // of tiles, a colour layer.
+  CCScene* track() {
+    const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF,
+                                          0x804020FF, 0x20A0C0FF, 0x101010FF, 0xC0C000FF};
+    const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
+    CCScene* scene = CCScene::create();
+    CCNode* sky = CCNode::create();
+    scene->addChild(sky);
+    box(picture(4, 2, opaque), sky, -3.3f, -2.0f, 60.0f, 70.0f);
+    box(picture(4, 2, opaque), sky, 56.7f, -2.0f, 45.0f, 70.0f);
+    box(picture(2, 2, translucent), scene, 30, 5, 20, 12);       // under the ground: hidden
+    box(picture(2, 2, translucent), scene, 60, 15, 20, 20);      // half under it: cut
+    auto* tiles = new CCSpriteBatchNode;
+    tiles->initWithTexture(picture(4, 2, opaque), 8);
+    tiles->autorelease();
+    scene->addChild(tiles);
+    box(tiles->getTexture(), tiles, 4, 4, 10, 8);     // under the ground
+    box(tiles->getTexture(), tiles, 20, 30, 10, 20);  // in the open
+    box(tiles->getTexture(), tiles, 40, 2, 10, 50);   // half under it
+    CCLayerColor* ground = CCLayerColor::create(ccColor4B{90, 60, 30, 255});
+    ground->setContentSize(CCSize(kWidth + 10.0f, 24.5f));
+    ground->setPosition(CCPoint(-5, -3));
+    scene->addChild(ground);
+    box(picture(4, 2, opaque), scene, 70.25f, 21.5f, 12, 30);    // a wall
+    box(picture(2, 2, translucent), scene, 5, 40, 30, 10, 200);  // a sign over it all
+    return scene;
+  }
+
+  Frame draw(bool culling) {
+    ccOcclusionCulling() = culling;
+    shadowGLState = true;  // as the game runs: the plan reads the scissor's state there
+    if (!startMesa(kWidth, kHeight, 0)) return {};
+    CCDirector* director = CCDirector::shared();
+    director->setOpenGLView(CCEGLView::shared());
+    director->setProjection(kCCDirectorProjection2D);
+    director->setDepthTest(false);
+    host().utcMs = 0;
+    CCScene* other = CCScene::create();
+    CCLayerColor* fill = CCLayerColor::create(ccColor4B{13, 170, 77, 255});
+    fill->setContentSize(CCSize(kWidth, kHeight));
+    other->addChild(fill);
+    director->runWithScene(other);
+    director->mainLoop();
+    director->replaceScene(track());
+    host().utcMs = 17;
+    director->mainLoop();  // the scene comes in
+    const size_t from = gl().calls.size();
+    host().utcMs = 34;
+    director->mainLoop();
+    Frame frame;
+    frame.pixels = gl().readPixels(0, 0, kWidth, kHeight);
+    frame.fill = ccTheFrameOcclusion().fill();
+    for (size_t i = from; i < gl().calls.size(); ++i) {
+      const std::string name = gl().calls[i].name;
+      frame.draws += name == "glDrawArrays" || name == "glDrawElements";
+      frame.scissors += name == "glScissor";
+    }
+    return frame;
+  }
+
+ private:
+  std::vector<CCObject*> textures_;
+};
+
+TEST_F(FrameOcclusionTest, CoveredDrawsAreLeftOutAndTheBitsStay) {
+  const Frame plain = draw(false);
+  TearDown();
+  SetUp();
+  const Frame quick = draw(true);
+  ASSERT_EQ(plain.pixels.size(), size_t(kWidth) * kHeight * 4);
+  EXPECT_TRUE(plain.pixels == quick.pixels) << "the plan changed the picture";
+  EXPECT_LT(quick.draws, plain.draws) << "the sign under the ground is left out";
+  EXPECT_GE(quick.scissors, 1) << "the sky and the half-covered sign are cut";
+  EXPECT_EQ(plain.fill.windowPixels, 0) << "no plan with the plan off";
+  // The sky's band under the ground, and the tiles under it, are not
+  // filled.
+  EXPECT_EQ(quick.fill.windowPixels, kWidth * kHeight);
+  EXPECT_LT(quick.fill.opaquePixels, quick.fill.opaquePixelsAll);
+}
+
+}  // namespace frame_occlusion_test

@@ -1,0 +1,118 @@
+// What the frame's later opaque draws leave of a draw. Before the scene
+// draws, the director plans the frame (cc_occlusion_plan.h): each sprite,
+// batch quad and colour layer gets its window box in frame pixels, and,
+// walking back from the last draw, the pixels that later opaque draws
+// cover again. A draw all of whose pixels are covered later is left out;
+// one covered in bands at its edges is cut (scissored) to the rest. Every
+// pixel left out is written again, whole, by an opaque draw after it, so
+// the frame keeps its bits.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace scene2d {
+
+// Frame pixels, y up, [x0, x1) x [y0, y1).
+struct ccPixelBox {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+  bool operator==(const ccPixelBox&) const = default;
+};
+
+// The pixels later opaque draws cover: rows in slabs, each slab a sorted
+// list of disjoint column runs.
+class ccPixelRegion {
+ public:
+  void add(const ccPixelBox& box);
+  // Whether every pixel of the box is in the region.
+  bool covers(const ccPixelBox& box) const;
+  // The least box holding every pixel of `box` outside the region: rows
+  // covered across the box's width are cut from its top and bottom, then
+  // columns covered down its remaining height from its sides.
+  ccPixelBox crop(const ccPixelBox& box) const;
+  void clear() { slabs_.clear(); }
+
+ private:
+  struct Slab {
+    int32_t y0, y1;
+    std::vector<std::pair<int32_t, int32_t>> runs;
+  };
+  const Slab* slabAt(int32_t y) const;
+  // The run of the slab that holds the columns [x0, x1), else null.
+  static const std::pair<int32_t, int32_t>* runHolding(const Slab& slab, int32_t x0, int32_t x1);
+  std::vector<Slab> slabs_;  // by y, disjoint
+};
+
+// What one draw of the frame does.
+struct ccDrawOcclusion {
+  bool hidden = false;   // nothing: every pixel is covered later
+  bool cropped = false;  // only `shown` can show
+  ccPixelBox shown;
+  bool occluder = false;  // the plan counted on its pixels covering what lies below
+  // A batch: the runs (first, count) of its quads to draw, when some are
+  // hidden.
+  bool someQuadsHidden = false;
+  std::vector<std::pair<uint32_t, uint32_t>> quadRuns;
+};
+
+// Pixels the frame's draws fill, as planned: opaque and blended, before
+// and after what the plan leaves out.
+struct ccFrameFill {
+  int64_t windowPixels = 0;
+  int64_t opaquePixels = 0, blendedPixels = 0;          // drawn
+  int64_t opaquePixelsAll = 0, blendedPixelsAll = 0;    // as asked for
+};
+
+// The frame's plan: one entry per planned drawer (a node).
+class ccFrameOcclusion {
+ public:
+  const ccDrawOcclusion* find(const void* drawer) const {
+    if (entries_.empty()) return nullptr;
+    const auto found = entries_.find(drawer);
+    return found == entries_.end() ? nullptr : &found->second;
+  }
+  ccDrawOcclusion& entry(const void* drawer) { return entries_[drawer]; }
+  void clear() {
+    entries_.clear();
+    broken_ = false;
+  }
+  bool empty() const { return entries_.empty(); }
+  // An occluder found itself drawn otherwise than planned (under a
+  // scissor or into a framebuffer): the frame must be drawn again whole.
+  void checkOccluder(const ccDrawOcclusion& entry);
+  bool broken() const { return broken_; }
+  ccFrameFill& fill() { return fill_; }
+  const ccFrameFill& fill() const { return fill_; }
+
+ private:
+  std::unordered_map<const void*, ccDrawOcclusion> entries_;
+  bool broken_ = false;
+  ccFrameFill fill_;
+};
+
+ccFrameOcclusion& ccTheFrameOcclusion();
+
+// Whether frames are planned (on; the tests and the benchmarks draw frames
+// with it off to compare).
+bool& ccOcclusionCulling();
+
+// The draw's entry when it is planned, after checking an occluder.
+const ccDrawOcclusion* ccOcclusionOf(const void* drawer);
+
+// The scissor on the draw's crop for the scope's life.
+class ccCropScope {
+ public:
+  explicit ccCropScope(const ccDrawOcclusion* occlusion);
+  ~ccCropScope();
+  ccCropScope(const ccCropScope&) = delete;
+  ccCropScope& operator=(const ccCropScope&) = delete;
+
+ private:
+  bool on_ = false;
+};
+
+}  // namespace scene2d

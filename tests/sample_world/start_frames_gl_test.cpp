@@ -7,6 +7,8 @@
 // switch of the resolution goes the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "module/engine/test/fake_host_gl.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
@@ -154,6 +157,10 @@ class StartFramesTest : public DirectorTest {
   // frames drawn and those of them that cleared the colour.
   struct Counts {
     int frames = 0, colourClears = 0, clears = 0;
+    // Opaque pixels drawn per pixel of the window, summed over the
+    // planned frames: as drawn, as the scene asks for them, the most.
+    int fillFrames = 0;
+    double opaqueScreens = 0, opaqueScreensAsked = 0, mostOpaqueScreens = 0;
   };
   bool framesUntil(const std::string& screen, int n) {
     for (int i = 0; i < n; ++i) {
@@ -162,6 +169,13 @@ class StartFramesTest : public DirectorTest {
       ++c.frames;
       c.clears += int(clears.size());
       for (double mask : clears) c.colourClears += (int64_t(mask) & int64_t(kColourBit)) != 0;
+      const scene2d::ccFrameFill& fill = scene2d::ccTheFrameOcclusion().fill();
+      if (fill.windowPixels > 0) {
+        c.fillFrames += 1;
+        c.opaqueScreens += double(fill.opaquePixels) / double(fill.windowPixels);
+        c.opaqueScreensAsked += double(fill.opaquePixelsAll) / double(fill.windowPixels);
+        c.mostOpaqueScreens = std::max(c.mostOpaqueScreens, double(fill.opaquePixels) / double(fill.windowPixels));
+      }
       if (shown() == screen) return true;
     }
     return false;
@@ -187,7 +201,16 @@ TEST_F(StartFramesTest, NoFrameUnderACoverClearsFromTheLaunchToARun) {
     EXPECT_GT(c.frames, 20);
     EXPECT_EQ(c.colourClears, 0) << "of " << c.frames << " frames";
     EXPECT_EQ(c.clears, 0) << "the depth test is off: nothing reads the depth";
+    if (c.fillFrames > 0)
+      printf("%s: %d planned frames, opaque screens drawn %.3f (most %.3f), asked for %.3f\n", screen, c.fillFrames,
+             c.opaqueScreens / c.fillFrames, c.mostOpaqueScreens, c.opaqueScreensAsked / c.fillFrames);
   }
+  // The run's sky is drawn only where the ground and the buildings leave
+  // it to be seen.
+  const Counts& run = counts_["run"];
+  ASSERT_GT(run.fillFrames, 100);
+  EXPECT_LE(run.mostOpaqueScreens, 1.1);
+  EXPECT_GT(run.opaqueScreensAsked / run.fillFrames, 1.2) << "the track's layers overlap: else nothing is shown";
 }
 
 // A change of resolution (the options' switch to full screen and back goes

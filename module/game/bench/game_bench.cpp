@@ -56,6 +56,8 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/director/cc_scheduler.h"
 #include "module/framework/files/cc_file_utils.h"
+#include "module/framework/director/cc_view_cover.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/nodes/cc_layer.h"
@@ -71,6 +73,7 @@
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/world/humans/human_run_record.h"
+#include "module/game/world/layers/layer.h"
 #include "module/game/world/runners/mirror_table.h"
 #include "module/game/world/runners/spawn_runner.h"
 #include "module/game/world/track/track_world.h"
@@ -185,6 +188,8 @@ enum class TrackFrame {
 void runTrack(benchmark::State& state, TrackFrame measured) {
   const bool shortcuts = measured == TrackFrame::kLogic || state.range(0) != 0;
   scene2d::ccOpaqueDrawing() = shortcuts;
+  scene2d::ccCoverSkipsClear() = shortcuts;
+  scene2d::ccOcclusionCulling() = shortcuts;
   qkfake::FakeHost& host = qkfake::FakeHost::get();
   host.reset();
   testGameMain() = TestGameMain{};
@@ -197,10 +202,16 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
     return;
   }
   const auto glFinish = gl.driverAs<void (*)()>("glFinish");
+  // The view started as the application starts it: the depth test off,
+  // the projection flat, then the view's size set, which applies the GL
+  // defaults again.
   scene2d::CCDirector* director = scene2d::CCDirector::shared();
-  director->setOpenGLView(scene2d::CCEGLView::shared());
-  director->setProjection(scene2d::kCCDirectorProjection2D);
+  scene2d::CCEGLView* view = scene2d::CCEGLView::shared();
+  director->setOpenGLView(view);
   director->setDepthTest(false);
+  director->setProjection(scene2d::kCCDirectorProjection2D);
+  view->setFrameSize(1024, 768);
+  view->setDesignResolutionSize(1024, 768, 1);
   host.utcMs = 0;
   buildMirrorTable();
   MovesLibrary* library = MovesLibrary::load();
@@ -221,6 +232,11 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
         if (spawn->name() == participant->birthSpawn) spawns.push_back(spawn);
     }
     world.bindLayers();
+    // The run's sky covers the window, as the gameplay scene sets it.
+    Layer* back = nullptr;
+    for (Layer* layer : world.layers())
+      if (!back || layer->type() < back->type()) back = layer;
+    if (back) director->setViewCover(back->node());
     const auto startLap = [&] {
       for (size_t i = 0; i < bodies.size() && i < spawns.size(); ++i) bodies[i]->spawnAt(spawns[i]);
     };
@@ -254,7 +270,8 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
     }
     std::unique_ptr<RawGLFrame> raw;
     if (measured == TrackFrame::kRawTwin) raw = std::make_unique<RawGLFrame>(gl, 1024.0f, 768.0f);
-    double gameSeconds = 0, rawSeconds = 0;
+    double gameSeconds = 0, rawSeconds = 0, opaqueScreens = 0, opaqueScreensAsked = 0;
+    int plannedFrames = 0;
     for (auto _ : state) {
       switch (measured) {
         case TrackFrame::kLogic:
@@ -270,9 +287,19 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
           const auto t0 = std::chrono::steady_clock::now();
           drawFrame();
           const auto t1 = std::chrono::steady_clock::now();
-          raw->capture(scene);
+          const scene2d::ccFrameFill& fill = scene2d::ccTheFrameOcclusion().fill();
+          if (fill.windowPixels > 0) {
+            ++plannedFrames;
+            opaqueScreens += double(fill.opaquePixels) / double(fill.windowPixels);
+            opaqueScreensAsked += double(fill.opaquePixelsAll) / double(fill.windowPixels);
+          }
+          // The twin at the frame's own fill: what the frame left out it
+          // leaves out, and it clears only when the frame cleared.
+          const bool covered = shortcuts && scene2d::ccCoversView(director->getViewCover(), scene,
+                                                                  director->getWinSize(), *view);
+          raw->capture(scene, shortcuts ? view : nullptr);
           const auto t2 = std::chrono::steady_clock::now();
-          raw->draw();
+          raw->draw(!covered);
           const auto t3 = std::chrono::steady_clock::now();
           raw->handBack();
           gameSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -289,6 +316,10 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
       state.counters["game_over_raw"] = gameSeconds / rawSeconds;
       state.counters["raw_draw_calls"] = double(raw->drawCalls());
       state.counters["quads"] = double(raw->quadCount());
+      if (plannedFrames > 0) {
+        state.counters["fill_opaque_screens"] = opaqueScreens / plannedFrames;
+        state.counters["fill_asked_opaque_screens"] = opaqueScreensAsked / plannedFrames;
+      }
       raw.reset();
     }
     gl.recording = true;
@@ -305,6 +336,8 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
   scene2d::CCTextureCache::purgeShared();
   endSampleWorld(gl);
   scene2d::ccOpaqueDrawing() = true;
+  scene2d::ccCoverSkipsClear() = true;
+  scene2d::ccOcclusionCulling() = true;
   if (!shortcuts) state.SetLabel("plain frames");
 }
 

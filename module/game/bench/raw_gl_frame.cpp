@@ -6,7 +6,9 @@
 #include "module/engine/test/fake_host_gl.h"
 #include "module/framework/base/cc_affine_transform.h"
 #include "module/framework/base/cc_array.h"
+#include "module/framework/director/cc_occlusion_plan.h"
 #include "module/framework/gl/cc_opaque_draw.h"
+#include "module/framework/platform/cc_egl_view_protocol.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
@@ -50,6 +52,7 @@ struct Mesa {
   void (*vertexAttribPointer)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
   void (*drawElements)(GLenum, GLsizei, GLenum, const void*);
   void (*clear)(GLbitfield);
+  void (*scissor)(GLint, GLint, GLsizei, GLsizei);
   void (*finish)();
 };
 
@@ -91,6 +94,7 @@ void bindMesa(const qkfake::FakeGL& gl) {
   bind(gl, g_mesa.vertexAttribPointer, "glVertexAttribPointer");
   bind(gl, g_mesa.drawElements, "glDrawElements");
   bind(gl, g_mesa.clear, "glClear");
+  bind(gl, g_mesa.scissor, "glScissor");
   bind(gl, g_mesa.finish, "glFinish");
 }
 
@@ -161,13 +165,14 @@ RawGLFrame::~RawGLFrame() {
   handBack();
 }
 
-void RawGLFrame::add(const TexturedQuad& quad, uint32_t texture, ccBlendFunc blend) {
+void RawGLFrame::add(const TexturedQuad& quad, uint32_t texture, ccBlendFunc blend, const ccDrawOcclusion* occlusion) {
+  const ccPixelBox crop = occlusion && occlusion->cropped ? occlusion->shown : ccPixelBox{};
   const bool joins = !runs_.empty() && runs_.back().texture == texture && runs_.back().blend.src == blend.src &&
-                     runs_.back().blend.dst == blend.dst;
+                     runs_.back().blend.dst == blend.dst && runs_.back().crop == crop;
   if (joins)
     ++runs_.back().count;
   else
-    runs_.push_back(Run{texture, blend, uint32_t(quads_.size()), 1});
+    runs_.push_back(Run{texture, blend, uint32_t(quads_.size()), 1, crop});
   quads_.push_back(quad);
 }
 
@@ -191,12 +196,22 @@ void RawGLFrame::visit(CCNode* node) {
     for (uint32_t i = 0; i < atlas->totalQuadCount(); ++i) opaque = opaque && ccQuadColoursOpaque(atlas->quads()[i]);
     const CCAffineTransform t = batch->localToWorldTransform();
     const ccBlendFunc blend = ccBlendForSource(batch->getBlendFunc(), opaque);
-    for (uint32_t i = 0; i < atlas->totalQuadCount(); ++i) add(placed(atlas->quads()[i], t), driverTexture(texture), blend);
+    const ccDrawOcclusion* occlusion = planned_ ? plan_.find(batch) : nullptr;
+    if (occlusion && occlusion->hidden) return;
+    std::vector<bool> drawn(atlas->totalQuadCount(), !(occlusion && occlusion->someQuadsHidden));
+    if (occlusion && occlusion->someQuadsHidden)
+      for (const auto& [first, count] : occlusion->quadRuns)
+        for (uint32_t i = first; i < first + count && i < drawn.size(); ++i) drawn[i] = true;
+    for (uint32_t i = 0; i < atlas->totalQuadCount(); ++i)
+      if (drawn[i]) add(placed(atlas->quads()[i], t), driverTexture(texture), blend, occlusion);
     return;
   }
-  if (auto* sprite = dynamic_cast<CCSprite*>(node); sprite && !sprite->getBatchNode() && sprite->getTexture()) {
+  const ccDrawOcclusion* occlusion = planned_ ? plan_.find(node) : nullptr;
+  if (occlusion && occlusion->hidden) {
+    // Left out as the frame left it out; its children are drawn.
+  } else if (auto* sprite = dynamic_cast<CCSprite*>(node); sprite && !sprite->getBatchNode() && sprite->getTexture()) {
     add(placed(sprite->getQuad(), sprite->localToWorldTransform()), driverTexture(sprite->getTexture()),
-        ccBlendForSource(sprite->getBlendFunc(), sprite->drawsOpaque()));
+        ccBlendForSource(sprite->getBlendFunc(), sprite->drawsOpaque()), occlusion);
   } else if (auto* layer = dynamic_cast<CCLayerColor*>(node);
              layer && !ccDrawLeavesPixels(layer->getBlendFunc(), layer->drawsTransparent())) {
     const CCSize& size = layer->getContentSize();
@@ -207,16 +222,20 @@ void RawGLFrame::visit(CCNode* node) {
     quad.br = {{size.width, 0, 0}, c, {0, 0}};
     quad.tl = {{0, size.height, 0}, c, {0, 0}};
     quad.tr = {{size.width, size.height, 0}, c, {0, 0}};
-    add(placed(quad, layer->localToWorldTransform()), white_, ccBlendForSource(layer->getBlendFunc(), layer->drawsOpaque()));
+    add(placed(quad, layer->localToWorldTransform()), white_, ccBlendForSource(layer->getBlendFunc(), layer->drawsOpaque()),
+        occlusion);
   }
   if (children)
     for (; next < children->count(); ++next) visit(static_cast<CCNode*>(children->objectAtIndex(uint32_t(next))));
 }
 
-void RawGLFrame::capture(CCNode* scene) {
+void RawGLFrame::capture(CCNode* scene, const CCEGLViewProtocol* view) {
   quads_.clear();
   runs_.clear();
+  planned_ = view != nullptr;
+  if (view) ccPlanOcclusion(scene, *view, true, &plan_);
   visit(scene);
+  plan_.clear();
   std::vector<uint16_t> indices;
   for (uint16_t i = 0; i < quads_.size(); ++i) {
     const uint16_t at = uint16_t(i * 4);
@@ -229,9 +248,10 @@ void RawGLFrame::capture(CCNode* scene) {
   handBack();
 }
 
-void RawGLFrame::draw() {
+void RawGLFrame::draw(bool clear) {
   const float projection[16] = {2.0f / width_, 0, 0, 0, 0, 2.0f / height_, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-  g_mesa.clear(GL_COLOR_BUFFER_BIT | 0x0100);
+  g_mesa.disable(GL_SCISSOR_TEST);
+  if (clear) g_mesa.clear(GL_COLOR_BUFFER_BIT | 0x0100);
   g_mesa.useProgram(program_);
   g_mesa.uniformMatrix4fv(projectionUniform_, 1, GL_FALSE, projection);
   g_mesa.bindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -252,10 +272,17 @@ void RawGLFrame::draw() {
       (blending ? g_mesa.enable : g_mesa.disable)(GL_BLEND);
     }
     if (blending) g_mesa.blendFunc(run.blend.src, run.blend.dst);
+    if (run.crop.empty()) {
+      g_mesa.disable(GL_SCISSOR_TEST);
+    } else {
+      g_mesa.enable(GL_SCISSOR_TEST);
+      g_mesa.scissor(run.crop.x0, run.crop.y0, run.crop.x1 - run.crop.x0, run.crop.y1 - run.crop.y0);
+    }
     g_mesa.bindTexture(GL_TEXTURE_2D, run.texture);
     g_mesa.drawElements(GL_TRIANGLES, GLsizei(run.count * 6), GL_UNSIGNED_SHORT,
                         reinterpret_cast<const void*>(uintptr_t(run.first) * 12));
   }
+  g_mesa.disable(GL_SCISSOR_TEST);
   g_mesa.finish();
 }
 

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_blend_protocol.h"
 #include "module/framework/textures/textured_quad.h"
 
 namespace scene2d {
 class CCNode;
+class CCEGLViewProtocol;
 }
 namespace qkfake {
 class FakeGL;
@@ -26,10 +28,14 @@ class RawGLFrame {
   RawGLFrame(const qkfake::FakeGL& gl, float width, float height);
   ~RawGLFrame();
 
-  // The quads the scene drew last frame, in drawing order.
-  void capture(scene2d::CCNode* scene);
-  // Clears colour and depth, draws the quads, waits for the rasteriser.
-  void draw();
+  // The quads the scene drew last frame, in drawing order; with `view`,
+  // only what the director's plan of the frame leaves of them (the quads
+  // later opaque ones cover whole left out, covered bands cut by a
+  // scissor), so that the twin fills the pixels the frame filled.
+  void capture(scene2d::CCNode* scene, const scene2d::CCEGLViewProtocol* view = nullptr);
+  // Clears colour and depth (unless `clear` is false, as when the frame
+  // was covered), draws the quads, waits for the rasteriser.
+  void draw(bool clear = true);
   // The GL layer's shadowed state sent to the driver again, which the
   // twin's calls went past.
   void handBack();
@@ -42,8 +48,10 @@ class RawGLFrame {
     uint32_t texture;  // the driver's name
     scene2d::ccBlendFunc blend;
     uint32_t first, count;  // quads
+    scene2d::ccPixelBox crop;  // empty: none
   };
-  void add(const scene2d::TexturedQuad& quad, uint32_t texture, scene2d::ccBlendFunc blend);
+  void add(const scene2d::TexturedQuad& quad, uint32_t texture, scene2d::ccBlendFunc blend,
+           const scene2d::ccDrawOcclusion* occlusion);
   void visit(scene2d::CCNode* node);
 
   const qkfake::FakeGL& gl_;
@@ -52,4 +60,6 @@ class RawGLFrame {
   int32_t projectionUniform_ = -1;
   std::vector<scene2d::TexturedQuad> quads_;
   std::vector<Run> runs_;
+  scene2d::ccFrameOcclusion plan_;
+  bool planned_ = false;
 };

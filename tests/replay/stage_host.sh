@@ -21,6 +21,7 @@ done
 copy="$folder/data"
 rm -rf "$copy"
 cp -r "$4" "$copy"
-rm -rf "$copy/saves" "$copy/Saves" "$copy/steam_client.xml" "$copy/steam_overlay" "$copy"/crashlog-*.txt
+rm -rf "$copy/saves" "$copy/Saves" "$copy/steam_client.xml" "$copy/steam_overlay" "$copy"/crashlog-*.txt \
+  "$copy"/track_techno_2048.dz* "$copy/debug_output.log"
 cp "$3" "$copy/tolvane.q86"
 cp "$5" "$copy/${6:-whole_game.keys}"

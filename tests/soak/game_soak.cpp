@@ -408,7 +408,9 @@ bool prepareSeed(const Paths& paths, const Options& options, const fs::path& fol
   fs::copy(paths.data, data, fs::copy_options::recursive, error);
   if (error) return false;
   // No save, download or Steam state of an earlier run.
-  for (const char* name : {"saves", "Saves", "steam_client.xml", "steam_overlay"}) fs::remove_all(data / name, error);
+  for (const char* name : {"saves", "Saves", "steam_client.xml", "steam_overlay", "track_techno_2048.dz",
+                           "track_techno_2048.dz.part", "debug_output.log"})
+    fs::remove_all(data / name, error);
   for (const auto& entry : fs::directory_iterator(data))
     if (entry.path().filename().string().rfind("crashlog-", 0) == 0) fs::remove(entry.path(), error);
   const std::string& module = !options.module.empty() ? options.module : options.asan ? paths.asanModule : paths.module;

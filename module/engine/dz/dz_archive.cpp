@@ -230,8 +230,7 @@ int CQkDzArchive::ReadChunkTable(qvoFile archiveFile, qvoFile (*openPart)(const 
     if ((chunk.methods & QK_DZ_METHOD_WHOLE) && chunk.decodedSize > work) work = chunk.decodedSize;
     needed |= chunk.methods;
   }
-  // No codec can hold a block of more than 1 GiB.
-  if (work > (1u << 30)) return QK_DZ_NO_MEMORY;
+  if (work > kQkDzMaxBlock) return QK_DZ_NO_MEMORY;
   workSize_ = uint32_t(work);
   needed &= ~uint32_t(QK_DZ_METHOD_DICTIONARY | QK_DZ_METHOD_WHOLE);
   for (;;) {

@@ -12,6 +12,10 @@ constexpr uint16_t kQkDzListEnd = 0xFFFF;
 constexpr int kQkDzPathMax = 255;       // mount paths and looked-up paths
 constexpr int kQkDzListPathMax = 127;   // directory paths of listings
 constexpr int kQkDzPartPathMax = 1023;  // archive folder + part name
+// The largest block a codec allocates (the work buffer, the LZ window): an
+// archive declares it in a few bytes, and a block of the game's data is a
+// few hundred kilobytes; 64 MB is what the game gives any one picture.
+constexpr uint32_t kQkDzMaxBlock = 64u << 20;
 
 // Method bits of a chunk.
 enum : uint16_t {

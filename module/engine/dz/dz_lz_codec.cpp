@@ -159,7 +159,7 @@ int QkDzLzRangeCodec::Init(CQkDzChunkStore* store, qvoFile archiveFile, uint32_t
     return QK_DZ_BAD_FORMAT;
 
   const uint32_t block = std::max<uint32_t>(workSize, 1u << windowBits_);
-  if (block > (1u << 30)) return QK_DZ_NO_MEMORY;
+  if (block > kQkDzMaxBlock) return QK_DZ_NO_MEMORY;
   blockSize_ = int32_t(block);
   initialised_ = true;
   window_ = static_cast<uint8_t*>(QkCrtMalloc(size_t(blockSize_) + kWindowSpare));

@@ -96,6 +96,9 @@ class Trial {
       if (chdir(folder_.c_str()) != 0) _exit(127);
       setenv("SDL_VIDEODRIVER", "dummy", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The module's lines are debugger output: into the pipe, also when the
+      // driver runs outside the tests (kill_trial_1000), not into a log file.
+      setenv("QVO_DEBUG_OUTPUT", "1", 1);
       execl(host_.c_str(), host_.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -1,0 +1,75 @@
+#!/bin/bash
+# Player files on the real host and file system that the player cannot
+# read (owned by root with mode 0600, as a start under sudo with umask 077
+# leaves them) and a saves folder that cannot be listed: after a start and
+# a start that saves, they are byte for byte as before, standard error
+# names them once per start, and the game loads what it could read.
+#
+#   unreadable_saves.sh <host> <trial module>
+#
+# The game runs as the user nobody; root ignores file modes. Without root or
+# setpriv the test is skipped (status 77).
+set -u
+host=$(realpath "$1") module=$(realpath "$2")
+if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
+  echo "skipped: needs root and setpriv to run the game as another user"
+  exit 77
+fi
+work=$(mktemp -d /tmp/unreadable_saves.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+failed=0
+
+# start <folder> <check|run> <seconds>: one start as nobody, killed after
+# the seconds; prints what it said.
+start() {
+  echo "0 $2" >"$1/trial.txt"
+  (cd "$1" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QVO_DEBUG_OUTPUT=1 \
+    timeout -s KILL "$3" setpriv --reuid=nobody --regid=nogroup --clear-groups "$host" 2>&1)
+}
+
+# trial <name> <setup run in the saves folder> <line said> <state loaded> <files kept...>
+trial() {
+  local name=$1 setup=$2 said=$3 loaded=$4
+  shift 4
+  local folder=$work/$name
+  mkdir -p "$folder/saves"
+  cp "$module" "$folder/kill_trial.q86"
+  printf '[QVO]\nSysStackSize = 0x40000\n' >"$folder/qvo.ycf"
+  printf '<?xml version="1.0"?>\n<ActiveUser Name="DemoUser" />\n<User Name="DemoUser" File="713127305" />\n' \
+    >"$folder/saves/colgen.rao"
+  cp "$folder/saves/colgen.rao" "$folder/saves/colgen.rao.bak"
+  for coins in 777 700; do
+    printf '<?xml version="1.0"?>\n<Root Version="5"><User Name="DemoUser"><GameStats><Coins Value="%s"/></GameStats></User></Root>\n' \
+      "$coins" >"$folder/saves/713127305.dat$([ "$coins" = 700 ] && echo .bak)"
+  done
+  chown -R nobody:nogroup "$folder"
+  (cd "$folder/saves" && eval "$setup")
+  local sums
+  sums=$(cd "$folder/saves" && md5sum "$@")
+
+  local first second
+  first=$(start "$folder" check 30)
+  second=$(start "$folder" run 3)
+  local problems=""
+  [ "$(grep -cF "$said" <<<"$first")" = 1 ] || problems+=" the first start did not say it once;"
+  [ "$(grep -cF "$said" <<<"$second")" = 1 ] || problems+=" the second start did not say it once;"
+  grep -qF "KT loaded $loaded" <<<"$first" || problems+=" the first start did not load $loaded;"
+  (cd "$folder/saves" && md5sum --check --quiet <<<"$sums") || problems+=" a kept file changed;"
+  if [ -n "$problems" ]; then
+    echo "FAIL $name:$problems"
+    echo "--- first start:"; echo "$first"; echo "--- second start:"; echo "$second"
+    failed=1
+  else
+    echo "ok   $name"
+  fi
+}
+
+trial record 'chown root:root 713127305.dat && chmod 600 713127305.dat' \
+  "Cannot read ./Saves/713127305.dat" "active=DemoUser;profiles=DemoUser:700:0" 713127305.dat 713127305.dat.bak
+trial index 'chown root:root colgen.rao && chmod 600 colgen.rao' \
+  "Cannot read ./Saves/colgen.rao" "active=DemoUser;profiles=DemoUser:777:0" colgen.rao colgen.rao.bak
+trial folder 'chmod 0300 .' \
+  "Cannot list ./Saves/" "active=DemoUser;profiles=DemoUser:777:0" colgen.rao colgen.rao.bak 713127305.dat \
+  713127305.dat.bak
+exit $failed

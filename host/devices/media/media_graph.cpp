@@ -11,6 +11,7 @@
 
 #include "host/devices/media/ffmpeg_library.h"
 #include "host/devices/media/media_graph.h"
+#include "host/devices/media/media_internal.h"
 #include "host/devices/sound/sound_output.h"
 
 namespace {
@@ -211,6 +212,7 @@ struct qvoMediaGraph::Impl {
   bool videoEnded = false;
   bool framePending = false;
   int64_t framePtsMs = 0;
+  int32_t frameWidth = 0, frameHeight = 0, framePitch = 0;  // of the picture in `rgb`
   int64_t durationMs = 0;
 
   // Shared with the control calls and the output, under `lock`.
@@ -290,8 +292,7 @@ struct qvoMediaGraph::Impl {
           progress = true;
         } else if (framePtsMs <= positionLocked()) {
           hold.unlock();
-          sink.frame(sink.context, rgb.data(), video.decoder()->width, video.decoder()->height,
-                     video.decoder()->width * 3);
+          sink.frame(sink.context, rgb.data(), frameWidth, frameHeight, framePitch);
           hold.lock();
           framePending = false;
           progress = true;
@@ -377,13 +378,22 @@ struct qvoMediaGraph::Impl {
     AVFrame* frame = video.Next();
     if (!frame) return false;
     const int width = frame->width, height = frame->height;
+    // A picture may be no larger than a still (its size is the file's to
+    // declare).
+    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) * 3 > kMaxStillBytes) return false;
     scaler = av().sws_getCachedContext(scaler, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB24,
                                   SWS_POINT, nullptr, nullptr, nullptr);
     if (!scaler) return false;
-    rgb.resize(size_t(width) * size_t(height) * 3);
+    // The scaler writes whole aligned blocks: rows a multiple of 64 bytes
+    // apart and a spare row, or its last writes land past the picture.
+    const int pitch = (width * 3 + 63) & ~63;
+    rgb.resize(size_t(pitch) * size_t(height + 1));
     uint8_t* planes[1] = {rgb.data()};
-    const int pitches[1] = {width * 3};
+    const int pitches[1] = {pitch};
     av().sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, pitches);
+    frameWidth = width;
+    frameHeight = height;
+    framePitch = pitch;
     int64_t pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) pts = 0;
     framePtsMs = av().av_rescale_q(pts, video.timeBase(), AVRational{1, 1000});

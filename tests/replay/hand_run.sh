@@ -22,7 +22,8 @@ sed -i -e "s/^WinWidth = .*/WinWidth = $width/" -e "s/^WinHeight = .*/WinHeight 
 last=$(awk '$1 ~ /^[0-9]+$/ && $1 > last { last = $1 } END { print last + 40 }' "$script")
 printf '\n[Replay]\nLastFrame = %d\n' "$last" >> "$run/data/qvo.ycf"
 status=0
-(cd "$run/data" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 900 \
+# The trace lines are the module's debugger output: to the terminal.
+(cd "$run/data" && SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 QVO_DEBUG_OUTPUT=1 timeout 900 \
   bash "$source/../fixtures/virtual_display/xvfb_run.sh" "${width}x${height}x24" "$run/bin/qvo_release" > "$run/log" 2>&1) || status=$?
 mkdir -p "$run/raw" "$out"
 find "$run/data" -maxdepth 1 -iname 'shot_*.rgba' -exec mv {} "$run/raw/" \;

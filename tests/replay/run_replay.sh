@@ -83,13 +83,15 @@ grep -q ' music=menu.mp3 ' "$trace" || fail "the menu music was never asked for"
 grep -q ' music=music_downtown.mp3 ' "$trace" || fail "the track's music was never asked for"
 grep -q 'sounds=[^ ]*ui_click.wav' "$trace" || fail "no button clicked"
 
-# The first run into the wall: the body's death (end code 2) with its
-# sound and "Damn"; nothing was done in the run, so the restart waits
-# paused at the start until Esc.
-death=$(grep -m1 ' end=ended' "$trace")
-grep -q 'sounds=bodyfall1.wav .*ach=Damn' <<<"$death" || fail "the first run did not end at the wall with Damn: $death"
-grep -qE '^1300 .* run=0 player=100.000,428.000 .* paused=1 end=-$' "$trace" ||
-  fail "the restart did not wait paused at the start: $(grep '^1300 ' "$trace")"
+# The first run's help prompt before the wall: from its start at x 1450
+# the world runs slowly; Right, not its key, leaves it waiting; at its end
+# (x 1570) the run stands paused until Up answers it, and the jump clears
+# the wall: the first run ends at the finish, without a death.
+grep -qE '^1300 .* player=1570\.[0-9]+,428\.000 .* paused=1 end=-$' "$trace" ||
+  fail "the run did not wait at the help prompt's end: $(grep '^1300 ' "$trace")"
+grep -qE '^1401 .* paused=0 end=-$' "$trace" || fail "Up did not answer the help prompt: $(grep '^1401 ' "$trace")"
+first_end=$(grep -m1 -oE ' end=[a-z]+$' "$trace")
+[ "$first_end" == " end=finished" ] || fail "the first run ended with '$first_end', not at the finish"
 # The trick: the flip in the trigger, counted.
 grep -qE '^4265 .*sounds=trick_activate.wav ' "$trace" || fail "the trick was not done: $(grep '^4265 ' "$trace")"
 # The pursuer stays behind the runner in every run.
@@ -113,7 +115,9 @@ coins=$(sed -n 's/.* coins=\([0-9-]*\) .*/\1/p' "$trace" | uniq | tr '\n' ' ')
 #   points all reached: 3 each;
 # - the time runs from the spawn at x 100 to the finish trigger at 5700
 #   (track 1) and 4500 (track 2) at 176 units a second, a jump slower:
-#   31.8 s and 25.0 s, so between 31 and 35 s, and 24 and 28 s;
+#   31.8 s and 25.0 s; on track 1 the help prompt's 120 units run slowed
+#   (about 0.5 units a frame, 4 s in all): between 34 and 38 s, and 24
+#   and 28 s;
 # - ms is whole frames x 16.66666603088379 truncated, and the shown time
 #   its split (seconds modulo 60, minutes, hundredths).
 check_result() {  # <n> <expected fields but the time> <least ms> <most ms>
@@ -130,32 +134,32 @@ check_result() {  # <n> <expected fields but the time> <least ms> <most ms>
     if (rest != want || !exact || !split_ok || ms < least || ms > most) exit 1 }' <<<"$fields" ||
     fail "victory $1's result $fields, expected $2 (completed,points,tricks,bonuses,stars) in $3-$4 ms"
 }
-check_result 1 "1,50/50,0/0,1/1,3" 31000 35000
+check_result 1 "1,50/50,0/0,1/1,3" 34000 38000
 check_result 2 "1,150/150,1/1,1/1,3" 24000 28000
 
 # The achievements: in the trace, the achievements' file and the Steam
 # client stand-in's store. "Hypnotic" once, from the credits.
 reached=$(sed -n 's/.* ach=\([^ ]\+\).*/\1/p' "$trace" | tr '\n' ',')
-[ "$reached" == "Damn,DOWNTOWN_4,Pure,Flash,DOWNTOWN_1,DOWNTOWN_2,Hypnotic," ] || fail "achievements reached: $reached"
+[ "$reached" == "DOWNTOWN_4,Pure,Flash,DOWNTOWN_1,DOWNTOWN_2,Hypnotic," ] || fail "achievements reached: $reached"
 saved=$(find "$trace.data" -ipath '*/saves/ach.sou' | head -n 1)
 [ "$(sed -n 's/.*value="\([^"]*\)".*/\1/p' "$saved" | tr '\n' ',')" == "$reached" ] ||
   fail "./Saves/ach.sou holds $(tr -d '\n\t' <"$saved")"
 steam=$(sed -n 's/.*Name="\([^"]*\)" Achieved="true".*/\1/p' "$trace.data/steam_client.xml" | LC_ALL=C sort | tr '\n' ',')
-# The counted groups' first steps come with the runs (a death, the metres
-# run) and the purchase (coins spent).
-[ "$steam" == "DISTANCE_RUNNER,DOWNTOWN_1,DOWNTOWN_2,DOWNTOWN_4,Damn,Flash,Hypnotic,MISER,Pure,RUNNER,SPRINTER,UNLUCKY," ] ||
+# The counted groups' first steps come with the runs (the metres run) and
+# the purchase (coins spent).
+[ "$steam" == "DISTANCE_RUNNER,DOWNTOWN_1,DOWNTOWN_2,DOWNTOWN_4,Flash,Hypnotic,MISER,Pure,RUNNER,SPRINTER," ] ||
   fail "the Steam client holds $steam"
 
 # The saved record against the hand-checked fields: the sound 10 lower,
 # 480 coins, both tracks' points, times and 3 stars, the free trick, one
-# blaster, and the runs' statistics (8 coins, 2 bonuses, a trick, a death).
+# blaster, and the runs' statistics (8 coins, 2 bonuses, a trick, no death).
 record=$(find "$trace.data" -ipath '*/saves/*.dat' | head -n 1)
 [ -n "$record" ] || fail "no saved player record"
 expected='VolSound="0.9"
 <Coins Value="480" />
 <Record TrackID="DOWNTOWN_STORY_01" Value="50" />
 <Record TrackID="DOWNTOWN_STORY_02" Value="150" />
-<Record TrackID="DOWNTOWN_STORY_01" Minutes="0" Seconds="32" Miliseconds="88" />
+<Record TrackID="DOWNTOWN_STORY_01" Minutes="0" Seconds="35" Miliseconds="99" />
 <Record TrackID="DOWNTOWN_STORY_02" Minutes="0" Seconds="25" Miliseconds="81" />
 <Record TrackID="DOWNTOWN_STORY_01" Value="3" />
 <Record TrackID="DOWNTOWN_STORY_02" Value="3" />
@@ -164,7 +168,7 @@ expected='VolSound="0.9"
 <Coins Value="80" />
 <Bonuses Value="2" />
 <Tricks Value="1" />
-<Deaths Value="1" />'
+<Deaths Value="0" />'
 while IFS= read -r want; do
   grep -qF -- "$want" "$record" || fail "the saved record lacks '$want'"
 done <<<"$expected"

@@ -80,7 +80,9 @@ using FrameMaker = FramePoints (*)(int);
 constexpr FrameMaker kFrameMakers[] = {runFrame, jumpFrame, fallFrame, landFrame, flipFrame};
 
 // Every interval ends at most at frame count - 2: playback never reports
-// the last frame, so an OnEnd there would never fire.
+// the last frame, so an OnEnd there would never fire. The run's interval is
+// an action interval: a track's help prompt shows only while the runner is
+// in one, and the run is where a new player meets the first prompt.
 constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
 <root>
   <Config>
@@ -99,7 +101,7 @@ constexpr const char* kMovesXml = R"(<?xml version="1.0" encoding="utf-8"?>
   <Moves>
     <Run ID="0" FileName="run.bin" MidFrames="2" PivotNode="NPivot"
          AutoPositionDetectorH="0" DeltaDetectorH="6" AutoPositionDetectorV="30" DeltaDetectorV="40">
-      <Interval Start="0" End="6" LT="-40|-150" RB="40|0">
+      <Interval Start="0" End="6" Action="1" LT="-40|-150" RB="40|0">
         <Keys Key1="1" PressType="1">
           <Reactions>
             <Jump/>

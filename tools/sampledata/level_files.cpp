@@ -245,9 +245,12 @@ std::string libraryFile(const Location& at) {
                             image(mirror.right, 40, wallTop, 20, kWallHeight));
   for (const auto& [name, items] : coinObjects) xml += object(name, items);
   xml += object("bonus", "<Item Type=\"0\" X=\"0\" Y=\"430\" Score=\"50\"/>");
-  // The sign above the prompt goes when the prompt fires (an image of Type 2).
+  // The sign above the prompt goes when the prompt fires (an image of Type
+  // 2). The prompt slows the world while it waits for the up key and
+  // stops it at its right end: a jump from anywhere on it clears a wall
+  // 230 units after that end.
   xml += object("help_up", image(c + "_help_sign", 0, 150, 120, 120, 2) +
-                               trigger("Type=\"3\" Description=\"help_jump\" Key=\"0\"", 0, 200));
+                               trigger("Type=\"3\" Description=\"help_jump\" Key=\"0\"", 0, 120));
   for (const auto& [name, track] : tricks)
     xml += object(name, trigger("Type=\"7\" ID=\"" + std::to_string(track->trickId) + "\" ItemName=\"" + track->trick +
                                     "\" Score=\"100\" Sounds=\"" + kTrickSound + "\"",

@@ -15,11 +15,12 @@ const std::vector<TrackLayout>& sampleTracks() {
   const std::vector<Location>& at = sampleLocations();
   using T = Thing;
   static const std::vector<TrackLayout> tracks = {
-      // The first track: a help prompt, then a wall to jump (the first run
-      // meets it), coins in two groups, a bonus, the pursuer told to jump
-      // the wall, and a stretch where it can catch a slow runner.
+      // The first track: a wall to jump, taught by the help prompt just
+      // before it (the prompt ends where a jump clears the wall), coins in
+      // two groups, a bonus, the pursuer told to jump the wall, and a
+      // stretch where it can catch a slow runner.
       {"DOWNTOWN_STORY_01", &at[0], "music_downtown", true, "", 0,
-       {{1600, {{T::kHelp, 200}, {T::kAiJump, 700}, {T::kWall, 1000}, {T::kSign, 300}}},
+       {{1600, {{T::kHelp, 650}, {T::kAiJump, 700}, {T::kWall, 1000}, {T::kSign, 300}}},
         {1600, {{T::kCoins, 200, 3, 1}, {T::kBonus, 800}, {T::kCoins, 1100, 2, 2}, {T::kFlag, 600}}},
         {1200, {{T::kCatch, 0}, {T::kZoomOut, 400}, {T::kSparks, 500}}}}},
       // The second: a trick at its trigger, with the pursuer behind.

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/bodysample/moves_sample.h"
 #include "tools/dzpack/dz_writer.h"
 #include "tools/sampledata/manifest.h"
 #include "tools/sampledata/picture_files.h"
@@ -254,6 +255,79 @@ INSTANTIATE_TEST_SUITE_P(Tracks, LevelFiles,
 
 // The eight languages the game offers, by their attribute names.
 constexpr const char* kLanguages[] = {"rus", "eng", "ger", "ita", "fre", "spa", "tur", "por"};
+
+// The first story track teaches the jump before the runner meets its
+// first obstacle: a help prompt (a trigger of Type 3) for the up key, with
+// its text, ends before the first wall, and the run, the move the runner
+// is in when it gets there, is an action interval, the only move in which
+// a prompt shows.
+TEST(FirstTrack, TeachesTheJumpBeforeItsFirstObstacle) {
+  const fs::path levels = fs::path(QVO_SAMPLE_STAGE) / "level_xml";
+  pugi::xml_document trackDocument, setDocument, libraryDocument, textDocument;
+  ASSERT_TRUE(trackDocument.load_file((levels / "DOWNTOWN_STORY_01.xml").c_str()));
+  const pugi::xml_node track = trackDocument.child("Root");
+  ASSERT_TRUE(setDocument.load_file((levels / track.child("Sets").first_child().attribute("FileName").value()).c_str()));
+  const pugi::xml_node set = setDocument.child("Root");
+  ASSERT_TRUE(
+      libraryDocument.load_file((levels / set.child("Sets").first_child().attribute("FileName").value()).c_str()));
+  const pugi::xml_node objects = libraryDocument.child("Root").child("Objects");
+  ASSERT_TRUE(textDocument.load_file((std::string(QVO_SAMPLE_XML) + "/localization_all.xml").c_str()));
+
+  // Along the play layer: each help trigger's span, and the platforms. A
+  // building's ground is a platform as wide as the building; a platform
+  // standing above the ground's top is an obstacle.
+  struct Help {
+    float left, right;
+    int key;
+    std::string description;
+  };
+  std::vector<Help> helps;
+  std::vector<std::pair<float, float>> platforms;  // left end, top
+  float groundTop = 1e9f;
+  for (pugi::xml_node layer : track.child("Layers").children()) {
+    if (layer.attribute("Type").as_int() != 3) continue;
+    float x = layer.attribute("DeltaX").as_float();
+    for (pugi::xml_node placement : layer.children()) {
+      const pugi::xml_node building = set.child("Buildings").child(placement.name());
+      ASSERT_TRUE(building) << placement.name();
+      x += placement.attribute("DeltaX").as_float();
+      for (pugi::xml_node child : building.children())
+        for (pugi::xml_node element : objects.child(child.name()).child("Elements").children()) {
+          const std::string kind = element.name();
+          const float left = x + child.attribute("X").as_float() + element.attribute("X").as_float();
+          const float width = element.attribute("Width").as_float(), top = element.attribute("Y").as_float();
+          if (kind == "Trigger" && element.attribute("Type").as_int() == 3)
+            helps.push_back({left, left + width, element.attribute("Key").as_int(), element.attribute("Description").value()});
+          if (kind != "Platform") continue;
+          platforms.push_back({left, top});
+          if (width >= building.attribute("Width").as_float()) groundTop = std::min(groundTop, top);
+        }
+      x += building.attribute("Width").as_float();
+    }
+  }
+  float firstObstacle = 1e9f;
+  for (const auto& [left, top] : platforms)
+    if (top < groundTop) firstObstacle = std::min(firstObstacle, left);
+  ASSERT_LT(firstObstacle, 1e9f) << "the first track has an obstacle";
+  const auto before = std::find_if(helps.begin(), helps.end(), [&](const Help& help) {
+    return help.left > 0 && help.right <= firstObstacle;
+  });
+  ASSERT_NE(before, helps.end()) << "no help prompt between the start and the first obstacle at " << firstObstacle;
+  EXPECT_EQ(before->key, 0) << "the prompt asks for the up key, the jump";
+  const pugi::xml_node text = textDocument.child("log").child(before->description.c_str());
+  EXPECT_TRUE(text && *text.attribute("eng").value()) << before->description;
+  EXPECT_TRUE(textDocument.child("log").child("help_up_pctxt").attribute("eng")) << "the up prompt's own text";
+
+  // The run move's intervals are action intervals.
+  const auto files = bodysample::movesSampleFiles();
+  ASSERT_FALSE(files.empty());
+  pugi::xml_document moves;
+  ASSERT_TRUE(moves.load_buffer(files[0].bytes.data(), files[0].bytes.size()));
+  const pugi::xml_node run = moves.child("root").child("Moves").child("Run");
+  ASSERT_TRUE(run.child("Interval"));
+  for (pugi::xml_node interval : run.children("Interval"))
+    EXPECT_NE(interval.attribute("Action").as_int(), 0) << "a run interval without Action shows no prompt";
+}
 
 class Texts : public ::testing::Test {
  protected:

@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!handle) continue;
       int32_t seek = int32_t(size > size_t(file) ? data[file] * 97 : 0);
       for (int pass = 0; pass < 3; ++pass) {
-        for (int32_t n; (n = QkDzFsRead(buffer.data(), 1, int32_t(buffer.size()), handle)) > 0;)
+        // A few bytes may declare gigabytes of zeros: 4 MB a pass are read.
+        int32_t total = 0;
+        for (int32_t n; total < (4 << 20) && (n = QkDzFsRead(buffer.data(), 1, int32_t(buffer.size()), handle)) > 0;
+             total += n)
           for (int32_t i = 0; i < n; ++i) sum ^= buffer[size_t(i)];
         QkDzFsSeek(handle, seek, pass);
         sum ^= uint8_t(QkDzFsTell(handle));

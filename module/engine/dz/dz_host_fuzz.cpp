@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const qvoFile handle = qvoFileOpen(path.c_str(), "rb");
       if (!handle) continue;
       sum ^= uint8_t(qvoFileGetSize(handle));
-      for (int32_t n; (n = qvoFileRead(buffer.data(), 1, int32_t(buffer.size()), handle)) > 0;)
+      // A few bytes may declare gigabytes of zeros: 4 MB are read.
+      int32_t total = 0;
+      for (int32_t n; total < (4 << 20) && (n = qvoFileRead(buffer.data(), 1, int32_t(buffer.size()), handle)) > 0;
+           total += n)
         for (int32_t i = 0; i < n; ++i) sum ^= buffer[size_t(i)];
       int32_t seek = int32_t(size > size_t(file) ? data[file] * 977 : 0);
       for (int whence = 0; whence < 3; ++whence) {

@@ -42,8 +42,12 @@ pugi::xml_node XmlDocumentCache::getDocument(std::string_view path, bool tempora
     refused_.erase(refused);
   }
   auto document = std::make_unique<pugi::xml_document>();
-  if (!loadXmlFile(*document, key.c_str(), kXmlParseDefault, pugi::encoding_utf8)) {
-    if (const FileStamp stamp = stampOf(key.c_str()); stamp.size >= 0) refused_.emplace(std::move(key), stamp);
+  if (const XmlLoad load = loadXmlFileWithReason(*document, key.c_str()); load != XmlLoad::Loaded) {
+    // A file read whole and refused is not parsed again until it changes; one
+    // that could not be read (missing, cut short) is tried at each request.
+    if (load == XmlLoad::Refused) {
+      if (const FileStamp stamp = stampOf(key.c_str()); stamp.size >= 0) refused_.emplace(std::move(key), stamp);
+    }
     return emptyDocument();
   }
   pugi::xml_node node = *document;

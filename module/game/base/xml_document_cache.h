@@ -21,9 +21,9 @@ class XmlDocumentCache {
   static void destroy();
 
   // The document node of the path's document, parsed on the first request.
-  // A file that is missing or refused (cut short, malformed, nested too
-  // deep) gives the node of an empty document that lives as long as the
-  // cache. A missing file is looked for again at the next request; a
+  // A file that is missing, cut short or refused (empty, malformed, nested
+  // too deep) gives the node of an empty document that lives as long as the
+  // cache. A file not read whole is tried again at the next request; a
   // refused one is remembered with its size and write time, and read again
   // only once either has changed (texts are looked up many times a frame,
   // and a refused file of a megabyte would be parsed at each). A temporary

@@ -104,7 +104,9 @@ TEST_F(XmlDocumentCacheTest, RemoveDropsOneDocumentAndIgnoresUnknownPaths) {
   EXPECT_EQ(opens("b.xml"), 2);
 }
 
-TEST_F(XmlDocumentCacheTest, FilesThatFailGiveAnEmptyDocumentAndAreReadAgainEachTime) {
+// A refused file is read once and then remembered until it changes (its
+// change is covered with the nesting limit's tests).
+TEST_F(XmlDocumentCacheTest, FilesThatFailGiveAnEmptyDocumentAndAreReadOnceUntilTheyChange) {
   struct Case {
     const char* what;
     const char* text;  // null: no file
@@ -125,7 +127,7 @@ TEST_F(XmlDocumentCacheTest, FilesThatFailGiveAnEmptyDocumentAndAreReadAgainEach
       EXPECT_FALSE(document.first_child()) << c.what << ": no partial tree";
       EXPECT_FALSE(document.child("root").child("item")) << c.what;
       if (c.text) {
-        EXPECT_EQ(opens(path), attempt) << c.what;
+        EXPECT_EQ(opens(path), 1) << c.what << ", request " << attempt;
       }
     }
     EXPECT_EQ(XmlDocumentCacheTestAccess::documentCount(*cache()), 0u) << c.what;

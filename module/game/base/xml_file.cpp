@@ -28,11 +28,16 @@ bool nestedWithin(const pugi::xml_document& document, int limit) {
 
 }  // namespace
 
-bool loadXmlFile(pugi::xml_document& document, const char* path, unsigned options, pugi::xml_encoding encoding) {
+XmlLoad loadXmlFileWithReason(pugi::xml_document& document, const char* path, unsigned options,
+                              pugi::xml_encoding encoding) {
   document.reset();
   const qvoFile file = qkapi::qvoFileOpen(path, "rb");
-  if (!file) return false;
+  if (!file) return XmlLoad::Unread;
   const int32_t size = qkapi::qvoFileGetSize(file);
+  if (size == 0) {
+    qkapi::qvoFileClose(file);
+    return XmlLoad::Refused;
+  }
   // pugixml takes the buffer over (also when parsing fails) and frees it
   // with its own deallocation function.
   void* buffer = size > 0 ? pugi::get_memory_allocation_function()(size_t(size)) : nullptr;
@@ -40,16 +45,20 @@ bool loadXmlFile(pugi::xml_document& document, const char* path, unsigned option
   qkapi::qvoFileClose(file);
   if (!read) {
     if (buffer) pugi::get_memory_deallocation_function()(buffer);
-    return false;
+    return XmlLoad::Unread;
   }
   if (!document.load_buffer_inplace_own(buffer, size_t(size), options, encoding)) {
     document.reset();
-    return false;
+    return XmlLoad::Refused;
   }
   if (!nestedWithin(document, kMaxXmlNesting)) {
     scene2d::ccLog("%s: elements nested deeper than %d levels", path, kMaxXmlNesting);
     document.reset();
-    return false;
+    return XmlLoad::Refused;
   }
-  return true;
+  return XmlLoad::Loaded;
+}
+
+bool loadXmlFile(pugi::xml_document& document, const char* path, unsigned options, pugi::xml_encoding encoding) {
+  return loadXmlFileWithReason(document, path, options, encoding) == XmlLoad::Loaded;
 }

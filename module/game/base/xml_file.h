@@ -19,3 +19,10 @@ constexpr int kMaxXmlNesting = 256;
 // partial tree is never handed on.
 bool loadXmlFile(pugi::xml_document& document, const char* path, unsigned options = kXmlParseDefault,
                  pugi::xml_encoding encoding = pugi::encoding_utf8);
+
+// The same, telling a file that could not be read whole (missing, not
+// opened, cut short: worth another try) from one read whole and refused
+// (empty, malformed, nested too deep: refused again until it changes).
+enum class XmlLoad { Loaded, Unread, Refused };
+XmlLoad loadXmlFileWithReason(pugi::xml_document& document, const char* path, unsigned options = kXmlParseDefault,
+                              pugi::xml_encoding encoding = pugi::encoding_utf8);

@@ -14,16 +14,22 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "module/engine/ext/ext_stubs.h"
+#include "module/engine/gl/gl_object_map.h"
 #include "module/engine/test/fake_host_gl.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_scene.h"
+#include "module/framework/nodes/cc_transition_fade.h"
 #include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/sprites/cc_sprite_frame.h"
+#include "module/framework/sprites/cc_texture_protocol.h"
+#include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/director_fixture.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
@@ -231,6 +237,117 @@ TEST_F(StartFramesTest, AChangeOfResolutionKeepsTheDepthTestOffAndTheShortcut) {
     depthOn += std::strcmp(gl().calls[i].name, "glEnable") == 0 && gl().calls[i].args.at(0) == 0x0B71;
   EXPECT_EQ(depthOn, 0) << "the depth test came back on";
   EXPECT_EQ(counts_["main menu"].clears, 0);
+}
+
+// Every texture alive in a run, and why: drawn by the run's frames, held
+// by a node of the run (a hidden layer, a button's pressed image), or kept
+// by the sprite frames of a sheet the run asks for. None stays only
+// because a cache once held it: the menus' sheets and the loading screen's
+// background are gone by the time the run is shown. The run is started as
+// the track selection starts it, through a fade to its loading screen.
+struct TextureAccount {
+  std::string key;
+  uint32_t width = 0, height = 0, bits = 0;
+  uint32_t references = 0;
+  bool cached = false, bound = false;
+  int nodes = 0, frames = 0;
+  std::string frame;  // one of the frames that keep it
+  double mib() const { return double(width) * height * bits / 8 / 1048576.0; }
+};
+
+void collectNodeTextures(scene2d::CCNode* node, std::map<scene2d::CCTexture2D*, int>& held) {
+  if (auto* drawn = dynamic_cast<scene2d::CCTextureProtocol*>(node))
+    if (scene2d::CCTexture2D* texture = drawn->getTexture()) ++held[texture];
+  if (scene2d::CCArray* children = node->getChildren())
+    for (scene2d::CCObject* child : *children) collectNodeTextures(static_cast<scene2d::CCNode*>(child), held);
+}
+
+TEST_F(StartFramesTest, EveryTextureAliveInARunIsDrawnOrKeptByTheRun) {
+  launch();
+  ASSERT_TRUE(framesUntil("main menu", 900));
+  for (int i = 0; i < 30; ++i) framesUntil("main menu", 1);
+  GameSettings::instance()->setTrackName("DOWNTOWN_STORY_01");
+  director->replaceScene(scene2d::CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadRun)));
+  ASSERT_TRUE(framesUntil("run", 600)) << "the run never started";
+  for (int i = 0; i < 60; ++i) framesUntil("run", 1);
+
+  // The textures the run's frames bind: those bound in 120 frames, and the
+  // one left bound before them (the GL layer skips binding it again).
+  std::set<double> bound;
+  for (const auto& call : gl().callsOf("glBindTexture")) {
+    bound.clear();
+    bound.insert(call.args.at(1));
+  }
+  const size_t from = gl().calls.size();
+  for (int i = 0; i < 120; ++i) framesUntil("run", 1);
+  for (size_t i = from; i < gl().calls.size(); ++i)
+    if (std::strcmp(gl().calls[i].name, "glBindTexture") == 0) bound.insert(gl().calls[i].args.at(1));
+
+  std::map<scene2d::CCTexture2D*, int> nodeHeld;
+  collectNodeTextures(director->getRunningScene(), nodeHeld);
+  std::map<scene2d::CCTexture2D*, TextureAccount> alive;
+  scene2d::CCTextureCache::shared()->forEachTexture(
+      [](const char* key, scene2d::CCTexture2D* texture, void* context) {
+        TextureAccount& a = (*static_cast<std::map<scene2d::CCTexture2D*, TextureAccount>*>(context))[texture];
+        a.key = key;
+        a.cached = true;
+      },
+      &alive);
+  scene2d::CCSpriteFrameCache::shared()->forEachFrame(
+      [](const char* name, scene2d::CCSpriteFrame* frame, void* context) {
+        TextureAccount& a =
+            (*static_cast<std::map<scene2d::CCTexture2D*, TextureAccount>*>(context))[frame->getTexture()];
+        if (a.frames++ == 0) a.frame = name;
+      },
+      &alive);
+  for (const auto& [texture, count] : nodeHeld) alive[texture].nodes = count;
+
+  double mib = 0, boundMib = 0;
+  int boundCount = 0;
+  std::vector<std::string> unkept;
+  printf("%-58s %11s %4s %6s %4s %5s %6s  %s\n", "texture", "size", "bpp", "MiB", "refs", "nodes", "frames", "why alive");
+  for (auto& [texture, a] : alive) {
+    if (!texture) continue;
+    a.width = texture->widthInPixels();
+    a.height = texture->heightInPixels();
+    a.bits = uint32_t(texture->bitsPerPixelForFormat());
+    a.references = texture->getReferenceCount();
+    const GLuint driverName = QkGLObjectMappingOn() ? QkGLObjectMapName(&g_qkGLTextures, texture->glName())
+                                                    : texture->glName();
+    a.bound = bound.count(double(driverName)) > 0;
+    std::string why;
+    if (a.bound)
+      why = "drawn by the run's frames";
+    else if (a.nodes > 0)
+      why = "held by a node of the run, not drawn now";
+    else if (a.frames > 0)
+      why = "kept by the sprite frames of its sheet (" + a.frame + ")";
+    else if (a.references <= (a.cached ? 1u : 0u))
+      why = "nothing but the cache";
+    else
+      why = "held by the run outside its nodes (a trigger's icon off screen)";
+    mib += a.mib();
+    if (a.bound) {
+      boundMib += a.mib();
+      ++boundCount;
+    }
+    // Kept by the caches alone (the texture cache and its sheet's frames):
+    // nothing of the run asks for it.
+    const uint32_t cacheHeld = (a.cached ? 1u : 0u) + uint32_t(a.frames);
+    if (!a.bound && a.nodes == 0 && a.references <= cacheHeld) unkept.push_back(a.key);
+    const std::string name = a.key.empty() ? "(not cached: a label's text or a node's own)" : a.key;
+    printf("%-58s %5ux%-5u %4u %6.2f %4u %5d %6d  %s\n", name.substr(name.size() > 58 ? name.size() - 58 : 0).c_str(),
+           a.width, a.height, a.bits, a.mib(), a.references, a.nodes, a.frames, why.c_str());
+  }
+  size_t count = alive.size() - alive.count(nullptr);
+  int glAlive = 0;
+  for (int32_t handle = 1; handle < g_qkGLTextures.count; ++handle)
+    glAlive += QkGLObjectMapLive(&g_qkGLTextures, GLuint(handle));
+  printf("GL textures alive: %d\n", glAlive);
+  printf("alive: %zu textures, %.2f MiB (%.2f MiB with the GL layer's kept copies); bound by the run's frames: %d, "
+         "%.2f MiB\n",
+         count, mib, 2 * mib, boundCount, boundMib);
+  EXPECT_TRUE(unkept.empty()) << "alive in the run, neither drawn nor held by it: " << ::testing::PrintToString(unkept);
 }
 
 }  // namespace start_frames_test

@@ -849,6 +849,19 @@ void Scene::onEnterSceneDone() {
   CCLayer::onEnterSceneDone();
   if (pauseLayer_) pauseLayer_->refreshGadgetPanel();
   setKeypadEnabled(true);
+  // The loading screen purged while it was shown, and while the fade that
+  // brought it still held the menu: its own background, the menu's
+  // backdrop and sheets stayed cached, held by nothing. The transition
+  // that brought the run lets the loading screen go once this returns, so
+  // the purge waits one frame.
+  scheduleInterval(&Scene::dropTexturesLeftBehind, 0.0f);
+}
+
+void Scene::dropTexturesLeftBehind(float) {
+  unschedule(&Scene::dropTexturesLeftBehind);
+  // Textures only: a sheet's frames stay, since the run's screens may ask
+  // for frames no node holds yet.
+  CCTextureCache::shared()->removeUnusedTextures();
 }
 
 void Scene::onExitScene() {

@@ -101,6 +101,9 @@ class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
   // The result of the run so far, as the victory hands it on.
   RunResult makeRunResult() const;
   void fadeStep(float dt);
+  // Once, the frame after the run is shown: the textures the screens
+  // before it left in the cache go.
+  void dropTexturesLeftBehind(float dt);
   // At full black: the run built again in place.
   void rebuildRun();
   // The player's keys, through a help prompt when one waits.

@@ -19,6 +19,8 @@
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/platform/cc_egl_view.h"
+#include "module/framework/textures/cc_texture2d.h"
+#include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/app/app_delegate.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
@@ -404,11 +406,11 @@ std::string runState() {
 
 namespace {
 
-// The figures of this process's status, in kB, in the order named ("-"
-// for one missing).
-std::string statusFigures(std::initializer_list<const char*> names) {
+// The figures of this process's status (or of another "Name: value kB"
+// file of /proc/self), in kB, in the order named ("-" for one missing).
+std::string statusFigures(std::initializer_list<const char*> names, const char* file = "/proc/self/status") {
   std::map<std::string, std::string> found;
-  std::ifstream status("/proc/self/status");
+  std::ifstream status(file);
   for (std::string line; std::getline(status, line);) {
     const size_t colon = line.find(':');
     if (colon != std::string::npos) found[line.substr(0, colon)] = std::to_string(std::atol(line.c_str() + colon + 1));
@@ -470,8 +472,18 @@ void dumpMemoryMaps() {
     malloc_info(0, heap);
     std::fclose(heap);
   }
-  // Each texture alive: handle, size, format, type, levels, bytes kept and
-  // where the first level's copy lies.
+  // Each texture alive: handle, size, format, type, levels, bytes kept,
+  // where the first level's copy lies, and the texture cache's key and its
+  // references ("-" for one the cache never held: a label's text, a
+  // node's own).
+  std::map<GLuint, std::string> cached;
+  if (scene2d::CCDirector::sharedIfAny())
+    scene2d::CCTextureCache::shared()->forEachTexture(
+        [](const char* key, scene2d::CCTexture2D* texture, void* context) {
+          (*static_cast<std::map<GLuint, std::string>*>(context))[texture->glName()] =
+              std::string(key) + ' ' + std::to_string(texture->getReferenceCount());
+        },
+        &cached);
   std::ofstream textures("textures_" + frame + ".txt");
   for (int32_t handle = 1; handle < g_qkGLTextures.count; ++handle) {
     if (!QkGLObjectMapLive(&g_qkGLTextures, GLuint(handle))) continue;
@@ -481,7 +493,8 @@ void dumpMemoryMaps() {
     for (int32_t level = 0; level < record->levelCount; ++level) bytes += int64_t(record->levels[level].size);
     textures << handle << ' ' << record->width << 'x' << record->height << ' ' << std::hex << record->format << ' '
              << record->type << std::dec << ' ' << record->levelCount << ' ' << bytes << ' '
-             << static_cast<const void*>(record->levelCount ? record->levels[0].copy : nullptr) << '\n';
+             << static_cast<const void*>(record->levelCount ? record->levels[0].copy : nullptr) << ' '
+             << (cached.count(GLuint(handle)) ? cached[GLuint(handle)] : "-") << '\n';
   }
 }
 
@@ -492,7 +505,7 @@ std::string g_loggedScreens;
 
 std::string memoryFigures() {
   return statusFigures({"VmRSS", "VmHWM"}) + " " + texturesAlive() + " " + statusFigures({"RssAnon", "RssFile"}) + " " +
-         heapFigures();
+         heapFigures() + " " + statusFigures({"Private_Clean", "Private_Dirty"}, "/proc/self/smaps_rollup");
 }
 
 void noteFrame(const std::string& screens) {

@@ -360,6 +360,8 @@ struct LoggedFrame {
   // Of those, glibc's blocks in use with mappings of their own, and its
   // free blocks at the main heap's top (the rest are holes).
   int64_t glibcMappedKb = -1, glibcTopKb = -1;
+  // The process's private pages, clean and dirty (smaps_rollup).
+  int64_t privateCleanKb = -1, privateDirtyKb = -1;
 };
 
 std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
@@ -369,7 +371,8 @@ std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
     std::istringstream fields(line);
     LoggedFrame f;
     fields >> f.frame >> f.swapNs >> f.screens >> f.rssKb >> f.hwmKb >> f.textures >> f.textureBytes >> f.anonKb >>
-        f.fileKb >> f.glibcUsedKb >> f.glibcFreeKb >> f.gameHeapKb >> f.glibcMappedKb >> f.glibcTopKb;
+        f.fileKb >> f.glibcUsedKb >> f.glibcFreeKb >> f.gameHeapKb >> f.glibcMappedKb >> f.glibcTopKb >>
+        f.privateCleanKb >> f.privateDirtyKb;
     frames.push_back(f);
   }
   return frames;
@@ -395,6 +398,7 @@ void reportMemory(benchmark::State& state, const std::string& prefix, const Logg
   state.counters[prefix + "game_heap_MB"] = mb(f.gameHeapKb);
   state.counters[prefix + "glibc_mapped_MB"] = mb(f.glibcMappedKb);
   state.counters[prefix + "glibc_top_MB"] = mb(f.glibcTopKb);
+  state.counters[prefix + "private_MB"] = mb(f.privateCleanKb + f.privateDirtyKb);
 }
 
 double percentile(std::vector<double> values, double share) {
@@ -429,7 +433,9 @@ double percentile(std::vector<double> values, double share) {
 // the private pages' heaps: glibc's blocks in use, the free blocks glibc
 // keeps resident (what malloc_trim would hand back: not held by anyone),
 // the game heap's bytes in use, glibc's blocks in use that have mappings
-// of their own and the free top of its main heap (free minus top: holes).
+// of their own and the free top of its main heap (free minus top: holes);
+// and the process's private pages as smaps_rollup counts them (clean and
+// dirty: what the process alone holds, mapped files' copies included).
 void BM_RealHostRun(benchmark::State& state) {
   const int threads = int(state.range(0));
   const bool shortcuts = state.range(1) != 0;

@@ -10,6 +10,7 @@
 set -u
 module_name=download_check.q86
 source "$(dirname "$0")/gl_check_common.sh"
+source "$(dirname "$0")/download_common.sh"
 kit="$3"
 dzpack="$4"
 served="${5:-pack}"
@@ -23,19 +24,7 @@ if [ "$served" = error-page ]; then
 fi
 
 (cd "$folder/served" && exec python3 -u -m http.server --bind 127.0.0.1 0 > "$folder/server.txt" 2>&1) &
-server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$folder"' EXIT
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$folder/server.txt" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the HTTP server did not start"
-
-printf '[QVO]\nSysStackSize = 0x40000\nWinWidth = 640\nWinHeight = 480\nMemFlags6 = OS_DIRECT\nSysQuitAfterTime = 60000\n' \
-  > "$folder/data/qvo.ycf"
-printf '[MySettings]\nContentPackUrl = "http://127.0.0.1:%s"\n' "$port" > "$folder/data/app.ycf"
+use_download_server $!
 export QVO_DIALOG_ANSWER=0
 run_host
 [ "$status" -eq 0 ] || fail "exit status $status, expected 0"

@@ -14,6 +14,7 @@ if [ "${6:-}" != "--inside" ]; then
 fi
 module_name=download_check.q86
 source "$(dirname "$0")/gl_check_common.sh"
+source "$(dirname "$0")/download_common.sh"
 kit="$3"
 dzpack="$4"
 press="$5"
@@ -38,19 +39,7 @@ while True:
     held.append(connection)
     print("request")
 ' > "$folder/server.txt" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null; rm -rf "$folder"' EXIT
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^port \([0-9]*\)$/\1/p' "$folder/server.txt" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the HTTP server did not start"
-
-printf '[QVO]\nSysStackSize = 0x40000\nWinWidth = 640\nWinHeight = 480\nMemFlags6 = OS_DIRECT\nSysQuitAfterTime = 60000\n' \
-  > "$folder/data/qvo.ycf"
-printf '[MySettings]\nContentPackUrl = "http://127.0.0.1:%s"\n' "$port" > "$folder/data/app.ycf"
+use_download_server $!
 
 (cd "$folder/data" && QVO_DIALOG_ANSWER=0 QVO_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy timeout 120 \
   "$folder/bin/qvo_release" > "$folder/out.txt" 2>&1) &

@@ -180,11 +180,9 @@ bool CCTextureAtlas::resizeCapacity(uint32_t capacity) {
 
 // ---- drawing ----
 
-void CCTextureAtlas::drawQuadRange(uint32_t count, uint32_t first) {
-  // Quads outside the arrays are neither sent nor drawn.
-  if (first >= capacity_) return;
-  count = std::min(count, capacity_ - first);
-  if (count == 0) return;
+// Binds the texture, the vertex buffer (sending quads [first, first + count)
+// first when they have changed), the vertex layout and the index buffer.
+void CCTextureAtlas::bindForDrawing(uint32_t first, uint32_t count) {
   ccGLBindTexture2D(texture_ ? texture_->glName() : 0);
   glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
   if (dirty_) {
@@ -199,6 +197,14 @@ void CCTextureAtlas::drawQuadRange(uint32_t count, uint32_t first) {
   glVertexAttribPointer(kCCVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
                         bufferOffset(offsetof(TexturedVertex, texCoords)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+}
+
+void CCTextureAtlas::drawQuadRange(uint32_t count, uint32_t first) {
+  // Quads outside the arrays are neither sent nor drawn.
+  if (first >= capacity_) return;
+  count = std::min(count, capacity_ - first);
+  if (count == 0) return;
+  bindForDrawing(first, count);
   glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, bufferOffset(first * kIndexBytes));
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -207,20 +213,7 @@ void CCTextureAtlas::drawQuadRange(uint32_t count, uint32_t first) {
 
 void CCTextureAtlas::drawQuadRuns(const std::vector<std::pair<uint32_t, uint32_t>>& runs) {
   if (runs.empty() || totalQuads_ == 0) return;
-  ccGLBindTexture2D(texture_ ? texture_->glName() : 0);
-  glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-  if (dirty_) {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(totalQuads_ * kQuadBytes), quads_);
-    dirty_ = false;
-  }
-  ccGLSetVertexAttribs(kCCVertexAttribFlagPosColorTex);
-  glVertexAttribPointer(kCCVertexAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
-                        bufferOffset(offsetof(TexturedVertex, position)));
-  glVertexAttribPointer(kCCVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TexturedVertex),
-                        bufferOffset(offsetof(TexturedVertex, color)));
-  glVertexAttribPointer(kCCVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
-                        bufferOffset(offsetof(TexturedVertex, texCoords)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+  bindForDrawing(0, totalQuads_);
   for (const auto& [first, count] : runs) {
     if (first >= totalQuads_) continue;
     const uint32_t n = std::min(count, totalQuads_ - first);

@@ -64,6 +64,7 @@ class CCTextureAtlas : public CCObject {
   void buildIndices();
   void uploadBuffers();
   void freeArrays();
+  void bindForDrawing(uint32_t first, uint32_t count);
 
   uint16_t* indices_ = nullptr;
   qkgl::GLuint buffers_[2] = {};  // vertices, indices

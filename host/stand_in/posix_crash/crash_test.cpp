@@ -666,6 +666,28 @@ void* foreignThreadMain(void*) {
   return nullptr;
 }
 
+// Runs entry() on a thread of its own, one the host did not start, and
+// waits for it.
+void runOnForeignThread(void* (*entry)(void*)) {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, entry, nullptr) != 0) _exit(93);
+  pthread_join(thread, nullptr);
+}
+
+// A child's body that installs the crash handlers, lets the game's main run
+// and return, then calls crash(): a child still alive after it tells
+// "survived".
+template <typename Crash>
+auto afterMain(Crash crash) {
+  return [crash] {
+    qvoDeviceCrashHandlersInstall();
+    bootHost();
+    runMain(quietMain);
+    crash();
+    tell("survived", 1);
+  };
+}
+
 // Where the fault comes from: a thread that neither the host nor the game
 // started (a driver's), and the engine thread outside every guarded frame
 // (the host's own code once the game's main has returned).
@@ -674,19 +696,13 @@ enum class Where { ForeignThread, EngineThreadUnguarded };
 TEST_F(CrashReport, ACrashOnAnyThreadOfTheProcessIsReportedWithThatThreadsStack) {
   for (const Where where : {Where::ForeignThread, Where::EngineThreadUnguarded}) {
     SCOPED_TRACE(where == Where::ForeignThread ? "a thread the host did not start" : "the engine thread");
-    const ChildRun run = runChild([where] {
-      qvoDeviceCrashHandlersInstall();
-      bootHost();
-      runMain(quietMain);
+    const ChildRun run = runChild(afterMain([where] {
       if (where == Where::EngineThreadUnguarded) {
         innermostForeignFault();
       } else {
-        pthread_t thread;
-        if (pthread_create(&thread, nullptr, foreignThreadMain, nullptr) != 0) _exit(93);
-        pthread_join(thread, nullptr);
+        runOnForeignThread(foreignThreadMain);
       }
-      tell("survived", 1);
-    });
+    }));
     ASSERT_FALSE(run.hung) << run.output;
     ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
     EXPECT_EQ(run.fact("survived"), -999);
@@ -720,15 +736,7 @@ TEST_F(CrashReport, ACrashOnAnyThreadOfTheProcessIsReportedWithThatThreadsStack)
 void* terminatingThreadMain(void*) { std::terminate(); }
 
 TEST_F(CrashReport, TerminateOnAThreadTheHostDidNotStartIsACrash) {
-  const ChildRun run = runChild([] {
-    qvoDeviceCrashHandlersInstall();
-    bootHost();
-    runMain(quietMain);
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, terminatingThreadMain, nullptr) != 0) _exit(93);
-    pthread_join(thread, nullptr);
-    tell("survived", 1);
-  });
+  const ChildRun run = runChild(afterMain([] { runOnForeignThread(terminatingThreadMain); }));
   ASSERT_FALSE(run.hung) << run.output;
   ASSERT_TRUE(run.exitedWith(2)) << run.waitStatus << run.output;
   EXPECT_EQ(run.fact("survived"), -999);

@@ -12,13 +12,12 @@
 
 #include "module/framework/director/cc_occlusion_plan.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
-#include "module/framework/images/cc_image.h"
-#include "module/framework/images/test_images.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/test/director_fixture.h"
+#include "module/framework/test/texel_texture.h"
 #include "module/framework/textures/cc_texture2d.h"
 
 namespace frame_occlusion_test {
@@ -78,18 +77,7 @@ class FrameOcclusionTest : public DirectorTest {
   }
 
   CCTexture2D* picture(uint32_t width, uint32_t height, const std::vector<uint32_t>& rgba) {
-    test_images::PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = 6;
-    for (uint32_t texel : rgba)
-      for (int shift = 24; shift >= 0; shift -= 8) spec.pixels.push_back(uint8_t(texel >> shift));
-    const test_images::Bytes file = test_images::png(spec);
-    auto* image = new CCImage;
-    EXPECT_TRUE(image->decode(file.data(), uint32_t(file.size()), kImageFormatPng));
-    auto* texture = new CCTexture2D;
-    EXPECT_TRUE(texture->initWithImage(image));
-    image->release();
+    CCTexture2D* texture = texelTexture(width, height, rgba, true);
     textures_.push_back(texture);
     return texture;
   }

@@ -8,19 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "module/framework/director/cc_view_cover.h"
 #include "module/framework/gl/cc_opaque_draw.h"
-#include "module/framework/images/cc_image.h"
-#include "module/framework/images/test_images.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/test/director_fixture.h"
+#include "module/framework/test/texel_texture.h"
 #include "module/framework/textures/cc_texture2d.h"
 
 namespace {
@@ -59,18 +59,7 @@ class FrameShortcutsTest : public DirectorTest {
   // A texture decoded from a PNG of RGBA texels (rows from the top; with
   // `alpha` false the texels' alpha is left out of the file).
   CCTexture2D* picture(uint32_t width, uint32_t height, const std::vector<uint32_t>& rgba, bool alpha) {
-    test_images::PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = alpha ? 6 : 2;
-    for (uint32_t texel : rgba)
-      for (int shift = 24; shift >= (alpha ? 0 : 8); shift -= 8) spec.pixels.push_back(uint8_t(texel >> shift));
-    const test_images::Bytes file = test_images::png(spec);
-    auto* image = new CCImage;
-    EXPECT_TRUE(image->decode(file.data(), uint32_t(file.size()), kImageFormatPng));
-    auto* texture = new CCTexture2D;
-    EXPECT_TRUE(texture->initWithImage(image));
-    image->release();
+    CCTexture2D* texture = texelTexture(width, height, rgba, alpha);
     textures_.push_back(texture);
     return texture;
   }
@@ -189,6 +178,33 @@ class FrameShortcutsTest : public DirectorTest {
     director->mainLoop();
   }
 
+  // Starts the director afresh with a depth buffer; the texture of one
+  // opaque texel for the covers.
+  CCTexture2D* startAgainWithOneTexel() {
+    restart();
+    startDirector(16);
+    if (HasFatalFailure()) return nullptr;
+    return picture(1, 1, {0x336699FF}, true);
+  }
+
+  // The masks of the glClear calls of the second frame of `scene` with
+  // `cover` as the view cover; `betweenFrames` runs after the first.
+  std::vector<double> clearsOfTheSecondFrame(CCScene* scene, CCNode* cover,
+                                             const std::function<void()>& betweenFrames = {}) {
+    director->setViewCover(cover);
+    director->runWithScene(scene);
+    frameAt(0);
+    if (betweenFrames) betweenFrames();
+    const size_t from = gl().calls.size();
+    frameAt(17);
+    return clearsSince(from);
+  }
+
+  // The masks expected of a frame that clears `mask` (kNone: nothing).
+  static std::vector<double> clearsOf(double mask) {
+    return mask == kNone ? std::vector<double>{} : std::vector<double>{mask};
+  }
+
   CCDirector* director = nullptr;
 
  private:
@@ -265,21 +281,13 @@ TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    restart();
-    startDirector(16);
+    CCTexture2D* texture = startAgainWithOneTexel();
     if (HasFatalFailure()) return;
-    CCTexture2D* texture = picture(1, 1, {0x336699FF}, true);
     CCScene* scene = CCScene::create();
     CCSprite* cover = sprite(texture, scene, CCPoint(32, 24), 1.0f);
     cover->setScaleX(64);
     cover->setScaleY(48);
-    director->setViewCover(cover);
-    director->runWithScene(scene);
-    frameAt(0);
-    c.change(cover, scene, director);
-    const size_t from = gl().calls.size();
-    frameAt(17);
-    EXPECT_EQ(clearsSince(from), c.clear == kNone ? std::vector<double>{} : std::vector<double>{c.clear});
+    EXPECT_EQ(clearsOfTheSecondFrame(scene, cover, [&] { c.change(cover, scene, director); }), clearsOf(c.clear));
   }
 }
 
@@ -301,10 +309,8 @@ TEST_F(FrameShortcutsTest, ARowOfTilesCoversTheViewWithoutAGap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    restart();
-    startDirector(16);
+    CCTexture2D* texture = startAgainWithOneTexel();
     if (HasFatalFailure()) return;
-    CCTexture2D* texture = picture(1, 1, {0x336699FF}, true);
     CCScene* scene = CCScene::create();
     CCNode* tiles = CCNode::create();
     scene->addChild(tiles);
@@ -313,12 +319,7 @@ TEST_F(FrameShortcutsTest, ARowOfTilesCoversTheViewWithoutAGap) {
       tile->setScaleX(r.size.width);
       tile->setScaleY(r.size.height);
     }
-    director->setViewCover(tiles);
-    director->runWithScene(scene);
-    frameAt(0);
-    const size_t from = gl().calls.size();
-    frameAt(17);
-    EXPECT_EQ(clearsSince(from), c.clear == kNone ? std::vector<double>{} : std::vector<double>{c.clear});
+    EXPECT_EQ(clearsOfTheSecondFrame(scene, tiles), clearsOf(c.clear));
   }
 }
 

@@ -19,9 +19,11 @@
 #include "module/framework/test/sprite_sheet.h"
 #include "module/game/body/body_test_rig.h"
 #include "module/game/body/human/model_human.h"
+#include "module/game/body/moves/moves_library.h"
 #include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/sound/sound_manager.h"
 #include "module/game/services/sound/tagged_sounds.h"
+#include "module/game/test/sample_moves.h"
 #include "module/game/world/elements/level_object.h"
 #include "module/game/world/humans/human_run_record.h"
 #include "tools/bodysample/sample_body.h"
@@ -121,4 +123,26 @@ class LevelOnGL : public SceneOnGL {
   std::vector<std::unique_ptr<ParticipantDescriptor>> participants_;
   std::vector<std::unique_ptr<ModelHuman>> humans_;
   TaggedSounds sounds_;
+};
+
+// The fixture of the tests that run bodies through a world: the game's
+// window, the sample moves library loaded and the items' pictures and
+// sound in place.
+class WorldOnGL : public LevelOnGL {
+ protected:
+  void SetUp() override {
+    LevelOnGL::SetUp();
+    director->setWinSize(scene2d::CCSize(1024, 768));
+    putSampleMoves(host());
+    library_ = MovesLibrary::load();
+    putItemPictures();
+  }
+  void TearDown() override {
+    // The bodies go before the moves they run.
+    humans_.clear();
+    MovesLibrary::free(library_);
+    LevelOnGL::TearDown();
+  }
+
+  MovesLibrary* library_ = nullptr;
 };

@@ -51,21 +51,8 @@ constexpr char kLibrary[] =
 // Where the building and the layer put the block.
 const Point3D kBuilding{20, 30, 0};
 
-class LevelWorldTest : public LevelOnGL {
+class LevelWorldTest : public WorldOnGL {
  protected:
-  void SetUp() override {
-    LevelOnGL::SetUp();
-    director->setWinSize(scene2d::CCSize(1024, 768));
-    putSampleMoves(host());
-    library_ = MovesLibrary::load();
-    putItemPictures();
-  }
-  void TearDown() override {
-    humans_.clear();
-    MovesLibrary::free(library_);
-    LevelOnGL::TearDown();
-  }
-
   // The block's instance, its runners placed as the layer places them:
   // each at its object's offsets up the chain plus the building's.
   LevelObject* placeBlock() {
@@ -91,7 +78,6 @@ class LevelWorldTest : public LevelOnGL {
     return coins;
   }
 
-  MovesLibrary* library_ = nullptr;
   pugi::xml_document document_;
   LevelObjectMap objects_;
 };

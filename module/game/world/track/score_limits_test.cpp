@@ -20,14 +20,10 @@
 
 namespace {
 
-class ScoreLimitsTest : public LevelOnGL {
+class ScoreLimitsTest : public WorldOnGL {
  protected:
   void SetUp() override {
-    LevelOnGL::SetUp();
-    director->setWinSize(scene2d::CCSize(1024, 768));
-    putSampleMoves(host());
-    library_ = MovesLibrary::load();
-    putItemPictures();
+    WorldOnGL::SetUp();
     worldLayer_ = scene2d::CCLayer::create();
     worldLayer_->retain();
   }
@@ -35,8 +31,7 @@ class ScoreLimitsTest : public LevelOnGL {
     humans_.clear();
     world_.reset();
     worldLayer_->release();
-    MovesLibrary::free(library_);
-    LevelOnGL::TearDown();
+    WorldOnGL::TearDown();
   }
 
   // A track of one block whose library holds the given items; each under
@@ -56,7 +51,6 @@ class ScoreLimitsTest : public LevelOnGL {
     return *world_;
   }
 
-  MovesLibrary* library_ = nullptr;
   scene2d::CCLayer* worldLayer_ = nullptr;
   std::unique_ptr<TrackWorld> world_;
   int tracks_ = 0;

@@ -63,14 +63,10 @@ constexpr char kLibrary[] = R"(<Root><Objects><Yard><Elements>
   <Image ClassName="sign" X="10" Y="10" Width="4" Height="4"/>
   </Elements></Yard></Objects></Root>)";
 
-class TrackWorldTest : public LevelOnGL {
+class TrackWorldTest : public WorldOnGL {
  protected:
   void SetUp() override {
-    LevelOnGL::SetUp();
-    director->setWinSize(scene2d::CCSize(1024, 768));
-    putSampleMoves(host());
-    library_ = MovesLibrary::load();
-    putItemPictures();
+    WorldOnGL::SetUp();
     putSheet("birds", 4);
     putPicture("sign.png", 4, 4);
     put("track.xml", kTrack);
@@ -84,8 +80,7 @@ class TrackWorldTest : public LevelOnGL {
     humans_.clear();
     world.reset();
     worldLayer->release();
-    MovesLibrary::free(library_);
-    LevelOnGL::TearDown();
+    WorldOnGL::TearDown();
   }
 
   void put(const std::string& path, const std::string& text) { host().files[path].bytes = text; }
@@ -120,7 +115,6 @@ class TrackWorldTest : public LevelOnGL {
     return std::pair(animation.tick(), AnimationRenderTestAccess::frameIndex(animation)) != before;
   }
 
-  MovesLibrary* library_ = nullptr;
   scene2d::CCLayer* worldLayer = nullptr;
   std::unique_ptr<TrackWorld> world;
 };

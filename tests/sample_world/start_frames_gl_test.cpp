@@ -111,13 +111,7 @@ class StartFramesTest : public DirectorTest {
   }
 
   void TearDown() override {
-    if (scene2d::CCDirector* d = scene2d::CCDirector::sharedIfAny()) {
-      d->end();
-      d->mainLoop();
-    }
-    scene2d::ccFNTConfigRemoveCache();
-    scene2d::CCSpriteFrameCache::purgeShared();
-    scene2d::CCTextureCache::purgeShared();
+    endScenesAndPurgeCaches();
     delete app_;
     MovesLibrary::setShared(nullptr);
     GameCatalogue::destroy();

@@ -20,12 +20,14 @@
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/platform/cc_application.h"
 #include "module/framework/platform/cc_egl_view.h"
+#include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/framework_gl_fixture.h"
 #include "module/framework/test/probe.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/text/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_label_protocol.h"
 #include "module/framework/text/text_bitmap_renderer.h"
+#include "module/framework/textures/cc_texture_cache.h"
 
 // A scene that logs its lifecycle calls, its drawing and its destruction.
 template <class Base>
@@ -126,6 +128,19 @@ class DirectorTest : public FrameworkGLTest {
     scene2d::ccStatsLabelMakers() = savedMakers_;
     scene2d::CCIMEDispatcher::shared()->clearActiveDelegate();
     FrameworkGLTest::TearDown();
+  }
+
+  // Ends the director as the game's exit does (its next loop lets the
+  // running scene go), then lets go of the fonts, sprite frames and
+  // textures the scenes loaded.
+  static void endScenesAndPurgeCaches() {
+    if (scene2d::CCDirector* d = scene2d::CCDirector::sharedIfAny()) {
+      d->end();
+      d->mainLoop();
+    }
+    scene2d::ccFNTConfigRemoveCache();
+    scene2d::CCSpriteFrameCache::purgeShared();
+    scene2d::CCTextureCache::purgeShared();
   }
 
   // Statistics labels that log into `log`: "fps", "spf" and "calls"; the

@@ -56,13 +56,7 @@ class ScreenTest : public DirectorTest {
   }
 
   void TearDown() override {
-    if (scene2d::CCDirector* d = scene2d::CCDirector::sharedIfAny()) {
-      d->end();
-      d->mainLoop();
-    }
-    scene2d::ccFNTConfigRemoveCache();
-    scene2d::CCSpriteFrameCache::purgeShared();
-    scene2d::CCTextureCache::purgeShared();
+    endScenesAndPurgeCaches();
     releaseTextState();
     delete appDelegate;  // the game's exit clean-up
     appDelegate = nullptr;

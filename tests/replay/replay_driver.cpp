@@ -20,6 +20,7 @@
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/textures/cc_texture2d.h"
+#include "module/framework/test/cc_texture_cache_access.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/app/app_delegate.h"
 #include "module/game/body/human/model_human.h"
@@ -478,12 +479,10 @@ void dumpMemoryMaps() {
   // node's own).
   std::map<GLuint, std::string> cached;
   if (scene2d::CCDirector::sharedIfAny())
-    scene2d::CCTextureCache::shared()->forEachTexture(
-        [](const char* key, scene2d::CCTexture2D* texture, void* context) {
-          (*static_cast<std::map<GLuint, std::string>*>(context))[texture->glName()] =
-              std::string(key) + ' ' + std::to_string(texture->getReferenceCount());
-        },
-        &cached);
+    scene2d::CCTextureCacheTestAccess::forEachTexture(
+        *scene2d::CCTextureCache::shared(), [&](const char* key, scene2d::CCTexture2D* texture) {
+          cached[texture->glName()] = std::string(key) + ' ' + std::to_string(texture->getReferenceCount());
+        });
   std::ofstream textures("textures_" + frame + ".txt");
   for (int32_t handle = 1; handle < g_qkGLTextures.count; ++handle) {
     if (!QkGLObjectMapLive(&g_qkGLTextures, GLuint(handle))) continue;

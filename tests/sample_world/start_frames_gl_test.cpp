@@ -31,6 +31,8 @@
 #include "module/framework/sprites/cc_texture_protocol.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/cc_sprite_frame_cache_access.h"
+#include "module/framework/test/cc_texture_cache_access.h"
 #include "module/framework/test/director_fixture.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
@@ -280,20 +282,17 @@ TEST_F(StartFramesTest, EveryTextureAliveInARunIsDrawnOrKeptByTheRun) {
   std::map<scene2d::CCTexture2D*, int> nodeHeld;
   collectNodeTextures(director->getRunningScene(), nodeHeld);
   std::map<scene2d::CCTexture2D*, TextureAccount> alive;
-  scene2d::CCTextureCache::shared()->forEachTexture(
-      [](const char* key, scene2d::CCTexture2D* texture, void* context) {
-        TextureAccount& a = (*static_cast<std::map<scene2d::CCTexture2D*, TextureAccount>*>(context))[texture];
-        a.key = key;
-        a.cached = true;
-      },
-      &alive);
-  scene2d::CCSpriteFrameCache::shared()->forEachFrame(
-      [](const char* name, scene2d::CCSpriteFrame* frame, void* context) {
-        TextureAccount& a =
-            (*static_cast<std::map<scene2d::CCTexture2D*, TextureAccount>*>(context))[frame->getTexture()];
-        if (a.frames++ == 0) a.frame = name;
-      },
-      &alive);
+  scene2d::CCTextureCacheTestAccess::forEachTexture(*scene2d::CCTextureCache::shared(),
+                                                     [&](const char* key, scene2d::CCTexture2D* texture) {
+                                                       TextureAccount& a = alive[texture];
+                                                       a.key = key;
+                                                       a.cached = true;
+                                                     });
+  scene2d::CCSpriteFrameCacheTestAccess::forEachFrame(*scene2d::CCSpriteFrameCache::shared(),
+                                                      [&](const char* name, scene2d::CCSpriteFrame* frame) {
+                                                        TextureAccount& a = alive[frame->getTexture()];
+                                                        if (a.frames++ == 0) a.frame = name;
+                                                      });
   for (const auto& [texture, count] : nodeHeld) alive[texture].nodes = count;
 
   double mib = 0, boundMib = 0;

@@ -124,11 +124,6 @@ CCSpriteFrameCache::~CCSpriteFrameCache() {
 
 uint32_t CCSpriteFrameCache::frameCount() const { return frames_->count(); }
 
-void CCSpriteFrameCache::forEachFrame(void (*visit)(const char*, CCSpriteFrame*, void*), void* context) const {
-  for (CCDictionaryElement* element = frames_->firstElement(); element; element = element->next())
-    visit(element->getStrKey(), static_cast<CCSpriteFrame*>(element->getObject()), context);
-}
-
 int32_t CCSpriteFrameCache::addFramesWithFile(const char* plist) {
   if (loadedFiles_.count(std::string_view(plist))) {
     const auto counted = frameCounts_.find(std::string_view(plist));

@@ -52,11 +52,9 @@ class CCSpriteFrameCache : public CCObject {
   void removeUnusedFrames();
 
   uint32_t frameCount() const;
-  // Walks the cached frames with their names, for an account of who holds
-  // which texture; the cache must not change meanwhile.
-  void forEachFrame(void (*visit)(const char* name, CCSpriteFrame* frame, void* context), void* context) const;
 
  private:
+  friend struct CCSpriteFrameCacheTestAccess;
   CCSpriteFrameCache() = default;
   ~CCSpriteFrameCache() override;
 

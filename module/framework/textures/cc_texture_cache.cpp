@@ -114,11 +114,6 @@ void CCTextureCache::removeUnusedTextures() {
   unused->release();
 }
 
-void CCTextureCache::forEachTexture(void (*visit)(const char*, CCTexture2D*, void*), void* context) const {
-  for (CCDictionaryElement* element = textures_->firstElement(); element; element = element->next())
-    visit(element->getStrKey(), static_cast<CCTexture2D*>(element->getObject()), context);
-}
-
 void CCTextureCache::reportCachedTextures() const {
   for (CCDictionaryElement* element = textures_->firstElement(); element; element = element->next()) {
     const auto* texture = static_cast<const CCTexture2D*>(element->getObject());

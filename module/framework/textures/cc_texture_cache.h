@@ -51,11 +51,9 @@ class CCTextureCache : public CCObject {
 
   // The number of textures stored.
   uint32_t count() const;
-  // Walks the stored textures with their keys, for an account of who
-  // holds what; the store must not change meanwhile.
-  void forEachTexture(void (*visit)(const char* key, CCTexture2D* texture, void* context), void* context) const;
-
  private:
+  friend struct CCTextureCacheTestAccess;
+
   CCTextureCache();
   ~CCTextureCache() override;
   // The decoded picture waiting under the key, retained for the caller and

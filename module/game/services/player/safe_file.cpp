@@ -1,6 +1,7 @@
 #include "module/game/services/player/safe_file.h"
 
 #include <algorithm>
+#include <set>
 
 #include "module/engine/api/api_stubs.h"
 #include "module/framework/platform/cc_log.h"
@@ -38,34 +39,50 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-// Whether the listing of the file's folder names it. The file API finds
-// only files that open for reading; one that is there but does not (no
-// permission, a foreign owner, a folder of that name) shows only here.
-bool listedInFolder(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = path.substr(0, slash + 1), name = lowerCase(path.substr(slash + 1));
-  qvoFileList* listing = qkapi::qvoFileListDirectory(folder.c_str());
-  if (!listing) return false;
-  char entry[256];
-  bool listed = false;
-  while (!listed && qkapi::qvoFileListNext(listing, entry, sizeof entry) == 0) listed = lowerCase(entry) == name;
-  qkapi::qvoFileListClose(listing);
-  return listed;
-}
+// The names in one folder, lower case. The file API finds only files that
+// open for reading; one that is there but does not (no permission, a
+// foreign owner, a folder of that name) shows only in the listing. It is
+// read when first asked for, once: most files open, and their folder need
+// not be listed at all.
+class FolderNames {
+ public:
+  explicit FolderNames(std::string folder) : folder_(std::move(folder)) {}
 
-}  // namespace
+  bool has(const std::string& name) {
+    if (!listed_) list();
+    return names_.count(lowerCase(name)) > 0;
+  }
 
-bool readableIfOnDisk(const std::string& path, std::string& reason) {
+ private:
+  void list() {
+    listed_ = true;
+    qvoFileList* listing = qkapi::qvoFileListDirectory(folder_.c_str());
+    if (!listing) return;
+    char entry[256];
+    while (qkapi::qvoFileListNext(listing, entry, sizeof entry) == 0) names_.insert(lowerCase(entry));
+    qkapi::qvoFileListClose(listing);
+  }
+
+  std::string folder_;
+  bool listed_ = false;
+  std::set<std::string> names_;
+};
+
+// False, with the reason, for a file of the folder that is on disk but
+// cannot be opened or read whole; true for a readable or a missing one.
+bool readableIfOnDisk(FolderNames& folder, const std::string& name, const std::string& path, std::string& reason) {
   if (qkapi::qvoFileCheckExists(path.c_str())) {
     std::string bytes;
     if (readWholeFile(path, bytes)) return true;
     reason = fileErrorReason(qkapi::qvoFileGetError());
     return false;
   }
-  if (!listedInFolder(path)) return true;
+  if (!folder.has(name)) return true;
   reason = "it is in its folder but does not open for reading";
   return false;
 }
+
+}  // namespace
 
 std::string fileErrorReason(int32_t error) {
   return std::string(error == 1003 ? "permission denied" : "refused by the system") + ", file error " +
@@ -120,11 +137,14 @@ Recovery recoverFile(const std::string& path, const CompleteCheck& complete, pug
   // What cannot be read may hold the player's progress: it is no damaged
   // file to set aside, nor a missing one to make anew.
   PlayerFileWriter& writer = *PlayerFileWriter::instance();
-  writer.checkFolder(path.substr(0, path.rfind('/') + 1));
+  const size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash + 1), name = path.substr(slash + 1);
+  writer.checkFolder(folder);
   if (writer.keptAsItIs(path)) return Recovery::kUnreadable;
+  FolderNames names(folder);
   for (const char* suffix : {"", ".new", ".bak"}) {
     std::string reason;
-    if (readableIfOnDisk(path + suffix, reason)) continue;
+    if (readableIfOnDisk(names, name + suffix, path + suffix, reason)) continue;
     writer.keepAsItIs(path, path + suffix, reason);
     return Recovery::kUnreadable;
   }

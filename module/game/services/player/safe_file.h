@@ -17,9 +17,6 @@
 bool writeWholeFile(const std::string& path, std::string_view bytes);
 // The whole file's bytes; false when it cannot be opened or read whole.
 bool readWholeFile(const std::string& path, std::string& bytes);
-// False, with the reason, for a file that is on disk but cannot be opened
-// or read whole; true for a readable or a missing one.
-bool readableIfOnDisk(const std::string& path, std::string& reason);
 // A failed file call's reason, from the file API's error number.
 std::string fileErrorReason(int32_t error);
 

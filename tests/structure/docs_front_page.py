@@ -3,7 +3,8 @@
 
 Usage: docs_front_page.py <source root>
 
-The README has fewer than 150 lines and none over 120 characters; every
+The README has fewer than 150 lines; no line of it or of the pages under
+docs/ is over 120 characters; every
 relative link in the README and in the pages under docs/ (pictures
 included) names a file that exists, and a link's #anchor names a heading of
 the page it points to. Links to other sites and links inside code are not
@@ -71,15 +72,15 @@ def link_faults(root, page):
     return faults
 
 
-def readme_faults(root):
-    with open(os.path.join(root, "README.md"), encoding="utf-8") as readme:
-        lines = readme.read().splitlines()
+def length_faults(root, page):
+    with open(os.path.join(root, page), encoding="utf-8") as source:
+        lines = source.read().splitlines()
     faults = []
-    if len(lines) > MOST_LINES:
+    if page == "README.md" and len(lines) > MOST_LINES:
         faults.append(f"README.md: {len(lines)} lines; a front page has at most {MOST_LINES}")
     for number, line in enumerate(lines, 1):
         if len(line) > MOST_CHARACTERS:
-            faults.append(f"README.md:{number}: {len(line)} characters; a line has at most {MOST_CHARACTERS}")
+            faults.append(f"{page}:{number}: {len(line)} characters; a line has at most {MOST_CHARACTERS}")
     return faults
 
 
@@ -97,9 +98,9 @@ def main():
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     root = sys.argv[1]
-    faults = readme_faults(root)
+    faults = []
     for page in pages(root):
-        faults += link_faults(root, page)
+        faults += length_faults(root, page) + link_faults(root, page)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The front page check: a small tree with a short README, a docs page and a
 # picture, every link good, passes; then each planted fault (a README too
-# long, a line too wide, a link to a missing page or picture from the README
-# or from a page, an anchor no heading has) must fail it with a line for
-# each link or line at fault. Run on the project, it must pass.
+# long, a line too wide there or in a page, a link to a missing page or
+# picture from the README or from a page, an anchor no heading has) must
+# fail it with a line for each link or line at fault. Run on the project,
+# it must pass.
 # Usage: docs_front_page_test.sh <docs_front_page.py> <source root>
 set -u
 check="$1"
@@ -50,6 +51,8 @@ cases=(
   'README.md: 153 lines; a front page has at most 149'
   'printf "%0121d\n" 0 >>README.md'
   'README.md:9: 121 characters; a line has at most 120'
+  'printf "%0121d\n" 0 >>docs/deep/more.md'
+  'docs/deep/more.md:4: 121 characters; a line has at most 120'
   'printf "%0120d\n" 0 >>README.md; for i in $(seq 140); do echo; done >>README.md'
   ''
   'rm docs/picture.png'

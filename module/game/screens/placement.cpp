@@ -1,6 +1,7 @@
 #include "module/game/screens/placement.h"
 
 #include "module/framework/base/cc_point.h"
+#include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_label_ttf.h"
@@ -11,34 +12,76 @@ using namespace scene2d;
 
 namespace {
 
+using Kind = Shows::Kind;
+
+// The text a label row shows.
+std::string textOf(const Placement& row, const PlacementTarget& target) {
+  switch (row.shows.kind) {
+    case Kind::kLabel: return Localization::instance()->getString(row.shows.names[0]);
+    case Kind::kText: return row.shows.names[0];
+    default: break;
+  }
+  for (const GivenText& given : target.texts)
+    if (given.element == row.element) return given.text;
+  return {};
+}
+
+// A frame of the sheet added to it (or its stand-in elsewhere); null when
+// it is missing and there is no elsewhere.
+CCSprite* frameIn(const std::string& frame, const PlacementTarget& target, CCNode* sheet, int z) {
+  if (target.elsewhere) return batchFrameSprite(frame, sheet, target.elsewhere, z);
+  CCSprite* sprite = screenFrameSprite(frame);
+  if (sprite) sheet->addChildZ(sprite, z);
+  return sprite;
+}
+
+// A button's three images in the sheet. A frame that is missing leaves a
+// stand-in elsewhere, or else a bare node that the button keeps.
+void buttonImages(const Placement& row, const PlacementTarget& target, CCNode* sheet, CCNode* (&images)[3]) {
+  static constexpr const char* kFrameEnds[] = {"", "_pressed", "_activ"};
+  for (size_t i = 0; i < 3; ++i) {
+    if (row.shows.kind == Kind::kImageButton) {
+      images[i] = orEmpty(screenSprite(row.shows.names[i]));
+      sheet->addChildZ(images[i], row.z);
+      continue;
+    }
+    const std::string frame = row.shows.names[0] + std::string(kFrameEnds[i]) + target.suffix + ".png";
+    CCNode* image = frameIn(frame, target, sheet, row.z);
+    images[i] = image ? image : CCNode::create();
+  }
+}
+
 // The row's node, added to its sheet (or its stand-in elsewhere); null when
-// it cannot be made.
-CCSprite* makeNode(const Placement& row, const PlacementTarget& target, CCNode* sheet) {
-  switch (row.shown) {
-    case Shown::kFrame: {
-      const std::string frame = row.frame + target.suffix + ".png";
-      if (target.elsewhere) return batchFrameSprite(frame, sheet, target.elsewhere, row.z);
-      CCSprite* sprite = screenFrameSprite(frame);
+// it cannot be made or the row makes none.
+CCNode* makeNode(const Placement& row, const PlacementTarget& target, CCNode* sheet) {
+  const char* name = row.shows.names[0];
+  switch (row.shows.kind) {
+    case Kind::kFrame: return frameIn(name + target.suffix + ".png", target, sheet, row.z);
+    case Kind::kPlainFrame: {
+      CCSprite* sprite = frameIn(name, target, sheet, row.z);
+      if (sprite) sprite->setScale(1 / target.graphicsScale);
+      return sprite;
+    }
+    case Kind::kImage:
+    case Kind::kSetImage: {
+      CCSprite* sprite = screenSprite(row.shows.kind == Kind::kImage ? name : name + target.suffix + ".png");
       if (sprite) sheet->addChildZ(sprite, row.z);
       return sprite;
     }
-    case Shown::kImage:
-    case Shown::kSetImage: {
-      CCSprite* sprite = screenSprite(row.shown == Shown::kImage ? row.frame : row.frame + target.suffix + ".png");
-      if (sprite) sheet->addChildZ(sprite, row.z);
-      return sprite;
-    }
-    case Shown::kLabel:
-    case Shown::kText: {
-      const std::string text = row.shown == Shown::kLabel ? Localization::instance()->getString(row.frame) : row.frame;
-      CCLabelTTF* label = screenLabel(text, row.textSize);
+    case Kind::kLabel:
+    case Kind::kText:
+    case Kind::kGivenText: {
+      CCLabelTTF* label = screenLabel(textOf(row, target), row.shows.textSize);
       if (!label) return nullptr;
       label->setScale(1 / target.graphicsScale);
+      if (row.shows.coloured) label->setColor(row.shows.colour);
       sheet->addChildZ(label, row.z);
       return label;
     }
-    case Shown::kSpot:
-      break;
+    case Kind::kSpot:
+    case Kind::kFrameButton:
+    case Kind::kImageButton:
+    case Kind::kDropDown: break;
   }
   return nullptr;
 }
@@ -60,19 +103,28 @@ size_t PlacedSprites::rowOf(std::string_view element) const {
 
 CCSprite* PlacedSprites::operator[](std::string_view element) const {
   const size_t row = rowOf(element);
-  return row < made_.size() ? made_[row].node : nullptr;
+  return row < made_.size() ? static_cast<CCSprite*>(made_[row].node) : nullptr;
 }
 
 CCLabelTTF* PlacedSprites::label(std::string_view element) const {
   const size_t row = rowOf(element);
-  if (row == made_.size()) return nullptr;
-  const Shown shown = table_[row].shown;
-  return shown == Shown::kLabel || shown == Shown::kText ? static_cast<CCLabelTTF*>(made_[row].node) : nullptr;
+  if (row == made_.size() || !table_[row].shows.isLabel()) return nullptr;
+  return static_cast<CCLabelTTF*>(made_[row].node);
 }
 
 CCPoint PlacedSprites::at(std::string_view element) const {
   const size_t row = rowOf(element);
   return row < made_.size() ? made_[row].at : CCPointZero;
+}
+
+CCPoint PlacedSprites::offset(std::string_view element) const {
+  const size_t row = rowOf(element);
+  return row < made_.size() ? CCPoint(table_[row].x, table_[row].y) : CCPointZero;
+}
+
+int PlacedSprites::z(std::string_view element) const {
+  const size_t row = rowOf(element);
+  return row < made_.size() ? table_[row].z : 0;
 }
 
 void PlacedSprites::put(std::string_view element, CCNode* node) const {
@@ -83,18 +135,49 @@ void PlacedSprites::put(std::string_view element, CCNode* node) const {
   made_[row].sheet->addChildZ(node, table_[row].z);
 }
 
+MenuItemSpriteAnimated* PlacedSprites::button(std::string_view element, CCObject* target,
+                                              void (CCObject::*action)(CCObject*)) const {
+  const size_t row = rowOf(element);
+  if (row == made_.size() || !table_[row].shows.isButton() || !made_[row].sheet) return nullptr;
+  CCNode* const* images = made_[row].images;
+  MenuItemSpriteAnimated* item =
+      MenuItemSpriteAnimated::createAnimated(images[0], images[1], images[2], action, nullptr, target);
+  item->setPosition(made_[row].at);
+  if (table_[row].shows.touchMargin != 0) item->setTouchMargin(table_[row].shows.touchMargin / graphicsScale_);
+  // The item does not own its images. One no node took (a bare node for a
+  // missing frame) would be freed with the autorelease pool while the item
+  // still shows and hides it: it lives with the item instead, in a hidden
+  // node, so it is never drawn.
+  CCNode* keeper = nullptr;
+  for (size_t i = 0; i < 3; ++i) {
+    if (images[i]->getParent()) continue;
+    if (!keeper) {
+      keeper = CCNode::create();
+      keeper->setVisible(false);
+      item->addChild(keeper);
+    }
+    keeper->addChild(images[i]);
+  }
+  return item;
+}
+
 PlacedSprites place(std::span<const Placement> table, const PlacementTarget& target) {
   std::vector<PlacedSprites::Made> made;
   made.reserve(table.size());
   for (const Placement& row : table) {
     const CCPoint at = target.pointAt(row.from, row.x, row.y);
     CCNode* sheet = size_t(row.sheet) < target.sheets.size() ? target.sheets[size_t(row.sheet)] : nullptr;
-    CCSprite* node = sheet ? makeNode(row, target, sheet) : nullptr;
-    if (node) {
-      node->setAnchorPoint(row.anchor);
-      node->setPosition(at);
+    PlacedSprites::Made entry{nullptr, {}, sheet, at};
+    if (sheet && row.shows.isButton()) {
+      buttonImages(row, target, sheet, entry.images);
+    } else if (sheet) {
+      entry.node = makeNode(row, target, sheet);
     }
-    made.push_back({node, sheet, at});
+    if (entry.node) {
+      entry.node->setAnchorPoint(row.anchor);
+      entry.node->setPosition(at);
+    }
+    made.push_back(entry);
   }
-  return PlacedSprites(table, std::move(made));
+  return PlacedSprites(table, std::move(made), target.graphicsScale);
 }

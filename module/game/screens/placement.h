@@ -12,13 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "module/framework/base/cc_color.h"
 #include "module/framework/base/cc_point.h"
 #include "module/framework/base/cc_size.h"
 
 namespace scene2d {
 class CCLabelTTF;
 class CCNode;
+class CCObject;
 class CCSprite;
+class MenuItemSpriteAnimated;
 }  // namespace scene2d
 
 // Points of a box as shares of its width and height: where on the window a
@@ -33,36 +36,119 @@ inline constexpr scene2d::CCPoint kBottomLeft{0.0f, 0.0f};
 inline constexpr scene2d::CCPoint kTopLeft{0.0f, 1.0f};
 }  // namespace box
 
-// What a row's name stands for.
-enum class Shown : uint8_t {
-  kFrame,     // a frame of the cached sheets, without the graphics set's suffix and ".png"
-  kImage,     // an image file of its own, by its path
-  kSetImage,  // an image file of the graphics set, by its path without the set's suffix and ".png"
-  kLabel,     // a label in the screens' font of the localised text of that key
-  kText,      // a label in the screens' font of the name as it stands
-  kSpot,      // nothing: the place of a node the screen makes itself (a button,
-              // a label of changing text), read back with PlacedSprites::at or
-              // filled with PlacedSprites::put
+// What a row shows: one of the kinds below, each made by its constructor
+// in `shows`, so that no other column changes its meaning with the kind.
+struct Shows {
+  enum class Kind : uint8_t {
+    kSpot,         // nothing: the place of a node the screen makes itself
+    kFrame,        // a frame of the cached sheets
+    kPlainFrame,   // a frame of a sheet outside the graphics set
+    kImage,        // an image file of its own
+    kSetImage,     // an image file of the graphics set
+    kLabel,        // a label of the localised text of a key
+    kText,         // a label of a text as it stands
+    kGivenText,    // a label of a text the screen hands to place()
+    kFrameButton,  // a button of three frames of the cached sheets
+    kImageButton,  // a button of three image files
+    kDropDown,     // the place of a drop-down list the screen makes
+  };
+
+  Kind kind = Kind::kSpot;
+  // The pictures or the text, as the kind's constructor names them: a
+  // button has three (normal, pressed, pointer hover), the rest one.
+  const char* names[3] = {};
+  // A label's font size in the design's units: the label is drawn at the
+  // graphics set's scale.
+  float textSize = 0;
+  // A label's colour, when it has one of its own.
+  bool coloured = false;
+  scene2d::ccColor3B colour{255, 255, 255};
+  // How far round a button a touch still hits it, in the design's units.
+  float touchMargin = 0;
+
+  constexpr bool isLabel() const { return kind == Kind::kLabel || kind == Kind::kText || kind == Kind::kGivenText; }
+  constexpr bool isButton() const { return kind == Kind::kFrameButton || kind == Kind::kImageButton; }
+  // The label in that colour.
+  constexpr Shows in(scene2d::ccColor3B tint) const {
+    Shows coloured = *this;
+    coloured.coloured = true;
+    coloured.colour = tint;
+    return coloured;
+  }
+  // The button hit that far round it.
+  constexpr Shows margin(float designUnits) const {
+    Shows wider = *this;
+    wider.touchMargin = designUnits;
+    return wider;
+  }
 };
+
+namespace shows {
+// Nothing: the place of a node the screen makes (a label of changing text,
+// a widget), read back with PlacedSprites::at or filled with
+// PlacedSprites::put.
+constexpr Shows spot() { return {}; }
+// The frame `base` + the graphics set's suffix + ".png" of the cached
+// sheets.
+constexpr Shows frame(const char* base) { return {Shows::Kind::kFrame, {base}}; }
+// A frame of a sheet that is not the graphics set's, by its full name; it
+// is drawn at the graphics set's scale, as a label is.
+constexpr Shows plainFrame(const char* name) { return {Shows::Kind::kPlainFrame, {name}}; }
+// The image file at `path`.
+constexpr Shows image(const char* path) { return {Shows::Kind::kImage, {path}}; }
+// The image file `base` + the graphics set's suffix + ".png".
+constexpr Shows setImage(const char* base) { return {Shows::Kind::kSetImage, {base}}; }
+// A label in the screens' font of the localised text of `key`.
+constexpr Shows label(const char* key, float size) { return {Shows::Kind::kLabel, {key}, size}; }
+// A label in the screens' font of `text` as it stands.
+constexpr Shows text(const char* text, float size) { return {Shows::Kind::kText, {text}, size}; }
+// A label in the screens' font of the text the screen hands in for the
+// element (PlacementTarget::texts); empty when it hands none.
+constexpr Shows givenText(float size) { return {Shows::Kind::kGivenText, {}, size}; }
+// A button of the frames `base`, `base`_pressed and `base`_activ (each +
+// the graphics set's suffix + ".png"); the screen binds its action by the
+// element's name (PlacedSprites::button).
+constexpr Shows frameButton(const char* base) { return {Shows::Kind::kFrameButton, {base}}; }
+// A button of three image files: normal, pressed and pointer hover.
+constexpr Shows imageButton(const char* normal, const char* pressed, const char* hover) {
+  return {Shows::Kind::kImageButton, {normal, pressed, hover}};
+}
+// The place of a drop-down list: the list takes its place as an offset
+// from the window's centre (PlacedSprites::offset) and the row's z order.
+constexpr Shows dropDown() { return {Shows::Kind::kDropDown}; }
+}  // namespace shows
 
 struct Placement {
   // What the element is: the name a screen looks its node up by.
   const char* element;
   // The node that takes it, by its index among the target's sheets (the
-  // batch of the sheet a frame is in, or a layer).
+  // batch of the sheet a frame is in, or a layer); a button's images go
+  // there, the button itself into the menu the screen gives it.
   int sheet;
-  // The frame, image file, text key or text (see `shown`).
-  const char* frame;
+  // What it shows.
+  Shows shows;
   // Its place from the window's point `from`, in the design's units:
   // divided by the graphics set's scale on the way.
   float x, y;
+  // Its z order in the sheet (a button's: its images').
   int z;
   scene2d::CCPoint from = box::kCentre;
   scene2d::CCPoint anchor = box::kCentre;
-  Shown shown = Shown::kFrame;
-  // A label's font size in the design's units: the label is drawn at the
-  // graphics set's scale.
-  float textSize = 0;
+
+  // The row in another sheet and z order: a shared row in a screen's own
+  // table.
+  constexpr Placement in(int otherSheet, int otherZ = 0) const {
+    Placement moved = *this;
+    moved.sheet = otherSheet;
+    moved.z = otherZ;
+    return moved;
+  }
+};
+
+// A text a screen hands to place() for a row that shows a given text.
+struct GivenText {
+  std::string_view element;
+  std::string text;
 };
 
 // Where a table lands: the window, the graphics set, the nodes the rows'
@@ -83,6 +169,8 @@ struct PlacementTarget {
   // The length of one of the rows' units before the graphics set's scale:
   // a layout in shares of a picture's width gives that width.
   float unit = 1;
+  // The texts of the rows that show a given text, by element.
+  std::span<const GivenText> texts;
 
   // The point of the window `from` (as shares of its width and height)
   // moved by (x, y) of the rows' units.
@@ -92,28 +180,43 @@ struct PlacementTarget {
 // The nodes a table made, in its order.
 class PlacedSprites {
  public:
-  // What place() made of a row: its node (null when left out or a spot),
-  // the sheet's node it went into, and its place there.
+  // What place() made of a row: its node (null when left out, a spot or a
+  // button), a button's three images, the sheet's node it went into, and
+  // its place there.
   struct Made {
-    scene2d::CCSprite* node;
+    scene2d::CCNode* node;
+    scene2d::CCNode* images[3];
     scene2d::CCNode* sheet;
     scene2d::CCPoint at;
   };
 
-  PlacedSprites(std::span<const Placement> table, std::vector<Made> made) : table_(table), made_(std::move(made)) {}
+  PlacedSprites(std::span<const Placement> table, std::vector<Made> made, float graphicsScale = 1)
+      : table_(table), made_(std::move(made)), graphicsScale_(graphicsScale) {}
 
   // The sprite (or label) of the element; null when it was left out, is a
-  // spot, or the table has no such element.
+  // spot or a button, or the table has no such element.
   scene2d::CCSprite* operator[](std::string_view element) const;
   // The label of a text row; null as above.
   scene2d::CCLabelTTF* label(std::string_view element) const;
   // The element's place in its sheet, whether made or not; (0, 0) when
   // the table has no such element.
   scene2d::CCPoint at(std::string_view element) const;
+  // The element's place as the table gives it: the offset (x, y) in the
+  // design's units; (0, 0) when the table has no such element.
+  scene2d::CCPoint offset(std::string_view element) const;
+  // The element's z order in its sheet; 0 when the table has no such
+  // element.
+  int z(std::string_view element) const;
   // Puts a node the screen made for a spot where the row says: its place,
   // anchor and z order in the row's sheet. Nothing without the node or
   // the sheet.
   void put(std::string_view element, scene2d::CCNode* node) const;
+  // The button of a button row, made of the images place() laid out, at
+  // the row's place with its touch margin, calling `action` on `target`;
+  // the screen adds it to a menu. Ask once for each button. Null when the
+  // row is not a button or its sheet had no node.
+  scene2d::MenuItemSpriteAnimated* button(std::string_view element, scene2d::CCObject* target,
+                                          void (scene2d::CCObject::*action)(scene2d::CCObject*)) const;
 
  private:
   // The element's row; the table's size when it has none.
@@ -121,10 +224,12 @@ class PlacedSprites {
 
   std::span<const Placement> table_;
   std::vector<Made> made_;
+  float graphicsScale_ = 1;
 };
 
 // Adds the node of each row to its sheet's node, in the table's order, at
-// its place, anchor and z order; a label also at the graphics set's scale.
-// A row whose sheet has no node (its image is missing) is left out without
-// looking for its picture.
+// its place, anchor and z order; a label also at the graphics set's scale,
+// in its colour when it has one; a button's images at its place (its
+// button made when the screen binds its action). A row whose sheet has no
+// node (its image is missing) is left out without looking for its picture.
 PlacedSprites place(std::span<const Placement> table, const PlacementTarget& target);

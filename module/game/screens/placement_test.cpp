@@ -7,6 +7,7 @@
 #include "module/game/screens/placement.h"
 
 #include "module/framework/base/cc_point.h"
+#include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -23,9 +24,9 @@ namespace {
 
 // The kit's second common sheet holds "button1" and "white_star".
 constexpr Placement kTable[] = {
-    {"star", 1, "white_star", 100, -50, 2},
-    {"button", 0, "button1", 0, 0, 1},
-    {"gap", 0, "no_such_frame", 10, 20, 3},
+    {"star", 1, shows::frame("white_star"), 100, -50, 2},
+    {"button", 0, shows::frame("button1"), 0, 0, 1},
+    {"gap", 0, shows::frame("no_such_frame"), 10, 20, 3},
 };
 
 class PlacementTest : public ScreenTest {
@@ -124,11 +125,11 @@ TEST_F(PlacementTest, RowsCountFromTheWindowsEdgesAndCornersAsTheScaledLayerSees
   // At half scale the layer sees the window twice as big about its centre:
   // x from -512 to 1536, y from -384 to 1152.
   constexpr Placement kEdges[] = {
-      {"centre", 0, "button1", 10, -20, 0},
-      {"left", 0, "button1", 350, -614, 0, box::kLeft, box::kLeft},
-      {"right", 0, "button1", -350, -614, 0, box::kRight, box::kRight},
-      {"top left", 0, "button1", 20, -40, 0, box::kTopLeft, box::kTopLeft},
-      {"bottom left", 0, "button1", 0, 180, 0, box::kBottomLeft, box::kBottomLeft},
+      {"centre", 0, shows::frame("button1"), 10, -20, 0},
+      {"left", 0, shows::frame("button1"), 350, -614, 0, box::kLeft, box::kLeft},
+      {"right", 0, shows::frame("button1"), -350, -614, 0, box::kRight, box::kRight},
+      {"top left", 0, shows::frame("button1"), 20, -40, 0, box::kTopLeft, box::kTopLeft},
+      {"bottom left", 0, shows::frame("button1"), 0, 180, 0, box::kBottomLeft, box::kBottomLeft},
   };
   const PlacedSprites placed =
       place(kEdges, {.window = CCSize(1024, 768), .graphicsScale = 2, .suffix = "_2048", .sheets = sheets,
@@ -154,11 +155,11 @@ TEST_F(PlacementTest, RowsCountFromTheWindowsEdgesAndCornersAsTheScaledLayerSees
 
 TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScale) {
   constexpr Placement kMixed[] = {
-      {"backdrop", 0, "Graphics/GUI/MainMenu_Back.png", 0, 100, 4, box::kCentre, box::kCentre, Shown::kImage},
-      {"lost image", 0, "Graphics/GUI/none.png", 0, 0, 0, box::kCentre, box::kCentre, Shown::kImage},
-      {"title", 1, "home_play", 350, 0, 2, box::kLeft, box::kLeft, Shown::kLabel, 60},
-      {"count", 1, "3 ", 0, -40, 1, box::kCentre, box::kCentre, Shown::kText, 80},
-      {"button", 0, nullptr, -230, 0, 3, box::kRight, box::kLeft, Shown::kSpot},
+      {"backdrop", 0, shows::image("Graphics/GUI/MainMenu_Back.png"), 0, 100, 4},
+      {"lost image", 0, shows::image("Graphics/GUI/none.png"), 0, 0, 0},
+      {"title", 1, shows::label("home_play", 60), 350, 0, 2, box::kLeft, box::kLeft},
+      {"count", 1, shows::text("3 ", 80), 0, -40, 1},
+      {"button", 0, shows::spot(), -230, 0, 3, box::kRight, box::kLeft},
   };
   const PlacedSprites placed = place(kMixed, {CCSize(1024, 768), 2, "_2048", sheets});
 
@@ -206,8 +207,8 @@ TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScal
 
 TEST_F(PlacementTest, AnImageOfTheGraphicsSetIsItsNameWithTheSetsSuffix) {
   constexpr Placement kBands[] = {
-      {"band", 0, "common_content2", 0, -20, 1, box::kTop, box::kTop, Shown::kSetImage},
-      {"lost band", 0, "no_such_band", 0, 0, 2, box::kBottom, box::kBottom, Shown::kSetImage},
+      {"band", 0, shows::setImage("common_content2"), 0, -20, 1, box::kTop, box::kTop},
+      {"lost band", 0, shows::setImage("no_such_band"), 0, 0, 2, box::kBottom, box::kBottom},
   };
   const PlacedSprites placed = place(kBands, {CCSize(1024, 768), 2, "_2048", sheets, elsewhere});
 
@@ -226,8 +227,8 @@ TEST_F(PlacementTest, AnImageOfTheGraphicsSetIsItsNameWithTheSetsSuffix) {
 
 TEST_F(PlacementTest, ALayoutInSharesOfAPicturesWidthCountsInThatWidth) {
   constexpr Placement kBeside[] = {
-      {"hint", 0, "white_star", 3.8f, 0, 0},
-      {"key", 0, "Z", 2.6f, 0, 1, box::kCentre, box::kCentre, Shown::kText, 65},
+      {"hint", 0, shows::frame("white_star"), 3.8f, 0, 0},
+      {"key", 0, shows::text("Z", 65), 2.6f, 0, 1},
   };
   CCNode* const holder[] = {second};
   const PlacedSprites placed =
@@ -238,6 +239,100 @@ TEST_F(PlacementTest, ALayoutInSharesOfAPicturesWidthCountsInThatWidth) {
   ASSERT_NE(placed.label("key"), nullptr);
   EXPECT_EQ(placed.label("key")->getPosition(), CCPoint(2.6f * 48, 24));
   EXPECT_FLOAT_EQ(placed.label("key")->getScale(), 1) << "a graphics scale of 1 leaves a label as it is";
+}
+
+TEST_F(PlacementTest, AButtonRowLaysOutItsImagesAndTheScreenBindsItsActionByName) {
+  constexpr Placement kButtons[] = {
+      {"ok", 0, shows::frameButton("button1").margin(160), 100, -50, 2},
+      {"half", 0, shows::frameButton("no_such_button"), 0, 0, 1},
+      {"files", 1,
+       shows::imageButton("Graphics/GUI/MainMenu_Back.png", "Graphics/GUI/none.png", "Graphics/GUI/MainMenu_Upper.png"),
+       -100, 0, 3},
+  };
+  const PlacedSprites placed = place(kButtons, {CCSize(1024, 768), 2, "_2048", sheets});
+  EXPECT_EQ(placed["ok"], nullptr) << "a button is no sprite";
+  EXPECT_EQ(first->getChildrenCount(), 3u) << "the three frames of the button that has them";
+
+  CCNode* clicked = nullptr;
+  struct Receiver : CCObject {
+    CCNode** clicked;
+    void onClick(CCObject* sender) { *clicked = static_cast<CCNode*>(sender); }
+  };
+  Receiver receiver;
+  receiver.clicked = &clicked;
+  MenuItemSpriteAnimated* ok = placed.button("ok", &receiver, ccMenuSel(&Receiver::onClick));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->getPosition(), CCPoint(512 + 50, 384 - 25));
+  EXPECT_FLOAT_EQ(ok->getTouchMargin(), 80) << "the margin in design units";
+  EXPECT_EQ(ok->getChildrenCount(), 0u) << "its images are the sheet's";
+  ok->activate();
+  EXPECT_EQ(clicked, ok);
+
+  MenuItemSpriteAnimated* half = placed.button("half", &receiver, ccMenuSel(&Receiver::onClick));
+  ASSERT_NE(half, nullptr) << "missing frames leave a working button";
+  EXPECT_EQ(half->getChildrenCount(), 1u) << "the bare stand-ins live hidden in the button";
+  EXPECT_EQ(traced("missing picture: no_such_button_pressed_2048.png"), 1);
+
+  MenuItemSpriteAnimated* files = placed.button("files", &receiver, ccMenuSel(&Receiver::onClick));
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(second->getChildrenCount(), 3u) << "a missing file is an empty sprite in the sheet";
+  EXPECT_FLOAT_EQ(files->getTouchMargin(), 0);
+  EXPECT_EQ(placed.button("no such element", &receiver, ccMenuSel(&Receiver::onClick)), nullptr);
+}
+
+TEST_F(PlacementTest, AButtonsMissingFramesGetStandInsElsewhereWhenTheScreenWantsEveryNode) {
+  constexpr Placement kButton[] = {{"gone", 0, shows::frameButton("no_such_button"), 0, 0, 4}};
+  const PlacedSprites placed = place(kButton, {CCSize(1024, 768), 1, "_2048", sheets, elsewhere});
+  EXPECT_EQ(elsewhere->getChildrenCount(), 3u);
+  MenuItemSpriteAnimated* gone = placed.button("gone", nullptr, nullptr);
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(gone->getChildrenCount(), 0u);
+}
+
+TEST_F(PlacementTest, LabelsTakeTheirColourAndTheTextsTheScreenHandsIn) {
+  constexpr Placement kLabels[] = {
+      {"caption", 0, shows::label("home_play", 60).in(ccColor3B{180, 217, 240}), 0, 0, 1},
+      {"value", 0, shows::givenText(45), 0, 100, 1},
+      {"unnamed", 0, shows::givenText(45), 0, 200, 1},
+  };
+  const GivenText texts[] = {{"value", "12/20 "}};
+  const PlacedSprites placed = place(kLabels, {.window = CCSize(1024, 768), .sheets = sheets, .texts = texts});
+
+  ASSERT_NE(placed.label("caption"), nullptr);
+  EXPECT_TRUE(placed.label("caption")->getColor().equals(ccColor3B{180, 217, 240}));
+  ASSERT_NE(placed.label("value"), nullptr);
+  EXPECT_EQ(std::string(placed.label("value")->getString()), "12/20 ");
+  EXPECT_FLOAT_EQ(placed.label("value")->getFontSize(), 45);
+  EXPECT_TRUE(placed.label("value")->getColor().equals(ccColor3B{255, 255, 255}));
+  ASSERT_NE(placed.label("unnamed"), nullptr);
+  EXPECT_EQ(std::string(placed.label("unnamed")->getString()), "");
+}
+
+TEST_F(PlacementTest, APlainFrameIsDrawnAtTheGraphicsSetsScaleAndADropDownGetsItsOffset) {
+  constexpr Placement kRow[] = {
+      {"fill", 0, shows::plainFrame("white_star_2048.png"), -36, -114, 5, box::kCentre, box::kLeft},
+      {"list", 1, shows::dropDown(), 500, 50, 4},
+  };
+  const PlacedSprites placed = place(kRow, {CCSize(1024, 768), 2, "_2048", sheets});
+  ASSERT_NE(placed["fill"], nullptr);
+  EXPECT_FLOAT_EQ(placed["fill"]->getScale(), 0.5f);
+  EXPECT_EQ(placed["fill"]->getPosition(), CCPoint(512 - 18, 384 - 57));
+  EXPECT_EQ(placed["list"], nullptr);
+  EXPECT_EQ(placed.offset("list"), CCPoint(500, 50)) << "the design offset as the table has it";
+  EXPECT_EQ(placed.z("list"), 4);
+  EXPECT_EQ(placed.offset("no such element"), CCPoint(0, 0));
+  EXPECT_EQ(second->getChildrenCount(), 0u);
+}
+
+TEST_F(PlacementTest, ASharedRowMovesToTheScreensSheetAndZOrder) {
+  constexpr Placement kShared{"line", 0, shows::frame("white_star"), 0, 624, 0};
+  constexpr Placement kMoved = kShared.in(1, 5);
+  static_assert(kMoved.sheet == 1 && kMoved.z == 5 && kMoved.y == 624);
+  const Placement table[] = {kMoved};
+  const PlacedSprites placed = place(table, {CCSize(1024, 768), 1, "_2048", sheets});
+  ASSERT_NE(placed["line"], nullptr);
+  EXPECT_EQ(placed["line"]->getParent(), second);
+  EXPECT_EQ(placed["line"]->getZOrder(), 5);
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 namespace {
 
 constexpr Placement kShopDialogPictures[] = {
-    // element    sheet               frame                  x    y    z
-    {"coin icon", kShopDialogContent, "InfoPlate_money_btn", -10, 174, 2},
+    // element    sheet               shows                                x    y    z
+    {"coin icon", kShopDialogContent, shows::frame("InfoPlate_money_btn"), -10, 174, 2},
 };
 
 constexpr Placement kShopDialogGadgetPictures[] = {
-    // element       sheet               frame              x    y    z
-    {"green corner", kShopDialogContent, "shopGreenCorner", 562, 384, 2},
+    // element       sheet               shows                            x    y    z
+    {"green corner", kShopDialogContent, shows::frame("shopGreenCorner"), 562, 384, 2},
 };
 
 }  // namespace

@@ -3,12 +3,12 @@
 namespace {
 
 constexpr Placement kPauseLayout[] = {
-    // element        sheet          name              x               y           z   from       anchor     shown          size
-    {"escape hint",    kPauseContent, "escape",         350,            kPauseRowY, 10, box::kLeft, box::kLeft, Shown::kLabel, 60},
-    {"sound off mark", kPauseContent, "soundButtonOff", kPauseEffectsX, kPauseRowY, 0},
-    {"sound on mark",  kPauseContent, "soundButton",    kPauseEffectsX, kPauseRowY, 0},
-    {"music off mark", kPauseContent, "musicButtonOff", kPauseMusicX,   kPauseRowY, 0},
-    {"music on mark",  kPauseContent, "musicButton",    kPauseMusicX,   kPauseRowY, 0},
+    // element         sheet          shows                           x               y           z   from        anchor
+    {"escape hint",    kPauseContent, shows::label("escape", 60),     350,            kPauseRowY, 10, box::kLeft, box::kLeft},
+    {"sound off mark", kPauseContent, shows::frame("soundButtonOff"), kPauseEffectsX, kPauseRowY, 0},
+    {"sound on mark",  kPauseContent, shows::frame("soundButton"),    kPauseEffectsX, kPauseRowY, 0},
+    {"music off mark", kPauseContent, shows::frame("musicButtonOff"), kPauseMusicX,   kPauseRowY, 0},
+    {"music on mark",  kPauseContent, shows::frame("musicButton"),    kPauseMusicX,   kPauseRowY, 0},
 };
 
 }  // namespace

@@ -30,19 +30,19 @@ constexpr float kGadgetSlotY[] = {120, 360, 600};
 // A slot's button and the count of copies after it, from the slot's
 // height at the left edge.
 constexpr Placement kGadgetSlotLayout[] = {
-    // element sheet name     x    y  z   from          anchor        shown
-    {"button",  0,    nullptr, 120, 0, 0,  box::kCentre, box::kCentre, Shown::kSpot},
-    {"count",   0,    nullptr, 200, 0, 11, box::kCentre, box::kLeft,   Shown::kSpot},
+    // element  sheet  shows          x    y  z   from          anchor
+    {"button",  0,     shows::spot(), 120, 0, 0},
+    {"count",   0,     shows::spot(), 200, 0, 11, box::kCentre, box::kLeft},
 };
 
 // What the hover image carries beside it, in shares of its width from its
 // left middle: the hint, the key plate with its key, and the name.
 constexpr Placement kGadgetHoverLayout[] = {
-    // element    sheet name                           x     y  z  from          anchor        shown          size
-    {"hint",      0,    "Graphics/GUI/GadgetHint.png", 3.8f, 0, 0, box::kCentre, box::kCentre, Shown::kImage},
-    {"key plate", 0,    "Graphics/GUI/GadgetBtn.png",  2.6f, 0, 0, box::kCentre, box::kCentre, Shown::kImage},
-    {"key",       0,    "Z",                           2.6f, 0, 1, box::kCentre, box::kCentre, Shown::kText,  65},
-    {"name",      0,    "store_blaster",               3.1f, 0, 1, box::kCentre, box::kCentre, Shown::kLabel, 50},
+    // element    sheet  shows                                        x     y  z
+    {"hint",      0,     shows::image("Graphics/GUI/GadgetHint.png"), 3.8f, 0, 0},
+    {"key plate", 0,     shows::image("Graphics/GUI/GadgetBtn.png"),  2.6f, 0, 0},
+    {"key",       0,     shows::text("Z", 65),                        2.6f, 0, 1},
+    {"name",      0,     shows::label("store_blaster", 50),           3.1f, 0, 1},
 };
 
 // The picture of the file, else of the sheet's frame, else an empty sprite.

@@ -20,9 +20,9 @@ constexpr float kTickSeconds = 0.5f;
 
 // The headline above the count, both in the window's middle.
 constexpr Placement kTimerLayout[] = {
-    // element  sheet name           x  y    z  from          anchor        shown          size
-    {"headline", 0,    "starting_in", 0, 400, 0, box::kCentre, box::kCentre, Shown::kLabel, 160},
-    {"count",    0,    "3 ",          0, 0,   0, box::kCentre, box::kCentre, Shown::kText,  600},
+    // element   sheet  shows                             x  y    z
+    {"headline", 0,     shows::label("starting_in", 160), 0, 400, 0},
+    {"count",    0,     shows::text("3 ", 600),           0, 0,   0},
 };
 
 }  // namespace

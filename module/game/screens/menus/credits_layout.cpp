@@ -3,15 +3,15 @@
 namespace {
 
 constexpr Placement kCreditsPictures[] = {
-    // element      sheet           frame                     x  y  z  from          anchor        shown
-    {"background",  kCreditsScreen, "track_preloader_bg.png", 0, 0, 0, box::kCentre, box::kCentre, Shown::kImage},
-    {"top band",    kCreditsScreen, "run_container_blackout", 0, 0, 2, box::kTop,    box::kTop,    Shown::kSetImage},
-    {"bottom band", kCreditsScreen, "run_container_blackout", 0, 0, 2, box::kBottom, box::kTop,    Shown::kSetImage},
+    // element      sheet           shows                                      x  y  z  from          anchor
+    {"background",  kCreditsScreen, shows::image("track_preloader_bg.png"),    0, 0, 0},
+    {"top band",    kCreditsScreen, shows::setImage("run_container_blackout"), 0, 0, 2, box::kTop,    box::kTop},
+    {"bottom band", kCreditsScreen, shows::setImage("run_container_blackout"), 0, 0, 2, box::kBottom, box::kTop},
 };
 
 constexpr Placement kCreditsButtons[] = {
-    // element sheet            frame    x    y     z  from       anchor        shown
-    {"back",   kCreditsContent, nullptr, 190, -614, 0, box::kLeft, box::kCentre, Shown::kSpot},
+    // element  sheet            shows          x    y     z  from        anchor
+    {"back",    kCreditsContent, shows::spot(), 190, -614, 0, box::kLeft, box::kCentre},
 };
 
 }  // namespace

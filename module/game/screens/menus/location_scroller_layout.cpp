@@ -3,10 +3,10 @@
 namespace {
 
 constexpr Placement kLocationPictures[] = {
-    // element          sheet                 frame              x  y                 z
-    {"title underline", kLocationFrameCommon, "title_underline", 0, 350,              0},
-    {"slider line",     kLocationFrameCommon, "slider_line",     0, kLocationSliderY, 0},
-    {"slider knob",     kLocationFrameCommon, "slider",          0, kLocationSliderY, 0},
+    // element          sheet                 shows                            x  y                 z
+    {"title underline", kLocationFrameCommon, shows::frame("title_underline"), 0, 350,              0},
+    {"slider line",     kLocationFrameCommon, shows::frame("slider_line"),     0, kLocationSliderY, 0},
+    {"slider knob",     kLocationFrameCommon, shows::frame("slider"),          0, kLocationSliderY, 0},
 };
 
 }  // namespace

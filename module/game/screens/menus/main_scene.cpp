@@ -70,7 +70,7 @@ std::string MainScene::sheet(const char* base, const char* extension) const { re
 
 std::vector<std::string> MainScene::pictures() {
   std::vector<std::string> names;
-  for (const Placement& backdrop : mainMenuBackdrops()) names.push_back(backdrop.frame);
+  for (const Placement& backdrop : mainMenuBackdrops()) names.push_back(backdrop.shows.names[0]);
   for (const char* name : kSheets) names.push_back(name + getGraphicsSuffix() + ".png");
   return names;
 }

@@ -3,13 +3,13 @@
 namespace {
 
 constexpr Placement kOptionPictures[] = {
-    // element             sheet           frame                   x     y     z
-    {"top line",           kOptionCommon1, "up_line",              0,    624,  0},
-    {"bottom line",        kOptionCommon1, "down_line",            0,    -614, 0},
-    {"title underline",    kOptionCommon1, "title_underline",      0,    350,  0},
-    {"language icon",      kOptionIcons,   "options_languageIcon", -740, 50,   0},
-    {"music slider track", kOptionIcons,   "options_sliderBG",     356,  -114, 1},
-    {"sound slider track", kOptionIcons,   "options_sliderBG",     356,  -300, 1},
+    // element             sheet           shows                                 x     y     z
+    {"top line",           kOptionCommon1, shows::frame("up_line"),              0,    624,  0},
+    {"bottom line",        kOptionCommon1, shows::frame("down_line"),            0,    -614, 0},
+    {"title underline",    kOptionCommon1, shows::frame("title_underline"),      0,    350,  0},
+    {"language icon",      kOptionIcons,   shows::frame("options_languageIcon"), -740, 50,   0},
+    {"music slider track", kOptionIcons,   shows::frame("options_sliderBG"),     356,  -114, 1},
+    {"sound slider track", kOptionIcons,   shows::frame("options_sliderBG"),     356,  -300, 1},
 };
 
 }  // namespace

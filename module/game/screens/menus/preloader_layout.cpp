@@ -8,14 +8,14 @@ constexpr char kBarMiddle[] = "./Graphics/Preloader/line_m.png";
 constexpr char kBarRight[] = "./Graphics/Preloader/line_r.png";
 
 constexpr Placement kPreloaderPictures[] = {
-    // element        sheet            frame                 x     y     z   from          anchor        shown
-    {"picture",       kLargeWindow,    kLoadingPicture,      0,    0,    -1, box::kCentre, box::kCentre, Shown::kImage},
-    {"small picture", kSmallWindow,    kSmallLoadingPicture, 0,    0,    -1, box::kCentre, box::kCentre, Shown::kImage},
-    {"splash",        kPreloaderLayer, kSplash,              0,    0,    0,  box::kCentre, box::kCentre, Shown::kImage},
-    {"logo",          kPreloaderLayer, kPreloaderLogo,       0,    0,    0,  box::kCentre, box::kCentre, Shown::kImage},
-    {"bar left",      kPreloaderLayer, kBarLeft,             -446, -441, 1,  box::kCentre, box::kCentre, Shown::kImage},
-    {"bar middle",    kPreloaderLayer, kBarMiddle,           -436, -441, 1,  box::kCentre, box::kLeft,   Shown::kImage},
-    {"bar right",     kPreloaderLayer, kBarRight,            438,  -441, 1,  box::kCentre, box::kCentre, Shown::kImage},
+    // element        sheet            shows                               x     y     z   from          anchor
+    {"picture",       kLargeWindow,    shows::image(kLoadingPicture),      0,    0,    -1},
+    {"small picture", kSmallWindow,    shows::image(kSmallLoadingPicture), 0,    0,    -1},
+    {"splash",        kPreloaderLayer, shows::image(kSplash),              0,    0,    0},
+    {"logo",          kPreloaderLayer, shows::image(kPreloaderLogo),       0,    0,    0},
+    {"bar left",      kPreloaderLayer, shows::image(kBarLeft),             -446, -441, 1},
+    {"bar middle",    kPreloaderLayer, shows::image(kBarMiddle),           -436, -441, 1,  box::kCentre, box::kLeft},
+    {"bar right",     kPreloaderLayer, shows::image(kBarRight),            438,  -441, 1},
 };
 
 }  // namespace

@@ -6,18 +6,18 @@ namespace {
 constexpr float kTabsX = -692, kTabsY = 740;
 
 constexpr Placement kTrackSelectionLayout[] = {
-    // element        sheet                   name                x             y       z  from          anchor        shown          size
-    {"play label",    kTrackSelectionContent, "ctrl_play",        -350,         -614,   1, box::kRight,  box::kRight,  Shown::kLabel, 60},
-    {"back label",    kTrackSelectionContent, "ctrl_back",        350,          -614,   1, box::kLeft,   box::kLeft,   Shown::kLabel, 60},
+    // element        sheet                   shows                                 x             y       z  from         anchor
+    {"play label",    kTrackSelectionContent, shows::label("ctrl_play", 60),        -350,         -614,   1, box::kRight, box::kRight},
+    {"back label",    kTrackSelectionContent, shows::label("ctrl_back", 60),        350,          -614,   1, box::kLeft,  box::kLeft},
     // The options title, as the screen has always shown.
-    {"options title", kTrackSelectionContent, "options_tit",      350,          614,    1, box::kLeft,   box::kLeft,   Shown::kLabel, 60},
-    {"play button",   kTrackSelectionContent, nullptr,            -230,         -614,   0, box::kRight,  box::kCentre, Shown::kSpot},
-    {"back button",   kTrackSelectionContent, nullptr,            230,          -614,   0, box::kLeft,   box::kCentre, Shown::kSpot},
-    {"tab strip",     kTrackSelectionTabs,    "modes_bg",         kTabsX,       kTabsY, 0},
-    {"story tab",     kTrackSelectionTabs,    nullptr,            kTabsX - 220, kTabsY, 0, box::kCentre, box::kCentre, Shown::kSpot},
-    {"bonus tab",     kTrackSelectionTabs,    nullptr,            kTabsX + 220, kTabsY, 0, box::kCentre, box::kCentre, Shown::kSpot},
-    {"story label",   kTrackSelectionTabs,    "tracks_story_but", kTabsX - 208, kTabsY, 2, box::kCentre, box::kCentre, Shown::kLabel, 72},
-    {"bonus label",   kTrackSelectionTabs,    "tracks_bonus_but", kTabsX + 226, kTabsY, 2, box::kCentre, box::kCentre, Shown::kLabel, 72},
+    {"options title", kTrackSelectionContent, shows::label("options_tit", 60),      350,          614,    1, box::kLeft,  box::kLeft},
+    {"play button",   kTrackSelectionContent, shows::spot(),                        -230,         -614,   0, box::kRight, box::kCentre},
+    {"back button",   kTrackSelectionContent, shows::spot(),                        230,          -614,   0, box::kLeft,  box::kCentre},
+    {"tab strip",     kTrackSelectionTabs,    shows::frame("modes_bg"),             kTabsX,       kTabsY, 0},
+    {"story tab",     kTrackSelectionTabs,    shows::spot(),                        kTabsX - 220, kTabsY, 0},
+    {"bonus tab",     kTrackSelectionTabs,    shows::spot(),                        kTabsX + 220, kTabsY, 0},
+    {"story label",   kTrackSelectionTabs,    shows::label("tracks_story_but", 72), kTabsX - 208, kTabsY, 2},
+    {"bonus label",   kTrackSelectionTabs,    shows::label("tracks_bonus_but", 72), kTabsX + 226, kTabsY, 2},
 };
 
 }  // namespace

@@ -26,9 +26,9 @@ void enterSelectionScreen(CCLayer* screen) {
 void addSelectionLines(CCSpriteBatchNode* batch, float width, float height, float graphicsScale,
                        const std::string& suffix) {
   constexpr Placement kLines[] = {
-      // element      sheet frame        x  y     z
-      {"top line",    0,    "up_line",   0, 624,  0},
-      {"bottom line", 0,    "down_line", 0, -614, 0},
+      // element      sheet  shows                      x  y     z
+      {"top line",    0,     shows::frame("up_line"),   0, 624,  0},
+      {"bottom line", 0,     shows::frame("down_line"), 0, -614, 0},
   };
   CCNode* const sheets[] = {batch};
   const PlacedSprites lines = place(kLines, {CCSize(width, height), graphicsScale, suffix, sheets});

@@ -3,9 +3,9 @@
 namespace {
 
 constexpr Placement kBasketPictures[] = {
-    // element      sheet           frame        x  y     z
-    {"top line",    kBasketCommon1, "up_line",   0, 624,  0},
-    {"bottom line", kBasketCommon1, "down_line", 0, -614, 0},
+    // element      sheet           shows                      x  y     z
+    {"top line",    kBasketCommon1, shows::frame("up_line"),   0, 624,  0},
+    {"bottom line", kBasketCommon1, shows::frame("down_line"), 0, -614, 0},
 };
 
 }  // namespace

@@ -3,10 +3,10 @@
 namespace {
 
 constexpr Placement kShopPictures[] = {
-    // element          sheet         frame              x  y     z
-    {"top line",        kShopCommon1, "up_line",         0, 624,  0},
-    {"bottom line",     kShopCommon1, "down_line",       0, -614, 0},
-    {"title underline", kShopCommon1, "title_underline", 0, 350,  0},
+    // element          sheet         shows                            x  y     z
+    {"top line",        kShopCommon1, shows::frame("up_line"),         0, 624,  0},
+    {"bottom line",     kShopCommon1, shows::frame("down_line"),       0, -614, 0},
+    {"title underline", kShopCommon1, shows::frame("title_underline"), 0, 350,  0},
 };
 
 }  // namespace

@@ -5,11 +5,11 @@ namespace {
 // The bottom row, counted from the content layer's edges; the back label
 // mirrors the continue label about the window's centre.
 constexpr Placement kLocationSelectionLayout[] = {
-    // element         sheet                      name             x     y     z   from         anchor        shown          size
-    {"continue label", kLocationSelectionContent, "ctrl_continue", -350, -614, 10, box::kRight, box::kRight,  Shown::kLabel, 60},
-    {"back label",     kLocationSelectionContent, "ctrl_back",     350,  -614, 10, box::kLeft,  box::kLeft,   Shown::kLabel, 60},
-    {"play button",    kLocationSelectionContent, nullptr,         -230, -614, 0,  box::kRight, box::kCentre, Shown::kSpot},
-    {"back button",    kLocationSelectionContent, nullptr,         230,  -614, 0,  box::kLeft,  box::kCentre, Shown::kSpot},
+    // element         sheet                      shows                              x     y     z   from         anchor
+    {"continue label", kLocationSelectionContent, shows::label("ctrl_continue", 60), -350, -614, 10, box::kRight, box::kRight},
+    {"back label",     kLocationSelectionContent, shows::label("ctrl_back", 60),     350,  -614, 10, box::kLeft,  box::kLeft},
+    {"play button",    kLocationSelectionContent, shows::spot(),                     -230, -614, 0,  box::kRight, box::kCentre},
+    {"back button",    kLocationSelectionContent, shows::spot(),                     230,  -614, 0,  box::kLeft,  box::kCentre},
 };
 
 }  // namespace

@@ -3,10 +3,10 @@
 namespace {
 
 constexpr Placement kProfilesPictures[] = {
-    // element          sheet             frame              x  y     z
-    {"top line",        kProfilesCommon1, "up_line",         0, 624,  5},
-    {"bottom line",     kProfilesCommon1, "down_line",       0, -614, 5},
-    {"title underline", kProfilesCommon1, "title_underline", 0, 355,  1},
+    // element          sheet             shows                            x  y     z
+    {"top line",        kProfilesCommon1, shows::frame("up_line"),         0, 624,  5},
+    {"bottom line",     kProfilesCommon1, shows::frame("down_line"),       0, -614, 5},
+    {"title underline", kProfilesCommon1, shows::frame("title_underline"), 0, 355,  1},
 };
 
 }  // namespace

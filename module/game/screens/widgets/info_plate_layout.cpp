@@ -3,10 +3,10 @@
 namespace {
 
 constexpr Placement kInfoPlatePictures[] = {
-    // element     sheet            frame                  x     y  z
-    {"background", kInfoPlateBatch, "InfoPlate_BG",        -8,   0, -1},
-    {"star",       kInfoPlateBatch, "InfoPlate_star_btn",  -410, 0, 0},
-    {"money",      kInfoPlateBatch, "InfoPlate_money_btn", -112, 0, 1},
+    // element     sheet            shows                                x     y  z
+    {"background", kInfoPlateBatch, shows::frame("InfoPlate_BG"),        -8,   0, -1},
+    {"star",       kInfoPlateBatch, shows::frame("InfoPlate_star_btn"),  -410, 0, 0},
+    {"money",      kInfoPlateBatch, shows::frame("InfoPlate_money_btn"), -112, 0, 1},
 };
 
 }  // namespace

@@ -57,7 +57,6 @@ class Move {
   void setItemName(std::string itemName) { itemName_ = std::move(itemName); }
   int16_t firstFrame() const { return firstFrame_; }
   void setFirstFrame(int16_t frame) { firstFrame_ = frame; }
-  int16_t endFrame() const { return endFrame_; }
   void setEndFrame(int16_t frame) { endFrame_ = frame; }
   int16_t midFrames() const { return midFrames_; }
   void setMidFrames(int16_t midFrames) { midFrames_ = midFrames; }
@@ -91,6 +90,7 @@ class Move {
   void setPlatformAnticipationFrames(int32_t frames) { platformAnticipationFrames_ = frames; }
 
  private:
+  friend struct MoveTestAccess;
   std::string name_;
   bool loop_ = false;
   bool mirror_ = false;

@@ -17,6 +17,7 @@
 #include "module/game/body/moves/moves_test_fixture.h"
 #include "module/game/body/moves/reaction_group.h"
 #include "module/game/services/sound/wav_test_files.h"
+#include "module/game/test/move_access.h"
 #include "module/game/test/move_interval_access.h"
 #include "module/game/test/move_registry_access.h"
 #include "module/game/test/move_transition_access.h"
@@ -247,7 +248,7 @@ TEST_F(MovesLibraryTest, MoveAttributesAndTheirAbsentValues) {
   EXPECT_EQ(run.itemName(), "NotATrick");
   EXPECT_EQ(run.id(), 0);
   EXPECT_EQ(run.firstFrame(), 1);
-  EXPECT_EQ(run.endFrame(), -1);
+  EXPECT_EQ(MoveTestAccess::endFrame(run), -1);
   EXPECT_EQ(run.effectiveEndFrame(), 3);
   EXPECT_EQ(run.frameCount(), 3);
   EXPECT_TRUE(run.loop()) << "Loop 2 read as an integer";

@@ -8,8 +8,9 @@
 # TestAccess friend defined with the tests and one function allowed with a
 # reason, it must name the four planted functions and only them. A backlog
 # entry keeps a listed function from failing, and one that is no longer
-# listed fails. Run on the project with its allow list and backlog, it must
-# pass.
+# listed fails. An allow entry outside the framework and the engine that
+# gives the reason "named interface" fails. Run on the project with its allow
+# list and backlog, it must pass.
 # Usage: test_only_functions_test.sh <test_only_functions.py> <source root> <allow file> <backlog file>
 set -u
 report="$1"
@@ -40,5 +41,17 @@ python3 "$report" "$fixture" --allow "$fixture/allowed.txt" --backlog "$waiting"
 printf 'plantedColour\nplantedArea\nplantedResetDrawn\nplantedDrawn\nwidth\n' >"$waiting"
 output=$(python3 "$report" "$fixture" --allow "$fixture/allowed.txt" --backlog "$waiting") && { echo "a stale backlog entry passed"; exit 1; }
 grep -qF "width is no longer called only by tests" <<<"$output" || { echo "the stale entry was not named:"; echo "$output"; exit 1; }
+
+# The reason "named interface" belongs to the framework's and the engine's
+# published interfaces alone: an entry elsewhere that gives it is named.
+misplaced_named() {
+  awk '{ line = $0; sub(/#.*/, "", line); n = split(line, w, " ")
+         if (n == 4 && w[3] == "named" && w[4] == "interface" && w[1] !~ /^module\/(framework|engine)\//)
+           print FILENAME ":" FNR ": " w[1] " " w[2] }' "$1"
+}
+printf 'module/game/base/point.h getZ named interface\nmodule/engine/util/util.h QkUtilInit named interface\n' >"$waiting"
+[ "$(misplaced_named "$waiting")" = "$waiting:1: module/game/base/point.h getZ" ] || { echo "a planted game entry with the reason \"named interface\" was not named"; exit 1; }
+misplaced=$(misplaced_named "$allowed")
+[ -z "$misplaced" ] || { echo "only the framework's and the engine's functions take the reason \"named interface\":"; echo "$misplaced"; exit 1; }
 
 python3 "$report" "$source_root" --allow "$allowed" --backlog "$backlog" --counts || exit 1

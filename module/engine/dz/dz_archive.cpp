@@ -14,14 +14,12 @@
 
 thread_local bool g_qkDzOpeningArchive = false;
 
+QkDzMountTable& QkDzMountTable::Shared() {
+  static QkDzMountTable table;
+  return table;
+}
+
 namespace {
-
-qkcrt::pthread_mutex_t g_tableMutex = QK_CRT_MUTEX_INITIALIZER;
-
-CQkDzArchive* g_archives[QK_DZ_MAX_ARCHIVES];
-int g_archiveCount = 0;
-bool g_autoloadDone = false;
-bool g_fileSysRegistered = false;
 
 constexpr int32_t kReadStep = 512;
 
@@ -332,14 +330,17 @@ void CQkDzArchive::Close() {
 
 // The thread that holds the lock is refused it again (busy), and goes on
 // under its outer hold.
-QkDzTableLock::QkDzTableLock() : held_(qkcrt::pthread_mutex_lock(&g_tableMutex) == 0) {}
+QkDzTableLock::QkDzTableLock() : held_(qkcrt::pthread_mutex_lock(&QkDzMountTable::Shared().mutex) == 0) {}
 
 QkDzTableLock::~QkDzTableLock() {
-  if (held_) qkcrt::pthread_mutex_unlock(&g_tableMutex);
+  if (held_) qkcrt::pthread_mutex_unlock(&QkDzMountTable::Shared().mutex);
 }
 
-int QkDzArchiveCount() { return g_archiveCount; }
-CQkDzArchive* QkDzArchiveAt(int slot) { return slot >= 0 && slot < g_archiveCount ? g_archives[slot] : nullptr; }
+int QkDzArchiveCount() { return QkDzMountTable::Shared().count; }
+CQkDzArchive* QkDzArchiveAt(int slot) {
+  const QkDzMountTable& table = QkDzMountTable::Shared();
+  return slot >= 0 && slot < table.count ? table.archives[slot] : nullptr;
+}
 
 namespace {
 
@@ -367,15 +368,16 @@ CQkDzArchive* openArchive(const char* path, int* result) {
 
 int QkDzAttach(const char* path) {
   QkDzTableLock lock;
-  if (g_archiveCount == QK_DZ_MAX_ARCHIVES) return QK_DZ_FULL;
+  QkDzMountTable& table = QkDzMountTable::Shared();
+  if (table.count == QK_DZ_MAX_ARCHIVES) return QK_DZ_FULL;
   if (!path) return QK_DZ_CANNOT_READ;
-  if (!g_fileSysRegistered) {
+  if (!table.fileSysRegistered) {
     QkDzRegisterFileSys();
-    g_fileSysRegistered = true;
+    table.fileSysRegistered = true;
   }
   int result;
   CQkDzArchive* archive = openArchive(path, &result);
-  if (archive) g_archives[g_archiveCount++] = archive;
+  if (archive) table.archives[table.count++] = archive;
   return result;
 }
 
@@ -391,30 +393,33 @@ int QkDzCheck(const char* path) {
 
 int QkDzDetach(const char* path) {
   QkDzTableLock lock;
+  QkDzMountTable& table = QkDzMountTable::Shared();
   char converted[kQkDzPathMax + 1];
-  if (!path || !convertPath(path, converted, sizeof converted)) return g_archiveCount;
-  for (int slot = 0; slot < g_archiveCount; ++slot) {
-    if (std::strcmp(g_archives[slot]->Path(), converted) != 0) continue;
-    destroy(g_archives[slot]);
-    for (int later = slot + 1; later < g_archiveCount; ++later) g_archives[later - 1] = g_archives[later];
-    g_archives[--g_archiveCount] = nullptr;
+  if (!path || !convertPath(path, converted, sizeof converted)) return table.count;
+  for (int slot = 0; slot < table.count; ++slot) {
+    if (std::strcmp(table.archives[slot]->Path(), converted) != 0) continue;
+    destroy(table.archives[slot]);
+    for (int later = slot + 1; later < table.count; ++later) table.archives[later - 1] = table.archives[later];
+    table.archives[--table.count] = nullptr;
     break;
   }
-  return g_archiveCount;
+  return table.count;
 }
 
 void QkDzDetachAll() {
   QkDzTableLock lock;
-  for (int slot = 0; slot < g_archiveCount; ++slot) {
-    destroy(g_archives[slot]);
-    g_archives[slot] = nullptr;
+  QkDzMountTable& table = QkDzMountTable::Shared();
+  for (int slot = 0; slot < table.count; ++slot) {
+    destroy(table.archives[slot]);
+    table.archives[slot] = nullptr;
   }
-  g_archiveCount = 0;
+  table.count = 0;
 }
 
 void QkDzAutoload() {
-  if (g_autoloadDone) return;
-  g_autoloadDone = true;
+  QkDzMountTable& table = QkDzMountTable::Shared();
+  if (table.autoloadDone) return;
+  table.autoloadDone = true;
   char path[256];
   if (qkapi::qvoConfigGetString("dz", "autoload", path) != 0) return;
   path[sizeof path - 1] = '\0';
@@ -426,13 +431,4 @@ qvoFile QkDzOpenPart(const char* name) {
   const qvoFile file = qkapi::qvoFileOpen(name, "rb");
   g_qkDzOpeningArchive = false;
   return file;
-}
-
-void QkDzResetProcessState() {
-  QkDzDetachAll();
-  // The lock came from the host that has gone.
-  g_tableMutex = QK_CRT_MUTEX_INITIALIZER;
-  g_autoloadDone = false;
-  g_fileSysRegistered = false;
-  g_qkDzOpeningArchive = false;
 }

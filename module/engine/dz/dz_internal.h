@@ -1,8 +1,12 @@
-// Helpers shared by the dz files, and the reset the tests use between
-// host runs.
+// Helpers shared by the dz files, and the table of mounted archives.
 #pragma once
 
 #include <cstdint>
+
+#include "module/engine/dz/dz.h"
+#include "module/engine/qkcrt/qkcrt.h"
+
+class CQkDzArchive;
 
 // The dz file system's callbacks, as the host calls them.
 void* QkDzFsOpen(const char* path, const char* mode);
@@ -34,6 +38,15 @@ class QkDzTableLock {
 // Compares two names with A-Z folded to a-z.
 bool QkDzNamesEqual(const char* a, const char* b);
 
-// Unmounts everything and forgets the autoload and registration flags, as a
-// fresh process would have them (tests start a new host for each case).
-void QkDzResetProcessState();
+// The mounted archives, oldest first, under their lock, and the steps a
+// process takes once for them: registering the dz file system with the
+// host and the autoload. The module runs on the shared one.
+struct QkDzMountTable {
+  static QkDzMountTable& Shared();
+
+  qkcrt::pthread_mutex_t mutex = QK_CRT_MUTEX_INITIALIZER;
+  CQkDzArchive* archives[QK_DZ_MAX_ARCHIVES] = {};
+  int count = 0;
+  bool autoloadDone = false;
+  bool fileSysRegistered = false;
+};

@@ -5,9 +5,9 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "module/engine/api/api_bind.h"
-#include "module/engine/dz/dz_internal.h"
 #include "module/engine/dz/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/test/engine_resets.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void DzTest::SetUp() {
 }
 
 void DzTest::TearDown() {
-  QkDzResetProcessState();
+  forgetDzMounts();
   qvoApiRecordFreeTables(&record_);
   FileSystemTest::TearDown();
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "module/engine/api/api_bind.h"
+#include "module/engine/dz/dz.h"
+#include "module/engine/dz/dz_archive.h"
+#include "module/engine/dz/dz_internal.h"
 #include "module/engine/http/http_lookup.h"
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
@@ -28,3 +31,12 @@ struct QkHttpLookupQueueTestAccess {
 
 // Forgets whether the host's thread extension was found; the next lock probes again.
 inline void forgetThreadsProbe() { qkcrt::detail::ThreadsProbe::shared() = qkcrt::detail::ThreadsProbe(); }
+
+// Unmounts every archive and forgets the file system's registration and the
+// autoload, as a fresh process has them; the table's lock came from the host
+// that has gone.
+inline void forgetDzMounts() {
+  QkDzDetachAll();
+  QkDzMountTable::Shared() = QkDzMountTable();
+  g_qkDzOpeningArchive = false;
+}

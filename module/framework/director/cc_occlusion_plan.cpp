@@ -47,9 +47,29 @@ bool drawnPlainly(CCNode* node) {
   return node->getDepthZ() == 0.0f && (!node->hasCamera() || node->getCamera()->appliesIdentity()) && !node->getGrid();
 }
 
+// From the last draw back: what a draw leaves to be seen.
+struct Outcome {
+  bool hidden;
+  ccPixelBox shown;
+};
+
+// The plan's lists, kept from frame to frame so that a frame allocates
+// none once they have grown to the scene's size. Frames are planned on the
+// engine thread only, one at a time.
+struct PlanLists {
+  std::vector<Draw> draws;
+  std::vector<Outcome> outcomes;
+};
+
+PlanLists& planLists() {
+  static PlanLists lists;
+  return lists;
+}
+
 class Planner {
  public:
-  Planner(const CCEGLViewProtocol& view) {
+  Planner(const CCEGLViewProtocol& view, std::vector<Draw>& draws) : draws_(draws) {
+    draws_.clear();
     const CCRect& port = view.getViewPortRect();
     scaleX_ = view.getScaleX();
     scaleY_ = view.getScaleY();
@@ -138,9 +158,9 @@ class Planner {
     }
   }
 
+  std::vector<Draw>& draws_;
   float scaleX_, scaleY_, originX_, originY_;
   ccPixelBox screen_;
-  std::vector<Draw> draws_;
 };
 
 // The pixels a draw of that box may touch.
@@ -174,7 +194,8 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
   if (!wholePixels(port.origin.x) || !wholePixels(port.origin.y) || !wholePixels(port.size.width) ||
       !wholePixels(port.size.height))
     return;
-  Planner planner(view);
+  PlanLists& lists = planLists();
+  Planner planner(view, lists.draws);
   if (planner.screen().empty()) return;
   planner.visit(scene, CCAffineTransformIdentity);
   const std::vector<Draw>& draws = planner.draws();
@@ -182,12 +203,8 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
   ccFrameFill& fill = plan->fill();
   fill.windowPixels = screen.area();
 
-  // From the last draw back: what each leaves to be seen.
-  struct Outcome {
-    bool hidden;
-    ccPixelBox shown;
-  };
-  std::vector<Outcome> outcomes(draws.size());
+  std::vector<Outcome>& outcomes = lists.outcomes;
+  outcomes.assign(draws.size(), Outcome{false, {}});
   ccPixelRegion region;
   for (size_t k = draws.size(); k-- > 0;) {
     const Draw& d = draws[k];

@@ -75,6 +75,16 @@ int qvoSemWait(qvoSemaphore* semaphore, int32_t timeoutMs) {
   return result == 0 ? 0 : 1;
 }
 
+int qvoSemWaitUntil(qvoSemaphore* semaphore, int64_t monotonicMs) {
+  if (!semaphore) return 1;
+  const timespec deadline = {time_t(monotonicMs / 1000), long(monotonicMs % 1000) * 1000000L};
+  int result;
+  do result = sem_clockwait(&semaphore->sem, CLOCK_MONOTONIC, &deadline);
+  while (result != 0 && errno == EINTR);
+  if (result == 0) QVO_TSAN_ACQUIRED(&semaphore->sem);
+  return result == 0 ? 0 : 1;
+}
+
 #undef QVO_TSAN_ACQUIRED
 
 int qvoSemPost(qvoSemaphore* semaphore) {

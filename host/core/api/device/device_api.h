@@ -122,11 +122,17 @@ int32_t qvoDeviceLanguageOfLocale(const char* locale);
 
 // ---- the yield's clock and sleep ----------------------------------------------------------------
 // The clock and the sleep of the yield and its waits. `waitWake` waits on
-// the wake semaphore (timeoutMs -1: no limit) and returns 0 when woken, 1
-// on time-out.
+// the wake semaphore (timeoutMs -1: no limit), `waitWakeUntil` until the
+// clock `now` reads `untilMs`; each returns 0 when woken, 1 on time-out.
+// A timed wait ends at a deadline on the clock, not after a time counted
+// from whenever the sleep began: a frame loop that sleeps out the rest of
+// its frame, measured in whole milliseconds, then wakes as the frame's
+// last millisecond ends, not up to a millisecond past it, and its frames
+// keep an even pace.
 struct qvoDeviceWaitPlatform {
   uint64_t (*now)();
   int (*waitWake)(qvoSemaphore* wake, int32_t timeoutMs);
+  int (*waitWakeUntil)(qvoSemaphore* wake, uint64_t untilMs);
 };
 
 // The full path of the host executable: 0, or 1 when it is not known.

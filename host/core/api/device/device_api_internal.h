@@ -33,6 +33,8 @@ qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadYieldState* state);
 // Sleeps on the wake semaphore (timeoutMs -1: no limit) with the API lock
 // released and the thread marked suspended.
 void qvoDeviceSleepOnWake(qvoThreadYieldState* state, int32_t timeoutMs);
+// The same until the yield's clock reads `untilMs`.
+void qvoDeviceSleepOnWakeUntil(qvoThreadYieldState* state, uint64_t untilMs);
 bool qvoDeviceCoreRunning();
 // Invokes the calling thread's callbacks of (device, id) now, without data.
 void qvoDeviceInvokeNow(int32_t device, int32_t id);

@@ -53,7 +53,19 @@ inline int testWait(qvoSemaphore* wake, int32_t timeoutMs) {
   return 1;
 }
 
-inline constexpr qvoDeviceWaitPlatform kTestClock = {testNow, testWait};
+// A wait until the test clock reads `untilMs`, served the same way.
+inline int testWaitUntil(qvoSemaphore* wake, uint64_t untilMs) {
+  const int32_t timeoutMs = int32_t(int64_t(untilMs - g_now.load()));
+  if (qvoSemWait(wake, 0) == 0) {
+    g_waits.push_back({timeoutMs, true});
+    return 0;
+  }
+  g_waits.push_back({timeoutMs, false});
+  if (timeoutMs > 0) g_now = untilMs;
+  return 1;
+}
+
+inline constexpr qvoDeviceWaitPlatform kTestClock = {testNow, testWait, testWaitUntil};
 
 inline void countTick() { ++g_ticks; }
 

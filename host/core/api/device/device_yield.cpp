@@ -117,9 +117,11 @@ void sleepPlainly(int32_t timeoutMs) {
   nanosleep(&pause, nullptr);
 }
 
+int waitWakeUntil(qvoSemaphore* wake, uint64_t untilMs) { return qvoSemWaitUntil(wake, qvoTimerMsAbsoluteAt(untilMs)); }
+
 }  // namespace
 
-const qvoDeviceWaitPlatform qvoDeviceRealWaitPlatform = {realNow, qvoSemWait};
+const qvoDeviceWaitPlatform qvoDeviceRealWaitPlatform = {realNow, qvoSemWait, waitWakeUntil};
 
 const qvoDeviceWaitPlatform*& qvoDeviceWaitPlatformInUse() {
   static const qvoDeviceWaitPlatform* platform = &qvoDeviceRealWaitPlatform;
@@ -146,6 +148,15 @@ void qvoDeviceSleepOnWake(qvoThreadYieldState* state, int32_t timeoutMs) {
     qvoDeviceWaitPlatformInUse()->waitWake(wake, timeoutMs);
   else
     sleepPlainly(timeoutMs);
+}
+
+void qvoDeviceSleepOnWakeUntil(qvoThreadYieldState* state, uint64_t untilMs) {
+  qvoSemaphore* wake = qvoDeviceWakeSemaphore(state);
+  qvoThreadOutsideEngine outside;
+  if (wake)
+    qvoDeviceWaitPlatformInUse()->waitWakeUntil(wake, untilMs);
+  else
+    sleepPlainly(int32_t(int64_t(untilMs - qvoDeviceNow())));
 }
 
 uint64_t qvoDeviceYield(int32_t ms) {
@@ -186,8 +197,11 @@ void qvoDeviceWaitForEvent(uint64_t now, int32_t waitMs) {
     if (waitMs == QVO_DEVICE_WAIT_FOREVER) {
       qvoDeviceSleepOnWake(state, -1);
     } else {
+      // Until the clock reads now + wait: the sleep ends where the time
+      // the caller counted ends, whatever part of a millisecond has gone
+      // by since `now` was read.
       const int64_t remaining = int64_t(now) + waitMs - int64_t(qvoDeviceNow());
-      if (remaining > 0) qvoDeviceSleepOnWake(state, int32_t(remaining));
+      if (remaining > 0) qvoDeviceSleepOnWakeUntil(state, now + uint64_t(waitMs));
     }
   }
   qvoThreadParkIfRequested(true);
@@ -209,7 +223,7 @@ void qvoDeviceSleep(int32_t ms) {
     } else {
       const int64_t remaining = int64_t(start) + ms - int64_t(qvoDeviceNow());
       if (remaining <= 0) return;
-      qvoDeviceSleepOnWake(state, int32_t(remaining));
+      qvoDeviceSleepOnWakeUntil(state, start + uint64_t(ms));
     }
     qvoThreadParkIfRequested(true);
   }

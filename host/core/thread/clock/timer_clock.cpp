@@ -69,6 +69,8 @@ uint64_t qvoTimerGetMs() { return uint64_t(qvoTimerMsAbsolute() - clockBase()); 
 
 uint64_t qvoTimerGetUST() { return qvoTimerGetMs(); }
 
+int64_t qvoTimerMsAbsoluteAt(uint64_t ms) { return int64_t(ms) + clockBase(); }
+
 uint64_t qvoTimerGetUSTNanoseconds() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);

@@ -11,6 +11,8 @@ int64_t qvoTimerMsAbsolute();
 // clock never steps back.
 uint64_t qvoTimerGetMs();
 uint64_t qvoTimerGetUST();  // the same clock
+// The absolute counter millisecond at which the ms clock reads `ms`.
+int64_t qvoTimerMsAbsoluteAt(uint64_t ms);
 // Nanoseconds of the monotonic counter (the qvoHighResTimer extension).
 uint64_t qvoTimerGetUSTNanoseconds();
 // Fixes the clock base unless it is fixed already (the Timer start).

@@ -143,6 +143,14 @@ struct Placement {
     moved.z = otherZ;
     return moved;
   }
+  // The row moved by (dx, dy) of the design's units: a shared row where a
+  // screen draws it a little off.
+  constexpr Placement by(float dx, float dy) const {
+    Placement moved = *this;
+    moved.x += dx;
+    moved.y += dy;
+    return moved;
+  }
 };
 
 // A text a screen hands to place() for a row that shows a given text.

@@ -328,6 +328,7 @@ TEST_F(PlacementTest, ASharedRowMovesToTheScreensSheetAndZOrder) {
   constexpr Placement kShared{"line", 0, shows::frame("white_star"), 0, 624, 0};
   constexpr Placement kMoved = kShared.in(1, 5);
   static_assert(kMoved.sheet == 1 && kMoved.z == 5 && kMoved.y == 624);
+  static_assert(kShared.by(3, -10).x == 3 && kShared.by(3, -10).y == 614);
   const Placement table[] = {kMoved};
   const PlacedSprites placed = place(table, {CCSize(1024, 768), 1, "_2048", sheets});
   ASSERT_NE(placed["line"], nullptr);

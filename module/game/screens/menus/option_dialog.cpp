@@ -27,6 +27,7 @@
 #include "module/game/screens/palette.h"
 #include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_frame.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/ui_sound.h"
@@ -173,7 +174,7 @@ bool OptionDialog::init() {
                                             ccMenuSel(&OptionDialog::onSoundToggle));
   soundToggle_->setPosition(at(-740, -300));
   const PlacedSprites pictures = place(optionPictures(), {win, graphicsScale_, suffix_, batches, container_});
-  for (const char* line : {"top line", "bottom line"}) pictures[line]->setScaleX(width_ / height_ * 0.75f);
+  stretchFrameLines(pictures, width_, height_);
   if (CCSprite* resolutionIcon = screenSprite("Graphic_q.png")) {
     resolutionIcon->setPosition(at(-740, 210));
     container_->addChild(resolutionIcon);

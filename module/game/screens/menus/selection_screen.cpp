@@ -9,6 +9,7 @@
 #include "module/game/screens/localization.h"
 #include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_frame.h"
 #include "module/game/screens/widgets/info_plate.h"
 #include "module/game/services/catalogue/game_object.h"
 #include "module/game/services/catalogue/lc_star.h"
@@ -25,15 +26,10 @@ void enterSelectionScreen(CCLayer* screen) {
 
 void addSelectionLines(CCSpriteBatchNode* batch, float width, float height, float graphicsScale,
                        const std::string& suffix) {
-  constexpr Placement kLines[] = {
-      // element      sheet  shows                      x  y     z
-      {"top line",    0,     shows::frame("up_line"),   0, 624,  0},
-      {"bottom line", 0,     shows::frame("down_line"), 0, -614, 0},
-  };
+  // The frame's two lines, in the batch.
   CCNode* const sheets[] = {batch};
-  const PlacedSprites lines = place(kLines, {CCSize(width, height), graphicsScale, suffix, sheets});
-  for (const Placement& line : kLines)
-    if (CCSprite* sprite = lines[line.element]) sprite->setScaleX(0.75f * width / height);
+  const std::span<const Placement> lines(kScreenFrame, 2);
+  stretchFrameLines(place(lines, {CCSize(width, height), graphicsScale, suffix, sheets}), width, height);
 }
 
 CCMenuItem* selectionButton(CCSpriteBatchNode* batch, CCNode* holder, const std::string& suffix, const char* base,

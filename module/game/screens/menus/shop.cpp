@@ -14,6 +14,7 @@
 #include "module/game/screens/menus/shop_layout.h"
 #include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_frame.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/selection_memory.h"
@@ -77,8 +78,7 @@ bool Shop::init() {
   // 4. The lines and the title's underline.
   CCNode* const sheets[] = {common1_};
   const PlacedSprites pictures = place(shopPictures(), {window_, graphicsScale_, suffix_, sheets, content_});
-  for (const char* line : {"top line", "bottom line"})
-    pictures[line]->setScaleX(0.75f * window_.width / window_.height);
+  stretchFrameLines(pictures, window_.width, window_.height);
   // 5.
   plate_ = new InfoPlate(this);
   addChildZ(plate_, 10);

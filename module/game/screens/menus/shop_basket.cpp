@@ -15,6 +15,7 @@
 #include "module/game/screens/menus/shop.h"
 #include "module/game/screens/menus/shop_basket_layout.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_frame.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/selection_memory.h"
@@ -94,7 +95,7 @@ bool ShopBasket::init() {
   // 3. The lines.
   CCNode* const sheets[] = {common1};
   const PlacedSprites pictures = place(basketPictures(), {win, graphicsScale_, suffix_, sheets, content});
-  for (const char* line : {"top line", "bottom line"}) pictures[line]->setScaleX(0.75f * width_ / height_);
+  stretchFrameLines(pictures, width_, height_);
   // 4.
   plate_ = new InfoPlate(this);
   addChildZ(plate_, 2);

@@ -1,11 +1,12 @@
 #include "module/game/screens/menus/shop_basket_layout.h"
 
+#include "module/game/screens/screen_frame.h"
+
 namespace {
 
 constexpr Placement kBasketPictures[] = {
-    // element      sheet           shows                      x  y     z
-    {"top line",    kBasketCommon1, shows::frame("up_line"),   0, 624,  0},
-    {"bottom line", kBasketCommon1, shows::frame("down_line"), 0, -614, 0},
+    frameLine(FrameLine::kTop, kBasketCommon1),
+    frameLine(FrameLine::kBottom, kBasketCommon1),
 };
 
 }  // namespace

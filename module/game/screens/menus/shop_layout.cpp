@@ -1,12 +1,13 @@
 #include "module/game/screens/menus/shop_layout.h"
 
+#include "module/game/screens/screen_frame.h"
+
 namespace {
 
 constexpr Placement kShopPictures[] = {
-    // element          sheet         shows                            x  y     z
-    {"top line",        kShopCommon1, shows::frame("up_line"),         0, 624,  0},
-    {"bottom line",     kShopCommon1, shows::frame("down_line"),       0, -614, 0},
-    {"title underline", kShopCommon1, shows::frame("title_underline"), 0, 350,  0},
+    frameLine(FrameLine::kTop, kShopCommon1),
+    frameLine(FrameLine::kBottom, kShopCommon1),
+    frameLine(FrameLine::kTitleUnderline, kShopCommon1),
 };
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "module/game/screens/menus/users_profile_layout.h"
 
+#include "module/game/screens/screen_frame.h"
+
 namespace {
 
 constexpr Placement kProfilesPictures[] = {
-    // element          sheet             shows                            x  y     z
-    {"top line",        kProfilesCommon1, shows::frame("up_line"),         0, 624,  5},
-    {"bottom line",     kProfilesCommon1, shows::frame("down_line"),       0, -614, 5},
-    {"title underline", kProfilesCommon1, shows::frame("title_underline"), 0, 355,  1},
+    frameLine(FrameLine::kTop, kProfilesCommon1, 5),
+    frameLine(FrameLine::kBottom, kProfilesCommon1, 5),
+    // The profiles' title stands a little higher, and its underline with it.
+    frameLine(FrameLine::kTitleUnderline, kProfilesCommon1, 1).by(0, 5),
 };
 
 }  // namespace

@@ -276,7 +276,7 @@ TEST_F(DzThreadsTest, ListingsAndReadsOnAnotherThreadNeverMeetAnArchiveBeingUnmo
     }
     return 0;
   };
-  const qvoThread thread = qvoThread_3(lister, &shared, nullptr, 256 * 1024, nullptr);
+  const qvoThread thread = qvoThreadCreate(lister, &shared, nullptr, 256 * 1024, nullptr);
   ASSERT_NE(thread, 0);
   // Mounting and unmounting until the other thread has met the archive a
   // hundred times.
@@ -285,7 +285,7 @@ TEST_F(DzThreadsTest, ListingsAndReadsOnAnotherThreadNeverMeetAnArchiveBeingUnmo
     EXPECT_EQ(QkDzDetach("more.dz"), 0);
   }
   shared.stop = true;
-  EXPECT_EQ(qvoThread_7(thread, nullptr), 0);
+  EXPECT_EQ(qvoThreadJoin(thread, nullptr), 0);
   EXPECT_GT(shared.listingsFound, 0);
 }
 

@@ -13,6 +13,6 @@ void QkNotice(const char* format, ...) {
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   // Probed, not loaded: a host without the extension is no error.
-  if (qvoNotice_Probe() && qvoNotice_0(line) == 0) return;
+  if (qvoNotice_Probe() && qvoNoticeWrite(line) == 0) return;
   qkcrt::fprintf(qkcrt::stderrStream(), "%s", line);
 }

@@ -16,10 +16,10 @@ QkHttpLookupQueue g_queue;
 class QkHttpLookupQueue::Hold {
  public:
   explicit Hold(const QkHttpLookupQueue& queue) : lock_(queue.lock_) {
-    if (lock_) qvoThread_11(lock_, -1);
+    if (lock_) qvoThreadLockAcquire(lock_, -1);
   }
   ~Hold() {
-    if (lock_) qvoThread_12(lock_);
+    if (lock_) qvoThreadLockRelease(lock_);
   }
   Hold(const Hold&) = delete;
   Hold& operator=(const Hold&) = delete;
@@ -33,7 +33,7 @@ QkHttpLookupQueue& QkHttpLookupQueue::Shared() { return g_queue; }
 void QkHttpLookupQueue::CreateLock() {
   if (lockTried_) return;
   if (qvoThread_Probe()) {
-    lock_ = qvoThread_9();
+    lock_ = qvoThreadLockCreate();
     lockTried_ = true;
   }
 }

@@ -213,7 +213,7 @@ void consoleReset() {
   if (g_console.edit) qkapi::qvoFreeBase(g_console.edit);
   if (g_console.input) qkapi::qvoFreeBase(g_console.input);
   g_console = Console{};
-  if (g_consoleMutex.lock) qvoThread_10(g_consoleMutex.lock);
+  if (g_consoleMutex.lock) qvoThreadLockDestroy(g_consoleMutex.lock);
   g_consoleMutex = QK_CRT_MUTEX_INITIALIZER;
 }
 

@@ -89,7 +89,7 @@ void keysReset() {
   if (g_keys) qkapi::qvoFreeBase(g_keys);
   g_keys = nullptr;
   g_keyCount = 0;
-  if (g_keyMutex.lock) qvoThread_10(g_keyMutex.lock);
+  if (g_keyMutex.lock) qvoThreadLockDestroy(g_keyMutex.lock);
   g_keyMutex = QK_CRT_MUTEX_INITIALIZER;
 }
 
@@ -113,7 +113,7 @@ int pthread_mutex_init(pthread_mutex_t* mutex, const int32_t* type) {
     if (!QkCrtMutexTypeName(*type)) return QK_EINVAL;
     mutex->type = *type;
   }
-  mutex->lock = qvoThread_9();
+  mutex->lock = qvoThreadLockCreate();
   if (!mutex->lock) return QK_ENOMEM;
   __atomic_store_n(&mutex->initialised, 1, __ATOMIC_RELEASE);
   return 0;
@@ -127,7 +127,7 @@ int pthread_mutex_lock(pthread_mutex_t* mutex) {
     ++mutex->count;
     return 0;
   }
-  if (qvoThread_11(mutex->lock, -1) != 0) return QK_EBUSY;
+  if (qvoThreadLockAcquire(mutex->lock, -1) != 0) return QK_EBUSY;
   setOwner(mutex, self);
   mutex->count = 1;
   return 0;
@@ -140,18 +140,18 @@ int pthread_mutex_unlock(pthread_mutex_t* mutex) {
   if (owner != self) return 1;
   if (mutex->type == QK_MUTEX_RECURSIVE && --mutex->count > 0) return 0;
   setOwner(mutex, 0);
-  if (qvoThread_12(mutex->lock) != 0) {
+  if (qvoThreadLockRelease(mutex->lock) != 0) {
     setOwner(mutex, owner);
     return 1;
   }
   return 0;
 }
 
-int32_t pthread_self() { return detail::threadsPresent() ? qvoThread_4() : 4000; }
+int32_t pthread_self() { return detail::threadsPresent() ? qvoThreadCurrentId() : 4000; }
 
 int sem_post(const qvoThreadSem* semaphore) {
   if (!semaphore) return -1;
-  return qvoThread_16(*semaphore) == 0 ? 0 : -1;
+  return qvoThreadSemPost(*semaphore) == 0 ? 0 : -1;
 }
 
 int pthread_key_create(pthread_key_t* key, void (*destructor)(void*)) {

@@ -43,11 +43,11 @@ GlobalLocks& globalLocks() {
 }
 
 RawLockGuard::RawLockGuard(qvoThreadLock lock) : lock_(lock) {
-  if (lock_) qvoThread_11(lock_, -1);
+  if (lock_) qvoThreadLockAcquire(lock_, -1);
 }
 
 RawLockGuard::~RawLockGuard() {
-  if (lock_) qvoThread_12(lock_);
+  if (lock_) qvoThreadLockRelease(lock_);
 }
 
 }  // namespace qkcrt::detail
@@ -57,10 +57,10 @@ bool QkCrtStarted() { return g_started != 0; }
 void QkCrtStartLocks() {
   auto& locks = qkcrt::detail::globalLocks();
   const bool threads = qkcrt::detail::threadsPresent();
-  locks.staticSetup = threads ? qvoThread_9() : 0;
-  locks.descriptors = threads ? qvoThread_9() : 0;
-  locks.sockets = threads ? qvoThread_9() : 0;
-  locks.spare = threads ? qvoThread_9() : 0;
+  locks.staticSetup = threads ? qvoThreadLockCreate() : 0;
+  locks.descriptors = threads ? qvoThreadLockCreate() : 0;
+  locks.sockets = threads ? qvoThreadLockCreate() : 0;
+  locks.spare = threads ? qvoThreadLockCreate() : 0;
   qkcrt::detail::memMgrStart();
   QkMemMgrGet();
 }
@@ -68,7 +68,7 @@ void QkCrtStartLocks() {
 void QkCrtStopLocks() {
   auto& locks = qkcrt::detail::globalLocks();
   for (qvoThreadLock* lock : {&locks.staticSetup, &locks.descriptors, &locks.sockets, &locks.spare}) {
-    if (*lock) qvoThread_10(*lock);
+    if (*lock) qvoThreadLockDestroy(*lock);
     *lock = 0;
   }
   qkcrt::detail::streamsReset();

@@ -192,7 +192,7 @@ void CCTouchDispatcher::touchesMoved(CCSet* touches, CCEvent* event) {
 
 void CCTouchDispatcher::touchesEnded(CCSet* touches, CCEvent* event) {
   if (dispatchEvents_) dispatchTouches(touches, event, kCCTouchEnded);
-  qvoWinAPI_0();
+  qvoWinAPITouchesEnded();
 }
 
 void CCTouchDispatcher::touchesCancelled(CCSet* touches, CCEvent* event) {

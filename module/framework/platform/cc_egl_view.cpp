@@ -106,7 +106,7 @@ bool CCEGLView::isOpenGLReady() { return QkGLIsInitialised(); }
 void CCEGLView::swapBuffers() { QkGLSwapBuffers(); }
 
 void CCEGLView::setIMEKeyboardState(bool open) {
-  if (open && qvoOSReadString_Probe()) qvoOSReadString_0("", 0);
+  if (open && qvoOSReadString_Probe()) qvoOSReadStringAsk("", 0);
 }
 
 int32_t CCEGLView::onButtonEvent(void* record, void* userData) {

@@ -53,16 +53,16 @@ bool fullscreenSizeAccepted(int32_t width, int32_t height) {
 // display mode when none has that size; such a guess costs only the work
 // done ahead.
 scene2d::CCSize settingsViewSize() {
-  if (!isFullscreenSetting()) return {float(qvoWinAPI_5()), float(qvoWinAPI_6())};
-  const int32_t width = qvoWinAPI_7(), height = qvoWinAPI_8();
+  if (!isFullscreenSetting()) return {float(qvoWinAPIWindowWidth()), float(qvoWinAPIWindowHeight())};
+  const int32_t width = qvoWinAPIFullscreenWidth(), height = qvoWinAPIFullscreenHeight();
   if (fullscreenSizeAccepted(width, height)) return {float(width), float(height)};
-  return {float(qvoWinAPI_9()), float(qvoWinAPI_10())};
+  return {float(qvoWinAPIFallbackWidth()), float(qvoWinAPIFallbackHeight())};
 }
 
 void setViewSize(int32_t width, int32_t height) {
   scene2d::CCEGLView* view = scene2d::CCEGLView::shared();
   view->setFrameSize(float(width), float(height));
-  qvoWindow_9(width, height);
+  qvoWindowSetClientSize(width, height);
   view->setDesignResolutionSize(float(width), float(height), kDesignPolicyLarger);
 }
 
@@ -72,12 +72,12 @@ qvoDisplayMode AppDelegate::fullscreenDisplayMode{};
 
 AppDelegate::AppDelegate() {
   if (SoundEvents_Probe()) {
-    SoundEvents_0(kSoundResumed, onSoundResumed, nullptr);
-    SoundEvents_0(kSoundInterrupted, onSoundInterrupted, nullptr);
+    SoundEventsAddCallback(kSoundResumed, onSoundResumed, nullptr);
+    SoundEventsAddCallback(kSoundInterrupted, onSoundInterrupted, nullptr);
   }
   if (qvoWindow_Probe()) {
-    qvoWindow_2(kWindowFocusLost, onWindowFocusLost, nullptr);
-    qvoWindow_2(kWindowFocusGained, onWindowFocusGained, nullptr);
+    qvoWindowAddCallback(kWindowFocusLost, onWindowFocusLost, nullptr);
+    qvoWindowAddCallback(kWindowFocusGained, onWindowFocusGained, nullptr);
   }
   qkapi::qvoSurfaceRegister(kSurfaceChanged, onSurfaceChanged, this);
 }
@@ -131,17 +131,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::chooseFullscreenResolution() {
-  int32_t width = qvoWinAPI_7();
-  int32_t height = qvoWinAPI_8();
+  int32_t width = qvoWinAPIFullscreenWidth();
+  int32_t height = qvoWinAPIFullscreenHeight();
   int32_t count = 0;
-  qvoWindow_6(nullptr, &count);
+  qvoWindowListDisplayModes(nullptr, &count);
   std::vector<qvoDisplayMode> modes(size_t(count > 0 ? count : 0));
-  if (!modes.empty()) qvoWindow_6(modes.data(), &count);
+  if (!modes.empty()) qvoWindowListDisplayModes(modes.data(), &count);
   modes.resize(size_t(count > 0 ? std::min<size_t>(size_t(count), modes.size()) : 0));
   if (!fullscreenSizeAccepted(width, height)) {
-    width = qvoWinAPI_9();
-    height = qvoWinAPI_10();
-    qvoWinAPI_4(width, height, 1);
+    width = qvoWinAPIFallbackWidth();
+    height = qvoWinAPIFallbackHeight();
+    qvoWinAPIStoreDisplayMode(width, height, 1);
   }
   if (!modes.empty()) {
     size_t chosen = 0;
@@ -154,12 +154,12 @@ void AppDelegate::chooseFullscreenResolution() {
     fullscreenDisplayMode = modes[chosen];
   }
   setViewSize(fullscreenDisplayMode.width, fullscreenDisplayMode.height);
-  qvoWindow_8(&fullscreenDisplayMode);
+  qvoWindowApplyDisplayMode(&fullscreenDisplayMode);
 }
 
 void AppDelegate::chooseWindowedResolution() {
-  setViewSize(qvoWinAPI_5(), qvoWinAPI_6());
-  qvoWinAPI_11();
+  setViewSize(qvoWinAPIWindowWidth(), qvoWinAPIWindowHeight());
+  qvoWinAPIWindowedSetUpDone();
 }
 
 void AppDelegate::applicationDidEnterBackground() {
@@ -171,7 +171,7 @@ void AppDelegate::applicationDidEnterBackground() {
   musicWasPlaying_ = sound->isMusicPlaying();
   sound->pauseMusic();
   if (isFullscreenSetting()) {
-    qvoWinAPI_12(1);
+    qvoWinAPIMinimise(1);
     ccLog(">>> minimise window");
   }
 }
@@ -180,7 +180,7 @@ void AppDelegate::applicationWillEnterForeground() {
   ccLog(">>> application resume");
   MainGame::instance()->setApplicationPaused(false);
   if (musicWasPlaying_) SoundManager::instance()->resumeMusic();
-  if (isFullscreenSetting() && qvoWindow_Probe()) qvoWindow_8(&fullscreenDisplayMode);
+  if (isFullscreenSetting() && qvoWindow_Probe()) qvoWindowApplyDisplayMode(&fullscreenDisplayMode);
 }
 
 int32_t AppDelegate::onSoundResumed(void*, void*) {

@@ -91,7 +91,7 @@ void DownloadLayer::onExitScene() {
 }
 
 void DownloadLayer::ask() {
-  if (qvoDialog_2(kAnswered, onAskAnswered, this) != 0) {
+  if (qvoDialogAddCallback(kAnswered, onAskAnswered, this) != 0) {
     // Nobody can answer: give the owner its controls back once it has
     // switched them off.
     ccLog("no dialog extension: the graphics pack is not offered");
@@ -104,7 +104,7 @@ void DownloadLayer::ask() {
 
 int32_t DownloadLayer::onAskAnswered(void* event, void* userData) {
   auto* self = static_cast<DownloadLayer*>(userData);
-  qvoDialog_3(kAnswered, onAskAnswered);
+  qvoDialogRemoveCallback(kAnswered, onAskAnswered);
   const int32_t button = event ? static_cast<const qvoDialogAnswer*>(event)->button : -1;
   // A layer whose screen has gone meanwhile only lets go.
   if (self->getParent()) {

@@ -146,7 +146,7 @@ Scene::Scene()
       trickHiddenListener_(EventListener::of<&Scene::onTrickHidden>(this)) {
   const std::string track = "Track_" + std::to_string(GameSettings::instance()->getTrackNumber());
   ccLog(" >>>> %s", track.c_str());
-  if (qvoFlurry_Probe()) qvoFlurry_2("StartTrack", "StartTrack", track.c_str(), 0);
+  if (qvoFlurry_Probe()) qvoFlurryLogEvent("StartTrack", "StartTrack", track.c_str(), 0);
 }
 
 bool Scene::init() {

@@ -28,7 +28,7 @@ constexpr int32_t kSettingSize = 256;
 
 // The leading decimal number of a typed answer; 0 for none.
 int32_t askNumber(const char* prompt) {
-  const char* answer = qvoOSReadString_0(prompt, kNumberInput);
+  const char* answer = qvoOSReadStringAsk(prompt, kNumberInput);
   return answer ? leadingInt32(answer) : 0;
 }
 
@@ -84,7 +84,7 @@ void CheatConsole::resetFirstSequence() { restartSequence(); }
 void CheatConsole::promptCommand() {
   if (!std::all_of(matched_.begin(), matched_.end(), [](bool step) { return step; })) return;
   if (!qvoOSReadString_Probe()) return;
-  const char* answer = qvoOSReadString_0("Enter chit code", kCommandInput);
+  const char* answer = qvoOSReadStringAsk("Enter chit code", kCommandInput);
   if (!answer || !*answer) return;
   const std::string typed = answer;
   for (const Command& command : kCommands) {

@@ -59,9 +59,9 @@ std::string OptionDialog::frame(const char* base) const { return base + suffix_ 
 std::vector<qvoDisplayMode> OptionDialog::offeredModes() {
   int32_t count = 0;
   std::vector<qvoDisplayMode> all;
-  if (qvoWindow_6(nullptr, &count) == 0 && count > 0) {
+  if (qvoWindowListDisplayModes(nullptr, &count) == 0 && count > 0) {
     all.resize(size_t(count));
-    if (qvoWindow_6(all.data(), &count) != 0) count = 0;
+    if (qvoWindowListDisplayModes(all.data(), &count) != 0) count = 0;
     all.resize(size_t(std::clamp(count, 0, int32_t(all.size()))));
   }
   std::vector<qvoDisplayMode> kept;
@@ -72,8 +72,8 @@ std::vector<qvoDisplayMode> OptionDialog::offeredModes() {
 
 int32_t OptionDialog::currentModeIndex(const std::vector<qvoDisplayMode>& modes) {
   const bool fullscreen = isFullscreenSetting();
-  const int32_t width = fullscreen ? qvoWinAPI_7() : qvoWinAPI_5();
-  const int32_t height = fullscreen ? qvoWinAPI_8() : qvoWinAPI_6();
+  const int32_t width = fullscreen ? qvoWinAPIFullscreenWidth() : qvoWinAPIWindowWidth();
+  const int32_t height = fullscreen ? qvoWinAPIFullscreenHeight() : qvoWinAPIWindowHeight();
   for (size_t i = 0; i < modes.size(); ++i)
     if (modes[i].width == width && modes[i].height == height) return int32_t(i);
   return 0;
@@ -425,13 +425,13 @@ void OptionDialog::onLanguageChosen(DropDown*, int32_t index) {
 void OptionDialog::onResolutionChosen(DropDown*, int32_t index) {
   if (index < 0 || size_t(index) >= modes_.size()) return;
   const qvoDisplayMode mode = modes_[size_t(index)];
-  qvoWindow_9(mode.width, mode.height);
+  qvoWindowSetClientSize(mode.width, mode.height);
   CCEGLView* view = CCEGLView::shared();
   view->setFrameSize(float(mode.width), float(mode.height));
   view->setDesignResolutionSize(float(mode.width), float(mode.height), 1);
   const bool fullscreen = isFullscreenSetting();
-  if (fullscreen) qvoWindow_8(&mode);
-  qvoWinAPI_4(mode.width, mode.height, fullscreen ? 1 : 0);
+  if (fullscreen) qvoWindowApplyDisplayMode(&mode);
+  qvoWinAPIStoreDisplayMode(mode.width, mode.height, fullscreen ? 1 : 0);
   if (qvoWindow_Probe()) CCDirector::shared()->setOpenGLView(view);
   replaceWithFade(0.2f, createScene());
 }

@@ -31,30 +31,30 @@ PlayerFileWriter::~PlayerFileWriter() {
     lock();
     stop_ = true;
     unlock();
-    qvoThread_16(work_);
-    qvoThread_7(thread_, nullptr);
+    qvoThreadSemPost(work_);
+    qvoThreadJoin(thread_, nullptr);
   }
-  if (lock_) qvoThread_10(lock_);
-  if (work_) qvoThread_14(work_);
-  if (idle_) qvoThread_14(idle_);
+  if (lock_) qvoThreadLockDestroy(lock_);
+  if (work_) qvoThreadSemDestroy(work_);
+  if (idle_) qvoThreadSemDestroy(idle_);
 }
 
 bool PlayerFileWriter::startThread() {
   startTried_ = true;
   if (!qvoThread_Probe()) return false;
-  lock_ = qvoThread_9();
-  work_ = qvoThread_13(0);
-  idle_ = qvoThread_13(0);
-  if (lock_ && work_ && idle_) thread_ = qvoThread_3(threadMain, this, nullptr, kStackBytes, nullptr);
+  lock_ = qvoThreadLockCreate();
+  work_ = qvoThreadSemCreate(0);
+  idle_ = qvoThreadSemCreate(0);
+  if (lock_ && work_ && idle_) thread_ = qvoThreadCreate(threadMain, this, nullptr, kStackBytes, nullptr);
   return thread_ != 0;
 }
 
 // Without a lock there is no thread: the engine thread is alone.
 void PlayerFileWriter::lock() {
-  if (lock_) qvoThread_11(lock_, -1);
+  if (lock_) qvoThreadLockAcquire(lock_, -1);
 }
 void PlayerFileWriter::unlock() {
-  if (lock_) qvoThread_12(lock_);
+  if (lock_) qvoThreadLockRelease(lock_);
 }
 
 void PlayerFileWriter::submit(std::string path, std::string bytes) {
@@ -73,7 +73,7 @@ void PlayerFileWriter::submit(std::string path, std::string bytes) {
   else
     pending_.emplace_back(std::move(path), std::move(bytes));
   unlock();
-  if (!replaced) qvoThread_16(work_);
+  if (!replaced) qvoThreadSemPost(work_);
 }
 
 void PlayerFileWriter::waitIdle() {
@@ -85,7 +85,7 @@ void PlayerFileWriter::waitIdle() {
   }
   ++idleWaiters_;
   unlock();
-  qvoThread_15(idle_, -1);
+  qvoThreadSemWait(idle_, -1);
 }
 
 bool PlayerFileWriter::waitForLanding(const std::string& path) {
@@ -155,7 +155,7 @@ int32_t PlayerFileWriter::threadMain(void* self) {
 
 void PlayerFileWriter::run() {
   for (;;) {
-    qvoThread_15(work_, -1);
+    qvoThreadSemWait(work_, -1);
     lock();
     if (pending_.empty()) {
       const bool stop = stop_;
@@ -173,7 +173,7 @@ void PlayerFileWriter::run() {
     lock();
     writing_ = false;
     if (pending_.empty()) {
-      for (; idleWaiters_ > 0; --idleWaiters_) qvoThread_16(idle_);
+      for (; idleWaiters_ > 0; --idleWaiters_) qvoThreadSemPost(idle_);
     }
     // Stop only once everything handed over has landed.
     const bool stop = stop_ && pending_.empty();

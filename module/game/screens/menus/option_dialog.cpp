@@ -43,18 +43,9 @@ namespace {
 constexpr float kRefreshInterval = 0.02f;
 constexpr int32_t kMinModeWidth = 640;
 
-// The label with the key's text, or null when the font is missing.
-CCLabelTTF* caption(const char* key, float size) {
-  return screenLabel(Localization::instance()->getString(key), size);
-}
-
 }  // namespace
 
 CCScene* OptionDialog::createScene() { return sceneHolding(new OptionDialog); }
-
-CCPoint OptionDialog::at(float dx, float dy) const { return CCPoint(width_ / 2 + dx / graphicsScale_, height_ / 2 + dy / graphicsScale_); }
-
-std::string OptionDialog::frame(const char* base) const { return base + suffix_ + ".png"; }
 
 std::vector<qvoDisplayMode> OptionDialog::offeredModes() {
   int32_t count = 0;
@@ -97,8 +88,6 @@ bool OptionDialog::init() {
   height_ = win.height;
   designFactor_ = height_ / 1536 * graphicsScale_;
   trackLeft_ = width_ / 2 - 36 / graphicsScale_;
-  const float left = -(width_ / designFactor_ - width_) / 2, right = width_ + (width_ / designFactor_ - width_) / 2;
-  const float bottomY = height_ / 2 - 614 / graphicsScale_;
 
   // 2. The container, the sheets and five batches.
   container_ = CCLayer::create();
@@ -108,118 +97,64 @@ bool OptionDialog::init() {
   for (const std::string& sheet : {"option_dialog_content" + suffix_ + ".plist", std::string("./Graphics/soundProgress.plist"),
                                    "common_content1" + suffix_ + ".plist", "common_content2" + suffix_ + ".plist"})
     frames->addFramesWithFile(sheet.c_str());
-  struct BatchSpec {
-    std::string image;
-    int z;
-  } const batchSpecs[] = {{"option_dialog_content" + suffix_ + ".png", 1}, {"option_dialog_content" + suffix_ + ".png", 3},
-                          {"common_content1" + suffix_ + ".png", 1},       {"common_content2" + suffix_ + ".png", 2},
-                          {"./Graphics/soundProgress.png", 2}};
-  CCNode* batches[5];
+  // The batches by sheet index, with their z order in the container.
+  const std::string options = "option_dialog_content" + suffix_ + ".png";
+  const std::pair<std::string, int> batches[] = {{options, 1},
+                                                 {options, 3},
+                                                 {"common_content1" + suffix_ + ".png", 1},
+                                                 {"common_content2" + suffix_ + ".png", 2},
+                                                 {"./Graphics/soundProgress.png", 2}};
+  CCNode* sheets[] = {nullptr, nullptr, nullptr, nullptr, nullptr, container_};
   for (size_t i = 0; i < 5; ++i) {
-    CCSpriteBatchNode* batch = CCSpriteBatchNode::create(batchSpecs[i].image.c_str(), 29);
     // Without its sheet a batch is a plain node: the sprites still work.
-    batches[i] = batch ? static_cast<CCNode*>(batch) : CCNode::create();
-    batches[i]->setPosition(CCPoint(0, 0));
-    container_->addChildZ(batches[i], batchSpecs[i].z);
+    sheets[i] = batchOf(batches[i].first);
+    sheets[i]->setPosition(CCPoint(0, 0));
+    container_->addChildZ(sheets[i], batches[i].second);
   }
-  CCNode *batchA = batches[kOptionIcons], *batchB = batches[kOptionKnobs], *batchD = batches[kOptionCommon2],
-         *batchE = batches[kOptionFills];
 
-  // 3. The elements.
-  auto framed = [&](const char* base, CCNode* batch, CCPoint where, int z = 0) {
-    CCSprite* sprite = batchFrameSprite(frame(base), batch, container_, z);
-    sprite->setPosition(where);
-    return sprite;
-  };
-  auto label = [&](const char* key, float size, CCPoint where, CCPoint anchor, ccColor3B colour, int z) {
-    CCLabelTTF* made = caption(key, size);
-    if (!made) return made;
-    made->setAnchorPoint(anchor);
-    made->setPosition(where);
-    made->setColor(colour);
-    made->setScale(1 / graphicsScale_);
-    container_->addChildZ(made, z);
-    return made;
-  };
-  titleLabel_ = label("options_tit", 100, at(0, 410), CCPoint(0.5f, 0.5f), palette::kWhite, 2);
-
-  CCSprite* backNormal = framed("backButton", batchD, CCPoint());
-  CCSprite* backPressed = framed("backButton_pressed", batchD, CCPoint());
-  CCSprite* backHover = framed("backButton_activ", batchD, CCPoint());
-  backItem_ = MenuItemSpriteAnimated::createAnimated(backNormal, backPressed, backHover,
-                                                     ccMenuSel(&OptionDialog::onBack), nullptr, this);
-  backItem_->setPosition(CCPoint(left + 230 / graphicsScale_, bottomY));
-  backItem_->setTouchMargin(160 / graphicsScale_);
-  CCSprite* creditImages[3];
-  const char* creditFiles[3] = {"Graphics/GUI/Options_CreditsBtnNormal.png", "Graphics/GUI/Options_CreditsBtnPressed.png",
-                                "Graphics/GUI/Options_CreditsBtnActivate.png"};
-  for (size_t i = 0; i < 3; ++i) {
-    creditImages[i] = orEmpty(screenSprite(creditFiles[i]));
-    container_->addChildZ(creditImages[i], 3);
-  }
-  creditsItem_ = MenuItemSpriteAnimated::createAnimated(creditImages[0], creditImages[1], creditImages[2],
-                                                        ccMenuSel(&OptionDialog::onCredits), nullptr, this);
-  creditsItem_->setPosition(CCPoint(right - 230 / graphicsScale_, bottomY));
-  creditsItem_->setTouchMargin(160 / graphicsScale_);
-  creditsLabel_ = label("options_credits", 60, CCPoint(right - 350 / graphicsScale_, bottomY), CCPoint(1, 0.5f), palette::kWhite, 1);
-  backLabel_ = label("ctrl_back", 60, CCPoint(left + 350 / graphicsScale_, bottomY), CCPoint(0, 0.5f), palette::kWhite, 1);
+  // 3. The elements, from the table; what they do is bound here. The
+  // container's edges are the window's at its scale.
+  const PlacedSprites placed =
+      place(optionLayout(), {.window = win, .graphicsScale = graphicsScale_, .suffix = suffix_, .sheets = sheets,
+                             .elsewhere = container_, .layerScale = designFactor_});
+  backItem_ = placed.button("back", this, ccMenuSel(&OptionDialog::onBack));
+  creditsItem_ = placed.button("credits", this, ccMenuSel(&OptionDialog::onCredits));
+  for (auto [label, element] : {std::pair{&titleLabel_, "title"}, {&creditsLabel_, "credits caption"},
+                                {&backLabel_, "back caption"}, {&musicLabel_, "music caption"},
+                                {&soundLabel_, "sound caption"}, {&languageLabel_, "language caption"},
+                                {&resolutionLabel_, "resolution caption"}})
+    *label = placed.label(element);
   CCMenu* buttons = CCMenu::create({backItem_, creditsItem_});
   buttons->setPosition(CCPoint(0, 0));
   container_->addChildZ(buttons, 1);
+  musicToggle_ = CCMenuItemSpriteBN::create(placed["music toggle"], nullptr, this, ccMenuSel(&OptionDialog::onMusicToggle));
+  musicToggle_->setPosition(placed.at("music toggle"));
+  soundToggle_ = CCMenuItemSpriteBN::create(placed["sound toggle"], nullptr, this, ccMenuSel(&OptionDialog::onSoundToggle));
+  soundToggle_->setPosition(placed.at("sound toggle"));
+  stretchFrameLines(placed, width_, height_);
 
-  musicToggle_ = CCMenuItemSpriteBN::create(framed("options_musicIcon", batchA, CCPoint()), nullptr, this,
-                                            ccMenuSel(&OptionDialog::onMusicToggle));
-  musicToggle_->setPosition(at(-740, -110));
-  soundToggle_ = CCMenuItemSpriteBN::create(framed("options_soundIcon", batchA, CCPoint()), nullptr, this,
-                                            ccMenuSel(&OptionDialog::onSoundToggle));
-  soundToggle_->setPosition(at(-740, -300));
-  const PlacedSprites pictures = place(optionPictures(), {win, graphicsScale_, suffix_, batches, container_});
-  stretchFrameLines(pictures, width_, height_);
-  if (CCSprite* resolutionIcon = screenSprite("Graphic_q.png")) {
-    resolutionIcon->setPosition(at(-740, 210));
-    container_->addChild(resolutionIcon);
-  }
-  musicLabel_ = label("options_music", 70, at(-660, -110), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
-  soundLabel_ = label("options_sound", 70, at(-660, -300), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
-  languageLabel_ = label("options_lang", 70, at(-660, 50), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
-  resolutionLabel_ = label("options_resolution", 70, at(-660, 210), CCPoint(0, 0.5f), palette::kSkyBlue, 1);
+  // The sliders: the caps show by the volume at the first refresh, and the
+  // knob stands at the volume along the track.
+  for (auto [sprite, element] :
+       {std::pair{&musicLineBegin_, "music fill start"}, {&musicLineEnd_, "music fill end"}, {&musicLineMid_, "music fill"},
+        {&musicKnob_, "music knob"}, {&soundLineBegin_, "sound fill start"}, {&soundLineEnd_, "sound fill end"},
+        {&soundLineMid_, "sound fill"}, {&soundKnob_, "sound knob"}})
+    *sprite = placed[element];
+  for (CCSprite* cap : {musicLineBegin_, musicLineEnd_, soundLineBegin_, soundLineEnd_}) cap->setVisible(false);
+  musicKnob_->setPositionX(trackLeft_ + musicPercent_ * 7.84f / graphicsScale_);
+  soundKnob_->setPositionX(trackLeft_ + soundPercent_ * 7.84f / graphicsScale_);
 
-  // The two sliders over their tracks: the fill with its caps, the knob.
-  struct Fill {
-    CCSprite** begin;
-    CCSprite** middle;
-    CCSprite** end;
-    CCSprite** knob;
-    float fillY, percent;
-  } const fills[] = {{&musicLineBegin_, &musicLineMid_, &musicLineEnd_, &musicKnob_, -114, musicPercent_},
-                     {&soundLineBegin_, &soundLineMid_, &soundLineEnd_, &soundKnob_, -304, soundPercent_}};
-  for (const Fill& fill : fills) {
-    const float y = height_ / 2 + fill.fillY / graphicsScale_;
-    *fill.begin = batchFrameSprite("soundLine_b.png", batchE, container_);
-    (*fill.begin)->setPosition(CCPoint(trackLeft_, y));
-    (*fill.begin)->setScale(1 / graphicsScale_);
-    (*fill.begin)->setVisible(false);
-    *fill.end = batchFrameSprite("soundLine_e.png", batchE, container_);
-    (*fill.end)->setPosition(CCPoint(trackLeft_ + 784 / graphicsScale_, y));
-    (*fill.end)->setScale(1 / graphicsScale_);
-    (*fill.end)->setVisible(false);
-    *fill.middle = batchFrameSprite("soundLine_m.png", batchE, container_, 5);
-    (*fill.middle)->setPosition(CCPoint(trackLeft_ + 10 / graphicsScale_, y));
-    (*fill.middle)->setAnchorPoint(CCPoint(0, 0.5f));
-    (*fill.middle)->setScaleY(1 / graphicsScale_);
-    *fill.knob = framed("options_slider", batchB, CCPoint(trackLeft_ + fill.percent * 7.84f / graphicsScale_, y));
-  }
-
+  // The lists place themselves from their offset in the design's units.
   languageDropDown_ = DropDown::create(Localization::instance()->getLanguageNames(), language_, this,
-                                       DropDown::kLanguage, CCPoint(500, 50));
-  container_->addChildZ(languageDropDown_, 4);
+                                       DropDown::kLanguage, placed.offset("language list"));
+  container_->addChildZ(languageDropDown_, placed.z("language list"));
   // 4. The resolutions offered.
   modes_ = offeredModes();
   std::vector<std::string> texts;
   for (const qvoDisplayMode& mode : modes_) texts.push_back(std::to_string(mode.width) + "x" + std::to_string(mode.height));
   resolutionDropDown_ = DropDown::create(texts, modes_.empty() ? -1 : currentModeIndex(modes_), this,
-                                         DropDown::kResolution, CCPoint(500, 210));
-  container_->addChildZ(resolutionDropDown_, 5);
+                                         DropDown::kResolution, placed.offset("resolution list"));
+  container_->addChildZ(resolutionDropDown_, placed.z("resolution list"));
   CCMenu* toggles = CCMenu::create({musicToggle_, soundToggle_});
   toggles->setPosition(CCPoint(0, 0));
   container_->addChildZ(toggles, 1);

@@ -69,8 +69,6 @@ class OptionDialog : public scene2d::CCLayer, public ModalDialogCallback, public
   void setCaptions();
   void dragTo(float x);
   void stepKeyboardRow(float delta);
-  scene2d::CCPoint at(float dx, float dy) const;
-  std::string frame(const char* base) const;
 
   scene2d::CCLayer* container_ = nullptr;
   scene2d::CCMenuItem* backItem_ = nullptr;

@@ -63,10 +63,6 @@ ShopBasket::ShopBasket(std::string group) : group_(std::move(group)) {
 
 ShopBasket::~ShopBasket() = default;
 
-CCPoint ShopBasket::at(float dx, float dy) const { return CCPoint(width_ / 2 + dx / graphicsScale_, height_ / 2 + dy / graphicsScale_); }
-
-std::string ShopBasket::frame(const char* base) const { return base + suffix_ + ".png"; }
-
 bool ShopBasket::init() {
   if (!CCLayer::init()) return false;
   // 1.
@@ -78,10 +74,6 @@ bool ShopBasket::init() {
   suffix_ = getGraphicsSuffix();
   graphicsScale_ = getGraphicsScale();
   const float K = graphicsScale_ * height_ / 1536;
-  // The edges use the narrower of the two scales.
-  const float edgeScale = std::min(K, graphicsScale_ * width_ / 2048);
-  const float left = width_ / 2 - width_ / (2 * edgeScale), right = width_ / 2 + width_ / (2 * edgeScale);
-  const float bottomY = height_ / 2 - 614 / graphicsScale_;
   // 2. The sheets are the opening screen's.
   CCLayer* content = CCLayer::create();
   content->setScale(K);
@@ -92,39 +84,22 @@ bool ShopBasket::init() {
   common2->setPosition(CCPoint(0, 0));
   content->addChildZ(common1, 0);
   content->addChildZ(common2, 1);
-  // 3. The lines.
-  CCNode* const sheets[] = {common1};
-  const PlacedSprites pictures = place(basketPictures(), {win, graphicsScale_, suffix_, sheets, content});
-  stretchFrameLines(pictures, width_, height_);
+  // 3, 5-7. The lines, back and buy with their captions. The edges lie
+  // where the narrower of the window's two scales puts them.
+  CCNode* const sheets[] = {common1, common2, content};
+  const PlacedSprites placed =
+      place(basketLayout(), {.window = win, .graphicsScale = graphicsScale_, .suffix = suffix_, .sheets = sheets,
+                             .elsewhere = content, .layerScale = std::min(K, graphicsScale_ * width_ / 2048)});
+  stretchFrameLines(placed, width_, height_);
+  back_ = placed.button("back", this, ccMenuSel(&ShopBasket::onBackButton));
+  buy_ = placed.button("buy", this, ccMenuSel(&ShopBasket::onBuyButton));
+  CCMenu* menu = CCMenu::create({back_, buy_});
+  menu->setPosition(CCPoint(0, 0));
+  content->addChildZ(menu, 1);
   // 4.
   plate_ = new InfoPlate(this);
   addChildZ(plate_, 2);
   plate_->init();
-  // 5-7. Back and buy.
-  auto button = [&](const char* base, void (ShopBasket::*action)(CCObject*), float x) {
-    const std::string pressed = std::string(base) + "_pressed", hover = std::string(base) + "_activ";
-    MenuItemSpriteAnimated* item = MenuItemSpriteAnimated::createAnimated(
-        batchFrameSprite(frame(base), common2, content), batchFrameSprite(frame(pressed.c_str()), common2, content),
-        batchFrameSprite(frame(hover.c_str()), common2, content), ccMenuSel(action), nullptr, this);
-    item->setPosition(CCPoint(x, bottomY));
-    item->setTouchMargin(160 / graphicsScale_);
-    return item;
-  };
-  auto caption = [&](const char* key, float x, float anchorX, int z) {
-    if (CCLabelTTF* label = screenLabel(Localization::instance()->getString(key), 60)) {
-      label->setAnchorPoint(CCPoint(anchorX, 0.5f));
-      label->setPosition(CCPoint(x, bottomY));
-      label->setScale(1 / graphicsScale_);
-      content->addChildZ(label, z);
-    }
-  };
-  back_ = button("backButton", &ShopBasket::onBackButton, left + 230 / graphicsScale_);
-  caption("ctrl_back", left + 350 / graphicsScale_, 0, 1);
-  buy_ = button("coins_button", &ShopBasket::onBuyButton, right - 230 / graphicsScale_);
-  caption("ctrl_buy", right - 350 / graphicsScale_, 1, 2);
-  CCMenu* menu = CCMenu::create({back_, buy_});
-  menu->setPosition(CCPoint(0, 0));
-  content->addChildZ(menu, 1);
   // 8-9. The scroller.
   scroller_ = new HorizontalScroller;
   scroller_->create(HorizontalScroller::kShopBasket, titleOf(group_), group_);

@@ -46,8 +46,6 @@ class ShopBasket : public scene2d::CCLayer, public ModalDialogCallback, public H
  private:
   friend struct ShopBasketTestAccess;
 
-  scene2d::CCPoint at(float dx, float dy) const;
-  std::string frame(const char* base) const;
   // Step 5 of leaving: a new shop front, or the scene below.
   void leave();
 

@@ -36,17 +36,19 @@ CCSprite* frameIn(const std::string& frame, const PlacementTarget& target, CCNod
 }
 
 // A button's three images in the sheet. A frame that is missing leaves a
-// stand-in elsewhere, or else a bare node that the button keeps.
+// stand-in elsewhere, or else a bare node that the button keeps; without
+// the sheet the images are the button's own, never drawn, so that it still
+// works.
 void buttonImages(const Placement& row, const PlacementTarget& target, CCNode* sheet, CCNode* (&images)[3]) {
   static constexpr const char* kFrameEnds[] = {"", "_pressed", "_activ"};
   for (size_t i = 0; i < 3; ++i) {
     if (row.shows.kind == Kind::kImageButton) {
       images[i] = orEmpty(screenSprite(row.shows.names[i]));
-      sheet->addChildZ(images[i], row.z);
+      addIfAny(sheet, images[i], row.z);
       continue;
     }
     const std::string frame = row.shows.names[0] + std::string(kFrameEnds[i]) + target.suffix + ".png";
-    CCNode* image = frameIn(frame, target, sheet, row.z);
+    CCNode* image = sheet ? frameIn(frame, target, sheet, row.z) : screenFrameSprite(frame);
     images[i] = image ? image : CCNode::create();
   }
 }
@@ -138,7 +140,7 @@ void PlacedSprites::put(std::string_view element, CCNode* node) const {
 MenuItemSpriteAnimated* PlacedSprites::button(std::string_view element, CCObject* target,
                                               void (CCObject::*action)(CCObject*)) const {
   const size_t row = rowOf(element);
-  if (row == made_.size() || !table_[row].shows.isButton() || !made_[row].sheet) return nullptr;
+  if (row == made_.size() || !table_[row].shows.isButton()) return nullptr;
   CCNode* const* images = made_[row].images;
   MenuItemSpriteAnimated* item =
       MenuItemSpriteAnimated::createAnimated(images[0], images[1], images[2], action, nullptr, target);
@@ -168,7 +170,7 @@ PlacedSprites place(std::span<const Placement> table, const PlacementTarget& tar
     const CCPoint at = target.pointAt(row.from, row.x, row.y);
     CCNode* sheet = size_t(row.sheet) < target.sheets.size() ? target.sheets[size_t(row.sheet)] : nullptr;
     PlacedSprites::Made entry{nullptr, {}, sheet, at};
-    if (sheet && row.shows.isButton()) {
+    if (row.shows.isButton()) {
       buttonImages(row, target, sheet, entry.images);
     } else if (sheet) {
       entry.node = makeNode(row, target, sheet);

@@ -222,7 +222,7 @@ class PlacedSprites {
   // The button of a button row, made of the images place() laid out, at
   // the row's place with its touch margin, calling `action` on `target`;
   // the screen adds it to a menu. Ask once for each button. Null when the
-  // row is not a button or its sheet had no node.
+  // row is not a button.
   scene2d::MenuItemSpriteAnimated* button(std::string_view element, scene2d::CCObject* target,
                                           void (scene2d::CCObject::*action)(scene2d::CCObject*)) const;
 
@@ -239,5 +239,6 @@ class PlacedSprites {
 // its place, anchor and z order; a label also at the graphics set's scale,
 // in its colour when it has one; a button's images at its place (its
 // button made when the screen binds its action). A row whose sheet has no
-// node (its image is missing) is left out without looking for its picture.
+// node (its image is missing) is left out without looking for its picture,
+// but for a button: it still works, its images not drawn.
 PlacedSprites place(std::span<const Placement> table, const PlacementTarget& target);

@@ -289,6 +289,17 @@ TEST_F(PlacementTest, AButtonsMissingFramesGetStandInsElsewhereWhenTheScreenWant
   EXPECT_EQ(gone->getChildrenCount(), 0u);
 }
 
+TEST_F(PlacementTest, AButtonWithoutItsSheetStillWorksItsImagesKeptUndrawn) {
+  constexpr Placement kButton[] = {{"ok", 1, shows::frameButton("button1"), 0, 0, 0}};
+  CCNode* const onlyFirst[] = {first, nullptr};
+  const PlacedSprites placed = place(kButton, {CCSize(1024, 768), 1, "_2048", onlyFirst, elsewhere});
+  MenuItemSpriteAnimated* ok = placed.button("ok", nullptr, nullptr);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->getChildrenCount(), 1u) << "one hidden keeper of the three images";
+  EXPECT_EQ(elsewhere->getChildrenCount(), 0u);
+  EXPECT_EQ(first->getChildrenCount(), 0u);
+}
+
 TEST_F(PlacementTest, LabelsTakeTheirColourAndTheTextsTheScreenHandsIn) {
   constexpr Placement kLabels[] = {
       {"caption", 0, shows::label("home_play", 60).in(ccColor3B{180, 217, 240}), 0, 0, 1},

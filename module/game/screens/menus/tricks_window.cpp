@@ -25,6 +25,7 @@
 #include "module/game/screens/menus/gadjet_slots.h"
 #include "module/game/screens/menus/select_track_scene.h"
 #include "module/game/screens/menus/track_loader.h"
+#include "module/game/screens/menus/tricks_window_layout.h"
 #include "module/game/screens/palette.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_keys.h"
@@ -116,35 +117,21 @@ bool TricksWindow::init() {
     textLayer_->addChildZ(batch, 1);
   }
 
-  if (!embedded_)
-    if (CCSprite* picture = screenSprite("tricksWindow_BG" + suffix_ + ".png")) {
-      picture->setPosition(CCPoint(w / 2, h / 2));
-      background->addChildZ(picture, -1);
-    }
-
   // The plate's init hands it to the autorelease pool; the window keeps it.
   infoPlate_ = new InfoPlate(this);
   addChildZ(infoPlate_, 3);
   infoPlate_->init();
 
-  auto addText = [&](const std::string& text, float size, float y) {
-    CCLabelTTF* label = screenLabel(text, size);
-    if (label) {
-      label->setScale(1.0f / s);
-      label->setPosition(CCPoint(w / 2, y));
-      textLayer_->addChildZ(label, 10);
-    }
-    return label;
-  };
-  CCLabelTTF* title = addText(title_, 100, h / 2 + 314 / s);
-  Localization* texts = Localization::instance();
-  addText(texts->getString("track_descr1_txt"), 55, h / 2 + 216 / s);
-  addText(texts->getString("track_descr2_txt"), 55, h / 2 + 154 / s);
-
+  // The edges are the text layer's, at its scale.
+  CCNode* const sheets[] = {background, textLayer_, batch};
+  const GivenText title[] = {{"title", title_}};
+  PlacementTarget target{.window = windowSize_, .graphicsScale = s, .suffix = suffix_, .sheets = sheets,
+                         .layerScale = k, .texts = title};
+  const PlacedSprites texts = place(tricksTexts(), target);
   if (embedded_) {
-    if (title) title->setPosition(CCPoint(w / 2, h / 2 + 350 / s));
+    if (CCLabelTTF* label = texts.label("title")) label->setPosition(texts.at("title over run"));
   } else {
-    buildButtons(batch, w / 2 - w / (2 * k), w / 2 + w / (2 * k));
+    buildButtons(place(tricksFrame(), target));
   }
 
   traceForeignNames();
@@ -174,31 +161,11 @@ bool TricksWindow::init() {
   return true;
 }
 
-void TricksWindow::buildButtons(CCSpriteBatchNode* batch, float left, float right) {
-  const float s = graphicsScale_, y = windowSize_.height / 2 - 614 / s;
-  MenuItemSpriteAnimated* back =
-      makeAnimatedButton(batch, "backButton", suffix_, this, ccMenuSel(&TricksWindow::onBackButton));
-  back->setPosition(CCPoint(left + 230 / s, y));
-  back->setTouchMargin(160 / s);
-  MenuItemSpriteAnimated* play =
-      makeAnimatedButton(batch, "playButton", suffix_, this, ccMenuSel(&TricksWindow::onPlayButton));
-  play->setPosition(CCPoint(right - 230 / s, y));
-  play->setTouchMargin(160 / s);
-  buttonMenu_ = CCMenu::create({back, play});
+void TricksWindow::buildButtons(const PlacedSprites& frame) {
+  buttonMenu_ = CCMenu::create({frame.button("back", this, ccMenuSel(&TricksWindow::onBackButton)),
+                                frame.button("play", this, ccMenuSel(&TricksWindow::onPlayButton))});
   buttonMenu_->setPosition(CCPoint(0, 0));
   textLayer_->addChildZ(buttonMenu_, 1);
-
-  Localization* texts = Localization::instance();
-  auto addLabel = [&](const char* key, float anchorX, float x, int z) {
-    if (CCLabelTTF* label = screenLabel(texts->getString(key), 60)) {
-      label->setAnchorPoint(CCPoint(anchorX, 0.5f));
-      label->setScale(1.0f / s);
-      label->setPosition(CCPoint(x, y));
-      textLayer_->addChildZ(label, z);
-    }
-  };
-  addLabel("ctrl_play", 1, right - 350 / s, 10);
-  addLabel("ctrl_back", 0, left + 350 / s, 1);
 }
 
 void TricksWindow::buildTrickScroller() {

@@ -26,6 +26,7 @@ class CCSpriteBatchNode;
 class GadjetSlots;
 class HorizontalScroller;
 class InfoPlate;
+class PlacedSprites;
 class Scene;
 
 class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback, public HorizontalScrollerOwner {
@@ -86,7 +87,8 @@ class TricksWindow : public scene2d::CCLayer, public ModalDialogCallback, public
 
   // The first plate under a point of the plate layer, -1 for none.
   int32_t plateAt(const scene2d::CCPoint& point) const;
-  void buildButtons(scene2d::CCSpriteBatchNode* batch, float left, float right);
+  // The back and play buttons of the window on its own, in one menu.
+  void buildButtons(const PlacedSprites& frame);
   void buildTrickScroller();
   // Traces each name of the list the catalogue holds no trick of.
   void traceForeignNames() const;

@@ -67,6 +67,7 @@ CCNode* makeNode(const Placement& row, const PlacementTarget& target, CCNode* sh
     case Kind::kImage:
     case Kind::kSetImage: {
       CCSprite* sprite = screenSprite(row.shows.kind == Kind::kImage ? name : name + target.suffix + ".png");
+      if (!sprite && row.shows.emptyWhenMissing) sprite = emptySprite();
       if (sprite) sheet->addChildZ(sprite, row.z);
       return sprite;
     }

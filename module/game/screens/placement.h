@@ -65,6 +65,9 @@ struct Shows {
   scene2d::ccColor3B colour{255, 255, 255};
   // How far round a button a touch still hits it, in the design's units.
   float touchMargin = 0;
+  // An image that is missing leaves an empty sprite in its place, for a
+  // node the screen cannot do without (one it shows and hides).
+  bool emptyWhenMissing = false;
 
   constexpr bool isLabel() const { return kind == Kind::kLabel || kind == Kind::kText || kind == Kind::kGivenText; }
   constexpr bool isButton() const { return kind == Kind::kFrameButton || kind == Kind::kImageButton; }
@@ -74,6 +77,12 @@ struct Shows {
     coloured.coloured = true;
     coloured.colour = tint;
     return coloured;
+  }
+  // The image, or an empty sprite when it is missing.
+  constexpr Shows orEmpty() const {
+    Shows kept = *this;
+    kept.emptyWhenMissing = true;
+    return kept;
   }
   // The button hit that far round it.
   constexpr Shows margin(float designUnits) const {

@@ -157,6 +157,7 @@ TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScal
   constexpr Placement kMixed[] = {
       {"backdrop", 0, shows::image("Graphics/GUI/MainMenu_Back.png"), 0, 100, 4},
       {"lost image", 0, shows::image("Graphics/GUI/none.png"), 0, 0, 0},
+      {"kept image", 0, shows::image("Graphics/GUI/none.png").orEmpty(), 10, 0, 0},
       {"title", 1, shows::label("home_play", 60), 350, 0, 2, box::kLeft, box::kLeft},
       {"count", 1, shows::text("3 ", 80), 0, -40, 1},
       {"button", 0, shows::spot(), -230, 0, 3, box::kRight, box::kLeft},
@@ -171,6 +172,11 @@ TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScal
   EXPECT_EQ(backdrop->getPosition(), CCPoint(512, 384 + 50));
   EXPECT_EQ(placed["lost image"], nullptr);
   EXPECT_EQ(traced("missing picture: Graphics/GUI/none.png"), 1);
+  CCSprite* kept = placed["kept image"];
+  ASSERT_NE(kept, nullptr) << "an image the screen cannot do without";
+  EXPECT_EQ(kept->getParent(), first);
+  EXPECT_EQ(kept->getContentSize(), CCSize(0, 0));
+  EXPECT_EQ(kept->getPosition(), CCPoint(512 + 5, 384));
 
   CCLabelTTF* title = placed.label("title");
   ASSERT_NE(title, nullptr);
@@ -190,7 +196,7 @@ TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScal
 
   EXPECT_EQ(placed["button"], nullptr) << "a spot makes nothing";
   EXPECT_EQ(placed.at("button"), CCPoint(1024 - 115, 384));
-  EXPECT_EQ(first->getChildrenCount(), 1u);
+  EXPECT_EQ(first->getChildrenCount(), 2u);
   EXPECT_EQ(second->getChildrenCount(), 2u);
   EXPECT_EQ(placed.at("no such element"), CCPoint(0, 0));
 
@@ -202,7 +208,7 @@ TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScal
   EXPECT_EQ(button->getPosition(), CCPoint(1024 - 115, 384));
   placed.put("no such element", CCNode::create());
   placed.put("button", nullptr);
-  EXPECT_EQ(first->getChildrenCount(), 2u);
+  EXPECT_EQ(first->getChildrenCount(), 3u);
 }
 
 TEST_F(PlacementTest, AnImageOfTheGraphicsSetIsItsNameWithTheSetsSuffix) {

@@ -9,6 +9,7 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/widgets/clipped_layer.h"
 
@@ -23,6 +24,35 @@ constexpr char kRowDisabled[] = "Graphics/GUI/Dropdown_1-2.png";
 constexpr char kListBackground[] = "Graphics/GUI/Dropdown_bg.png";
 constexpr char kEndPiece[] = "Graphics/GUI/Dropdown_1_end.png";
 constexpr float kSliderWheelStep = 20;
+
+// The list in the design's units (the container's scale is the window's):
+// the header's button, then on the header its text and arrows; the slider
+// of a list longer than it shows, from the end piece's middle; and each
+// row's button and text, from the row's place.
+constexpr Placement kHeader[] = {
+    // element  sheet  shows                                                            x  y  z
+    {"header",  0,     shows::imageButton(kHeaderImage, kHeaderImage, kHeaderDisabled), 0, 0, 0},
+};
+
+constexpr Placement kOnHeader[] = {
+    // element     sheet  shows                                                          x    y   z
+    {"text",       0,     shows::givenText(75),                                          400, 80, 0},
+    {"arrow down", 0,     shows::image("Graphics/GUI/Dropdown_arrowdown.png").orEmpty(), 700, 70, 0},
+    {"arrow up",   0,     shows::image("Graphics/GUI/Dropdown_arrowup.png").orEmpty(),   700, 70, 0},
+};
+
+constexpr Placement kSlider[] = {
+    // element  sheet  shows                                                         x    y    z  from          anchor
+    {"slider",  0,     shows::image("Graphics/GUI/Dropdown_slider.png").orEmpty(),   -30, -70, 3, box::kCentre, box::kTop},
+    // Its height is the list's: set where the list is measured.
+    {"track",   0,     shows::image("Graphics/GUI/Dropdown_vertline.png").orEmpty(), -30, 0,   2},
+};
+
+constexpr Placement kRow[] = {
+    // element  sheet  shows                                                   x    y  z
+    {"row",     0,     shows::imageButton(kRowImage, kRowImage, kRowDisabled), -15, 0, 1},
+    {"text",    0,     shows::givenText(65),                                   -15, 0, 3},
+};
 
 // The image, or an empty sprite of no size so that a missing picture
 // leaves a working list.
@@ -72,28 +102,19 @@ bool DropDown::init() {
   CCMenu* menu = CCMenu::createEmpty();
   menu->setPosition(CCPoint(0, 0));
   addChildZ(menu, 2);
-  CCSprite* normal = image(kHeaderImage);
-  CCSprite* pressed = image(kHeaderImage);
-  CCSprite* disabled = image(kHeaderDisabled);
-  for (CCSprite* sprite : {normal, pressed, disabled}) addChild(sprite);
-  header_ = MenuItemSpriteAnimated::createAnimated(normal, pressed, disabled, ccMenuSel(&DropDown::toggle), nullptr,
-                                                   this);
+  CCNode* const self[] = {this};
+  header_ = place(kHeader, {.sheets = self, .origin = CCPointZero}).button("header", this, ccMenuSel(&DropDown::toggle));
   menu->addChildZ(header_, 3);
-  headerWidth_ = widthOf(normal);
-  headerHeight_ = heightOf(normal);
+  headerWidth_ = header_->getContentSize().width;
+  headerHeight_ = header_->getContentSize().height;
 
   // 2. Its label and arrows.
-  if ((headerLabel_ = screenLabel(textAt(selected_), 75))) {
-    headerLabel_->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    headerLabel_->setPosition(CCPoint(400, 80));
-    header_->addChild(headerLabel_);
-  }
-  arrowDown_ = image("Graphics/GUI/Dropdown_arrowdown.png");
-  arrowUp_ = image("Graphics/GUI/Dropdown_arrowup.png");
-  for (CCSprite* arrow : {arrowDown_, arrowUp_}) {
-    arrow->setPosition(CCPoint(700, 70));
-    header_->addChild(arrow);
-  }
+  CCNode* const header[] = {header_};
+  const GivenText selected[] = {{"text", textAt(selected_)}};
+  const PlacedSprites onHeader = place(kOnHeader, {.sheets = header, .origin = CCPointZero, .texts = selected});
+  headerLabel_ = onHeader.label("text");
+  arrowDown_ = onHeader["arrow down"];
+  arrowUp_ = onHeader["arrow up"];
   arrowUp_->setVisible(false);
   setContentSize(header_->getContentSize());
 
@@ -104,7 +125,7 @@ bool DropDown::init() {
   rowCount_ = backgroundHeight > 0 ? std::max(0, int32_t(below / (designFactor_ * backgroundHeight))) : 0;
   visibleHeight_ = int32_t(backgroundHeight * float(rowCount_) * designFactor_);
 
-  // 4. The list's background.
+  // 4. The list's background, as many rows as fit.
   for (int32_t i = 1; i < rowCount_; ++i) {
     CCSprite* background = image(kListBackground);
     background->setPosition(CCPoint(0, 20 - backgroundHeight * float(i)));
@@ -120,44 +141,34 @@ bool DropDown::init() {
   clipped_->setRect(int32_t(designFactor_ * position_.x + width_ / 2 - designFactor_ * headerWidth_ / 2), int32_t(headerY - float(visibleHeight_)),
                     int32_t(designFactor_ * headerWidth_), visibleHeight_);
 
-  // 6. The slider, when the rows do not all fit.
+  // 6. The slider, when the rows do not all fit; its track as long as the
+  // list shows.
   if (float(items_.size()) * headerHeight_ > float(visibleHeight_)) {
-    slider_ = image("Graphics/GUI/Dropdown_slider.png");
-    slider_->setAnchorPoint(CCPoint(0.5f, 1));
-    slider_->setPosition(CCPoint(endWidth_ / 2 - 30, -70));
-    list_->addChildZ(slider_, 3);
-    sliderTop_ = -70;
-    CCSprite* track = image("Graphics/GUI/Dropdown_vertline.png");
+    CCNode* const list[] = {list_};
+    const PlacedSprites slider = place(kSlider, {.sheets = list, .origin = CCPoint(endWidth_ / 2, 0)});
+    slider_ = slider["slider"];
+    sliderTop_ = slider.at("slider").y;
+    CCSprite* track = slider["track"];
     const float designHeight = float(visibleHeight_) / designFactor_;
     if (heightOf(track) > 0) track->setScaleY(0.9f * designHeight / heightOf(track));
-    track->setPosition(CCPoint(endWidth_ / 2 - 30, -designHeight / 2));
-    list_->addChildZ(track, 2);
+    track->setPositionY(-designHeight / 2);
   }
 
-  // 7. The rows.
+  // 7. The rows, each a row's height under the one before.
   CCMenu* rows = CCMenu::createEmpty();
   rows->setPosition(CCPoint(0, 0));
   clipped_->addChildZ(rows, 1);
+  CCNode* const clipped[] = {clipped_};
+  rowHeight_ = items_.empty() ? 0 : heightOf(image(kRowImage));
   for (size_t i = 0; i < items_.size(); ++i) {
-    CCSprite* rowNormal = image(kRowImage);
-    CCSprite* rowPressed = image(kRowImage);
-    CCSprite* rowDisabled = image(kRowDisabled);
-    for (CCSprite* sprite : {rowNormal, rowPressed, rowDisabled}) clipped_->addChildZ(sprite, 1);
-    MenuItemSpriteAnimated* row = MenuItemSpriteAnimated::createAnimated(
-        rowNormal, rowPressed, rowDisabled, ccMenuSel(&DropDown::onItemChosen), nullptr, this);
-    if (i == 0) rowHeight_ = heightOf(rowNormal);
-    const CCPoint at(-15, -heightOf(rowNormal) * float(i + 1));
-    row->setPosition(at);
+    const GivenText text[] = {{"text", items_[i]}};
+    const PlacedSprites placed =
+        place(kRow, {.sheets = clipped, .origin = CCPoint(0, -rowHeight_ * float(i + 1)), .texts = text});
+    MenuItemSpriteAnimated* row = placed.button("row", this, ccMenuSel(&DropDown::onItemChosen));
     row->setScale(0.9f);
     rows->addChildZ(row, 3);
     itemButtons_.push_back(row);
-    CCLabelTTF* label = screenLabel(items_[i], 65);
-    if (label) {
-      label->setAnchorPoint(CCPoint(0.5f, 0.5f));
-      label->setPosition(at);
-      clipped_->addChildZ(label, 3);
-    }
-    itemLabels_.push_back(label);
+    itemLabels_.push_back(placed.label("text"));
   }
   return true;
 }

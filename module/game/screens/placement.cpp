@@ -47,7 +47,9 @@ void buttonImages(const Placement& row, const PlacementTarget& target, CCNode* s
       addIfAny(sheet, images[i], row.z);
       continue;
     }
-    const std::string frame = row.shows.names[0] + std::string(kFrameEnds[i]) + target.suffix + ".png";
+    const char* const* names = row.shows.names;
+    const std::string frame =
+        (names[1] ? std::string(names[i]) : names[0] + std::string(kFrameEnds[i])) + target.suffix + ".png";
     CCNode* image = sheet ? frameIn(frame, target, sheet, row.z) : screenFrameSprite(frame);
     images[i] = image ? image : CCNode::create();
   }

@@ -118,6 +118,11 @@ constexpr Shows givenText(float size) { return {Shows::Kind::kGivenText, {}, siz
 // the graphics set's suffix + ".png"); the screen binds its action by the
 // element's name (PlacedSprites::button).
 constexpr Shows frameButton(const char* base) { return {Shows::Kind::kFrameButton, {base}}; }
+// A button of three frames of the cached sheets by their base names
+// (each + the graphics set's suffix + ".png"): normal, pressed, hover.
+constexpr Shows frameButton(const char* normal, const char* pressed, const char* hover) {
+  return {Shows::Kind::kFrameButton, {normal, pressed, hover}};
+}
 // A button of three image files: normal, pressed and pointer hover.
 constexpr Shows imageButton(const char* normal, const char* pressed, const char* hover) {
   return {Shows::Kind::kImageButton, {normal, pressed, hover}};

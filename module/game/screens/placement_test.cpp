@@ -286,6 +286,20 @@ TEST_F(PlacementTest, AButtonRowLaysOutItsImagesAndTheScreenBindsItsActionByName
   EXPECT_EQ(placed.button("no such element", &receiver, ccMenuSel(&Receiver::onClick)), nullptr);
 }
 
+TEST_F(PlacementTest, AButtonOfThreeNamedFramesTakesThoseFrames) {
+  constexpr Placement kButton[] = {{"turned", 0, shows::frameButton("button1", "button1", "white_star"), 0, 0, 0}};
+  const PlacedSprites placed = place(kButton, {CCSize(1024, 768), 1, "_2048", sheets});
+  EXPECT_EQ(first->getChildrenCount(), 3u);
+  MenuItemSpriteAnimated* turned = placed.button("turned", nullptr, nullptr);
+  ASSERT_NE(turned, nullptr);
+  auto* normal = static_cast<CCSprite*>(turned->getNormalImage());
+  auto* hover = static_cast<CCSprite*>(turned->getDisabledImage());
+  CCSpriteFrameCache* frames = CCSpriteFrameCache::shared();
+  EXPECT_TRUE(normal->isFrameDisplayed(frames->frameByName("button1_2048.png")));
+  EXPECT_TRUE(hover->isFrameDisplayed(frames->frameByName("white_star_2048.png")));
+  EXPECT_FALSE(hover->isFrameDisplayed(frames->frameByName("button1_activ_2048.png")));
+}
+
 TEST_F(PlacementTest, AButtonsMissingFramesGetStandInsElsewhereWhenTheScreenWantsEveryNode) {
   constexpr Placement kButton[] = {{"gone", 0, shows::frameButton("no_such_button"), 0, 0, 4}};
   const PlacedSprites placed = place(kButton, {CCSize(1024, 768), 1, "_2048", sheets, elsewhere});

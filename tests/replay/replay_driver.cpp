@@ -1,6 +1,7 @@
 #include "tests/replay/replay_driver.h"
 
 #include <malloc.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/director/cc_view_cover.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/nodes/cc_transition_scene.h"
 #include "module/framework/platform/cc_egl_view.h"
@@ -23,6 +25,7 @@
 #include "module/framework/test/cc_texture_cache_access.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/app/app_delegate.h"
+#include "module/game/bench/raw_gl_frame.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/screens/dialogs/dialog_add_user.h"
@@ -138,7 +141,71 @@ int64_t steadyNs() {
       .count();
 }
 
+// ---- the raw-GL twin ----
+
+bool rawTwinOn() {
+  static const bool on = replaySetting("RawTwin") != 0;
+  return on;
+}
+
+int64_t processCpuNs() {
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A GL entry point of the host's record by its name: the host's own GL,
+// past the module's GL layer.
+void* hostGLEntry(const char* name) {
+  for (int slot = 0; slot < QVO_API_SLOT_COUNT; ++slot)
+    if (std::strcmp(kQvoApiSlotNames[slot], name) == 0) return QkApiEntryOf(slot).function;
+  return nullptr;
+}
+
+// The frame's start and the end of its drawing, wall and CPU.
+int64_t g_frameStartNs = 0, g_frameStartCpuNs = 0, g_drawnNs = 0, g_drawnCpuNs = 0;
+std::string g_twinLog;
+
+// The running run's frame drawn again by its twin, after the frame.
+void drawTwin() {
+  scene2d::CCDirector* director = scene2d::CCDirector::shared();
+  scene2d::CCScene* scene = director->getRunningScene();
+  CCEGLView* view = CCEGLView::sharedIfAny();
+  if (!scene || !view || !Scene::running() || dynamic_cast<scene2d::CCTransitionScene*>(scene)) return;
+  static RawGLFrame* twin = nullptr;
+  if (!twin) {
+    const scene2d::CCSize size = view->getFrameSize();
+    twin = new RawGLFrame(hostGLEntry, size.width, size.height);
+  }
+  const scene2d::ccFrameFill fill = scene2d::ccTheFrameOcclusion().fill();
+  // At the frame's own fill: what its plan left out the twin leaves out,
+  // and it clears only where the frame cleared.
+  const bool shortcuts = scene2d::ccCoverSkipsClear();
+  const bool covered =
+      shortcuts && scene2d::ccCoversView(director->getViewCover(), scene, director->getWinSize(), *view);
+  twin->capture(scene, scene2d::ccOcclusionCulling() ? view : nullptr);
+  const int64_t startNs = steadyNs(), startCpuNs = processCpuNs();
+  twin->draw(!covered);
+  const int64_t endNs = steadyNs(), endCpuNs = processCpuNs();
+  twin->handBack();
+  char line[192];
+  std::snprintf(line, sizeof line, "%lld %lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(g_frame),
+                static_cast<long long>(g_drawnNs - g_frameStartNs), static_cast<long long>(g_drawnCpuNs - g_frameStartCpuNs),
+                static_cast<long long>(endNs - startNs), static_cast<long long>(endCpuNs - startCpuNs),
+                static_cast<long long>(fill.opaquePixels), static_cast<long long>(fill.windowPixels),
+                static_cast<long long>(fill.opaquePixelsAll));
+  g_twinLog += line;
+}
+
 qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
+  if (rawTwinOn()) {
+    // The frame's drawing done, the rasteriser's work included.
+    static const auto finish = reinterpret_cast<void (*)()>(hostGLEntry("glFinish"));
+    finish();
+    g_drawnNs = steadyNs();
+    g_drawnCpuNs = processCpuNs();
+    drawTwin();
+  }
   if (g_shotWanted) {
     g_shotWanted = false;
     const scene2d::CCSize size = CCEGLView::shared()->getFrameSize();
@@ -296,6 +363,10 @@ void setFrame(int64_t frame) { g_frame = frame; }
 int64_t frame() { return g_frame; }
 
 void beginFrame() {
+  if (rawTwinOn()) {
+    g_frameStartNs = steadyNs();
+    g_frameStartCpuNs = processCpuNs();
+  }
   g_framesSounds.clear();
   g_framesMusic.clear();
   g_frameStartMs = g_hostTimerGetMs();
@@ -529,5 +600,13 @@ void writeFrameLog() {
 }
 
 int64_t lastFrame() { return replaySetting("LastFrame"); }
+
+void writeTwinLog() {
+  if (g_twinLog.empty()) return;
+  if (const qvoFile file = qkapi::qvoFileOpen("twin.log", "wb")) {
+    qkapi::qvoFileWrite(g_twinLog.data(), 1, int32_t(g_twinLog.size()), file);
+    qkapi::qvoFileClose(file);
+  }
+}
 
 }  // namespace replay

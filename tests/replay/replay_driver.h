@@ -112,6 +112,19 @@ void noteFrame(const std::string& screens);
 // the free end of its main heap (the other free blocks are holes).
 std::string memoryFigures();
 void writeFrameLog();
+// With "RawTwin = 1" in section "Replay", for the benchmarks: each frame
+// of a run, once drawn (glFinish), is drawn again by its raw-GL twin
+// (module/game/bench/raw_gl_frame.h) into the same back buffer before the
+// swap, so that both draw after a finished frame and before the server
+// reads the picture; the picture shown is the twin's. The frame's work
+// (from the frame's start, its logic included, to the end of its drawing)
+// and the twin's (its draw to glFinish), wall and process CPU time, and
+// the frame's fill go into "twin.log" in the data folder when the game
+// ends:
+//   <frame> <frame ns> <frame CPU ns> <twin ns> <twin CPU ns>
+//     <opaque pixels drawn> <window pixels> <opaque pixels asked for>
+// The frames' pace is their own: run it without "Paced".
+void writeTwinLog();
 // "PlainFrames = 1" of section "Replay" draws without the frame's
 // shortcuts (opaque sources unblended, no colour clear under a view cover).
 // "LastFrame" of section "Replay": the replay ends after that frame as at

@@ -169,6 +169,10 @@ void BM_ArchiveBytesThroughZlib(benchmark::State& state) {
 // ---- the pursuer's track ----
 
 constexpr int kLap = 600;
+
+// Mesa's own entry points, past the fake host's GL layer.
+void* mesaEntry(const char* name) { return qkfake::FakeGL::get().driverAs<void*>(name); }
+
 constexpr int64_t kFrameMs = 1000 / 60;
 
 
@@ -269,7 +273,7 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
       gl.recording = false;
     }
     std::unique_ptr<RawGLFrame> raw;
-    if (measured == TrackFrame::kRawTwin) raw = std::make_unique<RawGLFrame>(gl, 1024.0f, 768.0f);
+    if (measured == TrackFrame::kRawTwin) raw = std::make_unique<RawGLFrame>(mesaEntry, 1024.0f, 768.0f);
     double gameSeconds = 0, rawSeconds = 0, opaqueScreens = 0, opaqueScreensAsked = 0;
     int plannedFrames = 0;
     for (auto _ : state) {
@@ -415,7 +419,10 @@ double percentile(std::vector<double> values, double share) {
 // the second argument 0 draws plain frames (no shortcuts, a depth buffer);
 // the third, 1, paces the frames as the game's loop does (the rest of each
 // 1/60 s in the host's waits, where the host does its idle work), else
-// each frame starts as the last one ends.
+// each frame starts as the last one ends; the fourth, 1, follows each
+// frame of the run by its raw-GL twin at the frame's own fill (the replay
+// module's "RawTwin"), drawn in the same process on the same window
+// surface, frame and twin alternating.
 // Reported: the time from exec to the preloader's first frame and to the
 // main menu's (as run, every frame drawn at once, and paced at 60 frames a
 // second), the preloader's slowest frame (its fade to the menu, which
@@ -436,10 +443,16 @@ double percentile(std::vector<double> values, double share) {
 // of their own and the free top of its main heap (free minus top: holes);
 // and the process's private pages as smaps_rollup counts them (clean and
 // dirty: what the process alone holds, mapped files' copies included).
+// With the twin: the run's frame work (from the frame's start, its logic
+// included, to the end of its drawing, glFinish before the swap) beside
+// its twin's (its draw to glFinish), wall and process CPU, their ratios,
+// and the frame's fill (opaque pixels drawn per pixel of the window, and
+// as the scene asks for them).
 void BM_RealHostRun(benchmark::State& state) {
   const int threads = int(state.range(0));
   const bool shortcuts = state.range(1) != 0;
   const bool pacedFrames = state.range(2) != 0;
+  const bool twin = state.range(3) != 0;
   const fs::path folder = fs::temp_directory_path() / ("game_bench_run." + std::to_string(getpid()));
   const std::string source = QVO_REPLAY_SOURCE;
   fs::create_directories(folder);
@@ -464,6 +477,10 @@ void BM_RealHostRun(benchmark::State& state) {
   }
   const fs::path copy = folder / "data";
   std::vector<double> runMs, preloaderMs, menusMs;
+  // Sums over the run's frames past its first second: the frame's work
+  // and its twin's, wall and CPU, in ns; opaque screens drawn and asked.
+  double frameNs = 0, frameCpuNs = 0, twinNs = 0, twinCpuNs = 0, opaqueScreens = 0, askedScreens = 0;
+  int twinFrames = 0;
   rusage usage{};
   LoggedFrame atMenu, inRun;
   double firstFrameMs = 0, menuMs = 0, menuPacedMs = 0;
@@ -479,6 +496,7 @@ void BM_RealHostRun(benchmark::State& state) {
       // frame longer than any of the game's own.
       settings << "\n[Replay]\nFrameLog = 1\nLastFrame = 3300\nNoShots = 1\n";
       if (pacedFrames) settings << "Paced = 1\n";
+      if (twin) settings << "RawTwin = 1\n";
       if (!shortcuts) settings << "PlainFrames = 1\n[GL]\nEGL_DEPTH_SIZE = 24\n";
     }
     const std::string binary = (folder / "bin" / "qvo_release").string();
@@ -533,6 +551,23 @@ void BM_RealHostRun(benchmark::State& state) {
         if (f.rssKb >= 0) inRun = f;
       }
     }
+    if (twin) {
+      std::ifstream log(copy / "twin.log");
+      long long frame = 0, gameNs = 0, gameCpu = 0, rawNs = 0, rawCpu = 0, opaque = 0, window = 0, asked = 0;
+      for (std::string line; std::getline(log, line);) {
+        if (std::sscanf(line.c_str(), "%lld %lld %lld %lld %lld %lld %lld %lld", &frame, &gameNs, &gameCpu, &rawNs,
+                        &rawCpu, &opaque, &window, &asked) != 8 ||
+            frame - runStart < 60 || window <= 0)
+          continue;
+        frameNs += double(gameNs);
+        frameCpuNs += double(gameCpu);
+        twinNs += double(rawNs);
+        twinCpuNs += double(rawCpu);
+        opaqueScreens += double(opaque) / double(window);
+        askedScreens += double(asked) / double(window);
+        ++twinFrames;
+      }
+    }
     state.ResumeTiming();
   }
   std::vector<double> over;
@@ -554,10 +589,23 @@ void BM_RealHostRun(benchmark::State& state) {
   state.counters["cpu_user_s"] = seconds(usage.ru_utime);
   state.counters["cpu_sys_s"] = seconds(usage.ru_stime);
   state.counters["minor_faults"] = double(usage.ru_minflt);
+  if (twin && twinFrames > 0) {
+    state.counters["twin_frames"] = twinFrames;
+    state.counters["run_frame_work_ms"] = frameNs / twinFrames / 1e6;
+    state.counters["raw_twin_ms"] = twinNs / twinFrames / 1e6;
+    state.counters["run_frame_over_raw"] = frameNs / twinNs;
+    state.counters["run_frame_cpu_ms"] = frameCpuNs / twinFrames / 1e6;
+    state.counters["raw_twin_cpu_ms"] = twinCpuNs / twinFrames / 1e6;
+    state.counters["run_frame_over_raw_cpu"] = frameCpuNs / twinCpuNs;
+    state.counters["fill_opaque_screens"] = opaqueScreens / twinFrames;
+    state.counters["fill_asked_opaque_screens"] = askedScreens / twinFrames;
+  } else if (twin) {
+    state.SkipWithError("no twin frames logged");
+  }
   reportMemory(state, "menu_", atMenu);
   reportMemory(state, "run_", inRun);
   state.SetLabel(std::to_string(threads) + " llvmpipe threads" + (shortcuts ? "" : ", plain frames") +
-                 (pacedFrames ? ", paced" : ""));
+                 (pacedFrames ? ", paced" : "") + (twin ? ", raw twin" : ""));
   fs::remove_all(folder);
 }
 
@@ -567,10 +615,11 @@ BENCHMARK(BM_PursuerTrackLogicFrame)->Iterations(kLap)->Unit(benchmark::kMillise
 BENCHMARK(BM_PursuerTrackRenderedFrame)->Arg(1)->Arg(0)->Iterations(kLap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PursuerTrackRawGLTwin)->Arg(1)->Arg(0)->Iterations(kLap)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_RealHostRun)
-    ->ArgsProduct({{2, 8}, {1, 0}, {0}})
-    ->Args({2, 1, 1})
-    ->Args({8, 1, 1})
-    ->ArgNames({"threads", "shortcuts", "paced"})
+    ->ArgsProduct({{2, 8}, {1, 0}, {0}, {0}})
+    ->Args({2, 1, 1, 0})
+    ->Args({8, 1, 1, 0})
+    ->Args({2, 1, 0, 1})
+    ->ArgNames({"threads", "shortcuts", "paced", "twin"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

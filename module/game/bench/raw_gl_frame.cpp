@@ -3,7 +3,6 @@
 #include "module/engine/gl/gl_object_map.h"
 #include "module/engine/gl/gl_state.h"
 #include "module/engine/gl/gl_types.h"
-#include "module/engine/test/fake_host_gl.h"
 #include "module/framework/base/cc_affine_transform.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_occlusion_plan.h"
@@ -59,11 +58,11 @@ struct Mesa {
 Mesa g_mesa;
 
 template <class Function>
-void bind(const qkfake::FakeGL& gl, Function& out, const char* name) {
-  out = gl.driverAs<Function>(name);
+void bind(RawGLLookup gl, Function& out, const char* name) {
+  out = reinterpret_cast<Function>(gl(name));
 }
 
-void bindMesa(const qkfake::FakeGL& gl) {
+void bindMesa(RawGLLookup gl) {
   bind(gl, g_mesa.createShader, "glCreateShader");
   bind(gl, g_mesa.shaderSource, "glShaderSource");
   bind(gl, g_mesa.compileShader, "glCompileShader");
@@ -131,8 +130,8 @@ GLuint driverTexture(const CCTexture2D* texture) {
 
 }  // namespace
 
-RawGLFrame::RawGLFrame(const qkfake::FakeGL& gl, float width, float height) : gl_(gl), width_(width), height_(height) {
-  bindMesa(gl_);
+RawGLFrame::RawGLFrame(RawGLLookup lookup, float width, float height) : width_(width), height_(height) {
+  bindMesa(lookup);
   const GLuint vertex = compiled(GL_VERTEX_SHADER, kVertexShader);
   const GLuint fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
   program_ = g_mesa.createProgram();

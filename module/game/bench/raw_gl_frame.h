@@ -3,7 +3,8 @@
 // quads in window coordinates with their textures and blend functions, and
 // drawn again as a hand-written GLES 2 renderer would: one vertex buffer,
 // one program, one draw call per run of quads that share texture and
-// blend. Its calls go to Mesa straight, past the GL layer.
+// blend. Its calls go past the GL layer: to Mesa straight on the fake host,
+// to the host's own GL entries in a module on the real host.
 #pragma once
 
 #include <cstdint>
@@ -17,15 +18,15 @@ namespace scene2d {
 class CCNode;
 class CCEGLViewProtocol;
 }
-namespace qkfake {
-class FakeGL;
-}
+// A GL entry point by its name ("glDrawElements"), not through the GL
+// layer.
+using RawGLLookup = void* (*)(const char* name);
 
 class RawGLFrame {
  public:
   // The program, the buffers and a white texel for colour layers, made on
   // the current context; `width` x `height` is the view in points.
-  RawGLFrame(const qkfake::FakeGL& gl, float width, float height);
+  RawGLFrame(RawGLLookup lookup, float width, float height);
   ~RawGLFrame();
 
   // The quads the scene drew last frame, in drawing order; with `view`,
@@ -54,7 +55,6 @@ class RawGLFrame {
            const scene2d::ccDrawOcclusion* occlusion);
   void visit(scene2d::CCNode* node);
 
-  const qkfake::FakeGL& gl_;
   float width_, height_;
   uint32_t program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
   int32_t projectionUniform_ = -1;

@@ -42,6 +42,7 @@
 #include "module/game/screens/menus/main_scene.h"
 #include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/menus/track_loader.h"
+#include "module/game/screens/selection_memory.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/stage/game_settings.h"
 #include "module/game/test/game_fixture.h"
@@ -341,6 +342,71 @@ TEST_F(StartFramesTest, EveryTextureAliveInARunIsDrawnOrKeptByTheRun) {
          "%.2f MiB\n",
          count, mib, 2 * mib, boundCount, boundMib);
   EXPECT_TRUE(unkept.empty()) << "alive in the run, neither drawn nor held by it: " << ::testing::PrintToString(unkept);
+}
+
+}  // namespace start_frames_test
+
+namespace start_frames_test {
+namespace {
+
+// The cached textures only the texture cache holds, by key: what its
+// purge drops. (The sprite frames of a sheet the screens asked for keep
+// theirs.)
+std::vector<std::string> texturesOnlyTheCacheHolds() {
+  std::vector<std::string> only;
+  scene2d::CCTextureCacheTestAccess::forEachTexture(*scene2d::CCTextureCache::shared(),
+                                                     [&](const char* key, scene2d::CCTexture2D* texture) {
+                                                       if (texture->getReferenceCount() <= 1) only.push_back(key);
+                                                     });
+  return only;
+}
+
+int texturesAlive() {
+  int alive = 0;
+  for (int32_t handle = 1; handle < g_qkGLTextures.count; ++handle) alive += QkGLObjectMapLive(&g_qkGLTextures, GLuint(handle));
+  return alive;
+}
+
+}  // namespace
+
+// The way back from a run to the track selection, through the loading
+// screen as the pause layer takes it: once the track selection shows,
+// nothing is cached that only the texture cache holds but the loading
+// screen's own background and icon (no purge comes between; the next
+// loading screen draws them again). Then a run's end drops the textures
+// the run held: the gameplay scene's purge runs once its nodes, which
+// hold them, are gone.
+TEST_F(StartFramesTest, TheWayBackLeavesOnlyTheLoadersBackgroundAndARunsEndDropsItsTextures) {
+  launch();
+  ASSERT_TRUE(framesUntil("main menu", 900));
+  for (int i = 0; i < 30; ++i) framesUntil("main menu", 1);
+  GameSettings::instance()->setTrackName("DOWNTOWN_STORY_01");
+  director->replaceScene(scene2d::CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadRun)));
+  ASSERT_TRUE(framesUntil("run", 600)) << "the run never started";
+  for (int i = 0; i < 60; ++i) framesUntil("run", 1);
+  SelectionMemory::instance()->currentLocation = 0;  // the first track's, as the location selection chose it
+  director->replaceScene(scene2d::CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadTrackSelection)));
+  ASSERT_TRUE(framesUntil("loading", 600));
+  ASSERT_TRUE(framesUntil("other", 600)) << "the track selection never showed";
+  for (int i = 0; i < 60; ++i) framesUntil("other", 1);
+  const std::vector<std::string> atSelection = texturesOnlyTheCacheHolds();
+  printf("at the track selection: %d textures alive; held by the texture cache alone: %s\n", texturesAlive(),
+         ::testing::PrintToString(atSelection).c_str());
+  for (const std::string& key : atSelection)
+    EXPECT_NE(key.find("track_preloader"), std::string::npos) << key << ": cached, held by nothing";
+
+  // Another run, ended into a plain scene: no other purge on the way.
+  director->replaceScene(scene2d::CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadRun)));
+  ASSERT_TRUE(framesUntil("run", 600));
+  for (int i = 0; i < 30; ++i) framesUntil("run", 1);
+  const int inRun = texturesAlive();
+  director->replaceScene(scene2d::CCScene::create());
+  frame();
+  frame();
+  ASSERT_EQ(Scene::running(), nullptr);
+  const std::vector<std::string> left = texturesOnlyTheCacheHolds();
+  printf("textures alive: %d in the run, %d after it\n", inRun, texturesAlive());
+  EXPECT_TRUE(left.empty()) << "cached after the run, held by nothing: " << ::testing::PrintToString(left);
 }
 
 }  // namespace start_frames_test

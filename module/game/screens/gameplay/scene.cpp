@@ -416,7 +416,6 @@ Scene::~Scene() {
   settings->removeListener(kEventHelpClosed, helpClosedListener_);
   settings->removeListener(kEventTrickShown, trickShownListener_);
   settings->removeListener(kEventTrickHidden, trickHiddenListener_);
-  CCTextureCache::shared()->removeUnusedTextures();
   SoundManager::instance()->unloadSounds(SoundManager::getPreloadList());
   if (helpHint_) {
     TriggerRunnerHelp::helpShown = false;
@@ -430,6 +429,11 @@ Scene::~Scene() {
   gadgets_.reset();
   if (MainGame::instance()->scene() == this) MainGame::instance()->setScene(nullptr);
   if (current == this) current = nullptr;
+  // The textures no longer referenced: the run's nodes hold theirs until
+  // they go, and a layer's children go after its destructor, so they are
+  // let go first; a purge before that dropped nothing of the run's.
+  removeAllChildrenCleanup(true);
+  CCTextureCache::shared()->removeUnusedTextures();
   XmlDocumentCache::instance()->clear();
   ccLog("========+++========");
   ccLog("===================");

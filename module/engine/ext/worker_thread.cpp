@@ -33,8 +33,12 @@ void QkWorkerThread::detach() {
   thread_ = 0;
 }
 
-void QkWorkerThread::lock() { qvoThreadLockAcquire(lock_, -1); }
-void QkWorkerThread::unlock() { qvoThreadLockRelease(lock_); }
+void QkWorkerThread::lock() {
+  if (lock_) qvoThreadLockAcquire(lock_, -1);
+}
+void QkWorkerThread::unlock() {
+  if (lock_) qvoThreadLockRelease(lock_);
+}
 void QkWorkerThread::post() { qvoThreadSemPost(posted_); }
 void QkWorkerThread::waitForPost() { qvoThreadSemWait(posted_, -1); }
 void QkWorkerThread::answer() { qvoThreadSemPost(answered_); }

@@ -29,6 +29,9 @@ class QkWorkerThread {
   // the owner never joins it. start() may run a body again afterwards.
   void detach();
 
+  // Guard the owner's queue. Before the first start(), and when the thread
+  // extension is missing, they do nothing: the owner is alone. The lock is
+  // made before the thread, so the thread always finds it.
   void lock();
   void unlock();
   // One wake-up of the thread's waitForPost().

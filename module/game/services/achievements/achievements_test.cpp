@@ -23,7 +23,7 @@ constexpr char kAch[] = "./Saves/ach.sou";
 
 // DOWNTOWN (two story tracks and a bonus track), then CONSTRUCTION (open
 // with 7 DOWNTOWN stars), then TECHPARK (never open: it needs 4 of 3).
-const char kList[] = R"(<LocationList><Locations>
+const char kAchievementLocations[] = R"(<LocationList><Locations>
   <Location Name="DOWNTOWN"><Groups>
     <G Name="STORY"><T Name="D1"/><T Name="D2"/></G>
     <G Name="BONUS"><T Name="DB"/></G>
@@ -67,7 +67,7 @@ class AchievementsTest : public PlayerTest {
     PlayerTest::TearDown();
   }
   void putData() {
-    host().files["List_payed.xml"].bytes = kList;
+    host().files["List_payed.xml"].bytes = kAchievementLocations;
     host().files["Shop_payed.xml"].bytes = kShop;
     host().files["Achievements.xml"].bytes = kDefinitions;
   }

@@ -7,5 +7,5 @@ struct PlayerFileWriterTestAccess {
   // Snapshots handed over so far, each counted once.
   static uint64_t submittedCount(const PlayerFileWriter& self) { return self.submitted_; }
   // Whether a thread writes (false: files are written in submit).
-  static bool threaded(const PlayerFileWriter& self) { return self.thread_ != 0; }
+  static bool threaded(const PlayerFileWriter& self) { return self.worker_.running(); }
 };

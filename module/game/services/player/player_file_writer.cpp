@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "module/engine/api/api_stubs.h"
-#include "module/engine/ext/ext_stubs.h"
 #include "module/engine/ext/notice.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/services/player/safe_file.h"
@@ -27,40 +26,21 @@ void PlayerFileWriter::shutdown() {
 }
 
 PlayerFileWriter::~PlayerFileWriter() {
-  if (thread_) {
-    lock();
-    stop_ = true;
-    unlock();
-    qvoThreadSemPost(work_);
-    qvoThreadJoin(thread_, nullptr);
-  }
-  if (lock_) qvoThreadLockDestroy(lock_);
-  if (work_) qvoThreadSemDestroy(work_);
-  if (idle_) qvoThreadSemDestroy(idle_);
+  if (!worker_.running()) return;
+  lock();
+  stop_ = true;
+  unlock();
+  worker_.post();
+  worker_.join();
 }
 
-bool PlayerFileWriter::startThread() {
-  startTried_ = true;
-  if (!qvoThread_Probe()) return false;
-  lock_ = qvoThreadLockCreate();
-  work_ = qvoThreadSemCreate(0);
-  idle_ = qvoThreadSemCreate(0);
-  if (lock_ && work_ && idle_) thread_ = qvoThreadCreate(threadMain, this, nullptr, kStackBytes, nullptr);
-  return thread_ != 0;
-}
-
-// Without a lock there is no thread: the engine thread is alone.
-void PlayerFileWriter::lock() {
-  if (lock_) qvoThreadLockAcquire(lock_, -1);
-}
-void PlayerFileWriter::unlock() {
-  if (lock_) qvoThreadLockRelease(lock_);
-}
+void PlayerFileWriter::lock() { worker_.lock(); }
+void PlayerFileWriter::unlock() { worker_.unlock(); }
 
 void PlayerFileWriter::submit(std::string path, std::string bytes) {
   if (keptAsItIs(path)) return;
   ++submitted_;
-  if (!thread_ && (startTried_ || !startThread())) {
+  if (!worker_.start(threadMain, this, kStackBytes)) {
     land(path, bytes);
     return;
   }
@@ -73,11 +53,11 @@ void PlayerFileWriter::submit(std::string path, std::string bytes) {
   else
     pending_.emplace_back(std::move(path), std::move(bytes));
   unlock();
-  if (!replaced) qvoThreadSemPost(work_);
+  if (!replaced) worker_.post();
 }
 
 void PlayerFileWriter::waitIdle() {
-  if (!thread_) return;
+  if (!worker_.running()) return;
   lock();
   if (pending_.empty() && !writing_) {
     unlock();
@@ -85,7 +65,7 @@ void PlayerFileWriter::waitIdle() {
   }
   ++idleWaiters_;
   unlock();
-  qvoThreadSemWait(idle_, -1);
+  worker_.waitForAnswer(-1);
 }
 
 bool PlayerFileWriter::waitForLanding(const std::string& path) {
@@ -155,7 +135,7 @@ int32_t PlayerFileWriter::threadMain(void* self) {
 
 void PlayerFileWriter::run() {
   for (;;) {
-    qvoThreadSemWait(work_, -1);
+    worker_.waitForPost();
     lock();
     if (pending_.empty()) {
       const bool stop = stop_;
@@ -173,7 +153,7 @@ void PlayerFileWriter::run() {
     lock();
     writing_ = false;
     if (pending_.empty()) {
-      for (; idleWaiters_ > 0; --idleWaiters_) qvoThreadSemPost(idle_);
+      for (; idleWaiters_ > 0; --idleWaiters_) worker_.answer();
     }
     // Stop only once everything handed over has landed.
     const bool stop = stop_ && pending_.empty();

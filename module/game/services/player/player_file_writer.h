@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "module/engine/ext/worker_thread.h"
+
 // The folder of every player file.
 inline constexpr char kSavesFolder[] = "./Saves/";
 
@@ -62,7 +64,6 @@ class PlayerFileWriter {
   friend struct PlayerFileWriterTestAccess;
   PlayerFileWriter() = default;
   ~PlayerFileWriter();
-  bool startThread();
   static int32_t threadMain(void* self);
   void run();
   void lock();
@@ -70,12 +71,10 @@ class PlayerFileWriter {
   // Writes one file and notes how it ended.
   void land(const std::string& path, const std::string& bytes);
 
-  int32_t thread_ = 0;
-  int32_t lock_ = 0;
-  int32_t work_ = 0;  // posted for each new pending file and for stop
-  int32_t idle_ = 0;  // posted once per idle waiter when the queue empties
-  bool startTried_ = false;
-  // Guarded by lock_.
+  // Its posts: each new pending file, and stop. Its answers: one per idle
+  // waiter when the queue empties.
+  QkWorkerThread worker_;
+  // Guarded by the worker's lock.
   std::vector<std::pair<std::string, std::string>> pending_;
   bool writing_ = false;
   bool stop_ = false;

@@ -10,8 +10,9 @@ as `qvoThread_13(0)` or `SoundEvents_0(...)`, says nothing to a reader and
 bypasses that table, so it is listed as "file:line: call". A numbered name is
 `<extension>_<digits>` followed by an opening parenthesis, where the
 extension is any `qvo...` name or one that module/engine/ext/ext_list.inc
-lists. Comments and literals are skipped. The folders default to module, extensions,
-common and tests/fixtures; the script fails when it lists a call.
+lists. Comments and literals are skipped. The folders default to module,
+extensions, common and tests (but for the structure checks' planted trees);
+the script fails when it lists a call.
 """
 import os
 import re
@@ -19,7 +20,9 @@ import sys
 
 SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp", ".inc")
 EXTENSION_LIST = "module/engine/ext/ext_list.inc"
-DEFAULT_FOLDERS = ("module", "extensions", "common", "tests/fixtures")
+DEFAULT_FOLDERS = ("module", "extensions", "common", "tests")
+# The checks' own planted trees.
+SKIPPED_FOLDERS = ("tests/structure/fixtures",)
 
 
 def extension_names(root):
@@ -42,7 +45,9 @@ def numbered_calls(root, folders):
     call = re.compile(r"\b(?:" + "|".join(names) + r")_[0-9]+\s*\(")
     for folder in folders:
         for directory, subfolders, files in os.walk(os.path.join(root, folder)):
-            subfolders.sort()
+            subfolders[:] = sorted(
+                name for name in subfolders
+                if os.path.relpath(os.path.join(directory, name), root) not in SKIPPED_FOLDERS)
             for name in sorted(files):
                 if not name.endswith(SOURCE_SUFFIXES):
                     continue

@@ -7,9 +7,9 @@
 #   <name>_asan_replay, a plain main that feeds the target its inputs once:
 #   its committed corpus, every input that ever found a fault
 #   (<inputs>/regressions/) and the sample data and fixtures named as
-#   seeds. Both run under the label fuzz-regressions. Where clang is
-#   installed, the ordinary build's <name>_fuzz builds the libFuzzer
-#   program in the fuzzing build folder (QVO_FUZZ_BUILD).
+#   seeds. Both run under the label fuzz-regressions and their folder's.
+#   Where clang is installed, the ordinary build's <name>_fuzz builds the
+#   libFuzzer program in the fuzzing build folder (QVO_FUZZ_BUILD).
 # tools/fuzz.sh reads fuzz/targets.txt in the build folder: one line a
 # target, its name, its corpus, its regressions and its seed folders.
 
@@ -61,12 +61,16 @@ function(qvo_fuzz_target name)
   target_link_libraries(${name}_replay_objects PRIVATE ${F_LIBS})
   target_compile_options(${name}_replay_objects PRIVATE ${QVO_TEST_COMPILE_OPTIONS})
   qvo_strict_warnings(${name}_replay_objects)
+  # Labelled fuzz-regressions and after the folder of the target's source.
+  cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+  cmake_path(GET relative PARENT_PATH source_folder)
+  qvo_test_folder_label(folder_label ${source_folder})
   foreach(variant replay asan_replay)
     set(exe ${name}_${variant})
     add_executable(${exe} $<TARGET_OBJECTS:${name}_replay_objects> $<TARGET_OBJECTS:qvo_fuzz_replay_main>)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME fuzz_${exe} COMMAND ${exe} ${folder}/corpus ${folder}/regressions ${F_SEEDS})
-    set_tests_properties(fuzz_${exe} PROPERTIES LABELS fuzz-regressions ENVIRONMENT "${QVO_TEST_ENVIRONMENT}")
+    set_tests_properties(fuzz_${exe} PROPERTIES LABELS "fuzz-regressions;${folder_label}" ENVIRONMENT "${QVO_TEST_ENVIRONMENT}")
   endforeach()
   target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
   # The twins of libraries declared in later folders are known only once

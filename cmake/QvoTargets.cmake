@@ -137,8 +137,9 @@ endfunction()
 # ---------------------------------------------------------------------------
 # Tests.
 #
-# Each test entry is one CTest entry (or SHARDS entries, each running its
-# share of the cases through GoogleTest's sharding): the cases of one entry
+# Each test entry (the test sources of one folder that run in one kind of
+# process) is one CTest entry (or SHARDS entries, each running its share of
+# the cases through GoogleTest's sharding): the cases of one entry
 # share a process, as they are written to (every fixture resets what it
 # touches), so that no case pays for starting the sanitizer run time, Mesa
 # and the fake host alone.
@@ -170,34 +171,50 @@ target_precompile_headers(qvo_test_pch PRIVATE
   <gtest/gtest.h>
   <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <string> <vector>)
 
-# qvo_test(<name> LABEL <labels> SOURCES <files...> [LIBS <libraries...>]
-#          [DEFINES <definitions...>] [PLATFORM_SOURCES <files...>] [DEPENDS <targets...>]
+# qvo_test(SOURCES <files...> [LIBS <libraries...>] [DEFINES <definitions...>]
+#          [PLATFORM_SOURCES <files...>] [DEPENDS <targets...>] [LABELS <labels...>]
 #          [TWIN asan] [SANITIZER tsan] [SHARDS <n>] [TWIN_SHARDS <n>] [COST <c>])
-# The test entry <name> (a CTest entry, labelled <labels>) runs the cases
-# in <files>, which link <libraries>. Several calls, from several folders,
-# may name one entry, each adding its sources, libraries and definitions;
-# they must agree on LABEL, TWIN and SANITIZER.
-# The entries share executables: one for each kind of test process
-# (qvo_test_kind), whose sources compile once, in unity batches, with the
-# precompiled test headers, and link once; each entry runs the executable
-# with its own sources named (tests/support/sources_main.cpp), so that its
-# cases share a process with each other and with no one else's.
-# PLATFORM_SOURCES include X11's headers and build apart.
-# - TWIN asan: a second entry, <name without _test>_asan_test, runs the same
-#   cases in the kind's asan executable: the same objects linked against the
-#   asan twins of the libraries, whose code runs under the sanitizers.
+# The cases in <files>, which link <libraries>, run in the test entries of
+# their folders. An entry holds the test sources of one folder that run in
+# one kind of test process (qvo_test_kind), and is named and labelled after
+# that folder (qvo_test_entry_name): `ctest -R gadgets` finds the gadgets'
+# cases, `ctest -L game-world` every folder of the world's. Several calls,
+# from several folders, may add to one entry.
+# The entries share executables: one for each kind of test process, whose
+# sources compile once, in unity batches, with the precompiled test
+# headers, and link once; each entry runs the executable with its own
+# sources named (tests/support/sources_main.cpp), so that its cases share a
+# process with each other and with no one else's.
+# PLATFORM_SOURCES include X11's headers and build apart. Only sources
+# named *_test.cpp name entries; others are helpers the cases call.
+# - LABELS: labels that cut across folders (QVO_TEST_CROSS_LABELS); the
+#   sources get an entry of their own beside the folder's, named with the
+#   label too (host_core_memory_perf_boot_test), so that the label selects
+#   them alone.
+# - TWIN asan: the same sources once more in the kind's asan executable
+#   (the same objects linked against the asan twins of the libraries, whose
+#   code runs under the sanitizers), in the entry <entry without _test>_asan_test.
 # - SANITIZER tsan: the kind's executable is itself built with
 #   ThreadSanitizer, its sources too, against the tsan twins (label tsan
-#   added).
+#   added; the kind, and so the entry's name, ends in _tsan).
 # - SHARDS, TWIN_SHARDS: CTest entries the entry's and its twin's cases are
 #   shared out to (<name>/<i>), for the long ones. COST makes a long entry
 #   start early on a fresh build, which has no timings of its own yet.
-function(qvo_test name)
+set(QVO_TEST_CROSS_LABELS perf-boot structure fuzz-regressions)
+function(qvo_test)
   cmake_parse_arguments(T "" "TWIN;SANITIZER;SHARDS;TWIN_SHARDS;COST"
-    "LABEL;SOURCES;PLATFORM_SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
-  if(NOT T_LABEL)
-    message(FATAL_ERROR "qvo_test(${name}): a LABEL is required")
+    "LABELS;SOURCES;PLATFORM_SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
+  if(T_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "qvo_test: unknown arguments ${T_UNPARSED_ARGUMENTS}. Test entries are named after their "
+      "sources' folders now: qvo_test(SOURCES ... LIBS ... [LABELS <cross label>] [TWIN asan]), no name and no LABEL "
+      "(cmake/QvoTargets.cmake, docs/testing.md)")
   endif()
+  foreach(label ${T_LABELS})
+    if(NOT label IN_LIST QVO_TEST_CROSS_LABELS)
+      message(FATAL_ERROR "qvo_test: LABELS ${label} is not a label across folders (${QVO_TEST_CROSS_LABELS}); "
+        "the folder's label comes with its entry")
+    endif()
+  endforeach()
   if(T_SANITIZER AND (QVO_SANITIZE OR QVO_FUZZ))
     return()
   endif()
@@ -207,31 +224,52 @@ function(qvo_test name)
   set(libs ${T_LIBS})
   if(T_SANITIZER)
     qvo_twins_of(libs ${T_SANITIZER} ${T_LIBS})
-    list(APPEND T_LABEL ${T_SANITIZER})
   endif()
   qvo_test_kind(kind "${T_SANITIZER}" ${T_LIBS})
 
-  set(signature "${T_LABEL}|${T_TWIN}|${T_SANITIZER}|${kind}")
-  get_property(first GLOBAL PROPERTY QVO_TEST_SIGNATURE_${name})
-  if(first AND NOT first STREQUAL signature)
-    message(FATAL_ERROR "qvo_test(${name}): LABEL, TWIN, SANITIZER or the kind of its LIBS differ "
-      "from its first call (${first}; now ${signature})")
-  endif()
-  if(NOT first)
-    set_property(GLOBAL PROPERTY QVO_TEST_SIGNATURE_${name} "${signature}")
-    set_property(GLOBAL APPEND PROPERTY QVO_TEST_ENTRIES ${name})
-    set_property(GLOBAL PROPERTY QVO_TEST_KIND_${name} ${kind})
-    set_property(GLOBAL PROPERTY QVO_TEST_LABEL_${name} "${T_LABEL}")
-    set_property(GLOBAL PROPERTY QVO_TEST_TWIN_${name} "${T_TWIN}")
-    set_property(GLOBAL PROPERTY QVO_TEST_SHARDS_${name} "${T_SHARDS}")
-    set_property(GLOBAL PROPERTY QVO_TEST_TWIN_SHARDS_${name} "${T_TWIN_SHARDS}")
-    set_property(GLOBAL PROPERTY QVO_TEST_COST_${name} "${T_COST}")
-    set_property(GLOBAL PROPERTY QVO_TEST_FOLDER_${name} ${CMAKE_CURRENT_BINARY_DIR})
-  endif()
   foreach(source ${T_SOURCES} ${T_PLATFORM_SOURCES})
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
     cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_property(GLOBAL APPEND PROPERTY QVO_TEST_SOURCES_${name} ${source})
+    if(NOT source MATCHES "_test\\.cpp$")
+      # A helper the cases call: it names no entry.
+      continue()
+    endif()
+    cmake_path(GET source PARENT_PATH folder)
+    qvo_test_entry_name(name ${folder} ${kind} "${T_LABELS}")
+    get_property(named GLOBAL PROPERTY QVO_TEST_NAMED_${name})
+    if(named AND NOT named STREQUAL folder)
+      message(FATAL_ERROR "qvo_test: the tests of ${folder} and of ${named} would share the entry ${name}")
+    endif()
+    if(NOT named)
+      set_property(GLOBAL PROPERTY QVO_TEST_NAMED_${name} ${folder})
+      set_property(GLOBAL APPEND PROPERTY QVO_TEST_ENTRIES ${name})
+      set_property(GLOBAL PROPERTY QVO_TEST_KIND_${name} ${kind})
+      qvo_test_folder_label(label ${folder})
+      set(labels ${label} ${T_LABELS})
+      if(T_SANITIZER)
+        list(APPEND labels ${T_SANITIZER})
+      endif()
+      set_property(GLOBAL PROPERTY QVO_TEST_LABEL_${name} "${labels}")
+      set_property(GLOBAL PROPERTY QVO_TEST_FOLDER_${name} ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    get_property(sources GLOBAL PROPERTY QVO_TEST_SOURCES_${name})
+    if(NOT source IN_LIST sources)
+      set_property(GLOBAL APPEND PROPERTY QVO_TEST_SOURCES_${name} ${source})
+    endif()
+    if(T_TWIN)
+      set_property(GLOBAL PROPERTY QVO_TEST_TWIN_${name} ${T_TWIN})
+      get_property(sources GLOBAL PROPERTY QVO_TEST_TWIN_SOURCES_${name})
+      if(NOT source IN_LIST sources)
+        set_property(GLOBAL APPEND PROPERTY QVO_TEST_TWIN_SOURCES_${name} ${source})
+      endif()
+    endif()
+    foreach(field SHARDS TWIN_SHARDS COST)
+      get_property(value GLOBAL PROPERTY QVO_TEST_${field}_${name})
+      if(T_${field} AND (NOT value OR T_${field} GREATER value))
+        set_property(GLOBAL PROPERTY QVO_TEST_${field}_${name} ${T_${field}})
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY QVO_TEST_EXE_OF_${source} qvo_${kind}_tests)
   endforeach()
 
   set(exe qvo_${kind}_tests)
@@ -267,11 +305,66 @@ function(qvo_test name)
   endif()
 endfunction()
 
-# qvo_test_target(<out> <name>): the executable that holds the cases of the
-# test entry <name>, for properties such as the folder it is built in.
-function(qvo_test_target out name)
-  get_property(kind GLOBAL PROPERTY QVO_TEST_KIND_${name})
-  set(${out} qvo_${kind}_tests PARENT_SCOPE)
+# qvo_test_folder_label(<out> <folder>): the label of a folder's tests, its
+# path from the project root with dashes, less the leading module/
+# (module/game/world/gadgets: game-world-gadgets; host/core/file:
+# host-core-file). CTest takes -L as a pattern: `ctest -L game-world` runs
+# the tests of every folder of the world.
+function(qvo_test_folder_label out folder)
+  string(REGEX REPLACE "^module/" "" path ${folder})
+  string(REPLACE "/" "-" label ${path})
+  string(REPLACE "_" "-" label ${label})
+  set(${out} ${label} PARENT_SCOPE)
+endfunction()
+
+# qvo_test_entry_name(<out> <folder> <kind> <cross labels>)
+# <path>[_<cross labels>][_<kind>]_test, <path> the folder's path from the
+# project root with underscores, less the leading module/, and <kind> what
+# sets the kind of test process apart from the one the folder's code
+# usually runs in: the module's folders on the fake host, the host's on the
+# real host, any other with neither. So module/game/world/gadgets' tests on
+# Mesa run in game_world_gadgets_gl_test; host/core/memory's in
+# host_core_memory_test, those it runs under ThreadSanitizer in
+# host_core_memory_tsan_test and those for the start's speed in
+# host_core_memory_perf_boot_test; tools/sampledata's in
+# tools_sampledata_test.
+function(qvo_test_entry_name out folder kind cross_labels)
+  string(REGEX REPLACE "^module/" "" path ${folder})
+  string(REPLACE "/" "_" name ${path})
+  foreach(label ${cross_labels})
+    string(REPLACE "-" "_" label ${label})
+    string(APPEND name _${label})
+  endforeach()
+  if(folder MATCHES "^module/")
+    set(usual module)
+  elseif(folder MATCHES "^host/")
+    set(usual host)
+  else()
+    set(usual plain)
+  endif()
+  string(REGEX MATCH "^(plain|module_host|module|host)" base ${kind})
+  string(LENGTH "${base}" length)
+  string(SUBSTRING ${kind} ${length} -1 flags)
+  if(NOT base STREQUAL usual)
+    if(usual STREQUAL "module" AND base STREQUAL "module_host")
+      set(base host)
+    endif()
+    string(APPEND name _${base})
+  endif()
+  set(${out} ${name}${flags}_test PARENT_SCOPE)
+endfunction()
+
+# qvo_test_target(<out> <source>): the executable that holds the cases of
+# the test source <source> (as the folder's qvo_test named it), for
+# properties such as the folder it is built in.
+function(qvo_test_target out source)
+  cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+  cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+  get_property(exe GLOBAL PROPERTY QVO_TEST_EXE_OF_${source})
+  if(NOT exe)
+    message(FATAL_ERROR "qvo_test_target: no qvo_test names ${source}")
+  endif()
+  set(${out} ${exe} PARENT_SCOPE)
 endfunction()
 
 # qvo_test_kind(<out> <sanitizer> <libraries...>)
@@ -359,13 +452,16 @@ endfunction()
 # qvo_add_gtest(<test> <executable> <labels> <sources> <shards> <cost> <folder>)
 # The CTest entries of one test entry, under every label of <labels>,
 # running in <folder>: one, or <shards> entries named <test>/<i> that share
-# its cases out.
+# its cases out. QVO_TEST_SOURCES in their environment names the sources
+# for the structure check (tests/structure/test_entries.py), which reads
+# CTest's list of entries.
 function(qvo_add_gtest test exe labels sources shards cost folder)
   list(JOIN sources "," sources)
   set(command $<TARGET_FILE:${exe}> --qvo_sources=${sources})
+  set(environment ${QVO_TEST_ENVIRONMENT} QVO_TEST_SOURCES=${sources})
   if(NOT shards OR shards EQUAL 1)
     add_test(NAME ${test} COMMAND ${command} WORKING_DIRECTORY ${folder})
-    set_tests_properties(${test} PROPERTIES LABELS "${labels}" ENVIRONMENT "${QVO_TEST_ENVIRONMENT}")
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
     if(cost)
       set_tests_properties(${test} PROPERTIES COST ${cost})
     endif()
@@ -376,7 +472,7 @@ function(qvo_add_gtest test exe labels sources shards cost folder)
     math(EXPR shard "${index} + 1")
     add_test(NAME ${test}/${shard} COMMAND ${command} WORKING_DIRECTORY ${folder})
     set_tests_properties(${test}/${shard} PROPERTIES LABELS "${labels}"
-      ENVIRONMENT "${QVO_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
     if(cost)
       set_tests_properties(${test}/${shard} PROPERTIES COST ${cost})
     endif()
@@ -389,13 +485,13 @@ function(qvo_add_test_entries)
   get_property(entries GLOBAL PROPERTY QVO_TEST_ENTRIES)
   set(twinned "")
   foreach(name ${entries})
-    foreach(field KIND LABEL TWIN SHARDS TWIN_SHARDS COST SOURCES FOLDER)
+    foreach(field KIND LABEL TWIN SHARDS TWIN_SHARDS COST SOURCES TWIN_SOURCES FOLDER)
       get_property(${field} GLOBAL PROPERTY QVO_TEST_${field}_${name})
     endforeach()
     qvo_add_gtest(${name} qvo_${KIND}_tests "${LABEL}" "${SOURCES}" "${SHARDS}" "${COST}" ${FOLDER})
     if(TWIN)
       string(REGEX REPLACE "_test$" "_${TWIN}_test" twin ${name})
-      qvo_add_gtest(${twin} qvo_${KIND}_${TWIN}_tests "${LABEL}" "${SOURCES}" "${TWIN_SHARDS}" "${COST}" ${FOLDER})
+      qvo_add_gtest(${twin} qvo_${KIND}_${TWIN}_tests "${LABEL}" "${TWIN_SOURCES}" "${TWIN_SHARDS}" "${COST}" ${FOLDER})
       list(APPEND twinned ${KIND})
     endif()
   endforeach()
@@ -421,8 +517,16 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qvo_add_test_entries)
 # once instead of waiting for a button.
 find_program(QVO_XVFB_RUN xvfb-run)
 set(QVO_VIRTUAL_DISPLAY ${PROJECT_SOURCE_DIR}/tests/fixtures/virtual_display/xvfb_run.sh)
+# Its CTest entry is named after the folder of its first source, as the
+# folders' other entries: surface_display_test in host/core/surface gives
+# host_core_surface_display, gl_warm_up_display_test in host/devices/gl
+# host_devices_gl_warm_up_display; labelled after that folder, with LABELS
+# across folders as qvo_test's.
 function(qvo_add_display_test name)
-  cmake_parse_arguments(T "" "LABEL;SCREEN" "SOURCES;PLATFORM_SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SCREEN" "LABELS;SOURCES;PLATFORM_SOURCES;LIBS" ${ARGN})
+  if(T_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "qvo_add_display_test(${name}): unknown arguments ${T_UNPARSED_ARGUMENTS}")
+  endif()
   if(NOT T_SCREEN)
     set(T_SCREEN 1280x1024x24)
   endif()
@@ -439,10 +543,26 @@ function(qvo_add_display_test name)
     message(WARNING "xvfb-run not found: ${name} is not registered (tools/install-deps.sh installs it)")
     return()
   endif()
-  string(REGEX REPLACE "_test$" "" test_name ${name})
+  set(sources "")
+  foreach(source ${T_SOURCES})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    list(APPEND sources ${source})
+  endforeach()
+  list(GET sources 0 first)
+  cmake_path(GET first PARENT_PATH folder)
+  cmake_path(GET folder FILENAME last)
+  string(REGEX REPLACE "^module/" "" path ${folder})
+  string(REPLACE "/" "_" path ${path})
+  string(REGEX REPLACE "_test$" "" stem ${name})
+  string(REGEX REPLACE "^${last}_" "" stem ${stem})
+  set(test_name ${path}_${stem})
+  qvo_test_folder_label(label ${folder})
+  set(labels ${label} ${T_LABELS})
+  list(JOIN sources "," sources)
   add_test(NAME ${test_name} COMMAND bash ${QVO_VIRTUAL_DISPLAY} ${T_SCREEN} $<TARGET_FILE:${name}>)
-  set_tests_properties(${test_name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120
-    ENVIRONMENT "QVO_NO_DIALOGS=1;${QVO_TEST_ENVIRONMENT}")
+  set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT 120
+    ENVIRONMENT "QVO_NO_DIALOGS=1;${QVO_TEST_ENVIRONMENT};QVO_TEST_SOURCES=${sources}")
 endfunction()
 
 # ---------------------------------------------------------------------------

@@ -41,11 +41,12 @@ bench: configure
 
 # The host's tests once more with undefined-behaviour checks on (a build of
 # its own, not part of `make test`; it has no ThreadSanitizer tests, whose
-# run time does not mix with this one's).
+# run time does not mix with this one's): those of host/ and common/, and
+# the whole-program runs of the host in tests/host.
 ubsan: deps
 	@bash tools/configure.sh $(UBSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVO_SANITIZE=undefined
 	@cmake --build $(UBSAN_BUILD) -j $(JOBS)
-	@cd $(UBSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^host-'
+	@cd $(UBSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(host|common)-|^tests-host$$'
 
 # The fuzz targets, built with clang in a build folder of their own and run
 # for FUZZ_SECONDS each (default 60), in parallel; not part of `make test`,

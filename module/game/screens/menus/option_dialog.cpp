@@ -87,6 +87,8 @@ bool OptionDialog::init() {
   width_ = win.width;
   height_ = win.height;
   designFactor_ = height_ / 1536 * graphicsScale_;
+  // The sliders' tracks start 36 left of the window's centre: the touches
+  // and the knobs count from there.
   trackLeft_ = width_ / 2 - 36 / graphicsScale_;
 
   // 2. The container, the sheets and five batches.

@@ -106,6 +106,7 @@ bool ShopBasket::init() {
   scroller_->autorelease();
   content->addChildZ(scroller_, 3);
   scroller_->setTouchEnabled(true);
+  // A little above the centre, by the window's shape.
   scroller_->setPosition(CCPoint(width_ / 2, height_ / 2 + 27 * height_ / width_));
   // 10. One plate per item of the group; a free trick is the profile's.
   UserRecord* record = UserRecord::current();

@@ -99,6 +99,8 @@ bool TricksWindow::init() {
   contentScale_ = h / 1536 * s;
   const float k = contentScale_;
 
+  // The layers take the window's scale: the backdrop's stretched to its
+  // width, the others to its height.
   CCLayer* background = CCLayer::create();
   background->setScaleX(w / 2048 * s);
   background->setScaleY(k);
@@ -125,8 +127,8 @@ bool TricksWindow::init() {
   // The edges are the text layer's, at its scale.
   CCNode* const sheets[] = {background, textLayer_, batch};
   const GivenText title[] = {{"title", title_}};
-  PlacementTarget target{.window = windowSize_, .graphicsScale = s, .suffix = suffix_, .sheets = sheets,
-                         .layerScale = k, .texts = title};
+  const PlacementTarget target{.window = windowSize_, .graphicsScale = s, .suffix = suffix_, .sheets = sheets,
+                               .layerScale = k, .texts = title};
   const PlacedSprites texts = place(tricksTexts(), target);
   if (embedded_) {
     if (CCLabelTTF* label = texts.label("title")) label->setPosition(texts.at("title over run"));

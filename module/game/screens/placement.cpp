@@ -1,6 +1,7 @@
 #include "module/game/screens/placement.h"
 
 #include "module/framework/base/cc_point.h"
+#include "module/framework/menu/cc_menu_item_sprite_bn.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -47,9 +48,12 @@ void buttonImages(const Placement& row, const PlacementTarget& target, CCNode* s
       addIfAny(sheet, images[i], row.z);
       continue;
     }
+    // Each image its own frame, or the three of one base name.
     const char* const* names = row.shows.names;
-    const std::string frame =
-        (names[1] ? std::string(names[i]) : names[0] + std::string(kFrameEnds[i])) + target.suffix + ".png";
+    const bool named = names[1] || row.shows.kind == Kind::kFrameItem;
+    if (named && !names[i]) continue;  // an item without a selected image
+    const std::string base = named ? std::string(names[i]) : names[0] + std::string(kFrameEnds[i]);
+    const std::string frame = base + target.suffix + ".png";
     CCNode* image = sheet ? frameIn(frame, target, sheet, row.z) : screenFrameSprite(frame);
     images[i] = image ? image : CCNode::create();
   }
@@ -86,6 +90,7 @@ CCNode* makeNode(const Placement& row, const PlacementTarget& target, CCNode* sh
     case Kind::kSpot:
     case Kind::kFrameButton:
     case Kind::kImageButton:
+    case Kind::kFrameItem:
     case Kind::kDropDown: break;
   }
   return nullptr;
@@ -140,6 +145,26 @@ void PlacedSprites::put(std::string_view element, CCNode* node) const {
   made_[row].sheet->addChildZ(node, table_[row].z);
 }
 
+void PlacedSprites::keepImages(size_t row, CCNode* item) const {
+  item->setPosition(made_[row].at);
+  if (table_[row].shows.touchMargin != 0)
+    static_cast<CCMenuItem*>(item)->setTouchMargin(table_[row].shows.touchMargin / graphicsScale_);
+  // The item does not own its images. One no node took (a bare node for a
+  // missing frame) would be freed with the autorelease pool while the item
+  // still shows and hides it: it lives with the item instead, in a hidden
+  // node, so it is never drawn.
+  CCNode* keeper = nullptr;
+  for (CCNode* image : made_[row].images) {
+    if (!image || image->getParent()) continue;
+    if (!keeper) {
+      keeper = CCNode::create();
+      keeper->setVisible(false);
+      item->addChild(keeper);
+    }
+    keeper->addChild(image);
+  }
+}
+
 MenuItemSpriteAnimated* PlacedSprites::button(std::string_view element, CCObject* target,
                                               void (CCObject::*action)(CCObject*)) const {
   const size_t row = rowOf(element);
@@ -147,22 +172,16 @@ MenuItemSpriteAnimated* PlacedSprites::button(std::string_view element, CCObject
   CCNode* const* images = made_[row].images;
   MenuItemSpriteAnimated* item =
       MenuItemSpriteAnimated::createAnimated(images[0], images[1], images[2], action, nullptr, target);
-  item->setPosition(made_[row].at);
-  if (table_[row].shows.touchMargin != 0) item->setTouchMargin(table_[row].shows.touchMargin / graphicsScale_);
-  // The item does not own its images. One no node took (a bare node for a
-  // missing frame) would be freed with the autorelease pool while the item
-  // still shows and hides it: it lives with the item instead, in a hidden
-  // node, so it is never drawn.
-  CCNode* keeper = nullptr;
-  for (size_t i = 0; i < 3; ++i) {
-    if (images[i]->getParent()) continue;
-    if (!keeper) {
-      keeper = CCNode::create();
-      keeper->setVisible(false);
-      item->addChild(keeper);
-    }
-    keeper->addChild(images[i]);
-  }
+  keepImages(row, item);
+  return item;
+}
+
+CCMenuItemSpriteBN* PlacedSprites::item(std::string_view element, CCObject* target,
+                                        void (CCObject::*action)(CCObject*)) const {
+  const size_t row = rowOf(element);
+  if (row == made_.size() || table_[row].shows.kind != Kind::kFrameItem) return nullptr;
+  CCMenuItemSpriteBN* item = CCMenuItemSpriteBN::create(made_[row].images[0], made_[row].images[1], target, action);
+  keepImages(row, item);
   return item;
 }
 
@@ -173,7 +192,7 @@ PlacedSprites place(std::span<const Placement> table, const PlacementTarget& tar
     const CCPoint at = target.pointAt(row.from, row.x, row.y);
     CCNode* sheet = size_t(row.sheet) < target.sheets.size() ? target.sheets[size_t(row.sheet)] : nullptr;
     PlacedSprites::Made entry{nullptr, {}, sheet, at};
-    if (row.shows.isButton()) {
+    if (row.shows.hasItemImages()) {
       buttonImages(row, target, sheet, entry.images);
     } else if (sheet) {
       entry.node = makeNode(row, target, sheet);

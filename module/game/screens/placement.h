@@ -20,6 +20,7 @@ namespace scene2d {
 class CCLabelTTF;
 class CCNode;
 class CCObject;
+class CCMenuItemSpriteBN;
 class CCSprite;
 class MenuItemSpriteAnimated;
 }  // namespace scene2d
@@ -50,6 +51,7 @@ struct Shows {
     kGivenText,    // a label of a text the screen hands to place()
     kFrameButton,  // a button of three frames of the cached sheets
     kImageButton,  // a button of three image files
+    kFrameItem,    // a plain menu item of one or two frames of the cached sheets
     kDropDown,     // the place of a drop-down list the screen makes
   };
 
@@ -71,6 +73,8 @@ struct Shows {
 
   constexpr bool isLabel() const { return kind == Kind::kLabel || kind == Kind::kText || kind == Kind::kGivenText; }
   constexpr bool isButton() const { return kind == Kind::kFrameButton || kind == Kind::kImageButton; }
+  // Whether place() lays out images for a menu item made later.
+  constexpr bool hasItemImages() const { return isButton() || kind == Kind::kFrameItem; }
   // The label in that colour.
   constexpr Shows in(scene2d::ccColor3B tint) const {
     Shows coloured = *this;
@@ -126,6 +130,13 @@ constexpr Shows frameButton(const char* normal, const char* pressed, const char*
 // A button of three image files: normal, pressed and pointer hover.
 constexpr Shows imageButton(const char* normal, const char* pressed, const char* hover) {
   return {Shows::Kind::kImageButton, {normal, pressed, hover}};
+}
+// A plain menu item (no hover image, nothing animated) of the frame
+// `normal` and, when given, `selected` (each + the graphics set's suffix +
+// ".png"): a toggle or an arrow; the screen binds its action by the
+// element's name (PlacedSprites::item).
+constexpr Shows frameItem(const char* normal, const char* selected = nullptr) {
+  return {Shows::Kind::kFrameItem, {normal, selected}};
 }
 // The place of a drop-down list: the list takes its place as an offset
 // from the window's centre (PlacedSprites::offset) and the row's z order.
@@ -203,8 +214,8 @@ struct PlacementTarget {
 class PlacedSprites {
  public:
   // What place() made of a row: its node (null when left out, a spot or a
-  // button), a button's three images, the sheet's node it went into, and
-  // its place there.
+  // button), a button's three images (an item's one or two), the sheet's
+  // node it went into, and its place there.
   struct Made {
     scene2d::CCNode* node;
     scene2d::CCNode* images[3];
@@ -239,10 +250,16 @@ class PlacedSprites {
   // row is not a button.
   scene2d::MenuItemSpriteAnimated* button(std::string_view element, scene2d::CCObject* target,
                                           void (scene2d::CCObject::*action)(scene2d::CCObject*)) const;
+  // The same for the plain menu item of an item row.
+  scene2d::CCMenuItemSpriteBN* item(std::string_view element, scene2d::CCObject* target,
+                                    void (scene2d::CCObject::*action)(scene2d::CCObject*)) const;
 
  private:
   // The element's row; the table's size when it has none.
   size_t rowOf(std::string_view element) const;
+  // Gives a menu item the images of its row that no node took, in a hidden
+  // node of its own, and its row's place and touch margin.
+  void keepImages(size_t row, scene2d::CCNode* item) const;
 
   std::span<const Placement> table_;
   std::vector<Made> made_;

@@ -7,6 +7,7 @@
 #include "module/game/screens/placement.h"
 
 #include "module/framework/base/cc_point.h"
+#include "module/framework/menu/cc_menu_item_sprite_bn.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/nodes/cc_scene.h"
@@ -298,6 +299,32 @@ TEST_F(PlacementTest, AButtonOfThreeNamedFramesTakesThoseFrames) {
   EXPECT_TRUE(normal->isFrameDisplayed(frames->frameByName("button1_2048.png")));
   EXPECT_TRUE(hover->isFrameDisplayed(frames->frameByName("white_star_2048.png")));
   EXPECT_FALSE(hover->isFrameDisplayed(frames->frameByName("button1_activ_2048.png")));
+}
+
+TEST_F(PlacementTest, AnItemRowMakesAPlainMenuItemOfOneOrTwoFrames) {
+  constexpr Placement kItems[] = {
+      {"toggle", 0, shows::frameItem("white_star"), 100, 0, 1},
+      {"arrow", 0, shows::frameItem("button1", "button1_pressed"), -100, 0, 1},
+      {"lost", 0, shows::frameItem("no_such_arrow"), 0, 0, 1},
+  };
+  const PlacedSprites placed = place(kItems, {CCSize(1024, 768), 1, "_2048", sheets});
+  EXPECT_EQ(first->getChildrenCount(), 3u) << "the frames there are, in the sheet";
+
+  CCMenuItemSpriteBN* toggle = placed.item("toggle", nullptr, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->getPosition(), CCPoint(512 + 100, 384));
+  EXPECT_EQ(toggle->getNormalImage()->getParent(), first);
+  EXPECT_EQ(toggle->getNormalImage()->getPosition(), CCPoint(512 + 100, 384)) << "its image moves with it";
+  EXPECT_EQ(toggle->getSelectedImage(), nullptr);
+  CCMenuItemSpriteBN* arrow = placed.item("arrow", nullptr, nullptr);
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(arrow->getSelectedImage(), nullptr);
+  EXPECT_EQ(arrow->getSelectedImage()->getParent(), first);
+  CCMenuItemSpriteBN* lost = placed.item("lost", nullptr, nullptr);
+  ASSERT_NE(lost, nullptr) << "a missing frame leaves a working item";
+  EXPECT_EQ(lost->getChildrenCount(), 1u) << "its bare stand-in kept hidden in it";
+  EXPECT_EQ(placed.button("toggle", nullptr, nullptr), nullptr) << "an item is no animated button";
+  EXPECT_EQ(placed.item("no such element", nullptr, nullptr), nullptr);
 }
 
 TEST_F(PlacementTest, AButtonsMissingFramesGetStandInsElsewhereWhenTheScreenWantsEveryNode) {

@@ -129,10 +129,8 @@ bool OptionDialog::init() {
   CCMenu* buttons = CCMenu::create({backItem_, creditsItem_});
   buttons->setPosition(CCPoint(0, 0));
   container_->addChildZ(buttons, 1);
-  musicToggle_ = CCMenuItemSpriteBN::create(placed["music toggle"], nullptr, this, ccMenuSel(&OptionDialog::onMusicToggle));
-  musicToggle_->setPosition(placed.at("music toggle"));
-  soundToggle_ = CCMenuItemSpriteBN::create(placed["sound toggle"], nullptr, this, ccMenuSel(&OptionDialog::onSoundToggle));
-  soundToggle_->setPosition(placed.at("sound toggle"));
+  musicToggle_ = placed.item("music toggle", this, ccMenuSel(&OptionDialog::onMusicToggle));
+  soundToggle_ = placed.item("sound toggle", this, ccMenuSel(&OptionDialog::onSoundToggle));
   stretchFrameLines(placed, width_, height_);
 
   // The sliders: the caps show by the volume at the first refresh, and the

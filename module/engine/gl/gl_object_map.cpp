@@ -54,7 +54,7 @@ void QkGLObjectMapInit(QkGLObjectMap* map, const char* name, const QkGLObjectKin
 bool QkGLObjectMapGrow(QkGLObjectMap* map, int64_t needed) {
   if (map->capacity >= needed) return true;
   const int64_t old = map->capacity;
-  const int64_t capacity = needed + (old <= 15 ? 2 : old / 8);
+  const int64_t capacity = CQkDefaultMallocRouter::GrowCapacity(needed, old);
   if (needed < 0 || capacity > kMostSlots) return false;
   const size_t bytes = size_t(capacity) * sizeof(QkGLObjectSlot);
   QkGLObjectSlot* items;

@@ -193,7 +193,7 @@ void CQkDefaultMallocRouter::Destroy() {
   if (g_router) g_router->~CQkDefaultMallocRouter();
 }
 
-int CQkDefaultMallocRouter::GrowCapacity(int needed, int capacity) {
+int64_t CQkDefaultMallocRouter::GrowCapacity(int64_t needed, int64_t capacity) {
   if (needed <= capacity) return capacity;
   return capacity > 15 ? needed + capacity / 8 : needed + 2;
 }

@@ -244,8 +244,9 @@ class CQkDefaultMallocRouter {
 
   static CQkDefaultMallocRouter* Get();
   static void Destroy();
-  // The capacity an engine array grows to when it needs `needed` elements.
-  static int GrowCapacity(int needed, int capacity);
+  // The capacity an engine array grows to when it needs `needed` elements:
+  // two more while it holds 15 or fewer, else an eighth of it more.
+  static int64_t GrowCapacity(int64_t needed, int64_t capacity);
 };
 
 void QkCrtErrorReport(const char* format, ...) __attribute__((format(printf, 1, 2)));

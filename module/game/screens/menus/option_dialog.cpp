@@ -141,6 +141,8 @@ bool OptionDialog::init() {
         {&soundLineMid_, "sound fill"}, {&soundKnob_, "sound knob"}})
     *sprite = placed[element];
   for (CCSprite* cap : {musicLineBegin_, musicLineEnd_, soundLineBegin_, soundLineEnd_}) cap->setVisible(false);
+  // A fill's middle takes the set's scale in height only: its width is the volume's, set at each refresh.
+  for (CCSprite* middle : {musicLineMid_, soundLineMid_}) middle->setScaleX(1);
   musicKnob_->setPositionX(trackLeft_ + musicPercent_ * 7.84f / graphicsScale_);
   soundKnob_->setPositionX(trackLeft_ + soundPercent_ * 7.84f / graphicsScale_);
 

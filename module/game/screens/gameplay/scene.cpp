@@ -166,9 +166,37 @@ bool Scene::init() {
   setTouchEnabled(true);
   setKeypadEnabled(false);
   windowSize_ = CCDirector::shared()->getWinSize();
-  const float w = windowSize_.width, h = windowSize_.height;
   arbiter->setScene(this);
 
+  buildLayers();
+  buildWorld();
+  buildGadgets();
+  buildButtons();
+
+  // A track without music names none.
+  if (!world_->music().empty() && !world_->music().front().name.empty())
+    SoundManager::instance()->playMusic(world_->music().front().name + ".mp3", true);
+  enableButtons(false);
+
+  startFade(false);
+  overlayOpacity_ = 255;
+  fadeOverlay_->setOpacity(255);
+  fadingToBlack_ = false;
+  frameCounter_ = 0;
+
+  buildDebugTools();
+
+  timer_ = new TrackTimer(this);
+  timer_->init();
+  topLayer_->addChildZ(timer_, 300000);
+  timer_->release();
+
+  current = this;
+  ccLog("====== INIT END =====");
+  return true;
+}
+
+void Scene::buildLayers() {
   baseLayer_ = CCLayer::create();
   worldLayer_ = CCLayer::create();
   hudLayer_ = CCLayer::create();
@@ -194,14 +222,16 @@ bool Scene::init() {
   addChildZ(topLayer_, 102);
   worldLayer_->addChildZ(baseLayer_, 300);
 
-  const float k = w / 2048.0f, s = h / 1536.0f;
-  float t = w / 760.0f;
+  const float s = windowSize_.height / 1536.0f;
+  float t = windowSize_.width / 760.0f;
   buildBars(t);
   worldLayer_->setScale(t);
   hudLayer_->setScale(s);
   topLayer_->setScale(s);
+}
 
-  world_ = std::make_unique<TrackWorld>(settings->makeXmlName(), worldLayer_);
+void Scene::buildWorld() {
+  world_ = std::make_unique<TrackWorld>(GameSettings::instance()->makeXmlName(), worldLayer_);
   createBodies();
   placeCoins();
   world_->bindLayers();
@@ -213,7 +243,9 @@ bool Scene::init() {
   camera_->pushToLayers();
   world_->placeCamera();
   coverWithBackLayer();
+}
 
+void Scene::buildGadgets() {
   gadgets_ = std::make_unique<RunGadgetList>();
   gadgets_->add(new Gadjet_KillBot);
   gadgets_->add(new Gadjet_SlowMode);
@@ -221,34 +253,10 @@ bool Scene::init() {
   gadgetLayer_ = new SceneGadjets(gadgets_.get());
   gadgetLayer_->init();
   gadgetLayer_->build();
-  gadgetLayer_->setScale(s);
+  gadgetLayer_->setScale(windowSize_.height / 1536.0f);
   gadgetLayer_->setPosition(CCPoint(0, 0));
   addChildZ(gadgetLayer_, 101);
   gadgetLayer_->release();
-
-  buildButtons(s, k);
-
-  // A track without music names none.
-  if (!world_->music().empty() && !world_->music().front().name.empty())
-    SoundManager::instance()->playMusic(world_->music().front().name + ".mp3", true);
-  enableButtons(false);
-
-  startFade(false);
-  overlayOpacity_ = 255;
-  fadeOverlay_->setOpacity(255);
-  fadingToBlack_ = false;
-  frameCounter_ = 0;
-
-  buildDebugTools();
-
-  timer_ = new TrackTimer(this);
-  timer_->init();
-  topLayer_->addChildZ(timer_, 300000);
-  timer_->release();
-
-  current = this;
-  ccLog("====== INIT END =====");
-  return true;
 }
 
 void Scene::buildBars(float& worldScale) {
@@ -312,7 +320,7 @@ MenuItemSpriteAnimated* Scene::makeButton(const HudButton& spec) {
   return button;
 }
 
-void Scene::buildButtons(float s, float k) {
+void Scene::buildButtons() {
   static constexpr HudButton kPause{"ctrl_pause", " (Esc)", "pauseButton", &Scene::pauseButton, -206};
   static constexpr HudButton kRestart{"ctrl_restart", " (R)", "reloadButton", &Scene::resetUpButtontap, -468};
   pauseButton_ = makeButton(kPause);
@@ -322,6 +330,7 @@ void Scene::buildButtons(float s, float k) {
   buttonsMenu_->setAnchorPoint(CCPoint(0.5f, 0.5f));
   hudLayer_->addChildZ(buttonsMenu_, 1001);
   const float w = windowSize_.width, h = windowSize_.height;
+  const float k = w / 2048.0f, s = h / 1536.0f;
   const float x = s >= k ? w / 2 + 860.0f : w / 2 + 860.0f * (1.0f + 2.0f * (k - s));
   hudLayer_->setPosition(CCPoint(s * x, s * (h / 2 + 640.0f)));
 }

@@ -140,8 +140,13 @@ class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
  private:
   friend struct SceneTestAccess;
 
+  // The parts of init: the layers, the track's world with its bodies and
+  // camera, the gadgets' panel, and the HUD's buttons.
+  void buildLayers();
+  void buildWorld();
+  void buildGadgets();
   void buildBars(float& worldScale);
-  void buildButtons(float s, float k);
+  void buildButtons();
   struct HudButton;
   scene2d::MenuItemSpriteAnimated* makeButton(const HudButton& spec);
   void buildDebugTools();

@@ -67,6 +67,9 @@ int32_t timeKey(int32_t minutes, int32_t seconds, int32_t hundredths) {
   return minutes * 10000 + seconds * 100 + hundredths;
 }
 
+// A profile that never finished the track has a time of all zeros.
+bool noRecord(const RecordTime& time) { return time.minutes == 0 && time.seconds == 0 && time.hundredths == 0; }
+
 }  // namespace
 
 CCScene* EndGameScene::createScene(RunResult result) { return sceneHolding(new EndGameScene(result)); }
@@ -74,10 +77,6 @@ CCScene* EndGameScene::createScene(RunResult result) { return sceneHolding(new E
 EndGameScene::EndGameScene(RunResult result) : result_(result) {}
 
 EndGameScene::~EndGameScene() = default;
-
-CCPoint EndGameScene::at(float dx, float dy) const {
-  return CCPoint(windowSize_.width / 2 + dx / graphicsScale_, windowSize_.height / 2 + dy / graphicsScale_);
-}
 
 CCPoint EndGameScene::starPlace(int32_t index) const {
   return CCPoint(windowSize_.width / 2 + starOffsets_[index].x, windowSize_.height / 2 + starOffsets_[index].y);
@@ -145,65 +144,25 @@ bool EndGameScene::init() {
   addChildZ(infoPlate_, 10);
   infoPlate_->init();
 
-  titleLabel_ = addLabel(frontLayer_, Localization::instance()->getItemName(trackName), 80, CCPoint(0.5f, 0.5f),
-                         at(0, 400), 1);
-  CCNode* const layers[] = {backLayer_, frontLayer_};
-  const PlacedSprites pictures = place(endGamePictures(), {windowSize_, graphicsScale_, suffix_, layers});
-  for (const char* icon : {"time icon", "bonuses icon", "score icon", "tricks icon"}) narrow(pictures[icon]);
-
-  buildRows();
-
   // The records as they were before this run.
   UserRecord* record = UserRecord::current();
   const int32_t bestPoints = record ? record->getPoints(trackName) : 0;
   const RecordTime best = record ? record->getTime(trackName) : RecordTime{};
   const bool newPoints = bestPoints < result_.points;
-  const bool noTimeRecord = best.minutes == 0 && best.seconds == 0 && best.hundredths == 0;
-  const bool newTime = noTimeRecord || timeKey(result_.minutes, result_.seconds, result_.hundredths) <
-                                          timeKey(best.minutes, best.seconds, best.hundredths);
+  const bool newTime = noRecord(best) || timeKey(result_.minutes, result_.seconds, result_.hundredths) <
+                                             timeKey(best.minutes, best.seconds, best.hundredths);
 
-  const CCPoint right(1, 0.5f);
-  timeValue_ = addLabel(backLayer_, timeText(result_.minutes, result_.seconds, result_.hundredths), 60, right,
-                        at(-24, 198), 2);
-  setColor(timeValue_, newTime ? palette::kGold : palette::kSkyBlue);
-  bestTime_ = addLabel(backLayer_, noTimeRecord ? "--:--:-- " : timeText(best.minutes, best.seconds, best.hundredths),
-                       45, right, at(-24, 130), 2);
-  setColor(bestTime_, newTime ? palette::kSkyBlue : palette::kGold);
-  bonusesValue_ = addLabel(backLayer_, std::to_string(result_.bonusesTaken) + "/" +
-                                           std::to_string(result_.bonusesTotal) + " ",
-                           65, right, at(-24, -16), 2);
-  setColor(bonusesValue_, palette::kSkyBlue);
-  scoreValue_ = addLabel(backLayer_, std::to_string(result_.points) + " ", 60, right, at(806, 198), 2);
-  setColor(scoreValue_, newPoints ? palette::kGold : palette::kSkyBlue);
-  bestScore_ = addLabel(backLayer_, bestPoints == 0 ? "--- " : std::to_string(bestPoints) + " ", 45, right,
-                        at(806, 130), 2);
-  setColor(bestScore_, newPoints ? palette::kSkyBlue : palette::kGold);
-  tricksValue_ = addLabel(backLayer_, std::to_string(result_.tricksDone) + "/" + std::to_string(result_.tricksTotal) +
-                                          " ",
-                          60, right, at(810, -16), 2);
-  setColor(tricksValue_, palette::kSkyBlue);
-  // The best points hide with the best time: a first finish has neither.
-  if (noTimeRecord) {
-    if (bestTime_) bestTime_->setVisible(false);
-    if (bestScore_) bestScore_->setVisible(false);
-  }
-  for (CCNode* label : {timeValue_, bestTime_, bonusesValue_, scoreValue_, bestScore_, tricksValue_}) narrow(label);
+  const std::vector<GivenText> texts = valueTexts(trackName, best, bestPoints);
+  CCNode* const sheets[] = {backLayer_, frontLayer_, buttonSheet, commonSheet};
+  PlacementTarget target{windowSize_, graphicsScale_, suffix_, sheets};
+  target.texts = texts;
+  const PlacedSprites layout = place(endGameLayout(), target);
+  const PlacedSprites restart = place(endGameRestart(isScreen1136x640()), target);
+  showValues(layout, noRecord(best), newTime, newPoints);
 
-  // Stars: what this run earned beyond the profile's best.
-  track_ = GameCatalogue::instance()->findTrack(trackName);
-  if (track_)
-    for (int32_t n = 1; n <= 3; ++n) starRewards_[n - 1] = track_->getRewardCoins(n);
-  firstNewStar_ = newStars_ = rewardCoins_ = 0;
-  rewardPaid_ = false;
-  result_.stars = track_ ? track_->countStars(result_) : 0;
-  const int32_t previous = record && track_ ? record->getStars(trackName) : 0;
-  if (track_ && previous < result_.stars) {
-    newStars_ = result_.stars - previous;
-    firstNewStar_ = previous;
-    for (int32_t i = previous; i < result_.stars; ++i) rewardCoins_ += starRewards_[i];
-  }
+  const int32_t previous = countNewStars(record, trackName);
 
-  buildButtons(buttonSheet, commonSheet);
+  buildButtons(layout, restart);
 
   for (int32_t i = 0; i < 3; ++i) {
     stars_[i] = frameSpriteOrEmpty(frameName("end_game_star"));
@@ -220,57 +179,73 @@ bool EndGameScene::init() {
   return true;
 }
 
-void EndGameScene::buildRows() {
-  // Each caption beside its row's icon (endGamePictures).
-  struct Row {
-    float x, y;
-    const char* key;
-  };
-  static constexpr Row kRows[] = {
-      {-644, 198, "victory_time_txt"},
-      {-644, -16, "victory_bonus_txt"},
-      {182, 198, "victory_score_txt"},
-      {182, -16, "victory_tricks_txt"},
-  };
-  for (const Row& row : kRows) {
-    CCLabelTTF* text =
-        addLabel(backLayer_, Localization::instance()->getString(row.key), 60, CCPoint(0, 0.5f), at(row.x, row.y), 2);
-    setColor(text, palette::kSkyBlue);
-    narrow(text);
+// Stars: what this run earned beyond the profile's best.
+int32_t EndGameScene::countNewStars(UserRecord* record, const std::string& trackName) {
+  track_ = GameCatalogue::instance()->findTrack(trackName);
+  if (track_)
+    for (int32_t n = 1; n <= 3; ++n) starRewards_[n - 1] = track_->getRewardCoins(n);
+  firstNewStar_ = newStars_ = rewardCoins_ = 0;
+  rewardPaid_ = false;
+  result_.stars = track_ ? track_->countStars(result_) : 0;
+  const int32_t previous = record && track_ ? record->getStars(trackName) : 0;
+  if (track_ && previous < result_.stars) {
+    newStars_ = result_.stars - previous;
+    firstNewStar_ = previous;
+    for (int32_t i = previous; i < result_.stars; ++i) rewardCoins_ += starRewards_[i];
   }
+  return previous;
 }
 
-void EndGameScene::buildButtons(CCSpriteBatchNode* buttonSheet, CCSpriteBatchNode* commonSheet) {
-  const float s = graphicsScale_;
-  const bool narrowScreen = isScreen1136x640();
-  struct Button {
-    CCSpriteBatchNode* sheet;
-    const char* frame;
-    ccMenuHandler action;
-    float x;
-    const char* key;
-    float anchorX, labelX;
+std::vector<GivenText> EndGameScene::valueTexts(const std::string& trackName, const RecordTime& best,
+                                               int32_t bestPoints) const {
+  return {
+      {"title", Localization::instance()->getItemName(trackName)},
+      {"time value", timeText(result_.minutes, result_.seconds, result_.hundredths)},
+      {"best time", noRecord(best) ? "--:--:-- " : timeText(best.minutes, best.seconds, best.hundredths)},
+      {"bonuses value", std::to_string(result_.bonusesTaken) + "/" + std::to_string(result_.bonusesTotal) + " "},
+      {"score value", std::to_string(result_.points) + " "},
+      {"best score", bestPoints == 0 ? "--- " : std::to_string(bestPoints) + " "},
+      {"tricks value", std::to_string(result_.tricksDone) + "/" + std::to_string(result_.tricksTotal) + " "},
   };
-  const Button buttons[] = {
-      {buttonSheet, "reloadButton", ccMenuSel(&EndGameScene::onRestartButton), narrowScreen ? 350.0f : 260.0f,
-       "ctrl_restart", 1, narrowScreen ? 250.0f : 160.0f},
-      {commonSheet, "backButton", ccMenuSel(&EndGameScene::onBackButton), -793, "ctrl_back", 0, -690},
-      {commonSheet, "playButton", ccMenuSel(&EndGameScene::onContinueButton), 793, "ctrl_continue", 1, 690},
-  };
-  CCMenuItem* items[3] = {};
-  for (size_t i = 0; i < 3; ++i) {
-    const Button& b = buttons[i];
-    MenuItemSpriteAnimated* item = makeAnimatedButton(b.sheet, b.frame, suffix_, this, b.action);
-    item->setPosition(at(b.x, -612));
-    item->setTouchMargin(160 / s);
-    for (CCNode* image : {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()}) narrow(image);
-    items[i] = item;
-    narrow(addLabel(backLayer_, Localization::instance()->getString(b.key), 60, CCPoint(b.anchorX, 0.5f),
-                    at(b.labelX, -612), 2));
+}
+
+void EndGameScene::showValues(const PlacedSprites& layout, bool noTimeRecord, bool newTime, bool newPoints) {
+  titleLabel_ = layout.label("title");
+  timeValue_ = layout.label("time value");
+  bestTime_ = layout.label("best time");
+  bonusesValue_ = layout.label("bonuses value");
+  scoreValue_ = layout.label("score value");
+  bestScore_ = layout.label("best score");
+  tricksValue_ = layout.label("tricks value");
+  // A new record shows gold, and the record it beat blue.
+  setColor(timeValue_, newTime ? palette::kGold : palette::kSkyBlue);
+  setColor(bestTime_, newTime ? palette::kSkyBlue : palette::kGold);
+  setColor(scoreValue_, newPoints ? palette::kGold : palette::kSkyBlue);
+  setColor(bestScore_, newPoints ? palette::kSkyBlue : palette::kGold);
+  // The best points hide with the best time: a first finish has neither.
+  if (noTimeRecord) {
+    if (bestTime_) bestTime_->setVisible(false);
+    if (bestScore_) bestScore_->setVisible(false);
   }
-  restartItem_ = items[0];
-  backItem_ = items[1];
-  continueItem_ = items[2];
+  for (const char* element : {"time icon", "bonuses icon", "score icon", "tricks icon", "time caption",
+                              "bonuses caption", "score caption", "tricks caption", "time value", "best time",
+                              "bonuses value", "score value", "best score", "tricks value"})
+    narrow(layout[element]);
+}
+
+void EndGameScene::buildButtons(const PlacedSprites& layout, const PlacedSprites& restart) {
+  restartItem_ = restart.button("restart button", this, ccMenuSel(&EndGameScene::onRestartButton));
+  backItem_ = layout.button("back button", this, ccMenuSel(&EndGameScene::onBackButton));
+  continueItem_ = layout.button("continue button", this, ccMenuSel(&EndGameScene::onContinueButton));
+  for (CCMenuItem* item : {restartItem_, backItem_, continueItem_}) {
+    auto* button = static_cast<MenuItemSpriteAnimated*>(item);
+    if (!button) continue;
+    for (CCNode* image : {button->getNormalImage(), button->getSelectedImage(), button->getDisabledImage()})
+      narrow(image);
+  }
+  narrow(restart["restart caption"]);
+  narrow(layout["back caption"]);
+  narrow(layout["continue caption"]);
   CCMenu* menu = CCMenu::create({restartItem_, backItem_, continueItem_});
   menu->setPosition(CCPoint(0, 0));
   backLayer_->addChildZ(menu, 1);

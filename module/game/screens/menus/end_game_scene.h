@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "module/framework/base/cc_point.h"
 #include "module/framework/base/cc_size.h"
@@ -26,6 +27,10 @@ class CCSpriteBatchNode;
 class MenuItemSpriteAnimated;
 }  // namespace scene2d
 class InfoPlate;
+class PlacedSprites;
+struct GivenText;
+struct RecordTime;
+class UserRecord;
 class TrackData;
 
 class EndGameScene : public scene2d::CCLayer, public ModalDialogCallback {
@@ -68,16 +73,23 @@ class EndGameScene : public scene2d::CCLayer, public ModalDialogCallback {
  private:
   friend struct EndGameSceneTestAccess;
 
-  // (W/2 + dx/s, H/2 + dy/s).
-  scene2d::CCPoint at(float dx, float dy) const;
   // The window centre moved by the star's offset.
   scene2d::CCPoint starPlace(int32_t index) const;
   std::string frameName(const char* base) const;
   // A label of the screens' font at scale 1/s with its text and a space.
   scene2d::CCLabelTTF* addLabel(scene2d::CCLayer* layer, const std::string& text, float size,
                                 scene2d::CCPoint anchor, scene2d::CCPoint position, int z);
-  void buildRows();
-  void buildButtons(scene2d::CCSpriteBatchNode* buttonSheet, scene2d::CCSpriteBatchNode* commonSheet);
+  // The texts of the title and the values, from the run and the records
+  // as they were before it.
+  std::vector<GivenText> valueTexts(const std::string& trackName, const RecordTime& best, int32_t bestPoints) const;
+  // Takes the values' labels from the layout and colours them by the
+  // records they beat; the icons, captions and values are narrowed.
+  void showValues(const PlacedSprites& layout, bool noTimeRecord, bool newTime, bool newPoints);
+  // The stars and reward coins of this run beyond the record's; gives the
+  // record's stars.
+  int32_t countNewStars(UserRecord* record, const std::string& trackName);
+  // The buttons of the layout and their captions, narrowed, in one menu.
+  void buildButtons(const PlacedSprites& layout, const PlacedSprites& restart);
   // Stars, rating, records and reward coins in one save; then the
   // achievements' run hooks, once.
   void recordRun(int32_t previousStars, bool newPoints, bool newTime);

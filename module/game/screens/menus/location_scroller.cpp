@@ -85,13 +85,11 @@ LocationScroller::~LocationScroller() {
 
 bool LocationScroller::init() {
   window_ = CCDirector::shared()->getWinSize();
-  const float w = window_.width, h = window_.height;
   selectGraphicsSet();
   suffix_ = getGraphicsSuffix();
   graphicsScale_ = getGraphicsScale();
   const float g = graphicsScale_;
-  const float s = contentScale_ = g * h / 1536;
-  const float left = (w - w / s) / 2, right = (w + w / s) / 2;
+  const float s = contentScale_ = g * window_.height / 1536;
 
   frameLayer_ = CCLayer::create();
   frameLayer_->setScale(s);
@@ -105,18 +103,34 @@ bool LocationScroller::init() {
   CCSpriteBatchNode* frameTrack = addBatch(frameLayer_, "track_content" + suffix_ + ".png");
   CCSpriteBatchNode* plateCommon = addBatch(plateLayer_, common);
 
-  if (CCLabelTTF* label = screenLabel(title_, 100)) {
-    label->setColor(palette::kWhite);
-    label->setPosition(CCPoint(w / 2, h / 2 + 410 / g));
-    label->setScale(1 / g);
-    frameLayer_->addChildZ(label, 2);
-  }
-  CCNode* const sheets[] = {frameCommon};
-  const PlacedSprites pictures = place(locationPictures(), {window_, g, suffix_, sheets});
+  CCNode* const sheets[] = {frameCommon, frameLayer_};
+  const GivenText title[] = {{"title", title_}};
+  PlacementTarget target{window_, g, suffix_, sheets};
+  target.layerScale = s;
+  target.texts = title;
+  const PlacedSprites layout = place(locationFrame(), target);
+  buildArrows(frameTrack, layout);
+  buildPlates(plateCommon);
+  buildSlider(layout);
 
+  // The remembered location, reached by quick silent moves.
+  settledIndex_ = 0;
+  const int32_t start = std::min(currentIndex_, count_ - 1);
+  currentIndex_ = 0;
+  for (int32_t i = 0; i < start; ++i) {
+    quickMove_ = true;
+    showNextLocation(nullptr);
+  }
+  scheduleInterval(&LocationScroller::updateVisiblePlates, 0.02f);
+  return true;
+}
+
+// The arrows are sprite buttons of turned frames, made here; the layout
+// gives their places.
+void LocationScroller::buildArrows(CCSpriteBatchNode* sheet, const PlacedSprites& layout) {
   // The arrows' images live in the batch; a missing frame leaves a bare node.
   auto arrowImage = [&](const char* base, bool turned) -> CCNode* {
-    CCSprite* sprite = inBatch(frameTrack, frame(base), CCPoint(0, 0));
+    CCSprite* sprite = inBatch(sheet, frame(base), CCPoint(0, 0));
     if (!sprite) {
       CCNode* bare = CCNode::create();
       frameLayer_->addChild(bare);
@@ -127,15 +141,20 @@ bool LocationScroller::init() {
   };
   nextArrow_ = CCMenuItemSpriteBN::create(arrowImage("arrow", true), arrowImage("arrowSelected", true), this,
                                           ccMenuSel(&LocationScroller::showNextLocation));
-  nextArrow_->setPosition(CCPoint(right - 90 / g, h / 2));
+  nextArrow_->setPosition(layout.at("next arrow"));
   previousArrow_ = CCMenuItemSpriteBN::create(arrowImage("arrow", false), arrowImage("arrowSelected", false), this,
                                               ccMenuSel(&LocationScroller::showPreviousLocation));
-  previousArrow_->setPosition(CCPoint(left + 90 / g, h / 2));
+  previousArrow_->setPosition(layout.at("previous arrow"));
   paint(previousArrow_, true);
   CCMenu* arrows = CCMenu::create({nextArrow_, previousArrow_});
   arrows->setPosition(CCPoint(0, 0));
   frameLayer_->addChildZ(arrows, 1);
+}
 
+// The plates are laid out in code: their size and the places of what goes
+// on them follow the window's shape.
+void LocationScroller::buildPlates(CCSpriteBatchNode* sheet) {
+  const float w = window_.width, h = window_.height, g = graphicsScale_, s = contentScale_;
   float k = (w / s - 400 / g) / 1000 * 0.6f * g;
   if (w / h > 1.42f) k = k * h / w * 1.3f;
   pageSpacing_ = w / (2 * s) + 900 / g;
@@ -156,12 +175,12 @@ bool LocationScroller::init() {
     lockedMarks_.push_back(false);
     CCSprite* lock = nullptr;
     if (location->isLocked()) {
-      lock = inBatch(plateCommon, frame("track_lock"), CCPoint(x, h / 2));
+      lock = inBatch(sheet, frame("track_lock"), CCPoint(x, h / 2));
       lockedMarks_.back() = true;
     }
     lockSprites_.push_back(lock);
 
-    if (CCSprite* star = inBatch(plateCommon, frame("white_star"), CCPoint(x + 490 / g, h / 2 - 224 * k / g)))
+    if (CCSprite* star = inBatch(sheet, frame("white_star"), CCPoint(x + 490 / g, h / 2 - 224 * k / g)))
       star->setScale(k);
     const int32_t stars = record ? locationStars(*record, location->getName()) : 0;
     const std::string text = std::to_string(stars) + "/" + std::to_string(location->getMaxStars()) + " ";
@@ -179,9 +198,14 @@ bool LocationScroller::init() {
     }
   }
   count_ = int32_t(plates_.size());
+}
 
-  const CCPoint sliderAt(w / 2, h / 2 + kLocationSliderY / g);
-  knob_ = pictures["slider knob"];
+// The slider's stops are spread over the window's width.
+void LocationScroller::buildSlider(const PlacedSprites& layout) {
+  const float w = window_.width, g = graphicsScale_, s = contentScale_;
+  const float left = (w - w / s) / 2, right = (w + w / s) / 2;
+  const CCPoint sliderAt = layout.at("slider knob");
+  knob_ = layout["slider knob"];
   if (!knob_) {
     knob_ = CCNode::create();
     knob_->setPosition(sliderAt);
@@ -195,17 +219,6 @@ bool LocationScroller::init() {
     pagePositions_.push_back(-(pageSpacing_ * s * float(i)));
   }
   if (count_ >= 2) knob_->setPositionX(sliderStops_.front());
-
-  // The remembered location, reached by quick silent moves.
-  settledIndex_ = 0;
-  const int32_t start = std::min(currentIndex_, count_ - 1);
-  currentIndex_ = 0;
-  for (int32_t i = 0; i < start; ++i) {
-    quickMove_ = true;
-    showNextLocation(nullptr);
-  }
-  scheduleInterval(&LocationScroller::updateVisiblePlates, 0.02f);
-  return true;
 }
 
 // ---- paging ----

@@ -38,24 +38,19 @@ CCScene* UsersProfile::createScene() { return sceneHolding(new UsersProfile); }
 
 UsersProfile::~UsersProfile() = default;
 
-CCPoint UsersProfile::at(float dx, float dy) const { return CCPoint(width_ / 2 + dx / graphicsScale_, height_ / 2 + dy / graphicsScale_); }
-
 std::string UsersProfile::frame(const char* base) const { return base + suffix_ + ".png"; }
 
-CCMenuItem* UsersProfile::makeButton(CCNode* normal, CCNode* pressed, CCNode* hover, const char* key, CCPoint labelAt,
-                                     float labelRotation, void (UsersProfile::*action)(CCObject*)) {
-  for (CCNode* image : {normal, pressed, hover}) container_->addChildZ(image, 2);
+void UsersProfile::addCaption(CCMenuItem* button, const char* key, CCPoint at, float rotation) {
+  auto* item = static_cast<MenuItemSpriteAnimated*>(button);
+  CCNode* hover = item ? item->getDisabledImage() : nullptr;
+  if (!hover) return;
   if (CCLabelTTF* label = screenLabel(Localization::instance()->getString(key), 40)) {
     label->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    label->setRotation(labelRotation);
+    label->setRotation(rotation);
     const CCSize& size = hover->getContentSize();
-    label->setPosition(CCPoint(size.width * labelAt.x, size.height * labelAt.y));
+    label->setPosition(CCPoint(size.width * at.x, size.height * at.y));
     hover->addChild(label);
   }
-  MenuItemSpriteAnimated* button =
-      MenuItemSpriteAnimated::createAnimated(normal, pressed, hover, ccMenuSel(action), nullptr, this);
-  button->setTouchMargin(160 / graphicsScale_);
-  return button;
 }
 
 bool UsersProfile::init() {
@@ -85,46 +80,52 @@ bool UsersProfile::init() {
     container_->addChildZ(batch2, 2);
   }
 
-  // 3. The lines and the title's underline.
-  CCNode* const sheets[] = {batch1};
-  const PlacedSprites pictures = place(profilesPictures(), {win, graphicsScale_, suffix_, sheets});
-  if (CCSprite* up = pictures["top line"]) up->setScaleX(width_ / height_);
-  if (CCSprite* down = pictures["bottom line"]) down->setScaleX(0.75f * width_ / height_);
+  // 3. The lines, the title and its underline; the lines span the window.
+  CCNode* const sheets[] = {batch1, container_};
+  PlacementTarget target{win, graphicsScale_, suffix_, sheets};
+  target.layerScale = designFactor_;
+  const PlacedSprites layout = place(profilesLayout(), target);
+  if (CCSprite* up = layout["top line"]) up->setScaleX(width_ / height_);
+  if (CCSprite* down = layout["bottom line"]) down->setScaleX(0.75f * width_ / height_);
 
   // 4. The coin plate.
   plate_ = new InfoPlate(this);
   addChildZ(plate_, 2);
   plate_->init();
 
-  // 5-9. Back, apply, add, remove.
-  const float backX = (width_ - width_ / designFactor_) / 2 + 230 / graphicsScale_, bottomY = height_ / 2 - 614 / graphicsScale_;
-  back_ = makeButton(orEmpty(screenFrameSprite(frame("backButton"))), orEmpty(screenFrameSprite(frame("backButton_pressed"))),
-                     orEmpty(screenFrameSprite(frame("backButton_activ"))), "ctrl_back", CCPoint(0.5f, 1.2f), 0,
-                     &UsersProfile::onBackButton);
-  back_->setPosition(CCPoint(backX, bottomY));
-  CCSprite* applyImages[3] = {orEmpty(screenFrameSprite(frame("backButton"))), orEmpty(screenFrameSprite(frame("backButton"))),
-                              orEmpty(screenFrameSprite(frame("backButton_activ")))};
-  for (CCSprite* image : applyImages) image->setRotation(180);
-  apply_ = makeButton(applyImages[0], applyImages[1], applyImages[2], "ctrl_apply", CCPoint(1, -0.2f), -180,
-                      &UsersProfile::runCommand);
-  apply_->setPosition(CCPoint(width_ - backX, bottomY));
-  add_ = makeButton(orEmpty(screenSprite("Graphics/GUI/UsersProfile_AddUserBtnNormal.png")),
-                    orEmpty(screenSprite("Graphics/GUI/UsersProfile_AddUserBtnPressed.png")),
-                    orEmpty(screenSprite("Graphics/GUI/UsersProfile_AddUserBtnActivate.png")), "ctrl_add",
-                    CCPoint(0.5f, 1.1f), 0, &UsersProfile::onAddButton);
-  add_->setPosition(at(-120, -614));
-  remove_ = makeButton(orEmpty(screenSprite("Graphics/GUI/UsersProfile_TrashBtnNormal.png")),
-                       orEmpty(screenSprite("Graphics/GUI/UsersProfile_TrashBtnPressed.png")),
-                       orEmpty(screenSprite("Graphics/GUI/UsersProfile_TrashBtnActivate.png")), "ctrl_remove",
-                       CCPoint(0.5f, 1.1f), 0, &UsersProfile::onRemoveButton);
-  remove_->setPosition(at(120, -614));
+  buildButtons(layout);
+  buildList(layout.at("profiles"));
+  return true;
+}
+
+// 5-9. Back, apply, add, remove.
+void UsersProfile::buildButtons(const PlacedSprites& layout) {
+  back_ = layout.button("back button", this, ccMenuSel(&UsersProfile::onBackButton));
+  addCaption(back_, "ctrl_back", CCPoint(0.5f, 1.2f), 0);
+  auto* apply = layout.button("apply button", this, ccMenuSel(&UsersProfile::runCommand));
+  if (apply) {
+    for (CCNode* image : {apply->getNormalImage(), apply->getSelectedImage(), apply->getDisabledImage()})
+      image->setRotation(180);
+    // Mirrored from back's place rather than counted from the window's
+    // right edge, so that the two stay symmetric to the last bit.
+    const CCPoint backAt = layout.at("back button");
+    apply->setPosition(CCPoint(width_ - backAt.x, backAt.y));
+  }
+  addCaption(apply, "ctrl_apply", CCPoint(1, -0.2f), -180);
+  apply_ = apply;
+  add_ = layout.button("add button", this, ccMenuSel(&UsersProfile::onAddButton));
+  addCaption(add_, "ctrl_add", CCPoint(0.5f, 1.1f), 0);
+  remove_ = layout.button("remove button", this, ccMenuSel(&UsersProfile::onRemoveButton));
+  addCaption(remove_, "ctrl_remove", CCPoint(0.5f, 1.1f), 0);
   CCMenu* menu = CCMenu::create({back_, apply_, add_, remove_});
   menu->setPosition(CCPoint(0, 0));
   container_->addChildZ(menu, 1);
+}
 
+void UsersProfile::buildList(CCPoint at) {
   // 10. The scroller.
   scroller_ = VerticalScrollerWithPlates::createSingleLayer(0, 0);
-  scroller_->setPosition(at(-990, -460));
+  scroller_->setPosition(at);
   scroller_->setViewSize(2000, 802.4f);
   scroller_->setDelegate(this);
   scroller_->setupIndicators(frame("slider"), frame("slider_line"), 1880);
@@ -152,14 +153,7 @@ bool UsersProfile::init() {
     if (currentIndex_ > 0) scroller_->moveLayers(float(currentIndex_) * plateHeight(), true);
   }
 
-  // 13. The title.
-  if (CCLabelTTF* title = screenLabel(Localization::instance()->getString("profile_tit"), 100)) {
-    title->setPosition(at(0, 414));
-    title->setColor(palette::kWhite);
-    title->setScale(1 / graphicsScale_);
-    container_->addChildZ(title, 2);
-  }
-  // 14. The shading at the list's two edges.
+  // 14. The shading at the list's two edges, in the list's own units.
   for (const auto& [y, rotation] : {std::pair<float, float>{765, -90}, {35, 90}}) {
     CCSprite* dark = screenFrameSprite(frame("dark"));
     if (!dark) continue;
@@ -170,7 +164,6 @@ bool UsersProfile::init() {
     dark->setRotation(rotation);
     scroller_->addChild(dark);
   }
-  return true;
 }
 
 int32_t UsersProfile::plateCount() const { return int32_t(scroller_->getPlates().size()); }

@@ -17,6 +17,7 @@ class CCMenuItem;
 class CCScene;
 }  // namespace scene2d
 class InfoPlate;
+class PlacedSprites;
 class UsersProfilePlate;
 class VerticalScrollerWithPlates;
 
@@ -58,12 +59,14 @@ class UsersProfile : public scene2d::CCLayer, public ProfileDialogOwner, public 
  private:
   friend struct UsersProfileTestAccess;
 
-  scene2d::CCPoint at(float dx, float dy) const;
   std::string frame(const char* base) const;
-  // A button of three images, its label a child of the hover image.
-  scene2d::CCMenuItem* makeButton(scene2d::CCNode* normal, scene2d::CCNode* pressed, scene2d::CCNode* hover,
-                                  const char* key, scene2d::CCPoint labelAt, float labelRotation,
-                                  void (UsersProfile::*action)(scene2d::CCObject*));
+  // The parts of init: the four buttons at their places in the layout, and
+  // the list of profiles with its bottom-left corner at `at`.
+  void buildButtons(const PlacedSprites& layout);
+  void buildList(scene2d::CCPoint at);
+  // The button's caption, a child of its hover image placed by that
+  // image's size (`at` in shares of it): it shows while the pointer is over.
+  void addCaption(scene2d::CCMenuItem* button, const char* key, scene2d::CCPoint at, float rotation);
   int32_t plateCount() const;
   float plateHeight() const;
 

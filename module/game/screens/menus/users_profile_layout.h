@@ -1,12 +1,13 @@
-// The profiles screen's fixed pictures.
+// The profiles screen's layout: the lines, the title, the buttons' places
+// and the place of the list of profiles.
 #pragma once
 
 #include <span>
 
 #include "module/game/screens/placement.h"
 
-// The batch of the screens' first common sheet: the screen's one sheet of
-// pictures.
-inline constexpr int kProfilesCommon1 = 0;
+// The screen's nodes, by their sheet index: the batch of the screens'
+// first common sheet, and the container layer.
+enum ProfilesSheet : int { kProfilesCommon1 = 0, kProfilesContainer = 1 };
 
-std::span<const Placement> profilesPictures();
+std::span<const Placement> profilesLayout();

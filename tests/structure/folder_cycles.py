@@ -7,8 +7,11 @@ Inside each folder given, and inside every folder below it, the files that
 sit directly in a folder and each of its subfolders (taken whole) are the
 rooms; an include from a file in one room of a file in another is an arrow
 between them. Every set of rooms that reach each other through the arrows is
-a cycle: the script names its rooms and the includes that close it, and fails
-when there is one. Only production code counts: files whose names hold
+a cycle, and the script fails when there is one. It names the cycle's rooms
+in the order that leaves the fewest includes reaching up (the bottom first),
+then only those includes: they close the cycle, and moving or cutting them
+breaks it. The order is exact for cycles of up to 16 rooms; larger ones get
+a greedy order. Only production code counts: files whose names hold
 "test", "fuzz" or "bench", and folders named test, bench or testdata, are
 left out, as their code may reach across the layers.
 
@@ -78,6 +81,50 @@ def cycles(rooms, arrows):
     return found
 
 
+def upward_weights(order, weight):
+    """How many includes reach up when the rooms stand in this order, bottom first."""
+    rank = {room: i for i, room in enumerate(order)}
+    return sum(count for (source, sink), count in weight.items()
+               if source in rank and sink in rank and rank[sink] > rank[source])
+
+
+def layer_order(rooms, weight):
+    """The rooms of one cycle, bottom first, in the order with the fewest includes
+    reaching up (weight[(a, b)]: how many includes a room a makes of room b). Ties go
+    to the order that names the rooms earliest in the alphabet at the bottom."""
+    rooms = sorted(rooms)
+    count = len(rooms)
+    if count > 16:
+        return greedy_order(rooms, weight)
+    # best[mask]: (includes reaching up, order) for the rooms of mask at the bottom.
+    # A room put on top of them is reached up into by every include they make of it.
+    best = {0: (0, ())}
+    for mask in range(1 << count):
+        if mask not in best:
+            continue
+        cost, order = best[mask]
+        for i, room in enumerate(rooms):
+            if mask & (1 << i):
+                continue
+            up = sum(weight.get((rooms[j], room), 0) for j in range(count) if mask & (1 << j))
+            candidate = (cost + up, order + (room,))
+            bigger = mask | (1 << i)
+            if bigger not in best or candidate[0] < best[bigger][0]:
+                best[bigger] = candidate
+    return list(best[(1 << count) - 1][1])
+
+
+def greedy_order(rooms, weight):
+    """A good order for large cycles: again and again the room that includes the
+    least of those still left goes next."""
+    left, order = list(rooms), []
+    while left:
+        room = min(left, key=lambda r: (sum(weight.get((r, other), 0) for other in left), r))
+        order.append(room)
+        left.remove(room)
+    return order
+
+
 def room_of(path, folder):
     """The room of a file inside a folder: the subfolder it lies in, or the folder itself."""
     rest = os.path.relpath(path, folder).split(os.sep)
@@ -115,6 +162,7 @@ def main():
             if source != sink:
                 arrows.setdefault(source, set()).add(sink)
                 closing.setdefault((source, sink), []).append(f'{path}:{line}: {target}')
+        weight = {pair: len(lines) for pair, lines in closing.items()}
         rooms = set(arrows) | {sink for sinks in arrows.values() for sink in sinks}
         for component in cycles(rooms, arrows):
             if frozenset(component) in allowed:
@@ -122,11 +170,14 @@ def main():
                 print(f'allowed cycle in {folder}: ' + ' '.join(component))
                 continue
             failed = True
+            order = layer_order(component, weight)
+            rank = {room: i for i, room in enumerate(order)}
+            up = [include for source in order for sink in order if rank[sink] > rank[source]
+                  for include in closing.get((source, sink), [])]
             print(f'cycle in {folder}: ' + ' '.join(component))
-            for source in component:
-                for sink in component:
-                    for include in closing.get((source, sink), []):
-                        print('  ' + include)
+            print(f'  the order ' + ' < '.join(order) + f' leaves {len(up)} include{"" if len(up) == 1 else "s"} reaching up:')
+            for include in up:
+                print('  ' + include)
     for rooms in sorted(sorted(rooms) for rooms in allowed):
         failed = True
         print('allowed cycle is gone, drop its --allow: ' + ' '.join(rooms))

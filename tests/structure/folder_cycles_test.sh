@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The folder cycle report finds what ties folders into a loop: run on a small
 # tree with two planted cycles (three layers closed by one include reaching
-# up, two sibling folders deep inside including each other), it must fail and
-# name each cycle with the includes that close it, and leave out what tests
-# include. An allowed cycle passes only with exactly its rooms, and an
+# up, two sibling folders deep inside including each other, the second one
+# leaning on the first twice), it must fail and name each cycle with the
+# order that leaves the fewest includes reaching up and only those includes,
+# none of those that run down, and leave out what tests include. An allowed cycle passes only with exactly its rooms, and an
 # allowance whose cycle is gone fails. Run on the project's folders given,
 # with their allowances, it must pass.
 # Usage: folder_cycles_test.sh <folder_cycles.py> <source root> [--allow=<room>,...]... <folder>...
@@ -16,12 +17,11 @@ fixture="$(dirname "$0")/fixtures/cycles"
 output=$(python3 "$report" "$fixture" tree) && { echo "the planted cycles passed the report:"; echo "$output"; exit 1; }
 expected=(
   "cycle in tree: tree/high tree/low tree/mid"
-  "  tree/high/top.h:3: tree/mid/middle.h"
+  "  the order tree/low < tree/mid < tree/high leaves 1 include reaching up:"
   "  tree/low/reaches_up.cpp:3: tree/high/top.h"
-  "  tree/mid/middle.h:3: tree/low/base.h"
   "cycle in tree/mid/inner: tree/mid/inner/one tree/mid/inner/two"
+  "  the order tree/mid/inner/one < tree/mid/inner/two leaves 1 include reaching up:"
   "  tree/mid/inner/one/one.h:3: tree/mid/inner/two/two.h"
-  "  tree/mid/inner/two/two.h:3: tree/mid/inner/one/one.h"
 )
 for line in "${expected[@]}"; do
   grep -qxF -- "$line" <<<"$output" || { echo "the report did not name: $line"; echo "$output"; exit 1; }

@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "module/engine/api/api_stubs.h"
-#include "module/engine/dz/dz.h"
 #include "module/engine/ext/ext_stubs.h"
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/qkcrt/qkcrt.h"
@@ -83,8 +82,7 @@ int QkCrtStartup() {
   g_exitHandlerCount = 0;
   g_started = 1;
   g_attached = true;
-  // The archive named in the settings, now that the host is bound.
-  QkDzAutoload();
+  QkModuleStaticInit();
   return 0;
 }
 
@@ -98,8 +96,7 @@ void QkCrtShutdown(int exitCode) {
     g_attached = false;
     runExitHandlers();
   }
-  // After the exit handlers, which may still read archive files.
-  QkDzDetachAll();
+  QkModuleExit();
   // Thread values last: the exit handlers may still allocate.
   qkcrt::detail::memMgrStop();
   qkcrt::detail::keysReset();

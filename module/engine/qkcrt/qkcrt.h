@@ -200,6 +200,13 @@ int raise(int signal);
 // ---- start-up, arguments, shutdown (the host's second entry call) -------------------------
 // The game's main: one seam, defined by the shipped module and by test builds.
 int gameMain(int argc, char** argv);
+// The module's static initialisation and its exit handler, defined beside the
+// module's entry (module/engine/module_init.cpp) above the run-time layer: the
+// start-up runs the first once the host is bound (nothing runs in a real
+// static constructor, inside dlopen), the shutdown the second after the exit
+// handlers, which may still read archive files.
+void QkModuleStaticInit();
+void QkModuleExit();
 
 void QkAppEntryRun();
 int QkCrtStartup();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "module/engine/api/api_stubs.h"
-#include "module/engine/ext/notice.h"
 #include "module/engine/qkcrt/qkcrt.h"
+#include "module/engine/util/notice.h"
 #include "module/game/services/player/safe_file.h"
 
 namespace {

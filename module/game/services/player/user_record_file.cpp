@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "module/engine/ext/notice.h"
+#include "module/engine/util/notice.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/game/base/xml_attributes.h"

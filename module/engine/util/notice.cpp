@@ -1,4 +1,4 @@
-#include "module/engine/ext/notice.h"
+#include "module/engine/util/notice.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -4,7 +4,6 @@
 
 #include "module/framework/base/cc_array.h"
 #include "module/framework/base/cc_string.h"
-#include "module/framework/files/cc_file_utils.h"
 
 namespace scene2d {
 
@@ -14,10 +13,6 @@ CCDictionary* CCDictionary::create() {
   auto* dictionary = new CCDictionary;
   dictionary->autorelease();
   return dictionary;
-}
-
-CCDictionary* CCDictionary::createWithContentsOfFile(const char* path) {
-  return CCFileUtils::shared()->dictionaryFromFile(path);
 }
 
 CCDictionaryElement* CCDictionary::findText(const char* key, size_t length) const {

@@ -22,6 +22,8 @@ class CCDictionary : public CCObject {
   static CCDictionary* create();
   // The property list's root dictionary, or null. Unlike every other
   // create, the caller owns the reference it gets: it is not autoreleased.
+  // Defined with the file lookup it reads through
+  // (files/contents_of_file.cpp), which stands on the containers.
   static CCDictionary* createWithContentsOfFile(const char* path);
 
   // A key longer than 256 characters is stored as its last 256, and a

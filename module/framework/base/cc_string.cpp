@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "module/framework/base/cc_memory.h"
-#include "module/framework/files/cc_file_utils.h"
 
 namespace scene2d {
 
@@ -35,11 +34,6 @@ CCString* CCString::createWithData(const unsigned char* bytes, uint32_t length) 
   const auto* text = reinterpret_cast<const char*>(bytes);
   const auto* zero = static_cast<const char*>(std::memchr(text, 0, length));
   return create(text, zero ? uint32_t(zero - text) : length);
-}
-
-CCString* CCString::createWithContentsOfFile(const char* path) {
-  const FileData data = CCFileUtils::shared()->getFileData(path, "rb");
-  return createWithData(data.data(), data.size());
 }
 
 int32_t CCString::intValue() const { return length_ ? std::atoi(text_) : 0; }

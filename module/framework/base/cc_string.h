@@ -21,7 +21,8 @@ class CCString : public CCObject {
   // Null for null bytes; else the text up to the first zero byte.
   static CCString* createWithData(const unsigned char* bytes, uint32_t length);
   // The file's bytes (read in binary) as text up to the first zero byte;
-  // null when the file cannot be read.
+  // null when the file cannot be read. Defined with the file lookup it reads
+  // through (files/contents_of_file.cpp), which stands on the containers.
   static CCString* createWithContentsOfFile(const char* path);
 
   const char* getCString() const { return text_; }

@@ -1,8 +1,10 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 
 #include "module/engine/api/api_stubs.h"
+#include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/menu/menu_item_images.h"
+#include "module/framework/nodes/cc_layer.h"
 #include "module/framework/platform/cc_egl_view.h"
 
 namespace scene2d {
@@ -163,6 +165,18 @@ CCNode* MenuItemSpriteAnimated::getAnimatedNode() const { return animated_; }
 void MenuItemSpriteAnimated::setAnimatedNode(CCNode* node) {
   animated_ = node;
   ccShowImage(node, false);
+}
+
+// The layer's walk lives here, beside the one class it looks for.
+void CCLayer::enableAnimatedItemsIn(CCNode* node, bool enabled) {
+  const CCArray* children = node ? node->getChildren() : nullptr;
+  if (!children) return;
+  for (CCObject* object : *children) {
+    if (!object) continue;
+    auto* child = static_cast<CCNode*>(object);
+    if (child->getChildrenCount() > 0) enableAnimatedItemsIn(child, enabled);
+    if (auto* item = dynamic_cast<MenuItemSpriteAnimated*>(child)) item->setEnabled(enabled);
+  }
 }
 
 }  // namespace scene2d

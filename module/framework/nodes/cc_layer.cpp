@@ -1,11 +1,9 @@
 #include "module/framework/nodes/cc_layer.h"
 
-#include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/input/cc_keypad_dispatcher.h"
 #include "module/framework/input/cc_touch_dispatcher.h"
 #include "module/framework/input/cc_touch_script_handler_entry.h"
-#include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/platform/cc_accelerometer.h"
 
 namespace scene2d {
@@ -74,17 +72,6 @@ void CCLayer::registerScriptTouchHandler(int32_t handler, bool multiTouch, int32
 }
 
 void CCLayer::unregisterScriptTouchHandler() { releaseEntry(scriptTouchHandlerEntry_); }
-
-void CCLayer::enableAnimatedItemsIn(CCNode* node, bool enabled) {
-  const CCArray* children = node ? node->getChildren() : nullptr;
-  if (!children) return;
-  for (CCObject* object : *children) {
-    if (!object) continue;
-    auto* child = static_cast<CCNode*>(object);
-    if (child->getChildrenCount() > 0) enableAnimatedItemsIn(child, enabled);
-    if (auto* item = dynamic_cast<MenuItemSpriteAnimated*>(child)) item->setEnabled(enabled);
-  }
-}
 
 // ---- switches ----
 

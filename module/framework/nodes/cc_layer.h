@@ -51,7 +51,8 @@ class CCLayer : public CCNode, public CCTouchDelegate, public CCAccelerometerDel
   virtual void registerScriptTouchHandler(int32_t handler, bool multiTouch, int32_t priority, bool swallows);
   virtual void unregisterScriptTouchHandler();
   // Slot 90: every animated menu item below the node is enabled or
-  // disabled.
+  // disabled. Defined with the item (menu/menu_item_sprite_animated.cpp):
+  // the menus stand on the layers, which never name a menu class.
   virtual void enableAnimatedItemsIn(CCNode* node, bool enabled);
   // Slots 91-101: the switches. A change of a running layer registers or
   // unregisters it at once.

@@ -1,5 +1,6 @@
 // The director's content scale factor for code that converts between
-// pixels and points.
+// pixels and points. The layers below the director ask it here; the
+// director defines it (director/cc_content_scale.cpp).
 #pragma once
 
 namespace scene2d {

@@ -1,4 +1,4 @@
-#include "module/framework/director/cc_content_scale.h"
+#include "module/framework/base/cc_content_scale.h"
 
 #include "module/framework/director/cc_director.h"
 

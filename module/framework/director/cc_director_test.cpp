@@ -11,7 +11,7 @@
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/base/cc_class_name_hash.h"
 #include "module/framework/director/cc_director_purge.h"
-#include "module/framework/director/cc_director_time.h"
+#include "module/framework/gl/cc_director_time.h"
 #include "module/framework/director/cc_display_link_director.h"
 #include "module/framework/director/cc_scheduler.h"
 #include "module/framework/files/cc_file_utils.h"

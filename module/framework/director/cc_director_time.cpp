@@ -1,4 +1,4 @@
-#include "module/framework/director/cc_director_time.h"
+#include "module/framework/gl/cc_director_time.h"
 
 #include "module/framework/director/cc_director.h"
 

@@ -1,4 +1,6 @@
-// The director's running time as the programs' time uniforms see it.
+// The director's running time as the programs' time uniforms see it. The
+// programs ask it here, below the director, which defines it
+// (director/cc_director_time.cpp).
 #pragma once
 
 namespace scene2d {

@@ -5,7 +5,7 @@
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_hash.h"
-#include "module/framework/director/cc_director_time.h"
+#include "module/framework/gl/cc_director_time.h"
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/gl/cc_gl_state_cache.h"

@@ -5,7 +5,7 @@
 // pixels below, the larger part of a fill-bound frame.
 #pragma once
 
-#include "module/framework/nodes/cc_blend_protocol.h"
+#include "module/framework/gl/cc_blend_func.h"
 
 namespace scene2d {
 

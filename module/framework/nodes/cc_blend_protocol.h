@@ -1,15 +1,9 @@
 // What nodes that blend their drawing with a chosen function offer.
 #pragma once
 
-#include "module/engine/gl/gl_types.h"
+#include "module/framework/gl/cc_blend_func.h"
 
 namespace scene2d {
-
-// A GL blend function: source and destination factors.
-struct ccBlendFunc {
-  qkgl::GLenum src;
-  qkgl::GLenum dst;
-};
 
 class CCBlendProtocol {
  public:

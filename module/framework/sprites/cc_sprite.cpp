@@ -7,7 +7,7 @@
 #include "module/framework/actions/cc_animation_cache.h"
 #include "module/framework/actions/cc_animation_frame.h"
 #include "module/framework/base/cc_array.h"
-#include "module/framework/director/cc_content_scale.h"
+#include "module/framework/base/cc_content_scale.h"
 #include "module/framework/gl/cc_builtin_shaders.h"
 #include "module/framework/gl/cc_draw_call_counter.h"
 #include "module/framework/gl/cc_gl_enums.h"

@@ -1,6 +1,6 @@
 #include "module/framework/sprites/cc_sprite_frame.h"
 
-#include "module/framework/director/cc_content_scale.h"
+#include "module/framework/base/cc_content_scale.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/textures/cc_texture_cache.h"
 

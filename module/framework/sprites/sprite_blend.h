@@ -3,7 +3,7 @@
 #pragma once
 
 #include "module/framework/gl/cc_gl_enums.h"
-#include "module/framework/nodes/cc_blend_protocol.h"
+#include "module/framework/gl/cc_blend_func.h"
 
 namespace scene2d {
 

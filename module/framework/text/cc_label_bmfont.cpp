@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "module/framework/base/cc_array.h"
-#include "module/framework/director/cc_content_scale.h"
+#include "module/framework/base/cc_content_scale.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_bmfont_configuration.h"
 #include "module/framework/text/cc_fnt_config_cache.h"

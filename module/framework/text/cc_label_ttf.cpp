@@ -1,6 +1,6 @@
 #include "module/framework/text/cc_label_ttf.h"
 
-#include "module/framework/director/cc_content_scale.h"
+#include "module/framework/base/cc_content_scale.h"
 #include "module/framework/gl/cc_builtin_shaders.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/textures/cc_texture2d.h"

@@ -2,7 +2,7 @@
 
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/framework/director/cc_content_scale.h"
+#include "module/framework/base/cc_content_scale.h"
 #include "module/framework/gl/cc_builtin_shaders.h"
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/gl/cc_gl_enums.h"

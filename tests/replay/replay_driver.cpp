@@ -19,7 +19,7 @@
 #include "module/framework/director/cc_view_cover.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/test/cc_texture_cache_access.h"

@@ -23,7 +23,7 @@
 #include "module/framework/input/cc_keypad_dispatcher.h"
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/app/app_delegate.h"
 #include "module/game/body/moves/moves_library.h"

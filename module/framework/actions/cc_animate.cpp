@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "module/framework/actions/cc_animation.h"
-#include "module/framework/actions/cc_animation_frame.h"
+#include "module/framework/sprites/cc_animation.h"
+#include "module/framework/sprites/cc_animation_frame.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"

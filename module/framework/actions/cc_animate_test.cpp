@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "module/framework/actions/cc_action_manager.h"
-#include "module/framework/actions/cc_animation.h"
-#include "module/framework/actions/cc_animation_frame.h"
+#include "module/framework/action_manager/cc_action_manager.h"
+#include "module/framework/sprites/cc_animation.h"
+#include "module/framework/sprites/cc_animation_frame.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/test/cc_animate_access.h"
 #include "module/framework/test/geometry_printers.h"

@@ -2,7 +2,7 @@
 // actions. It may have a reverse: the action that undoes it.
 #pragma once
 
-#include "module/framework/actions/cc_action.h"
+#include "module/framework/action_manager/cc_action.h"
 
 namespace scene2d {
 

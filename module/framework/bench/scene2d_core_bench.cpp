@@ -10,9 +10,9 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/fake_host.h"
-#include "module/framework/actions/cc_action.h"
-#include "module/framework/actions/cc_action_manager.h"
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/action_manager/cc_action.h"
+#include "module/framework/action_manager/cc_action_manager.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 
 using namespace scene2d;
 

@@ -8,7 +8,7 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/fake_host.h"
-#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/action_manager/cc_action_manager.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/actions/cc_move_by.h"
 #include "module/framework/actions/cc_rotate_by.h"

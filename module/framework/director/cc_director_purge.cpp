@@ -1,6 +1,6 @@
 #include "module/framework/director/cc_director_purge.h"
 
-#include "module/framework/actions/cc_animation_cache.h"
+#include "module/framework/sprites/cc_animation_cache.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/files/cc_user_default.h"
 #include "module/framework/gl/cc_configuration.h"

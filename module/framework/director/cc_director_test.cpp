@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "module/engine/gl/gl_layer.h"
-#include "module/framework/actions/cc_action.h"
-#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/action_manager/cc_action.h"
+#include "module/framework/action_manager/cc_action_manager.h"
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/base/cc_class_name_hash.h"
 #include "module/framework/director/cc_director_purge.h"
 #include "module/framework/gl/cc_director_time.h"
 #include "module/framework/director/cc_display_link_director.h"
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/gl/cc_draw_call_counter.h"
 #include "module/framework/gl/cc_gl_matrix.h"

@@ -1,11 +1,11 @@
 #include "module/framework/nodes/cc_node.h"
 
-#include "module/framework/actions/cc_action.h"
-#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/action_manager/cc_action.h"
+#include "module/framework/action_manager/cc_action_manager.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/base/cc_script_engine.h"
 #include "module/framework/director/cc_director.h"
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 #include "module/framework/gl/cc_gl_program.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/grid_base.h"
@@ -424,5 +424,8 @@ void CCNode::scheduleInterval(ccScheduleSelector selector, float seconds) {
 void CCNode::unschedule(ccScheduleSelector selector) {
   if (selector) scheduler_->unscheduleSelector(selector, this);
 }
+
+// The action's target as the node it is: every target is one.
+CCNode* CCAction::getTargetNode() const { return static_cast<CCNode*>(getTarget()); }
 
 }  // namespace scene2d

@@ -13,7 +13,7 @@
 #include "module/framework/base/cc_object.h"
 #include "module/framework/base/cc_point.h"
 #include "module/framework/base/cc_size.h"
-#include "module/framework/director/cc_timer.h"
+#include "module/framework/scheduler/cc_timer.h"
 
 namespace scene2d {
 

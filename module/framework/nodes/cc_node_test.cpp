@@ -5,10 +5,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "module/framework/actions/cc_action.h"
-#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/action_manager/cc_action.h"
+#include "module/framework/action_manager/cc_action_manager.h"
 #include "module/framework/base/cc_array.h"
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 #include "module/framework/input/cc_touch.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/grid_base.h"

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "module/engine/gl/gl_forwarders.h"
-#include "module/framework/actions/cc_animation.h"
-#include "module/framework/actions/cc_animation_cache.h"
-#include "module/framework/actions/cc_animation_frame.h"
+#include "module/framework/sprites/cc_animation.h"
+#include "module/framework/sprites/cc_animation_cache.h"
+#include "module/framework/sprites/cc_animation_frame.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/base/cc_content_scale.h"
 #include "module/framework/gl/cc_builtin_shaders.h"

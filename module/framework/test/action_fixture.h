@@ -9,7 +9,7 @@
 
 #include "module/framework/actions/cc_action_ease.h"
 #include "module/framework/actions/cc_action_instant.h"
-#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/action_manager/cc_action_manager.h"
 #include "module/framework/actions/cc_call_func.h"
 #include "module/framework/actions/cc_delay_time.h"
 #include "module/framework/actions/cc_ease_sine_in.h"

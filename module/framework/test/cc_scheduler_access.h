@@ -1,7 +1,7 @@
 // What tests read of CCScheduler beyond its public face.
 #pragma once
 
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 
 namespace scene2d {
 

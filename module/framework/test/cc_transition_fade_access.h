@@ -1,7 +1,7 @@
 // What tests read of CCTransitionFade beyond its public face.
 #pragma once
 
-#include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/transitions/cc_transition_fade.h"
 
 namespace scene2d {
 

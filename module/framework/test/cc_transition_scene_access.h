@@ -1,7 +1,7 @@
 // What tests read of CCTransitionScene beyond its public face.
 #pragma once
 
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 
 namespace scene2d {
 

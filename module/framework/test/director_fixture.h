@@ -17,7 +17,7 @@
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/platform/cc_application.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"

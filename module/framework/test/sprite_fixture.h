@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "module/framework/actions/cc_animation_cache.h"
+#include "module/framework/sprites/cc_animation_cache.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"

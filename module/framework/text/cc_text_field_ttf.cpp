@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "module/framework/director/cc_director.h"
 #include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/platform/cc_log.h"
 #include "module/framework/text/cc_ime_dispatcher.h"

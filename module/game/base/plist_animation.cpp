@@ -1,7 +1,7 @@
 #include "module/game/base/plist_animation.h"
 
 #include "module/framework/actions/cc_animate.h"
-#include "module/framework/actions/cc_animation.h"
+#include "module/framework/sprites/cc_animation.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"

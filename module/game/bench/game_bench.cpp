@@ -54,7 +54,7 @@
 #include "module/engine/test/fake_host_gl.h"
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/director/cc_director.h"
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/director/cc_view_cover.h"
 #include "module/framework/gl/cc_draw_occlusion.h"

@@ -4,7 +4,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/transitions/cc_transition_fade.h"
 
 // A new scene holding `screen` once its init succeeds; a screen whose init
 // fails is freed and the scene stays empty.

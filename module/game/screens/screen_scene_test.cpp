@@ -5,7 +5,7 @@
 #include <string>
 
 #include "module/framework/nodes/cc_layer.h"
-#include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/transitions/cc_transition_fade.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_transition_fade_access.h"
 #include "module/game/screens/test/screen_harness.h"

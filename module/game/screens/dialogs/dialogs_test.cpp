@@ -8,7 +8,7 @@
 
 #include "module/framework/menu/cc_menu_item.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/screens/dialogs/dialog_end_game.h"

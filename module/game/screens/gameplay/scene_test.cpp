@@ -16,7 +16,7 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer_color.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/geometry_printers.h"

@@ -22,7 +22,7 @@
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/menu/cc_menu_item_sprite.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/transitions/cc_transition_fade.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"

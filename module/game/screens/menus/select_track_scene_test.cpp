@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "module/framework/menu/cc_menu_item_sprite.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/text/cc_label_ttf.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "module/engine/test/fake_host_sound.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/text/cc_label_ttf.h"

@@ -15,7 +15,7 @@
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/director_fixture.h"

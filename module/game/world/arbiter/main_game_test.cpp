@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "module/framework/director/cc_director.h"
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 #include "module/game/base/unset_value.h"
 #include "module/game/screens/test/scene_access.h"
 #include "module/game/test/trigger_fixture.h"

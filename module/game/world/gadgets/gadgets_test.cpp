@@ -10,7 +10,7 @@
 #include "module/engine/gl/egl_state.h"
 #include "module/engine/gl/gl_layer.h"
 #include "module/engine/test/fake_host_gl.h"
-#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/action_manager/cc_action_manager.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/gl/cc_gl_state_cache.h"

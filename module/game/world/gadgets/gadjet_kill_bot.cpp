@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "module/framework/actions/cc_animate.h"
-#include "module/framework/actions/cc_animation.h"
+#include "module/framework/sprites/cc_animation.h"
 #include "module/framework/actions/cc_hide.h"
 #include "module/framework/actions/cc_sequence.h"
 #include "module/framework/base/cc_array.h"

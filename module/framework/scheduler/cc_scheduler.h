@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "module/framework/base/cc_object.h"
-#include "module/framework/director/cc_timer.h"
+#include "module/framework/scheduler/cc_timer.h"
 
 namespace scene2d {
 

@@ -1,6 +1,6 @@
-#include "module/framework/actions/cc_animation.h"
+#include "module/framework/sprites/cc_animation.h"
 
-#include "module/framework/actions/cc_animation_frame.h"
+#include "module/framework/sprites/cc_animation_frame.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 

@@ -1,4 +1,4 @@
-#include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/transitions/cc_transition_fade.h"
 
 #include "module/framework/actions/cc_call_func.h"
 #include "module/framework/actions/cc_fade_in.h"

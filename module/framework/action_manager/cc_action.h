@@ -37,6 +37,8 @@ class CCAction : public CCObject {
   CCObject* getTarget() const { return target_; }
   void setTarget(CCObject* target) { target_ = target; }
   // The target as the node it is: actions run on nodes (CCNode::runAction).
+  // Defined with the node (nodes/cc_node.cpp), which stands on the actions'
+  // base and their manager.
   CCNode* getTargetNode() const;
   int32_t getTag() const { return tag_; }
   void setTag(int32_t tag) { tag_ = tag; }

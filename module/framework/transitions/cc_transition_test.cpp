@@ -2,7 +2,7 @@
 // frame at exact frame times, the scenes' enter and exit calls, touch
 // dispatch switched off meanwhile, and what the screen shows.
 #include "module/framework/input/cc_touch_dispatcher.h"
-#include "module/framework/nodes/cc_transition_fade.h"
+#include "module/framework/transitions/cc_transition_fade.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_touch_dispatcher_access.h"
 #include "module/framework/test/cc_transition_scene_access.h"

@@ -1,9 +1,9 @@
-#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/action_manager/cc_action_manager.h"
 
 #include <cstring>
 
-#include "module/framework/actions/cc_action.h"
-#include "module/framework/actions/cc_action_target_entry.h"
+#include "module/framework/action_manager/cc_action.h"
+#include "module/framework/action_manager/cc_action_target_entry.h"
 
 namespace scene2d {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "module/framework/base/cc_color.h"
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 
 namespace scene2d {
 

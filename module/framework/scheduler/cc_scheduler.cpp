@@ -1,9 +1,9 @@
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 
 #include <cstring>
 #include <initializer_list>
 
-#include "module/framework/director/cc_scheduler_records.h"
+#include "module/framework/scheduler/cc_scheduler_records.h"
 
 namespace scene2d {
 namespace {

@@ -1,4 +1,4 @@
-#include "module/framework/nodes/cc_transition_scene.h"
+#include "module/framework/transitions/cc_transition_scene.h"
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/input/cc_touch_dispatcher.h"

@@ -1,6 +1,4 @@
-#include "module/framework/actions/cc_action.h"
-
-#include "module/framework/nodes/cc_node.h"
+#include "module/framework/action_manager/cc_action.h"
 
 namespace scene2d {
 
@@ -15,7 +13,5 @@ void CCAction::startWithTarget(CCObject* target) { firstTarget_ = target_ = targ
 void CCAction::stop() { target_ = nullptr; }
 
 void CCAction::step(float) {}
-
-CCNode* CCAction::getTargetNode() const { return static_cast<CCNode*>(target_); }
 
 }  // namespace scene2d

@@ -1,4 +1,4 @@
-#include "module/framework/actions/cc_animation_frame.h"
+#include "module/framework/sprites/cc_animation_frame.h"
 
 #include "module/framework/base/cc_dictionary.h"
 #include "module/framework/sprites/cc_sprite_frame.h"

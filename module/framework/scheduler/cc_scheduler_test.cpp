@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 #include "module/framework/test/cc_scheduler_access.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/test/probe.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "module/framework/actions/cc_action.h"
-#include "module/framework/actions/cc_action_manager.h"
+#include "module/framework/action_manager/cc_action.h"
+#include "module/framework/action_manager/cc_action_manager.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/test/probe.h"
 

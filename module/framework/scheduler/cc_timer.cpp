@@ -1,6 +1,6 @@
-#include "module/framework/director/cc_timer.h"
+#include "module/framework/scheduler/cc_timer.h"
 
-#include "module/framework/director/cc_scheduler.h"
+#include "module/framework/scheduler/cc_scheduler.h"
 
 namespace scene2d {
 

@@ -16,7 +16,7 @@
 #include "module/engine/gl/gl_texture_records.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/director/cc_director.h"
-#include "module/framework/director/cc_view_cover.h"
+#include "module/framework/frame/cc_view_cover.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/transitions/cc_transition_scene.h"

@@ -4,6 +4,11 @@
 // accelerometer, and its purge tears the framework down at the end of a
 // run. The application loop runs one main-loop pass of it per frame; its
 // only concrete kind is CCDisplayLinkDirector.
+//
+// Its services (what it owns, the timing, the GL defaults) are defined here
+// (cc_director.cpp), below the node tree, which asks for them; the scenes,
+// the view, the frame and the purge work on that tree and are defined above
+// it (frame/cc_director_frame.cpp).
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_matrix.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace scene2d {
 

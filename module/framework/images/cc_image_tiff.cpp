@@ -8,7 +8,7 @@
 #include "module/framework/images/cc_image.h"
 #include "module/framework/images/image_limits.h"
 #include "module/framework/images/image_pixels.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace scene2d {
 namespace {

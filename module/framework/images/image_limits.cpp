@@ -2,7 +2,7 @@
 
 #include "module/engine/gl/gl_layer.h"
 #include "module/framework/gl/cc_configuration.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace scene2d {
 

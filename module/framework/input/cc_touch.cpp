@@ -1,7 +1,5 @@
 #include "module/framework/input/cc_touch.h"
 
-#include "module/framework/director/cc_director.h"
-
 namespace scene2d {
 
 CCTouch::CCTouch(int32_t id, int32_t button, const CCPoint& point) : button_(button), id_(id), point_(point) {}
@@ -12,7 +10,5 @@ void CCTouch::moveTo(int32_t phase, const CCPoint& point) {
   previousPoint_ = point_;
   point_ = point;
 }
-
-CCPoint CCTouch::getLocation() const { return CCDirector::shared()->convertToGL(point_); }
 
 }  // namespace scene2d

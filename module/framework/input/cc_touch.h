@@ -29,7 +29,9 @@ class CCTouch : public CCObject {
 
   // In view coordinates: design units from the view port's corner, y down.
   const CCPoint& getScreenLocation() const { return point_; }
-  // The point in GL coordinates (the director's convertToGL).
+  // The point in GL coordinates (the director's convertToGL). Defined with
+  // that conversion (frame/cc_director_frame.cpp): the dispatchers, which
+  // the director owns, stand below it.
   CCPoint getLocation() const;
 
   int32_t getPhase() const { return phase_; }

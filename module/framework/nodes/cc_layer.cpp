@@ -4,7 +4,7 @@
 #include "module/framework/input/cc_keypad_dispatcher.h"
 #include "module/framework/input/cc_touch_dispatcher.h"
 #include "module/framework/input/cc_touch_script_handler_entry.h"
-#include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/input/cc_accelerometer.h"
 
 namespace scene2d {
 namespace {

@@ -10,7 +10,7 @@
 #include "module/framework/input/cc_keypad_delegate.h"
 #include "module/framework/input/cc_touch_delegate.h"
 #include "module/framework/nodes/cc_node.h"
-#include "module/framework/platform/cc_accelerometer_delegate.h"
+#include "module/framework/input/cc_accelerometer_delegate.h"
 
 namespace scene2d {
 

@@ -11,7 +11,7 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/input/cc_accelerometer.h"
 #include "module/framework/test/cc_keypad_dispatcher_access.h"
 #include "module/framework/test/cc_touch_dispatcher_access.h"
 #include "module/framework/test/geometry_printers.h"

@@ -9,7 +9,7 @@
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/framework/nodes/grid_base.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace scene2d {
 namespace {

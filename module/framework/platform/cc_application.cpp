@@ -3,7 +3,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/ext/ext_stubs.h"
 #include "module/framework/director/cc_director.h"
-#include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/input/cc_accelerometer.h"
 
 namespace scene2d {
 namespace {

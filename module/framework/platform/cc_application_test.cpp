@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "module/engine/gl/gl_layer.h"
-#include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/input/cc_accelerometer.h"
 #include "module/framework/test/acceleration_recorder.h"
 #include "module/framework/test/cc_application_access.h"
 #include "module/framework/test/director_fixture.h"

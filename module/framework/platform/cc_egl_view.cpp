@@ -9,9 +9,9 @@
 #include "module/framework/base/cc_memory.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/input/cc_keypad_dispatcher.h"
-#include "module/framework/platform/cc_log.h"
-#include "module/framework/text/cc_cp1251_to_utf8.h"
-#include "module/framework/text/cc_ime_dispatcher.h"
+#include "module/framework/base/cc_log.h"
+#include "module/framework/input/cc_cp1251_to_utf8.h"
+#include "module/framework/input/cc_ime_dispatcher.h"
 
 namespace scene2d {
 namespace {

@@ -12,16 +12,16 @@
 #include "module/framework/input/cc_keypad_delegate.h"
 #include "module/framework/input/cc_touch.h"
 #include "module/framework/input/egl_touch_delegate.h"
-#include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/input/cc_accelerometer.h"
 #include "module/framework/test/acceleration_recorder.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_egl_view_access.h"
 #include "module/framework/test/cc_egl_view_protocol_access.h"
 #include "module/framework/test/cc_touch_access.h"
 #include "module/framework/test/director_fixture.h"
 #include "module/framework/test/geometry_printers.h"
-#include "module/framework/text/cc_ime_delegate.h"
+#include "module/framework/input/cc_ime_delegate.h"
 
 namespace scene2d {
 namespace {

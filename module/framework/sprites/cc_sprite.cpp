@@ -16,7 +16,7 @@
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/gl/cc_shader_cache.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"

@@ -12,7 +12,7 @@
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/nodes/grid_base.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/sprite_blend.h"
 #include "module/framework/textures/cc_texture2d.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "module/framework/platform/cc_accelerometer_delegate.h"
+#include "module/framework/input/cc_accelerometer_delegate.h"
 
 class AccelerationRecorder : public scene2d::CCAccelerometerDelegate {
  public:

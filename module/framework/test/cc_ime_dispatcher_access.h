@@ -1,7 +1,7 @@
 // What tests read of CCIMEDispatcher beyond its public face.
 #pragma once
 
-#include "module/framework/text/cc_ime_dispatcher.h"
+#include "module/framework/input/cc_ime_dispatcher.h"
 
 namespace scene2d {
 

@@ -13,7 +13,7 @@
 
 #include "module/engine/test/fake_host_app.h"
 #include "module/framework/director/cc_director.h"
-#include "module/framework/director/cc_stats_label_factory.h"
+#include "module/framework/frame/cc_stats_label_factory.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/nodes/cc_scene.h"
@@ -24,7 +24,7 @@
 #include "module/framework/test/framework_gl_fixture.h"
 #include "module/framework/test/probe.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
-#include "module/framework/text/cc_ime_dispatcher.h"
+#include "module/framework/input/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_label_protocol.h"
 #include "module/framework/text/text_bitmap_renderer.h"
 #include "module/framework/textures/cc_texture_cache.h"

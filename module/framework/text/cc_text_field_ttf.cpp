@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "module/framework/platform/cc_egl_view.h"
-#include "module/framework/platform/cc_log.h"
-#include "module/framework/text/cc_ime_dispatcher.h"
+#include "module/framework/base/cc_log.h"
+#include "module/framework/input/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_text_field_delegate.h"
 
 namespace scene2d {

@@ -9,7 +9,7 @@
 
 #include "module/framework/base/cc_allocator.h"
 #include "module/framework/base/cc_color.h"
-#include "module/framework/text/cc_ime_delegate.h"
+#include "module/framework/input/cc_ime_delegate.h"
 #include "module/framework/text/cc_label_ttf.h"
 
 namespace scene2d {

@@ -12,7 +12,7 @@
 #include "module/framework/test/cc_ime_dispatcher_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/label_fixture.h"
-#include "module/framework/text/cc_ime_dispatcher.h"
+#include "module/framework/input/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_text_field_delegate.h"
 
 namespace scene2d {

@@ -3,7 +3,7 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/files/cc_file_utils.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/textures/cc_inflate.h"
 #include "module/framework/textures/gzip_reader.h"
 

@@ -10,7 +10,7 @@
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/images/image_limits.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/textures/byte_order.h"
 #include "module/framework/textures/cc_inflate.h"
 #include "module/framework/textures/cc_next_power_of_two.h"

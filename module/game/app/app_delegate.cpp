@@ -7,7 +7,7 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/platform/cc_egl_view.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/game/base/build_config.h"
 #include "module/game/base/xml_document_cache.h"

@@ -1,7 +1,7 @@
 #include "module/game/base/xml_file.h"
 
 #include "module/engine/api/api_stubs.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace {
 

@@ -56,7 +56,7 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/scheduler/cc_scheduler.h"
 #include "module/framework/files/cc_file_utils.h"
-#include "module/framework/director/cc_view_cover.h"
+#include "module/framework/frame/cc_view_cover.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/input/cc_notification_center.h"

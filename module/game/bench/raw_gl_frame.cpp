@@ -5,7 +5,7 @@
 #include "module/engine/gl/gl_types.h"
 #include "module/framework/base/cc_affine_transform.h"
 #include "module/framework/base/cc_array.h"
-#include "module/framework/director/cc_occlusion_plan.h"
+#include "module/framework/frame/cc_occlusion_plan.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/platform/cc_egl_view_protocol.h"
 #include "module/framework/nodes/cc_layer_color.h"

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/base/xml_document_cache.h"
 

@@ -1,6 +1,6 @@
 #include "module/game/body/key_input_buffer.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "module/game/body/model_object.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/draw_triangle_layer.h"
 #include "module/game/body/model_edge.h"

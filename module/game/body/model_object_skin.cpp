@@ -2,7 +2,7 @@
 // between them, as sprites of two batches, laid along the capsules every
 // frame.
 #include "module/framework/director/cc_director.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/textures/cc_texture_cache.h"

@@ -5,7 +5,7 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/ext/ext_stubs.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/services/player/profile_index.h"
 #include "module/game/services/player/user_record.h"

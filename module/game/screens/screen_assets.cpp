@@ -1,7 +1,7 @@
 #include "module/game/screens/screen_assets.h"
 
 #include "module/framework/nodes/cc_node.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "module/framework/input/cc_keypad_delegate.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace {
 

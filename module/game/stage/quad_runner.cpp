@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/geometry.h"
 #include "module/game/base/rounding.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "module/framework/director/cc_director.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/base/text_utils.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "module/framework/nodes/cc_node.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/geometry.h"
 #include "module/game/base/rounding.h"
 #include "module/game/body/detector.h"

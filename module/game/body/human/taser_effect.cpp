@@ -12,7 +12,7 @@
 #include "module/framework/actions/cc_sequence.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_node.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/game/base/plist_animation.h"

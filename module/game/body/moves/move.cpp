@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "module/engine/api/api_stubs.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 int32_t Move::effectiveEndFrame() const {
   const uint32_t count = uint32_t(frames_.size());

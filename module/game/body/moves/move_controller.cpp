@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/text_utils.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/model.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "module/framework/director/cc_director.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/geometry.h"
 #include "module/game/body/camera_target.h"
 #include "module/game/body/camera_view.h"

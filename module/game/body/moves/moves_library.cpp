@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "module/engine/dz/dz.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/rounding.h"
 #include "module/game/base/text_utils.h"
 #include "module/game/base/xml_attributes.h"

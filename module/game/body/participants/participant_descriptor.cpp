@@ -1,6 +1,6 @@
 #include "module/game/body/participants/participant_descriptor.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/frame_rate.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/body/moves/move.h"

@@ -11,7 +11,7 @@
 #include "module/framework/actions/cc_sequence.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_layer_color.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"

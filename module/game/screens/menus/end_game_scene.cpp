@@ -16,7 +16,7 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame.h"

@@ -14,7 +14,7 @@
 #include "module/framework/input/cc_touch.h"
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/cc_menu_item_sprite_bn.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/text/cc_label_ttf.h"

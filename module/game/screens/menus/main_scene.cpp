@@ -6,7 +6,7 @@
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/transitions/cc_transition_fade.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"

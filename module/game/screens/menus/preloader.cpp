@@ -8,7 +8,7 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/framework/textures/image_decode_ahead.h"

@@ -5,7 +5,7 @@
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/transitions/cc_transition_fade.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"

@@ -5,7 +5,7 @@
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/transitions/cc_transition_fade.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/content_archives.h"

@@ -12,7 +12,7 @@
 #include "module/framework/menu/cc_menu_item.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/test/cc_ime_dispatcher_access.h"
-#include "module/framework/text/cc_ime_dispatcher.h"
+#include "module/framework/input/cc_ime_dispatcher.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/text/cc_text_field_ttf.h"
 #include "module/game/screens/dialogs/dialog_add_user.h"

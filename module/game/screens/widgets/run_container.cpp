@@ -7,7 +7,7 @@
 #include "module/framework/base/cc_set.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/input/cc_touch.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/game/base/build_config.h"
 #include "module/game/screens/palette.h"

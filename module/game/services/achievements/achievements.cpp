@@ -7,7 +7,7 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/ext/ext_stubs.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/rounding.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/base/xml_file.h"

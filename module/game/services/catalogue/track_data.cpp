@@ -1,6 +1,6 @@
 #include "module/game/services/catalogue/track_data.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/base/xml_elements.h"
 #include "module/game/services/player/user_record.h"

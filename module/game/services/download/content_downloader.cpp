@@ -2,7 +2,7 @@
 
 #include "module/engine/dz/dz.h"
 #include "module/framework/base/cc_object.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/services/download/down_loader.h"
 #include "module/game/services/download/download_content_delegate.h"
 

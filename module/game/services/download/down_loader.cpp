@@ -6,7 +6,7 @@
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/http/http.h"
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/services/download/down_loader_delegate.h"
 #include "module/game/services/player/safe_file.h"
 

@@ -9,7 +9,7 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/util/util.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/base/xml_file.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "module/engine/api/api_stubs.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_file.h"
 #include "module/game/services/player/player_file_writer.h"
 

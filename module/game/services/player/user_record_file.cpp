@@ -9,7 +9,7 @@
 
 #include "module/engine/util/notice.h"
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/base/xml_elements.h"

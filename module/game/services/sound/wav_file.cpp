@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace {
 

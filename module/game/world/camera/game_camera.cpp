@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "module/framework/nodes/cc_layer.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/body/camera_target.h"
 #include "module/game/world/camera/layer_camera_link.h"
 #include "module/game/world/run/run_scene.h"

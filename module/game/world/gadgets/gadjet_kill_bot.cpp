@@ -8,7 +8,7 @@
 #include "module/framework/actions/cc_sequence.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"

@@ -1,6 +1,6 @@
 #include "module/game/world/runners/texture_folders.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/stage/game_settings.h"
 
 namespace {

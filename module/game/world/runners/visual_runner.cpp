@@ -7,7 +7,7 @@
 #include "module/framework/actions/cc_animate.h"
 #include "module/framework/actions/cc_repeat_forever.h"
 #include "module/framework/director/cc_director.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/game/base/plist_animation.h"
 #include "module/game/base/rounding.h"

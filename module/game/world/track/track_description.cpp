@@ -1,6 +1,6 @@
 #include "module/game/world/track/track_description.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/build_config.h"
 #include "module/game/base/device_model.h"
 #include "module/game/base/xml_attributes.h"

@@ -1,6 +1,6 @@
 #include "module/game/world/track/track_world.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_primitive.h"

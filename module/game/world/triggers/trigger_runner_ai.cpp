@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/key_input_buffer.h"

@@ -1,6 +1,6 @@
 #include "module/game/world/triggers/trigger_runner_birth.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_attributes.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/world/elements/element_set.h"

@@ -1,6 +1,6 @@
 #include "module/game/world/triggers/triggers_control.h"
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/key_input_buffer.h"
 

@@ -1,4 +1,4 @@
-#include "module/framework/director/cc_view_cover.h"
+#include "module/framework/frame/cc_view_cover.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 #include "module/framework/test/framework_fixture.h"
 
 using namespace scene2d;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "module/framework/director/cc_view_cover.h"
+#include "module/framework/frame/cc_view_cover.h"
 #include "module/framework/gl/cc_opaque_draw.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/cc_layer_color.h"

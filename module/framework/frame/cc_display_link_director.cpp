@@ -1,4 +1,4 @@
-#include "module/framework/director/cc_display_link_director.h"
+#include "module/framework/frame/cc_display_link_director.h"
 
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/platform/cc_application.h"

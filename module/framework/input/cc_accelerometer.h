@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "module/framework/platform/cc_accelerometer_delegate.h"
+#include "module/framework/input/cc_accelerometer_delegate.h"
 
 namespace scene2d {
 

@@ -1,4 +1,4 @@
-#include "module/framework/director/cc_director_purge.h"
+#include "module/framework/frame/cc_director_purge.h"
 
 #include "module/framework/sprites/cc_animation_cache.h"
 #include "module/framework/files/cc_file_utils.h"

@@ -1,4 +1,4 @@
-#include "module/framework/text/cc_cp1251_to_utf8.h"
+#include "module/framework/input/cc_cp1251_to_utf8.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "module/framework/text/cc_cp1251_to_utf8.h"
+#include "module/framework/input/cc_cp1251_to_utf8.h"
 
 namespace scene2d {
 namespace {

@@ -1,4 +1,4 @@
-#include "module/framework/director/cc_stats_label_factory.h"
+#include "module/framework/frame/cc_stats_label_factory.h"
 
 #include "module/framework/text/cc_label_bmfont.h"
 #include "module/framework/text/cc_label_ttf.h"

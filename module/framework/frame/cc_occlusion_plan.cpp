@@ -1,4 +1,4 @@
-#include "module/framework/director/cc_occlusion_plan.h"
+#include "module/framework/frame/cc_occlusion_plan.h"
 
 #include <cmath>
 #include <typeinfo>

@@ -1,6 +1,6 @@
-#include "module/framework/text/cc_ime_delegate.h"
+#include "module/framework/input/cc_ime_delegate.h"
 
-#include "module/framework/text/cc_ime_dispatcher.h"
+#include "module/framework/input/cc_ime_dispatcher.h"
 
 namespace scene2d {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "module/framework/director/cc_occlusion_plan.h"
+#include "module/framework/frame/cc_occlusion_plan.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_scene.h"

@@ -1,8 +1,8 @@
-#include "module/framework/platform/cc_accelerometer.h"
+#include "module/framework/input/cc_accelerometer.h"
 
 #include "module/engine/api/api_stubs.h"
 #include "module/framework/base/cc_memory.h"
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 namespace scene2d {
 

@@ -1,4 +1,4 @@
-#include "module/framework/platform/cc_log.h"
+#include "module/framework/base/cc_log.h"
 
 #include <cstdarg>
 

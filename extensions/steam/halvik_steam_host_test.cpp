@@ -22,7 +22,7 @@
 #include "host/boot/api_record.h"
 #include "host/boot/extension_libraries.h"
 #include "host/core/api/device/device_api.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/ext/ext_library.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/os_thread/os_thread.h"

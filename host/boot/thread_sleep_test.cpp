@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "host/boot/api_record.h"
-#include "host/core/api/device/device_api_test_fixture.h"
+#include "host/core/api/device/test/device_api_test_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "host/core/api/memory/memory_api.h"
 #include "host/core/api/thread/thread_ext.h"
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/error/error.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/memory/memory.h"

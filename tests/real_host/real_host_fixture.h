@@ -18,7 +18,7 @@
 #include "host/core/thread/os_thread/os_thread.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_hooks.h"
-#include "host/devices/net/socket_test_support.h"
+#include "host/devices/net/test/socket_test_support.h"
 #include "module/engine/api/api_bind.h"
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/ext/ext_stubs.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/devices/net/socket_test_support.h"
+#include "host/devices/net/test/socket_test_support.h"
 
 namespace scripted_server {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "module/engine/dz/dz.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "tools/sampledata/manifest.h"
 
 namespace {

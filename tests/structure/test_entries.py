@@ -15,6 +15,9 @@ script fails, naming each fault, when
   module/game/world/gadgets), or its labels lack the folder's label (the
   same with dashes: game-world-gadgets);
 - a pattern given (as `ctest -R` takes it) matches no entry's name;
+- a test rig, fixture or test support file (its name says so: *fixture*,
+  *_test_rig*, *_test_support*, *_test_helper*, test_images.*, ...) sits
+  outside a test/ folder, beside production code, outside tests/;
 - a case of a test executable runs in none of its entries (each entry runs
   the cases its sources define; the executables list them all with
   --qvo_list_cases, tests/support/sources_main.cpp): a test source compiled
@@ -56,6 +59,27 @@ def test_sources(root):
             path = os.path.normpath(os.path.join(relative, name))
             if name.endswith('_test.cpp') and not path.startswith(FIXTURES):
                 found.append(path)
+    return found
+
+
+# The names of what only tests use, which belong in a test/ folder beside
+# the code they serve (or under tests/).
+TEST_HELPER = re.compile(r'fixture|_rig\.|test_(rig|support|helper|files|pack|images|pvr)')
+TEST_FOLDERS = {'test', 'testdata', 'tests'}
+
+
+def misplaced_helpers(root):
+    """The test helpers of the tree that sit beside production code."""
+    found = []
+    for here, folders, files in os.walk(root):
+        relative = os.path.relpath(here, root)
+        parts = [] if relative == '.' else relative.split(os.sep)
+        folders[:] = sorted(f for f in folders if not f.startswith('.') and not (not parts and f.startswith('build')))
+        if TEST_FOLDERS & set(parts):
+            continue
+        for name in sorted(files):
+            if TEST_HELPER.search(name):
+                found.append(os.path.normpath(os.path.join(relative, name)))
     return found
 
 
@@ -143,6 +167,8 @@ def main():
     for source in test_sources(root):
         if source not in run:
             faults.append(f'{source} is run by no CTest entry')
+    for helper in misplaced_helpers(root):
+        faults.append(f'{helper}: a test helper beside production code, not in a test/ folder')
     case_faults, cases = cases_left_out(entries, os.path.isdir(listing))
     faults += case_faults
     for pattern in patterns:

@@ -4,7 +4,8 @@
 # tests under a topic's name and label, another mixes two folders, and a
 # test source is run by no entry, and where an executable holds a case of a
 # source no entry names, it must fail and name exactly those faults, and a
-# pattern that finds no entry. With the tree's entries named
+# pattern that finds no entry. A test rig beside production code fails,
+# one in a test/ folder passes. With the tree's entries named
 # and labelled after their folders it passes. Run on the project and its
 # build folder, it must pass, and `ctest -R gadget` must find the gadgets'
 # tests.
@@ -33,5 +34,9 @@ done
 [ "$(wc -l <<<"$output")" -eq "${#expected[@]}" ] || { echo "the check named more than the planted faults:"; echo "$output"; exit 1; }
 
 python3 "$check" "$fixture/tree" "$fixture/good.json" gadget >/dev/null || { echo "entries named after their folders failed the check"; exit 1; }
+
+output=$(python3 "$check" "$fixture/rigs" "$fixture/none.json") && { echo "a rig beside production code passed:"; echo "$output"; exit 1; }
+[ "$output" = "module/game/body/body_test_rig.h: a test helper beside production code, not in a test/ folder" ] ||
+  { echo "the check did not name only the rig beside production code:"; echo "$output"; exit 1; }
 
 python3 "$check" "$source_root" "$build" gadget || exit 1

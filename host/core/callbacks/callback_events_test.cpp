@@ -8,7 +8,7 @@
 
 #include "host/core/api/thread/thread_ext.h"
 #include "host/core/callbacks/callbacks_internal.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/device/thread_state.h"
 

@@ -19,7 +19,7 @@
 #include "host/core/error/error_report.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/surface/surface.h"
-#include "host/core/surface/surface_test_support.h"
+#include "host/core/surface/test/surface_test_support.h"
 #include "host/core/system/state_blocks.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/error/error.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "abi/qvo_abi.h"
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/error/error.h"
 #include "host/core/ext/ext_registry.h"
 

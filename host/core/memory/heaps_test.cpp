@@ -11,7 +11,7 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/api/memory/memory_api.h"
 #include "host/core/config/config.h"
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/memory/test/memory_access.h"

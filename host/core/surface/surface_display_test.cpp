@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/core/surface/surface_internal.h"
-#include "host/core/surface/surface_test_support.h"
+#include "host/core/surface/test/surface_test_support.h"
 #include "host/core/surface/test/surface_access.h"
 #include "host/stand_in/sdl_window/sdl_thread_check_internal.h"
 

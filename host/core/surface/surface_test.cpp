@@ -16,7 +16,7 @@
 #include "host/core/device/device_core.h"
 #include "host/core/surface/surface_internal.h"
 #include "host/core/surface/surface_platform.h"
-#include "host/core/surface/surface_test_support.h"
+#include "host/core/surface/test/surface_test_support.h"
 #include "host/core/surface/test/surface_access.h"
 #include "host/core/window/main_window.h"
 #include "host/stand_in/sdl_window/sdl_thread_check.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_hooks.h"
 

@@ -13,7 +13,7 @@
 #include "host/core/api/device/device_api.h"
 #include "host/core/config/config.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/read_string_dialog.h"

@@ -18,7 +18,7 @@
 #include "host/core/window/read_string_dialog.h"
 #include "host/core/window/window_ext.h"
 #include "host/core/window/window_state.h"
-#include "host/core/window/window_test_hooks.h"
+#include "host/core/window/test/window_test_hooks.h"
 #include "host/stand_in/sdl_window/sdl_translate.h"
 
 namespace {

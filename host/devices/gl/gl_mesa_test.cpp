@@ -8,7 +8,7 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_library.h"

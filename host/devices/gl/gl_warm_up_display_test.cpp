@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_warm_up.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/devices/input/input_test_support.h"
+#include "host/devices/input/test/input_test_support.h"
 #include "host/devices/input/test/input_access.h"
 
 namespace input_test {

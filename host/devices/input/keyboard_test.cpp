@@ -5,7 +5,7 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/window/window_messages.h"
-#include "host/devices/input/input_test_support.h"
+#include "host/devices/input/test/input_test_support.h"
 #include "host/devices/input/keyboard_internal.h"
 #include "host/devices/input/test/input_access.h"
 

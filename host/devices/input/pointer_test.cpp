@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/boot/subsystem_start.h"
-#include "host/devices/input/input_test_support.h"
+#include "host/devices/input/test/input_test_support.h"
 #include "host/devices/input/test/input_access.h"
 
 namespace input_test {

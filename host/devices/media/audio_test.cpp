@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_device.h"
 #include "host/devices/media/media_sniff.h"
-#include "host/devices/media/media_test_support.h"
+#include "host/devices/media/test/media_test_support.h"
 #include "host/devices/sound/sound_output.h"
 #include "host/devices/sound/test/sound_access.h"
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/media_internal.h"
 #include "host/devices/media/test/media_target_access.h"
-#include "host/devices/media/media_test_support.h"
+#include "host/devices/media/test/media_test_support.h"
 
 namespace {
 

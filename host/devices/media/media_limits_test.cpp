@@ -9,7 +9,7 @@
 
 #include "host/devices/media/media_graph.h"
 #include "host/devices/media/media_internal.h"
-#include "host/devices/media/media_test_support.h"
+#include "host/devices/media/test/media_test_support.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/devices/input/keyboard.h"
 #include "host/devices/media/media.h"
 #include "host/devices/media/test/media_target_access.h"
-#include "host/devices/media/media_test_support.h"
+#include "host/devices/media/test/media_test_support.h"
 #include "host/devices/media/splash.h"
 #include "host/devices/media/test/splash_access.h"
 #include "host/devices/sound/test/sound_access.h"

@@ -12,9 +12,9 @@
 #include "host/core/api/device/device_api.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/device/device_core.h"
-#include "host/core/surface/surface_test_support.h"
+#include "host/core/surface/test/surface_test_support.h"
 #include "host/devices/media/media.h"
-#include "host/devices/media/media_test_support.h"
+#include "host/devices/media/test/media_test_support.h"
 #include "host/stand_in/sdl_window/sdl_thread_check_internal.h"
 
 namespace {

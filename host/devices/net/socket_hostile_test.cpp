@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "host/devices/net/socket_test_support.h"
+#include "host/devices/net/test/socket_test_support.h"
 
 namespace socket_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/core/ext/ext_registry.h"
-#include "host/devices/net/socket_test_support.h"
+#include "host/devices/net/test/socket_test_support.h"
 
 namespace socket_test {
 namespace {

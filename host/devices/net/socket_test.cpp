@@ -9,7 +9,7 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/devices/net/socket_test_support.h"
+#include "host/devices/net/test/socket_test_support.h"
 
 namespace socket_test {
 namespace {

@@ -14,12 +14,12 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/callbacks.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/config/config.h"
 #include "host/core/device/thread_state.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_output.h"
-#include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_test_support.h"
 #include "host/devices/sound/test/sound_access.h"
 #include "host/devices/sound/test/sound_mixer_access.h"
 

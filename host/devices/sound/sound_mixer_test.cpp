@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_test_support.h"
 
 namespace {
 

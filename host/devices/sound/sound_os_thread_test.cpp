@@ -11,11 +11,11 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/device/device_core.h"
 #include "host/core/ext/ext_registry.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_device.h"
 #include "host/devices/sound/sound_record.h"
-#include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_test_support.h"
 #include "host/devices/sound/test/sound_access.h"
 
 namespace {

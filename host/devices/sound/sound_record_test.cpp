@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/thread/stack/stack_switch.h"
-#include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_test_support.h"
 #include "host/devices/sound/test/sound_access.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <thread>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/devices/sound/sound.h"
 #include "host/devices/sound/sound_device.h"
 #include "host/devices/sound/sound_platform.h"
 #include "host/devices/sound/sound_record.h"
-#include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_test_support.h"
 #include "host/devices/sound/test/sound_access.h"
 
 namespace {

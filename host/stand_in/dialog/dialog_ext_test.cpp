@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/core/api/device/device_api.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/thread/os_thread/os_thread.h"
 
 namespace {

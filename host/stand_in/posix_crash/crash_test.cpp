@@ -43,7 +43,7 @@
 #include "host/core/thread/clock/timer_clock.h"
 #include "host/core/thread/stack/stack_switch.h"
 #include "host/core/thread/threads/thread_core.h"
-#include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/threads/test/thread_test_fixture.h"
 #include "host/stand_in/posix_crash/crash_posix.h"
 
 namespace fs = std::filesystem;

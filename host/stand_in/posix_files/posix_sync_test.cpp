@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/drives/file_errors.h"

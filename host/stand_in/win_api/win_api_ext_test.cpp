@@ -6,7 +6,7 @@
 
 #include "host/core/error/identity.h"
 #include "host/core/ext/ext_registry.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/window/fullscreen.h"
 #include "host/core/window/main_window.h"
 #include "host/stand_in/win_api/win_api_ext.h"

@@ -5,7 +5,7 @@
 #include "host/core/config/config.h"
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_archive.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/dz_archive_access.h"
 #include "module/engine/test/dz_lz_codec_access.h"

@@ -7,7 +7,7 @@
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_archive.h"
 #include "module/engine/dz/dz_codecs.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/dz_codecs_access.h"
 

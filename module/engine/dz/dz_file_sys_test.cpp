@@ -13,7 +13,7 @@
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_archive.h"
 #include "module/engine/dz/dz_internal.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "module/engine/ext/ext_stubs.h"
 #include "module/engine/qkcrt/crt_internal.h"
 #include "module/engine/test/engine_resets.h"

@@ -8,7 +8,7 @@
 
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_archive.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "module/engine/dz/dz.h"
 #include "module/engine/dz/dz_archive.h"
 #include "module/engine/dz/dz_lz_codec.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "module/engine/test/dz_archive_access.h"
 #include "module/engine/test/dz_lz_codec_access.h"
 #include "tools/dzpack/lz_encoder.h"

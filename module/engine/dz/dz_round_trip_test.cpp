@@ -5,7 +5,7 @@
 
 #include "host/core/file/api/file_api.h"
 #include "module/engine/dz/dz.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 
 namespace {
 

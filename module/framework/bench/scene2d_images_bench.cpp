@@ -9,7 +9,7 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/fake_host.h"
 #include "module/framework/images/cc_image.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 
 using namespace scene2d;
 

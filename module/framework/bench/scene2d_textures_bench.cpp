@@ -16,7 +16,7 @@
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/textures/cc_texture_cache.h"
 

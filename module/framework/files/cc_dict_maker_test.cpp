@@ -9,7 +9,7 @@
 #include "module/framework/base/cc_dictionary.h"
 #include "module/framework/base/cc_string.h"
 #include "module/framework/files/cc_dict_maker.h"
-#include "module/framework/files/files_test_fixture.h"
+#include "module/framework/files/test/files_test_fixture.h"
 
 using namespace scene2d;
 

@@ -4,7 +4,7 @@
 #include "module/framework/base/cc_class_name_hash.h"
 #include "module/framework/base/cc_dictionary.h"
 #include "module/framework/base/cc_string.h"
-#include "module/framework/files/files_test_fixture.h"
+#include "module/framework/files/test/files_test_fixture.h"
 
 using namespace scene2d;
 

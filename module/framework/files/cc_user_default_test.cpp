@@ -1,6 +1,6 @@
 #include <string>
 
-#include "module/framework/files/files_test_fixture.h"
+#include "module/framework/files/test/files_test_fixture.h"
 
 using namespace scene2d;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "module/engine/dz/dz.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/base/cc_autorelease_stack.h"
@@ -15,7 +15,7 @@
 #include "module/framework/base/cc_string.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/images/cc_image.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 
 using namespace scene2d;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "module/framework/images/cc_image.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/test/framework_fixture.h"
 
 using namespace scene2d;

@@ -15,7 +15,7 @@
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/images/cc_image.h"
 #include "module/framework/images/image_limits.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/test/framework_gl_fixture.h"
 #include "module/framework/textures/cc_texture_cache.h"
 

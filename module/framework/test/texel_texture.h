@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "module/framework/images/cc_image.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/textures/cc_texture2d.h"
 
 // A texture of `width` x `height` RGBA texels (rows from the top; with

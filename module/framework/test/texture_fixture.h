@@ -20,7 +20,7 @@
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_mat4.h"
 #include "module/framework/gl/cc_shader_cache.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/test/framework_gl_fixture.h"
 #include "module/framework/textures/cc_texture2d.h"

@@ -11,7 +11,7 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/test/framework_fixture.h"
-#include "module/framework/textures/test_pvr.h"
+#include "module/framework/textures/test/test_pvr.h"
 
 namespace scene2d {
 namespace {

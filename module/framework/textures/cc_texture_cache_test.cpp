@@ -9,7 +9,7 @@
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/test/texture_fixture.h"
-#include "module/framework/textures/test_pvr.h"
+#include "module/framework/textures/test/test_pvr.h"
 
 namespace scene2d {
 namespace {

@@ -14,7 +14,7 @@
 #include "module/framework/test/cc_texture2d_access.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/texture_fixture.h"
-#include "module/framework/textures/test_pvr.h"
+#include "module/framework/textures/test/test_pvr.h"
 
 namespace scene2d {
 namespace {

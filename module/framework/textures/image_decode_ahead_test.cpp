@@ -17,7 +17,7 @@
 #include "module/framework/test/image_decode_ahead_access.h"
 #include "module/framework/test/texture_fixture.h"
 #include "module/framework/textures/image_decode_ahead.h"
-#include "module/framework/textures/test_pvr.h"
+#include "module/framework/textures/test/test_pvr.h"
 
 namespace scene2d {
 namespace {

@@ -17,7 +17,7 @@
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/test/framework_fixture.h"
 #include "module/framework/textures/cc_texture2d.h"
-#include "module/framework/textures/test_pvr.h"
+#include "module/framework/textures/test/test_pvr.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/sprite_sheet.h"

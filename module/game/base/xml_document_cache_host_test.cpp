@@ -1,7 +1,7 @@
 // The XML document cache on the real host: documents are read through the
 // host's file API, so mounted archives and raw:// paths work.
 #include "module/engine/dz/dz.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/test/xml_document_cache_access.h"
 

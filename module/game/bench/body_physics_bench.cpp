@@ -14,7 +14,7 @@
 #include "module/framework/base/cc_autorelease_stack.h"
 #include "module/framework/director/cc_director.h"
 #include "module/game/base/xml_document_cache.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/model_node.h"
 #include "tools/bodysample/sample_body.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/model_node.h"
 #include "module/game/stage/game_settings.h"
 #include "module/game/test/game_fixture.h"

@@ -1,6 +1,6 @@
 // A detector's probe follows its node; with a zero half-extent it is a
 // point, and its sweep is last frame's point twice.
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/model_node.h"
 #include "module/game/test/game_fixture.h"

@@ -3,7 +3,7 @@
 // halving of every collisible node's velocity before the push.
 #include <cmath>
 
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
 #include "module/game/stage/game_settings.h"

@@ -14,7 +14,7 @@
 #include "module/framework/nodes/cc_node.h"
 #include "module/game/body/hit_record.h"
 #include "module/game/body/human/taser_effect.h"
-#include "module/game/body/human_test_rig.h"
+#include "module/game/body/test/human_test_rig.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_interaction.h"
 #include "module/game/body/model_node.h"
@@ -26,7 +26,7 @@
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "module/framework/base/cc_array.h"
 #include "module/framework/test/geometry_printers.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/draw_triangle_layer.h"
 #include "module/game/body/model_edge.h"

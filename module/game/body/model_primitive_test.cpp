@@ -9,7 +9,7 @@
 #include <string>
 
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/game/body/human_test_rig.h"
+#include "module/game/body/test/human_test_rig.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_primitive.h"

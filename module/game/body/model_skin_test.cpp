@@ -12,7 +12,7 @@
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/scene_gl_fixture.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/capsule_placement.h"
 #include "module/game/body/draw_triangle_layer.h"
 #include "module/game/body/human/model_human.h"

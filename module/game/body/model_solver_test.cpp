@@ -3,7 +3,7 @@
 // the rounding of every coordinate it writes.
 #include <cmath>
 
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/model_edge.h"
 #include "module/game/body/model_node.h"
 #include "module/game/stage/game_settings.h"

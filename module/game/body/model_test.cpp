@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "module/framework/test/geometry_printers.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/detector_pair.h"
 #include "module/game/body/detector_pair_body.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "module/game/screens/test/screen_texts.h"
-#include "module/game/services/player/player_test_fixture.h"
+#include "module/game/services/player/test/player_test_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "module/framework/test/geometry_printers.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/model_node.h"
 #include "module/game/stage/runner_kind.h"

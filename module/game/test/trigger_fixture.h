@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/body/human_test_rig.h"
+#include "module/game/body/test/human_test_rig.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_object.h"
 #include "module/game/body/moves/move_controller.h"
@@ -21,7 +21,7 @@
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/track/track_world.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 
 class TriggerTest : public HumanTest {
  protected:

@@ -4,9 +4,9 @@
 #include <string>
 #include <thread>
 
-#include "host/core/api/device/device_api_test_fixture.h"
+#include "host/core/api/device/test/device_api_test_fixture.h"
 #include "host/core/config/config.h"
-#include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/threads/test/thread_test_fixture.h"
 
 namespace device_api_test {
 namespace {

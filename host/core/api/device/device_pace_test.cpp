@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/core/api/device/device_api_test_fixture.h"
+#include "host/core/api/device/test/device_api_test_fixture.h"
 #include "host/core/thread/clock/timer_clock.h"
 
 namespace device_api_test {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/api/device/device_api_test_fixture.h"
+#include "host/core/api/device/test/device_api_test_fixture.h"
 #include "host/core/api/device/test/device_api_access.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/thread/threads/thread_core.h"

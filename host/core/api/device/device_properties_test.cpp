@@ -9,7 +9,7 @@
 #include "host/core/api/device/device_api.h"
 #include "host/core/api/device/device_hooks.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 
 namespace {
 

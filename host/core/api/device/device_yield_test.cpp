@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "host/core/api/device/device_api_test_fixture.h"
+#include "host/core/api/device/test/device_api_test_fixture.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/thread/threads/thread_core.h"
 #include "host/core/thread/timers/timers.h"

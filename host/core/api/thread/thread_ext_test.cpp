@@ -5,7 +5,7 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/ext/ext_registry.h"
-#include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/threads/test/thread_test_fixture.h"
 
 namespace {
 

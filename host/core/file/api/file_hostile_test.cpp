@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "host/core/file/file_test_fixture.h"
+#include "host/core/file/test/file_test_fixture.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/file/api/file_records.h"
-#include "host/core/file/file_test_fixture.h"
+#include "host/core/file/test/file_test_fixture.h"
 
 namespace {
 

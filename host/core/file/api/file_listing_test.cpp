@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/file/file_test_fixture.h"
+#include "host/core/file/test/file_test_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/core/file/file_test_fixture.h"
+#include "host/core/file/test/file_test_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "host/core/api/file/vfs_extension.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/file_platform.h"
-#include "host/core/file/file_test_fixture.h"
+#include "host/core/file/test/file_test_fixture.h"
 
 namespace {
 

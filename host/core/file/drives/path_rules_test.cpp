@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/core/file/drives/path_helpers.h"
-#include "host/core/file/file_test_fixture.h"
+#include "host/core/file/test/file_test_fixture.h"
 
 namespace {
 

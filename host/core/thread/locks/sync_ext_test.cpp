@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/threads/test/thread_test_fixture.h"
 
 namespace {
 

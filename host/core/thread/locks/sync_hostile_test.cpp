@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/threads/test/thread_test_fixture.h"
 #include "host/core/util/qvo_string.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "host/core/api/thread/thread_ext.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/thread/os_thread/os_thread_platform.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/thread/os_thread/test/os_thread_access.h"
 #include "host/core/thread/threads/thread_core_block.h"
 

@@ -7,7 +7,7 @@
 #include "abi/qvo_abi.h"
 #include "host/core/device/device_core.h"
 #include "host/core/ext/ext_registry.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/thread/os_thread/test/os_thread_access.h"
 #include "host/test_support/ext_slot_call.h"
 

@@ -17,7 +17,7 @@
 #include "host/core/system/api_lock.h"
 #include "host/core/system/test/api_lock_access.h"
 #include "host/core/thread/stack/stack_call_app.h"
-#include "host/core/thread/stack/stack_test_fixture.h"
+#include "host/core/thread/stack/test/stack_test_fixture.h"
 #include "host/core/thread/stack/test/stack_switch_access.h"
 #include "host/core/thread/threads/thread_core.h"
 

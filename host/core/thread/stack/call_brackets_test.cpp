@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/error/error.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/thread/stack/call_brackets.h"

@@ -8,7 +8,7 @@
 
 #include "host/core/memory/memory.h"
 #include "host/core/thread/stack/fibre.h"
-#include "host/core/thread/stack/stack_test_fixture.h"
+#include "host/core/thread/stack/test/stack_test_fixture.h"
 
 namespace {
 

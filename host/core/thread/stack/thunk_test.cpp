@@ -10,7 +10,7 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/test/api_lock_access.h"
-#include "host/core/thread/stack/stack_test_fixture.h"
+#include "host/core/thread/stack/test/stack_test_fixture.h"
 
 namespace {
 

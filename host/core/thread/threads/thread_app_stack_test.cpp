@@ -12,8 +12,8 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/thread/stack/fibre.h"
 #include "host/core/thread/stack/stack_switch.h"
-#include "host/core/thread/stack/stack_test_fixture.h"
-#include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/stack/test/stack_test_fixture.h"
+#include "host/core/thread/threads/test/thread_test_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "host/core/system/state_blocks.h"
 #include "host/core/thread/thread_platform.h"
 #include "host/core/thread/threads/thread_core_block.h"
-#include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/threads/test/thread_test_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/device/thread_state.h"
 #include "host/core/thread/clock/timer_clock.h"
 

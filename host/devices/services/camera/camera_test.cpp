@@ -20,7 +20,7 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/api/device/device_api.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/system/subsystems.h"

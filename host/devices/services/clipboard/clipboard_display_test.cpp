@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/core/ext/ext_registry.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/devices/services/clipboard/clipboard.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/ext/ext_registry.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/stand_in/sdl_window/sdl_thread_check_internal.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "host/core/api/memory/memory_api.h"
 #include "host/core/config/config.h"
 #include "host/core/device/device_core.h"
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
-#include "host/devices/services/services_test_support.h"
+#include "host/devices/services/test/services_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/system/subsystems.h"

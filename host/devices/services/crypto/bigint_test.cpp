@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/devices/services/crypto/bigint_internal.h"
 #include "host/devices/services/crypto/crypto.h"
 #include "host/devices/services/crypto/test/bigint_access.h"
-#include "host/devices/services/services_test_support.h"
+#include "host/devices/services/test/services_test_support.h"
 
 namespace {
 

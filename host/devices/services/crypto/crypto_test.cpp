@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/error/error.h"
 #include "host/core/memory/memory.h"
 #include "host/devices/services/crypto/crypto_internal.h"
-#include "host/devices/services/crypto/rsa_test_support.h"
+#include "host/devices/services/crypto/test/rsa_test_support.h"
 #include "host/devices/services/crypto/test/crypto_access.h"
 
 namespace {

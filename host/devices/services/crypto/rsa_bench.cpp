@@ -6,7 +6,7 @@
 #include <map>
 
 #include "host/core/memory/memory.h"
-#include "host/devices/services/crypto/rsa_test_support.h"
+#include "host/devices/services/crypto/test/rsa_test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/devices/services/image_picker/test/image_picker_access.h"
 #include "host/test_support/temp_data_folder.h"

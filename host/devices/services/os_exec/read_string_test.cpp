@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "host/core/ext/ext_registry.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/read_string_dialog.h"
 #include "host/core/window/test/window_access.h"

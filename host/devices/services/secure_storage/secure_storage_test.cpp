@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/file/file_test_fixture.h"
-#include "host/devices/services/services_test_support.h"
+#include "host/core/file/test/file_test_fixture.h"
+#include "host/devices/services/test/services_test_support.h"
 
 namespace {
 

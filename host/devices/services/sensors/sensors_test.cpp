@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/ext/ext_registry.h"
 
 namespace {

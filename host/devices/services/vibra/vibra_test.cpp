@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/boot/subsystem_start.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/config/config.h"
 #include "host/core/system/subsystems.h"
 #include "host/devices/services/vibra/test/vibra_access.h"

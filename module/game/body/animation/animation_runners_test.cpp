@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
@@ -17,7 +17,7 @@
 #include "module/game/body/animation/animation_render.h"
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/animation/animation_vector_runner.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/stage/runner_kind.h"
 #include "module/game/test/animation_render_access.h"
 #include "module/game/test/animation_vector_runner_access.h"

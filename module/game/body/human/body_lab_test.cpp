@@ -8,7 +8,7 @@
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/nodes/cc_node.h"
 #include "module/game/body/human/body_lab.h"
-#include "module/game/body/human_test_rig.h"
+#include "module/game/body/test/human_test_rig.h"
 #include "module/game/body/key_combination.h"
 #include "module/game/body/key_entry.h"
 #include "module/game/body/key_input_buffer.h"

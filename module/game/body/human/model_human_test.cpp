@@ -12,7 +12,7 @@
 #include "module/framework/test/geometry_printers.h"
 #include "module/game/body/detector.h"
 #include "module/game/body/hit_record.h"
-#include "module/game/body/human_test_rig.h"
+#include "module/game/body/test/human_test_rig.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/model_solver.h"
 #include "module/game/body/moves/move.h"
@@ -30,7 +30,7 @@
 #include "module/game/world/triggers/trigger_dispatcher.h"
 #include "module/game/world/triggers/trigger_runner_birth.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 #include "module/game/world/triggers/triggers_birth.h"
 
 namespace {

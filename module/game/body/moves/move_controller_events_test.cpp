@@ -13,17 +13,17 @@
 #include "module/game/body/model_edge.h"
 #include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/body/moves/move_event_kind.h"
-#include "module/game/body/moves/move_test_rig.h"
+#include "module/game/body/moves/test/move_test_rig.h"
 #include "module/game/body/moves/reaction_sound.h"
 #include "module/game/services/player/user_record.h"
-#include "module/game/services/sound/wav_test_files.h"
+#include "module/game/services/sound/test/wav_test_files.h"
 #include "module/game/test/achievements_access.h"
 #include "module/game/test/move_controller_access.h"
 #include "module/game/test/trigger_runner_ai_access.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/triggers/trigger_runner_ai.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 
 namespace {
 

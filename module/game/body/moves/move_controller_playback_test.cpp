@@ -8,7 +8,7 @@
 #include "module/game/body/detector.h"
 #include "module/game/body/moves/move_event_kind.h"
 #include "module/game/body/moves/move_interval.h"
-#include "module/game/body/moves/move_test_rig.h"
+#include "module/game/body/moves/test/move_test_rig.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/stage/game_settings.h"
 #include "module/game/test/achievements_access.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "module/game/body/moves/move.h"
-#include "module/game/body/moves/moves_test_fixture.h"
+#include "module/game/body/moves/test/moves_test_fixture.h"
 #include "tools/bodysample/move_frame_file.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "module/game/body/moves/move_event_kind.h"
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/body/moves/moves_test_fixture.h"
+#include "module/game/body/moves/test/moves_test_fixture.h"
 #include "module/game/body/moves/reaction_group.h"
 #include "module/game/test/move_registry_access.h"
 #include "module/game/test/move_transition_access.h"

@@ -8,11 +8,11 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/body/detector.h"
-#include "module/game/body/moves/move_test_rig.h"
+#include "module/game/body/moves/test/move_test_rig.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/triggers/trigger_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "module/engine/api/api_stubs.h"
 #include "module/engine/dz/dz.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/body/moves/move.h"

@@ -5,9 +5,9 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/fake_host_sound.h"
-#include "module/game/body/moves/moves_test_fixture.h"
+#include "module/game/body/moves/test/moves_test_fixture.h"
 #include "module/game/body/moves/reaction_sound.h"
-#include "module/game/services/sound/wav_test_files.h"
+#include "module/game/services/sound/test/wav_test_files.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "module/engine/test/fake_host_memory_errors.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/menu/cc_menu.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_layer_color.h"

@@ -13,7 +13,7 @@
 #include "module/engine/ext/ext_stubs.h"
 #include "module/game/screens/test/cheat_console_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
-#include "module/game/services/player/player_test_fixture.h"
+#include "module/game/services/player/test/player_test_fixture.h"
 #include "module/game/services/player/safe_file.h"
 #include "module/game/test/user_record_access.h"
 

@@ -18,7 +18,7 @@
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/gl/cc_gl_state_cache.h"
 #include "module/framework/gl/cc_shader_cache.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/input/cc_notification_center.h"
 #include "module/framework/menu/cc_menu_item_sprite.h"
 #include "module/framework/nodes/cc_scene.h"

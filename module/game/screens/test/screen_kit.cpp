@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "module/game/screens/test/screen_texts.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "tools/bodysample/png_writer.h"
 #include "tools/fontsample/block_font.h"
 

@@ -9,7 +9,7 @@
 
 #include "module/engine/test/fake_host_steam.h"
 #include "module/game/services/catalogue/game_catalogue.h"
-#include "module/game/services/player/player_test_fixture.h"
+#include "module/game/services/player/test/player_test_fixture.h"
 #include "module/game/test/achievements_access.h"
 #include "module/game/test/user_record_access.h"
 #include "module/game/world/stats/run_statistics.h"

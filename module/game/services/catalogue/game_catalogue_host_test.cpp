@@ -1,8 +1,8 @@
 // The catalogue files inside a mounted dz archive, read by bare name
 // through the real host's file API.
 #include "module/engine/dz/dz.h"
-#include "module/engine/dz/dz_test_fixture.h"
-#include "module/game/services/catalogue/catalogue_test_files.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
+#include "module/game/services/catalogue/test/catalogue_test_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "module/game/services/catalogue/catalogue_test_files.h"
+#include "module/game/services/catalogue/test/catalogue_test_files.h"
 #include "module/game/test/game_fixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "module/game/services/download/content_downloader.h"
 #include "module/game/services/download/down_loader.h"
 #include "module/game/services/download/download_content_delegate.h"
-#include "module/game/services/download/download_test_pack.h"
+#include "module/game/services/download/test/download_test_pack.h"
 #include "tests/real_host/real_host_fixture.h"
 #include "tests/real_host/scripted_server.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/services/download/download_host_test_fixture.h"
+#include "module/game/services/download/test/download_host_test_fixture.h"
 #include "module/game/services/download/down_loader.h"
 
 namespace {

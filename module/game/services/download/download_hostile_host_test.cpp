@@ -5,7 +5,7 @@
 // length larger than a pack can be, and a reset in the middle of the body.
 // Each is refused or ended, reported as a failed download, and leaves the
 // old pack as it was.
-#include "module/game/services/download/download_host_test_fixture.h"
+#include "module/game/services/download/test/download_host_test_fixture.h"
 
 namespace {
 

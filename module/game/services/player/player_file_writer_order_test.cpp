@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "module/engine/ext/ext_stubs.h"
-#include "module/game/services/player/player_safety_fixture.h"
+#include "module/game/services/player/test/player_safety_fixture.h"
 #include "module/game/test/player_file_writer_access.h"
 #include "module/game/test/user_record_access.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/services/player/player_safety_fixture.h"
+#include "module/game/services/player/test/player_safety_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "module/game/services/player/player_safety_fixture.h"
+#include "module/game/services/player/test/player_safety_fixture.h"
 
 namespace {
 

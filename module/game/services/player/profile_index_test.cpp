@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "module/engine/test/fake_host_sound.h"
-#include "module/game/services/player/player_test_fixture.h"
+#include "module/game/services/player/test/player_test_fixture.h"
 #include "module/game/test/user_record_access.h"
 
 namespace {

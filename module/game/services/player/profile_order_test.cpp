@@ -4,7 +4,7 @@
 // empty, never a record that a cut operation left behind.
 #include <gtest/gtest.h>
 
-#include "module/game/services/player/player_safety_fixture.h"
+#include "module/game/services/player/test/player_safety_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // last whole copy is used.
 #include <gtest/gtest.h>
 
-#include "module/game/services/player/player_test_fixture.h"
+#include "module/game/services/player/test/player_test_fixture.h"
 #include "module/game/services/player/safe_file.h"
 
 namespace {

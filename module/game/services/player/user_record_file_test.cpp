@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "module/game/services/player/player_test_fixture.h"
+#include "module/game/services/player/test/player_test_fixture.h"
 #include "module/game/test/user_record_access.h"
 
 namespace {

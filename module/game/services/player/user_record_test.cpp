@@ -10,12 +10,12 @@
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/catalogue/record_stars.h"
-#include "module/game/services/player/player_test_fixture.h"
+#include "module/game/services/player/test/player_test_fixture.h"
 #include "module/game/test/user_record_access.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/stats/run_statistics.h"
 #include "module/game/world/triggers/trigger_runner.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "module/game/base/xml_document_cache.h"
-#include "module/game/services/player/player_safety_fixture.h"
+#include "module/game/services/player/test/player_safety_fixture.h"
 #include "module/game/test/user_record_access.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "module/engine/test/fake_host_sound.h"
-#include "module/game/services/sound/wav_test_files.h"
+#include "module/game/services/sound/test/wav_test_files.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/test/sound_manager_access.h"
 

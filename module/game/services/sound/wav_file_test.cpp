@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "module/engine/qkcrt/qkcrt.h"
-#include "module/game/services/sound/wav_test_files.h"
+#include "module/game/services/sound/test/wav_test_files.h"
 #include "module/game/test/game_fixture.h"
 
 namespace {

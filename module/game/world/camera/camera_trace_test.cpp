@@ -11,7 +11,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_layer.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/camera_target.h"
 #include "module/game/world/camera/game_camera.h"
 #include "module/game/world/camera/layer_camera_link.h"

@@ -8,7 +8,7 @@
 
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_layer.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/body/camera_target.h"
 #include "module/game/test/game_camera_access.h"

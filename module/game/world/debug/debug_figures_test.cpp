@@ -13,7 +13,7 @@
 #include "module/framework/gl/cc_draw_call_counter.h"
 #include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_gl_matrix.h"
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/test/draw_recorder.h"
 #include "module/framework/test/framework_gl_fixture.h"

@@ -17,7 +17,7 @@
 #include "module/game/base/unset_value.h"
 #include "module/game/body/animation/animation_runner.h"
 #include "module/game/body/animation/animation_vector_runner.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/model_primitive.h"
 #include "module/game/body/moves/model_primitive_an.h"
 #include "module/game/stage/runner_kind.h"

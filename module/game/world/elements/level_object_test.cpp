@@ -14,7 +14,7 @@
 
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/test/level_object_access.h"
 #include "module/game/world/elements/element_set.h"
 #include "module/game/world/runners/level_random.h"

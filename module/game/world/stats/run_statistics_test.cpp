@@ -11,7 +11,7 @@
 
 #include "module/engine/test/fake_host_steam.h"
 #include "module/game/body/human/model_human.h"
-#include "module/game/body/human_test_rig.h"
+#include "module/game/body/test/human_test_rig.h"
 #include "module/game/body/moves/move.h"
 #include "module/game/body/participants/participant_descriptor.h"
 #include "module/game/services/player/user_record.h"
@@ -20,7 +20,7 @@
 #include "module/game/world/gadgets/gadjet.h"
 #include "module/game/world/items/coin_runner.h"
 #include "module/game/world/triggers/trigger_runner.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 
 namespace {
 

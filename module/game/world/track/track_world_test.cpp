@@ -38,7 +38,7 @@
 #include "module/game/world/runners/texture_folders.h"
 #include "module/game/world/runners/visual_runner.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 
 namespace {
 

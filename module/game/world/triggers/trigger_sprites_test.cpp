@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
@@ -17,14 +17,14 @@
 #include "module/framework/test/text_fixture.h"
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/textures/cc_texture_cache.h"
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/screens/gameplay/help_hint.h"
 #include "module/game/screens/localization.h"
 #include "module/game/screens/test/help_hint_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/services/player/user_record.h"
 #include "module/game/world/triggers/trigger_runner_trick.h"
-#include "module/game/world/triggers/trigger_test_rig.h"
+#include "module/game/world/triggers/test/trigger_test_rig.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "module/engine/test/fake_host_sound.h"
-#include "module/game/services/sound/wav_test_files.h"
+#include "module/game/services/sound/test/wav_test_files.h"
 
 class TaggedSounds {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/devices/services/crypto/crypto.h"
-#include "host/devices/services/services_test_support.h"
+#include "host/devices/services/test/services_test_support.h"
 
 struct RsaFixture {
   Bytes modulus;

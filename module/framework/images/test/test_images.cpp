@@ -1,4 +1,4 @@
-#include "module/framework/images/test_images.h"
+#include "module/framework/images/test/test_images.h"
 
 #include <png.h>
 #include <algorithm>

@@ -17,7 +17,7 @@
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
-#include "host/core/device/device_state_test_fixture.h"
+#include "host/core/device/test/device_state_test_fixture.h"
 #include "host/core/file/api/file_api.h"
 #include "host/core/file/drives/drives.h"
 #include "host/core/file/drives/file_errors.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "module/game/services/player/player_test_fixture.h"
+#include "module/game/services/player/test/player_test_fixture.h"
 
 class PlayerSafetyTest : public PlayerTest {
  protected:

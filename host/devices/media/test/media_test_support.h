@@ -23,7 +23,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "host/devices/sound/sound_test_support.h"
+#include "host/devices/sound/test/sound_test_support.h"
 
 namespace media_test {
 

@@ -13,7 +13,7 @@
 #include "host/core/surface/surface_platform.h"
 #include "host/core/surface/test/surface_access.h"
 #include "host/core/system/subsystems.h"
-#include "host/core/thread/os_thread/os_thread_test_fixture.h"
+#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
 #include "host/core/window/main_window.h"
 #include "host/core/window/window_platform.h"
 #include "host/core/pixel/pixel.h"

@@ -5,7 +5,7 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/config/config.h"
 #include "module/engine/api/api_bind.h"
-#include "module/engine/dz/dz_test_fixture.h"
+#include "module/engine/dz/test/dz_test_fixture.h"
 #include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/test/engine_resets.h"
 

@@ -24,7 +24,7 @@
 #include "host/core/system/api_lock.h"
 #include "host/core/system/subsystems.h"
 #include "host/core/thread/threads/thread_core.h"
-#include "host/core/thread/threads/thread_test_fixture.h"
+#include "host/core/thread/threads/test/thread_test_fixture.h"
 
 namespace callbacks_test {
 

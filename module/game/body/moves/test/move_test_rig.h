@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "module/game/body/body_test_rig.h"
+#include "module/game/body/test/body_test_rig.h"
 #include "module/game/body/key_input_buffer.h"
 #include "module/game/body/model_node.h"
 #include "module/game/body/moves/body_contact.h"
@@ -21,7 +21,7 @@
 #include "module/game/body/moves/move_registry.h"
 #include "module/game/body/moves/move_selection.h"
 #include "module/game/body/moves/move_transition.h"
-#include "module/game/body/moves/moves_test_fixture.h"
+#include "module/game/body/moves/test/moves_test_fixture.h"
 #include "module/game/services/achievements/achievements.h"
 #include "module/game/stage/quad_runner.h"
 #include "module/game/world/arbiter/main_game.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "abi/qvo_abi.h"
-#include "host/core/file/file_test_fixture.h"
+#include "host/core/file/test/file_test_fixture.h"
 #include "module/engine/dz/dz_format.h"
 #include "tools/dzpack/dz_writer.h"
 

@@ -17,7 +17,7 @@
 #include "host/boot/subsystem_start.h"
 #include "host/core/api/device/device_api.h"
 #include "host/core/api/device/device_hooks.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/callbacks/device_callbacks.h"
 #include "host/core/config/config.h"
 #include "host/core/system/subsystems.h"

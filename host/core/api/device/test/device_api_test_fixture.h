@@ -15,7 +15,7 @@
 #include "host/core/api/device/device_api.h"
 #include "host/core/api/device/device_hooks.h"
 #include "host/core/api/device/test/device_api_access.h"
-#include "host/core/callbacks/callbacks_test_fixture.h"
+#include "host/core/callbacks/test/callbacks_test_fixture.h"
 #include "host/core/device/device_core.h"
 #include "host/core/system/api_lock.h"
 #include "host/core/system/semaphore.h"

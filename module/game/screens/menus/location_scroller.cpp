@@ -103,13 +103,13 @@ bool LocationScroller::init() {
   CCSpriteBatchNode* frameTrack = addBatch(frameLayer_, "track_content" + suffix_ + ".png");
   CCSpriteBatchNode* plateCommon = addBatch(plateLayer_, common);
 
-  CCNode* const sheets[] = {frameCommon, frameLayer_};
+  CCNode* const sheets[] = {frameCommon, frameLayer_, frameTrack};
   const GivenText title[] = {{"title", title_}};
   PlacementTarget target{window_, g, suffix_, sheets};
   target.layerScale = s;
   target.texts = title;
   const PlacedSprites layout = place(locationFrame(), target);
-  buildArrows(frameTrack, layout);
+  buildArrows(layout);
   buildPlates(plateCommon);
   buildSlider(layout);
 
@@ -125,26 +125,12 @@ bool LocationScroller::init() {
   return true;
 }
 
-// The arrows are sprite buttons of turned frames, made here; the layout
-// gives their places.
-void LocationScroller::buildArrows(CCSpriteBatchNode* sheet, const PlacedSprites& layout) {
-  // The arrows' images live in the batch; a missing frame leaves a bare node.
-  auto arrowImage = [&](const char* base, bool turned) -> CCNode* {
-    CCSprite* sprite = inBatch(sheet, frame(base), CCPoint(0, 0));
-    if (!sprite) {
-      CCNode* bare = CCNode::create();
-      frameLayer_->addChild(bare);
-      return bare;
-    }
-    if (turned) sprite->setRotation(180);
-    return sprite;
-  };
-  nextArrow_ = CCMenuItemSpriteBN::create(arrowImage("arrow", true), arrowImage("arrowSelected", true), this,
-                                          ccMenuSel(&LocationScroller::showNextLocation));
-  nextArrow_->setPosition(layout.at("next arrow"));
-  previousArrow_ = CCMenuItemSpriteBN::create(arrowImage("arrow", false), arrowImage("arrowSelected", false), this,
-                                              ccMenuSel(&LocationScroller::showPreviousLocation));
-  previousArrow_->setPosition(layout.at("previous arrow"));
+void LocationScroller::buildArrows(const PlacedSprites& layout) {
+  CCMenuItemSpriteBN* next = layout.item("next arrow", this, ccMenuSel(&LocationScroller::showNextLocation));
+  // The next arrow is the previous one turned round.
+  for (CCNode* image : {next->getNormalImage(), next->getSelectedImage()}) image->setRotation(180);
+  nextArrow_ = next;
+  previousArrow_ = layout.item("previous arrow", this, ccMenuSel(&LocationScroller::showPreviousLocation));
   paint(previousArrow_, true);
   CCMenu* arrows = CCMenu::create({nextArrow_, previousArrow_});
   arrows->setPosition(CCPoint(0, 0));

@@ -52,9 +52,9 @@ class LocationScroller : public scene2d::CCLayer {
   friend struct LocationScrollerTestAccess;
 
   std::string frame(const char* base) const { return base + suffix_ + ".png"; }
-  // The parts of init: the arrows' images in the sheet's batch, the plates
+  // The parts of init: the arrows of the layout in their menu, the plates
   // with their stars, names and locks, and the slider's stops.
-  void buildArrows(scene2d::CCSpriteBatchNode* sheet, const PlacedSprites& layout);
+  void buildArrows(const PlacedSprites& layout);
   void buildPlates(scene2d::CCSpriteBatchNode* sheet);
   void buildSlider(const PlacedSprites& layout);
   // The index steps and arrow changes of a page move, without the moves.

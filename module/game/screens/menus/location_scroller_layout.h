@@ -7,8 +7,8 @@
 #include "module/game/screens/placement.h"
 
 // The frame layer's nodes, by their sheet index: the batch of the screens'
-// first common sheet, and the layer itself.
-enum LocationFrameSheet : int { kLocationFrameCommon = 0, kLocationFrame = 1 };
+// first common sheet, the layer itself, and the batch of the track sheet.
+enum LocationFrameSheet : int { kLocationFrameCommon = 0, kLocationFrame = 1, kLocationFrameTrack = 2 };
 
 // The slider's height from the window's centre, in the design's units: its
 // line and knob sit there, and so does the knob's stand-in.

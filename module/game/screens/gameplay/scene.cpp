@@ -41,6 +41,7 @@
 #include "module/game/screens/menus/credits.h"
 #include "module/game/screens/menus/end_game_scene.h"
 #include "module/game/screens/palette.h"
+#include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/ui_sound.h"
@@ -274,61 +275,63 @@ void Scene::buildBars(float& worldScale) {
   }
 }
 
-// A button of the HUD: its hint's text key and hot key, its frames' base
-// name, its action and its place across the HUD, in design units.
-struct Scene::HudButton {
-  const char* textKey;
-  const char* hotKey;
-  const char* image;
-  void (Scene::*action)(CCObject*);
-  float x;
+namespace {
+
+// The HUD's buttons in the HUD layer's own units from its corner, which is
+// placed for the window (buildButtons); the pictures keep the graphics
+// set's size, so the places are not divided by its scale.
+constexpr Placement kHudLayout[] = {
+    // element        sheet shows                                      x     y  z
+    {"pause button",   0,   shows::frameButton("pauseButton").margin(38),  -206, 0, 1},
+    {"restart button", 0,   shows::frameButton("reloadButton").margin(38), -468, 0, 1},
 };
 
-MenuItemSpriteAnimated* Scene::makeButton(const HudButton& spec) {
-  const std::string suffix = getGraphicsSuffix();
-  const float s = windowSize_.height / 1536.0f;
-  CCSprite* normal = frameSpriteOrEmpty(spec.image + suffix + ".png");
-  CCSprite* pressed = frameSpriteOrEmpty(std::string(spec.image) + "_pressed" + suffix + ".png");
-  CCSprite* hover = frameSpriteOrEmpty(std::string(spec.image) + "_activ" + suffix + ".png");
-  for (CCSprite* picture : {normal, pressed, hover}) hudLayer_->addChildZ(picture, 1);
+}  // namespace
 
-  // The hint bubble under the hover image, the text centred in it.
-  if (CCSprite* bubble = screenSprite("Graphics/GUI/Hint.png")) {
-    bubble->setScaleY(2.5f);
-    bubble->setAnchorPoint(CCPoint(0.6036036f, 1.0f));
-    bubble->setPosition(CCPoint(hover->getContentSize().width / 2, 0));
-    hover->addChild(bubble);
-    const std::string text = Localization::instance()->getString(spec.textKey) + spec.hotKey;
-    if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kScreenFont, 140.0f * s)) {
-      label->setScaleY(0.4f);
-      const float bubbleWidth = bubble->getContentSize().width;
-      const float needed = 1.2f * label->getContentSize().width;
-      if (bubbleWidth > 0 && needed > bubbleWidth) {
-        const float widen = needed / bubbleWidth;
-        bubble->setScaleX(widen);
-        label->setScaleX(1.0f / widen);
-      }
-      label->setPosition(CCPoint(bubble->getContentSize().width / 2, bubble->getContentSize().height / 2));
-      bubble->addChild(label);
-    }
-  }
-  MenuItemSpriteAnimated* button = MenuItemSpriteAnimated::create(normal, pressed, hover, ccMenuSel(spec.action), this);
-  button->setPosition(CCPoint(spec.x, 0));
+MenuItemSpriteAnimated* Scene::makeButton(const PlacedSprites& hud, const char* element,
+                                          void (Scene::*action)(CCObject*), const std::string& hint) {
+  MenuItemSpriteAnimated* button = hud.button(element, this, ccMenuSel(action));
+  addHint(button->getDisabledImage(), hint);
   button->setAnchorPoint(CCPoint(0.5f, 0.5f));
   button->setScale(getGraphicsScale());
-  button->setTouchMargin(38.0f);
   return button;
 }
 
+// The hint bubble under the hover image, the text centred in it: the
+// bubble widens to the text's measured width.
+void Scene::addHint(CCNode* hover, const std::string& text) {
+  CCSprite* bubble = screenSprite("Graphics/GUI/Hint.png");
+  if (!bubble) return;
+  const float s = windowSize_.height / 1536.0f;
+  bubble->setScaleY(2.5f);
+  bubble->setAnchorPoint(CCPoint(0.6036036f, 1.0f));
+  bubble->setPosition(CCPoint(hover->getContentSize().width / 2, 0));
+  hover->addChild(bubble);
+  CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kScreenFont, 140.0f * s);
+  if (!label) return;
+  label->setScaleY(0.4f);
+  const float bubbleWidth = bubble->getContentSize().width;
+  const float needed = 1.2f * label->getContentSize().width;
+  if (bubbleWidth > 0 && needed > bubbleWidth) {
+    const float widen = needed / bubbleWidth;
+    bubble->setScaleX(widen);
+    label->setScaleX(1.0f / widen);
+  }
+  label->setPosition(CCPoint(bubble->getContentSize().width / 2, bubble->getContentSize().height / 2));
+  bubble->addChild(label);
+}
+
 void Scene::buildButtons() {
-  static constexpr HudButton kPause{"ctrl_pause", " (Esc)", "pauseButton", &Scene::pauseButton, -206};
-  static constexpr HudButton kRestart{"ctrl_restart", " (R)", "reloadButton", &Scene::resetUpButtontap, -468};
-  pauseButton_ = makeButton(kPause);
-  restartButton_ = makeButton(kRestart);
+  CCNode* const sheets[] = {hudLayer_};
+  const PlacedSprites hud = place(kHudLayout, {.suffix = getGraphicsSuffix(), .sheets = sheets, .origin = CCPoint(0, 0)});
+  Localization* texts = Localization::instance();
+  pauseButton_ = makeButton(hud, "pause button", &Scene::pauseButton, texts->getString("ctrl_pause") + " (Esc)");
+  restartButton_ = makeButton(hud, "restart button", &Scene::resetUpButtontap, texts->getString("ctrl_restart") + " (R)");
   buttonsMenu_ = CCMenu::create({pauseButton_, restartButton_});
   buttonsMenu_->setPosition(CCPoint(0, 0));
   buttonsMenu_->setAnchorPoint(CCPoint(0.5f, 0.5f));
   hudLayer_->addChildZ(buttonsMenu_, 1001);
+  // The HUD's corner follows the window's shape.
   const float w = windowSize_.width, h = windowSize_.height;
   const float k = w / 2048.0f, s = h / 1536.0f;
   const float x = s >= k ? w / 2 + 860.0f : w / 2 + 860.0f * (1.0f + 2.0f * (k - s));

@@ -25,6 +25,7 @@ class HelpHint;
 class KeyCombination;
 class ModelHuman;
 class PauseLayer;
+class PlacedSprites;
 class RunGadgetList;
 class SceneGadjets;
 class SpawnRunner;
@@ -147,8 +148,11 @@ class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
   void buildGadgets();
   void buildBars(float& worldScale);
   void buildButtons();
-  struct HudButton;
-  scene2d::MenuItemSpriteAnimated* makeButton(const HudButton& spec);
+  // The HUD's button of the element, its hint under the hover image, at
+  // the graphics set's scale.
+  scene2d::MenuItemSpriteAnimated* makeButton(const PlacedSprites& hud, const char* element,
+                                              void (Scene::*action)(scene2d::CCObject*), const std::string& hint);
+  void addHint(scene2d::CCNode* hover, const std::string& text);
   void buildDebugTools();
   void placeCoins();
   // The layer drawn first (the sky) becomes the view's cover: a frame in

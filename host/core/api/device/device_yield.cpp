@@ -3,6 +3,7 @@
 // the thread's queued callback events run, its due timers fire and the
 // devices do their per-tick work. The lock is let go only while the thread
 // sleeps on its wake semaphore or is parked.
+#include <algorithm>
 #include <ctime>
 
 #include "host/core/api/device/device_api.h"
@@ -155,8 +156,8 @@ void qvoDeviceSleepOnWakeUntil(qvoThreadYieldState* state, uint64_t untilMs) {
   qvoThreadOutsideEngine outside;
   if (wake)
     qvoDeviceWaitPlatformInUse()->waitWakeUntil(wake, untilMs);
-  else
-    sleepPlainly(int32_t(int64_t(untilMs - qvoDeviceNow())));
+  else  // a moment already past sleeps not at all (a negative wait would sleep a slice)
+    sleepPlainly(int32_t(std::clamp<int64_t>(int64_t(untilMs - qvoDeviceNow()), 0, INT32_MAX)));
 }
 
 uint64_t qvoDeviceYield(int32_t ms) {

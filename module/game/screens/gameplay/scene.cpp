@@ -260,6 +260,8 @@ void Scene::buildGadgets() {
   gadgetLayer_->release();
 }
 
+// The bars cover what the window has beyond 4:3 or 16:9: they follow its
+// shape, so they are sized here.
 void Scene::buildBars(float& worldScale) {
   const float w = windowSize_.width, h = windowSize_.height;
   const float aspect = w / h;
@@ -338,6 +340,8 @@ void Scene::buildButtons() {
   hudLayer_->setPosition(CCPoint(s * x, s * (h / 2 + 640.0f)));
 }
 
+// The developer's items and labels hang from the window's top and left
+// edges, spaced wider on a large window: placed here.
 void Scene::buildDebugTools() {
   const float h = windowSize_.height;
   const float m = windowSize_.width > 2000.0f ? 2.0f : 1.0f;

@@ -1,6 +1,7 @@
 #include "module/game/screens/menus/end_game_scene.h"
 
 #include <algorithm>
+#include <array>
 
 #include "module/engine/api/api_stubs.h"
 #include "module/framework/actions/cc_call_func.h"
@@ -110,12 +111,44 @@ bool EndGameScene::init() {
   suffix_ = getGraphicsSuffix();
   graphicsScale_ = getGraphicsScale();
   const std::string trackName = GameSettings::instance()->getTrackName();
+  const std::array<CCNode*, 4> sheets = buildLayers();
+
+  // The plate's init hands it to the autorelease pool; the screen keeps it.
+  infoPlate_ = new InfoPlate(this);
+  addChildZ(infoPlate_, 10);
+  infoPlate_->init();
+
+  // The records as they were before this run.
+  UserRecord* record = UserRecord::current();
+  const int32_t bestPoints = record ? record->getPoints(trackName) : 0;
+  const RecordTime best = record ? record->getTime(trackName) : RecordTime{};
+  const bool newPoints = bestPoints < result_.points;
+  const bool newTime = noRecord(best) || timeKey(result_.minutes, result_.seconds, result_.hundredths) <
+                                             timeKey(best.minutes, best.seconds, best.hundredths);
+
+  const std::vector<GivenText> texts = valueTexts(trackName, best, bestPoints);
+  PlacementTarget target{windowSize_, graphicsScale_, suffix_, sheets};
+  target.texts = texts;
+  const PlacedSprites layout = place(endGameLayout(), target);
+  const PlacedSprites restart = place(endGameRestart(isScreen1136x640()), target);
+  showValues(layout, noRecord(best), newTime, newPoints);
+
+  const int32_t previous = countNewStars(record, trackName);
+  buildButtons(layout, restart);
+  buildStars();
+  recordRun(previous, newPoints, newTime);
+
+  startResultAnimation();
+  setControlsEnabled(false);
+  return true;
+}
+
+// The two layers, the back one stretched to the window, and the back
+// layer's batches: the nodes of the layout's sheets, in its order.
+std::array<CCNode*, 4> EndGameScene::buildLayers() {
   const float s = graphicsScale_, w = windowSize_.width, h = windowSize_.height;
   const float sx = w / 2048 * s, k = h / 1536 * s;
   narrowing_ = sx >= k ? k / sx : 1.0f;
-  starOffsets_[0] = CCPoint(-178 / s, -270 / s);
-  starOffsets_[1] = CCPoint(0, -270 / s);
-  starOffsets_[2] = CCPoint(178 / s, -270 / s);
 
   frontLayer_ = CCLayer::create();
   frontLayer_->setScale(std::min(sx, k));
@@ -138,32 +171,15 @@ bool EndGameScene::init() {
   batchOf("common_content1", 3);
   CCSpriteBatchNode* commonSheet = batchOf("common_content2", 3);
   batchOf("end_game", 4);
+  return {backLayer_, frontLayer_, buttonSheet, commonSheet};
+}
 
-  // The plate's init hands it to the autorelease pool; the screen keeps it.
-  infoPlate_ = new InfoPlate(this);
-  addChildZ(infoPlate_, 10);
-  infoPlate_->init();
-
-  // The records as they were before this run.
-  UserRecord* record = UserRecord::current();
-  const int32_t bestPoints = record ? record->getPoints(trackName) : 0;
-  const RecordTime best = record ? record->getTime(trackName) : RecordTime{};
-  const bool newPoints = bestPoints < result_.points;
-  const bool newTime = noRecord(best) || timeKey(result_.minutes, result_.seconds, result_.hundredths) <
-                                             timeKey(best.minutes, best.seconds, best.hundredths);
-
-  const std::vector<GivenText> texts = valueTexts(trackName, best, bestPoints);
-  CCNode* const sheets[] = {backLayer_, frontLayer_, buttonSheet, commonSheet};
-  PlacementTarget target{windowSize_, graphicsScale_, suffix_, sheets};
-  target.texts = texts;
-  const PlacedSprites layout = place(endGameLayout(), target);
-  const PlacedSprites restart = place(endGameRestart(isScreen1136x640()), target);
-  showValues(layout, noRecord(best), newTime, newPoints);
-
-  const int32_t previous = countNewStars(record, trackName);
-
-  buildButtons(layout, restart);
-
+// The three stars, lit one after another by the result animation.
+void EndGameScene::buildStars() {
+  const float s = graphicsScale_;
+  starOffsets_[0] = CCPoint(-178 / s, -270 / s);
+  starOffsets_[1] = CCPoint(0, -270 / s);
+  starOffsets_[2] = CCPoint(178 / s, -270 / s);
   for (int32_t i = 0; i < 3; ++i) {
     stars_[i] = frameSpriteOrEmpty(frameName("end_game_star"));
     stars_[i]->setPosition(starPlace(i));
@@ -171,12 +187,6 @@ bool EndGameScene::init() {
   }
   starIndex_ = 0;
   blinkState_ = true;
-
-  recordRun(previous, newPoints, newTime);
-
-  startResultAnimation();
-  setControlsEnabled(false);
-  return true;
 }
 
 // Stars: what this run earned beyond the profile's best.

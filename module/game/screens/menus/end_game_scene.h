@@ -8,6 +8,7 @@
 // the animation loses nothing; the animation only shows it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ class EndGameScene : public scene2d::CCLayer, public ModalDialogCallback {
   // A label of the screens' font at scale 1/s with its text and a space.
   scene2d::CCLabelTTF* addLabel(scene2d::CCLayer* layer, const std::string& text, float size,
                                 scene2d::CCPoint anchor, scene2d::CCPoint position, int z);
+  std::array<scene2d::CCNode*, 4> buildLayers();
+  void buildStars();
   // The texts of the title and the values, from the run and the records
   // as they were before it.
   std::vector<GivenText> valueTexts(const std::string& trackName, const RecordTime& best, int32_t bestPoints) const;

@@ -36,6 +36,15 @@ timespec deadlineAfter(int32_t ms) {
   return deadline;
 }
 
+// Waits until the monotonic clock reads `deadline`; 0 when a count was taken.
+int waitUntil(qvoSemaphore* semaphore, const timespec& deadline) {
+  int result;
+  do result = sem_clockwait(&semaphore->sem, CLOCK_MONOTONIC, &deadline);
+  while (result != 0 && errno == EINTR);
+  if (result == 0) QVO_TSAN_ACQUIRED(&semaphore->sem);
+  return result == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 qvoSemaphore* qvoSemCreate(int32_t initialCount) {
@@ -59,30 +68,21 @@ int qvoSemClose(qvoSemaphore* semaphore) {
 
 int qvoSemWait(qvoSemaphore* semaphore, int32_t timeoutMs) {
   if (!semaphore) return 1;
+  if (timeoutMs > 0) return waitUntil(semaphore, deadlineAfter(timeoutMs));
   int result;
   if (timeoutMs < 0) {
     do result = sem_wait(&semaphore->sem);
     while (result != 0 && errno == EINTR);
-  } else if (timeoutMs == 0) {
+  } else {
     do result = sem_trywait(&semaphore->sem);
     while (result != 0 && errno == EINTR);
-  } else {
-    const timespec deadline = deadlineAfter(timeoutMs);
-    do result = sem_clockwait(&semaphore->sem, CLOCK_MONOTONIC, &deadline);
-    while (result != 0 && errno == EINTR);
-    if (result == 0) QVO_TSAN_ACQUIRED(&semaphore->sem);
   }
   return result == 0 ? 0 : 1;
 }
 
 int qvoSemWaitUntil(qvoSemaphore* semaphore, int64_t monotonicMs) {
   if (!semaphore) return 1;
-  const timespec deadline = {time_t(monotonicMs / 1000), long(monotonicMs % 1000) * 1000000L};
-  int result;
-  do result = sem_clockwait(&semaphore->sem, CLOCK_MONOTONIC, &deadline);
-  while (result != 0 && errno == EINTR);
-  if (result == 0) QVO_TSAN_ACQUIRED(&semaphore->sem);
-  return result == 0 ? 0 : 1;
+  return waitUntil(semaphore, {time_t(monotonicMs / 1000), long(monotonicMs % 1000) * 1000000L});
 }
 
 #undef QVO_TSAN_ACQUIRED

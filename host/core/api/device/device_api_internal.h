@@ -30,9 +30,9 @@ uint64_t qvoDeviceNow();
 // The calling thread's wake semaphore, made on first use; null without
 // device state or memory.
 qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadYieldState* state);
-// Sleeps on the wake semaphore (timeoutMs -1: no limit) with the API lock
-// released and the thread marked suspended.
-void qvoDeviceSleepOnWake(qvoThreadYieldState* state, int32_t timeoutMs);
+// Sleeps on the wake semaphore without limit, with the API lock released
+// and the thread marked suspended.
+void qvoDeviceSleepOnWakeForever(qvoThreadYieldState* state);
 // The same until the yield's clock reads `untilMs`.
 void qvoDeviceSleepOnWakeUntil(qvoThreadYieldState* state, uint64_t untilMs);
 bool qvoDeviceCoreRunning();

@@ -142,13 +142,13 @@ qvoSemaphore* qvoDeviceWakeSemaphore(qvoThreadYieldState* state) {
   return state->wakeSemaphore;
 }
 
-void qvoDeviceSleepOnWake(qvoThreadYieldState* state, int32_t timeoutMs) {
+void qvoDeviceSleepOnWakeForever(qvoThreadYieldState* state) {
   qvoSemaphore* wake = qvoDeviceWakeSemaphore(state);
   qvoThreadOutsideEngine outside;
   if (wake)
-    qvoDeviceWaitPlatformInUse()->waitWake(wake, timeoutMs);
+    qvoDeviceWaitPlatformInUse()->waitWake(wake, -1);
   else
-    sleepPlainly(timeoutMs);
+    sleepPlainly(-1);
 }
 
 void qvoDeviceSleepOnWakeUntil(qvoThreadYieldState* state, uint64_t untilMs) {
@@ -196,13 +196,13 @@ void qvoDeviceWaitForEvent(uint64_t now, int32_t waitMs) {
   if (qvoDevicePausePending()) qvoDeviceHandlePause();
   if (waitMs != 0 && state) {
     if (waitMs == QVO_DEVICE_WAIT_FOREVER) {
-      qvoDeviceSleepOnWake(state, -1);
+      qvoDeviceSleepOnWakeForever(state);
     } else {
       // Until the clock reads now + wait: the sleep ends where the time
       // the caller counted ends, whatever part of a millisecond has gone
       // by since `now` was read.
-      const int64_t remaining = int64_t(now) + waitMs - int64_t(qvoDeviceNow());
-      if (remaining > 0) qvoDeviceSleepOnWakeUntil(state, now + uint64_t(waitMs));
+      const uint64_t until = now + uint64_t(waitMs);
+      if (int64_t(until - qvoDeviceNow()) > 0) qvoDeviceSleepOnWakeUntil(state, until);
     }
   }
   qvoThreadParkIfRequested(true);
@@ -220,11 +220,11 @@ void qvoDeviceSleep(int32_t ms) {
     }
     if (record && qvoDevicePausePending()) qvoDeviceHandlePause();
     if (ms == QVO_DEVICE_WAIT_FOREVER) {
-      qvoDeviceSleepOnWake(state, -1);
+      qvoDeviceSleepOnWakeForever(state);
     } else {
-      const int64_t remaining = int64_t(start) + ms - int64_t(qvoDeviceNow());
-      if (remaining <= 0) return;
-      qvoDeviceSleepOnWakeUntil(state, start + uint64_t(ms));
+      const uint64_t until = start + uint64_t(ms);
+      if (int64_t(until - qvoDeviceNow()) <= 0) return;
+      qvoDeviceSleepOnWakeUntil(state, until);
     }
     qvoThreadParkIfRequested(true);
   }

@@ -26,7 +26,6 @@ constexpr long kRecheckNs = 1000000000L;  // how long a debugger's presence is b
 
 struct DebugOutputRoute {
   std::atomic<int> log{-1};             // -1: the output goes to standard error
-  std::atomic<bool> forced{false};      // QVO_DEBUG_OUTPUT=1
   std::atomic<size_t> limit{0};
   std::atomic<size_t> used{0};          // bytes given to the log, the refused included
   std::atomic<bool> fullSaid{false};
@@ -68,7 +67,7 @@ bool traced() {
 // The log, or -1 when the output goes to standard error.
 int logInUse() {
   const int log = g_route.log.load();
-  if (log < 0 || g_route.forced.load() || traced()) return -1;
+  if (log < 0 || traced()) return -1;
   return log;
 }
 
@@ -89,10 +88,9 @@ void appendToLog(int log, const char* text, size_t length) {
 
 bool qvoDebugOutputRoute_platform(const char* folder, size_t limit) {
   const char* wanted = std::getenv("QVO_DEBUG_OUTPUT");
-  g_route.forced.store(wanted && std::strcmp(wanted, "1") == 0);
   // Asked for on standard error: no log is made, and the folder is left
   // as it was.
-  if (g_route.forced.load()) {
+  if (wanted && std::strcmp(wanted, "1") == 0) {
     qvoDebugOutputUnroute_platform();
     return true;
   }

@@ -8,6 +8,7 @@
 #include "module/engine/gl/gl_state.h"
 #include "module/framework/base/cc_affine_transform.h"
 #include "module/framework/base/cc_array.h"
+#include "module/framework/frame/cc_view_cover.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_builtin_shaders.h"
 #include "module/framework/gl/cc_gl_enums.h"
@@ -38,14 +39,7 @@ struct Draw {
 };
 
 // The blend writes an opaque source over whatever lies below unchanged.
-bool replaces(const ccBlendFunc& blend) {
-  if (blend.src == GL_ONE && blend.dst == GL_ZERO) return true;
-  return blend.dst == GL_ONE_MINUS_SRC_ALPHA && (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA);
-}
-
-bool drawnPlainly(CCNode* node) {
-  return node->getDepthZ() == 0.0f && (!node->hasCamera() || node->getCamera()->appliesIdentity()) && !node->getGrid();
-}
+bool replaces(const ccBlendFunc& blend) { return (blend.src == GL_ONE && blend.dst == GL_ZERO) || ccIsOverBlend(blend); }
 
 // From the last draw back: what a draw leaves to be seen.
 struct Outcome {
@@ -90,7 +84,7 @@ class Planner {
 
   // As CCNode::renderTree walks: children below z 0, the node, the rest.
   void visit(CCNode* node, const CCAffineTransform& parent) {
-    if (!node->isVisible() || !drawnPlainly(node)) return;
+    if (!node->isVisible() || !ccPlacedPlainly(node)) return;
     const CCAffineTransform t = ccAffineConcat(node->localToParentTransform(), parent);
     if (typeid(*node) == typeid(CCSpriteBatchNode)) return batch(static_cast<CCSpriteBatchNode*>(node), t);
     CCArray* children = node->getChildren();

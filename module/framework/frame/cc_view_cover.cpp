@@ -14,20 +14,18 @@
 #include "module/framework/sprites/cc_sprite.h"
 
 namespace scene2d {
-namespace {
 
-// Whether nothing but the node's own place, angle and scale changes where
-// it draws: no depth, no camera that moved (a transition leaves each scene
-// it showed a camera at rest) and no grid.
-bool placedPlainly(CCNode* node) {
+bool ccPlacedPlainly(CCNode* node) {
   return node->getDepthZ() == 0.0f && (!node->hasCamera() || node->getCamera()->appliesIdentity()) && !node->getGrid();
 }
+
+namespace {
 
 // The node and its ancestors up to the scene are visible and placed
 // plainly in the plane.
 bool shownPlainlyIn(CCNode* node, const CCNode* scene) {
   for (CCNode* n = node; n; n = n->getParent()) {
-    if (!n->isVisible() || !placedPlainly(n)) return false;
+    if (!n->isVisible() || !ccPlacedPlainly(n)) return false;
     if (n == scene) return true;
   }
   return false;
@@ -108,7 +106,7 @@ bool ccCoversView(CCNode* cover, const CCNode* scene, const CCSize& window, cons
   rects.clear();
   for (CCObject* object : *cover->getChildren()) {
     auto* child = static_cast<CCNode*>(object);
-    if (!child->isVisible() || !placedPlainly(child)) continue;
+    if (!child->isVisible() || !ccPlacedPlainly(child)) continue;
     std::array<float, 4> r;
     if (opaqueWindowRectangle(child, r.data())) rects.push_back(r);
   }

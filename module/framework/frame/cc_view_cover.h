@@ -12,6 +12,11 @@ namespace scene2d {
 class CCNode;
 class CCEGLViewProtocol;
 
+// Whether nothing but the node's own place, angle and scale changes where
+// it draws: no depth, no camera that moved (a transition leaves each scene
+// it showed a camera at rest) and no grid.
+bool ccPlacedPlainly(CCNode* node);
+
 // Whether a standalone sprite or a colour layer `cover` covers the view of
 // `window` points, shown through `view` (its view port may be larger than
 // the frame, never smaller), when `scene` is drawn.

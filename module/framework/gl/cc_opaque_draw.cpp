@@ -10,9 +10,12 @@ bool& ccOpaqueDrawing() {
   return on;
 }
 
+bool ccIsOverBlend(const ccBlendFunc& blend) {
+  return blend.dst == GL_ONE_MINUS_SRC_ALPHA && (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA);
+}
+
 ccBlendFunc ccBlendForSource(const ccBlendFunc& blend, bool opaqueSource) {
-  const bool over = blend.dst == GL_ONE_MINUS_SRC_ALPHA && (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA);
-  if (over && opaqueSource && ccOpaqueDrawing()) return ccBlendFunc{GL_ONE, GL_ZERO};
+  if (ccIsOverBlend(blend) && opaqueSource && ccOpaqueDrawing()) return ccBlendFunc{GL_ONE, GL_ZERO};
   return blend;
 }
 

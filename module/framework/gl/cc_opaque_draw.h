@@ -16,6 +16,10 @@ class CCGLProgram;
 // compare).
 bool& ccOpaqueDrawing();
 
+// Whether `blend` is one of the "over" blends, (GL_ONE,
+// GL_ONE_MINUS_SRC_ALPHA) or (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA).
+bool ccIsOverBlend(const ccBlendFunc& blend);
+
 // The blend function a draw uses: (GL_ONE, GL_ZERO) in place of an "over"
 // blend, (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) or (GL_SRC_ALPHA,
 // GL_ONE_MINUS_SRC_ALPHA), when every fragment of the source has alpha 1;

@@ -143,8 +143,8 @@ bool OptionDialog::init() {
   for (CCSprite* cap : {musicLineBegin_, musicLineEnd_, soundLineBegin_, soundLineEnd_}) cap->setVisible(false);
   // A fill's middle takes the set's scale in height only: its width is the volume's, set at each refresh.
   for (CCSprite* middle : {musicLineMid_, soundLineMid_}) middle->setScaleX(1);
-  musicKnob_->setPositionX(trackLeft_ + musicPercent_ * 7.84f / graphicsScale_);
-  soundKnob_->setPositionX(trackLeft_ + soundPercent_ * 7.84f / graphicsScale_);
+  musicKnob_->setPositionX(knobX(musicPercent_));
+  soundKnob_->setPositionX(knobX(soundPercent_));
 
   // The lists place themselves from their offset in the design's units.
   languageDropDown_ = DropDown::create(Localization::instance()->getLanguageNames(), language_, this,
@@ -266,7 +266,7 @@ void OptionDialog::onMusicToggle(CCObject*) {
   musicMuted_ = !musicMuted_;
   SoundManager* sound = SoundManager::instance();
   if (!musicMuted_) {
-    musicKnob_->setPosition(CCPoint(trackLeft_ + musicPercent_ * 7.84f / graphicsScale_, musicRowY()));
+    musicKnob_->setPosition(CCPoint(knobX(musicPercent_), musicRowY()));
     sound->setMusicMuted(false);
     sound->setMusicVolume(musicPercent_ / 100);
   } else {
@@ -281,7 +281,7 @@ void OptionDialog::onSoundToggle(CCObject*) {
   SoundManager* sound = SoundManager::instance();
   sound->setSoundMuted(soundMuted_);
   sound->setSoundVolume(soundPercent_ / 100);
-  soundKnob_->setPosition(CCPoint(soundMuted_ ? trackLeft_ : trackLeft_ + soundPercent_ * 7.84f / graphicsScale_, soundRowY()));
+  soundKnob_->setPosition(CCPoint(soundMuted_ ? trackLeft_ : knobX(soundPercent_), soundRowY()));
 }
 
 void OptionDialog::stepKeyboardRow(float delta) {

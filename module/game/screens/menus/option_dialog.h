@@ -58,6 +58,8 @@ class OptionDialog : public scene2d::CCLayer, public ModalDialogCallback, public
   float trackLength() const { return 784 / graphicsScale_; }
   float musicRowY() const { return height_ / 2 - 110 / graphicsScale_; }
   float soundRowY() const { return height_ / 2 - 300 / graphicsScale_; }
+  // A knob's x at `percent` along its track.
+  float knobX(float percent) const { return trackLeft_ + percent * 7.84f / graphicsScale_; }
 
  private:
   friend struct OptionDialogTestAccess;

@@ -81,13 +81,6 @@ def cycles(rooms, arrows):
     return found
 
 
-def upward_weights(order, weight):
-    """How many includes reach up when the rooms stand in this order, bottom first."""
-    rank = {room: i for i, room in enumerate(order)}
-    return sum(count for (source, sink), count in weight.items()
-               if source in rank and sink in rank and rank[sink] > rank[source])
-
-
 def layer_order(rooms, weight):
     """The rooms of one cycle, bottom first, in the order with the fewest includes
     reaching up (weight[(a, b)]: how many includes a room a makes of room b). Ties go

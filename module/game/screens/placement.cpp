@@ -149,20 +149,7 @@ void PlacedSprites::keepImages(size_t row, CCNode* item) const {
   item->setPosition(made_[row].at);
   if (table_[row].shows.touchMargin != 0)
     static_cast<CCMenuItem*>(item)->setTouchMargin(table_[row].shows.touchMargin / graphicsScale_);
-  // The item does not own its images. One no node took (a bare node for a
-  // missing frame) would be freed with the autorelease pool while the item
-  // still shows and hides it: it lives with the item instead, in a hidden
-  // node, so it is never drawn.
-  CCNode* keeper = nullptr;
-  for (CCNode* image : made_[row].images) {
-    if (!image || image->getParent()) continue;
-    if (!keeper) {
-      keeper = CCNode::create();
-      keeper->setVisible(false);
-      item->addChild(keeper);
-    }
-    keeper->addChild(image);
-  }
+  keepLooseImages(item, made_[row].images);
 }
 
 MenuItemSpriteAnimated* PlacedSprites::button(std::string_view element, CCObject* target,

@@ -74,6 +74,19 @@ void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z) {
   if (parent && child) parent->addChildZ(child, z);
 }
 
+void keepLooseImages(scene2d::CCNode* item, std::span<scene2d::CCNode* const> images) {
+  scene2d::CCNode* keeper = nullptr;
+  for (scene2d::CCNode* image : images) {
+    if (!image || image->getParent()) continue;
+    if (!keeper) {
+      keeper = scene2d::CCNode::create();
+      keeper->setVisible(false);
+      item->addChild(keeper);
+    }
+    keeper->addChild(image);
+  }
+}
+
 void show(scene2d::CCNode* node, bool visible) {
   if (node) node->setVisible(visible);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ scene2d::CCNode* batchOf(const std::string& image);
 // not loaded yet are decoded side by side
 // (CCSpriteFrameCache::addFramesWithFiles).
 void addScreenSheets(const std::vector<std::string>& bases, const std::string& suffix);
+// Keeps a menu item's images that no node took (a bare node for a missing
+// frame, an image without a batch) alive with the item, in a hidden child:
+// the item does not own its images, and one left alone would be freed with
+// the autorelease pool while the item still shows and hides it. Null
+// images are passed over.
+void keepLooseImages(scene2d::CCNode* item, std::span<scene2d::CCNode* const> images);
 // Adds the child when there is one.
 void addIfAny(scene2d::CCNode* parent, scene2d::CCNode* child, int z);
 // A node that may be missing: shown or hidden, coloured, measured (0 wide

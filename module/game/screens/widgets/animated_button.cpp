@@ -25,19 +25,6 @@ MenuItemSpriteAnimated* makeAnimatedButton(CCSpriteBatchNode* batch, const std::
                             batchedImage(batch, base + "_activ" + suffix + ".png")};
   MenuItemSpriteAnimated* item =
       MenuItemSpriteAnimated::createAnimated(images[0], images[1], images[2], action, nullptr, target);
-  // The item does not own its images. One the batch did not take (a blank
-  // for a missing frame, or any image without a batch) would be freed with
-  // the autorelease pool while the item still shows and hides it: it lives
-  // with the item instead, in a hidden node, so it is never drawn.
-  CCNode* keeper = nullptr;
-  for (CCNode* image : images) {
-    if (image->getParent()) continue;
-    if (!keeper) {
-      keeper = CCNode::create();
-      keeper->setVisible(false);
-      item->addChild(keeper);
-    }
-    keeper->addChild(image);
-  }
+  keepLooseImages(item, images);
   return item;
 }

@@ -237,10 +237,7 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
     }
     world.bindLayers();
     // The run's sky covers the window, as the gameplay scene sets it.
-    Layer* back = nullptr;
-    for (Layer* layer : world.layers())
-      if (!back || layer->type() < back->type()) back = layer;
-    if (back) director->setViewCover(back->node());
+    if (Layer* back = world.backLayer()) director->setViewCover(back->node());
     const auto startLap = [&] {
       for (size_t i = 0; i < bodies.size() && i < spawns.size(); ++i) bodies[i]->spawnAt(spawns[i]);
     };

@@ -390,11 +390,7 @@ void Scene::buildDebugTools() {
 }
 
 void Scene::coverWithBackLayer() {
-  Layer* back = nullptr;
-  // The lowest z first; of equal z the one added first.
-  for (Layer* layer : world_->layers())
-    if (!back || layer->type() < back->type()) back = layer;
-  if (back) CCDirector::shared()->setViewCover(back->node());
+  if (Layer* back = world_->backLayer()) CCDirector::shared()->setViewCover(back->node());
 }
 
 void Scene::createBodies() {

@@ -129,6 +129,13 @@ void TrackWorld::placeCamera() {
   camera->setPosition(cameras.empty() ? Point3D{} : cameras.front()->spawnPoint());
 }
 
+Layer* TrackWorld::backLayer() const {
+  Layer* back = nullptr;
+  for (Layer* layer : layers_)
+    if (!back || layer->type() < back->type()) back = layer;
+  return back;
+}
+
 std::vector<CoinRunner*> TrackWorld::coinRunners() const {
   std::vector<CoinRunner*> coins;
   for (Runner* runner : runners_)

@@ -80,6 +80,9 @@ class TrackWorld : public RunBodies {
 
   int32_t coinTarget() const { return coinTarget_; }
   const std::vector<Layer*>& layers() const { return layers_; }
+  // The layer drawn first, under all others: the lowest z, of equal z the
+  // one added first; none for a track without layers.
+  Layer* backLayer() const;
   // The play layer; none for a track without one.
   Layer* mainLayer() const { return mainLayer_; }
   // The scene empties it when it deletes the bodies on a restart.

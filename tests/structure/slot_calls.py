@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from test_only_functions import strip
+
 SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp", ".inc")
 EXTENSION_LIST = "module/engine/ext/ext_list.inc"
 DEFAULT_FOLDERS = ("module", "extensions", "common", "tests")
@@ -33,13 +35,6 @@ def extension_names(root):
         return re.findall(r"^QK_EXT\((\w+),", listing.read(), re.M)
 
 
-def code_only(text):
-    """The text with comments and the insides of literals blanked out, line
-    breaks kept, so that line numbers still match."""
-    pattern = r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\''
-    return re.sub(pattern, lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.S)
-
-
 def numbered_calls(root, folders):
     names = sorted(set(extension_names(root)) | {"qvo[A-Za-z]+"}, key=len, reverse=True)
     call = re.compile(r"\b(?:" + "|".join(names) + r")_[0-9]+\s*\(")
@@ -53,9 +48,9 @@ def numbered_calls(root, folders):
                     continue
                 path = os.path.join(directory, name)
                 with open(path, encoding="utf-8", errors="replace") as source:
-                    text = code_only(source.read())
-                original = open(path, encoding="utf-8", errors="replace").read().split("\n")
-                for number, line in enumerate(text.split("\n"), 1):
+                    raw = source.read()
+                original = raw.split("\n")
+                for number, line in enumerate(strip(raw).split("\n"), 1):
                     if call.search(line):
                         yield f"{os.path.relpath(path, root)}:{number}: {original[number - 1].strip()}"
 

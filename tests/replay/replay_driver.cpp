@@ -141,6 +141,11 @@ int64_t steadyNs() {
       .count();
 }
 
+bool pacedFrames() {
+  static const bool paced = replaySetting("Paced") != 0;
+  return paced;
+}
+
 // ---- the raw-GL twin ----
 
 bool rawTwinOn() {
@@ -218,6 +223,14 @@ qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurf
       qkapi::qvoFileWrite(pixels.data(), 1, int32_t(pixels.size()), file);
       qkapi::qvoFileClose(file);
     }
+  }
+  if (!pacedFrames()) {
+    // Nothing waits for the display's refresh either; asked at every swap,
+    // as the interval belongs to the surface, which a full-screen switch
+    // replaces.
+    static const auto swapInterval =
+        reinterpret_cast<qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, int32_t)>(hostGLEntry("eglSwapInterval"));
+    swapInterval(display, 0);
   }
   const qvoapi::EGLBoolean swapped = g_hostSwapBuffers(display, surface);
   g_swapNs = steadyNs();
@@ -373,8 +386,7 @@ void beginFrame() {
 }
 
 void endFrame() {
-  static const bool paced = replaySetting("Paced") != 0;
-  if (!paced) return;
+  if (!pacedFrames()) return;
   // The game's animation interval, 1/60 s in whole milliseconds, and its
   // loop's waits, which the host may cut short.
   constexpr int64_t kIntervalMs = 1000 / 60;

@@ -53,6 +53,11 @@ void qvoWindowSetFullscreenOnly(bool only) { state().fullscreenOnly.store(only);
 void qvoWindowRequestToggle() { state().toggleRequested.store(true); }
 bool qvoWindowTakeToggleRequest() { return state().toggleRequested.exchange(false); }
 
+int32_t qvoWindowDisplayRefreshRate() {
+  qvoDisplayMode current;
+  return hooks().displayCurrent(&current) == 0 ? current.refreshRate : 0;
+}
+
 int qvoWindowGetDisplayModes(qvoDisplayMode* list, int32_t* count) {
   if (!count) return 1;
   qvoDisplayMode modes[kMaxModes];

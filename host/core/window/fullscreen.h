@@ -39,6 +39,9 @@ int qvoWindowApplyFullscreen();
 // number; else min(count, number) are copied and `count` is set to that.
 // 1 for a null count or an unreadable display.
 int qvoWindowGetDisplayModes(qvoDisplayMode* list, int32_t* count);
+// The primary display's refresh rate in Hz; 0 when it cannot be read or
+// the display does not say.
+int32_t qvoWindowDisplayRefreshRate();
 // Some listed mode has the width and height and, unless the request's rate
 // is 0, the refresh rate. Bits per pixel are not compared.
 bool qvoWindowIsDisplayModeValid(const qvoDisplayMode& mode);

@@ -1,8 +1,9 @@
 // The EGL functions with bookkeeping of their own: the display on the GL
 // window, initialisation and termination (the GL window becomes the main
 // window's child and back), the host's context, the buffer swap that also
-// applies full-screen switches and surface rebuilds, and procedure
-// addresses made callable for the game.
+// applies full-screen switches and surface rebuilds and waits for the
+// display's refresh where the library does not, and procedure addresses
+// made callable for the game.
 #include <chrono>
 
 #include "host/core/api/device/device_api.h"
@@ -15,6 +16,7 @@
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_device.h"
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/gl/gl_swap_pacing.h"
 #include "host/devices/gl/gl_warm_up.h"
 #include "host/devices/media/media.h"
 
@@ -78,6 +80,7 @@ uint32_t eglInitialize(void* display, int32_t* major, int32_t* minor) {
 uint32_t eglMakeCurrent(void* display, void* draw, void* read, void* context) {
   const uint32_t made = QVO_GL_LIBRARY(eglMakeCurrent)(display, draw, read, context);
   if (made && context) qvoGLDevice().contextMade = 1;
+  if (made) qvoGLSwapPacingOnMakeCurrent(context != nullptr);
   if (!made && context) qvoGLNoteFailure("eglMakeCurrent failed");
   return made;
 }
@@ -96,6 +99,7 @@ uint32_t eglTerminate(void* display) {
   qvoGLDeviceState& d = qvoGLDevice();
   d.eglInitialised = 0;
   d.display = nullptr;
+  qvoGLSwapPacingReset();
   const uint32_t result = QVO_GL_LIBRARY(eglTerminate)(display);
   qvoGLWindowState& w = qvoGLWindowStateGet();
   qvoWindowSetChild(w.previousChild, nullptr);
@@ -116,6 +120,7 @@ void* eglCreateContext(void* display, void* config, void* shareContext, const in
 void* eglCreateWindowSurface(void* display, void* config, uintptr_t window, const int32_t* attributes) {
   void* surface = QVO_GL_LIBRARY(eglCreateWindowSurface)(display, config, window, attributes);
   if (!surface) qvoGLNoteFailure(window ? "eglCreateWindowSurface failed" : "there is no GL window to draw on");
+  if (surface) qvoGLSwapPacingOnWindowSurface(surface);
   return surface;
 }
 
@@ -140,12 +145,20 @@ uint32_t eglSwapBuffers(void* display, void* surface) {
   qvoDeviceYield(0);
   // The game is being closed: no frame goes to a display that is gone.
   if (qvoGLNativeDisplayLost_platform()) return 0;
+  const qvoSwapPace pace = qvoGLSwapPaceBegin(surface);
   const uint32_t swapped = QVO_GL_LIBRARY(eglSwapBuffers)(display, surface) != 0 ? 1 : 0;
+  qvoGLSwapPaceEnd(pace);
   if (swapped) {
     qvoGLWarmUpAfterFirstPicture();
     loadMediaLibrariesOnceSettled();
   }
   return swapped;
+}
+
+uint32_t eglSwapInterval(void* display, int32_t interval) {
+  const uint32_t set = QVO_GL_LIBRARY(eglSwapInterval)(display, interval);
+  if (set) qvoGLSetSwapInterval(interval);
+  return set;
 }
 
 qvoGLProcedure eglGetProcAddress(const char* name) {

@@ -6,57 +6,21 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "host/core/thread/os_thread/test/os_thread_test_fixture.h"
-#include "host/core/window/main_window.h"
-#include "host/devices/gl/gl_api.h"
 #include "host/devices/gl/gl_warm_up.h"
-#include "host/devices/gl/test/gl_access.h"
+#include "host/devices/gl/test/gl_on_display_fixture.h"
 
 namespace {
 
-constexpr int32_t EGL_NONE = 0x3038, EGL_SURFACE_TYPE = 0x3033, EGL_WINDOW_BIT = 0x0004, EGL_PBUFFER_BIT = 0x0001,
-                  EGL_RENDERABLE_TYPE = 0x3040, EGL_OPENGL_ES2_BIT = 0x0004, EGL_CONFIG_ID = 0x3028,
-                  EGL_CONTEXT_CLIENT_VERSION = 0x3098, EGL_CONTEXT_FLAGS_KHR = 0x30FC, EGL_SUCCESS = 0x3000,
+using namespace gl_on_display;
+
+constexpr int32_t EGL_CONFIG_ID = 0x3028, EGL_CONTEXT_FLAGS_KHR = 0x30FC, EGL_SUCCESS = 0x3000,
                   EGL_PLATFORM_SURFACELESS_MESA = 0x31DD;
-constexpr uint32_t EGL_OPENGL_ES_API = 0x30A0, EGL_OPENGL_API = 0x30A2, GL_COLOR_BUFFER_BIT = 0x4000,
-                   GL_RGBA = 0x1908, GL_UNSIGNED_BYTE = 0x1401;
-constexpr int32_t kVersion2[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+constexpr uint32_t EGL_OPENGL_API = 0x30A2, GL_COLOR_BUFFER_BIT = 0x4000, GL_RGBA = 0x1908, GL_UNSIGNED_BYTE = 0x1401;
 
-class GLWarmUpOnDisplay : public os_thread_test::OSThreadTest {
+class GLWarmUpOnDisplay : public gl_on_display::GLOnDisplay {
  protected:
-  const char* videoDriver() const override { return "x11"; }
-  virtual bool warmsUp() const { return true; }
+  bool warmsUp() const override { return true; }
 
-  void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    unsetenv("EGL_PLATFORM");
-    // As the boot does: before the window system's start.
-    setenv("SDL_VIDEODRIVER", videoDriver(), 1);
-    if (warmsUp()) qvoGLWarmUpStartForBoot();
-    OSThreadTest::SetUp();
-    qvoGLTestAccess::Unbind();
-    ASSERT_EQ(qvoWindowCreateAndShowMain(), 0);
-    ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_GL), 0);
-    display_ = eglGetDisplay(nullptr);
-    ASSERT_NE(display_, nullptr);
-    ASSERT_EQ(eglInitialize(display_, nullptr, nullptr), 1u);
-    ASSERT_EQ(eglBindAPI(EGL_OPENGL_ES_API), 1u);
-    config_ = chooseConfig(display_, EGL_WINDOW_BIT);
-    ASSERT_NE(config_, nullptr);
-  }
-  void TearDown() override {
-    OSThreadTest::TearDown();  // the GL device's stop releases what is left
-    qvoGLTestAccess::Unbind();
-  }
-
-  static void* chooseConfig(void* display, int32_t surfaceType) {
-    const int32_t attributes[] = {EGL_SURFACE_TYPE, surfaceType, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-    void* config = nullptr;
-    int32_t count = 0;
-    return eglChooseConfig(display, attributes, &config, 1, &count) && count == 1 ? config : nullptr;
-  }
   static int32_t configIdOf(void* display, void* config) {
     int32_t id = -1;
     eglGetConfigAttrib(display, config, EGL_CONFIG_ID, &id);
@@ -82,9 +46,6 @@ class GLWarmUpOnDisplay : public os_thread_test::OSThreadTest {
     EXPECT_EQ(pixel[3], 255);
     EXPECT_EQ(glGetError(), 0u);
   }
-
-  void* display_ = nullptr;
-  void* config_ = nullptr;
 };
 
 TEST_F(GLWarmUpOnDisplay, TheGamesFirstContextIsTheWarmUpsOnce) {

@@ -1,0 +1,140 @@
+#include "host/devices/gl/gl_swap_pacing.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "host/core/system/api_lock.h"
+#include "host/core/window/fullscreen.h"
+#include "host/devices/gl/gl_api.h"
+#include "host/devices/gl/gl_call.h"
+
+void qvoSwapPacer::setInterval(int32_t refreshes) {
+  interval_ = refreshes > 0 ? refreshes : 0;
+  if (interval_ == 0) anchored_ = false;
+}
+
+qvoSwapPacer::Present qvoSwapPacer::plan(int64_t now) {
+  if (interval_ == 0) return {now, -1};
+  if (!anchored_) {
+    anchored_ = true;
+    lastRefresh_ = now;
+    return {now, -1};
+  }
+  const int64_t due = lastRefresh_ + int64_t(interval_) * refreshNs_;
+  if (now <= due - lead_) {
+    lastRefresh_ = due;
+    return {due - lead_, due};
+  }
+  // Late (the copy would end past `due`): the grid goes on from the last
+  // refresh before the copy's end.
+  const int64_t copyEnd = now + lead_;
+  lastRefresh_ = due + (copyEnd - due) / refreshNs_ * refreshNs_;
+  return {now, -1};
+}
+
+void qvoSwapPacer::noteCopy(int64_t ns) {
+  copies_[copiesSeen_ % kCopiesKept] = ns;
+  ++copiesSeen_;
+  if (copiesSeen_ == 2 * kCopiesKept) copiesSeen_ = kCopiesKept;
+  const int kept = copiesSeen_ < kCopiesKept ? copiesSeen_ : kCopiesKept;
+  // The second longest: one stray copy (the system busy elsewhere) does not
+  // cost every frame for a while.
+  int64_t longest = 0, second = 0;
+  for (int i = 0; i < kept; ++i) {
+    if (copies_[i] > longest) second = longest, longest = copies_[i];
+    else if (copies_[i] > second) second = copies_[i];
+  }
+  constexpr int64_t kMarginNs = 150'000;
+  const int64_t lead = (kept > 1 ? second : longest) + kMarginNs;
+  lead_ = lead < refreshNs_ / 2 ? lead : refreshNs_ / 2;
+}
+
+bool qvoGLRendererPresentsAtOnce(const char* renderer) {
+  if (!renderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (std::strstr(renderer, name)) return true;
+  return false;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr uint32_t kGLRenderer = 0x1F01;
+constexpr int32_t kDefaultRefreshHz = 60;
+// The last stretch of a wait is spent polling the clock: a sleep ends up to
+// a timer slack (50 us by default) late, and at random, which would be
+// the frames' rhythm.
+constexpr auto kPolledStretch = std::chrono::microseconds(300);
+
+enum class Pacing { NoContext, Undecided, ByLibrary, ByHost };
+
+struct SwapPacing {
+  Pacing pacing = Pacing::NoContext;
+  int32_t interval = 1;  // EGL's default
+  void* windowSurface = nullptr;
+  qvoSwapPacer pacer{1'000'000'000 / kDefaultRefreshHz};
+};
+// Swaps and interval changes come from the thread that owns the game's
+// context.
+SwapPacing g_pacing;
+
+int64_t nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+void decide(SwapPacing& s) {
+  const auto* renderer = reinterpret_cast<const char*>(QVO_GL_LIBRARY(glGetString)(kGLRenderer));
+  if (!qvoGLRendererPresentsAtOnce(renderer)) {
+    s.pacing = Pacing::ByLibrary;
+    return;
+  }
+  const int32_t hz = qvoWindowDisplayRefreshRate();
+  s.pacer = qvoSwapPacer(1'000'000'000 / (hz >= 24 && hz <= 1000 ? hz : kDefaultRefreshHz));
+  s.pacer.setInterval(s.interval);
+  s.pacing = Pacing::ByHost;
+}
+
+void waitUntil(int64_t deadlineNs) {
+  const Clock::time_point deadline{std::chrono::nanoseconds(deadlineNs)};
+  if (Clock::now() >= deadline) return;
+  const int depth = qvoApiLockReleaseAll();
+  std::this_thread::sleep_until(deadline - kPolledStretch);
+  while (Clock::now() < deadline) __builtin_ia32_pause();
+  qvoApiLockRestore(depth);
+}
+
+}  // namespace
+
+void qvoGLSetSwapInterval(int32_t refreshes) {
+  g_pacing.interval = refreshes > 0 ? refreshes : 0;
+  g_pacing.pacer.setInterval(g_pacing.interval);
+}
+
+void qvoGLSwapPacingOnMakeCurrent(bool withContext) {
+  g_pacing.pacing = withContext ? Pacing::Undecided : Pacing::NoContext;
+}
+
+void qvoGLSwapPacingOnWindowSurface(void* surface) { g_pacing.windowSurface = surface; }
+
+void qvoGLSwapPacingReset() {
+  g_pacing = SwapPacing{};
+}
+
+qvoSwapPace qvoGLSwapPaceBegin(void* surface) {
+  SwapPacing& s = g_pacing;
+  if (!surface || surface != s.windowSurface) return {-1, -1};
+  if (s.pacing == Pacing::Undecided) decide(s);
+  if (s.pacing != Pacing::ByHost || s.pacer.interval() == 0) return {-1, -1};
+  // The frame's pixels first: the library's swap would finish them before
+  // its copy, and only the copy is timed to end at the refresh.
+  QVO_GL_LIBRARY(glFinish)();
+  const qvoSwapPacer::Present present = s.pacer.plan(nowNs());
+  waitUntil(present.copyAt);
+  return {nowNs(), present.refreshAt};
+}
+
+void qvoGLSwapPaceEnd(const qvoSwapPace& pace) {
+  if (pace.copyStart < 0) return;
+  const int64_t copied = nowNs();
+  g_pacing.pacer.noteCopy(copied - pace.copyStart);
+  if (pace.refreshAt >= 0) waitUntil(pace.refreshAt);
+}

@@ -1,0 +1,77 @@
+// A buffer swap presents at most once a display refresh, as EGL's swap
+// interval asks (1 refresh a swap unless the game sets another). Most
+// libraries keep that themselves: the picture is shown at the vertical
+// blank and the swap returns then. A software rasteriser instead copies
+// each frame to the window the moment it is swapped, so there the host
+// keeps the refresh in the library's place: the copy starts just early
+// enough to end at the refresh, and the swap returns at the refresh, so
+// frames reach the screen at the display's steady rate instead of whenever
+// each frame's work happens to end.
+#pragma once
+
+#include <cstdint>
+
+// The refreshes of a display as a grid of moments anchored at the first
+// swap, and when the library's copy starts so that it ends at a refresh;
+// times in ns on a steady clock.
+class qvoSwapPacer {
+ public:
+  explicit qvoSwapPacer(int64_t refreshNs) : refreshNs_(refreshNs > 0 ? refreshNs : 1) {}
+
+  // Refreshes a swap waits for; 0 presents at once and drops the grid.
+  void setInterval(int32_t refreshes);
+  int32_t interval() const { return interval_; }
+
+  struct Present {
+    int64_t copyAt;     // when the copy starts
+    int64_t refreshAt;  // the refresh it ends at; -1: presented at once
+  };
+  // For a swap asked for at `now`: the copy ends at the refresh `interval`
+  // refreshes after the last one. A frame too late for that presents at
+  // once (a late frame shows a little late rather than a whole refresh
+  // later), and the next keeps to the grid. The first swap presents at once.
+  Present plan(int64_t now);
+
+  // A copy's length, for how long before its refresh the next copy starts:
+  // nearly the longest of the recent copies, with a margin; at most half a
+  // refresh.
+  void noteCopy(int64_t ns);
+
+ private:
+  static constexpr int kCopiesKept = 128;
+  int64_t refreshNs_;
+  int32_t interval_ = 1;
+  bool anchored_ = false;
+  int64_t lastRefresh_ = 0;
+  int64_t copies_[kCopiesKept] = {};
+  int copiesSeen_ = 0;
+  int64_t lead_ = 0;
+};
+
+// The interval the game asked for with eglSwapInterval (negative counts as
+// 0, as EGL clamps it).
+void qvoGLSetSwapInterval(int32_t refreshes);
+// A context of the game's was made current (or none, with false): whether
+// the host paces is decided again at the next swap, from its renderer.
+void qvoGLSwapPacingOnMakeCurrent(bool withContext);
+// The game's window surface: only its swaps reach the display (a pbuffer's
+// swap shows nothing and waits for nothing).
+void qvoGLSwapPacingOnWindowSurface(void* surface);
+// EGL terminated: the interval is EGL's default again.
+void qvoGLSwapPacingReset();
+
+// eglSwapBuffers runs the library's swap between these two. Where the
+// library presents at once, the first finishes the frame's drawing and
+// waits until the copy should start, the second until the refresh; the
+// waits release the API lock. The grid has the display's refresh rate
+// (60 Hz when the display does not say). Elsewhere both return at once.
+struct qvoSwapPace {
+  int64_t copyStart;  // ns; -1 when the host does not pace
+  int64_t refreshAt;  // -1: no wait after the copy
+};
+qvoSwapPace qvoGLSwapPaceBegin(void* surface);
+void qvoGLSwapPaceEnd(const qvoSwapPace& pace);
+
+// Mesa's software rasterisers ("llvmpipe", "softpipe", the classic
+// "Software Rasterizer") present at once.
+bool qvoGLRendererPresentsAtOnce(const char* renderer);

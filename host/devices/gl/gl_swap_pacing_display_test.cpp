@@ -1,0 +1,71 @@
+// Swaps of the game's window on a software renderer keep to the display's
+// refresh (60 Hz on the virtual X server, which gives no rate), as many
+// refreshes a swap as the game's swap interval asks; with interval 0 they
+// do not wait. Only lower bounds are checked: a busy machine makes swaps
+// slower, never faster.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "host/devices/gl/test/gl_on_display_fixture.h"
+
+namespace {
+
+using namespace gl_on_display;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t GL_RENDERER = 0x1F01, GL_COLOR_BUFFER_BIT = 0x4000;
+constexpr double kRefreshMs = 1000.0 / 60;
+
+class SwapPacingOnDisplay : public GLOnDisplay {
+ protected:
+  void SetUp() override {
+    GLOnDisplay::SetUp();
+    if (HasFatalFailure()) return;
+    surface_ = eglCreateWindowSurface(display_, config_, qvoGLGetNativeWindow(), nullptr);
+    ASSERT_NE(surface_, nullptr);
+    context_ = eglCreateContext(display_, config_, nullptr, kVersion2);
+    ASSERT_NE(context_, nullptr);
+    ASSERT_EQ(eglMakeCurrent(display_, surface_, surface_, context_), 1u);
+  }
+  void TearDown() override {
+    eglMakeCurrent(display_, nullptr, nullptr, nullptr);
+    eglDestroySurface(display_, surface_);
+    eglDestroyContext(display_, context_);
+    GLOnDisplay::TearDown();
+  }
+
+  // The time `count` drawn frames take from the swap before the first.
+  double framesMs(int count) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(eglSwapBuffers(display_, surface_), 1u);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+      glClearColor(float(i % 2), 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      EXPECT_EQ(eglSwapBuffers(display_, surface_), 1u);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+
+  void* surface_ = nullptr;
+  void* context_ = nullptr;
+};
+
+TEST_F(SwapPacingOnDisplay, TheWindowsSwapsWaitForAsManyRefreshesAsTheIntervalAsks) {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  ASSERT_NE(renderer, nullptr);
+  if (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe"))
+    GTEST_SKIP() << "not a software renderer: " << renderer;
+  constexpr int kFrames = 8;
+  // A frame that misses its refresh shows at once, so the frames of a run
+  // span at least all but two of their refreshes.
+  EXPECT_GE(framesMs(kFrames), (kFrames - 2) * kRefreshMs);  // EGL's default interval, 1
+  ASSERT_EQ(eglSwapInterval(display_, 2), 1u);
+  EXPECT_GE(framesMs(kFrames), (kFrames - 2) * 2 * kRefreshMs);
+  ASSERT_EQ(eglSwapInterval(display_, 0), 1u);
+  framesMs(kFrames);
+}
+
+}  // namespace

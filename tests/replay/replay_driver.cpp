@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <set>
 
 #include "module/engine/api/api_bind.h"
 #include "module/engine/gl/gl_forwarders.h"
@@ -202,6 +203,16 @@ void drawTwin() {
   g_twinLog += line;
 }
 
+// The textures the run's frames bind (driver names): those of the frame
+// being drawn, and of every run frame so far.
+std::set<GLuint> g_boundThisFrame, g_boundInRun;
+using BindTexture = void (*)(GLenum, GLuint);
+BindTexture g_hostBindTexture = nullptr;
+void replayBindTexture(GLenum target, GLuint name) {
+  if (name) g_boundThisFrame.insert(name);
+  g_hostBindTexture(target, name);
+}
+
 qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
   if (rawTwinOn()) {
     // The frame's drawing done, the rasteriser's work included.
@@ -248,6 +259,7 @@ void bindServices() {
   g_hostChannelPlay = rebindSlot(QkApiSlot_qvoSoundChannelPlay, &replayChannelPlay);
   g_hostAudioPlay = rebindSlot(QkApiSlot_qvoAudioPlay, &replayAudioPlay);
   g_hostSwapBuffers = rebindSlot(QkApiSlot_eglSwapBuffers, &replaySwapBuffers);
+  g_hostBindTexture = rebindSlot(QkApiSlot_glBindTexture, &replayBindTexture);
 }
 
 // ---- the script ----
@@ -508,12 +520,13 @@ std::string statusFigures(std::initializer_list<const char*> names, const char* 
   return text;
 }
 
-// "count bytes" of the textures alive: the GL layer's kept copies hold
-// every level uploaded.
-std::string texturesAlive() {
+// "count bytes" of the textures alive whose driver names pass `counted`
+// (all by default): the GL layer's kept copies hold every level uploaded.
+std::string texturesAlive(const std::set<GLuint>* counted = nullptr) {
   int64_t count = 0, bytes = 0;
   for (int32_t handle = 1; handle < g_qkGLTextures.count; ++handle) {
     if (!QkGLObjectMapLive(&g_qkGLTextures, GLuint(handle))) continue;
+    if (counted && !counted->count(g_qkGLTextures.items[handle].name)) continue;
     ++count;
     const auto* record = static_cast<const QkGLKeptTexture*>(g_qkGLTextures.items[handle].record);
     for (int32_t level = 0; record && level < record->levelCount; ++level) bytes += int64_t(record->levels[level].size);
@@ -587,12 +600,15 @@ std::string g_loggedScreens;
 
 std::string memoryFigures() {
   return statusFigures({"VmRSS", "VmHWM"}) + " " + texturesAlive() + " " + statusFigures({"RssAnon", "RssFile"}) + " " +
-         heapFigures() + " " + statusFigures({"Private_Clean", "Private_Dirty"}, "/proc/self/smaps_rollup");
+         heapFigures() + " " + statusFigures({"Private_Clean", "Private_Dirty"}, "/proc/self/smaps_rollup") + " " +
+         texturesAlive(&g_boundInRun);
 }
 
 void noteFrame(const std::string& screens) {
   static const bool on = replaySetting("FrameLog") != 0;
   if (!on) return;
+  if (screens == "run") g_boundInRun.insert(g_boundThisFrame.begin(), g_boundThisFrame.end());
+  g_boundThisFrame.clear();
   char head[64];
   std::snprintf(head, sizeof head, "%lld %lld ", static_cast<long long>(g_frame), static_cast<long long>(g_swapNs));
   g_frameLog += head + screens;

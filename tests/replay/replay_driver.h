@@ -104,7 +104,8 @@ void noteFrame(const std::string& screens);
 // The process's memory now, in one line of figures:
 //   <VmRSS kB> <VmHWM kB> <textures alive> <their bytes> <RssAnon kB> <RssFile kB>
 //   <glibc's heap in use kB> <glibc's free blocks kB> <game heap in use kB>
-//   <glibc's mapped blocks kB> <glibc's heap top kB>
+//   <glibc's mapped blocks kB> <glibc's heap top kB> <Private_Clean kB>
+//   <Private_Dirty kB> <textures bound by the run's frames so far> <their bytes>
 // RssAnon is the private pages (heaps, textures, the driver's buffers),
 // RssFile the mapped libraries' code; glibc's free blocks are resident
 // pages malloc keeps after a free and malloc_trim hands back, its mapped

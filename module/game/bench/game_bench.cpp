@@ -363,6 +363,8 @@ struct LoggedFrame {
   int64_t glibcMappedKb = -1, glibcTopKb = -1;
   // The process's private pages, clean and dirty (smaps_rollup).
   int64_t privateCleanKb = -1, privateDirtyKb = -1;
+  // The textures alive that the run's frames so far have bound.
+  int64_t boundTextures = -1, boundTextureBytes = -1;
 };
 
 std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
@@ -373,7 +375,7 @@ std::vector<LoggedFrame> readFrameLog(const fs::path& path) {
     LoggedFrame f;
     fields >> f.frame >> f.swapNs >> f.screens >> f.rssKb >> f.hwmKb >> f.textures >> f.textureBytes >> f.anonKb >>
         f.fileKb >> f.glibcUsedKb >> f.glibcFreeKb >> f.gameHeapKb >> f.glibcMappedKb >> f.glibcTopKb >>
-        f.privateCleanKb >> f.privateDirtyKb;
+        f.privateCleanKb >> f.privateDirtyKb >> f.boundTextures >> f.boundTextureBytes;
     frames.push_back(f);
   }
   return frames;
@@ -400,6 +402,8 @@ void reportMemory(benchmark::State& state, const std::string& prefix, const Logg
   state.counters[prefix + "glibc_mapped_MB"] = mb(f.glibcMappedKb);
   state.counters[prefix + "glibc_top_MB"] = mb(f.glibcTopKb);
   state.counters[prefix + "private_MB"] = mb(f.privateCleanKb + f.privateDirtyKb);
+  state.counters[prefix + "textures_bound"] = double(f.boundTextures);
+  state.counters[prefix + "texture_bound_MB"] = double(f.boundTextureBytes) / (1 << 20);
 }
 
 double percentile(std::vector<double> values, double share) {
@@ -429,7 +433,8 @@ double percentile(std::vector<double> values, double share) {
 // left out), the process's user and system CPU seconds and minor page
 // faults,
 // and VmRSS, VmHWM, the textures alive and their bytes at the main menu
-// and at the run's last logged frame, with the memory budget (twice the
+// and at the run's last logged frame (there also those the run's frames
+// have bound), with the memory budget (twice the
 // texture bytes, for the driver's storage and the GL layer's kept copy,
 // plus 40 MB) and VmRSS split into private pages (RssAnon: heaps, the
 // textures, the driver's buffers) and mapped files (RssFile: the code of

@@ -612,7 +612,10 @@ void noteFrame(const std::string& screens) {
   char head[64];
   std::snprintf(head, sizeof head, "%lld %lld ", static_cast<long long>(g_frame), static_cast<long long>(g_swapNs));
   g_frameLog += head + screens;
-  if (screens != g_loggedScreens || g_frame % 60 == 0)
+  // Walking the heaps and the page tables takes milliseconds, which delays
+  // the next frame: paced runs, which measure the frames' rhythm, take the
+  // figures on a screen's first frame only.
+  if (screens != g_loggedScreens || (g_frame % 60 == 0 && !pacedFrames()))
     g_frameLog += " " + memoryFigures();
   if (screens != g_loggedScreens) dumpMemoryMaps();
   g_loggedScreens = screens;

@@ -96,7 +96,8 @@ std::string handOverDue(const std::vector<ScriptEvent>& script, size_t& next);
 // when the game ends:
 //   <frame> <ns of its swap on the steady clock> <screens>
 //     [<memory figures>]
-// the memory figures on each screen's first frame and every 60th frame.
+// the memory figures on each screen's first frame and, unless the frames
+// are paced, every 60th frame.
 // "MemoryMaps = 1" also writes, on each screen's first frame, the process's
 // mappings into "smaps_<frame>.txt", glibc's heap statistics into
 // "malloc_<frame>.xml" and the textures alive into "textures_<frame>.txt".

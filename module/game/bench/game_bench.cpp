@@ -434,7 +434,7 @@ double percentile(std::vector<double> values, double share) {
 // faults,
 // and VmRSS, VmHWM, the textures alive and their bytes at the main menu
 // and at the run's last logged frame (there also those the run's frames
-// have bound), with the memory budget (twice the
+// have bound; paced runs log the run's first frame only), with the memory budget (twice the
 // texture bytes, for the driver's storage and the GL layer's kept copy,
 // plus 40 MB) and VmRSS split into private pages (RssAnon: heaps, the
 // textures, the driver's buffers) and mapped files (RssFile: the code of

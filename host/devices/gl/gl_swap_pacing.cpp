@@ -15,26 +15,21 @@ void qvoSwapPacer::setInterval(int32_t refreshes) {
 }
 
 qvoSwapPacer::Present qvoSwapPacer::plan(int64_t now) {
-  if (interval_ == 0) return {now, -1};
-  if (!anchored_) {
-    anchored_ = true;
-    lastRefresh_ = now;
-    return {now, -1};
+  if (interval_ > 0 && anchored_) {
+    const int64_t due = lastRefresh_ + int64_t(interval_) * refreshNs_;
+    if (now <= due - lead_) return {due - lead_, due};
   }
-  const int64_t due = lastRefresh_ + int64_t(interval_) * refreshNs_;
-  if (now <= due - lead_) {
-    lastRefresh_ = due;
-    return {due - lead_, due};
-  }
-  // Late (the copy would end past `due`): the grid goes on from the last
-  // refresh before the copy's end.
-  const int64_t copyEnd = now + lead_;
-  lastRefresh_ = due + (copyEnd - due) / refreshNs_ * refreshNs_;
   return {now, -1};
 }
 
-void qvoSwapPacer::noteCopy(int64_t ns) {
-  copies_[copiesSeen_ % kCopiesKept] = ns;
+void qvoSwapPacer::copied(const Present& planned, int64_t start, int64_t end) {
+  if (planned.refreshAt < 0) {
+    anchored_ = interval_ > 0;
+    lastRefresh_ = end;
+  } else {
+    lastRefresh_ = planned.refreshAt;
+  }
+  copies_[copiesSeen_ % kCopiesKept] = end - start;
   ++copiesSeen_;
   if (copiesSeen_ == 2 * kCopiesKept) copiesSeen_ = kCopiesKept;
   const int kept = copiesSeen_ < kCopiesKept ? copiesSeen_ : kCopiesKept;
@@ -121,20 +116,19 @@ void qvoGLSwapPacingReset() {
 
 qvoSwapPace qvoGLSwapPaceBegin(void* surface) {
   SwapPacing& s = g_pacing;
-  if (!surface || surface != s.windowSurface) return {-1, -1};
+  if (!surface || surface != s.windowSurface) return {};
   if (s.pacing == Pacing::Undecided) decide(s);
-  if (s.pacing != Pacing::ByHost || s.pacer.interval() == 0) return {-1, -1};
+  if (s.pacing != Pacing::ByHost || s.pacer.interval() == 0) return {};
   // The frame's pixels first: the library's swap would finish them before
   // its copy, and only the copy is timed to end at the refresh.
   QVO_GL_LIBRARY(glFinish)();
-  const qvoSwapPacer::Present present = s.pacer.plan(nowNs());
-  waitUntil(present.copyAt);
-  return {nowNs(), present.refreshAt};
+  const qvoSwapPacer::Present planned = s.pacer.plan(nowNs());
+  waitUntil(planned.copyAt);
+  return {true, planned, nowNs()};
 }
 
 void qvoGLSwapPaceEnd(const qvoSwapPace& pace) {
-  if (pace.copyStart < 0) return;
-  const int64_t copied = nowNs();
-  g_pacing.pacer.noteCopy(copied - pace.copyStart);
-  if (pace.refreshAt >= 0) waitUntil(pace.refreshAt);
+  if (!pace.paced) return;
+  g_pacing.pacer.copied(pace.planned, pace.copyStart, nowNs());
+  if (pace.planned.refreshAt >= 0) waitUntil(pace.planned.refreshAt);
 }

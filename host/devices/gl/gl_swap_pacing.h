@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-// The refreshes of a display as a grid of moments anchored at the first
-// swap, and when the library's copy starts so that it ends at a refresh;
-// times in ns on a steady clock.
+// The refreshes of a display as a grid of moments, from the last swap that
+// presented at once, and when the library's copy starts so that it ends at
+// a refresh; times in ns on a steady clock.
 class qvoSwapPacer {
  public:
   explicit qvoSwapPacer(int64_t refreshNs) : refreshNs_(refreshNs > 0 ? refreshNs : 1) {}
@@ -28,20 +28,23 @@ class qvoSwapPacer {
   };
   // For a swap asked for at `now`: the copy ends at the refresh `interval`
   // refreshes after the last one. A frame too late for that presents at
-  // once (a late frame shows a little late rather than a whole refresh
-  // later), and the next keeps to the grid. The first swap presents at once.
+  // once, a little late rather than a whole refresh later, and the refreshes
+  // go on from there: a display that does not wait for a vertical blank has
+  // no beat of its own to keep, and the frames after a late one get their
+  // whole time. The first swap presents at once.
   Present plan(int64_t now);
 
-  // A copy's length, for how long before its refresh the next copy starts:
-  // nearly the longest of the recent copies, with a margin; at most half a
-  // refresh.
-  void noteCopy(int64_t ns);
+  // After the library's copy of a swap planned by `plan`: the copy's length
+  // (the next copies start nearly the longest of the recent ones, with a
+  // margin, ahead of their refresh; at most half a refresh ahead) and, for
+  // one presented at once, where the refreshes go on from.
+  void copied(const Present& planned, int64_t start, int64_t end);
 
  private:
   static constexpr int kCopiesKept = 128;
   int64_t refreshNs_;
   int32_t interval_ = 1;
-  bool anchored_ = false;
+  bool anchored_ = false;  // by a swap presented at once
   int64_t lastRefresh_ = 0;
   int64_t copies_[kCopiesKept] = {};
   int copiesSeen_ = 0;
@@ -66,8 +69,9 @@ void qvoGLSwapPacingReset();
 // waits release the API lock. The grid has the display's refresh rate
 // (60 Hz when the display does not say). Elsewhere both return at once.
 struct qvoSwapPace {
-  int64_t copyStart;  // ns; -1 when the host does not pace
-  int64_t refreshAt;  // -1: no wait after the copy
+  bool paced;
+  qvoSwapPacer::Present planned;
+  int64_t copyStart;  // ns
 };
 qvoSwapPace qvoGLSwapPaceBegin(void* surface);
 void qvoGLSwapPaceEnd(const qvoSwapPace& pace);

@@ -53,6 +53,7 @@ struct Outcome {
 struct PlanLists {
   std::vector<Draw> draws;
   std::vector<Outcome> outcomes;
+  ccPixelRegion region;
 };
 
 PlanLists& planLists() {
@@ -199,7 +200,8 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
 
   std::vector<Outcome>& outcomes = lists.outcomes;
   outcomes.assign(draws.size(), Outcome{false, {}});
-  ccPixelRegion region;
+  ccPixelRegion& region = lists.region;
+  region.clear();
   for (size_t k = draws.size(); k-- > 0;) {
     const Draw& d = draws[k];
     if (d.quad == -2) {

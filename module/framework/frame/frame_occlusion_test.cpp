@@ -59,6 +59,68 @@ TEST(PixelRegion, CoversAndCropsAsItsBoxesLie) {
   }
 }
 
+// Boxes added at random over a small window, side by side, overlapping
+// and touching, then the region cleared and filled again (a region is
+// reused frame after frame): it holds exactly the pixels of its boxes.
+TEST(PixelRegion, HoldsExactlyItsBoxesPixelsAlsoWhenReused) {
+  constexpr int32_t w = 24, h = 16;
+  ccPixelRegion region;
+  uint32_t seed = 12345;
+  const auto next = [&seed](int32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return int32_t((seed >> 16) % uint32_t(below));
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    region.clear();
+    std::vector<bool> held(size_t(w * h), false);
+    for (int step = 0; step < 12; ++step) {
+      const int32_t x0 = next(w), y0 = next(h);
+      const ccPixelBox box{x0, y0, x0 + 1 + next(w - x0), y0 + 1 + next(h - y0)};
+      region.add(box);
+      for (int32_t y = box.y0; y < box.y1; ++y)
+        for (int32_t x = box.x0; x < box.x1; ++x) held[size_t(y * w + x)] = true;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+          ASSERT_EQ(region.covers({x, y, x + 1, y + 1}), bool(held[size_t(y * w + x)]))
+              << "step " << step << " pixel " << x << "," << y;
+      // Rows: covered whole exactly when every pixel is.
+      for (int32_t y = 0; y < h; ++y) {
+        bool all = true;
+        for (int32_t x = 0; x < w; ++x) all = all && held[size_t(y * w + x)];
+        ASSERT_EQ(region.covers({0, y, w, y + 1}), all) << "step " << step << " row " << y;
+      }
+    }
+  }
+}
+
+// A plan's entries are used again by the next plan: cleared, the plan
+// finds none of them, and an entry asked for again starts afresh.
+TEST(FrameOcclusion, AClearedPlanKeepsNothingOfTheLastFrame) {
+  ccFrameOcclusion plan;
+  int a = 0, b = 0;
+  ccDrawOcclusion& first = plan.entry(&a);
+  first.hidden = first.cropped = first.occluder = first.someQuadsHidden = true;
+  first.shown = {1, 2, 3, 4};
+  first.quadRuns = {{0, 2}, {5, 1}};
+  plan.entry(&b).hidden = true;
+  ASSERT_FALSE(plan.empty());
+  ASSERT_NE(plan.find(&a), nullptr);
+  EXPECT_EQ(&plan.entry(&a), &first);  // asked twice in one plan: the same entry, as it is
+  EXPECT_TRUE(first.hidden);
+
+  plan.clear();
+  EXPECT_TRUE(plan.empty());
+  EXPECT_EQ(plan.find(&a), nullptr);
+  EXPECT_EQ(plan.find(&b), nullptr);
+  const ccDrawOcclusion& again = plan.entry(&a);
+  EXPECT_FALSE(again.hidden || again.cropped || again.occluder || again.someQuadsHidden);
+  EXPECT_TRUE(again.shown == ccPixelBox{});
+  EXPECT_TRUE(again.quadRuns.empty());
+  EXPECT_FALSE(plan.empty());
+  EXPECT_EQ(plan.find(&b), nullptr);  // not planned this frame
+}
+
 // ---- frames on Mesa ----
 
 struct Frame {

@@ -14,39 +14,58 @@ void ccPixelRegion::add(const ccPixelBox& box) {
   if (box.empty()) return;
   // Every slab boundary and the box's: between two neighbours the runs
   // are those of the old slab there, with the box's columns where it lies.
-  std::vector<int32_t> ys = {box.y0, box.y1};
+  ys_.clear();
+  ys_.push_back(box.y0);
+  ys_.push_back(box.y1);
   for (const Slab& s : slabs_) {
-    ys.push_back(s.y0);
-    ys.push_back(s.y1);
+    ys_.push_back(s.y0);
+    ys_.push_back(s.y1);
   }
-  std::sort(ys.begin(), ys.end());
-  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-  std::vector<Slab> out;
+  std::sort(ys_.begin(), ys_.end());
+  ys_.erase(std::unique(ys_.begin(), ys_.end()), ys_.end());
+  nextSlabs_.clear();
+  nextRuns_.clear();
+  const Run boxRun{box.x0, box.x1};
   size_t old = 0;
-  for (size_t i = 0; i + 1 < ys.size(); ++i) {
-    const int32_t y0 = ys[i], y1 = ys[i + 1];
+  for (size_t i = 0; i + 1 < ys_.size(); ++i) {
+    const int32_t y0 = ys_[i], y1 = ys_[i + 1];
     while (old < slabs_.size() && slabs_[old].y1 <= y0) ++old;
-    Slab slab{y0, y1, {}};
-    if (old < slabs_.size() && slabs_[old].y0 <= y0) slab.runs = slabs_[old].runs;
-    if (y0 >= box.y0 && y1 <= box.y1) {
-      slab.runs.emplace_back(box.x0, box.x1);
-      std::sort(slab.runs.begin(), slab.runs.end());
-      std::vector<std::pair<int32_t, int32_t>> merged;
-      for (const auto& run : slab.runs) {
-        if (!merged.empty() && run.first <= merged.back().second)
-          merged.back().second = std::max(merged.back().second, run.second);
-        else
-          merged.push_back(run);
+    const size_t first = nextRuns_.size();
+    // In column order, each run joined to the one before when they touch.
+    const auto place = [&](const Run& run) {
+      if (nextRuns_.size() > first && run.first <= nextRuns_.back().second)
+        nextRuns_.back().second = std::max(nextRuns_.back().second, run.second);
+      else
+        nextRuns_.push_back(run);
+    };
+    bool boxPlaced = !(y0 >= box.y0 && y1 <= box.y1);
+    if (old < slabs_.size() && slabs_[old].y0 <= y0) {
+      const Slab& from = slabs_[old];
+      for (uint32_t r = from.first; r < from.first + from.count; ++r) {
+        if (!boxPlaced && boxRun < runs_[r]) {
+          place(boxRun);
+          boxPlaced = true;
+        }
+        place(runs_[r]);
       }
-      slab.runs = std::move(merged);
     }
-    if (slab.runs.empty()) continue;
-    if (!out.empty() && out.back().y1 == y0 && out.back().runs == slab.runs)
-      out.back().y1 = y1;
-    else
-      out.push_back(std::move(slab));
+    if (!boxPlaced) place(boxRun);
+    const uint32_t count = uint32_t(nextRuns_.size() - first);
+    if (count == 0) continue;
+    if (!nextSlabs_.empty()) {
+      Slab& below = nextSlabs_.back();
+      if (below.y1 == y0 && below.count == count &&
+          std::equal(nextRuns_.begin() + below.first, nextRuns_.begin() + below.first + count,
+                     nextRuns_.begin() + first)) {
+        below.y1 = y1;
+        nextRuns_.resize(first);
+        continue;
+      }
+    }
+    nextSlabs_.push_back(Slab{y0, y1, uint32_t(first), count});
   }
-  slabs_ = std::move(out);
+  slabs_.swap(nextSlabs_);
+  runs_.swap(nextRuns_);
 }
 
 const ccPixelRegion::Slab* ccPixelRegion::slabAt(int32_t y) const {
@@ -57,9 +76,9 @@ const ccPixelRegion::Slab* ccPixelRegion::slabAt(int32_t y) const {
   return nullptr;
 }
 
-const std::pair<int32_t, int32_t>* ccPixelRegion::runHolding(const Slab& slab, int32_t x0, int32_t x1) {
-  for (const auto& run : slab.runs)
-    if (run.first <= x0 && x1 <= run.second) return &run;
+const ccPixelRegion::Run* ccPixelRegion::runHolding(const Slab& slab, int32_t x0, int32_t x1) const {
+  for (uint32_t r = slab.first; r < slab.first + slab.count; ++r)
+    if (runs_[r].first <= x0 && x1 <= runs_[r].second) return &runs_[r];
   return nullptr;
 }
 
@@ -100,6 +119,34 @@ ccPixelBox ccPixelRegion::crop(const ccPixelBox& box) const {
 }
 
 // ---- the frame's plan ----
+
+ccDrawOcclusion& ccFrameOcclusion::entry(const void* drawer) {
+  Entry& e = entries_[drawer];
+  if (e.frame != frame_) {
+    // An entry of an earlier plan: its run list keeps its room.
+    std::vector<std::pair<uint32_t, uint32_t>> runs = std::move(e.occlusion.quadRuns);
+    runs.clear();
+    e.occlusion = ccDrawOcclusion{};
+    e.occlusion.quadRuns = std::move(runs);
+    e.frame = frame_;
+    ++live_;
+  }
+  return e.occlusion;
+}
+
+void ccFrameOcclusion::clear() {
+  // Drawers come and go with the scenes: entries of drawers not planned
+  // for a while go when they far outnumber a plan's.
+  if (live_ > 0) lastLive_ = live_;
+  if (entries_.size() > 4 * std::max<size_t>(lastLive_, 64)) entries_.clear();
+  ++frame_;
+  if (frame_ == 0) {  // wrapped: no entry may seem to belong to the new plan
+    entries_.clear();
+    frame_ = 1;
+  }
+  live_ = 0;
+  broken_ = false;
+}
 
 void ccFrameOcclusion::checkOccluder(const ccDrawOcclusion& entry) {
   if (!entry.occluder || broken_) return;

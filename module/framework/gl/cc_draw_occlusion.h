@@ -8,6 +8,7 @@
 // the frame keeps its bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -24,7 +25,8 @@ struct ccPixelBox {
 };
 
 // The pixels later opaque draws cover: rows in slabs, each slab a sorted
-// list of disjoint column runs.
+// list of disjoint column runs. A region cleared and filled again, frame
+// after frame, allocates nothing once it has grown to the frame's size.
 class ccPixelRegion {
  public:
   void add(const ccPixelBox& box);
@@ -34,17 +36,26 @@ class ccPixelRegion {
   // covered across the box's width are cut from its top and bottom, then
   // columns covered down its remaining height from its sides.
   ccPixelBox crop(const ccPixelBox& box) const;
-  void clear() { slabs_.clear(); }
+  void clear() {
+    slabs_.clear();
+    runs_.clear();
+  }
 
  private:
+  using Run = std::pair<int32_t, int32_t>;
   struct Slab {
     int32_t y0, y1;
-    std::vector<std::pair<int32_t, int32_t>> runs;
+    uint32_t first, count;  // its runs in the run list
   };
   const Slab* slabAt(int32_t y) const;
   // The run of the slab that holds the columns [x0, x1), else null.
-  static const std::pair<int32_t, int32_t>* runHolding(const Slab& slab, int32_t x0, int32_t x1);
+  const Run* runHolding(const Slab& slab, int32_t x0, int32_t x1) const;
   std::vector<Slab> slabs_;  // by y, disjoint
+  std::vector<Run> runs_;
+  // What add() builds the next region in, then swaps in.
+  std::vector<int32_t> ys_;
+  std::vector<Slab> nextSlabs_;
+  std::vector<Run> nextRuns_;
 };
 
 // What one draw of the frame does.
@@ -67,20 +78,19 @@ struct ccFrameFill {
   int64_t opaquePixelsAll = 0, blendedPixelsAll = 0;    // as asked for
 };
 
-// The frame's plan: one entry per planned drawer (a node).
+// The frame's plan: one entry per planned drawer (a node). The entries
+// outlive the frame they were planned for, marked with it: a frame
+// planned after a clear uses the entries again instead of allocating them.
 class ccFrameOcclusion {
  public:
   const ccDrawOcclusion* find(const void* drawer) const {
-    if (entries_.empty()) return nullptr;
+    if (live_ == 0) return nullptr;
     const auto found = entries_.find(drawer);
-    return found == entries_.end() ? nullptr : &found->second;
+    return found == entries_.end() || found->second.frame != frame_ ? nullptr : &found->second.occlusion;
   }
-  ccDrawOcclusion& entry(const void* drawer) { return entries_[drawer]; }
-  void clear() {
-    entries_.clear();
-    broken_ = false;
-  }
-  bool empty() const { return entries_.empty(); }
+  ccDrawOcclusion& entry(const void* drawer);
+  void clear();
+  bool empty() const { return live_ == 0; }
   // An occluder found itself drawn otherwise than planned (under a
   // scissor or into a framebuffer): the frame must be drawn again whole.
   void checkOccluder(const ccDrawOcclusion& entry);
@@ -89,7 +99,13 @@ class ccFrameOcclusion {
   const ccFrameFill& fill() const { return fill_; }
 
  private:
-  std::unordered_map<const void*, ccDrawOcclusion> entries_;
+  struct Entry {
+    uint32_t frame = 0;  // the plan it belongs to
+    ccDrawOcclusion occlusion;
+  };
+  std::unordered_map<const void*, Entry> entries_;
+  uint32_t frame_ = 1;
+  size_t live_ = 0, lastLive_ = 0;  // entries of this plan, of the one before
   bool broken_ = false;
   ccFrameFill fill_;
 };

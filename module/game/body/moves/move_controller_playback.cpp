@@ -29,7 +29,9 @@ void MoveController::tick() {
 }
 
 void MoveController::buildSegment() {
-  nodeQueues_.clear();
+  // Emptied, not destroyed: a segment is built every few frames, and new
+  // queues would allocate again.
+  for (std::deque<Point3D>& queue : nodeQueues_) queue.clear();
   const int32_t perKeyFrame = std::max<int32_t>(currentMove_->midFrames(), 1);
   midFrames_ = int32_t(float(perKeyFrame) * GameSettings::instance()->timeFactor);
   const MoveFrame& k0 = keyFrames_[0];

@@ -7,6 +7,8 @@
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/framework/textures/cc_texture2d.h"
+#include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/localization.h"
 
 namespace {
@@ -25,6 +27,8 @@ const std::array<Direction, 4> kDirections = {{
     {"help_left_pctxt", -90.0f, {-0.5f, 0.5f}},
 }};
 
+constexpr char kButtonImage[] = "help_btn.png";
+constexpr char kArrowImage[] = "help_arrow_up.png";
 constexpr float kDimScale = 6.0f;
 constexpr float kButtonScale = 2.0f;
 constexpr float kFontSize = 60.0f;
@@ -47,7 +51,7 @@ HelpHint::HelpHint(const scene2d::ccColor4B& colour, int32_t direction, const st
     dim->setScale(kDimScale);
     container_->addChildZ(dim, -1);
   }
-  button_ = scene2d::CCSprite::create("help_btn.png");
+  button_ = scene2d::CCSprite::create(kButtonImage);
   if (button_) {
     button_->setScale(kButtonScale);
     container_->addChildZ(button_, 1);
@@ -56,7 +60,7 @@ HelpHint::HelpHint(const scene2d::ccColor4B& colour, int32_t direction, const st
   container_->setPosition(scene2d::CCPoint(-window.width * 0.5f / hudScale, -window.height * 0.5f / hudScale));
 
   const Direction* shown = directionOf(direction);
-  arrow_ = scene2d::CCSprite::create("help_arrow_up.png");
+  arrow_ = scene2d::CCSprite::create(kArrowImage);
   if (arrow_) {
     container_->addChildZ(arrow_, 0);
     if (shown) arrow_->setRotation(shown->rotation);
@@ -74,6 +78,16 @@ HelpHint::HelpHint(const scene2d::ccColor4B& colour, int32_t direction, const st
 }
 
 HelpHint::~HelpHint() { container_->release(); }
+
+std::vector<scene2d::CCTexture2D*> HelpHint::loadImagesAhead() {
+  std::vector<scene2d::CCTexture2D*> images;
+  for (const char* image : {kButtonImage, kArrowImage})
+    if (scene2d::CCTexture2D* texture = scene2d::CCTextureCache::shared()->addImage(image)) {
+      texture->retain();
+      images.push_back(texture);
+    }
+  return images;
+}
 
 bool HelpHint::matchesKeys(const std::vector<KeyEntry>& keys) const {
   for (const KeyEntry& entry : keys)

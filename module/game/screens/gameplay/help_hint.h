@@ -15,6 +15,7 @@
 #include "module/game/body/key_entry.h"
 
 namespace scene2d {
+class CCTexture2D;
 class CCLabelTTF;
 class CCLayer;
 class CCSprite;
@@ -33,6 +34,13 @@ class HelpHint {
   bool matchesKeys(const std::vector<KeyEntry>& keys) const;
   // Nothing: the hint is static.
   void animate();
+
+  // The button's and the arrow's pictures decoded into the texture cache
+  // ahead, for a run that may show a prompt: otherwise the first prompt
+  // decodes them in the frame that shows it, which then comes late. Each
+  // comes retained, for the caller to hold while the prompt may show: the
+  // run drops the textures that only the cache holds.
+  static std::vector<scene2d::CCTexture2D*> loadImagesAhead();
 
   // Kept while the hint lives; the scene adds it to its HUD layer.
   scene2d::CCLayer* container() const { return container_; }

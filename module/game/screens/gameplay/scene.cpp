@@ -21,6 +21,7 @@
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/text/cc_label_ttf.h"
+#include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/base/build_config.h"
 #include "module/game/base/frame_sprite.h"
@@ -63,6 +64,7 @@
 #include "module/game/world/triggers/help_event.h"
 #include "module/game/world/triggers/trick_event.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
+#include "module/game/world/triggers/triggers_help.h"
 
 using namespace scene2d;
 
@@ -244,6 +246,9 @@ void Scene::buildWorld() {
   camera_->pushToLayers();
   world_->placeCamera();
   coverWithBackLayer();
+  // The prompt's pictures now, in the loading screen's frame, rather than
+  // in the run's frame that shows the first prompt.
+  if (world_->hasHelpTriggers() && TriggersHELP::promptsOnThisTrack()) helpImages_ = HelpHint::loadImagesAhead();
 }
 
 void Scene::buildGadgets() {
@@ -445,6 +450,8 @@ Scene::~Scene() {
   // they go, and a layer's children go after its destructor, so they are
   // let go first; a purge before that dropped nothing of the run's.
   removeAllChildrenCleanup(true);
+  for (CCTexture2D* image : helpImages_) image->release();
+  helpImages_.clear();
   CCTextureCache::shared()->removeUnusedTextures();
   XmlDocumentCache::instance()->clear();
   ccLog("========+++========");

@@ -40,6 +40,7 @@ class CCMenu;
 class CCMenuItemFont;
 class CCObject;
 class CCScene;
+class CCTexture2D;
 class MenuItemSpriteAnimated;
 }  // namespace scene2d
 
@@ -203,4 +204,7 @@ class Scene : public scene2d::CCLayer, public EventDispatcher, public RunScene {
   PauseLayer* pauseLayer_ = nullptr;
   scene2d::MenuItemSpriteAnimated* restartButton_ = nullptr;
   scene2d::MenuItemSpriteAnimated* pauseButton_ = nullptr;
+  // Beyond the layout: the help prompt's pictures, held for a run that may
+  // show one (HelpHint::loadImagesAhead), released with the scene.
+  std::vector<scene2d::CCTexture2D*> helpImages_;
 };

@@ -164,6 +164,12 @@ int32_t TrackWorld::countTricks() const {
   return count;
 }
 
+bool TrackWorld::hasHelpTriggers() const {
+  for (Runner* runner : runners_)
+    if (runner->getKind() == kRunnerTrigger && static_cast<TriggerRunner*>(runner)->getType() == kTriggerHelp) return true;
+  return false;
+}
+
 int32_t TrackWorld::sumScore() const {
   int32_t total = 0;
   for (Runner* runner : runners_) {

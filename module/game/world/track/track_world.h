@@ -65,6 +65,8 @@ class TrackWorld : public RunBodies {
   int32_t countBonuses() const;
   // Trick triggers.
   int32_t countTricks() const;
+  // Whether a help trigger is on the track.
+  bool hasHelpTriggers() const;
   // The best score of a run: each bonus's score truncated, and the sum
   // truncated after each trick's score.
   int32_t sumScore() const;

@@ -7,11 +7,15 @@
 #include "module/game/world/run/run_scene.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
 
+bool TriggersHELP::promptsOnThisTrack() {
+  UserRecord* record = UserRecord::current();
+  return !record || record->getStars(GameSettings::instance()->getTrackName()) == 0;
+}
+
 void TriggersHELP::activate(TriggerRunner* trigger) {
   TriggerCheck::activate(trigger);
   if (body()->participant()->isBot()) return;
-  UserRecord* record = UserRecord::current();
-  if (record && record->getStars(GameSettings::instance()->getTrackName()) != 0) return;
+  if (!promptsOnThisTrack()) return;
   if (body()->isInActionInterval()) TriggerRunnerHelp::show(static_cast<TriggerRunnerHelp*>(trigger));
 }
 

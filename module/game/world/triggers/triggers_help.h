@@ -9,6 +9,9 @@
 class TriggersHELP : public TriggerCheck {
  public:
   using TriggerCheck::TriggerCheck;
+  // Whether the active profile is shown prompts on the current track: not
+  // once it has stars for it.
+  static bool promptsOnThisTrack();
   void activate(TriggerRunner* trigger) override;
   void deactivate() override;
 };

@@ -90,11 +90,16 @@ void decide(SwapPacing& s) {
 
 void waitUntil(int64_t deadlineNs) {
   const Clock::time_point deadline{std::chrono::nanoseconds(deadlineNs)};
-  if (Clock::now() >= deadline) return;
+  if (Clock::now() >= deadline - kPolledStretch) {
+    while (Clock::now() < deadline) __builtin_ia32_pause();
+    return;
+  }
+  // The API lock is taken again before the polled stretch, so that waiting
+  // for another thread to let go of it never makes the swap late.
   const int depth = qvoApiLockReleaseAll();
   std::this_thread::sleep_until(deadline - kPolledStretch);
-  while (Clock::now() < deadline) __builtin_ia32_pause();
   qvoApiLockRestore(depth);
+  while (Clock::now() < deadline) __builtin_ia32_pause();
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class qvoSwapPacer {
   void copied(const Present& planned, int64_t start, int64_t end);
 
  private:
-  static constexpr int kCopiesKept = 128;
+  static constexpr int kCopiesKept = 256;
   int64_t refreshNs_;
   int32_t interval_ = 1;
   bool anchored_ = false;  // by a swap presented at once

@@ -105,7 +105,7 @@ TEST(SwapPacer, TheCopyStartsAheadByNearlyTheLongestRecentCopy) {
   copy(9 * kMs);
   EXPECT_EQ(copyLead(pacer), kRefresh / 2);  // never more than half a refresh
   // Long copies age out of what is kept.
-  for (int i = 0; i < 200; ++i) copy(2 * kMs);
+  for (int i = 0; i < 300; ++i) copy(2 * kMs);
   EXPECT_EQ(copyLead(pacer), 2 * kMs + margin);
 }
 

@@ -572,9 +572,11 @@ void BM_RealHostRun(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
+  // Over 16.7 ms, as the counter says: frames swapped on a steady 60 Hz
+  // beat come 16.667 ms apart, half of them a few nanoseconds more.
   std::vector<double> over;
   for (double ms : runMs)
-    if (ms > 1000.0 / 60) over.push_back(ms);
+    if (ms > 16.7) over.push_back(ms);
   state.counters["first_frame_ms"] = firstFrameMs;
   state.counters["menu_ms"] = menuMs;
   state.counters["menu_paced_ms"] = menuPacedMs;

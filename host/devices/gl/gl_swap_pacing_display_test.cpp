@@ -2,11 +2,17 @@
 // refresh (60 Hz on the virtual X server, which gives no rate), as many
 // refreshes a swap as the game's swap interval asks; with interval 0 they
 // do not wait. Only lower bounds are checked: a busy machine makes swaps
-// slower, never faster.
+// slower, never faster. The connection they go through holds a screenful.
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+
+#include "host/devices/gl/gl_device.h"
 
 #include "host/devices/gl/test/gl_on_display_fixture.h"
 
@@ -66,6 +72,21 @@ TEST_F(SwapPacingOnDisplay, TheWindowsSwapsWaitForAsManyRefreshesAsTheIntervalAs
   EXPECT_GE(framesMs(kFrames), (kFrames - 2) * 2 * kRefreshMs);
   ASSERT_EQ(eglSwapInterval(display_, 0), 1u);
   framesMs(kFrames);
+}
+
+// The picture goes to the server in one piece: the connection EGL draws
+// through holds a screenful (as far as the system lets a send buffer grow).
+TEST_F(SwapPacingOnDisplay, TheConnectionHoldsAScreenfulForTheSwap) {
+  auto* display = static_cast<Display*>(qvoGLNativeDisplay_platform());
+  ASSERT_NE(display, nullptr);
+  const int screen = DefaultScreen(display);
+  const int screenful = DisplayWidth(display, screen) * DisplayHeight(display, screen) * 4;
+  int limit = 0;
+  std::ifstream("/proc/sys/net/core/wmem_max") >> limit;
+  int held = 0;
+  socklen_t size = sizeof held;
+  ASSERT_EQ(getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_SNDBUF, &held, &size), 0);
+  EXPECT_GE(held, std::min(screenful, limit));
 }
 
 }  // namespace

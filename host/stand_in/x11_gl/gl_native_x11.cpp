@@ -3,6 +3,7 @@
 // (Xlib is made thread-safe before either starts). Its loss ends the run
 // in order, as the window system's does.
 #include <X11/Xlib.h>
+#include <sys/socket.h>
 
 #include <mutex>
 
@@ -15,12 +16,30 @@ namespace {
 // eglTerminate.
 Display* g_display = nullptr;
 std::once_flag g_opened;
+
+// A software renderer's swap sends the whole picture as one image request.
+// With the socket's default send buffer (about 200 KB) that request goes
+// out in small pieces, each waiting for the server to read the last, which
+// made the swap of a 1024 x 768 frame take about 4 ms; a buffer that holds
+// a screenful lets the swap hand the picture over at once (the system's
+// limit on send buffers still applies).
+void holdAScreenful(Display* display) {
+  const int screen = DefaultScreen(display);
+  const int bytes = DisplayWidth(display, screen) * DisplayHeight(display, screen) * 4;
+  int current = 0;
+  socklen_t size = sizeof current;
+  const int socket = ConnectionNumber(display);
+  if (getsockopt(socket, SOL_SOCKET, SO_SNDBUF, &current, &size) == 0 && current < bytes)
+    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+}
+
 }  // namespace
 
 void* qvoGLNativeDisplay_platform() {
   std::call_once(g_opened, [] {
     g_display = XOpenDisplay(nullptr);
     qvoX11LossWatch(g_display);
+    if (g_display) holdAScreenful(g_display);
   });
   return g_display;
 }

@@ -66,9 +66,8 @@ enum class Pacing { NoContext, Undecided, ByLibrary, ByHost };
 
 struct SwapPacing {
   Pacing pacing = Pacing::NoContext;
-  int32_t interval = 1;  // EGL's default
   void* windowSurface = nullptr;
-  qvoSwapPacer pacer{1'000'000'000 / kDefaultRefreshHz};
+  qvoSwapPacer pacer{1'000'000'000 / kDefaultRefreshHz};  // its interval EGL's default, 1
 };
 // Swaps and interval changes come from the thread that owns the game's
 // context.
@@ -83,31 +82,27 @@ void decide(SwapPacing& s) {
     return;
   }
   const int32_t hz = qvoWindowDisplayRefreshRate();
+  const int32_t interval = s.pacer.interval();
   s.pacer = qvoSwapPacer(1'000'000'000 / (hz >= 24 && hz <= 1000 ? hz : kDefaultRefreshHz));
-  s.pacer.setInterval(s.interval);
+  s.pacer.setInterval(interval);
   s.pacing = Pacing::ByHost;
 }
 
 void waitUntil(int64_t deadlineNs) {
   const Clock::time_point deadline{std::chrono::nanoseconds(deadlineNs)};
-  if (Clock::now() >= deadline - kPolledStretch) {
-    while (Clock::now() < deadline) __builtin_ia32_pause();
-    return;
+  if (Clock::now() < deadline - kPolledStretch) {
+    // The API lock is taken again before the polled stretch, so that waiting
+    // for another thread to let go of it never makes the swap late.
+    const int depth = qvoApiLockReleaseAll();
+    std::this_thread::sleep_until(deadline - kPolledStretch);
+    qvoApiLockRestore(depth);
   }
-  // The API lock is taken again before the polled stretch, so that waiting
-  // for another thread to let go of it never makes the swap late.
-  const int depth = qvoApiLockReleaseAll();
-  std::this_thread::sleep_until(deadline - kPolledStretch);
-  qvoApiLockRestore(depth);
   while (Clock::now() < deadline) __builtin_ia32_pause();
 }
 
 }  // namespace
 
-void qvoGLSetSwapInterval(int32_t refreshes) {
-  g_pacing.interval = refreshes > 0 ? refreshes : 0;
-  g_pacing.pacer.setInterval(g_pacing.interval);
-}
+void qvoGLSetSwapInterval(int32_t refreshes) { g_pacing.pacer.setInterval(refreshes); }
 
 void qvoGLSwapPacingOnMakeCurrent(bool withContext) {
   g_pacing.pacing = withContext ? Pacing::Undecided : Pacing::NoContext;

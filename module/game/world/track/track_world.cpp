@@ -34,10 +34,14 @@ ItemRunner* asBonus(Runner* runner) {
   return item->type() == 0 ? item : nullptr;
 }
 
-TriggerRunnerTrick* asTrick(Runner* runner) {
+TriggerRunner* asTrigger(Runner* runner, int32_t type) {
   if (runner->getKind() != kRunnerTrigger) return nullptr;
   auto* trigger = static_cast<TriggerRunner*>(runner);
-  return trigger->getType() == kTriggerTrick ? static_cast<TriggerRunnerTrick*>(trigger) : nullptr;
+  return trigger->getType() == type ? trigger : nullptr;
+}
+
+TriggerRunnerTrick* asTrick(Runner* runner) {
+  return static_cast<TriggerRunnerTrick*>(asTrigger(runner, kTriggerTrick));
 }
 
 }  // namespace
@@ -166,7 +170,7 @@ int32_t TrackWorld::countTricks() const {
 
 bool TrackWorld::hasHelpTriggers() const {
   for (Runner* runner : runners_)
-    if (runner->getKind() == kRunnerTrigger && static_cast<TriggerRunner*>(runner)->getType() == kTriggerHelp) return true;
+    if (asTrigger(runner, kTriggerHelp)) return true;
   return false;
 }
 

@@ -203,14 +203,15 @@ void CCSpriteBatchNode::draw() {
   if (textureAtlas_->totalQuadCount() == 0) return;
   CCGLProgram* program = getShaderProgram();
   if (!program) return;  // never initialised: nothing to draw with
+  CCNode::updateBatchTransform();
+  // Quads drawn over whole later in the frame are left out, and a batch
+  // none of whose quads would show sets up nothing to draw them with.
+  const ccDrawOcclusion* occlusion = ccOcclusionOf(this);
+  if (occlusion && occlusion->hidden) return;
   program->use();
   program->setBuiltinUniforms();
   // The node's GL state flags have no counterpart in the state cache; no
   // node sets any.
-  CCNode::updateBatchTransform();
-  // Quads drawn over whole later in the frame are left out.
-  const ccDrawOcclusion* occlusion = ccOcclusionOf(this);
-  if (occlusion && occlusion->hidden) return;
   const ccBlendFunc blend = ccBlendForSource(blendFunc_, quadsOpaque(program));
   ccGLBlendFunc(blend.src, blend.dst);
   const ccCropScope crop(occlusion);

@@ -173,7 +173,7 @@ int64_t g_frameStartNs = 0, g_frameStartCpuNs = 0, g_drawnNs = 0, g_drawnCpuNs =
 std::string g_twinLog;
 
 // The running run's frame drawn again by its twin, after the frame.
-void drawTwin() {
+void drawTwin(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
   scene2d::CCDirector* director = scene2d::CCDirector::shared();
   scene2d::CCScene* scene = director->getRunningScene();
   CCEGLView* view = CCEGLView::sharedIfAny();
@@ -190,6 +190,9 @@ void drawTwin() {
   const bool covered =
       shortcuts && scene2d::ccCoversView(director->getViewCover(), scene, director->getWinSize(), *view);
   twin->capture(scene, scene2d::ccOcclusionCulling() ? view : nullptr);
+  // The twin starts as the frame did, right after a swap: the first draws
+  // after a swap wait while the X server takes in the picture sent.
+  g_hostSwapBuffers(display, surface);
   const int64_t startNs = steadyNs(), startCpuNs = processCpuNs();
   twin->draw(!covered);
   const int64_t endNs = steadyNs(), endCpuNs = processCpuNs();
@@ -214,13 +217,21 @@ void replayBindTexture(GLenum target, GLuint name) {
 }
 
 qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
+  if (!pacedFrames()) {
+    // Nothing waits for the display's refresh either; asked at every swap,
+    // as the interval belongs to the surface, which a full-screen switch
+    // replaces.
+    static const auto swapInterval =
+        reinterpret_cast<qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, int32_t)>(hostGLEntry("eglSwapInterval"));
+    swapInterval(display, 0);
+  }
   if (rawTwinOn()) {
     // The frame's drawing done, the rasteriser's work included.
     static const auto finish = reinterpret_cast<void (*)()>(hostGLEntry("glFinish"));
     finish();
     g_drawnNs = steadyNs();
     g_drawnCpuNs = processCpuNs();
-    drawTwin();
+    drawTwin(display, surface);
   }
   if (g_shotWanted) {
     g_shotWanted = false;
@@ -234,14 +245,6 @@ qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurf
       qkapi::qvoFileWrite(pixels.data(), 1, int32_t(pixels.size()), file);
       qkapi::qvoFileClose(file);
     }
-  }
-  if (!pacedFrames()) {
-    // Nothing waits for the display's refresh either; asked at every swap,
-    // as the interval belongs to the surface, which a full-screen switch
-    // replaces.
-    static const auto swapInterval =
-        reinterpret_cast<qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, int32_t)>(hostGLEntry("eglSwapInterval"));
-    swapInterval(display, 0);
   }
   const qvoapi::EGLBoolean swapped = g_hostSwapBuffers(display, surface);
   g_swapNs = steadyNs();

@@ -115,10 +115,11 @@ void noteFrame(const std::string& screens);
 std::string memoryFigures();
 void writeFrameLog();
 // With "RawTwin = 1" in section "Replay", for the benchmarks: each frame
-// of a run, once drawn (glFinish), is drawn again by its raw-GL twin
-// (module/game/bench/raw_gl_frame.h) into the same back buffer before the
-// swap, so that both draw after a finished frame and before the server
-// reads the picture; the picture shown is the twin's. The frame's work
+// of a run, once drawn (glFinish), is swapped and then drawn again by its
+// raw-GL twin (module/game/bench/raw_gl_frame.h), which is swapped in turn:
+// both start right after a swap, while the X server takes in the last
+// picture, as a frame of any program that shows each frame does; two
+// pictures a frame are shown, the frame's and the twin's. The frame's work
 // (from the frame's start, its logic included, to the end of its drawing)
 // and the twin's (its draw to glFinish), wall and process CPU time, and
 // the frame's fill go into "twin.log" in the data folder when the game

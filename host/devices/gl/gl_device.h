@@ -85,3 +85,7 @@ void* qvoGLNativeDisplay_platform();
 void* (*qvoGLWarmUpDisplaySource_platform())();
 // The display is lost (its server ended): nothing may be drawn on it.
 bool qvoGLNativeDisplayLost_platform();
+// Waits until the display's server has taken in every request sent on the
+// connection EGL draws through: a software renderer's picture is on the
+// screen then. Nothing on a lost display.
+void qvoGLNativeAwaitServer_platform();

@@ -4,7 +4,8 @@
 // blank and the swap returns then. A software rasteriser instead copies
 // each frame to the window the moment it is swapped, so there the host
 // keeps the refresh in the library's place: the copy starts just early
-// enough to end at the refresh, and the swap returns at the refresh, so
+// enough for the server to have taken the picture in by the refresh, and
+// the swap returns at the refresh, so
 // frames reach the screen at the display's steady rate instead of whenever
 // each frame's work happens to end.
 #pragma once

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "host/devices/gl/gl_device.h"
 
@@ -72,6 +73,34 @@ TEST_F(SwapPacingOnDisplay, TheWindowsSwapsWaitForAsManyRefreshesAsTheIntervalAs
   EXPECT_GE(framesMs(kFrames), (kFrames - 2) * 2 * kRefreshMs);
   ASSERT_EQ(eglSwapInterval(display_, 0), 1u);
   framesMs(kFrames);
+}
+
+// A paced swap returns once the server has taken its picture in: while
+// another client holds the server, the swap waits for it to let go.
+TEST_F(SwapPacingOnDisplay, APacedSwapReturnsOnceTheServerHasThePicture) {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  ASSERT_NE(renderer, nullptr);
+  if (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe"))
+    GTEST_SKIP() << "not a software renderer: " << renderer;
+  framesMs(2);  // the refreshes' grid set up
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+  Display* holder = XOpenDisplay(nullptr);
+  ASSERT_NE(holder, nullptr);
+  XGrabServer(holder);
+  XSync(holder, False);
+  constexpr auto kHeld = std::chrono::milliseconds(150);
+  std::thread letGo([holder, kHeld] {
+    std::this_thread::sleep_for(kHeld);
+    XUngrabServer(holder);
+    XFlush(holder);
+  });
+  const Clock::time_point start = Clock::now();
+  EXPECT_EQ(eglSwapBuffers(display_, surface_), 1u);
+  const auto swapped = Clock::now() - start;
+  letGo.join();
+  XCloseDisplay(holder);
+  EXPECT_GE(swapped, kHeld - std::chrono::milliseconds(10));
 }
 
 // The picture goes to the server in one piece: the connection EGL draws

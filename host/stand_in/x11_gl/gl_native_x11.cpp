@@ -50,6 +50,11 @@ bool qvoGLNativeDisplayLost_platform() {
   return qvoX11LossSeen() || qvoX11ConnectionClosed(g_display);
 }
 
+void qvoGLNativeAwaitServer_platform() {
+  // A round trip: the answer comes after every request sent before it.
+  if (g_display && !qvoGLNativeDisplayLost_platform()) XSync(g_display, False);
+}
+
 void* (*qvoGLWarmUpDisplaySource_platform())() {
   // On X11 the GL window is an X11 window drawn through this connection;
   // on another driver the game's display is the library's default, which

@@ -1,8 +1,9 @@
 // Swaps of the game's window on a software renderer keep to the display's
 // refresh (60 Hz on the virtual X server, which gives no rate), as many
 // refreshes a swap as the game's swap interval asks; with interval 0 they
-// do not wait. Only lower bounds are checked: a busy machine makes swaps
-// slower, never faster. The connection they go through holds a screenful.
+// do not wait, and a paced one returns once the server has the picture.
+// Only lower bounds are checked: a busy machine makes swaps slower, never
+// faster. The connection they go through holds a screenful.
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -5,9 +5,9 @@
 // each frame to the window the moment it is swapped, so there the host
 // keeps the refresh in the library's place: the copy starts just early
 // enough for the server to have taken the picture in by the refresh, and
-// the swap returns at the refresh, so
-// frames reach the screen at the display's steady rate instead of whenever
-// each frame's work happens to end.
+// the swap returns at the refresh, so frames reach the screen at the
+// display's steady rate instead of whenever each frame's work happens to
+// end.
 #pragma once
 
 #include <cstdint>

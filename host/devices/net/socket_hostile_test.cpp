@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
+#include <vector>
 #include <string>
 
 #include "host/devices/net/test/socket_test_support.h"
@@ -19,30 +19,11 @@ TEST_F(SocketHostile, DescriptorsAtTheEdgesOfTheIntegerRangeAreRefusedEverywhere
   qvoInetAddress address = loopback(9);
   int32_t option = 1, optionLength = sizeof option;
   Recorder recorder;
-  struct Call {
-    const char* name;
-    std::function<int64_t(qvoSocket)> call;
-    int64_t failure;
-  };
-  const Call calls[] = {
-      {"Close", [](qvoSocket s) { return qvoSocketClose(s); }, 1},
-      {"Bind", [&](qvoSocket s) { return qvoSocketBind(s, &address, 0); }, 1},
-      {"Listen", [](qvoSocket s) { return qvoSocketListen(s, 4); }, 1},
-      {"Accept", [&](qvoSocket s) { return qvoSocketAccept(s, nullptr, kOnAccept, &recorder); }, 0},
-      {"Connect", [&](qvoSocket s) { return qvoSocketConnect(s, &address, kOnConnect, &recorder); }, 1},
-      {"Send", [&](qvoSocket s) { return qvoSocketSend(s, buffer, 4, 0); }, -1},
-      {"Recv", [&](qvoSocket s) { return qvoSocketRecv(s, buffer, 4, 0); }, -1},
-      {"SendTo", [&](qvoSocket s) { return qvoSocketSendTo(s, buffer, 4, 0, &address); }, -1},
-      {"RecvFrom", [&](qvoSocket s) { return qvoSocketRecvFrom(s, buffer, 4, 0, &address); }, -1},
-      {"GetPeerName", [&](qvoSocket s) { return qvoSocketGetPeerName(s, &address); }, 1},
-      {"GetLocalName", [&](qvoSocket s) { return qvoSocketGetLocalName(s, &address); }, 1},
-      {"Readable", [&](qvoSocket s) { return qvoSocketReadable(s, kOnReadable, &recorder); }, 1},
-      {"Writable", [&](qvoSocket s) { return qvoSocketWritable(s, kOnWritable, &recorder); }, 1},
-      {"OptSet", [&](qvoSocket s) { return qvoSocketOptSet(s, 1, &option, sizeof option); }, 1},
-      {"OptGet", [&](qvoSocket s) { return qvoSocketOptGet(s, 1, &option, &optionLength); }, 1},
-  };
+  std::vector<DescriptorCall> calls = descriptorCalls(buffer, address, recorder);
+  calls.push_back({"OptSet", [&](qvoSocket s) { return qvoSocketOptSet(s, 1, &option, sizeof option); }, 1});
+  calls.push_back({"OptGet", [&](qvoSocket s) { return qvoSocketOptGet(s, 1, &option, &optionLength); }, 1});
   const qvoSocket hostile[] = {INT_MIN, INT_MIN + 1, INT_MIN + 2999, -3000, INT_MAX, INT_MAX - 2999, 0, 3032};
-  for (const Call& call : calls) {
+  for (const DescriptorCall& call : calls) {
     for (qvoSocket bad : hostile) {
       EXPECT_EQ(hostCall([&] { return call.call(bad); }), call.failure) << call.name << " " << bad;
       char detail[64];

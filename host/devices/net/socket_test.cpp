@@ -62,33 +62,14 @@ TEST_F(SocketTest, BadDescriptorsAreRefusedEverywhere) {
   char buffer[8] = {};
   qvoInetAddress address = loopback(9);
   Recorder recorder;
-  struct Call {
-    const char* name;
-    std::function<int64_t(qvoSocket)> call;
-    int64_t failure;
-  };
-  const Call calls[] = {
-      {"Close", [](qvoSocket s) { return qvoSocketClose(s); }, 1},
-      {"Bind", [&](qvoSocket s) { return qvoSocketBind(s, &address, 0); }, 1},
-      {"Listen", [](qvoSocket s) { return qvoSocketListen(s, 4); }, 1},
-      {"Accept", [&](qvoSocket s) { return qvoSocketAccept(s, nullptr, kOnAccept, &recorder); }, 0},
-      {"Connect", [&](qvoSocket s) { return qvoSocketConnect(s, &address, kOnConnect, &recorder); }, 1},
-      {"Send", [&](qvoSocket s) { return qvoSocketSend(s, buffer, 4, 0); }, -1},
-      {"Recv", [&](qvoSocket s) { return qvoSocketRecv(s, buffer, 4, 0); }, -1},
-      {"SendTo", [&](qvoSocket s) { return qvoSocketSendTo(s, buffer, 4, 0, &address); }, -1},
-      {"RecvFrom", [&](qvoSocket s) { return qvoSocketRecvFrom(s, buffer, 4, 0, &address); }, -1},
-      {"GetPeerName", [&](qvoSocket s) { return qvoSocketGetPeerName(s, &address); }, 1},
-      {"GetLocalName", [&](qvoSocket s) { return qvoSocketGetLocalName(s, &address); }, 1},
-      {"Readable", [&](qvoSocket s) { return qvoSocketReadable(s, kOnReadable, &recorder); }, 1},
-      {"Writable", [&](qvoSocket s) { return qvoSocketWritable(s, kOnWritable, &recorder); }, 1},
-  };
+  const std::vector<DescriptorCall> calls = descriptorCalls(buffer, address, recorder);
   const std::pair<qvoSocket, const char*> descriptors[] = {
       {2999, "Invalid qvoSocket descriptor 0xbb7"},
       {3032, "Invalid qvoSocket descriptor 0xbd8"},
       {closed, "Invalid qvoSocket descriptor 0xbb8"},
       {-1, "Invalid qvoSocket descriptor 0xffffffff"},
   };
-  for (const Call& call : calls) {
+  for (const DescriptorCall& call : calls) {
     for (const auto& [descriptor, detail] : descriptors) {
       EXPECT_EQ(hostCall([&] { return call.call(descriptor); }), call.failure) << call.name << " " << descriptor;
       EXPECT_EQ(socketError(), (DeviceError{QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_CALLER, detail}))

@@ -235,6 +235,33 @@ constexpr qvoCallbackSpecific kOnAccept = Recorder::onSocket<QVO_SOCKET_EVENT_AC
 constexpr qvoCallbackSpecific kOnReadable = Recorder::onSocket<QVO_SOCKET_EVENT_READABLE>;
 constexpr qvoCallbackSpecific kOnWritable = Recorder::onSocket<QVO_SOCKET_EVENT_WRITABLE>;
 
+// A call that takes a descriptor, with what it answers when it refuses one.
+struct DescriptorCall {
+  const char* name;
+  std::function<int64_t(qvoSocket)> call;
+  int64_t failure;
+};
+
+// Every call on a socket's descriptor but the option calls, over the
+// caller's buffer (at least 4 bytes), address and recorder.
+inline std::vector<DescriptorCall> descriptorCalls(char* buffer, qvoInetAddress& address, Recorder& recorder) {
+  return {
+      {"Close", [](qvoSocket s) { return qvoSocketClose(s); }, 1},
+      {"Bind", [&](qvoSocket s) { return qvoSocketBind(s, &address, 0); }, 1},
+      {"Listen", [](qvoSocket s) { return qvoSocketListen(s, 4); }, 1},
+      {"Accept", [&](qvoSocket s) { return qvoSocketAccept(s, nullptr, kOnAccept, &recorder); }, 0},
+      {"Connect", [&](qvoSocket s) { return qvoSocketConnect(s, &address, kOnConnect, &recorder); }, 1},
+      {"Send", [=](qvoSocket s) { return qvoSocketSend(s, buffer, 4, 0); }, -1},
+      {"Recv", [=](qvoSocket s) { return qvoSocketRecv(s, buffer, 4, 0); }, -1},
+      {"SendTo", [=, &address](qvoSocket s) { return qvoSocketSendTo(s, buffer, 4, 0, &address); }, -1},
+      {"RecvFrom", [=, &address](qvoSocket s) { return qvoSocketRecvFrom(s, buffer, 4, 0, &address); }, -1},
+      {"GetPeerName", [&](qvoSocket s) { return qvoSocketGetPeerName(s, &address); }, 1},
+      {"GetLocalName", [&](qvoSocket s) { return qvoSocketGetLocalName(s, &address); }, 1},
+      {"Readable", [&](qvoSocket s) { return qvoSocketReadable(s, kOnReadable, &recorder); }, 1},
+      {"Writable", [&](qvoSocket s) { return qvoSocketWritable(s, kOnWritable, &recorder); }, 1},
+  };
+}
+
 // One device tick as the yield does it, then this thread's queued events.
 inline void tick() {
   hostCall([] {

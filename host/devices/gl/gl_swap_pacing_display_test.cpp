@@ -10,11 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <thread>
 
 #include "host/devices/gl/gl_device.h"
+#include "host/devices/gl/gl_swap_pacing.h"
 
 #include "host/devices/gl/test/gl_on_display_fixture.h"
 
@@ -44,6 +44,10 @@ class SwapPacingOnDisplay : public GLOnDisplay {
     GLOnDisplay::TearDown();
   }
 
+  static const char* renderer() { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
+  // Whether the host paces this renderer's swaps.
+  static bool presentsAtOnce() { return qvoGLRendererPresentsAtOnce(renderer()); }
+
   // The time `count` drawn frames take from the swap before the first.
   double framesMs(int count) {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -62,10 +66,8 @@ class SwapPacingOnDisplay : public GLOnDisplay {
 };
 
 TEST_F(SwapPacingOnDisplay, TheWindowsSwapsWaitForAsManyRefreshesAsTheIntervalAsks) {
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  ASSERT_NE(renderer, nullptr);
-  if (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe"))
-    GTEST_SKIP() << "not a software renderer: " << renderer;
+  ASSERT_NE(renderer(), nullptr);
+  if (!presentsAtOnce()) GTEST_SKIP() << "not a software renderer: " << renderer();
   constexpr int kFrames = 8;
   // A frame that misses its refresh shows at once, so the frames of a run
   // span at least all but two of their refreshes.
@@ -79,10 +81,8 @@ TEST_F(SwapPacingOnDisplay, TheWindowsSwapsWaitForAsManyRefreshesAsTheIntervalAs
 // A paced swap returns once the server has taken its picture in: while
 // another client holds the server, the swap waits for it to let go.
 TEST_F(SwapPacingOnDisplay, APacedSwapReturnsOnceTheServerHasThePicture) {
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  ASSERT_NE(renderer, nullptr);
-  if (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe"))
-    GTEST_SKIP() << "not a software renderer: " << renderer;
+  ASSERT_NE(renderer(), nullptr);
+  if (!presentsAtOnce()) GTEST_SKIP() << "not a software renderer: " << renderer();
   framesMs(2);  // the refreshes' grid set up
   glClear(GL_COLOR_BUFFER_BIT);
   glFinish();

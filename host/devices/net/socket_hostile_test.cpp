@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "host/devices/net/test/socket_test_support.h"
 

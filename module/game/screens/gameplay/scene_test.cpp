@@ -19,7 +19,6 @@
 #include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/test/cc_director_access.h"
-#include "module/framework/textures/cc_texture_cache.h"
 #include "module/framework/test/geometry_printers.h"
 #include "module/framework/test/sprite_sheet.h"
 #include "module/framework/text/cc_label_ttf.h"

@@ -431,12 +431,11 @@ double percentile(std::vector<double> values, double share) {
 // main menu to the track's loading screen (median, 99th percentile,
 // worst), the run's (the same and the share over 16.7 ms, the first second
 // left out), the process's user and system CPU seconds and minor page
-// faults,
-// and VmRSS, VmHWM, the textures alive and their bytes at the main menu
-// and at the run's last logged frame (there also those the run's frames
-// have bound; paced runs log the run's first frame only), with the memory budget (twice the
-// texture bytes, for the driver's storage and the GL layer's kept copy,
-// plus 40 MB) and VmRSS split into private pages (RssAnon: heaps, the
+// faults, and VmRSS, VmHWM, the textures alive and their bytes at the main
+// menu and at the run's last logged frame (there also those the run's
+// frames have bound; paced runs log the run's first frame only), with the
+// memory budget (twice the texture bytes, for the driver's storage and the
+// GL layer's kept copy, plus 40 MB) and VmRSS split into private pages (RssAnon: heaps, the
 // textures, the driver's buffers) and mapped files (RssFile: the code of
 // the libraries, Mesa's LLVM foremost, shared with other processes), and
 // the private pages' heaps: glibc's blocks in use, the free blocks glibc

@@ -26,6 +26,13 @@ void writeLine(const char* text, int (*write)(const char*)) {
   write(line);
 }
 
+// A formatted text of up to 1023 characters, handed to `send`.
+void sendFormatted(void (*send)(const char*), const char* format, va_list args) {
+  char line[1024];
+  qvoStrFormatV(line, sizeof line, format, args);
+  send(line);
+}
+
 }  // namespace
 
 void qvoDebugOutputString(const char* text) {
@@ -44,12 +51,10 @@ void qvoDebugNotice(const char* text) {
 }
 
 void qvoDebugNoticeFormat(const char* format, ...) {
-  char line[1024];
   va_list args;
   va_start(args, format);
-  qvoStrFormatV(line, sizeof line, format, args);
+  sendFormatted(qvoDebugNotice, format, args);
   va_end(args);
-  qvoDebugNotice(line);
 }
 
 uint8_t qvoDebugIsDebuggerPresent() { return qvoDebuggerAttached_platform() ? 1 : 0; }
@@ -57,10 +62,8 @@ uint8_t qvoDebugIsDebuggerPresent() { return qvoDebuggerAttached_platform() ? 1 
 void qvoDebugTraceLine(const char* text) { qvoDebugOutputString(text); }
 
 void qvoDebugTraceFormat(const char* format, ...) {
-  char line[1024];
   va_list args;
   va_start(args, format);
-  qvoStrFormatV(line, sizeof line, format, args);
+  sendFormatted(qvoDebugTraceLine, format, args);
   va_end(args);
-  qvoDebugTraceLine(line);
 }

@@ -112,6 +112,16 @@ TEST_F(DebugOutputRouteTest, TheLogStopsAtItsCapAndSaysSoOnce) {
   EXPECT_EQ(log(), text);
 }
 
+TEST_F(DebugOutputRouteTest, FormattedLinesGoWhereTheirPlainFormsGo) {
+  unsetenv("QVO_DEBUG_OUTPUT");
+  ASSERT_TRUE(qvoDebugOutputRoute_platform(folder_.c_str(), qvoDebugOutputLogLimit));
+  testing::internal::CaptureStderr();
+  qvoDebugTraceFormat("SysStackSize %d is too small", 4096);
+  qvoDebugNoticeFormat("Cannot save %s", "saves/ach.sou");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot save saves/ach.sou\n");
+  EXPECT_EQ(log(), "SysStackSize 4096 is too small\nCannot save saves/ach.sou\n");
+}
+
 TEST_F(DebugOutputRouteTest, AFolderWithoutWriteAccessLeavesTheOutputOnStandardError) {
   const fs::path missing = folder_ / "missing";
   unsetenv("QVO_DEBUG_OUTPUT");

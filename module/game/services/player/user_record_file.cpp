@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,16 @@ void setBool(pugi::xml_node node, const char* name, bool value) {
 
 void setText(pugi::xml_node node, const char* name, const std::string& value) {
   node.append_attribute(name) = value.c_str();
+}
+
+// A record per track with its one value ("PointsRecord", "StarsRecord").
+void appendTrackValues(pugi::xml_node stats, const char* name, const std::map<std::string, int32_t>& values) {
+  pugi::xml_node node = stats.append_child(name);
+  for (const auto& [track, value] : values) {
+    pugi::xml_node record = node.append_child("Record");
+    setText(record, "TrackID", track);
+    setInt(record, "Value", value);
+  }
 }
 
 void appendItem(pugi::xml_node group, const std::string& id, int32_t count) {
@@ -124,12 +135,7 @@ std::string UserRecord::serialise() const {
   pugi::xml_node stats = user.append_child("GameStats");
   setInt(stats.append_child("Rating"), "Value", rating_);
   setInt(stats.append_child("Coins"), "Value", coins_);
-  pugi::xml_node pointsNode = stats.append_child("PointsRecord");
-  for (const auto& [track, value] : points_) {
-    pugi::xml_node record = pointsNode.append_child("Record");
-    setText(record, "TrackID", track);
-    setInt(record, "Value", value);
-  }
+  appendTrackValues(stats, "PointsRecord", points_);
   pugi::xml_node timesNode = stats.append_child("TimeRecord");
   for (const auto& [track, time] : times_) {
     pugi::xml_node record = timesNode.append_child("Record");
@@ -138,12 +144,7 @@ std::string UserRecord::serialise() const {
     setInt(record, "Seconds", time.seconds);
     setInt(record, "Miliseconds", time.hundredths);
   }
-  pugi::xml_node starsNode = stats.append_child("StarsRecord");
-  for (const auto& [track, value] : stars_) {
-    pugi::xml_node record = starsNode.append_child("Record");
-    setText(record, "TrackID", track);
-    setInt(record, "Value", value);
-  }
+  appendTrackValues(stats, "StarsRecord", stars_);
   pugi::xml_node questsNode = stats.append_child("QuestRecord");
   for (const auto& [track, quest] : quests_) {
     pugi::xml_node record = questsNode.append_child("Record");

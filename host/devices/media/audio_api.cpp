@@ -456,12 +456,17 @@ int32_t qvoAudioSetInt(int32_t property, int32_t value) {
 }
 
 // ---- suspend, resume and the device hooks ---------------------------------------------------------
+namespace {
+// Whether the channels go on playing while the game is in the background;
+// an absent setting is no error.
+bool playsInBackground() {
+  qvoErrorSuspendScope internal;
+  return qvoSettingGetBoolDefault("AudioAllowBackground", false);
+}
+}  // namespace
+
 void qvoAudioOnAppSuspend() {
-  {
-    qvoErrorSuspendScope internal;
-    if (qvoSettingGetBoolDefault("AudioAllowBackground", false)) return;
-  }
-  if (!audioActive()) return;
+  if (playsInBackground() || !audioActive()) return;
   qvoErrorSuspendScope internal;
   const int32_t remembered = current();
   for (int32_t channel = 0; channel < QVO_AUDIO_CHANNELS; ++channel) {
@@ -474,11 +479,7 @@ void qvoAudioOnAppSuspend() {
 }
 
 void qvoAudioOnAppResume() {
-  {
-    qvoErrorSuspendScope internal;
-    if (qvoSettingGetBoolDefault("AudioAllowBackground", false)) return;
-  }
-  if (!audioActive()) return;
+  if (playsInBackground() || !audioActive()) return;
   qvoErrorSuspendScope internal;
   const int32_t remembered = current();
   for (int32_t channel = 0; channel < QVO_AUDIO_CHANNELS; ++channel) {

@@ -391,6 +391,16 @@ TEST_F(AudioTest, SuspendPausesPlayingChannelsAndResumeResumesThem) {
   EXPECT_EQ(status(), QVO_MEDIA_STATUS_PLAYING);
 }
 
+TEST_F(AudioTest, ChannelsAllowedInTheBackgroundPlayOnThroughASuspend) {
+  ASSERT_EQ(qvoConfigSetString("qvo", "AudioAllowBackground", "1"), 0);
+  start();
+  ASSERT_EQ(playBuffer(media_test::wav(pattern(kRate), 2, kRate), 1), 0);
+  qvoAudioOnAppSuspend();
+  EXPECT_EQ(status(), QVO_MEDIA_STATUS_PLAYING);
+  qvoAudioOnAppResume();
+  EXPECT_EQ(status(), QVO_MEDIA_STATUS_PLAYING);
+}
+
 // ---- pure parts -----------------------------------------------------------------------------------------
 TEST(AudioVolume, AttenuationInHundredthsOfADecibel) {
   const std::pair<int32_t, int32_t> cases[] = {{256, 0}, {128, -1249}, {64, -2498}, {1, -9994}, {0, -10000}};

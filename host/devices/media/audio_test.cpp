@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "host/boot/subsystem_start.h"
 #include "host/core/callbacks/test/callbacks_test_fixture.h"
@@ -107,6 +108,17 @@ class AudioTest : public callbacks_test::HostTest {
   static void letDecode() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
   int32_t status() { return hostCall([] { return qvoAudioGetInt(QVO_AUDIO_STATUS); }); }
+  // A channel started, then the game sent to the background and back: the
+  // channel's status after each.
+  using Statuses = std::pair<int32_t, int32_t>;
+  Statuses statusThroughSuspendAndResume() {
+    start();
+    EXPECT_EQ(playBuffer(media_test::wav(pattern(kRate), 2, kRate), 1), 0);
+    qvoAudioOnAppSuspend();
+    const int32_t suspended = status();
+    qvoAudioOnAppResume();
+    return {suspended, status()};
+  }
 
   Ends ends_;
 };
@@ -383,22 +395,12 @@ TEST_F(AudioTest, WithoutTheSubsystemEverythingIsUnavailable) {
 }
 
 TEST_F(AudioTest, SuspendPausesPlayingChannelsAndResumeResumesThem) {
-  start();
-  ASSERT_EQ(playBuffer(media_test::wav(pattern(kRate), 2, kRate), 1), 0);
-  qvoAudioOnAppSuspend();
-  EXPECT_EQ(status(), QVO_MEDIA_STATUS_PAUSED);
-  qvoAudioOnAppResume();
-  EXPECT_EQ(status(), QVO_MEDIA_STATUS_PLAYING);
+  EXPECT_EQ(statusThroughSuspendAndResume(), Statuses(QVO_MEDIA_STATUS_PAUSED, QVO_MEDIA_STATUS_PLAYING));
 }
 
 TEST_F(AudioTest, ChannelsAllowedInTheBackgroundPlayOnThroughASuspend) {
   ASSERT_EQ(qvoConfigSetString("qvo", "AudioAllowBackground", "1"), 0);
-  start();
-  ASSERT_EQ(playBuffer(media_test::wav(pattern(kRate), 2, kRate), 1), 0);
-  qvoAudioOnAppSuspend();
-  EXPECT_EQ(status(), QVO_MEDIA_STATUS_PLAYING);
-  qvoAudioOnAppResume();
-  EXPECT_EQ(status(), QVO_MEDIA_STATUS_PLAYING);
+  EXPECT_EQ(statusThroughSuspendAndResume(), Statuses(QVO_MEDIA_STATUS_PLAYING, QVO_MEDIA_STATUS_PLAYING));
 }
 
 // ---- pure parts -----------------------------------------------------------------------------------------

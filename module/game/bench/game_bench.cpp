@@ -435,15 +435,16 @@ double percentile(std::vector<double> values, double share) {
 // menu and at the run's last logged frame (there also those the run's
 // frames have bound; paced runs log the run's first frame only), with the
 // memory budget (twice the texture bytes, for the driver's storage and the
-// GL layer's kept copy, plus 40 MB) and VmRSS split into private pages (RssAnon: heaps, the
-// textures, the driver's buffers) and mapped files (RssFile: the code of
-// the libraries, Mesa's LLVM foremost, shared with other processes), and
-// the private pages' heaps: glibc's blocks in use, the free blocks glibc
-// keeps resident (what malloc_trim would hand back: not held by anyone),
-// the game heap's bytes in use, glibc's blocks in use that have mappings
-// of their own and the free top of its main heap (free minus top: holes);
-// and the process's private pages as smaps_rollup counts them (clean and
-// dirty: what the process alone holds, mapped files' copies included).
+// GL layer's kept copy, plus 40 MB) and VmRSS split into private pages
+// (RssAnon: heaps, the textures, the driver's buffers) and mapped files
+// (RssFile: the code of the libraries, Mesa's LLVM foremost, shared with
+// other processes), and the private pages' heaps: glibc's blocks in use,
+// the free blocks glibc keeps resident (what malloc_trim would hand back:
+// not held by anyone), the game heap's bytes in use, glibc's blocks in use
+// that have mappings of their own and the free top of its main heap (free
+// minus top: holes); and the process's private pages as smaps_rollup
+// counts them (clean and dirty: what the process alone holds, mapped
+// files' copies included).
 // With the twin: the run's frame work (from the frame's start, its logic
 // included, to the end of its drawing, glFinish before the swap) beside
 // its twin's (its draw to glFinish), wall and process CPU, their ratios,

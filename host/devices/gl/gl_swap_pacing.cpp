@@ -131,10 +131,10 @@ qvoSwapPace qvoGLSwapPaceBegin(void* surface) {
 void qvoGLSwapPaceEnd(const qvoSwapPace& pace) {
   if (!pace.paced) return;
   // The library's swap only sends the picture; it shows once the server has
-  // taken it in (some 3 ms for a 1024 x 768 frame on a virtual server). The
-  // copy is timed to there, so that the picture is on the screen at the
-  // refresh and the next frame, whose first draws wait for the server, finds
-  // it idle.
+  // taken it in (up to 1 ms more for a 1024 x 768 frame on a virtual server,
+  // far more when the server is held up). The copy is timed to there, so
+  // that the picture is on the screen at the refresh and the next frame,
+  // whose first draws wait for the server, finds it idle.
   qvoGLNativeAwaitServer_platform();
   g_pacing.pacer.copied(pace.planned, pace.copyStart, nowNs());
   if (pace.planned.refreshAt >= 0) waitUntil(pace.planned.refreshAt);

@@ -20,11 +20,12 @@ class BoxWalk {
   BoxWalk(const uint8_t* data, size_t size, qvoMediaCodes* codes) : data_(data), size_(size), codes_(codes) {}
 
   // Boxes from `position` up to `end`; false on a damaged box. `done` is set
-  // once both codecs are known.
+  // once both codecs are known. Every box moves the position forward to its
+  // own end, which never lies past `end`, so the walk always ends.
   bool Boxes(size_t end, int depth) {
     if (depth > kMaxDepth) return false;
     while (position_ < end && !done_) {
-      if (!Box(depth)) return false;
+      if (!Box(end, depth)) return false;
     }
     return true;
   }
@@ -39,7 +40,8 @@ class BoxWalk {
     return true;
   }
 
-  bool Box(int depth) {
+  // One box inside a parent that ends at `limit`.
+  bool Box(size_t limit, int depth) {
     uint8_t header[8];
     if (!Read(header, sizeof header)) return false;
     uint64_t size = be32(header);
@@ -53,8 +55,11 @@ class BoxWalk {
     }
     if (size < headerSize) return false;
     const size_t start = position_ - headerSize;
-    const uint64_t endWide = uint64_t(start) + size;
-    const size_t end = endWide > size_ ? size_ : size_t(endWide);
+    // The size is compared with what the parent has left, never added to
+    // the start: a 64-bit size near 2^64 would wrap the end below the start
+    // and send the walk back for ever. A box that claims more than its
+    // parent holds ends with its parent.
+    const size_t end = size >= limit - start ? limit : start + size_t(size);
     const char* type = reinterpret_cast<const char*>(header + 4);
     auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "host/stand_in/posix_libraries/library_file_check.h"
@@ -14,16 +15,31 @@ namespace {
 
 volatile uintptr_t g_sink;
 
-std::string& filePath() {
-  static std::string path = [] {
-    char pattern[] = "/tmp/qvo-fuzz-module-XXXXXX";
-    const int fd = mkstemp(pattern);
+// The one file every input is written to, removed when the program ends:
+// by the destructor of the object that holds its path, so the path cannot
+// be gone before the removal reads it.
+class InputFile {
+ public:
+  InputFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvo-fuzz-module-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
     if (fd < 0) abort();
     close(fd);
-    std::atexit([] { std::remove(filePath().c_str()); });
-    return std::string(pattern);
-  }();
-  return path;
+    path_ = pattern;
+  }
+  ~InputFile() { std::remove(path_.c_str()); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& filePath() {
+  static const InputFile file;
+  return file.path();
 }
 
 }  // namespace

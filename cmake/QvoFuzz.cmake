@@ -7,7 +7,9 @@
 #   <name>_asan_replay, a plain main that feeds the target its inputs once:
 #   its committed corpus, every input that ever found a fault
 #   (<inputs>/regressions/) and the sample data and fixtures named as
-#   seeds. Both run under the label fuzz-regressions and their folder's.
+#   seeds; an input that hangs, or a file left in the temporary folder,
+#   fails it (tests/fuzz/fuzz_replay_main.cpp). Both run under the label
+#   fuzz-regressions and their folder's.
 #   Where clang is installed, the ordinary build's <name>_fuzz builds the
 #   libFuzzer program in the fuzzing build folder (QVO_FUZZ_BUILD).
 # tools/fuzz.sh reads fuzz/targets.txt in the build folder: one line a

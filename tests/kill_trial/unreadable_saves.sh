@@ -3,7 +3,8 @@
 # read (owned by root with mode 0600, as a start under sudo with umask 077
 # leaves them) and a saves folder that cannot be listed: after a start and
 # a start that saves, they are byte for byte as before, standard error
-# names them once per start, and the game loads what it could read.
+# (the player's terminal, not the debug output's log) names them once per
+# start, and the game loads what it could read.
 #
 #   unreadable_saves.sh <host> <trial module>
 #
@@ -21,11 +22,12 @@ chmod 755 "$work"
 failed=0
 
 # start <folder> <check|run> <seconds>: one start as nobody, killed after
-# the seconds; prints what it said.
+# the seconds; its standard error goes to <folder>/said.txt, and its debug
+# output (the module's lines) to <folder>/debug_output.log.
 start() {
   echo "0 $2" >"$1/trial.txt"
-  (cd "$1" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QVO_DEBUG_OUTPUT=1 \
-    timeout -s KILL "$3" setpriv --reuid=nobody --regid=nogroup --clear-groups "$host" 2>&1)
+  (cd "$1" && env -u QVO_DEBUG_OUTPUT SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout -s KILL "$3" setpriv --reuid=nobody --regid=nogroup --clear-groups "$host" 2>"$1/said.txt" >/dev/null)
 }
 
 # trial <name> <setup run in the saves folder> <line said> <state loaded> <files kept...>
@@ -48,17 +50,20 @@ trial() {
   local sums
   sums=$(cd "$folder/saves" && md5sum "$@")
 
-  local first second
-  first=$(start "$folder" check 30)
-  second=$(start "$folder" run 3)
+  local first second first_log
+  start "$folder" check 30
+  first=$(cat "$folder/said.txt") first_log=$(cat "$folder/debug_output.log" 2>/dev/null)
+  start "$folder" run 3
+  second=$(cat "$folder/said.txt")
   local problems=""
-  [ "$(grep -cF "$said" <<<"$first")" = 1 ] || problems+=" the first start did not say it once;"
-  [ "$(grep -cF "$said" <<<"$second")" = 1 ] || problems+=" the second start did not say it once;"
-  grep -qF "KT loaded $loaded" <<<"$first" || problems+=" the first start did not load $loaded;"
+  [ "$(grep -cF "$said" <<<"$first")" = 1 ] || problems+=" the first start did not say it once on standard error;"
+  [ "$(grep -cF "$said" <<<"$second")" = 1 ] || problems+=" the second start did not say it once on standard error;"
+  grep -qF "KT loaded $loaded" <<<"$first_log" || problems+=" the first start did not load $loaded;"
   (cd "$folder/saves" && md5sum --check --quiet <<<"$sums") || problems+=" a kept file changed;"
   if [ -n "$problems" ]; then
     echo "FAIL $name:$problems"
-    echo "--- first start:"; echo "$first"; echo "--- second start:"; echo "$second"
+    echo "--- first start's standard error:"; echo "$first"; echo "--- its debug output:"; echo "$first_log"
+    echo "--- second start's standard error:"; echo "$second"
     failed=1
   else
     echo "ok   $name"

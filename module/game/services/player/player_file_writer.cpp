@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "module/engine/api/api_stubs.h"
-#include "module/engine/qkcrt/qkcrt.h"
 #include "module/engine/util/notice.h"
 #include "module/game/services/player/safe_file.h"
 
@@ -93,16 +92,15 @@ void PlayerFileWriter::keepAsItIs(const std::string& path, const std::string& un
   const bool first = kept_.insert(path).second;
   unlock();
   if (!first) return;
+  // Lines for the player, as a failing save's: the debug output's log is
+  // not where anyone looks for why progress is not being kept.
   if (path.back() == '/')
-    qkcrt::fprintf(qkcrt::stderrStream(),
-                   "Cannot list %s (%s): nothing in it is changed, and nothing is saved there until it can be "
-                   "listed\n",
-                   path.c_str(), reason.c_str());
+    QkNotice("Cannot list %s (%s): nothing in it is changed, and nothing is saved there until it can be listed\n",
+             path.c_str(), reason.c_str());
   else
-    qkcrt::fprintf(qkcrt::stderrStream(),
-                   "Cannot read %s (%s): %s, its .new and its .bak are left as they are, and nothing is saved over "
-                   "them until it can be read\n",
-                   unreadable.c_str(), reason.c_str(), path.c_str());
+    QkNotice("Cannot read %s (%s): %s, its .new and its .bak are left as they are, and nothing is saved over them "
+             "until it can be read\n",
+             unreadable.c_str(), reason.c_str(), path.c_str());
 }
 
 bool PlayerFileWriter::keptAsItIs(const std::string& path) {

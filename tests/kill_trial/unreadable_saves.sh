@@ -2,7 +2,8 @@
 # Player files on the real host and file system that the player cannot
 # read (owned by root with mode 0600, as a start under sudo with umask 077
 # leaves them) and a saves folder that cannot be listed: after a start and
-# a start that saves, they are byte for byte as before, standard error
+# a start that saves, they are byte for byte as before, no record file is
+# made that the unreadable index might not name, standard error
 # (the player's terminal, not the debug output's log) names them once per
 # start, and the game loads what it could read.
 #
@@ -30,6 +31,10 @@ start() {
     timeout -s KILL "$3" setpriv --reuid=nobody --regid=nogroup --clear-groups "$host" 2>"$1/said.txt" >/dev/null)
 }
 
+# records <folder>: the file numbers of the records in its saves folder,
+# copies included (listed as root, who lists a folder the game cannot).
+records() { ls "$1/saves" | sed -n 's/^\([0-9]*\)\.dat.*/\1/p' | sort -u | tr '\n' ' '; }
+
 # trial <name> <setup run in the saves folder> <line said> <state loaded> <files kept...>
 trial() {
   local name=$1 setup=$2 said=$3 loaded=$4
@@ -47,8 +52,9 @@ trial() {
   done
   chown -R nobody:nogroup "$folder"
   (cd "$folder/saves" && eval "$setup")
-  local sums
+  local sums records
   sums=$(cd "$folder/saves" && md5sum "$@")
+  records=$(records "$folder")
 
   local first second first_log
   start "$folder" check 30
@@ -60,6 +66,10 @@ trial() {
   [ "$(grep -cF "$said" <<<"$second")" = 1 ] || problems+=" the second start did not say it once on standard error;"
   grep -qF "KT loaded $loaded" <<<"$first_log" || problems+=" the first start did not load $loaded;"
   (cd "$folder/saves" && md5sum --check --quiet <<<"$sums") || problems+=" a kept file changed;"
+  # A profile added while the index is kept as it is plays unsaved.
+  if [[ " $* " == *" colgen.rao "* ]]; then
+    [ "$(records "$folder")" = "$records" ] || problems+=" a record file was made: $(records "$folder");"
+  fi
   if [ -n "$problems" ]; then
     echo "FAIL $name:$problems"
     echo "--- first start's standard error:"; echo "$first"; echo "--- its debug output:"; echo "$first_log"
@@ -73,6 +83,10 @@ trial() {
 trial record 'chown root:root 713127305.dat && chmod 600 713127305.dat' \
   "Cannot read ./Saves/713127305.dat" "active=DemoUser;profiles=DemoUser:700:0" 713127305.dat 713127305.dat.bak
 trial index 'chown root:root colgen.rao && chmod 600 colgen.rao' \
+  "Cannot read ./Saves/colgen.rao" "active=DemoUser;profiles=DemoUser:777:0" colgen.rao colgen.rao.bak
+# A first start leaves the index's copy naming no active profile.
+trial index-first-copy \
+  'chown root:root colgen.rao && chmod 600 colgen.rao && printf "<?xml version=\"1.0\"?>\n<ActiveUser Name=\"\" />\n" >colgen.rao.bak' \
   "Cannot read ./Saves/colgen.rao" "active=DemoUser;profiles=DemoUser:777:0" colgen.rao colgen.rao.bak
 trial folder 'chmod 0300 .' \
   "Cannot list ./Saves/" "active=DemoUser;profiles=DemoUser:777:0" colgen.rao colgen.rao.bak 713127305.dat \

@@ -87,11 +87,17 @@ void PlayerFileWriter::noteSaveResult(const std::string& path, bool landed) {
     QkNotice("Cannot save %s: the previous copy is kept, and the next save tries again\n", path.c_str());
 }
 
-void PlayerFileWriter::keepAsItIs(const std::string& path, const std::string& unreadable, const std::string& reason) {
+bool PlayerFileWriter::keep(const std::string& path) {
   lock();
   const bool first = kept_.insert(path).second;
   unlock();
-  if (!first) return;
+  return first;
+}
+
+void PlayerFileWriter::keepMissing(const std::string& path) { keep(path); }
+
+void PlayerFileWriter::keepAsItIs(const std::string& path, const std::string& unreadable, const std::string& reason) {
+  if (!keep(path)) return;
   // Lines for the player, as a failing save's: the debug output's log is
   // not where anyone looks for why progress is not being kept.
   if (path.back() == '/')

@@ -55,6 +55,9 @@ class PlayerFileWriter {
   // and nothing renames or deletes it. `unreadable` (the path or one of its
   // copies) and `reason` are said once on standard error.
   void keepAsItIs(const std::string& path, const std::string& unreadable, const std::string& reason);
+  // Keeps a file that is not on disk missing for the rest of the process,
+  // saying nothing: its saves are dropped.
+  void keepMissing(const std::string& path);
   bool keptAsItIs(const std::string& path);
   // Lists the folder, once per process: one that is there but cannot be
   // listed is kept as it is.
@@ -68,6 +71,8 @@ class PlayerFileWriter {
   void run();
   void lock();
   void unlock();
+  // Adds the path to those kept; false when it was kept already.
+  bool keep(const std::string& path);
   // Writes one file and notes how it ended.
   void land(const std::string& path, const std::string& bytes);
 

@@ -110,6 +110,62 @@ TEST_F(PlayerUnreadableTest, WhatCannotBeReadIsLeftAsItIsAndPlayGoesOn) {
   }
 }
 
+// A record file the unreadable index might not name would be orphaned once
+// the index reads again: while it cannot be read, no record file is made,
+// neither for "DemoUser" when no profile is found nor for one the player adds.
+TEST_F(PlayerUnreadableTest, NoRecordFileIsMadeWhileTheIndexCannotBeRead) {
+  struct NoRecordCase {
+    const char* what;
+    std::function<void(qkfake::FakeHost&)> files;  // besides the unreadable index
+    Names names;                                   // the profiles listed at start
+    int32_t coins;                                 // the active profile's
+  };
+  const std::string demo = kDemoRecordFile;
+  const NoRecordCase cases[] = {
+      {"the copy a first start leaves, no profile active in it",
+       [&](auto& h) {
+         h.files[std::string(kIndexFile) + ".bak"].bytes = indexText("", {});
+         h.files[demo].bytes = recordText("DemoUser", 777);
+       },
+       Names{"DemoUser"}, 777},
+      {"no copy, a record", [&](auto& h) { h.files[demo].bytes = recordText("DemoUser", 777); }, Names{"DemoUser"},
+       777},
+      {"no copy and no record", [](auto&) {}, Names{"DemoUser"}, 0},
+      {"a copy listing A and B",
+       [](auto& h) {
+         h.files[std::string(kIndexFile) + ".bak"].bytes = indexText("A", {{"A", "1"}, {"B", "2"}});
+         h.files["./Saves/1.dat"].bytes = recordText("A", 10);
+         h.files["./Saves/2.dat"].bytes = recordText("B", 20);
+       },
+       Names{"A", "B"}, 10},
+  };
+  for (const NoRecordCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    host().reset();
+    host().files[kIndexFile].bytes = indexText("DemoUser", {{"DemoUser", kDemoFileNumber}});
+    c.files(host());
+    host().openErrors[kIndexFile] = kAccessDenied;
+    auto recordFiles = [&] {
+      Names found;
+      for (const auto& [path, bytes] : filesUnder("./Saves/"))
+        if (path.find(".dat") != std::string::npos) found.push_back(path);
+      return found;
+    };
+    const Names before = recordFiles();
+
+    EXPECT_EQ(names(), c.names);
+    EXPECT_EQ(user().getCoins(), c.coins) << "the profile's own record, not a blank one";
+    index().addUser("New");
+    user().addCoins(3);
+    EXPECT_EQ(user().getCoins(), 3) << "the new profile plays";
+    index().addUser("Newer");
+    index().switchTo(c.names.front());
+    EXPECT_EQ(recordFiles(), before);
+    EXPECT_EQ(saidLines("Profiles added now are played but not saved").size(), 1u) << "said once";
+  }
+}
+
 TEST_F(PlayerUnreadableTest, ReadableFilesBesideAnUnreadableRecordAreSavedAsEver) {
   writeFixture();
   host().openErrors[recordPath("2")] = kAccessDenied;

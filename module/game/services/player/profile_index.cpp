@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "module/engine/api/api_stubs.h"
+#include "module/engine/util/notice.h"
 #include "module/engine/util/util.h"
 #include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_attributes.h"
@@ -213,9 +214,15 @@ void ProfileIndex::createFileIfMissing() {
   if (recovery == Recovery::kUnreadable) {
     // Kept as it is: the profiles come from what can be read, and the
     // index on disk is never written.
+    // A copy that names no active profile (the one a first start leaves)
+    // lists none: the records on disk still name theirs.
     document_ = std::make_unique<pugi::xml_document>();
     const std::string copy = wholeCopyOf(kIndexPath, holdsIndex);
-    if (copy.empty() || !loadXmlFile(*document_, copy.c_str())) rebuildFromRecords(*document_, false, namedActive);
+    if (copy.empty() || !loadXmlFile(*document_, copy.c_str()) ||
+        !*readText(document_->child("ActiveUser").attribute("Name"))) {
+      document_ = std::make_unique<pugi::xml_document>();
+      rebuildFromRecords(*document_, false, namedActive);
+    }
     return;
   }
   if (qkapi::qvoFileCheckExists(kIndexPath)) return;
@@ -287,6 +294,16 @@ void ProfileIndex::addUser(std::string name) {
   // The record file lands first (the writer keeps this order): the index
   // never names a profile whose record is not on disk.
   const std::string file = fileNumberFor(name, true);
+  PlayerFileWriter* writer = PlayerFileWriter::instance();
+  if (writer->keptAsItIs(kIndexPath)) {
+    // An index that cannot be read is not saved: a record made now would be
+    // named by no index once it reads again. The profile plays unsaved.
+    writer->keepMissing(recordPath(file));
+    if (!writer->keptAsItIs(kSavesFolder) && !unsavedProfilesSaid_)
+      QkNotice("Profiles added now are played but not saved: %s cannot be read, and would not list them\n",
+               kIndexPath);
+    unsavedProfilesSaid_ = true;
+  }
   pugi::xml_node user = document_->append_child("User");
   user.append_attribute("Name") = name.c_str();
   user.append_attribute("File") = file.c_str();

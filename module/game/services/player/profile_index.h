@@ -17,7 +17,10 @@
 // - loading: a record file that the index does not name is the leftover of
 //   a cut operation and is neither read nor deleted.
 // An index that is missing or has no whole copy is rebuilt from the record
-// files on disk.
+// files on disk. One on disk that cannot be read is never saved over: the
+// profiles come from a copy that names an active one, else from the
+// records, and a profile added meanwhile plays without a record file, which
+// no index would name once the index reads again.
 #pragma once
 
 #include <cstdint>
@@ -82,4 +85,7 @@ class ProfileIndex {
 
   std::unique_ptr<pugi::xml_document> document_;
   std::map<std::string, std::unique_ptr<UserRecord>> records_;
+  // Whether the player was told that profiles added while the index
+  // cannot be read are not saved.
+  bool unsavedProfilesSaid_ = false;
 };

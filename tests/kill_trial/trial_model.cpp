@@ -134,4 +134,29 @@ State achievementsOnly(const State& before, const State& after) {
   return mixed;
 }
 
+std::string judge(const State& loaded, const State& before, const State& after, const Step& inFlight) {
+  if (loaded == before || loaded == after) return "";
+  if (inFlight.operation == Operation::kRunEnd && loaded == achievementsOnly(before, after)) return "";
+  for (const Profile& profile : loaded.profiles) {
+    const Profile* had = before.find(profile.name);
+    if (!had && !after.find(profile.name)) return "brought back";
+    if (had && inFlight.operation == Operation::kRemoveThrowAway && profile.name == kThrowAway && !(profile == *had))
+      return "brought back";
+  }
+  for (const Profile& had : before.profiles) {
+    const Profile* now = loaded.find(had.name);
+    if (!now && after.find(had.name)) return "lost";
+    if (now && now->coins == 0 && now->glass == 0 && (had.coins != 0 || had.glass != 0)) return "lost";
+  }
+  for (const std::string& name : before.achievements)
+    if (std::find(loaded.achievements.begin(), loaded.achievements.end(), name) == loaded.achievements.end())
+      return "lost";
+  for (const Profile& had : before.profiles) {
+    const Profile* now = loaded.find(had.name);
+    if (now && (now->coins < had.coins || now->glass < had.glass)) return "rolled back";
+  }
+  if (loaded.active != before.active && loaded.active != after.active) return "rolled back";
+  return "other";
+}
+
 }  // namespace killtrial

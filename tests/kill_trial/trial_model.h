@@ -57,5 +57,9 @@ State apply(State state, uint64_t n);
 // The state a run's end leaves when a kill cuts it between its two files:
 // the achievements it reached with the record as before it.
 State achievementsOnly(const State& before, const State& after);
+// What a start loaded compared with the state before the operation in
+// flight and after it; empty when sound, else the kind of the fault:
+// "lost", "brought back", "rolled back" or "other".
+std::string judge(const State& loaded, const State& before, const State& after, const Step& inFlight);
 
 }  // namespace killtrial

@@ -137,6 +137,12 @@ bool g_shotWanted = false;
 using SwapBuffers = qvoapi::EGLBoolean (*)(qvoapi::EGLDisplay, qvoapi::EGLSurface);
 SwapBuffers g_hostSwapBuffers = nullptr;
 int64_t g_swapNs = 0;
+// The first swap's return: its time and the CPU time spent up to it, by
+// the process and by the thread that swaps (the game's main).
+struct FirstSwap {
+  int64_t ns = -1, processCpu = -1, threadCpu = -1;  // ns
+};
+FirstSwap g_firstSwap;
 int64_t steadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -154,11 +160,12 @@ bool rawTwinOn() {
   return on;
 }
 
-int64_t processCpuNs() {
+int64_t cpuNs(clockid_t clock) {
   timespec now;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+int64_t processCpuNs() { return cpuNs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // A GL entry point of the host's record by its name: the host's own GL,
 // past the module's GL layer.
@@ -248,6 +255,7 @@ qvoapi::EGLBoolean replaySwapBuffers(qvoapi::EGLDisplay display, qvoapi::EGLSurf
   }
   const qvoapi::EGLBoolean swapped = g_hostSwapBuffers(display, surface);
   g_swapNs = steadyNs();
+  if (g_firstSwap.ns < 0) g_firstSwap = {g_swapNs, processCpuNs(), cpuNs(CLOCK_THREAD_CPUTIME_ID)};
   return swapped;
 }
 
@@ -629,6 +637,19 @@ void writeFrameLog() {
   if (g_frameLog.empty()) return;
   if (const qvoFile file = qkapi::qvoFileOpen("frames.log", "wb")) {
     qkapi::qvoFileWrite(g_frameLog.data(), 1, int32_t(g_frameLog.size()), file);
+    qkapi::qvoFileClose(file);
+  }
+}
+
+void writeStartLog() {
+  static const bool on = replaySetting("FrameLog") != 0;
+  if (!on || g_firstSwap.ns < 0) return;
+  char line[96];
+  const int length = std::snprintf(line, sizeof line, "%lld %lld %lld\n", static_cast<long long>(g_firstSwap.ns),
+                                   static_cast<long long>(g_firstSwap.processCpu),
+                                   static_cast<long long>(g_firstSwap.threadCpu));
+  if (const qvoFile file = qkapi::qvoFileOpen("start.log", "wb")) {
+    qkapi::qvoFileWrite(line, 1, length, file);
     qkapi::qvoFileClose(file);
   }
 }

@@ -114,6 +114,13 @@ void noteFrame(const std::string& screens);
 // the free end of its main heap (the other free blocks are holes).
 std::string memoryFigures();
 void writeFrameLog();
+// With "FrameLog = 1" too: the first swap's return, in one line written
+// into "start.log" in the data folder when the game ends:
+//   <ns on the steady clock> <process CPU ns> <CPU ns of the thread that
+//   swaps, the game's main>
+// CPU time since the process began: what the start cost up to its first
+// picture, on all its threads and on the game's own.
+void writeStartLog();
 // With "RawTwin = 1" in section "Replay", for the benchmarks: each frame
 // of a run, once drawn (glFinish), is swapped and then drawn again by its
 // raw-GL twin (module/game/bench/raw_gl_frame.h), which is swapped in turn:

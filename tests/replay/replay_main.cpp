@@ -112,6 +112,7 @@ int gameMain(int, char**) {
   }
   if (result != 0) checks::say("REPLAY: no quit by frame %d", kFrameLimit);
   replay::writeFrameLog();
+  replay::writeStartLog();
   replay::writeTwinLog();
   replay::endGame(delegate);
   return result;

@@ -16,8 +16,8 @@
 // - the real host on the whole-game replay's first track (boot, menus and
 //   about 45 s of the run) under a virtual X server started beforehand,
 //   with 2 and 8 llvmpipe threads, with and without the frame's shortcuts:
-//   the time to the preloader's first frame and to the main menu, the
-//   preloader's slowest frame, the menus' and the run's frame times, the
+//   the time to the preloader's first frame (and the CPU time spent up to
+//   it) and to the main menu, the preloader's slowest frame, the menus' and the run's frame times, the
 //   process's CPU time and the resident memory with the textures alive
 //   (BM_RealHostRun says how).
 //   build/bin/game_bench
@@ -426,7 +426,8 @@ double percentile(std::vector<double> values, double share) {
 // surface, frame and twin alternating.
 // Reported: the time from exec to the preloader's first frame and to the
 // main menu's (as run, every frame drawn at once, and paced at 60 frames a
-// second), the preloader's slowest frame (its fade to the menu, which
+// second), the CPU time the process and the game's main thread spent up to
+// that first frame, the preloader's slowest frame (its fade to the menu, which
 // builds the menu, included), the menus' frame times from the
 // main menu to the track's loading screen (median, 99th percentile,
 // worst), the run's (the same and the share over 16.7 ms, the first second
@@ -486,6 +487,9 @@ void BM_RealHostRun(benchmark::State& state) {
   rusage usage{};
   LoggedFrame atMenu, inRun;
   double firstFrameMs = 0, menuMs = 0, menuPacedMs = 0;
+  // CPU time from exec to the first picture: the process's and the game's
+  // main thread's.
+  double firstFrameCpuMs = 0, firstFrameMainCpuMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (std::system(stage.c_str()) != 0) {
@@ -529,6 +533,16 @@ void BM_RealHostRun(benchmark::State& state) {
     if (status != 0 || frames.size() < 3000) {
       state.SkipWithError(("the run did not end at frame 3300; see " + log).c_str());
       return;
+    }
+    {
+      std::ifstream start(copy / "start.log");
+      long long swapNs = 0, processCpuNs = 0, mainCpuNs = 0;
+      if (!(start >> swapNs >> processCpuNs >> mainCpuNs)) {
+        state.SkipWithError(("the first swap was not logged; see " + log).c_str());
+        return;
+      }
+      firstFrameCpuMs = double(processCpuNs) / 1e6;
+      firstFrameMainCpuMs = double(mainCpuNs) / 1e6;
     }
     bool menuSeen = false, menusOver = false;
     int64_t runStart = -1;
@@ -578,6 +592,8 @@ void BM_RealHostRun(benchmark::State& state) {
   for (double ms : runMs)
     if (ms > 16.7) over.push_back(ms);
   state.counters["first_frame_ms"] = firstFrameMs;
+  state.counters["first_frame_cpu_ms"] = firstFrameCpuMs;
+  state.counters["first_frame_main_cpu_ms"] = firstFrameMainCpuMs;
   state.counters["menu_ms"] = menuMs;
   state.counters["menu_paced_ms"] = menuPacedMs;
   state.counters["preloader_worst_ms"] = percentile(preloaderMs, 1.0);

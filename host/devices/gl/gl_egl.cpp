@@ -16,6 +16,7 @@
 #include "host/devices/gl/gl_call.h"
 #include "host/devices/gl/gl_device.h"
 #include "host/devices/gl/gl_library.h"
+#include "host/devices/gl/gl_platform_display.h"
 #include "host/devices/gl/gl_swap_pacing.h"
 #include "host/devices/gl/gl_warm_up.h"
 #include "host/devices/media/media.h"
@@ -45,6 +46,21 @@ void* nativeDisplayFor(qvoWindow window) {
   return qvoGLNativeDisplay_platform();
 }
 
+// The library's display: the X11 connection's asked for as X11's (the
+// warm-up asks the same way, so both get one display); the default one
+// where the platform has no windows, which EGL_PLATFORM may choose (the
+// tests' surfaceless displays).
+void* libraryDisplay(void* native) {
+  if (!native) return QVO_GL_LIBRARY(eglGetDisplay)(nullptr);
+  const qvoEglLookups lookups = {
+      [](const char* name) { return reinterpret_cast<void*>(QVO_GL_LIBRARY(eglGetProcAddress)(name)); },
+      [](void* display, int32_t name) { return QVO_GL_LIBRARY(eglQueryString)(display, name); }};
+  if (const qvoEglGetPlatformDisplay platformDisplay = qvoGLX11PlatformDisplayFunction(lookups))
+    return qvoGLCall<void*(uint32_t, void*, const void*)>::through(platformDisplay, QVO_EGL_PLATFORM_X11, native,
+                                                                    nullptr);
+  return QVO_GL_LIBRARY(eglGetDisplay)(native);
+}
+
 }  // namespace
 
 void* eglGetDisplay(void* displayId) {
@@ -62,7 +78,7 @@ void* eglGetDisplay(void* displayId) {
     return nullptr;
   }
   if (reinterpret_cast<uintptr_t>(displayId) != kDefaultDisplay) return nullptr;
-  void* display = QVO_GL_LIBRARY(eglGetDisplay)(nativeDisplayFor(w.window));
+  void* display = libraryDisplay(nativeDisplayFor(w.window));
   if (!display) qvoGLNoteFailure("eglGetDisplay found no display");
   qvoGLDevice().display = display;
   return display;

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 
 #include "host/core/thread/thread_platform.h"
@@ -13,6 +12,7 @@
 #include "host/devices/gl/gl_library.h"
 #include "host/devices/gl/gl_library_internal.h"
 #include "host/devices/gl/gl_library_platform.h"
+#include "host/devices/gl/gl_platform_display.h"
 
 namespace {
 
@@ -77,7 +77,12 @@ void startDisplay(WarmUp& w) {
   // Without its native display the game's would be another one.
   void* native = w.nativeDisplay();
   if (!native) return;
-  w.display = getDisplay(native);
+  const qvoEglLookups lookups = {reinterpret_cast<void* (*)(const char*)>(symbol(w, "eglGetProcAddress")),
+                                 reinterpret_cast<QueryString*>(symbol(w, "eglQueryString"))};
+  if (const qvoEglGetPlatformDisplay platformDisplay = qvoGLX11PlatformDisplayFunction(lookups))
+    w.display = platformDisplay(QVO_EGL_PLATFORM_X11, native, nullptr);
+  else
+    w.display = getDisplay(native);
   int32_t major = 0, minor = 0;
   w.initialised = w.display && initialize(w.display, &major, &minor) != 0;
 }
@@ -127,18 +132,6 @@ void* warmUp(void*) {
   if (w.initialised) startCompiler(w);
   g_contextKept.store(w.context != nullptr);
   return nullptr;
-}
-
-// Whether the space-separated `list` holds `name` as a whole word.
-bool listHas(const char* list, const char* name) {
-  if (!list) return false;
-  const size_t length = std::strlen(name);
-  for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
-    const bool starts = at == list || at[-1] == ' ';
-    const bool ends = at[length] == '\0' || at[length] == ' ';
-    if (starts && ends) return true;
-  }
-  return false;
 }
 
 // What the thread's context was made from: the client version 2, nothing
@@ -211,7 +204,7 @@ void* qvoGLWarmUpTakeContext(void* display, void* shareContext, const int32_t* a
   // another API, under which the same attributes ask for another kind.
   if (qvoGLCall<QueryApi>::through(queryApi) != kEglOpenGLESApi) return nullptr;
   const char* const extensions = qvoGLCall<QueryString>::through(queryString, display, kEglExtensions);
-  if (!listHas(extensions, kNoConfigContext)) return nullptr;
+  if (!qvoGLExtensionListHas(extensions, kNoConfigContext)) return nullptr;
   void* const context = w.context;
   w.context = nullptr;
   g_contextKept.store(false);

@@ -33,7 +33,12 @@ void* const kNativeDisplay = reinterpret_cast<void*>(0x5150);
 void* const kWarmUpFakeDisplay = reinterpret_cast<void*>(0x7000);  // and the stand-in's context
 constexpr int32_t kVersion2[] = {0x3098, 2, 0x3038};
 constexpr char kNoConfigContext[] = "EGL_KHR_no_config_context";
-constexpr char kDisplayMade[] = "eglGetDisplay(0x5150);eglInitialize(0x7000,";  // 0x7000: the stand-in's display
+constexpr char kX11Platforms[] = "EGL_EXT_platform_base EGL_KHR_platform_x11";
+// The native display asked for as an X11 one (12757); 0x7000: the
+// stand-in's display.
+constexpr char kDisplayMade[] =
+    "eglQueryString(0x0,12373);eglGetProcAddress(eglGetPlatformDisplay);eglGetPlatformDisplay(12757,0x5150,0x0);"
+    "eglInitialize(0x7000,";
 
 // Whether `log` holds the parts in this order.
 bool inOrder(const std::string& log, std::initializer_list<const char*> parts) {
@@ -71,6 +76,7 @@ class GLWarmUp : public ::testing::Test {
     qvoGLTestAccess::Unbind();
     qvoGLFake().clear();
     qvoGLFake().setExtensions(kNoConfigContext);
+    qvoGLFake().setClientExtensions(kX11Platforms);
     g_askedOn.store(0);
   }
   void TearDown() override {
@@ -94,11 +100,40 @@ TEST_F(GLWarmUp, MakesTheDisplayThenCompilesOnceOnItsThread) {
                               "glCreateShader(35633);", "glCompileShader(7);", "glDeleteShader(7);",
                               "eglMakeCurrent(0x7000,0x0,0x0,0x0);", "eglReleaseThread();"}))
       << log();
-  EXPECT_EQ(count(log(), "eglGetDisplay"), 1u) << log();
+  EXPECT_EQ(count(log(), "eglGetPlatformDisplay("), 1u) << log();
+  EXPECT_EQ(count(log(), "eglGetDisplay"), 0u) << log();
   EXPECT_EQ(count(log(), "eglCreateContext"), 1u) << log();
   // The native display's connection is the thread's to make.
   EXPECT_NE(g_askedOn.load(), 0u);
   EXPECT_NE(g_askedOn.load(), qvoNativeThreadId_platform());
+}
+
+// EGL_PLATFORM from the environment must not decide what the native display
+// is: it is asked for as X11's wherever the library's client extensions
+// offer that, and only a library that offers neither form guesses.
+TEST_F(GLWarmUp, TheNativeDisplayIsAskedForAsAnX11Display) {
+  struct Case {
+    const char* clientExtensions;
+    const char* made;
+  } cases[] = {
+      {kX11Platforms, "eglGetPlatformDisplay(12757,0x5150,0x0);"},
+      {"EGL_EXT_platform_base EGL_EXT_platform_x11", "eglGetPlatformDisplayEXT(12757,0x5150,0x0);"},
+      {"EGL_EXT_platform_base EGL_KHR_platform_x11 EGL_EXT_platform_x11", "eglGetPlatformDisplay(12757,0x5150,0x0);"},
+      // Wayland's and surfaceless displays only, or no client extensions.
+      {"EGL_EXT_platform_base EGL_KHR_platform_wayland EGL_MESA_platform_surfaceless", "eglGetDisplay(0x5150);"},
+      {"EGL_KHR_platform_x11_other", "eglGetDisplay(0x5150);"},
+      {"", "eglGetDisplay(0x5150);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clientExtensions);
+    qvoGLWarmUpRelease();
+    qvoGLFake().clear();
+    qvoGLFake().setClientExtensions(c.clientExtensions);
+    qvoGLWarmUpStart(QVO_GL_FAKE_LIBRARY, nativeDisplay);
+    qvoGLWarmUpFinish();
+    EXPECT_NE(log().find(std::string(c.made) + "eglInitialize(0x7000,"), std::string::npos) << log();
+    EXPECT_EQ(count(log(), "eglGetDisplay(") + count(log(), "(12757,"), 1u) << log();
+  }
 }
 
 // The context lives until the game's first picture, the display until the

@@ -3,8 +3,10 @@
 // and answering a fixed value. It leaves out glHint, so that a function the
 // library lacks can be seen, and its glFlush calls back whatever hook the
 // test set, to make a GL call from inside a GL call. eglQueryString gives
-// the extension list the test set and eglQueryAPI OpenGL ES. Calls from
-// several threads are logged whole, one after another.
+// the extension lists the test set (a display's, and the client's for no
+// display), eglQueryAPI OpenGL ES, and eglGetProcAddress the two
+// platform-display functions. Calls from several threads are logged
+// whole, one after another.
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -21,6 +23,7 @@ std::mutex g_logGuard;
 void (*g_flushHook)() = nullptr;
 const void* g_lastStackAddress = nullptr;
 std::string g_extensions = "EGL_KHR_no_config_context";
+std::string g_clientExtensions = "EGL_EXT_platform_base EGL_KHR_platform_x11";
 
 void put(std::ostringstream& out, uint8_t value) { out << unsigned(value); }
 void put(std::ostringstream& out, const char* value) { out << (value ? value : "null"); }
@@ -59,6 +62,15 @@ Result answer() {
 
 int32_t twice(int32_t value) { return value * 2; }
 
+void* getPlatformDisplay(uint32_t platform, void* native, const intptr_t* attributes) {
+  note("eglGetPlatformDisplay", platform, native, attributes);
+  return answer<void*>();
+}
+void* getPlatformDisplayExt(uint32_t platform, void* native, const int32_t* attributes) {
+  note("eglGetPlatformDisplayEXT", platform, native, attributes);
+  return answer<void*>();
+}
+
 }  // namespace
 
 extern "C" {
@@ -76,6 +88,9 @@ __attribute__((visibility("default"))) bool fakeGLLogHas(const char* text) {
 __attribute__((visibility("default"))) void fakeGLSetFlushHook(void (*hook)()) { g_flushHook = hook; }
 __attribute__((visibility("default"))) const void* fakeGLLastStackAddress() { return g_lastStackAddress; }
 __attribute__((visibility("default"))) void fakeGLSetExtensions(const char* extensions) { g_extensions = extensions; }
+__attribute__((visibility("default"))) void fakeGLSetClientExtensions(const char* extensions) {
+  g_clientExtensions = extensions;
+}
 
 // Every function but five from the host's own table; the five get names
 // of no use here and their own definitions below.
@@ -105,13 +120,17 @@ __attribute__((visibility("default"))) void glFlush() {
 
 __attribute__((visibility("default"))) void* eglGetProcAddress(const char* name) {
   note("eglGetProcAddress", name);
-  return std::strcmp(name, "fakeTwice") == 0 ? reinterpret_cast<void*>(&twice) : nullptr;
+  if (std::strcmp(name, "fakeTwice") == 0) return reinterpret_cast<void*>(&twice);
+  if (std::strcmp(name, "eglGetPlatformDisplay") == 0) return reinterpret_cast<void*>(&getPlatformDisplay);
+  if (std::strcmp(name, "eglGetPlatformDisplayEXT") == 0) return reinterpret_cast<void*>(&getPlatformDisplayExt);
+  return nullptr;
 }
 
 __attribute__((visibility("default"))) const char* eglQueryString(void* display, int32_t name) {
   note("eglQueryString", display, name);
   constexpr int32_t kExtensions = 0x3055;
-  return name == kExtensions ? g_extensions.c_str() : "";
+  if (name != kExtensions) return "";
+  return display ? g_extensions.c_str() : g_clientExtensions.c_str();
 }
 
 __attribute__((visibility("default"))) uint32_t eglQueryAPI() {

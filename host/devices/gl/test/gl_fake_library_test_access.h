@@ -15,6 +15,9 @@ struct qvoGLFakeLibrary {
   const void* (*lastStack)() = reinterpret_cast<const void* (*)()>(dlsym(handle, "fakeGLLastStackAddress"));
   // What eglQueryString gives for EGL_EXTENSIONS from now on.
   void (*setExtensions)(const char*) = reinterpret_cast<void (*)(const char*)>(dlsym(handle, "fakeGLSetExtensions"));
+  // ... and for no display, the client extensions (the platforms offered).
+  void (*setClientExtensions)(const char*) =
+      reinterpret_cast<void (*)(const char*)>(dlsym(handle, "fakeGLSetClientExtensions"));
 };
 
 inline qvoGLFakeLibrary& qvoGLFake() {

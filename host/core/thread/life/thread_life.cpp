@@ -281,14 +281,14 @@ int qvoThreadWaitAll(int32_t limitMs) {
   if (!core.cancelAtExit) limitMs = -1;
   const uint64_t start = qvoTimerGetMs();
   for (;;) {
-    int unreaped = 0;
-    bool othersRunning = false, joinsWaiting = false;
+    int unreaped = 0, joinsWaiting = 0;
+    bool othersRunning = false;
     for (int slot = 0; slot < QVO_THREAD_TABLE_SIZE; ++slot) {
       const qvoThreadRecord& record = core.threads[slot];
       if (core.threadStates[slot] != QVO_SLOT_IN_USE) continue;
       if (!(record.finished && record.detached)) ++unreaped;
       if (&record != self && !record.finished) othersRunning = true;
-      if (record.joining) joinsWaiting = true;
+      if (record.joining) ++joinsWaiting;
     }
     if (unreaped <= 1) break;
     qvoSemDrain(core.threadEnded);
@@ -301,8 +301,12 @@ int qvoThreadWaitAll(int32_t limitMs) {
       waitMs = 1;
     }
     if (limitMs >= 0) {
+      // Past the limit the wait gives up on what has not ended, a finished
+      // thread whose OS thread a join still waits for among it (its
+      // thread-locals' destructors may run on for ever). The time left is
+      // never below 0, which would mean no limit.
       const uint64_t elapsed = qvoTimerGetMs() - start;
-      if (othersRunning && elapsed >= uint64_t(limitMs)) return runningOthers(self);
+      if (elapsed >= uint64_t(limitMs)) return othersRunning ? runningOthers(self) : joinsWaiting;
       const auto left = int32_t(uint64_t(limitMs) - elapsed);
       if (waitMs < 0 || waitMs > left) waitMs = left;
     }

@@ -69,8 +69,9 @@ bool qvoThreadIsSingleThreaded();
 // at its semaphore wait; one that makes neither keeps the wait going, for
 // at most limitMs (-1: no limit). Threads the engine thread left running on
 // purpose (it exited without cancelling them) are waited for without
-// limit. The number of threads still running when the wait gave up; 0 when
-// every one ended.
+// limit. The number of threads still running when the wait gave up (with
+// none running, the finished ones whose OS threads a join still waits
+// for); 0 when every one ended.
 int qvoThreadWaitAll(int32_t limitMs = -1);
 
 // Ends the calling application thread. With cancelOthers every other thread

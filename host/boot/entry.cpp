@@ -41,6 +41,10 @@ void qvoJoinArguments(char* out, size_t size, int argc, const char* const* argv)
 }
 
 int WinMain(void* instance, void*, const char* commandLine, int) {
+  // Before anything else, as main does (this is also the export's way in):
+  // a crash on any thread, the host's own and those libraries start among
+  // them, is reported and logged.
+  qvoDeviceCrashHandlersInstall();
   // Before any thread starts, so that the allocator runs with the host's
   // settings from its first block on every thread.
   qvoMallocSettingsApply_platform();
@@ -53,9 +57,6 @@ int WinMain(void* instance, void*, const char* commandLine, int) {
   qvoBuildQuotedCommandLine(quoted, exePath, commandLine);
   qvoWindowSetStartup(instance, quoted);
 
-  // Before the first thread: a crash on any thread, the host's own and
-  // those libraries start among them, is reported and logged.
-  qvoDeviceCrashHandlersInstall();
   // From here on a quit signal waits for the OS thread, which turns it into
   // a close of the game.
   qvoQuitSignalsInstall();

@@ -13,6 +13,10 @@ char g_instanceTag;  // the process's instance handle is this address
 }
 
 int main(int argc, char** argv) {
+  // First: a fault from here on, on any thread, is reported (crash text on
+  // standard error, crash log, status 2), the boot's first steps and the
+  // threads started before it among them.
+  qvoDeviceCrashHandlersInstall();
   // The folder the game starts in is its writable data folder. A second
   // copy on it would replace the first's saves and settings (and its debug
   // output's log): it ends before it writes anything.
@@ -22,8 +26,8 @@ int main(int argc, char** argv) {
                          getcwd(folder, sizeof folder) ? folder : ".");
     return QVO_EXIT_NOT_STARTED;
   }
-  // The debugger output goes to its log in the writable folder before
-  // anything is written to it.
+  // The debugger output goes to its log in the writable folder, the folder
+  // the game starts in, before anything is written to it.
   if (!qvoDebugOutputRoute_platform(".", qvoDebugOutputLogLimit))
     qvoDebugNoticeFormat("The debug output log %s cannot be written here; the debug output goes to standard error",
                          qvoDebugOutputLogName);

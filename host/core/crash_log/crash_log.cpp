@@ -99,7 +99,7 @@ void qvoDeviceReportCrash(int32_t kind, const void* address, const void* accesse
   const qvoThreadDeviceState* state = qvoDeviceThreadState();
   const qvoCrashFacts facts = {kind, address, kind == QVO_CRASH_MEMORY ? accessed : nullptr,
                                state ? state->currentApiFunction : nullptr, nullptr};
-  if (qvoDebuggerAttached_platform() || !qvoDeviceBlock().exceptionHandling) {
+  if (qvoDebuggerAttached_platform() || !qvoDeviceHandlesExceptions()) {
     char text[QVO_CRASH_TEXT_SIZE];
     qvoCrashFormatText(text, sizeof text, facts, nullptr);
     qvoDebugOutputString(text);

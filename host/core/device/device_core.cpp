@@ -5,11 +5,17 @@
 #include "host/core/error/error.h"
 #include "host/core/system/semaphore.h"
 #include "host/core/system/state_blocks.h"
+#include "host/core/system/subsystems.h"
 
 namespace {
 qvoDeviceCoreBlock g_deviceBlock;
 // Set by the OS thread's quit request too.
 std::atomic<int32_t> g_engineState{0};
+// Whether faults are handled while the device core does not run (its flag
+// is then 0 with its released block): before the first boot, between the
+// runs of the exec stack and after the last. They are, from the first
+// line of main, unless the last boot's setting said otherwise.
+std::atomic<uint8_t> g_handledOutsideCore{1};
 }  // namespace
 
 void qvoDeviceBlockInit() { qvoStateBlockInit(QVO_STATE_BLOCK_DEVICE, &g_deviceBlock, sizeof g_deviceBlock); }
@@ -45,5 +51,11 @@ void qvoLoaderSetApplicationRunning(bool running) { g_deviceBlock.applicationRun
 int qvoDeviceLoadExceptionSettings() {
   g_deviceBlock.exceptionHandling =
       qvoSettingGetBoolDefault("SysHandleCpuExceptions", g_deviceBlock.exceptionHandling != 0) ? 1 : 0;
+  g_handledOutsideCore.store(g_deviceBlock.exceptionHandling, std::memory_order_relaxed);
   return 0;
+}
+
+bool qvoDeviceHandlesExceptions() {
+  if (qvoSubsystemIsActive(QVO_SUBSYSTEM_DEVICE_CORE)) return g_deviceBlock.exceptionHandling != 0;
+  return g_handledOutsideCore.load(std::memory_order_relaxed) != 0;
 }

@@ -55,3 +55,8 @@ void qvoLoaderSetApplicationRunning(bool running);
 
 // The boot's step that reads the exception settings.
 int qvoDeviceLoadExceptionSettings();
+// Whether the crash report handles a fault now: the exception-handling
+// flag while the device core runs; outside it (from the first line of
+// main, between the exec stack's runs, after the last) what the last
+// boot's setting said, and yes before any boot. Async-signal-safe.
+bool qvoDeviceHandlesExceptions();

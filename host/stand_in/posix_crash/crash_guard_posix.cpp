@@ -53,15 +53,16 @@ void onFault(int signal, siginfo_t* info, void* context);
 // back: the handlers stay installed whatever SysHandleCpuExceptions says,
 // so that an exception the host does not handle is still named on the
 // debugger output before it goes on. The crash log's parts are made ready
-// before the first frame, for threads guarded before any game's main; the
-// install at the process's start comes before anything they need exists.
-void installHandlers(bool prepareLog) {
+// with the first install: at the process's start the identity is already
+// known and the log goes to the current folder, where the boot will put
+// the default drive; each game's main makes them ready again.
+void installHandlers() {
   std::lock_guard<std::mutex> hold(g_installLock);
   if (!g_stackPrepared) {
     qvoCrashPrepareStack();
     g_stackPrepared = true;
   }
-  if (prepareLog && !g_prepared) {
+  if (!g_prepared) {
     qvoCrashLogPrepare();
     g_prepared = true;
   }
@@ -108,7 +109,7 @@ void detachAltStack() {
 }
 
 void enterGuard() {
-  installHandlers(true);
+  installHandlers();
   if (t_guards.depth++ == 0) attachAltStack();
   // The report reads the active stack bounds, which are filled on first
   // asking: never inside the handler.
@@ -128,7 +129,7 @@ int32_t callBody(qvoCrashGuardedBody body, void* argument) noexcept { return bod
 
 }  // namespace
 
-void qvoCrashHandlersInstall_platform() { installHandlers(false); }
+void qvoCrashHandlersInstall_platform() { installHandlers(); }
 
 int32_t qvoCrashRunGuarded_platform(qvoCrashGuardedBody body, void* argument) {
   enterGuard();
@@ -178,9 +179,9 @@ void onFault(int signal, siginfo_t* info, void* raw) {
   facts.apiFunction = state ? state->currentApiFunction : nullptr;
   facts.signalName = sigabbrev_np(signal);
 
-  if (qvoDebuggerAttached_platform() || !qvoDeviceBlock().exceptionHandling) {
-    // Not handled: named on the debugger output, then on to the debugger
-    // or the OS.
+  if (qvoDebuggerAttached_platform() || !qvoDeviceHandlesExceptions()) {
+    // Not handled (a setting said so): named on the debugger output, then
+    // on to the debugger or the OS.
     char text[QVO_CRASH_TEXT_SIZE];
     qvoCrashFormatText(text, sizeof text, facts, nullptr);
     qvoDebugWriteRaw_platform(text);

@@ -2,16 +2,17 @@
 // crash log with the crashing thread's stack, then _exit with the crash
 // status. It runs inside the fault handler, with whatever locks the crashed
 // code held and whatever threads still run: open, write, close,
-// process_vm_readv, the lock-free _dl_find_object and _exit are all it
-// calls.
+// process_vm_readv, the lock-free _dl_find_object, for an abort libgcc's
+// unwinder, and _exit are all it calls.
 //
 // The stack comes from the chain of frame pointers (crash_stack.cpp).
-// Neither glibc's backtrace() nor an unwinder that reads unwind tables would
-// do here: backtrace() loads its unwinder on first use, and the unwinders
-// take locks to find their tables; both also stop at a call through a bad
-// pointer, where the crashed code never reached a function with unwind
+// glibc's backtrace() would not do here (it loads its unwinder on first
+// use), and an unwinder that reads unwind tables stops at a call through a
+// bad pointer, where the crashed code never reached a function with unwind
 // information. The price is one register that every function of the host
-// and the game keeps for its frame.
+// and the game keeps for its frame. An abort's signal is raised inside
+// libc, which keeps no frame pointers: its stack is read from the unwind
+// tables too, and the longer walk is written (crash_unwind_posix.cpp).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -124,11 +125,20 @@ qvoCrashStackStart stackStart(const ucontext_t* context, const void* frame) {
 void qvoCrashPrepareStack() {
   const ssize_t length = readlink("/proc/self/exe", g_executable, sizeof g_executable - 1);
   g_executable[length > 0 ? length : 0] = '\0';
+  qvoCrashUnwindPrepare();
 }
 
-void qvoCrashWriteStack(int descriptor, const qvoCrashStackStart& start) {
+void qvoCrashWriteStack(int descriptor, const qvoCrashStackStart& start, bool byTables) {
   uintptr_t frames[QVO_CRASH_MAX_FRAMES];
-  const int count = qvoCrashWalkStack(start, {isCode, followsACall}, frames, QVO_CRASH_MAX_FRAMES);
+  int count = qvoCrashWalkStack(start, {isCode, followsACall}, frames, QVO_CRASH_MAX_FRAMES);
+  if (byTables) {
+    uintptr_t unwound[QVO_CRASH_MAX_FRAMES];
+    const int reached = qvoCrashUnwindFromSignal(start.instruction, unwound, QVO_CRASH_MAX_FRAMES);
+    if (reached > count) {
+      for (int i = 0; i < reached; ++i) frames[i] = unwound[i];
+      count = reached;
+    }
+  }
   writeText(descriptor, QVO_CRASH_STACK_TITLE);
   for (int i = 0; i < count; ++i) {
     char line[PATH_MAX + 96];
@@ -166,7 +176,11 @@ void qvoCrashEndProcess_platform(const qvoCrashFacts& facts, const void* machine
     writeText(log, qvoCrashLogPrepared().header);
     writeText(log, text);
     writeText(log, "\n");
-    qvoCrashWriteStack(log, stackStart(static_cast<const ucontext_t*>(machineContext), __builtin_frame_address(0)));
+    // An abort's signal comes from inside libc, whose frames only the
+    // unwind tables describe.
+    const bool abort = facts.kind == QVO_CRASH_OTHER && machineContext;
+    qvoCrashWriteStack(log, stackStart(static_cast<const ucontext_t*>(machineContext), __builtin_frame_address(0)),
+                       abort);
     close(log);
   }
   _exit(QVO_EXIT_CRASHED);

@@ -35,12 +35,23 @@ int qvoCrashWriteDump(const siginfo_t* info, const ucontext_t* context, const qv
                       size_t nameSize);
 
 // What naming the stack's code needs and only ordinary code can find out
-// (the host's own file); once, before the first guarded frame.
+// (the host's own file), and the unwinder's set-up; once, before the first
+// guarded frame.
 void qvoCrashPrepareStack();
+
+// The unwinder's one-time set-up, in ordinary code (crash_unwind_posix.cpp).
+void qvoCrashUnwindPrepare();
+// The code addresses of the thread a signal interrupted at `interrupted`,
+// innermost first, by the unwind tables, from inside the handler: that
+// instruction, then each caller's return address. The count stored; 0 when
+// the unwinder did not reach the interrupted frame.
+int qvoCrashUnwindFromSignal(uintptr_t interrupted, uintptr_t* out, int capacity);
 
 // The stack section of the crash log: the title, then one line a code
 // address, innermost first,
 //   "   #<n> <object name>+0x<offset from the object's load address> <object's path>"
 // or "   #<n> 0x<address>" for an address in no loaded object; the offset is
-// the address that `addr2line -e <object>` takes.
-void qvoCrashWriteStack(int descriptor, const qvoCrashStackStart& start);
+// the address that `addr2line -e <object>` takes. The addresses come from
+// the chain of frame pointers from `start`, or, for an abort (`byTables`),
+// from the unwind tables where they reach further.
+void qvoCrashWriteStack(int descriptor, const qvoCrashStackStart& start, bool byTables);

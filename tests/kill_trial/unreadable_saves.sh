@@ -5,7 +5,8 @@
 # a start that saves, they are byte for byte as before, no record file is
 # made that the unreadable index might not name, standard error
 # (the player's terminal, not the debug output's log) names them once per
-# start, and the game loads what it could read.
+# start, and the game loads what it could read. A damaged record is set
+# aside and the player told.
 #
 #   unreadable_saves.sh <host> <trial module>
 #
@@ -35,11 +36,10 @@ start() {
 # copies included (listed as root, who lists a folder the game cannot).
 records() { ls "$1/saves" | sed -n 's/^\([0-9]*\)\.dat.*/\1/p' | sort -u | tr '\n' ' '; }
 
-# trial <name> <setup run in the saves folder> <line said> <state loaded> <files kept...>
-trial() {
-  local name=$1 setup=$2 said=$3 loaded=$4
-  shift 4
-  local folder=$work/$name
+# make_folder <folder>: a data folder whose DemoUser holds 777 coins in its
+# record and 700 in the record's backup.
+make_folder() {
+  local folder=$1
   mkdir -p "$folder/saves"
   cp "$module" "$folder/kill_trial.q86"
   printf '[QVO]\nSysStackSize = 0x40000\n' >"$folder/qvo.ycf"
@@ -51,6 +51,14 @@ trial() {
       "$coins" >"$folder/saves/713127305.dat$([ "$coins" = 700 ] && echo .bak)"
   done
   chown -R nobody:nogroup "$folder"
+}
+
+# trial <name> <setup run in the saves folder> <line said> <state loaded> <files kept...>
+trial() {
+  local name=$1 setup=$2 said=$3 loaded=$4
+  shift 4
+  local folder=$work/$name
+  make_folder "$folder"
   (cd "$folder/saves" && eval "$setup")
   local sums records
   sums=$(cd "$folder/saves" && md5sum "$@")
@@ -91,4 +99,21 @@ trial index-first-copy \
 trial folder 'chmod 0300 .' \
   "Cannot list ./Saves/" "active=DemoUser;profiles=DemoUser:777:0" colgen.rao colgen.rao.bak 713127305.dat \
   713127305.dat.bak
+
+# A damaged record is no unreadable one: it is set aside, the game goes on
+# from its backup, and the player is told so by the start that finds it.
+folder=$work/damaged
+make_folder "$folder"
+printf '<?xml version="1.0"?>\n<Root Vers' >"$folder/saves/713127305.dat"
+start "$folder" check 30
+said="./Saves/713127305.dat is damaged: it is kept as ./Saves/713127305.dat.damaged, and the game goes on from its"
+said+=" last whole copy, ./Saves/713127305.dat.bak"
+if [ "$(grep -cxF "$said" "$folder/said.txt")" = 1 ] &&
+  grep -qF "KT loaded active=DemoUser;profiles=DemoUser:700:0" "$folder/debug_output.log"; then
+  echo "ok   damaged"
+else
+  echo "FAIL damaged: not told once on standard error, or the backup not loaded"
+  echo "--- standard error:"; cat "$folder/said.txt"; echo "--- debug output:"; cat "$folder/debug_output.log"
+  failed=1
+fi
 exit $failed

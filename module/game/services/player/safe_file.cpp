@@ -4,6 +4,7 @@
 #include <set>
 
 #include "module/engine/api/api_stubs.h"
+#include "module/engine/util/notice.h"
 #include "module/framework/base/cc_log.h"
 #include "module/game/base/xml_file.h"
 #include "module/game/services/player/player_file_writer.h"
@@ -150,13 +151,15 @@ Recovery recoverFile(const std::string& path, const CompleteCheck& complete, pug
   }
 
   bool damaged = false;
+  std::string aside;  // where a damaged file was set aside, told to the player
   if (onDisk(path)) {
     if (isComplete(path, complete, encoding)) return Recovery::kWhole;
     damaged = true;
-    const std::string aside = firstFreeName(path + ".damaged");
+    aside = firstFreeName(path + ".damaged");
     ccLog("%s is damaged; kept as %s", path.c_str(), aside.c_str());
     if (qkapi::qvoFileRename(path.c_str(), aside.c_str()) != 0) {
-      ccLog("cannot move %s aside (error %d); it is left as it is", path.c_str(), qkapi::qvoFileGetError());
+      QkNotice("%s is damaged and cannot be moved aside (error %d): it is left as it is\n", path.c_str(),
+               qkapi::qvoFileGetError());
       return Recovery::kNoWholeCopy;
     }
   }
@@ -167,9 +170,14 @@ Recovery recoverFile(const std::string& path, const CompleteCheck& complete, pug
     if (!isComplete(copy, complete, encoding)) continue;
     if (qkapi::qvoFileRename(copy.c_str(), path.c_str()) == 0) {
       ccLog("%s restored from %s", path.c_str(), copy.c_str());
+      if (!aside.empty())
+        QkNotice("%s is damaged: it is kept as %s, and the game goes on from its last whole copy, %s\n",
+                 path.c_str(), aside.c_str(), copy.c_str());
       return Recovery::kRestored;
     }
   }
+  if (!aside.empty())
+    QkNotice("%s is damaged: it is kept as %s, and no whole copy of it is left\n", path.c_str(), aside.c_str());
   return damaged ? Recovery::kNoWholeCopy : Recovery::kNone;
 }
 

@@ -23,6 +23,13 @@ class SafeFileTest : public PlayerTest {
       if (line.find(part) != std::string::npos) return true;
     return false;
   }
+  // Whether the game told the player the line (standard error, not the
+  // debug output's framed lines).
+  bool told(const std::string& line) {
+    for (const std::string& said : host().output)
+      if (said == line) return true;
+    return false;
+  }
 };
 
 TEST_F(SafeFileTest, ASaveCutShortAtAnyStepLeavesTheOldOrTheNewRecord) {
@@ -88,7 +95,23 @@ TEST_F(SafeFileTest, ADamagedRecordIsKeptAsideAndTheLastWholeCopyUsed) {
     EXPECT_EQ(file(std::string(kDemoRecordFile) + ".damaged"), c.bytes) << c.what << ": kept byte for byte";
     EXPECT_TRUE(logged("./Saves/713127305.dat is damaged; kept as ./Saves/713127305.dat.damaged")) << c.what;
     EXPECT_TRUE(logged("restored from ./Saves/713127305.dat.bak")) << c.what;
+    EXPECT_TRUE(told("./Saves/713127305.dat is damaged: it is kept as ./Saves/713127305.dat.damaged, and the game "
+                     "goes on from its last whole copy, ./Saves/713127305.dat.bak"))
+        << c.what << ": the player is told";
   }
+}
+
+TEST_F(SafeFileTest, ADamagedRecordWithNoWholeCopyLeftIsToldToThePlayer) {
+  auto good = filesWithCoins(10);
+  restart();
+  host().files = good;
+  host().files[kDemoRecordFile].bytes = "cut";
+  host().files[std::string(kDemoRecordFile) + ".bak"].bytes = "cut too";
+  host().output.clear();
+  user().getCoins();
+  EXPECT_EQ(file(std::string(kDemoRecordFile) + ".damaged"), "cut");
+  EXPECT_TRUE(told("./Saves/713127305.dat is damaged: it is kept as ./Saves/713127305.dat.damaged, and no whole "
+                   "copy of it is left"));
 }
 
 TEST_F(SafeFileTest, DamagedCopiesNeverOverwriteEachOther) {

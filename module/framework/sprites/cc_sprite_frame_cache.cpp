@@ -219,22 +219,29 @@ CCSpriteFrame* CCSpriteFrameCache::frameByName(const char* name) const {
   return nullptr;
 }
 
+// A frame of a name two sheets list belongs to the sheet that was loaded
+// first (a loaded frame is never replaced): the other sheet's removal
+// leaves it, as that sheet stays loaded and would never add it again.
 void CCSpriteFrameCache::removeFramesFromFile(const char* plist) {
-  if (CCDictionary* sheet =
-          CCDictionary::createWithContentsOfFile(CCFileUtils::shared()->fullPathForFilename(plist).c_str())) {
-    removeFramesFromDictionary(sheet);
-    sheet->release();
+  const SheetList sheet = readSheetList(plist);
+  if (sheet.list) {
+    removeListedFrames(sheet.list, CCTextureCache::shared()->textureForKey(sheet.texture.c_str()));
+    sheet.list->release();
   }
   const auto loaded = loadedFiles_.find(std::string_view(plist));
   if (loaded != loadedFiles_.end()) loadedFiles_.erase(loaded);
 }
 
-void CCSpriteFrameCache::removeFramesFromDictionary(CCDictionary* sheet) {
+void CCSpriteFrameCache::removeFramesFromDictionary(CCDictionary* sheet) { removeListedFrames(sheet, nullptr); }
+
+void CCSpriteFrameCache::removeListedFrames(CCDictionary* sheet, const CCTexture2D* onlyOn) {
   const CCDictionary* frames = dictionaryOf(sheet->objectForKey("frames"));
   if (!frames) return;
   auto* names = new CCArray;
-  for (CCDictionaryElement* entry = frames->firstElement(); entry; entry = entry->next())
-    if (frames_->objectForKey(entry->getStrKey())) names->addObject(CCString::create(entry->getStrKey()));
+  for (CCDictionaryElement* entry = frames->firstElement(); entry; entry = entry->next()) {
+    const auto* frame = static_cast<const CCSpriteFrame*>(frames_->objectForKey(entry->getStrKey()));
+    if (frame && (!onlyOn || frame->getTexture() == onlyOn)) names->addObject(CCString::create(entry->getStrKey()));
+  }
   frames_->removeObjectsForKeys(names);
   names->release();
 }

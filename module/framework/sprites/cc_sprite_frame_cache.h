@@ -44,8 +44,10 @@ class CCSpriteFrameCache : public CCObject {
   // By frame name, else by alias; null when neither knows the name.
   CCSpriteFrame* frameByName(const char* name) const;
   // The sheet's frames go and it can be loaded again; aliases and its
-  // count stay.
+  // count stay. A frame of a listed name that another sheet added (on
+  // another texture) stays with that sheet.
   void removeFramesFromFile(const char* plist);
+  // Every frame the sheet lists, whichever sheet added it.
   void removeFramesFromDictionary(CCDictionary* sheet);
   // Frames that only the cache holds go; when any went, every sheet can be
   // loaded again.
@@ -68,6 +70,9 @@ class CCSpriteFrameCache : public CCObject {
   // Loads the list's texture and adds its frames under the sheet's name;
   // releases the list.
   int32_t addSheet(const char* plist, const SheetList& sheet);
+  // The frames the sheet lists that the cache holds; with `onlyOn`, only
+  // those on that texture.
+  void removeListedFrames(CCDictionary* sheet, const CCTexture2D* onlyOn);
 
   CCDictionary* frames_ = nullptr;
   CCDictionary* aliases_ = nullptr;  // alias -> CCString of the frame name

@@ -175,6 +175,29 @@ TEST_F(SpriteFrameCacheTest, TheFirstSheetsFrameOfANameStays) {
   EXPECT_EQ(cache()->frameByName("shared")->getTexture(), CCTextureCache::shared()->addImage("one.png"));
 }
 
+// Two screens' sheets list a frame of one name: the sheet loaded first
+// keeps it, and the other sheet's removal (its screen left) takes only its
+// own frames. The first sheet stays loaded, so nothing would bring the
+// frame back.
+TEST_F(SpriteFrameCacheTest, RemovingASheetLeavesTheFrameAnotherSheetAddedUnderTheSameName) {
+  addSheet("one.plist", sheet(key("shared") + dict("") + key("own") + dict("")));
+  addSheet("two.plist", sheet(key("shared") + dict("") + key("other") + dict("")));
+  addFile("one.png", pngOf(4));
+  addFile("two.png", pngOf(4));
+  ASSERT_EQ(cache()->addFramesWithFile("one.plist"), 2);
+  ASSERT_EQ(cache()->addFramesWithFile("two.plist"), 2);
+  cache()->removeFramesFromFile("two.plist");
+  ASSERT_NE(cache()->frameByName("shared"), nullptr) << "the first sheet's frame went with the second sheet";
+  EXPECT_EQ(cache()->frameByName("shared")->getTexture(), CCTextureCache::shared()->addImage("one.png"));
+  EXPECT_EQ(cache()->frameByName("other"), nullptr);
+  EXPECT_EQ(cache()->addFramesWithFile("one.plist"), 2);
+  EXPECT_EQ(opens("one.plist"), 1) << "still loaded: not read again";
+
+  cache()->removeFramesFromFile("one.plist");
+  EXPECT_EQ(cache()->frameByName("shared"), nullptr) << "its own sheet's removal takes it";
+  EXPECT_EQ(cache()->frameByName("own"), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, TheTextureNameIsTakenBesideTheSheetOrFromItsName) {
   const struct {
     const char* plist;

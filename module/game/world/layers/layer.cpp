@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
+#include "module/framework/base/cc_affine_transform.h"
 #include "module/framework/director/cc_director.h"
 #include "module/framework/nodes/cc_layer.h"
 #include "module/framework/sprites/cc_sprite.h"
@@ -58,6 +60,20 @@ constexpr float kViewHeight = 510.0f;
 constexpr float kDebugPointRadius = 20.0f;
 
 float windowHeight() { return scene2d::CCDirector::shared()->getWinSize().height; }
+
+// The sprite's right edge as drawn, in the layer node's units: its picture
+// through its own transform. A picture of another size than its element
+// is scaled to it (or mapped through the element's matrix), so the
+// element's width times the sprite's scale is no edge of anything: a 2048
+// pixel sky in a 1024 unit tile was hidden while half of it was on screen.
+float drawnRightEdge(scene2d::CCNode* sprite) {
+  const scene2d::CCSize& size = sprite->getContentSize();
+  const scene2d::CCAffineTransform t = sprite->localToParentTransform();
+  float right = -std::numeric_limits<float>::infinity();
+  for (const float x : {0.0f, size.width})
+    for (const float y : {0.0f, size.height}) right = std::max(right, ccPointApplyAffine(scene2d::CCPoint(x, y), t).x);
+  return right;
+}
 
 }  // namespace
 
@@ -269,7 +285,7 @@ void Layer::update(float cx, float cy) {
   for (VisualRunner* image : culledImages_) {
     scene2d::CCSprite* sprite = image->sprite();
     const float x = sprite->getPosition().x;
-    const bool offLeft = left > (x + sprite->getScaleX() * image->width()) * s;
+    const bool offLeft = left > drawnRightEdge(sprite) * s;
     const bool shortOfRight = x * s < right;
     if (sprite->isVisible()) {
       if (offLeft) sprite->setVisible(false);

@@ -282,6 +282,33 @@ TEST_F(LayerTest, ImagesHideOffTheLeftShowShortOfTheRightAndStayVisiblePastIt) {
   EXPECT_TRUE(images[4]->sprite()->isVisible());
 }
 
+// An image goes off to the left by its right edge as drawn: a picture of
+// another size than its element is scaled to the element's width, or
+// mapped through its matrix.
+TEST_F(LayerTest, AnImageHidesWhenItsDrawnRightEdgeLeavesTheScreen) {
+  putPicture("wide.png", 200, 4);
+  putPicture("narrow.png", 50, 4);
+  const struct {
+    const char* image;
+    float drawnRightEdge;
+  } cases[] = {
+      {"<Image ClassName='wide' X='0' Width='99' Height='4'/>", 100},    // x scale 0.5
+      {"<Image ClassName='narrow' X='0' Width='99' Height='4'/>", 100},  // x scale 2
+      {"<Image ClassName='narrow' X='0' NativeX='49' NativeY='4' TrMatrix='300|0|0|4|0|0'/>", 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image);
+    Layer& layer = oneBuilding(std::string("<Row><Elements>") + c.image + "</Elements></Row>", 1);
+    scene2d::CCSprite* sprite = buildingOf(layer, 0).images()[0]->sprite();
+    // Bounds L = nx at baseScale 1: shown while L is short of the edge.
+    for (const float left : {c.drawnRightEdge - 10, c.drawnRightEdge + 10}) {
+      layer.node()->setPosition(scene2d::CCPoint(-left, 0));
+      layer.update(0, 0);
+      EXPECT_EQ(sprite->isVisible(), left < c.drawnRightEdge) << "left bound " << left;
+    }
+  }
+}
+
 TEST_F(LayerTest, OnlyThePlayLayerUpdatesTheBuildingsInView) {
   putSheet("birds", 4);
   const std::string birds = "<Flock><Elements><Animation ClassName='birds' Width='4' Height='4'/></Elements></Flock>";

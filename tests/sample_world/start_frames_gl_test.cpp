@@ -10,139 +10,40 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "module/engine/ext/ext_stubs.h"
 #include "module/engine/gl/gl_object_map.h"
 #include "module/engine/test/fake_host_gl.h"
 #include "module/framework/base/cc_array.h"
-#include "module/framework/director/cc_director.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/transitions/cc_transition_fade.h"
-#include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_texture_protocol.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/cc_sprite_frame_cache_access.h"
 #include "module/framework/test/cc_texture_cache_access.h"
-#include "module/framework/test/director_fixture.h"
-#include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
-#include "module/game/app/app_delegate.h"
-#include "module/game/body/moves/moves_library.h"
 #include "module/game/screens/gameplay/scene.h"
-#include "module/game/screens/menus/main_scene.h"
-#include "module/game/screens/menus/preloader.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/selection_memory.h"
-#include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/stage/game_settings.h"
-#include "module/game/test/game_fixture.h"
-#include "module/game/world/elements/level_object.h"
-#include "tools/bodysample/moves_sample.h"
-#include "tools/bodysample/sample_body.h"
+#include "tests/sample_world/sample_start_fixture.h"
 
 namespace start_frames_test {
-
-namespace fs = std::filesystem;
 
 constexpr int32_t kWidth = 1024, kHeight = 768;
 constexpr double kColourBit = 0x4000;
 
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The window extensions the launch asks for the view's size: a window of
-// 1024 x 768, never full screen.
-int32_t windowRegister(int32_t, qvoCallback, void*) { return 0; }
-int32_t windowModes(qvoDisplayMode*, int32_t* count) {
-  *count = 0;
-  return 0;
-}
-int32_t windowAnswer() { return 0; }
-int32_t windowSize(int32_t, int32_t) { return 0; }
-int32_t winWidth() { return kWidth; }
-int32_t winHeight() { return kHeight; }
-int32_t winStore(int32_t, int32_t, int32_t) { return 0; }
-int32_t winFlag(int32_t) { return 0; }
-
-template <typename F>
-void* fn(F f) {
-  return reinterpret_cast<void*>(f);
-}
-
-class StartFramesTest : public DirectorTest {
+class StartFramesTest : public sample_start::SampleStartTest {
  protected:
   void SetUp() override {
-    DirectorTest::SetUp();
-    for (const auto& bundle : fs::directory_iterator(QVO_SAMPLE_STAGE)) {
-      const bool loose = bundle.path().filename() == "loose";
-      for (const auto& item : fs::recursive_directory_iterator(bundle.path())) {
-        if (!item.is_regular_file()) continue;
-        const std::string bytes = fileBytes(item.path());
-        const std::string name = fs::relative(item.path(), bundle.path()).generic_string();
-        host().files[name].bytes = bytes;
-        if (loose) host().files["./" + name].bytes = bytes;
-      }
-    }
-    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
-    host().files["0.xml"].bytes = bodysample::sampleBodyXml();
-    for (const char* image : {"circle.png", "rect.png"})
-      host().files[image].bytes = fileBytes(fs::path(QVO_DATA_DIR) / image);
-    host().registerExtension("qvoWindow", {nullptr, nullptr, fn(windowRegister), nullptr, nullptr, nullptr,
-                                           fn(windowModes), nullptr, fn(windowAnswer), fn(windowSize), nullptr,
-                                           nullptr, nullptr, nullptr});
-    host().registerExtension("qvoWinAPI", {fn(windowAnswer), fn(windowAnswer), fn(windowAnswer), fn(windowAnswer),
-                                           fn(winStore), fn(winWidth), fn(winHeight), fn(winWidth), fn(winHeight),
-                                           fn(winWidth), fn(winHeight), fn(windowAnswer), fn(winFlag)});
-    host().setSetting("MySettings", "isFullscreen", "0");
-    QkExtResetAll();
-    shadowGLState = true;  // as the game runs
-    ASSERT_TRUE(startMesa(kWidth, kHeight, 0));
-    host().utcMs = 0;
-  }
-
-  void TearDown() override {
-    endScenesAndPurgeCaches();
-    delete app_;
-    MovesLibrary::setShared(nullptr);
-    GameCatalogue::destroy();
-    destroyAllLevelObjects();
-    resetGameState();
-    DirectorTest::TearDown();
-  }
-
-  // The application's launch, as the game's main calls it.
-  void launch() {
-    app_ = new AppDelegate;
-    ASSERT_TRUE(app_->applicationDidFinishLaunching());
-    director = scene2d::CCDirector::shared();
-  }
-
-  // What the running scene shows: the screen's name, "transition" or "".
-  std::string shown() const {
-    scene2d::CCScene* scene = director->getRunningScene();
-    if (!scene) return "";
-    if (dynamic_cast<scene2d::CCTransitionScene*>(scene)) return "transition";
-    if (dynamic_cast<Preloader*>(scene->getChildByTag(101))) return "preloader";
-    if (dynamic_cast<TrackLoader*>(scene->getChildByTag(101))) return "loading";
-    if (Scene::running()) return "run";
-    scene2d::CCArray* children = scene->getChildren();
-    if (children)
-      for (scene2d::CCObject* child : *children)
-        if (dynamic_cast<MainScene*>(child)) return "main menu";
-    return "other";
+    SampleStartTest::SetUp();
+    startOn(kWidth, kHeight);
   }
 
   // One frame; the glClear masks it sent.
@@ -184,8 +85,6 @@ class StartFramesTest : public DirectorTest {
     return false;
   }
 
-  AppDelegate* app_ = nullptr;
-  scene2d::CCDirector* director = nullptr;
   std::map<std::string, Counts> counts_;
 };
 

@@ -75,13 +75,11 @@ void DownLoader::request(const std::string& url) {
 
 DownLoader::~DownLoader() {
   if (destroyedInReport_) *destroyedInReport_ = true;
-  cancelStallWindow();
   delete client_;
   QkMemMgrFree(buffer_);
 }
 
 void DownLoader::finish(bool ok) {
-  cancelStallWindow();
   DownLoaderDelegate* owner = owner_;
   owner_ = nullptr;  // one final report; later callbacks of the client find no owner
   if (owner) owner->onDownloadFinished(ok);
@@ -92,7 +90,11 @@ void DownLoader::onHeaders(CQkHTTP* client, void* userData) {
   if (!self->owner_) return;
   ccLog("GetHeaders");
   if (client->Failed()) {
-    if (client->StatusCode() != 0)
+    // A failure found while the downloader itself reads what arrived comes
+    // here rather than to the data callback.
+    if (self->buffer_)
+      ccLog("download failed after %d bytes", client->ContentReceived());
+    else if (client->StatusCode() != 0)
       ccLog("download failed: the answer to status %d broke off or is malformed", client->StatusCode());
     else
       ccLog("download failed before the headers came");
@@ -126,45 +128,88 @@ void DownLoader::onHeaders(CQkHTTP* client, void* userData) {
   self->lengthKnown_ = !chunked;
   self->requested_ = self->pieceEnd(0, uint32_t(expected));
   self->lastReceived_ = 0;
-  self->buffer_ = static_cast<char*>(QkMemMgrMalloc(self->requested_));
-  if (!self->buffer_) {
+  if (!self->grow(self->requested_)) {
     self->finish(false);
     return;
   }
   self->startStallWindow();
-  client->ReadDataAsync(self->buffer_, int32_t(self->requested_), kFirstPieceTimeoutMs, onData, self);
+  if (!self->takeWhatArrived()) return;
+  if (self->pieceWhole())
+    self->pieceEnded();
+  else
+    self->waitForRest(kFirstPieceTimeoutMs);
 }
 
 void DownLoader::onData(int32_t, void* userData) {
   auto* self = static_cast<DownLoader*>(userData);
-  if (!self->owner_) return;
-  CQkHTTP* client = self->client_;
-  if (client->Failed()) {
-    ccLog("download failed after %d bytes", client->ContentReceived());
-    self->finish(false);
-    return;
-  }
-  const int32_t received = client->ContentReceived(), length = client->ContentLength();
-  if (length > 0 && received == length) {
-    self->finish(self->storeBody(uint32_t(received)));
-    return;
-  }
-  if (uint32_t(received) == self->lastReceived_) {  // the time-out passed without a byte
-    ccLog("download timed out after %d bytes", received);
-    self->finish(false);
-    return;
-  }
-  self->readNextPiece(uint32_t(received), uint32_t(client->ContentExpected()));
+  if (self->owner_) self->pieceEnded();
 }
 
-void DownLoader::readNextPiece(uint32_t received, uint32_t expected) {
-  if (!mayKeep(expected)) {
+void DownLoader::pieceEnded() {
+  for (;;) {
+    // A time-out that fell due before the game came to the socket's news
+    // finds the bytes that came meanwhile.
+    if (!takeWhatArrived()) return;
+    CQkHTTP* client = client_;
+    if (client->Failed()) {
+      ccLog("download failed after %d bytes", client->ContentReceived());
+      finish(false);
+      return;
+    }
+    const int32_t received = client->ContentReceived(), length = client->ContentLength();
+    if (length > 0 && received == length) {
+      finish(storeBody(uint32_t(received)));
+      return;
+    }
+    if (uint32_t(received) == lastReceived_) {  // the time-out passed without a byte
+      ccLog("download timed out after %d bytes", received);
+      finish(false);
+      return;
+    }
+    if (!startNextPiece(uint32_t(received), uint32_t(client->ContentExpected()))) return;
+    if (!takeWhatArrived()) return;
+    if (!pieceWhole()) {
+      waitForRest(kPieceTimeoutMs);
+      return;
+    }
+  }
+}
+
+bool DownLoader::takeWhatArrived() {
+  const uint32_t received = uint32_t(client_->ContentReceived());
+  if (client_->Failed() || received >= requested_) return true;
+  bool destroyed = false;
+  destroyedInReport_ = &destroyed;
+  // Without a callback the client reads what is there and returns; a
+  // failure it meets reaches the headers callback, which reports it.
+  client_->ReadDataAsync(buffer_ + received, int32_t(requested_ - received), 0, nullptr, nullptr);
+  if (destroyed) return false;
+  destroyedInReport_ = nullptr;
+  return owner_ != nullptr;
+}
+
+bool DownLoader::pieceWhole() const {
+  const int32_t received = client_->ContentReceived(), length = client_->ContentLength();
+  return uint32_t(received) >= requested_ || (length > 0 && received == length);
+}
+
+void DownLoader::waitForRest(int32_t timeoutMs) {
+  const uint32_t received = uint32_t(client_->ContentReceived());
+  if (stalled(received)) {
+    client_->Cancel();
     finish(false);
     return;
   }
+  client_->ReadDataAsync(buffer_ + received, int32_t(requested_ - received), timeoutMs, onData, this);
+}
+
+bool DownLoader::startNextPiece(uint32_t received, uint32_t expected) {
+  if (!mayKeep(expected)) {
+    finish(false);
+    return false;
+  }
   // A piece cut short by its time-out goes on from the bytes that came, so
   // the body has no gap.
-  const uint32_t from = received;
   lastReceived_ = received;
   requested_ = pieceEnd(received, expected);
   if (owner_) {
@@ -172,21 +217,26 @@ void DownLoader::readNextPiece(uint32_t received, uint32_t expected) {
     destroyedInReport_ = &destroyed;
     // A body of no known length has no total to show yet.
     owner_->onDownloadProgress(int32_t(received), lengthKnown_ ? int32_t(expected) : 0);
-    if (destroyed) return;
+    if (destroyed) return false;
     destroyedInReport_ = nullptr;
   }
-  if (!owner_) return;
-  if (requested_ <= from) {  // nothing more is expected, yet the body is not whole
+  if (!owner_) return false;
+  if (requested_ <= received) {  // nothing more is expected, yet the body is not whole
     finish(false);
-    return;
+    return false;
   }
-  auto* grown = static_cast<char*>(QkMemMgrRealloc(buffer_, requested_));
-  if (!grown) {
+  if (!grow(requested_)) {
     finish(false);
-    return;
+    return false;
   }
+  return true;
+}
+
+bool DownLoader::grow(uint32_t bytes) {
+  auto* grown = static_cast<char*>(buffer_ ? QkMemMgrRealloc(buffer_, bytes) : QkMemMgrMalloc(bytes));
+  if (!grown) return false;
   buffer_ = grown;
-  client_->ReadDataAsync(buffer_ + from, int32_t(requested_ - from), kPieceTimeoutMs, onData, this);
+  return true;
 }
 
 // A body of no known length is read a piece at a time until it ends; a
@@ -236,44 +286,19 @@ void DownLoader::startStallWindow() {
   int32_t rate = kDefaultMinBytesPerSecond;
   qkapi::qvoConfigGetInt(kConnection, "downloadminrate", &rate);
   if (windowMs <= 0 || rate <= 0) return;
+  stallWindowMs_ = uint32_t(windowMs);
   minBytesPerSecond_ = uint32_t(rate);
   bodyStartMs_ = qkapi::qvoTimerGetMs();
-  armStallCheck(uint32_t(windowMs));
 }
 
-void DownLoader::armStallCheck(uint32_t delayMs) {
-  stallTimerArmed_ = qkapi::qvoTimerSetTimer(delayMs, onStallCheck, this) == 0;
-}
-
-int32_t DownLoader::onStallCheck(void*, void* userData) {
-  auto* self = static_cast<DownLoader*>(userData);
-  self->stallTimerArmed_ = false;
-  if (!self->owner_) return 0;
-  CQkHTTP* client = self->client_;
-  const int32_t length = client->ContentLength();
-  // A whole body waits only for its data callback.
-  if (length > 0 && client->ContentReceived() == length) return 0;
-  const uint64_t received = uint64_t(client->ContentReceived());
-  const uint64_t elapsedMs = qkapi::qvoTimerGetMs() - self->bodyStartMs_;
-  const uint64_t rate = self->minBytesPerSecond_;
-  if (received * 1000 < rate * elapsedMs) {
-    ccLog("download stalled: %llu bytes in %llu ms, less than %llu bytes a second", (unsigned long long)received,
-          (unsigned long long)elapsedMs, (unsigned long long)rate);
-    client->Cancel();
-    self->finish(false);
-    return 0;
-  }
-  // The next look comes when the average would fall under the rate if no
-  // byte came meanwhile.
-  const uint64_t dueMs = received * 1000 / rate;
-  const uint64_t delayMs = dueMs > elapsedMs ? dueMs - elapsedMs : 0;
-  self->armStallCheck(uint32_t(std::min<uint64_t>(std::max<uint64_t>(delayMs, 1), 0x7FFFFFFF)));
-  return 0;
-}
-
-void DownLoader::cancelStallWindow() {
-  if (stallTimerArmed_) qkapi::qvoTimerCancelTimer(onStallCheck, this);
-  stallTimerArmed_ = false;
+bool DownLoader::stalled(uint32_t received) const {
+  if (minBytesPerSecond_ == 0) return false;
+  const uint64_t elapsedMs = qkapi::qvoTimerGetMs() - bodyStartMs_;
+  const uint64_t rate = minBytesPerSecond_;
+  if (elapsedMs < stallWindowMs_ || uint64_t(received) * 1000 >= rate * elapsedMs) return false;
+  ccLog("download stalled: %u bytes in %llu ms, less than %llu bytes a second", received,
+        (unsigned long long)elapsedMs, (unsigned long long)rate);
+  return true;
 }
 
 bool DownLoader::storeBody(uint32_t length) {

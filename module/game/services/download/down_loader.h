@@ -13,17 +13,24 @@
 // like any other, within the same most bytes; its progress has no total
 // until it ends. Every refusal says why in the trace.
 //
+// Pieces whose bytes have already arrived are read at once, one after
+// another, not one a frame: a game that gets few frames (a busy machine)
+// still keeps up with the connection, and every judgement of the body
+// (a piece's time-out, the least rate) is made on all that the socket has
+// taken in, never on a backlog the game has not come to yet.
+//
 // A body that trickles ends as a stalled one: the piece time-outs count
 // only silence, so a server sending a byte every second or two would keep
 // the download going for as long as it liked. Once the first window of the
 // setting `downloadstallwindow` of the section "connection" (ms, 30 s by
 // default, 0 for no limit) has passed, the body must have averaged at
-// least `downloadminrate` bytes a second (16 KB by default) since it began,
-// or the download fails. The check comes when the average would fall under
-// the rate if no byte came meanwhile, so a burst buys time only in
-// proportion to its bytes: no server can keep the player longer than the
-// body's size at that rate. At the least rate the 3 MB pack takes a little
-// over three minutes.
+// least `downloadminrate` bytes a second (1 KB by default: a 16 kbit/s
+// link, 2000 bytes a second, gets the 3 MB pack in under half an hour) since
+// it began, or the download fails. The rule is applied whenever a piece
+// has ended and the download, having read all that arrived, waits for
+// more, which a trickle brings about at least once a piece's time-out: no
+// server can keep the player much longer than the body's size at that
+// rate.
 //
 // An owner may end the download at any time by destroying the downloader,
 // even inside a progress report; nothing is left on disk.
@@ -66,7 +73,7 @@ class DownLoader {
   static constexpr int32_t kFirstPieceTimeoutMs = 3000;
   static constexpr int32_t kPieceTimeoutMs = 4000;
   static constexpr int32_t kDefaultStallWindowMs = 30000;
-  static constexpr int32_t kDefaultMinBytesPerSecond = 16 * 1024;
+  static constexpr int32_t kDefaultMinBytesPerSecond = 1024;
   // The HTTP client counts a body in 31 bits.
   static constexpr uint32_t kAnyLength = 0x7FFFFFFF;
   static constexpr uint32_t kMostRedirects = 5;
@@ -84,15 +91,28 @@ class DownLoader {
   // Where the piece that follows `received` bytes ends.
   uint32_t pieceEnd(uint32_t received, uint32_t expected) const;
   static void onData(int32_t bytesRead, void* userData);
-  void readNextPiece(uint32_t received, uint32_t expected);
+  // A piece has ended (it is whole, or its time-out passed) or the request
+  // failed: the next pieces are taken for as long as their bytes are here.
+  void pieceEnded();
+  // Reads what has arrived of the piece now; false when the download ended
+  // meanwhile (the owner may have destroyed the downloader).
+  bool takeWhatArrived();
+  // The piece, or the whole body, is in.
+  bool pieceWhole() const;
+  // Everything that arrived is read: waits for the rest of the piece, for
+  // at most `timeoutMs`, unless the body is stalled.
+  void waitForRest(int32_t timeoutMs);
+  // Starts the piece after `received`, with its progress report; false when
+  // the download ended.
+  bool startNextPiece(uint32_t received, uint32_t expected);
+  // The buffer grown to `bytes`; false without memory.
+  bool grow(uint32_t bytes);
   // Whether a body of `expected` bytes may be kept; traces a refusal.
   bool mayKeep(uint32_t expected) const;
   // The stall rule: after the first window the body's average since it
   // began must reach the least rate.
   void startStallWindow();
-  void armStallCheck(uint32_t delayMs);
-  static int32_t onStallCheck(void* systemData, void* userData);
-  void cancelStallWindow();
+  bool stalled(uint32_t received) const;
   // The body of `length` bytes becomes the file; false when any step failed.
   bool storeBody(uint32_t length);
   // The final report: the last thing this object does.
@@ -111,10 +131,11 @@ class DownLoader {
   uint32_t requested_ = 0;     // end of the piece being read
   uint32_t lastReceived_ = 0;  // bytes received when the previous piece ended
   char* buffer_ = nullptr;     // the whole body so far, from the engine allocator
-  // The stall rule: when the body began (host ms) and the least rate.
+  // The stall rule: when the body began (host ms), the first window and the
+  // least rate (0: no rule).
   uint64_t bodyStartMs_ = 0;
+  uint32_t stallWindowMs_ = 0;
   uint32_t minBytesPerSecond_ = 0;
-  bool stallTimerArmed_ = false;
   // Set while a report is under way: the destructor marks it, and the code
   // that made the report returns without touching the downloader.
   bool* destroyedInReport_ = nullptr;

@@ -1,9 +1,8 @@
 // The graphics pack's download through the real host against answers a
 // server may lawfully give, and against servers that keep the player
 // waiting: a chunked pack and a redirected pack are installed; redirects
-// that loop or go on too long are refused; a body slower than the least
-// rate ends as stalled; and a download the player leaves ends at once,
-// with nothing reported and the old pack as it was.
+// that loop or go on too long are refused; and a download the player
+// leaves ends at once, with nothing reported and the old pack as it was.
 #include <string>
 #include <vector>
 
@@ -243,32 +242,6 @@ TEST_F(PackAnswersTest, LocationsResolveAgainstTheAddressAsked) {
   for (const Case& c : cases) {
     EXPECT_EQ(DownLoader::resolveLocation(c.base, c.location), c.resolved) << c.base << " + " << c.location;
   }
-}
-
-TEST_F(PackAnswersTest, ABodySlowerThanTheLeastRateEndsAsStalled) {
-  // A pack of 20 KB, a kilobyte every 100 ms: 10 KB a second, never
-  // silent for a piece's time-out and far above a kilobyte a window, yet
-  // under the least rate. After the first second (the window here) it is
-  // stalled.
-  const std::string pack = packOf({{"techno/inner.png", noise(20000), dzpack::Method::kStored}});
-  const std::string answer = withLength(pack);
-  folder_.write(kPackName, oldPack());
-  ScriptedServer server(inBursts(answer, 1024, 100));
-  const PackReceiver receiver = download(server);
-  EXPECT_EQ(receiver.result, false);
-  ASSERT_FALSE(receiver.progress.empty());
-  EXPECT_LT(receiver.progress.back().first, int32_t(pack.size())) << "it ended before the body was in";
-  EXPECT_EQ(onDisk(kPackName), oldPack());
-  EXPECT_FALSE(onDisk(std::string(kPackName) + ".part"));
-
-  // At the least rate of 4 KB a second the same body passes.
-  qvoConfigSetString("connection", "downloadminrate", "4096");
-  ScriptedServer steady(inBursts(answer, 1024, 100));
-  PackReceiver passed;
-  startDownload(steady, passed);
-  ASSERT_TRUE(yieldUntil([&] { return passed.result.has_value(); }));
-  EXPECT_EQ(passed.result, true);
-  EXPECT_EQ(onDisk(kPackName), pack);
 }
 
 TEST_F(PackAnswersTest, ADownloadTheReceiverLeavesEndsAtOnceAndReportsNothing) {

@@ -74,30 +74,34 @@ TEST_F(HostileDownloadTest, WithoutAnOldPackARefusedOneLeavesNone) {
 }
 
 TEST_F(HostileDownloadTest, ASlowButSteadyBodyIsNoStall) {
-  // Two kilobytes come with the headers, then nothing until the body's
-  // average has been judged at the end of the first window, then the rest:
-  // a body that outlasts the window, yet averages more than the least rate
-  // (here 512 bytes a second) in it. The server waits for the judgement
-  // itself, not for a time, so that a loaded machine that is slow to run it
-  // cannot starve the window.
+  // Two kilobytes come with the headers, then nothing until the first
+  // window is over, then a piece and a part of the next, which the
+  // downloader reads and then waits for more: the average is judged there,
+  // and the rest comes.
+  // A body that outlasts the window, yet averages more than the least rate
+  // (here 512 bytes a second) in it. The server waits for the window's end
+  // as the game saw it, not for a time, so that a loaded machine that is
+  // slow to run the game cannot starve the window.
   constexpr int kWindowMs = 2000;
   qvoConfigSetString("connection", "downloadstallwindow", std::to_string(kWindowMs).c_str());
   qvoConfigSetString("connection", "downloadminrate", "512");
   const std::string pack = fewKilobytePack();
   const std::string answer = withLength(pack);
   const size_t firstPart = answer.size() - pack.size() + 2048;
-  ASSERT_LT(firstPart, answer.size());
-  std::atomic<bool> windowJudged{false};
-  ScriptedServer server({send(answer.substr(0, firstPart)), waitFor(windowJudged), send(answer.substr(firstPart))});
+  const size_t judged = firstPart + 1024 + 300;
+  ASSERT_LT(judged, answer.size());
+  std::atomic<bool> windowOver{false};
+  ScriptedServer server({send(answer.substr(0, firstPart)), waitFor(windowOver), send(answer.substr(firstPart, judged - firstPart)),
+                         pause(100), send(answer.substr(judged))});
 
   PackReceiver receiver;
   startDownload(server, receiver);
-  // The first piece is in, so the window began before now: the yields of
-  // the 50 ms after a window from now have fired its end.
+  // The first piece is in, so the window began before now: a window and
+  // 50 ms from now it is over.
   ASSERT_TRUE(yieldUntil([&] { return !receiver.progress.empty() || receiver.result; }));
   const auto windowEnded = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs + 50);
   yieldUntil([&] { return receiver.result || std::chrono::steady_clock::now() > windowEnded; });
-  windowJudged = true;
+  windowOver = true;
   EXPECT_TRUE(yieldUntil([&] { return receiver.result.has_value(); }));
   EXPECT_EQ(receiver.result, true);
   EXPECT_EQ(onDisk(kPackName), pack);

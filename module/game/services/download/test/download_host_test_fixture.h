@@ -49,8 +49,7 @@ class HostileDownloadTest : public RealHostTest {
     RealHostTest::SetUp();
     ASSERT_EQ(qvoSubsystemsInit(QVO_SUBSYSTEM_FILE), 0);
     QkHttpLookupQueueTestAccess::Forget();
-    // After its first second the body must have averaged the least rate
-    // (16 KB a second).
+    // After its first second the body must have averaged the least rate.
     qvoConfigSetString("connection", "downloadstallwindow", "1000");
   }
   void TearDown() override {

@@ -231,10 +231,16 @@ std::vector<std::string> environmentFor(const Paths& paths, const Options& optio
   std::vector<std::string> environment;
   for (char** variable = environ; *variable; ++variable) {
     const std::string text = *variable;
-    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("LD_PRELOAD=", 0) == 0) continue;
+    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("LD_PRELOAD=", 0) == 0 ||
+        text.rfind("QVO_DEBUG_OUTPUT=", 0) == 0)
+      continue;
     environment.push_back(text);
   }
   environment.push_back("DISPLAY=:" + std::to_string(display));
+  // The module's lines (frames, screens, memory) are the debugger output:
+  // without this they go to the data folder's log, and a run that says
+  // nothing on its pipe looks hung.
+  environment.push_back("QVO_DEBUG_OUTPUT=1");
   environment.push_back("SDL_AUDIODRIVER=dummy");
   environment.push_back("QVO_NO_DIALOGS=1");
   // Mesa's software renderer draws on the calling thread: no thread of its

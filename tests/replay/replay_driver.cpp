@@ -193,15 +193,12 @@ void drawTwin(qvoapi::EGLDisplay display, qvoapi::EGLSurface surface) {
   const scene2d::ccFrameFill fill = scene2d::ccTheFrameOcclusion().fill();
   // At the frame's own fill: what its plan left out the twin leaves out,
   // and it clears only where the frame cleared.
-  const bool shortcuts = scene2d::ccCoverSkipsClear();
-  const bool covered =
-      shortcuts && scene2d::ccCoversView(director->getViewCover(), scene, director->getWinSize(), *view);
   twin->capture(scene, scene2d::ccOcclusionCulling() ? view : nullptr);
   // The twin starts as the frame did, right after a swap: the first draws
   // after a swap wait while the X server takes in the picture sent.
   g_hostSwapBuffers(display, surface);
   const int64_t startNs = steadyNs(), startCpuNs = processCpuNs();
-  twin->draw(!covered);
+  twin->draw(director->getFrameClear());
   const int64_t endNs = steadyNs(), endCpuNs = processCpuNs();
   twin->handBack();
   char line[192];

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "module/framework/base/cc_array.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_scene.h"
+#include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/transitions/cc_transition_fade.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_texture_protocol.h"
@@ -28,10 +30,13 @@
 #include "module/framework/test/cc_sprite_frame_cache_access.h"
 #include "module/framework/test/cc_texture_cache_access.h"
 #include "module/framework/textures/cc_texture_cache.h"
+#include "module/game/body/human/model_human.h"
+#include "module/game/body/model_node.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/menus/track_loader.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/stage/game_settings.h"
+#include "module/game/world/triggers/trigger_runner_help.h"
 #include "tests/sample_world/sample_start_fixture.h"
 
 namespace start_frames_test {
@@ -84,6 +89,8 @@ class StartFramesTest : public sample_start::SampleStartTest {
     }
     return false;
   }
+
+  bool runFirstTrackToItsEnd(const std::function<void(size_t from)>& each);
 
   std::map<std::string, Counts> counts_;
 };
@@ -306,6 +313,105 @@ TEST_F(StartFramesTest, TheWayBackLeavesOnlyTheLoadersBackgroundAndARunsEndDrops
   const std::vector<std::string> left = texturesOnlyTheCacheHolds();
   printf("textures alive: %d in the run, %d after it\n", inRun, texturesAlive());
   EXPECT_TRUE(left.empty()) << "cached after the run, held by nothing: " << ::testing::PrintToString(left);
+}
+
+}  // namespace start_frames_test
+
+namespace start_frames_test {
+namespace {
+
+constexpr double kScissorTest = 0x0C11;
+
+// What a frame's glClear calls cleared of the colour: calls over the whole
+// frame, and pixels in all (a scissored clear counts its box).
+struct ColourCleared {
+  int whole = 0;
+  int64_t pixels = 0;
+};
+
+ColourCleared colourClearedSince(const std::vector<qkfake::GLCall>& calls, size_t from, int64_t windowPixels) {
+  ColourCleared cleared;
+  bool scissor = false;  // a frame starts with the scissor off and leaves it off
+  int64_t box = 0;
+  for (size_t i = from; i < calls.size(); ++i) {
+    const qkfake::GLCall& call = calls[i];
+    const std::string name = call.name;
+    if ((name == "glEnable" || name == "glDisable") && call.args.at(0) == kScissorTest) scissor = name == "glEnable";
+    if (name == "glScissor") box = int64_t(call.args.at(2)) * int64_t(call.args.at(3));
+    if (name != "glClear" || !(int64_t(call.args.at(0)) & int64_t(kColourBit))) continue;
+    cleared.whole += !scissor;
+    cleared.pixels += scissor ? box : windowPixels;
+  }
+  return cleared;
+}
+
+// The player's body's centre of mass; 0 without one.
+double playerX() {
+  const ModelHuman* body = Scene::running() ? Scene::running()->playerBody() : nullptr;
+  const ModelNode* node = body ? body->findNode("COM") : nullptr;
+  return node ? node->position().x : 0.0;
+}
+
+}  // namespace
+
+// The first track from its start to its end-of-run screen, as the player
+// plays it: once the help prompt has stopped the run before the wall, Up
+// jumps it. Calls `each` after every frame of the run with the index of
+// the frame's first GL call; false when the end never came.
+bool StartFramesTest::runFirstTrackToItsEnd(const std::function<void(size_t)>& each) {
+  launch();
+  if (!framesUntil("main menu", 900)) return false;
+  GameSettings::instance()->setTrackName("DOWNTOWN_STORY_01");
+  director->replaceScene(createTrackLoaderScene(true, kLoadRun));
+  if (!framesUntil("run", 600)) return false;
+  bool jumped = false;
+  double lastX = -1;
+  for (int i = 0; i < 3000; ++i) {
+    // The prompt slows the world, then stops the run until its key.
+    const double x = playerX();
+    if (!jumped && TriggerRunnerHelp::helpShown && x == lastX) {
+      for (int32_t pressed : {1, 0}) {
+        struct {
+          int32_t code, pressed;
+        } key{10, pressed};  // the host's Up
+        scene2d::CCEGLView::onKeyEvent(&key, scene2d::CCEGLView::shared());
+      }
+      jumped = true;
+    }
+    lastX = x;
+    const size_t from = gl().calls.size();
+    frame();
+    if (shown() != "run") return jumped;
+    each(from);
+  }
+  return false;
+}
+
+// Near the finish the camera zooms out until the sky no longer reaches the
+// window's top and bottom rows, and the ground ends under it: the frames
+// clear only the rows the sky leaves, and the sky is cut where the ground
+// covers it, so the fill stays about one opaque screen.
+TEST_F(StartFramesTest, NearTheFinishTheFramesClearOnlyWhatTheSkyLeaves) {
+  int frames = 0, cleared = 0, wholeClears = 0;
+  int64_t mostPixels = 0;
+  double mostScreens = 0, sumScreens = 0;
+  ASSERT_TRUE(runFirstTrackToItsEnd([&](size_t from) {
+    const scene2d::ccFrameFill& fill = scene2d::ccTheFrameOcclusion().fill();
+    const ColourCleared c = colourClearedSince(gl().calls, from, int64_t(kWidth) * kHeight);
+    ++frames;
+    cleared += c.pixels > 0;
+    wholeClears += c.whole;
+    mostPixels = std::max(mostPixels, c.pixels);
+    if (fill.windowPixels == 0) return;
+    const double screens = double(fill.opaquePixels) / double(fill.windowPixels);
+    mostScreens = std::max(mostScreens, screens);
+    sumScreens += screens;
+  })) << "the run never reached its end-of-run screen";
+  printf("%d run frames, %d clearing some colour, at most %lld pixels; opaque screens drawn %.3f, at most %.3f\n",
+         frames, cleared, static_cast<long long>(mostPixels), sumScreens / frames, mostScreens);
+  EXPECT_EQ(wholeClears, 0) << "frames cleared the whole window under the sky";
+  EXPECT_LE(mostPixels, int64_t(kWidth) * kHeight / 20) << "a frame cleared more than the sky leaves";
+  EXPECT_LE(mostScreens, 1.1);
 }
 
 }  // namespace start_frames_test

@@ -19,6 +19,7 @@
 #include "module/framework/base/cc_point.h"
 #include "module/framework/base/cc_size.h"
 #include "module/framework/base/type_info.h"
+#include "module/framework/gl/cc_frame_clear.h"
 
 namespace scene2d {
 
@@ -138,11 +139,13 @@ class CCDirector : public CCObject, public TypeInfo {
   // ---- the frame ----
   void drawFrame();
   // A node the game draws plainly (no clipping, no framebuffer of its own)
-  // that may cover the whole view with opaque pixels: a frame that it
-  // covers leaves the colour clear out. Retained while its scene runs;
-  // null forgets it.
+  // that may cover the view with opaque pixels: a frame clears the colour
+  // only where it leaves the view uncovered. Retained while its scene
+  // runs; null forgets it.
   void setViewCover(CCNode* node);
   CCNode* getViewCover() const { return viewCover_; }
+  // What the last frame cleared.
+  const ccFrameClear& getFrameClear() const { return frameClear_; }
   void setDisplayStats(bool display) { displayStats_ = display; }
   bool isDisplayStats() const { return displayStats_; }
   // Makes the three labels again (none while no label maker is there).
@@ -162,10 +165,10 @@ class CCDirector : public CCObject, public TypeInfo {
   void drawStats();
   void switchToNextScene();
   void releaseStatsLabels();
-  // The frame's clear: colour and depth; under a view cover that covers
-  // the view of the scene about to be drawn, depth alone while the depth
-  // test is on, else none (0).
-  qkgl::GLbitfield frameClearMask();
+  // The frame's clear: colour and depth; under a view cover of the scene
+  // about to be drawn, the colour only beside the band of the view it
+  // covers, and the depth only while the depth test is on.
+  ccFrameClear frameClear();
   // What of the frame's draws later opaque draws cover, planned before the
   // running scene draws.
   void planFrame();
@@ -200,6 +203,7 @@ class CCDirector : public CCObject, public TypeInfo {
   char statsText_[10] = {};
   CCDirectorDelegate* projectionDelegate_ = nullptr;
   CCNode* viewCover_ = nullptr;  // retained
+  ccFrameClear frameClear_;
   bool depthTest_ = true;
   const CCScene* unplannedScene_ = nullptr;  // compared only: drawn whole  // the frame's choice, applied by setGLDefaults
  private:

@@ -200,7 +200,8 @@ CCPoint CCTouch::getLocation() const { return CCDirector::shared()->convertToGL(
 void CCDirector::drawFrame() {
   computeFrameDelta();
   scheduler_->update(deltaTime_);
-  if (const qkgl::GLbitfield mask = frameClearMask()) qkgl::glClear(mask);
+  frameClear_ = frameClear();
+  ccSendFrameClear(frameClear_);
   if (nextScene_) switchToNextScene();
   planFrame();
   ccGLPushMatrix();
@@ -212,7 +213,8 @@ void CCDirector::drawFrame() {
       // opaque draw from covering: this scene is drawn whole from now on.
       plan.clear();
       unplannedScene_ = runningScene_;
-      qkgl::glClear(qkgl::GL_COLOR_BUFFER_BIT | qkgl::GL_DEPTH_BUFFER_BIT);
+      frameClear_ = ccFrameClear{};
+      ccSendFrameClear(frameClear_);
       runningScene_->renderTree();
     }
     plan.clear();
@@ -248,9 +250,9 @@ void CCDirector::setViewCover(CCNode* node) {
   viewCover_ = node;
 }
 
-qkgl::GLbitfield CCDirector::frameClearMask() {
-  constexpr qkgl::GLbitfield kAll = qkgl::GL_COLOR_BUFFER_BIT | qkgl::GL_DEPTH_BUFFER_BIT;
-  if (!viewCover_ || !view_) return kAll;
+ccFrameClear CCDirector::frameClear() {
+  const ccFrameClear all;
+  if (!viewCover_ || !view_) return all;
   // A cover in no scene that runs or is about to is let go; a scene about
   // to come in through a transition is one.
   CCNode* root = viewCover_;
@@ -258,12 +260,12 @@ qkgl::GLbitfield CCDirector::frameClearMask() {
   const auto* coming = dynamic_cast<CCTransitionScene*>(nextScene_ ? nextScene_ : runningScene_);
   if (!viewCover_->isRunning() && root != nextScene_ && !(coming && root == coming->getInScene())) {
     setViewCover(nullptr);
-    return kAll;
+    return all;
   }
   const CCScene* drawn = nextScene_ ? nextScene_ : runningScene_;
-  if (!ccCoversView(viewCover_, drawn, winSize_, *view_)) return kAll;
-  // Covered: only a depth test reads what the last frame left.
-  return depthTest_ ? qkgl::GL_DEPTH_BUFFER_BIT : 0;
+  ccCoverBand band;
+  if (!ccViewCoverBand(viewCover_, drawn, winSize_, *view_, &band)) return all;
+  return ccClearBesideBand(band, *view_, depthTest_);
 }
 
 void CCDirector::switchToNextScene() {

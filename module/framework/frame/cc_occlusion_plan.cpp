@@ -44,7 +44,7 @@ bool replaces(const ccBlendFunc& blend) { return (blend.src == GL_ONE && blend.d
 // From the last draw back: what a draw leaves to be seen.
 struct Outcome {
   bool hidden;
-  ccPixelBox shown;
+  ccPixelBox shown, shownAbove;
 };
 
 // The plan's lists, kept from frame to frame so that a frame allocates
@@ -199,24 +199,26 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
   fill.windowPixels = screen.area();
 
   std::vector<Outcome>& outcomes = lists.outcomes;
-  outcomes.assign(draws.size(), Outcome{false, {}});
+  outcomes.assign(draws.size(), Outcome{false, {}, {}});
   ccPixelRegion& region = lists.region;
   region.clear();
   for (size_t k = draws.size(); k-- > 0;) {
     const Draw& d = draws[k];
     if (d.quad == -2) {
-      outcomes[k] = {false, {}};
+      outcomes[k] = {false, {}, {}};
       continue;
     }
     const ccPixelBox box = touched(d, screen);
     (d.opaque ? fill.opaquePixelsAll : fill.blendedPixelsAll) += box.area();
     if (box.empty() || region.covers(box)) {
-      outcomes[k] = {true, {}};
+      outcomes[k] = {true, {}, {}};
       continue;
     }
-    outcomes[k] = {false, region.crop(box)};
-    if (outcomes[k].shown.empty()) outcomes[k].hidden = true;
-    (d.opaque ? fill.opaquePixels : fill.blendedPixels) += outcomes[k].shown.area();
+    // A batch's quad is drawn with the others: one box for each.
+    ccPixelBox above;
+    const ccPixelBox shown = d.quad == -1 ? region.cropInTwo(box, &above) : region.crop(box);
+    outcomes[k] = {shown.empty(), shown, above};
+    (d.opaque ? fill.opaquePixels : fill.blendedPixels) += shown.area() + above.area();
     if (d.opaque) region.add(covered(d, screen));
   }
 
@@ -227,6 +229,7 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
     if (d.quad == -1) {
       entry.hidden = outcomes[k].hidden;
       entry.shown = outcomes[k].shown;
+      entry.shownAbove = outcomes[k].shownAbove;
       entry.cropped = !entry.hidden && !(entry.shown == touched(d, screen));
       entry.occluder = d.opaque;
       ++k;

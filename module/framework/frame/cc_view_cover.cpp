@@ -1,6 +1,7 @@
 #include "module/framework/frame/cc_view_cover.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@ bool ccPlacedPlainly(CCNode* node) {
 }
 
 namespace {
+
+// Where the GPU puts an edge may stray this far, in pixels: a pixel counts
+// as filled only with its centre this far inside.
+constexpr float kEdgeMargin = 1.0f / 16;
 
 // The node and its ancestors up to the scene are visible and placed
 // plainly in the plane.
@@ -66,29 +71,60 @@ bool opaqueWindowRectangle(CCNode* node, float out[4]) {
   return true;
 }
 
-// Whether rectangles that each span the window's height (or each its
-// width) lie side by side over all of it: a row of backdrop tiles.
-bool rowCoversWindow(std::vector<std::array<float, 4>> rects, const CCSize& window) {
-  const float size[2] = {window.width, window.height};
-  for (int along = 0; along < 2; ++along) {  // the axis the tiles follow
-    const int across = 1 - along;
-    std::vector<std::pair<float, float>> pieces;
-    for (const auto& r : rects)
-      if (r[across] <= 0.0f && r[across + 2] >= size[across]) pieces.emplace_back(r[along], r[along + 2]);
-    std::sort(pieces.begin(), pieces.end());
-    float reached = 0.0f;
-    for (const auto& [from, to] : pieces) {
-      if (from > reached) break;
-      reached = std::max(reached, to);
-    }
-    if (!pieces.empty() && pieces.front().first <= 0.0f && reached >= size[along]) return true;
+using WindowRect = std::array<float, 4>;  // x0, y0, x1, y1
+
+// Whether the rectangles holding all of [from, to) across lie side by
+// side over the window's whole extent `length` along the other axis.
+bool sideBySide(const std::vector<WindowRect>& rects, int along, float from, float to, float length) {
+  const int across = 1 - along;
+  std::vector<std::pair<float, float>> pieces;
+  for (const WindowRect& r : rects)
+    if (r[across] <= from && r[across + 2] >= to) pieces.emplace_back(r[along], r[along + 2]);
+  if (pieces.empty()) return false;
+  std::sort(pieces.begin(), pieces.end());
+  if (pieces.front().first > 0.0f) return false;
+  float reached = 0.0f;
+  for (const auto& [start, end] : pieces) {
+    if (start > reached) break;
+    reached = std::max(reached, end);
   }
-  return false;
+  return reached >= length;
+}
+
+// The widest band that rectangles lying side by side fill: a row of
+// backdrop tiles, or one picture. The bands tried across are each
+// rectangle's own extent and the extent they all share, cut to the
+// window.
+bool bandOfRow(const std::vector<WindowRect>& rects, const CCSize& window, ccCoverBand* band) {
+  const float size[2] = {window.width, window.height};
+  float best = 0.0f;  // the area of the band found
+  for (int along = 0; along < 2; ++along) {
+    const int across = 1 - along;
+    std::vector<std::pair<float, float>> tried;
+    float sharedFrom = 0.0f, sharedTo = size[across];
+    for (const WindowRect& r : rects) {
+      const float from = std::max(r[across], 0.0f), to = std::min(r[across + 2], size[across]);
+      tried.emplace_back(from, to);
+      sharedFrom = std::max(sharedFrom, from);
+      sharedTo = std::min(sharedTo, to);
+    }
+    tried.emplace_back(sharedFrom, sharedTo);
+    std::sort(tried.begin(), tried.end());
+    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+    for (const auto& [from, to] : tried) {
+      const float area = (to - from) * size[along];
+      if (to <= from || area <= best || !sideBySide(rects, along, from, to, size[along])) continue;
+      best = area;
+      *band = ccCoverBand{across, from, to};
+    }
+  }
+  return best > 0.0f;
 }
 
 }  // namespace
 
-bool ccCoversView(CCNode* cover, const CCNode* scene, const CCSize& window, const CCEGLViewProtocol& view) {
+bool ccViewCoverBand(CCNode* cover, const CCNode* scene, const CCSize& window, const CCEGLViewProtocol& view,
+                     ccCoverBand* band) {
   if (!cover || !scene || !ccCoverSkipsClear() || !shownPlainlyIn(cover, scene)) return false;
   // The view port must hold the whole frame, or the clear would leave
   // bars beside it.
@@ -97,8 +133,8 @@ bool ccCoversView(CCNode* cover, const CCNode* scene, const CCSize& window, cons
   if (port.origin.x > 0.0f || port.origin.y > 0.0f || port.origin.x + window.width * view.getScaleX() < frame.width ||
       port.origin.y + window.height * view.getScaleY() < frame.height)
     return false;
-  std::vector<std::array<float, 4>> rects(1);
-  if (opaqueWindowRectangle(cover, rects[0].data())) return rowCoversWindow(rects, window);
+  std::vector<WindowRect> rects(1);
+  if (opaqueWindowRectangle(cover, rects[0].data())) return bandOfRow(rects, window, band);
   // A layer of backdrop tiles: its opaque pictures, shown and placed
   // plainly, together.
   CCRect unused;
@@ -107,10 +143,33 @@ bool ccCoversView(CCNode* cover, const CCNode* scene, const CCSize& window, cons
   for (CCObject* object : *cover->getChildren()) {
     auto* child = static_cast<CCNode*>(object);
     if (!child->isVisible() || !ccPlacedPlainly(child)) continue;
-    std::array<float, 4> r;
+    WindowRect r;
     if (opaqueWindowRectangle(child, r.data())) rects.push_back(r);
   }
-  return rowCoversWindow(std::move(rects), window);
+  return bandOfRow(rects, window, band);
+}
+
+ccFrameClear ccClearBesideBand(const ccCoverBand& band, const CCEGLViewProtocol& view, bool depthTest) {
+  ccFrameClear clear;
+  const int across = band.across;
+  const CCRect& port = view.getViewPortRect();
+  const CCSize& frame = view.getFrameSize();
+  const float origin = across == 0 ? port.origin.x : port.origin.y;
+  const float scale = across == 0 ? view.getScaleX() : view.getScaleY();
+  const int32_t frameAcross = int32_t(across == 0 ? frame.width : frame.height);
+  const int32_t frameAlong = int32_t(across == 0 ? frame.height : frame.width);
+  // The pixels across whose centres the band holds, [first, end), counted
+  // as the frame's plan counts a pixel covered.
+  const int32_t first = std::max(0, int32_t(std::floor(origin + band.from * scale + kEdgeMargin - 0.5f)) + 1);
+  const int32_t end = std::min(frameAcross, int32_t(std::ceil(origin + band.to * scale - kEdgeMargin - 0.5f)));
+  if (first >= end) return clear;
+  clear.whole = depthTest ? qkgl::GL_DEPTH_BUFFER_BIT : 0;
+  const auto box = [&](int32_t from, int32_t to) {
+    return across == 0 ? ccPixelBox{from, 0, to, frameAlong} : ccPixelBox{0, from, frameAlong, to};
+  };
+  clear.colourBands[0] = box(0, first);
+  clear.colourBands[1] = box(end, frameAcross);
+  return clear;
 }
 
 bool& ccCoverSkipsClear() {

@@ -26,6 +26,9 @@ using namespace scene2d;
 
 constexpr int32_t kWidth = 96;
 constexpr int32_t kHeight = 64;
+// Large enough that a backdrop is worth a second draw.
+constexpr int32_t kLargeWidth = 320;
+constexpr int32_t kLargeHeight = 240;
 
 // ---- the region, alone ----
 
@@ -55,6 +58,40 @@ TEST(PixelRegion, CoversAndCropsAsItsBoxesLie) {
     EXPECT_EQ(region.covers(c.box), c.covered);
     if (!c.covered) {
       EXPECT_TRUE(region.crop(c.box) == c.crop);
+    }
+  }
+}
+
+// A large box the region covers in a corner or a notch is cropped in two
+// boxes, split between rows, when that leaves out an eighth of its pixels;
+// a small box, or one whose crop is a box, is cropped in one.
+TEST(PixelRegion, CropsALargeBoxInTwoWhereOneBoxLeavesMuchCovered) {
+  struct Case {
+    const char* what;
+    std::vector<ccPixelBox> region;
+    ccPixelBox box;
+    ccPixelBox lower, upper;  // upper empty: one box
+  };
+  const Case cases[] = {
+      {"a ground band that ends under a backdrop", {{0, 0, 600, 200}}, {100, 12, 1000, 760}, {600, 12, 1000, 200},
+       {100, 200, 1000, 760}},
+      {"a roof over its upper left", {{0, 500, 400, 768}}, {0, 0, 1000, 768}, {0, 0, 1000, 500}, {400, 500, 1000, 768}},
+      {"a ground band across it: cut in one", {{0, 0, 1024, 200}}, {100, 12, 1000, 760}, {100, 200, 1000, 760}, {}},
+      {"a corner an eighth too small", {{0, 0, 120, 40}}, {0, 0, 1000, 700}, {0, 0, 1000, 700}, {}},
+      {"a small box", {{0, 0, 60, 20}}, {10, 10, 200, 200}, {10, 10, 200, 200}, {}},
+      {"two steps: the split that leaves out most", {{0, 0, 700, 100}, {0, 100, 300, 400}}, {0, 0, 1000, 700},
+       {300, 0, 1000, 400}, {0, 400, 1000, 700}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ccPixelRegion region;
+    for (const ccPixelBox& b : c.region) region.add(b);
+    ccPixelBox upper{1, 1, 2, 2};
+    const ccPixelBox lower = region.cropInTwo(c.box, &upper);
+    EXPECT_TRUE(lower == c.lower) << lower.x0 << "," << lower.y0 << ".." << lower.x1 << "," << lower.y1;
+    EXPECT_EQ(upper.empty(), c.upper.empty());
+    if (!c.upper.empty()) {
+      EXPECT_TRUE(upper == c.upper) << upper.x0 << "," << upper.y0 << ".." << upper.x1 << "," << upper.y1;
     }
   }
 }
@@ -102,6 +139,7 @@ TEST(FrameOcclusion, AClearedPlanKeepsNothingOfTheLastFrame) {
   ccDrawOcclusion& first = plan.entry(&a);
   first.hidden = first.cropped = first.occluder = first.someQuadsHidden = true;
   first.shown = {1, 2, 3, 4};
+  first.shownAbove = {1, 4, 3, 6};
   first.quadRuns = {{0, 2}, {5, 1}};
   plan.entry(&b).hidden = true;
   ASSERT_FALSE(plan.empty());
@@ -116,6 +154,7 @@ TEST(FrameOcclusion, AClearedPlanKeepsNothingOfTheLastFrame) {
   const ccDrawOcclusion& again = plan.entry(&a);
   EXPECT_FALSE(again.hidden || again.cropped || again.occluder || again.someQuadsHidden);
   EXPECT_TRUE(again.shown == ccPixelBox{});
+  EXPECT_TRUE(again.shownAbove == ccPixelBox{});
   EXPECT_TRUE(again.quadRuns.empty());
   EXPECT_FALSE(plan.empty());
   EXPECT_EQ(plan.find(&b), nullptr);  // not planned this frame
@@ -185,10 +224,27 @@ class FrameOcclusionTest : public DirectorTest {
     return scene;
   }
 
-  Frame draw(bool culling) {
+  // A backdrop over the whole window, under a ground band that ends inside
+  // it, and a translucent sign over the ground's end.
+  CCScene* groundThatEnds() {
+    const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF,
+                                          0x804020FF, 0x20A0C0FF, 0x101010FF, 0xC0C000FF};
+    CCScene* scene = CCScene::create();
+    box(picture(4, 2, opaque), scene, 0, 0, kLargeWidth, kLargeHeight);
+    CCLayerColor* ground = CCLayerColor::create(ccColor4B{90, 60, 30, 255});
+    ground->setContentSize(CCSize(200, 80));
+    scene->addChild(ground);
+    box(picture(2, 2, {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10}), scene, 180, 60, 40, 40);
+    return scene;
+  }
+
+  // The track's (or the ground's end's, in a larger window) second frame,
+  // drawn over a frame of another colour, with the plan on or off.
+  Frame draw(bool culling, bool groundEnds = false) {
+    const int32_t w = groundEnds ? kLargeWidth : kWidth, h = groundEnds ? kLargeHeight : kHeight;
     ccOcclusionCulling() = culling;
     shadowGLState = true;  // as the game runs: the plan reads the scissor's state there
-    if (!startMesa(kWidth, kHeight, 0)) return {};
+    if (!startMesa(w, h, 0)) return {};
     CCDirector* director = CCDirector::shared();
     director->setOpenGLView(CCEGLView::shared());
     director->setProjection(kCCDirectorProjection2D);
@@ -196,18 +252,18 @@ class FrameOcclusionTest : public DirectorTest {
     host().utcMs = 0;
     CCScene* other = CCScene::create();
     CCLayerColor* fill = CCLayerColor::create(ccColor4B{13, 170, 77, 255});
-    fill->setContentSize(CCSize(kWidth, kHeight));
+    fill->setContentSize(CCSize(float(w), float(h)));
     other->addChild(fill);
     director->runWithScene(other);
     director->mainLoop();
-    director->replaceScene(track());
+    director->replaceScene(groundEnds ? groundThatEnds() : track());
     host().utcMs = 17;
     director->mainLoop();  // the scene comes in
     const size_t from = gl().calls.size();
     host().utcMs = 34;
     director->mainLoop();
     Frame frame;
-    frame.pixels = gl().readPixels(0, 0, kWidth, kHeight);
+    frame.pixels = gl().readPixels(0, 0, w, h);
     frame.fill = ccTheFrameOcclusion().fill();
     for (size_t i = from; i < gl().calls.size(); ++i) {
       const std::string name = gl().calls[i].name;
@@ -235,6 +291,21 @@ TEST_F(FrameOcclusionTest, CoveredDrawsAreLeftOutAndTheBitsStay) {
   // filled.
   EXPECT_EQ(quick.fill.windowPixels, kWidth * kHeight);
   EXPECT_LT(quick.fill.opaquePixels, quick.fill.opaquePixelsAll);
+}
+
+// A backdrop under a ground band that ends inside the window is drawn in
+// two boxes, above the ground and beside its end: none of its pixels under
+// the ground is filled, and the bits stay.
+TEST_F(FrameOcclusionTest, ABackdropOverTheGroundsEndIsDrawnInTwoBoxes) {
+  const Frame plain = draw(false, true);
+  TearDown();
+  SetUp();
+  const Frame quick = draw(true, true);
+  ASSERT_EQ(plain.pixels.size(), size_t(kLargeWidth) * kLargeHeight * 4);
+  EXPECT_TRUE(plain.pixels == quick.pixels) << "the plan changed the picture";
+  EXPECT_EQ(quick.draws, plain.draws + 1) << "the backdrop is drawn twice";
+  EXPECT_EQ(quick.fill.opaquePixels, int64_t(kLargeWidth) * kLargeHeight) << "each opaque pixel filled once";
+  EXPECT_EQ(quick.fill.opaquePixelsAll, int64_t(kLargeWidth) * kLargeHeight + 200 * 80);
 }
 
 }  // namespace frame_occlusion_test

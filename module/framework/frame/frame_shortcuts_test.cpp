@@ -30,9 +30,11 @@ using namespace scene2d;
 constexpr int32_t kWidth = 64;
 constexpr int32_t kHeight = 48;
 constexpr double kColourAndDepth = 0x4100;
+constexpr double kColour = 0x4000;
 constexpr double kDepthOnly = 0x0100;
 constexpr double kNone = 0;  // no clear at all
 constexpr double kBlend = 0x0BE2;
+constexpr double kScissorTest = 0x0C11;
 
 struct Shortcuts {
   bool opaqueDrawing;
@@ -45,6 +47,23 @@ struct Frame {
   std::vector<double> clears;  // the masks of the frame's glClear calls
   int blendingSwitchedOff = 0;
 };
+
+// A clear: its mask, and its scissor's box (empty: the whole frame).
+struct Clear {
+  double mask;
+  ccPixelBox box;
+  bool operator==(const Clear&) const = default;
+};
+
+void PrintTo(const Clear& c, std::ostream* out) {
+  *out << c.mask;
+  if (!c.box.empty()) *out << " in " << c.box.x0 << "," << c.box.y0 << ".." << c.box.x1 << "," << c.box.y1;
+}
+
+ccPixelBox scissorOf(const qkfake::GLCall& call) {
+  const int32_t x = int32_t(call.args.at(0)), y = int32_t(call.args.at(1));
+  return {x, y, x + int32_t(call.args.at(2)), y + int32_t(call.args.at(3))};
+}
 
 class FrameShortcutsTest : public DirectorTest {
  protected:
@@ -103,17 +122,18 @@ class FrameShortcutsTest : public DirectorTest {
     return draws;
   }
 
-  // The scene every shortcut has a part in; its backdrop is the view cover.
-  CCScene* richScene() {
+  // The scene every shortcut has a part in; its backdrop, over `backdrop`
+  // (window points), is the view cover.
+  CCScene* richScene(const CCRect& backdrop) {
     const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF,
                                           0x804020FF, 0x20A0C0FF, 0x101010FF, 0xC0C000FF};
     const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
     CCScene* scene = CCScene::create();
-    // Opaque texels stretched over the whole view: the view cover.
-    CCSprite* backdrop = sprite(picture(4, 2, opaque, true), scene, CCPoint(32, 24), 1.0f);
-    backdrop->setScaleX(16.0f);
-    backdrop->setScaleY(24.0f);
-    director->setViewCover(backdrop);
+    // Opaque texels stretched over the backdrop's box: the view cover.
+    CCSprite* cover = sprite(picture(4, 2, opaque, true), scene, CCPoint(backdrop.origin.x + backdrop.size.width / 2, backdrop.origin.y + backdrop.size.height / 2), 1.0f);
+    cover->setScaleX(backdrop.size.width / 4);
+    cover->setScaleY(backdrop.size.height / 2);
+    director->setViewCover(cover);
     // An opaque picture without alpha, one faded, one of translucent texels.
     sprite(picture(4, 2, opaque, false), scene, CCPoint(10, 10), 3.0f);
     sprite(picture(4, 2, opaque, true), scene, CCPoint(40, 30), 2.5f, 200);
@@ -138,7 +158,7 @@ class FrameShortcutsTest : public DirectorTest {
 
   // A frame of a full-view colour, then the rich scene's first frame, read
   // back.
-  Frame drawOverOther(const Shortcuts& shortcuts) {
+  Frame drawOverOther(const Shortcuts& shortcuts, const CCRect& backdrop = CCRect(0, 0, kWidth, kHeight)) {
     ccOpaqueDrawing() = shortcuts.opaqueDrawing;
     ccCoverSkipsClear() = shortcuts.coverSkipsClear;
     startDirector(shortcuts.depthBits);
@@ -147,7 +167,7 @@ class FrameShortcutsTest : public DirectorTest {
     colourLayer(ccColor4B{13, 170, 77, 255}, other, CCPointZero, CCSize(kWidth, kHeight));
     director->runWithScene(other);
     frameAt(0);
-    director->replaceScene(richScene());
+    director->replaceScene(richScene(backdrop));
     const size_t from = gl().calls.size();
     frameAt(17);
     Frame frame;
@@ -165,11 +185,19 @@ class FrameShortcutsTest : public DirectorTest {
     SetUp();
   }
 
-  // The masks of the glClear calls from the call `from` on.
-  std::vector<double> clearsSince(size_t from) {
-    std::vector<double> clears;
-    for (size_t i = from; i < gl().calls.size(); ++i)
-      if (std::string(gl().calls[i].name) == "glClear") clears.push_back(gl().calls[i].args.at(0));
+  // The glClear calls from the call `from` on, each with the scissor's box
+  // while the scissor test is on.
+  std::vector<Clear> clearsSince(size_t from) {
+    std::vector<Clear> clears;
+    ccPixelBox scissor;
+    bool scissoring = false;
+    for (size_t i = from; i < gl().calls.size(); ++i) {
+      const qkfake::GLCall& call = gl().calls[i];
+      const std::string name = call.name;
+      if ((name == "glEnable" || name == "glDisable") && call.args.at(0) == kScissorTest) scissoring = name == "glEnable";
+      if (name == "glScissor") scissor = scissorOf(call);
+      if (name == "glClear") clears.push_back({call.args.at(0), scissoring ? scissor : ccPixelBox{}});
+    }
     return clears;
   }
 
@@ -187,9 +215,9 @@ class FrameShortcutsTest : public DirectorTest {
     return picture(1, 1, {0x336699FF}, true);
   }
 
-  // The masks of the glClear calls of the second frame of `scene` with
-  // `cover` as the view cover; `betweenFrames` runs after the first.
-  std::vector<double> clearsOfTheSecondFrame(CCScene* scene, CCNode* cover,
+  // The glClear calls of the second frame of `scene` with `cover` as the
+  // view cover; `betweenFrames` runs after the first.
+  std::vector<Clear> clearsOfTheSecondFrame(CCScene* scene, CCNode* cover,
                                              const std::function<void()>& betweenFrames = {}) {
     director->setViewCover(cover);
     director->runWithScene(scene);
@@ -200,9 +228,13 @@ class FrameShortcutsTest : public DirectorTest {
     return clearsSince(from);
   }
 
-  // The masks expected of a frame that clears `mask` (kNone: nothing).
-  static std::vector<double> clearsOf(double mask) {
-    return mask == kNone ? std::vector<double>{} : std::vector<double>{mask};
+  // The clears expected of a frame that clears `mask` over the whole frame
+  // (kNone: nothing), then the colour in `bands`.
+  static std::vector<Clear> clearsOf(double mask, const std::vector<ccPixelBox>& bands = {}) {
+    std::vector<Clear> clears;
+    if (mask != kNone) clears.push_back({mask, {}});
+    for (const ccPixelBox& band : bands) clears.push_back({kColour, band});
+    return clears;
   }
 
   CCDirector* director = nullptr;
@@ -236,21 +268,58 @@ TEST_F(FrameShortcutsTest, EachShortcutAloneKeepsThePicture) {
   }
 }
 
+// A backdrop short of the view's edges by parts of pixels (a backdrop
+// zoomed out) leaves only the frame's pixels beside it to the clear: the
+// picture is the plain frame's, the last frame showing nowhere.
+TEST_F(FrameShortcutsTest, ABackdropShortOfTheViewClearsOnlyBesideItAndKeepsThePicture) {
+  struct Case {
+    const char* what;
+    CCRect backdrop;  // window points
+    size_t bands;     // cleared
+  };
+  const Case cases[] = {
+      {"short of the top and bottom", {-2, 2.3f, 70, 43.45f}, 2},
+      {"short of the sides", {1.5f, -1, 60.7f, 50}, 2},
+      {"on whole pixels", {0, 3, 64, 42}, 2},
+      {"short of the top, not of its pixels' centres", {0, 0, 64, 47.6f}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    const Frame plain = drawOverOther({false, false, 16}, c.backdrop);
+    restart();
+    const Frame quick = drawOverOther({true, true, 0}, c.backdrop);
+    ASSERT_EQ(plain.pixels.size(), size_t(kWidth) * kHeight * 4);
+    EXPECT_TRUE(plain.pixels == quick.pixels) << "the last frame shows, or the backdrop was cleared";
+    EXPECT_EQ(quick.clears, std::vector<double>(c.bands, kColour)) << "only the colour beside it";
+  }
+}
+
 // Where the cover does not cover the view this frame, the colour is
-// cleared as before.
+// cleared as before, or only beside the band of the view it still covers.
 TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
   struct Case {
     const char* what;
     void (*change)(CCSprite* cover, CCScene* scene, CCDirector* director);
     double clear;
+    std::vector<ccPixelBox> bands;  // the colour cleared beside the cover
   };
   const Case cases[] = {
       {"over the whole view", [](CCSprite*, CCScene*, CCDirector*) {}, kNone},
       {"larger than the view", [](CCSprite* c, CCScene*, CCDirector*) { c->setScaleX(c->getScaleX() * 2); }, kNone},
       {"a pixel short on the right", [](CCSprite* c, CCScene*, CCDirector*) { c->setPositionX(c->getPositionX() - 1); },
-       kColourAndDepth},
+       kNone, {{63, 0, 64, 48}}},
       {"a pixel short at the top", [](CCSprite* c, CCScene*, CCDirector*) { c->setPositionY(c->getPositionY() - 1); },
-       kColourAndDepth},
+       kNone, {{0, 47, 64, 48}}},
+      {"shrunk to its middle rows",
+       [](CCSprite* c, CCScene*, CCDirector*) { c->setScaleY(c->getScaleY() * 0.5f); }, kNone,
+       {{0, 0, 64, 12}, {0, 36, 64, 48}}},
+      {"shrunk to its middle rows with the depth test on",
+       [](CCSprite* c, CCScene*, CCDirector* d) {
+         c->setScaleY(c->getScaleY() * 0.5f);
+         d->setDepthTest(true);
+       },
+       kDepthOnly, {{0, 0, 64, 12}, {0, 36, 64, 48}}},
       {"faded", [](CCSprite* c, CCScene*, CCDirector*) { c->setOpacity(254); }, kColourAndDepth},
       {"hidden", [](CCSprite* c, CCScene*, CCDirector*) { c->setVisible(false); }, kColourAndDepth},
       {"in a hidden layer",
@@ -287,25 +356,33 @@ TEST_F(FrameShortcutsTest, OnlyACoverOverTheWholeViewLeavesTheColourClearOut) {
     CCSprite* cover = sprite(texture, scene, CCPoint(32, 24), 1.0f);
     cover->setScaleX(64);
     cover->setScaleY(48);
-    EXPECT_EQ(clearsOfTheSecondFrame(scene, cover, [&] { c.change(cover, scene, director); }), clearsOf(c.clear));
+    EXPECT_EQ(clearsOfTheSecondFrame(scene, cover, [&] { c.change(cover, scene, director); }),
+              clearsOf(c.clear, c.bands));
   }
 }
 
 // A layer of backdrop tiles side by side covers the view when its tiles
-// leave no gap, whichever way they run.
+// leave no gap, whichever way they run; else the widest band of the view
+// that tiles side by side cover is left uncleared.
 TEST_F(FrameShortcutsTest, ARowOfTilesCoversTheViewWithoutAGap) {
   struct Case {
     const char* what;
     std::vector<CCRect> tiles;  // in window points
     double clear;
+    std::vector<ccPixelBox> bands;  // the colour cleared beside them
   };
   const Case cases[] = {
-      {"two halves side by side", {{0, 0, 32, 48}, {32, 0, 32, 48}}, kNone},
-      {"three overlapping, beyond the view", {{-10, -5, 30, 60}, {20, -5, 30, 60}, {45, -5, 30, 60}}, kNone},
-      {"two halves one above the other", {{0, 0, 64, 24}, {0, 24, 64, 24}}, kNone},
-      {"a column's gap between them", {{0, 0, 31, 48}, {32, 0, 32, 48}}, kColourAndDepth},
-      {"one a pixel short of the top", {{0, 0, 32, 48}, {32, 0, 32, 47}}, kColourAndDepth},
-      {"one half alone", {{0, 0, 32, 48}}, kColourAndDepth},
+      {"two halves side by side", {{0, 0, 32, 48}, {32, 0, 32, 48}}, kNone, {}},
+      {"three overlapping, beyond the view", {{-10, -5, 30, 60}, {20, -5, 30, 60}, {45, -5, 30, 60}}, kNone, {}},
+      {"two halves one above the other", {{0, 0, 64, 24}, {0, 24, 64, 24}}, kNone, {}},
+      {"a column's gap between them: the wider one's columns", {{0, 0, 31, 48}, {32, 0, 32, 48}}, kNone,
+       {{0, 0, 32, 48}}},
+      {"one a pixel short of the top: the rows both hold", {{0, 0, 32, 48}, {32, 0, 32, 47}}, kNone,
+       {{0, 47, 64, 48}}},
+      {"zoomed out: rows short of the top and bottom", {{-5, 6.4f, 40, 40}, {35, 6.4f, 40, 40}}, kNone,
+       {{0, 0, 64, 6}, {0, 46, 64, 48}}},
+      {"one half alone", {{0, 0, 32, 48}}, kNone, {{32, 0, 64, 48}}},
+      {"a gap across every band", {{0, 0, 31, 40}, {32, 8, 32, 40}}, kColourAndDepth, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -319,7 +396,7 @@ TEST_F(FrameShortcutsTest, ARowOfTilesCoversTheViewWithoutAGap) {
       tile->setScaleX(r.size.width);
       tile->setScaleY(r.size.height);
     }
-    EXPECT_EQ(clearsOfTheSecondFrame(scene, tiles), clearsOf(c.clear));
+    EXPECT_EQ(clearsOfTheSecondFrame(scene, tiles), clearsOf(c.clear, c.bands));
   }
 }
 

@@ -118,6 +118,33 @@ ccPixelBox ccPixelRegion::crop(const ccPixelBox& box) const {
   return b;
 }
 
+ccPixelBox ccPixelRegion::cropInTwo(const ccPixelBox& box, ccPixelBox* above) const {
+  // Below this a second draw costs more than the pixels it saves.
+  constexpr int64_t kLeastSplitPixels = 1 << 16;
+  *above = {};
+  const ccPixelBox whole = crop(box);
+  const int64_t area = whole.area();
+  if (area < kLeastSplitPixels) return whole;
+  ccPixelBox lower = whole;
+  int64_t least = area - area / 8;  // what a split must come under
+  for (const Slab& s : slabs_) {
+    for (const int32_t y : {s.y0, s.y1}) {
+      if (y <= whole.y0 || y >= whole.y1) continue;
+      const ccPixelBox below = crop({whole.x0, whole.y0, whole.x1, y});
+      const ccPixelBox upper = crop({whole.x0, y, whole.x1, whole.y1});
+      if (below.area() + upper.area() >= least) continue;
+      least = below.area() + upper.area();
+      lower = below;
+      *above = upper;
+    }
+  }
+  if (lower.empty()) {
+    lower = *above;
+    *above = {};
+  }
+  return lower;
+}
+
 // ---- the frame's plan ----
 
 ccDrawOcclusion& ccFrameOcclusion::entry(const void* drawer) {
@@ -171,10 +198,12 @@ const ccDrawOcclusion* ccOcclusionOf(const void* drawer) {
   return entry;
 }
 
-ccCropScope::ccCropScope(const ccDrawOcclusion* occlusion) {
-  if (!occlusion || !occlusion->cropped) return;
+ccCropScope::ccCropScope(const ccDrawOcclusion* occlusion)
+    : ccCropScope(occlusion && occlusion->cropped ? occlusion->shown : ccPixelBox{}) {}
+
+ccCropScope::ccCropScope(const ccPixelBox& b) {
+  if (b.empty()) return;
   on_ = true;
-  const ccPixelBox& b = occlusion->shown;
   qkgl::glEnable(qkgl::GL_SCISSOR_TEST);
   qkgl::glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
 }

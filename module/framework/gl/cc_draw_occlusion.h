@@ -36,6 +36,12 @@ class ccPixelRegion {
   // covered across the box's width are cut from its top and bottom, then
   // columns covered down its remaining height from its sides.
   ccPixelBox crop(const ccPixelBox& box) const;
+  // The crop, or, for a large box that the region covers in a corner or a
+  // notch (a ground band that ends under a backdrop), the crops of its
+  // rows below some row and of those from it up, when together they hold
+  // an eighth fewer pixels: the lower box returned, the upper in `above`
+  // (empty when the crop is not split).
+  ccPixelBox cropInTwo(const ccPixelBox& box, ccPixelBox* above) const;
   void clear() {
     slabs_.clear();
     runs_.clear();
@@ -63,6 +69,7 @@ struct ccDrawOcclusion {
   bool hidden = false;   // nothing: every pixel is covered later
   bool cropped = false;  // only `shown` can show
   ccPixelBox shown;
+  ccPixelBox shownAbove;  // a crop in two: drawn again in this box, above `shown`
   bool occluder = false;  // the plan counted on its pixels covering what lies below
   // A batch: the runs (first, count) of its quads to draw, when some are
   // hidden.
@@ -119,10 +126,11 @@ bool& ccOcclusionCulling();
 // The draw's entry when it is planned, after checking an occluder.
 const ccDrawOcclusion* ccOcclusionOf(const void* drawer);
 
-// The scissor on the draw's crop for the scope's life.
+// The scissor on the draw's crop (or on a box) for the scope's life.
 class ccCropScope {
  public:
   explicit ccCropScope(const ccDrawOcclusion* occlusion);
+  explicit ccCropScope(const ccPixelBox& box);
   ~ccCropScope();
   ccCropScope(const ccCropScope&) = delete;
   ccCropScope& operator=(const ccCropScope&) = delete;
@@ -130,5 +138,19 @@ class ccCropScope {
  private:
   bool on_ = false;
 };
+
+// Runs `draw` in the draw's crop, and once more in the upper box of a crop
+// in two.
+template <class Draw>
+void ccDrawInCrop(const ccDrawOcclusion* occlusion, Draw&& draw) {
+  {
+    const ccCropScope crop(occlusion);
+    draw();
+  }
+  if (occlusion && !occlusion->shownAbove.empty()) {
+    const ccCropScope crop(occlusion->shownAbove);
+    draw();
+  }
+}
 
 }  // namespace scene2d

@@ -91,9 +91,10 @@ void CCLayerColor::draw() {
   qkgl::glVertexAttribPointer(kCCVertexAttribColor, 4, qkgl::GL_FLOAT, qkgl::GL_FALSE, 0, squareColors_);
   const ccBlendFunc blend = ccBlendForSource(blendFunc_, drawsOpaque());
   ccGLBlendFunc(blend.src, blend.dst);
-  const ccCropScope crop(occlusion);
-  qkgl::glDrawArrays(qkgl::GL_TRIANGLE_STRIP, 0, 4);
-  ++ccDrawCallCounter;
+  ccDrawInCrop(occlusion, [] {
+    qkgl::glDrawArrays(qkgl::GL_TRIANGLE_STRIP, 0, 4);
+    ++ccDrawCallCounter;
+  });
 }
 
 // ---- the colour part ----

@@ -278,9 +278,10 @@ void CCSprite::draw() {
                         base + offsetof(TexturedVertex, texCoords));
   glVertexAttribPointer(kCCVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TexturedVertex),
                         base + offsetof(TexturedVertex, color));
-  const ccCropScope crop(occlusion);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  ++ccDrawCallCounter;
+  ccDrawInCrop(occlusion, [] {
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++ccDrawCallCounter;
+  });
 }
 
 void CCSprite::updateBatchTransform() {

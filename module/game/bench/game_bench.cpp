@@ -295,12 +295,10 @@ void runTrack(benchmark::State& state, TrackFrame measured) {
             opaqueScreensAsked += double(fill.opaquePixelsAll) / double(fill.windowPixels);
           }
           // The twin at the frame's own fill: what the frame left out it
-          // leaves out, and it clears only when the frame cleared.
-          const bool covered = shortcuts && scene2d::ccCoversView(director->getViewCover(), scene,
-                                                                  director->getWinSize(), *view);
+          // leaves out, and it clears only what the frame cleared.
           raw->capture(scene, shortcuts ? view : nullptr);
           const auto t2 = std::chrono::steady_clock::now();
-          raw->draw(!covered);
+          raw->draw(director->getFrameClear());
           const auto t3 = std::chrono::steady_clock::now();
           raw->handBack();
           gameSeconds += std::chrono::duration<double>(t1 - t0).count();

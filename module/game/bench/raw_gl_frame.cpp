@@ -165,7 +165,11 @@ RawGLFrame::~RawGLFrame() {
 }
 
 void RawGLFrame::add(const TexturedQuad& quad, uint32_t texture, ccBlendFunc blend, const ccDrawOcclusion* occlusion) {
-  const ccPixelBox crop = occlusion && occlusion->cropped ? occlusion->shown : ccPixelBox{};
+  addCropped(quad, texture, blend, occlusion && occlusion->cropped ? occlusion->shown : ccPixelBox{});
+  if (occlusion && !occlusion->shownAbove.empty()) addCropped(quad, texture, blend, occlusion->shownAbove);
+}
+
+void RawGLFrame::addCropped(const TexturedQuad& quad, uint32_t texture, ccBlendFunc blend, const ccPixelBox& crop) {
   const bool joins = !runs_.empty() && runs_.back().texture == texture && runs_.back().blend.src == blend.src &&
                      runs_.back().blend.dst == blend.dst && runs_.back().crop == crop;
   if (joins)
@@ -247,10 +251,16 @@ void RawGLFrame::capture(CCNode* scene, const CCEGLViewProtocol* view) {
   handBack();
 }
 
-void RawGLFrame::draw(bool clear) {
+void RawGLFrame::draw(const ccFrameClear& clear) {
   const float projection[16] = {2.0f / width_, 0, 0, 0, 0, 2.0f / height_, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
   g_mesa.disable(GL_SCISSOR_TEST);
-  if (clear) g_mesa.clear(GL_COLOR_BUFFER_BIT | 0x0100);
+  if (clear.whole) g_mesa.clear(clear.whole);
+  for (const ccPixelBox& b : clear.colourBands) {
+    if (b.empty()) continue;
+    g_mesa.enable(GL_SCISSOR_TEST);
+    g_mesa.scissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    g_mesa.clear(GL_COLOR_BUFFER_BIT);
+  }
   g_mesa.useProgram(program_);
   g_mesa.uniformMatrix4fv(projectionUniform_, 1, GL_FALSE, projection);
   g_mesa.bindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module/framework/gl/cc_draw_occlusion.h"
+#include "module/framework/gl/cc_frame_clear.h"
 #include "module/framework/nodes/cc_blend_protocol.h"
 #include "module/framework/textures/textured_quad.h"
 
@@ -34,9 +35,9 @@ class RawGLFrame {
   // later opaque ones cover whole left out, covered bands cut by a
   // scissor), so that the twin fills the pixels the frame filled.
   void capture(scene2d::CCNode* scene, const scene2d::CCEGLViewProtocol* view = nullptr);
-  // Clears colour and depth (unless `clear` is false, as when the frame
-  // was covered), draws the quads, waits for the rasteriser.
-  void draw(bool clear = true);
+  // Clears as the frame cleared (`clear`: by default colour and depth
+  // over the whole frame), draws the quads, waits for the rasteriser.
+  void draw(const scene2d::ccFrameClear& clear = {});
   // The GL layer's shadowed state sent to the driver again, which the
   // twin's calls went past.
   void handBack();
@@ -51,8 +52,11 @@ class RawGLFrame {
     uint32_t first, count;  // quads
     scene2d::ccPixelBox crop;  // empty: none
   };
+  // The quad in the draw's crop: twice for a crop in two.
   void add(const scene2d::TexturedQuad& quad, uint32_t texture, scene2d::ccBlendFunc blend,
            const scene2d::ccDrawOcclusion* occlusion);
+  void addCropped(const scene2d::TexturedQuad& quad, uint32_t texture, scene2d::ccBlendFunc blend,
+                  const scene2d::ccPixelBox& crop);
   void visit(scene2d::CCNode* node);
 
   float width_, height_;

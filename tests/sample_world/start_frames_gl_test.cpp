@@ -21,19 +21,22 @@
 #include "module/framework/base/cc_array.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_scene.h"
-#include "module/framework/platform/cc_egl_view.h"
 #include "module/framework/transitions/cc_transition_fade.h"
 #include "module/framework/sprites/cc_sprite_frame.h"
 #include "module/framework/sprites/cc_texture_protocol.h"
 #include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
+#include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/cc_sprite_frame_cache_access.h"
 #include "module/framework/test/cc_texture_cache_access.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/body/human/model_human.h"
 #include "module/game/body/model_node.h"
 #include "module/game/screens/gameplay/scene.h"
+#include "module/game/screens/menus/end_game_scene.h"
+#include "module/game/screens/menus/select_track_scene.h"
 #include "module/game/screens/menus/track_loader.h"
+#include "module/game/screens/menus/track_scene.h"
 #include "module/game/screens/selection_memory.h"
 #include "module/game/stage/game_settings.h"
 #include "module/game/world/triggers/trigger_runner_help.h"
@@ -43,12 +46,28 @@ namespace start_frames_test {
 
 constexpr int32_t kWidth = 1024, kHeight = 768;
 constexpr double kColourBit = 0x4000;
+// The host's key codes.
+constexpr int32_t kEnter = 4, kUp = 10;
 
 class StartFramesTest : public sample_start::SampleStartTest {
  protected:
   void SetUp() override {
     SampleStartTest::SetUp();
     startOn(kWidth, kHeight);
+  }
+
+  // What the running scene shows, the menus on the way to a run and the
+  // end-of-run screen named too: "locations", "tracks", "run end".
+  std::string screen() const {
+    const std::string shows = shown();
+    scene2d::CCArray* children = director->getRunningScene()->getChildren();
+    if (shows != "other" || !children) return shows;
+    for (scene2d::CCObject* child : *children) {
+      if (dynamic_cast<TrackScene*>(child)) return "locations";
+      if (dynamic_cast<Select_trackScene*>(child)) return "tracks";
+      if (dynamic_cast<EndGameScene*>(child)) return "run end";
+    }
+    return shows;
   }
 
   // One frame; the glClear masks it sent.
@@ -71,10 +90,10 @@ class StartFramesTest : public sample_start::SampleStartTest {
     int fillFrames = 0;
     double opaqueScreens = 0, opaqueScreensAsked = 0, mostOpaqueScreens = 0;
   };
-  bool framesUntil(const std::string& screen, int n) {
+  bool framesUntil(const std::string& wanted, int n) {
     for (int i = 0; i < n; ++i) {
       const std::vector<double> clears = frame();
-      Counts& c = counts_[shown()];
+      Counts& c = counts_[screen()];
       ++c.frames;
       c.clears += int(clears.size());
       for (double mask : clears) c.colourClears += (int64_t(mask) & int64_t(kColourBit)) != 0;
@@ -85,12 +104,13 @@ class StartFramesTest : public sample_start::SampleStartTest {
         c.opaqueScreensAsked += double(fill.opaquePixelsAll) / double(fill.windowPixels);
         c.mostOpaqueScreens = std::max(c.mostOpaqueScreens, double(fill.opaquePixels) / double(fill.windowPixels));
       }
-      if (shown() == screen) return true;
+      if (screen() == wanted) return true;
     }
     return false;
   }
 
   bool runFirstTrackToItsEnd(const std::function<void(size_t from)>& each);
+  std::set<scene2d::CCTexture2D*> cachedBeforeTheRun_;
 
   std::map<std::string, Counts> counts_;
 };
@@ -293,8 +313,8 @@ TEST_F(StartFramesTest, TheWayBackLeavesOnlyTheLoadersBackgroundAndARunsEndDrops
   SelectionMemory::instance()->currentLocation = 0;  // the first track's, as the location selection chose it
   director->replaceScene(scene2d::CCTransitionFade::create(0.5f, createTrackLoaderScene(true, kLoadTrackSelection)));
   ASSERT_TRUE(framesUntil("loading", 600));
-  ASSERT_TRUE(framesUntil("other", 600)) << "the track selection never showed";
-  for (int i = 0; i < 60; ++i) framesUntil("other", 1);
+  ASSERT_TRUE(framesUntil("tracks", 600)) << "the track selection never showed";
+  for (int i = 0; i < 60; ++i) framesUntil("tracks", 1);
   const std::vector<std::string> atSelection = texturesOnlyTheCacheHolds();
   printf("at the track selection: %d textures alive; held by the texture cache alone: %s\n", texturesAlive(),
          ::testing::PrintToString(atSelection).c_str());
@@ -355,33 +375,45 @@ double playerX() {
 }  // namespace
 
 // The first track from its start to its end-of-run screen, as the player
-// plays it: once the help prompt has stopped the run before the wall, Up
-// jumps it. Calls `each` after every frame of the run with the index of
-// the frame's first GL call; false when the end never came.
+// gets there and plays it: from the main menu through the loading screen
+// to the track selection, from there through the loading screen to the
+// run; once the help prompt has stopped the run before the wall, Up jumps
+// it. Calls `each` after every frame of the run with the index of the
+// frame's first GL call; false when the end never came.
 bool StartFramesTest::runFirstTrackToItsEnd(const std::function<void(size_t)>& each) {
   launch();
-  if (!framesUntil("main menu", 900)) return false;
-  GameSettings::instance()->setTrackName("DOWNTOWN_STORY_01");
-  director->replaceScene(createTrackLoaderScene(true, kLoadRun));
-  if (!framesUntil("run", 600)) return false;
+  // Enter on each menu once it has faded in: Play, the first location,
+  // its first track.
+  for (const char* screen : {"main menu", "locations", "tracks"}) {
+    if (!framesUntil(screen, 900)) return false;
+    for (int i = 0; i < 40; ++i) frame();
+    key(kEnter);
+  }
+  // What the loading screen left cached, seen on its last frame before it
+  // builds the run.
+  for (int i = 0; i < 600 && screen() != "run"; ++i) {
+    if (screen() == "loading") {
+      cachedBeforeTheRun_.clear();
+      scene2d::CCTextureCacheTestAccess::forEachTexture(
+          *scene2d::CCTextureCache::shared(),
+          [&](const char*, scene2d::CCTexture2D* texture) { cachedBeforeTheRun_.insert(texture); });
+    }
+    frame();
+  }
+  if (screen() != "run") return false;
   bool jumped = false;
   double lastX = -1;
   for (int i = 0; i < 3000; ++i) {
     // The prompt slows the world, then stops the run until its key.
     const double x = playerX();
     if (!jumped && TriggerRunnerHelp::helpShown && x == lastX) {
-      for (int32_t pressed : {1, 0}) {
-        struct {
-          int32_t code, pressed;
-        } key{10, pressed};  // the host's Up
-        scene2d::CCEGLView::onKeyEvent(&key, scene2d::CCEGLView::shared());
-      }
+      key(kUp);
       jumped = true;
     }
     lastX = x;
     const size_t from = gl().calls.size();
     frame();
-    if (shown() != "run") return jumped;
+    if (screen() != "run") return jumped && screen() == "run end";
     each(from);
   }
   return false;
@@ -412,6 +444,74 @@ TEST_F(StartFramesTest, NearTheFinishTheFramesClearOnlyWhatTheSkyLeaves) {
   EXPECT_EQ(wholeClears, 0) << "frames cleared the whole window under the sky";
   EXPECT_LE(mostPixels, int64_t(kWidth) * kHeight / 20) << "a frame cleared more than the sky leaves";
   EXPECT_LE(mostScreens, 1.1);
+}
+
+}  // namespace start_frames_test
+
+namespace start_frames_test {
+
+// After a run, on its end-of-run screen: every texture alive is drawn or
+// held by the screen's nodes, held by the director's statistics labels,
+// or kept by the sprite frames of a sheet the run loaded or held (the
+// screen's restart builds the run again from them). None is kept by the
+// texture cache alone, by the frames of a sheet the menus left, nor by
+// anything the test cannot see.
+TEST_F(StartFramesTest, AfterARunOnlyTheEndScreensTexturesAndTheRunsSheetsStay) {
+  std::set<scene2d::CCTexture2D*> heldByTheRun;
+  std::map<scene2d::CCTexture2D*, int> held;
+  ASSERT_TRUE(runFirstTrackToItsEnd([&](size_t) {
+    held.clear();
+    collectNodeTextures(director->getRunningScene(), held);
+    for (const auto& [texture, count] : held) heldByTheRun.insert(texture);
+  })) << "the run never reached its end-of-run screen";
+  for (int i = 0; i < 60; ++i) frame();
+  ASSERT_EQ(screen(), "run end");
+
+  std::map<scene2d::CCTexture2D*, int> onScreen;
+  collectNodeTextures(director->getRunningScene(), onScreen);
+  for (scene2d::CCNode* label : {scene2d::CCDirectorTestAccess::getFPSLabel(*director),
+                                 scene2d::CCDirectorTestAccess::getSPFLabel(*director),
+                                 scene2d::CCDirectorTestAccess::getDrawCallsLabel(*director)})
+    if (label) collectNodeTextures(label, onScreen);
+  std::map<scene2d::CCTexture2D*, std::string> cached, sheets;
+  scene2d::CCTextureCacheTestAccess::forEachTexture(
+      *scene2d::CCTextureCache::shared(),
+      [&](const char* key, scene2d::CCTexture2D* texture) { cached[texture] = key; });
+  scene2d::CCSpriteFrameCacheTestAccess::forEachFrame(
+      *scene2d::CCSpriteFrameCache::shared(),
+      [&](const char* name, scene2d::CCSpriteFrame* frame) { sheets[frame->getTexture()] = name; });
+
+  std::set<GLuint> accounted;
+  std::vector<std::string> unkept;
+  int kept = 0;
+  double mib = 0;
+  const auto account = [&](scene2d::CCTexture2D* texture) {
+    if (!texture || !accounted.insert(texture->glName()).second) return;
+    mib += double(texture->widthInPixels()) * texture->heightInPixels() * texture->bitsPerPixelForFormat() / 8 /
+           1048576.0;
+    if (onScreen.count(texture)) return;
+    if (sheets.count(texture) && (heldByTheRun.count(texture) || !cachedBeforeTheRun_.count(texture))) {
+      ++kept;
+      return;
+    }
+    const std::string key = cached.count(texture) ? cached[texture] : "(a sheet of frames " + sheets[texture] + ")";
+    unkept.push_back(key + (sheets.count(texture) ? ": kept by its frames since before the run, which never held it"
+                                                   : ": kept by the texture cache alone"));
+  };
+  for (const auto& [texture, count] : onScreen) account(texture);
+  for (const auto& [texture, key] : cached) account(texture);
+  for (const auto& [texture, name] : sheets) account(texture);
+  int alive = 0, unseen = 0;
+  for (int32_t handle = 1; handle < g_qkGLTextures.count; ++handle) {
+    if (!QkGLObjectMapLive(&g_qkGLTextures, GLuint(handle))) continue;
+    ++alive;
+    unseen += accounted.count(GLuint(handle)) == 0;
+  }
+  printf("on the end-of-run screen: %d textures alive, %.2f MiB seen; %zu held by the screen and the statistics, "
+         "%d kept by the run's sheets\n",
+         alive, mib, onScreen.size(), kept);
+  EXPECT_TRUE(unkept.empty()) << ::testing::PrintToString(unkept);
+  EXPECT_EQ(unseen, 0) << "textures alive that no node, sheet or cache holds";
 }
 
 }  // namespace start_frames_test

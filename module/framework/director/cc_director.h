@@ -143,7 +143,6 @@ class CCDirector : public CCObject, public TypeInfo {
   // only where it leaves the view uncovered. Retained while its scene
   // runs; null forgets it.
   void setViewCover(CCNode* node);
-  CCNode* getViewCover() const { return viewCover_; }
   // What the last frame cleared.
   const ccFrameClear& getFrameClear() const { return frameClear_; }
   void setDisplayStats(bool display) { displayStats_ = display; }
@@ -169,6 +168,9 @@ class CCDirector : public CCObject, public TypeInfo {
   // about to be drawn, the colour only beside the band of the view it
   // covers, and the depth only while the depth test is on.
   ccFrameClear frameClear();
+  // Lets go of a view cover whose scene has gone: one neither running nor
+  // still to come.
+  void dropCoverOfSceneGone();
   // What of the frame's draws later opaque draws cover, planned before the
   // running scene draws.
   void planFrame();

@@ -250,18 +250,25 @@ void CCDirector::setViewCover(CCNode* node) {
   viewCover_ = node;
 }
 
+void CCDirector::dropCoverOfSceneGone() {
+  if (!viewCover_ || viewCover_->isRunning()) return;
+  // Not running: its scene is still to come, as the running or the next
+  // scene, or one held until a transition ends, or the scene a transition
+  // among those brings in; else it has gone.
+  const CCNode* root = viewCover_;
+  while (root->getParent()) root = root->getParent();
+  for (const CCScene* scene : {runningScene_, nextScene_, heldScene_}) {
+    if (!scene) continue;
+    const auto* transition = dynamic_cast<const CCTransitionScene*>(scene);
+    if (root == scene || (transition && root == transition->getInScene())) return;
+  }
+  setViewCover(nullptr);
+}
+
 ccFrameClear CCDirector::frameClear() {
   const ccFrameClear all;
+  dropCoverOfSceneGone();
   if (!viewCover_ || !view_) return all;
-  // A cover in no scene that runs or is about to is let go; a scene about
-  // to come in through a transition is one.
-  CCNode* root = viewCover_;
-  while (root->getParent()) root = root->getParent();
-  const auto* coming = dynamic_cast<CCTransitionScene*>(nextScene_ ? nextScene_ : runningScene_);
-  if (!viewCover_->isRunning() && root != nextScene_ && !(coming && root == coming->getInScene())) {
-    setViewCover(nullptr);
-    return all;
-  }
   const CCScene* drawn = nextScene_ ? nextScene_ : runningScene_;
   ccCoverBand band;
   if (!ccViewCoverBand(viewCover_, drawn, winSize_, *view_, &band)) return all;
@@ -276,10 +283,14 @@ void CCDirector::switchToNextScene() {
     runningScene_->onExitScene();
     if (sendCleanupToScene_) runningScene_->cleanup();
   }
-  if (runningScene_) runningScene_->release();
+  CCScene* outgoing = runningScene_;
   runningScene_ = nextScene_;
   runningScene_->retain();
   nextScene_ = nullptr;
+  // A cover of the scene that left goes before that scene does: what the
+  // scene lets go of on its way out is then free of the cover.
+  dropCoverOfSceneGone();
+  if (outgoing) outgoing->release();
   if (!runningIsTransition) {
     runningScene_->onEnterScene();
     runningScene_->onEnterSceneDone();

@@ -22,6 +22,7 @@
 #include "module/framework/test/director_fixture.h"
 #include "module/framework/test/texel_texture.h"
 #include "module/framework/textures/cc_texture2d.h"
+#include "module/framework/transitions/cc_transition_fade.h"
 
 namespace {
 
@@ -398,6 +399,46 @@ TEST_F(FrameShortcutsTest, ARowOfTilesCoversTheViewWithoutAGap) {
     }
     EXPECT_EQ(clearsOfTheSecondFrame(scene, tiles), clearsOf(c.clear, c.bands));
   }
+}
+
+// A cover lives as long as its scene is to be shown: asked for while a
+// fade into another scene still runs (the scene waits for the fade's
+// end), it covers the scene's frames once the scene shows; and when its
+// scene is replaced, the director lets go of it before the scene goes, so
+// that what the scene drops on its way out is free of it.
+TEST_F(FrameShortcutsTest, ACoverLivesAsLongAsItsSceneIsToBeShown) {
+  CCTexture2D* texture = startAgainWithOneTexel();
+  if (HasFatalFailure()) return;
+  const auto coveredScene = [&](CCSprite** cover) {
+    CCScene* scene = CCScene::create();
+    *cover = sprite(texture, scene, CCPoint(32, 24), 1.0f);
+    (*cover)->setScaleX(64);
+    (*cover)->setScaleY(48);
+    return scene;
+  };
+  director->runWithScene(CCScene::create());
+  frameAt(0);
+  director->replaceScene(CCTransitionFade::create(0.5f, CCScene::create()));
+  frameAt(17);
+  frameAt(34);  // the fade runs: the next scene waits for its end
+  CCSprite* cover = nullptr;
+  CCScene* waiting = coveredScene(&cover);
+  director->replaceScene(waiting);
+  director->setViewCover(cover);
+  int64_t ms = 34;
+  for (int i = 0; i < 60 && director->getRunningScene() != waiting; ++i) frameAt(ms += 17);
+  ASSERT_EQ(director->getRunningScene(), waiting) << "the scene never showed";
+  const size_t from = gl().calls.size();
+  frameAt(ms += 17);
+  EXPECT_EQ(clearsSince(from), clearsOf(kNone)) << "the cover was let go while its scene waited";
+
+  director->setViewCover(cover);  // again, whatever became of it
+  frameAt(ms += 17);
+  cover->retain();
+  director->replaceScene(CCScene::create());
+  frameAt(ms += 17);
+  EXPECT_EQ(cover->getReferenceCount(), 1u) << "the director held the cover past its scene";
+  cover->release();
 }
 
 // A colour layer that adds nothing to any pixel is not drawn; one that

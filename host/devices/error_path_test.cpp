@@ -58,8 +58,8 @@ TEST_F(ErrorPathTest, EachAreaRecordsItsCodeAndTextInTheSameForm) {
        QVO_SEVERITY_CALLER, "QVO_KEYBOARD_ERR_PARAM in 0x1234abcd - null buffer"},
       {"crypto", QVO_DEVICE_CRYPTO, [] { qvoCryptoSha1("x", 1, nullptr); }, QVO_ERR_PARAM, QVO_SEVERITY_FAILURE,
        "QVO_CRYPTO_ERR_PARAM in 0x1234abcd - qvoCryptoSha1 hash0"},
-      {"memory", QVO_DEVICE_MEMORY, [] { qvoMemorySetInt(0, 99); }, QVO_ERR_PARAM, QVO_SEVERITY_CALLER,
-       "QVO_MEMORY_ERR_PARAM in 0x1234abcd - Invalid heapID 99"},
+      {"memory", QVO_DEVICE_MEMORY, [] { qvoMemorySetInt(QVO_MEMORY_PROP_HEAP_ID, 99); }, QVO_ERR_PARAM,
+       QVO_SEVERITY_CALLER, "QVO_MEMORY_ERR_PARAM in 0x1234abcd - Invalid heapID 99"},
       {"thread extension", QVO_THREAD_EXT_ID, [] { qvoThreadExtJoin(0x7777, nullptr); }, QVO_ERR_PARAM,
        QVO_SEVERITY_CALLER, " in 0x1234abcd - Invalid qvoThread descriptor 0x7777"},
   };

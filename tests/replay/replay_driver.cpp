@@ -553,8 +553,8 @@ std::string texturesAlive(const std::set<GLuint>* counted = nullptr) {
 std::string heapFigures() {
   const struct mallinfo2 heap = mallinfo2();
   return std::to_string((heap.uordblks + heap.hblkhd) / 1024) + " " + std::to_string(heap.fordblks / 1024) + " " +
-         std::to_string(qkapi::qvoMemoryGetInt(3) / 1024) + " " + std::to_string(heap.hblkhd / 1024) + " " +
-         std::to_string(heap.keepcost / 1024);
+         std::to_string(qkapi::qvoMemoryGetInt(QVO_MEMORY_PROP_USED) / 1024) + " " +
+         std::to_string(heap.hblkhd / 1024) + " " + std::to_string(heap.keepcost / 1024);
 }
 
 // With "MemoryMaps = 1": the process's mappings ("smaps_<frame>.txt") and
@@ -572,8 +572,8 @@ void dumpMemoryMaps() {
     copy << maps.rdbuf();
   }
   if (FILE* heap = std::fopen(("malloc_" + frame + ".xml").c_str(), "w")) {
-    std::fprintf(heap, "<!-- game heap: %d bytes, %d in use -->\n", qkapi::qvoMemoryGetInt(1),
-                 qkapi::qvoMemoryGetInt(3));
+    std::fprintf(heap, "<!-- game heap: %d bytes, %d in use -->\n", qkapi::qvoMemoryGetInt(QVO_MEMORY_PROP_SIZE),
+                 qkapi::qvoMemoryGetInt(QVO_MEMORY_PROP_USED));
     malloc_info(0, heap);
     std::fclose(heap);
   }

@@ -55,19 +55,19 @@ TEST_F(SampleScreensTest, ALockedLocationShowsItsLockAfterAVisitToTheShop) {
   ASSERT_TRUE(framesUntil("main menu", 900)) << "the preloader never handed over";
   frames(30);
   // Down to the shop, in and out again.
-  for (int32_t code : {kKeyDown, kKeyDown, kKeyDown, kKeyEnter}) key(code);
+  for (int32_t code : {qvoKeyDown, qvoKeyDown, qvoKeyDown, qvoKeyEnter}) key(code);
   ASSERT_TRUE(framesUntil("other", 120)) << "the shop never showed";
   frames(60);
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   ASSERT_TRUE(framesUntil("main menu", 120));
   frames(60);
   // Play: the location selection on DOWNTOWN; right to CONSTRUCTION, locked
   // for a new player.
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   ASSERT_TRUE(framesUntil("other", 120));
   frames(60);
   ASSERT_TRUE(showsTheLocations());
-  key(kKeyRight);
+  key(qvoKeyRight);
   frames(60);
   // The lock's white in its 80 x 100 pixels at the window's centre, over the
   // plate's sky.
@@ -115,7 +115,7 @@ TEST_P(TechparkRunTest, TheWindowIsDrawnToItsEdgesAtTheStartAsTheCameraMovesAndA
   EXPECT_EQ(barPixelsNotBlack(), 0);
   frames(300);
   EXPECT_EQ(undrawn(), 0) << "the camera moved on";
-  key(kKeyR);
+  key(qvoKeyR);
   frames(180);  // faded out and in again
   EXPECT_EQ(undrawn(), 0) << "after a restart";
 }

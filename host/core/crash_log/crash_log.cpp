@@ -77,7 +77,8 @@ int qvoDeviceCallGuarded(const void* entry) {
 void qvoCrashLogPrepare() {
   qvoErrorSuspendScope internal;
   prepareFolder();
-  const Identity os = identityOf(0), osVersion = identityOf(13), device = identityOf(2), deviceClass = identityOf(1);
+  const Identity os = identityOf(QVO_DEVICE_PROP_OS), osVersion = identityOf(QVO_DEVICE_PROP_OS_VERSION),
+                 device = identityOf(QVO_DEVICE_PROP_DEVICE), deviceClass = identityOf(QVO_DEVICE_PROP_DEVICE_CLASS);
   const int32_t version = osVersion.number == -1 ? 0 : osVersion.number;
   size_t used = 0;
   g_parts.header[0] = '\0';

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "abi/qvo_properties.h"
 #include "host/core/ext/ext_registry.h"
 #include "host/core/trace/debug_output.h"
 
@@ -17,13 +18,6 @@ enum qvoErrorShowResult : int32_t {
 
 enum qvoDebugErrorCode : int32_t {
   QVO_DEBUG_ERR_PARAM = 1,
-};
-
-// qvoDebugGetInt / qvoDebugSetInt.
-enum qvoDebugProperty : int32_t {
-  QVO_DEBUG_PROP_FONT_SCALE = 4,  // 1-40
-  QVO_DEBUG_PROP_CHAR_WIDTH = 5,  // 6 x scale, read only
-  QVO_DEBUG_PROP_LINE_HEIGHT = 6, // 9 x scale, read only
 };
 
 // The error modes of the debug settings.

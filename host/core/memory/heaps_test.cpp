@@ -62,7 +62,7 @@ class MemoryTest : public DeviceStateTest {
     std::string text = qvoMemoryGetErrorString();
     return {qvoMemoryGetError(), text};
   }
-  void useHeap(int id) { ASSERT_EQ(qvoMemorySetInt(0, id), 0); }
+  void useHeap(int id) { ASSERT_EQ(qvoMemorySetInt(QVO_MEMORY_PROP_HEAP_ID, id), 0); }
   bool inHeap(int id, const void* p) {
     auto* base = static_cast<const char*>(qvoMemoryHeapAddress(id));
     auto* a = static_cast<const char*>(p);
@@ -77,15 +77,15 @@ class MemoryTest : public DeviceStateTest {
 TEST_F(MemoryTest, WithoutSettingsHeapZeroAndSevenAreMade) {
   ASSERT_EQ(start(), 0);
   EXPECT_EQ(reports_, "");
-  EXPECT_EQ(qvoMemoryGetInt(0), 0);
-  EXPECT_EQ(qvoMemoryGetInt(1), 3145728);
-  EXPECT_EQ(qvoMemoryGetInt(2), 3145728);
-  EXPECT_EQ(qvoMemoryGetInt(3), 0);
-  EXPECT_EQ(qvoMemoryGetInt(4), 3145728 - 40);
-  EXPECT_EQ(qvoMemoryGetInt(5), 0);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_HEAP_ID), 0);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_SIZE), 3145728);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FREE), 3145728);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_USED), 0);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_LARGEST_FREE), 3145728 - 40);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FLAGS), 0);
   EXPECT_NE(qvoMemoryHeapAddress(0), nullptr);
   useHeap(7);
-  EXPECT_EQ(qvoMemoryGetInt(1), 51200);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_SIZE), 51200);
   EXPECT_NE(qvoMemoryHeapAddress(7), nullptr);
   for (int id = 1; id <= 6; ++id) {
     EXPECT_EQ(qvoMemoryHeapAddress(id), nullptr);
@@ -139,7 +139,7 @@ TEST_F(MemoryTest, HeapSizesFromSettings) {
     }
     ASSERT_EQ(start(), 0);
     useHeap(c.heap);
-    EXPECT_EQ(qvoMemoryGetInt(1), c.size);
+    EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_SIZE), c.size);
     EXPECT_EQ(qvoMemoryHeapAddress(c.heap) != nullptr, c.size > 0);
   }
 }
@@ -167,7 +167,7 @@ TEST_F(MemoryTest, FlagListsAreParsed) {
     set("MemSize0", "65536");
     set("MemFlags0", c.text);
     ASSERT_EQ(start(), 0);
-    EXPECT_EQ(static_cast<uint32_t>(qvoMemoryGetInt(5)), c.flags);
+    EXPECT_EQ(static_cast<uint32_t>(qvoMemoryGetInt(QVO_MEMORY_PROP_FLAGS)), c.flags);
     if (*c.report) {
       EXPECT_TRUE(contains(reports_, c.report)) << reports_;
     } else {
@@ -187,9 +187,9 @@ TEST_F(MemoryTest, FlagsFromTheCoreSectionAndTheNoMessageSetting) {
   set("MemNoMsgOnFail", "1");
   ASSERT_EQ(start(), 0);
   useHeap(4);
-  EXPECT_EQ(qvoMemoryGetInt(5), QVO_HEAP_USE_STACK_ALLOCATOR | QVO_HEAP_NO_MSG_ON_FAIL);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FLAGS), QVO_HEAP_USE_STACK_ALLOCATOR | QVO_HEAP_NO_MSG_ON_FAIL);
   useHeap(0);
-  EXPECT_EQ(qvoMemoryGetInt(5), QVO_HEAP_NO_MSG_ON_FAIL);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FLAGS), QVO_HEAP_NO_MSG_ON_FAIL);
 }
 
 // ---- the stack allocator heap ------------------------------------------------------------------
@@ -199,18 +199,18 @@ TEST_F(MemoryTest, StackAllocatorHeapReclaimsLastInFirstOut) {
   set("MemFlags1", "USE_STACK_ALLOCATOR | no_msg_on_fail");
   ASSERT_EQ(start(), 0);
   useHeap(1);
-  EXPECT_EQ(qvoMemoryGetInt(2), 8192);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FREE), 8192);
   void* a = qvoMallocBase(100);
-  const int32_t afterA = qvoMemoryGetInt(2);
+  const int32_t afterA = qvoMemoryGetInt(QVO_MEMORY_PROP_FREE);
   void* b = qvoMallocBase(200);
   void* c = qvoMallocBase(300);
   ASSERT_TRUE(a && b && c);
-  const int32_t afterC = qvoMemoryGetInt(2);
+  const int32_t afterC = qvoMemoryGetInt(QVO_MEMORY_PROP_FREE);
   qvoFreeBase(b);
-  EXPECT_EQ(qvoMemoryGetInt(2), afterC);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FREE), afterC);
   qvoFreeBase(c);
-  EXPECT_EQ(qvoMemoryGetInt(2), afterA);
-  EXPECT_EQ(qvoMemoryGetInt(4), afterA - 16);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FREE), afterA);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_LARGEST_FREE), afterA - 16);
   // Exhausted quietly: recorded, not reported.
   begin();
   EXPECT_EQ(qvoMallocBase(9000), nullptr);
@@ -222,7 +222,7 @@ TEST_F(MemoryTest, StackAllocatorHeapReclaimsLastInFirstOut) {
   end();
   EXPECT_TRUE(contains(reports_, format("Invalid pointer %p passed to qvoFreeBase", b))) << reports_;
   qvoFreeBase(a);
-  EXPECT_EQ(qvoMemoryGetInt(2), 8192);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FREE), 8192);
   EXPECT_EQ(qvoMemoryHeapDestroy(1, 1), 0);  // empty again
 }
 
@@ -307,7 +307,7 @@ TEST_F(MemoryTest, ReallocFailureKeepsTheBlockAndNamesTheHeap) {
   EXPECT_TRUE(contains(detail, text)) << detail;
   EXPECT_EQ(p[99], 9);
   qvoFreeBase(p);
-  EXPECT_EQ(qvoMemoryGetInt(2), 8192);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FREE), 8192);
 }
 
 // ---- which heap holds a pointer ---------------------------------------------------------------------
@@ -319,15 +319,15 @@ TEST_F(MemoryTest, ReallocAndFreeFindTheHeapThatHoldsThePointer) {
   ASSERT_TRUE(inHeap(0, p));
   std::memset(p, 3, 100);
   useHeap(1);
-  const int32_t heap1Free = qvoMemoryGetInt(2);
+  const int32_t heap1Free = qvoMemoryGetInt(QVO_MEMORY_PROP_FREE);
   auto* q = static_cast<char*>(qvoReallocBase(p, 5000));
   ASSERT_NE(q, nullptr);
   EXPECT_TRUE(inHeap(0, q));
   EXPECT_EQ(q[99], 3);
-  EXPECT_EQ(qvoMemoryGetInt(2), heap1Free);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FREE), heap1Free);
   qvoFreeBase(q);
   useHeap(0);
-  EXPECT_EQ(qvoMemoryGetInt(3), 0);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_USED), 0);
   EXPECT_TRUE(inHeap(0, qvoReallocBase(nullptr, 10)));  // null: the current heap
 }
 
@@ -423,7 +423,7 @@ TEST_F(MemoryTest, ZeroAndHugeRequests) {
   ASSERT_EQ(start(), 0);
   void* p = qvoMallocBase(0);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(qvoMemoryGetInt(3), 32);  // the smallest chunk
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_USED), 32);  // the smallest chunk
   begin();
   EXPECT_EQ(qvoMallocBase(0xFFFFFFE0u), nullptr);
   EXPECT_EQ(qvoMallocBase(~size_t{0}), nullptr);
@@ -439,10 +439,10 @@ TEST_F(MemoryTest, PropertyErrors) {
     int32_t property, value, result, code;
     const char* detail;
   } sets[] = {
-      {0, 8, 1, QVO_MEMORY_ERR_PARAM, "Invalid heapID 8"},
-      {0, -1, 1, QVO_MEMORY_ERR_PARAM, "Invalid heapID -1"},
-      {1, 0, 1, QVO_MEMORY_ERR_PARAM, ""},
-      {0, 5, 0, QVO_MEMORY_ERR_NONE, ""},  // a heap that is not made is still selectable
+      {QVO_MEMORY_PROP_HEAP_ID, 8, 1, QVO_MEMORY_ERR_PARAM, "Invalid heapID 8"},
+      {QVO_MEMORY_PROP_HEAP_ID, -1, 1, QVO_MEMORY_ERR_PARAM, "Invalid heapID -1"},
+      {QVO_MEMORY_PROP_SIZE, 0, 1, QVO_MEMORY_ERR_PARAM, ""},  // only the id can be set
+      {QVO_MEMORY_PROP_HEAP_ID, 5, 0, QVO_MEMORY_ERR_NONE, ""},  // a heap that is not made is still selectable
   };
   for (const auto& s : sets) {
     EXPECT_EQ(qvoMemorySetInt(s.property, s.value), s.result);
@@ -452,8 +452,8 @@ TEST_F(MemoryTest, PropertyErrors) {
       EXPECT_TRUE(contains(text, s.detail)) << text;
     }
   }
-  EXPECT_EQ(qvoMemoryGetInt(0), 5);
-  EXPECT_EQ(qvoMemoryGetInt(6), -1);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_HEAP_ID), 5);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FLAGS + 1), -1);  // no such property
   EXPECT_EQ(error().first, QVO_MEMORY_ERR_PARAM);
   EXPECT_EQ(qvoMemoryHeapAddress(8), nullptr);
   EXPECT_TRUE(contains(error().second, "Invalid heapID 8"));
@@ -483,7 +483,7 @@ TEST_F(MemoryTest, DestroyRefusesANonEmptyHeapUnlessForced) {
   qvoFreeBase(p);  // the heap went with its blocks
   end();
   EXPECT_TRUE(contains(reports_, "qvoMallocBase [10 bytes] failed because heap 0 is not created")) << reports_;
-  EXPECT_EQ(qvoMemoryGetInt(5), QVO_HEAP_INACTIVE);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FLAGS), QVO_HEAP_INACTIVE);
   EXPECT_EQ(qvoMemoryHeapDestroy(0, 0), 1);
   EXPECT_TRUE(contains(error().second, "heap 0 not initialised"));
 
@@ -503,7 +503,7 @@ TEST_F(MemoryTest, InactiveHeapIsMadeOnRequest) {
   EXPECT_EQ(qvoMemoryHeapAddress(3), nullptr);
   EXPECT_EQ(qvoMemoryHeapCreate(3), 0);
   useHeap(3);
-  EXPECT_EQ(qvoMemoryGetInt(5), 0);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_FLAGS), 0);
   void* p = qvoMallocBase(100);
   EXPECT_TRUE(inHeap(3, p));
   qvoFreeBase(p);
@@ -516,13 +516,13 @@ TEST_F(MemoryTest, StopReleasesEveryHeapAndStartMakesThemAgain) {
   ASSERT_NE(p, nullptr);
   useHeap(7);
   qvoSubsystemsTerminate(QVO_SUBSYSTEM_MEMORY);
-  EXPECT_EQ(qvoMemoryGetInt(0), 0);  // the thread's state went with it
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_HEAP_ID), 0);  // the thread's state went with it
   begin();
   EXPECT_EQ(qvoMallocBase(10), nullptr);
   end();
   EXPECT_TRUE(contains(reports_, "failed because heap 0 is not created")) << reports_;
   ASSERT_EQ(start(), 0);
-  EXPECT_EQ(qvoMemoryGetInt(3), 0);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_USED), 0);
   EXPECT_EQ(qvoMemoryTestAccess::TotalHeapBytes(), 3145728 + 51200);
 }
 
@@ -580,7 +580,7 @@ TEST_F(MemoryTest, FreshManagerIsTheBaseFunctions) {
   p = static_cast<char*>(qvoRealloc(p, 200));
   EXPECT_TRUE(inHeap(0, p));
   qvoFree(p);
-  EXPECT_EQ(qvoMemoryGetInt(3), 0);
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_USED), 0);
 }
 
 TEST_F(MemoryTest, ApplicationManagerIsCalledAndNullRestoresTheBase) {

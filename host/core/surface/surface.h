@@ -7,32 +7,13 @@
 
 #include <cstdint>
 
+#include "abi/qvo_properties.h"
 #include "host/core/window/window_messages.h"
 #include "host/core/pixel/pixel.h"
 
 enum qvoSurfaceErrorCode : int32_t {
   QVO_SURFACE_ERR_PARAM = 1,
   QVO_SURFACE_ERR_UNAVAIL = 5,
-};
-
-// qvoSurfaceGetInt; nothing can be set.
-enum qvoSurfaceProperty : int32_t {
-  QVO_SURFACE_PROP_WIDTH = 0,
-  QVO_SURFACE_PROP_HEIGHT = 1,
-  QVO_SURFACE_PROP_PITCH = 2,  // bytes
-  QVO_SURFACE_PROP_PIXEL_TYPE = 3,
-  QVO_SURFACE_PROP_DEVICE_WIDTH = 4,
-  QVO_SURFACE_PROP_DEVICE_HEIGHT = 5,
-  QVO_SURFACE_PROP_DEVICE_PIXEL_TYPE = 6,
-  QVO_SURFACE_PROP_DEVICE_PITCH = 7,
-  QVO_SURFACE_PROP_BLIT_DIRECTION = 8,
-  QVO_SURFACE_PROP_ZERO_9 = 9,
-  QVO_SURFACE_PROP_ONE_10 = 10,
-  QVO_SURFACE_PROP_DEVICE_ROTATION = 11,
-  QVO_SURFACE_PROP_DEVICE_WIDTH_ROUNDED = 12,   // up to the next size of the size list
-  QVO_SURFACE_PROP_DEVICE_HEIGHT_ROUNDED = 13,
-  QVO_SURFACE_PROP_ZERO_14 = 14,
-  QVO_SURFACE_PROP_ZERO_15 = 15,
 };
 
 // Callback ids (qvoSurfaceRegister, declared with the other devices'

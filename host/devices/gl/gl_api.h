@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "abi/qvo_properties.h"
 #include "host/devices/gl/gl_procedure.h"
 
 #define QVO_GL_ENTRY(name, offer, kind, result, parameters, arguments) result name parameters;

@@ -70,12 +70,12 @@ int qvoGLTerminate() {
 int32_t qvoGLGetInt(int32_t property) {
   const bool active = qvoGLIsAvailable();
   switch (property) {
-    case 0:
+    case QVO_GL_PROP_GLES_VERSION:
       if (!active) return 0;
       return qvoGLGetFlavour() == QVO_GL_FLAVOUR_ES2 ? kEs2Version : kEs1Version;
-    case 1:
+    case QVO_GL_PROP_EGL_VERSION:
       return active ? kEglVersion : 0;
-    case 2:
+    case QVO_GL_PROP_CAN_LOSE_CONTEXT:
       if (active) return g_device.property2;
       break;
     default:

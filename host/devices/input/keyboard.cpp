@@ -107,7 +107,7 @@ void storePair(int32_t abstractCode, int32_t key) {
 void mapAbstractKeys() {
   for (AbstractPair& pair : g_keyboard.pairs) pair = {0, 0};
   qvoErrorSuspendScope internal;
-  const bool leftSoftKeyPositive = qvoDeviceGetInt(11) != 0;
+  const bool leftSoftKeyPositive = qvoDeviceGetInt(QVO_DEVICE_PROP_LEFT_SOFT_KEY_POSITIVE) != 0;
   char value[QVO_CONFIG_VALUE_SIZE];
   char name[64];
   for (const AbstractSetting& row : kAbstractKeys) {

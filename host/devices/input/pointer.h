@@ -7,18 +7,11 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
+#include "abi/qvo_properties.h"
 
 enum qvoPointerErrorCode : int32_t {
   QVO_POINTER_ERR_PARAM = 1,
   QVO_POINTER_ERR_UNAVAIL = 5,
-};
-
-// qvoPointerGetInt / qvoPointerSetInt.
-enum qvoPointerProperty : int32_t {
-  QVO_POINTER_AVAILABLE = 0,
-  QVO_POINTER_CURSOR = 1,  // get: 1 while the cursor is shown; set: non-zero hides it
-  // 2 and 3 answer 1 and cannot be set.
-  QVO_POINTER_MULTI_TOUCH_AVAILABLE = 4,
 };
 
 enum qvoPointerButton : int32_t {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "abi/qvo_properties.h"
+
 enum qvoAudioErrorCode : int32_t {
   QVO_AUDIO_ERR_PARAM = 1,
   QVO_AUDIO_ERR_UNAVAIL = 5,
@@ -20,27 +22,6 @@ enum qvoVideoErrorCode : int32_t {
   QVO_VIDEO_ERR_DEVICE = 6,
   QVO_VIDEO_ERR_FILEFORMAT = 1000,
   QVO_VIDEO_ERR_WRONG_STATE = 1001,
-};
-
-enum qvoAudioProperty : int32_t {
-  QVO_AUDIO_VOLUME = 0,
-  QVO_AUDIO_STATUS = 1,
-  QVO_AUDIO_POSITION = 2,
-  QVO_AUDIO_VOLUME_DEFAULT = 3,
-  QVO_AUDIO_CHANNEL = 4,
-  QVO_AUDIO_NUM_CHANNELS = 5,
-  QVO_AUDIO_AVAILABLE = 6,
-  QVO_AUDIO_PROPERTY_7 = 7,
-  QVO_AUDIO_DURATION = 8,
-  QVO_AUDIO_STREAMING = 9,
-};
-
-enum qvoVideoProperty : int32_t {
-  QVO_VIDEO_VOLUME = 0,
-  QVO_VIDEO_STATUS = 1,
-  QVO_VIDEO_POSITION = 2,
-  QVO_VIDEO_VOLUME_DEFAULT = 3,
-  QVO_VIDEO_AVAILABLE = 5,
 };
 
 // Status values of property 1.

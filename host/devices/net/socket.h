@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
+#include "abi/qvo_properties.h"
 #include "host/core/callbacks/callbacks.h"
 #include "host/core/ext/ext_registry.h"
 
@@ -52,17 +53,6 @@ enum qvoSocketEvent : int32_t {
   QVO_SOCKET_EVENT_ACCEPT = 2,      // a connection waits on a listening socket
   QVO_SOCKET_EVENT_READABLE = 3,
   QVO_SOCKET_EVENT_WRITABLE = 4,
-};
-
-// Properties of qvoSocketGetInt and qvoSocketGetString.
-enum qvoSocketProperty : int32_t {
-  QVO_SOCKET_MAX_SOCKETS = 0,
-  QVO_SOCKET_NETWORK_AVAILABLE = 1,
-  QVO_SOCKET_PROPERTY_2 = 2,  // answers 1
-  QVO_SOCKET_DOMAIN_NAME = 3,
-  QVO_SOCKET_HOST_NAME = 4,
-  QVO_SOCKET_EMPTY_TEXT = 5,
-  QVO_SOCKET_PROPERTY_6 = 6,  // answers 1
 };
 
 // ---- sockets (API) -----------------------------------------------------------------------------

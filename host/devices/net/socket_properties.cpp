@@ -61,7 +61,7 @@ const char* qvoSocketGetString(int32_t property) {
     case QVO_SOCKET_DOMAIN_NAME:
       domainName();
       break;
-    case QVO_SOCKET_EMPTY_TEXT:
+    case QVO_SOCKET_HTTP_PROXY:  // no system proxy: the empty text
       break;
     default:
       failText();

@@ -464,7 +464,7 @@ TEST_F(SocketTest, Properties) {
   ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
   EXPECT_STREQ(qvoSocketGetString(QVO_SOCKET_HOST_NAME), host);
   EXPECT_EQ(socketError().code, QVO_SOCKET_ERR_NONE);
-  EXPECT_STREQ(qvoSocketGetString(QVO_SOCKET_EMPTY_TEXT), "");
+  EXPECT_STREQ(qvoSocketGetString(QVO_SOCKET_HTTP_PROXY), "");
   EXPECT_EQ(socketError().code, QVO_SOCKET_ERR_NONE);
   EXPECT_STREQ(qvoSocketGetString(7), "");
   EXPECT_EQ(socketError(), (DeviceError{QVO_SOCKET_ERR_PARAM, QVO_SEVERITY_FAILURE, ""}));

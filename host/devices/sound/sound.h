@@ -8,33 +8,12 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
+#include "abi/qvo_properties.h"
 
 enum qvoSoundErrorCode : int32_t {
   QVO_SOUND_ERR_PARAM = 1,
   QVO_SOUND_ERR_TOO_MANY = 2,
   QVO_SOUND_ERR_UNAVAIL = 5,
-};
-
-// qvoSoundGetInt / qvoSoundSetInt.
-enum qvoSoundProperty : int32_t {
-  QVO_SOUND_PROP_MASTER_VOLUME = 0,   // 0-256
-  QVO_SOUND_PROP_OUTPUT_RATE = 1,     // Hz, read only
-  QVO_SOUND_PROP_DEFAULT_RATE = 2,    // Hz of channels not set otherwise
-  QVO_SOUND_PROP_CHANNEL_COUNT = 3,   // read only
-  QVO_SOUND_PROP_USED_CHANNELS = 4,   // busy mask, bits from the channel count up set; read only
-  QVO_SOUND_PROP_AVAILABLE = 5,       // read only
-  QVO_SOUND_PROP_VOLUME_DEFAULT = 6,  // the setting SoundVolDefault; read only
-  QVO_SOUND_PROP_STEREO = 7,          // read only
-};
-
-// qvoSoundChannelGetInt / qvoSoundChannelSetInt.
-enum qvoSoundChannelProperty : int32_t {
-  QVO_SOUND_CHANNEL_PROP_PITCH = 0,   // 16.16 of the default rate
-  QVO_SOUND_CHANNEL_PROP_RATE = 1,    // Hz
-  QVO_SOUND_CHANNEL_PROP_USER = 2,    // free for the game
-  QVO_SOUND_CHANNEL_PROP_VOLUME = 3,  // 0-256
-  QVO_SOUND_CHANNEL_PROP_PLAYING = 4, // read only
-  QVO_SOUND_CHANNEL_PROP_PAUSED = 5,  // read only
 };
 
 // ---- API (errors on device SOUND) ----------------------------------------------------

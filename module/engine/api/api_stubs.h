@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "abi/qvo_api_functions.h"
+#include "abi/qvo_properties.h"  // the selectors of the devices' GetInt and SetInt
 
 namespace qkapi {
 

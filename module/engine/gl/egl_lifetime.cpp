@@ -69,7 +69,7 @@ bool QkEGLInit() {
   QkEGLState& s = g_qkEGL;
   // The version decides which config and which context creation asks for,
   // so it is known before anything is made.
-  s.glVersion = qkapi::qvoGLGetInt(0);
+  s.glVersion = qkapi::qvoGLGetInt(QVO_GL_PROP_GLES_VERSION);
   s.es2 = s.glVersion >= 0x200;
   if (EGLContext current = qkapi::eglGetCurrentContext())
     adopt(s, current);

@@ -7,15 +7,15 @@
 constexpr qvoUserMemMgr kQkGLBaseMemMgr = {qkapi::qvoMallocBase, qkapi::qvoReallocBase, qkapi::qvoFreeBase};
 
 void QkGLAllocBegin(QkGLAllocScope* scope) {
-  scope->heap = qkapi::qvoMemoryGetInt(0);
-  qkapi::qvoMemorySetInt(0, QK_GL_HEAP);
+  scope->heap = qkapi::qvoMemoryGetInt(QVO_MEMORY_PROP_HEAP_ID);
+  qkapi::qvoMemorySetInt(QVO_MEMORY_PROP_HEAP_ID, QK_GL_HEAP);
   QkMemMgrGetFuncs(&scope->manager);
   QkMemMgrSet(&kQkGLBaseMemMgr);
 }
 
 void QkGLAllocEnd(const QkGLAllocScope* scope) {
   QkMemMgrSet(&scope->manager);
-  qkapi::qvoMemorySetInt(0, scope->heap);
+  qkapi::qvoMemorySetInt(QVO_MEMORY_PROP_HEAP_ID, scope->heap);
 }
 
 void* QkGLAlloc(size_t size) {

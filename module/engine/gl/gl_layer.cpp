@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kGLSuspend = 0, kGLResume = 1;  // GL events
 
 // The host can lose the context, and says so with GL events 0 and 1.
-bool suspendable() { return qkapi::qvoGLGetInt(2) != 0; }
+bool suspendable() { return qkapi::qvoGLGetInt(QVO_GL_PROP_CAN_LOSE_CONTEXT) != 0; }
 
 bool framebuffersExist() { return g_qkEGL.es2 || QkGLHasExtension(QK_GL_EXT_OES_FRAMEBUFFER_OBJECT); }
 
@@ -42,8 +42,8 @@ void blankWindow() {
   QkGLClear(GL_DEPTH_BUFFER_BIT);
   QkGLBindTexture(GL_TEXTURE_2D, 0);
   if (!g_qkEGL.es2) QkGLDisable(GL_TEXTURE_2D);
-  QkGLDrawQuad(0, 0, qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_WIDTH),
-               qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_HEIGHT), 0.0f, 0.0f, 1.0f, 1.0f, 0, 0, 0, 0);
+  QkGLDrawQuad(0, 0, qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_DEVICE_WIDTH),
+               qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_DEVICE_HEIGHT), 0.0f, 0.0f, 1.0f, 1.0f, 0, 0, 0, 0);
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ void QkGLQuadProgramRelease() {
 
 void QkGLDrawQuad(int32_t x, int32_t y, int32_t w, int32_t h, float u, float v, float du, float dv, uint8_t red,
                   uint8_t green, uint8_t blue, uint8_t alpha) {
-  const auto width = float(qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_WIDTH));
-  const auto height = float(qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_HEIGHT));
+  const auto width = float(qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_DEVICE_WIDTH));
+  const auto height = float(qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_DEVICE_HEIGHT));
   glDisable(GL_DEPTH_TEST);
   const float x0 = float(x), y0 = float(y), x1 = float(x + w), y1 = float(y + h);
   const GLfloat corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};

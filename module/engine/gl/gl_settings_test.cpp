@@ -242,7 +242,7 @@ TEST_F(GLTablesTest, BracketedAllocationsLandOnHeap6AndRestoreHeapAndManager) {
   QkCrtStartup();
   const qvoUserMemMgr custom{countingAllocate, qkapi::qvoReallocBase, qkapi::qvoFreeBase};
   QkMemMgrSet(&custom);
-  qkapi::qvoMemorySetInt(0, 2);
+  qkapi::qvoMemorySetInt(QVO_MEMORY_PROP_HEAP_ID, 2);
   g_moduleAllocations = 0;
   void* block = QkGLAlloc(100);
   ASSERT_NE(block, nullptr);

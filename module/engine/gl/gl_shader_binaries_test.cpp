@@ -159,7 +159,7 @@ TEST_F(GLShaderBinariesTest, APrecompileWhoseToolGivesNothingWritesNothingAndSti
     SCOPED_TRACE(c.what);
     host().settings.clear();
     host().files.clear();
-    host().deviceInts[0] = c.os;
+    host().deviceInts[QVO_DEVICE_PROP_OS] = c.os;
     start({{"PreCompileShaderBinaries", "1"},
            {"PreCompileShaderBinariesToolPath", c.tool},
            {"PreCompileShaderBinariesVertexArgs", "-o <outputFile> <sourceFile>"},

@@ -13,7 +13,6 @@ using namespace qkgl;
 
 namespace {
 
-constexpr int32_t kPropOsId = 0;  // device property
 
 // Hosts whose tools can write binaries (this one reports 3).
 bool precompilesOn(int32_t os) { return os == 3 || os == 5 || os == 13; }
@@ -60,7 +59,7 @@ void QkGLShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings
 }
 
 void QkGLCompileShader(GLuint shader) {
-  if (precompilesOn(qkapi::qvoDeviceGetInt(kPropOsId)) && QkGLConfigInt("PreCompileShaderBinaries", 0) != 0)
+  if (precompilesOn(qkapi::qvoDeviceGetInt(QVO_DEVICE_PROP_OS)) && QkGLConfigInt("PreCompileShaderBinaries", 0) != 0)
     QkGLPrecompileShader(shader);
   if (QkGLSettingGet(QK_GL_CACHE_SHADERS) != 0)
     if (QkGLKeptShader* record = QkGLKeptShaderOf(shader, true)) record->compileRequested = true;

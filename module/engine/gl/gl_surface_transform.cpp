@@ -106,7 +106,7 @@ bool QkGLBarsExist() { return g_transform.barWidth != 0 || g_transform.barHeight
 
 void QkGLSurfaceSetup() {
   g_viewportGiven = false;
-  qkapi::qvoSurfaceSetup(qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_PIXEL_TYPE), 0, 0, kBlitByDevice);
+  qkapi::qvoSurfaceSetup(qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_PIXEL_TYPE), 0, 0, kBlitByDevice);
   QkGLSurfaceApply();
   qkapi::qvoSurfaceRegister(QK_SURFACE_EVENT_SIZE_CHANGED, changedCallback, nullptr);
 }
@@ -114,8 +114,8 @@ void QkGLSurfaceSetup() {
 void QkGLSurfaceRelease() { qkapi::qvoSurfaceUnRegister(QK_SURFACE_EVENT_SIZE_CHANGED, changedCallback); }
 
 void QkGLSurfaceApply() {
-  QkGLSurfaceChanged(qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_WIDTH), qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_HEIGHT),
-                     qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_ROTATION));
+  QkGLSurfaceChanged(qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_WIDTH), qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_HEIGHT),
+                     qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_DEVICE_ROTATION));
 }
 
 void QkGLSurfaceChanged(int32_t width, int32_t height, int32_t rotation) {

@@ -76,8 +76,8 @@ bool QkGLTextureReadBack(QkGLKeptTexture* record, GLuint name) {
   level0.height = height;
   level0.alignment = alignment;
 
-  const int32_t deviceWidth = qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_WIDTH);
-  const int32_t deviceHeight = qkapi::qvoSurfaceGetInt(QK_SURFACE_PROP_DEVICE_HEIGHT);
+  const int32_t deviceWidth = qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_DEVICE_WIDTH);
+  const int32_t deviceHeight = qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_DEVICE_HEIGHT);
   const int32_t tw = tileSize(width, deviceWidth), th = tileSize(height, deviceHeight);
   auto* tile = static_cast<uint8_t*>(QkGLAlloc(size_t(tw) * size_t(th) * 4));
   if (!tile) return false;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kSystemProxyText = 5;
 constexpr int32_t kDefaultProxyPort = 80;
 constexpr int32_t kDefaultConnectTimeoutMs = 60000;
 constexpr int32_t kDefaultHeaderTimeoutMs = 30000;
@@ -212,7 +211,7 @@ void CQkHTTP::lookedUp(bool found) {
 // step runs again with it. Whether it is used.
 bool CQkHTTP::useSystemProxy() {
   systemProxyToAsk_ = false;
-  const char* text = qkapi::qvoSocketGetString(kSystemProxyText);
+  const char* text = qkapi::qvoSocketGetString(QVO_SOCKET_HTTP_PROXY);
   if (!text || !text[0] || ignoredProxy(text)) return false;
   const char* colon = std::strchr(text, ':');
   const size_t hostLength = colon ? size_t(colon - text) : std::strlen(text);
@@ -267,7 +266,7 @@ int32_t CQkHTTP::onWritable(qvoSocket, void*, void* userData) {
 bool CQkHTTP::buildRequest() {
   // The host's texts are valid until its next call: each is copied first.
   char device[3][256];
-  const int32_t properties[3] = {0, 2, 9};
+  const int32_t properties[3] = {QVO_DEVICE_PROP_OS, QVO_DEVICE_PROP_DEVICE, QVO_DEVICE_PROP_LOADER_VERSION};
   for (int i = 0; i < 3; ++i) {
     const char* text = qkapi::qvoDeviceGetString(properties[i]);
     QkStrLCopy(device[i], text ? text : "", sizeof device[i]);

@@ -121,11 +121,11 @@ void* QkCrtCalloc(size_t count, size_t size) {
 namespace {
 
 void* onSystemHeap(void* block, size_t size, bool resize) {
-  const int32_t previous = qkapi::qvoMemoryGetInt(0);
-  qkapi::qvoMemorySetInt(0, kSystemHeap);
+  const int32_t previous = qkapi::qvoMemoryGetInt(QVO_MEMORY_PROP_HEAP_ID);
+  qkapi::qvoMemorySetInt(QVO_MEMORY_PROP_HEAP_ID, kSystemHeap);
   void* result = resize ? qkapi::qvoReallocBase(block, size) : qkapi::qvoMallocBase(size);
   if (!result) QkCrtErrorReport("CRT out of memory (%d)", int(size));
-  qkapi::qvoMemorySetInt(0, previous);
+  qkapi::qvoMemorySetInt(QVO_MEMORY_PROP_HEAP_ID, previous);
   return result;
 }
 

@@ -54,25 +54,25 @@ class ConsoleLock {
 // ---- the on-screen console ----------------------------------------------------------------
 
 int charWidth() {
-  const int32_t width = qkapi::qvoDebugGetInt(5);
+  const int32_t width = qkapi::qvoDebugGetInt(QVO_DEBUG_PROP_CHAR_WIDTH);
   return width > 0 ? width : 6;
 }
 
 int lineHeight() {
-  const int32_t height = qkapi::qvoDebugGetInt(6);
+  const int32_t height = qkapi::qvoDebugGetInt(QVO_DEBUG_PROP_LINE_HEIGHT);
   return height > 0 ? height : 9;
 }
 
 void newRow() {
   const int height = lineHeight();
-  const int32_t surfaceHeight = qkapi::qvoSurfaceGetInt(1);
+  const int32_t surfaceHeight = qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_HEIGHT);
   if (g_console.row + 2 * height <= surfaceHeight) {
     g_console.row += height;
     return;
   }
   // Scroll the surface up by one line and clear the last line.
   auto* pixels = static_cast<unsigned char*>(qkapi::qvoSurfacePtr());
-  const int32_t pitch = qkapi::qvoSurfaceGetInt(2);
+  const int32_t pitch = qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_PITCH);
   if (pixels && pitch > 0 && surfaceHeight > height) {
     std::memmove(pixels, pixels + size_t(pitch) * height, size_t(pitch) * (surfaceHeight - height));
     std::memset(pixels + size_t(pitch) * (surfaceHeight - height), 0, size_t(pitch) * height);
@@ -80,7 +80,7 @@ void newRow() {
 }
 
 void printScreenLine(const char* line, int length) {
-  const int32_t width = qkapi::qvoSurfaceGetInt(0);
+  const int32_t width = qkapi::qvoSurfaceGetInt(QVO_SURFACE_PROP_WIDTH);
   int columns = width / charWidth();
   if (columns < 1) columns = 1;
   char piece[kLineSize];
@@ -229,7 +229,7 @@ void QkConsoleInit() {
     g_console.input = static_cast<char*>(QkCrtSysMalloc(kLineSize));
     if (!g_console.edit || !g_console.input) return;
     g_console.onScreen = true;
-    qkapi::qvoKeyboardSetInt(4, 1);
+    qkapi::qvoKeyboardSetInt(QVO_KEYBOARD_CHAR_INPUT, 1);
     qkapi::qvoTimerSetTimer(0, onBlink, nullptr);
     qkapi::qvoKeyboardRegister(1, onCharacter, nullptr);
     std::memcpy(g_console.edit, "`a", kColourPrefix + 1);

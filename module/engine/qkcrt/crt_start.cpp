@@ -87,7 +87,7 @@ int QkCrtStartup() {
 }
 
 void QkCrtShutdown(int exitCode) {
-  qkapi::qvoDeviceSetInt(15, exitCode);
+  qkapi::qvoDeviceSetInt(QVO_DEVICE_PROP_EXIT_CODE, exitCode);
   qkcrt::detail::consoleReset();
   qkcrt::detail::socketsReset();
   QkCrtStopLocks();

@@ -67,7 +67,7 @@ TEST_F(CrtStartTest, TheMainsResultIsTheApplicationsExitCodeAndNothingIsLeftAllo
     qkcrt::free(block);
   };
   EXPECT_EQ(_QkAppEntry(nullptr), nullptr);
-  EXPECT_EQ(host().deviceInts[15], 7);
+  EXPECT_EQ(host().deviceInts[QVO_DEVICE_PROP_EXIT_CODE], 7);
   EXPECT_FALSE(QkCrtStarted());
   EXPECT_EQ(host().liveCount(), 0u);
 }

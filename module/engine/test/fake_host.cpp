@@ -72,12 +72,14 @@ int32_t debugErrorShow(int32_t type, const char* text) {
   return 0;
 }
 void debugTraceLine(const char* text) { host().traces.push_back(text); }
-int32_t debugGetInt(int32_t property) { return property == 5 ? 6 : property == 6 ? 9 : -1; }
+int32_t debugGetInt(int32_t property) {
+  return property == QVO_DEBUG_PROP_CHAR_WIDTH ? 6 : property == QVO_DEBUG_PROP_LINE_HEIGHT ? 9 : -1;
+}
 void debugPrint(int32_t x, int32_t y, const char* text, uint8_t) { host().prints.push_back({x, y, text}); }
 
 // ---- device and clock ----
 int32_t deviceSetInt(int32_t property, int32_t value) {
-  if (property != 15) return 1;
+  if (property != QVO_DEVICE_PROP_EXIT_CODE) return 1;
   host().deviceInts[property] = value;
   return 0;
 }
@@ -102,7 +104,7 @@ int32_t timerCancelTimer(qvoCallback function, void* userData) {
 
 // ---- keyboard and surface ----
 int32_t keyboardSetInt(int32_t property, int32_t value) {
-  if (property == 4) host().keyboardCharactersOn = value;
+  if (property == QVO_KEYBOARD_CHAR_INPUT) host().keyboardCharactersOn = value;
   return 0;
 }
 int32_t keyboardRegister(int32_t id, qvoCallback function, void* userData) {
@@ -112,13 +114,13 @@ int32_t keyboardRegister(int32_t id, qvoCallback function, void* userData) {
 int32_t keyboardUnRegister(int32_t id, qvoCallback) { return host().keyboard.erase(id) ? 0 : 1; }
 int32_t surfaceGetInt(int32_t property) {
   switch (property) {
-    case 0: return host().surfaceWidth;
-    case 1: return host().surfaceHeight;
-    case 2: return host().surfaceWidth * 4;
-    case 3: return host().surfacePixelType;
-    case 4: return host().surfaceWidth;   // the device surface is the surface
-    case 5: return host().surfaceHeight;
-    case 11: return host().surfaceRotation;
+    case QVO_SURFACE_PROP_WIDTH: return host().surfaceWidth;
+    case QVO_SURFACE_PROP_HEIGHT: return host().surfaceHeight;
+    case QVO_SURFACE_PROP_PITCH: return host().surfaceWidth * 4;
+    case QVO_SURFACE_PROP_PIXEL_TYPE: return host().surfacePixelType;
+    case QVO_SURFACE_PROP_DEVICE_WIDTH: return host().surfaceWidth;  // the device surface is the surface
+    case QVO_SURFACE_PROP_DEVICE_HEIGHT: return host().surfaceHeight;
+    case QVO_SURFACE_PROP_DEVICE_ROTATION: return host().surfaceRotation;
     default: return 0;
   }
 }
@@ -167,9 +169,9 @@ void freeBase(void* block) {
   }
   std::free(block);
 }
-int32_t memoryGetInt(int32_t property) { return property == 0 ? host().currentHeap : 0; }
+int32_t memoryGetInt(int32_t property) { return property == QVO_MEMORY_PROP_HEAP_ID ? host().currentHeap : 0; }
 int32_t memorySetInt(int32_t property, int32_t value) {
-  if (property != 0 || value < 0 || value > 7) return 1;
+  if (property != QVO_MEMORY_PROP_HEAP_ID || value < 0 || value > 7) return 1;
   host().currentHeap = value;
   return 0;
 }

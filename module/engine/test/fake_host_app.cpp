@@ -34,7 +34,9 @@ int32_t pointerUpdate() {
   ++app().pointerUpdates;
   return 0;
 }
-int32_t pointerGetInt(int32_t property) { return property == 4 ? app().multiTouch : 0; }
+int32_t pointerGetInt(int32_t property) {
+  return property == QVO_POINTER_MULTI_TOUCH_AVAILABLE ? app().multiTouch : 0;
+}
 int32_t pointerGetX() { return app().pointerX; }
 int32_t pointerGetY() { return app().pointerY; }
 int32_t pointerRegister(int32_t id, qvoCallback function, void* userData) {

@@ -6,8 +6,6 @@
 namespace qkfake {
 namespace {
 
-constexpr int32_t kDeviceIdentifier = 2;
-
 const char* deviceGetString(int32_t property) {
   const auto& strings = FakeHost::get().deviceStrings;
   auto it = strings.find(property);
@@ -16,7 +14,7 @@ const char* deviceGetString(int32_t property) {
 
 }  // namespace
 
-void resetDeviceStrings() { FakeHost::get().deviceStrings = {{kDeviceIdentifier, "Windows"}}; }
+void resetDeviceStrings() { FakeHost::get().deviceStrings = {{QVO_DEVICE_PROP_DEVICE, "Windows"}}; }
 
 void addDeviceFunctions(std::map<std::string, void*>& functions) {
   functions["qvoDeviceGetString"] = reinterpret_cast<void*>(deviceGetString);

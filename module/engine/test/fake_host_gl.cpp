@@ -132,9 +132,9 @@ EGLSurface windowSurface(EGLDisplay display, EGLConfig config, EGLNativeWindowTy
 // ---- the GL, surface and device services -----------------------------------------------
 int32_t glGetInt(int32_t property) {
   switch (property) {
-    case 0: return gl().running() ? gl().glVersion : 0;
-    case 1: return gl().running() ? 0x104 : 0;
-    case 2: return gl().canLoseContext;
+    case QVO_GL_PROP_GLES_VERSION: return gl().running() ? gl().glVersion : 0;
+    case QVO_GL_PROP_EGL_VERSION: return gl().running() ? 0x104 : 0;
+    case QVO_GL_PROP_CAN_LOSE_CONTEXT: return gl().canLoseContext;
     default: return -1;
   }
 }

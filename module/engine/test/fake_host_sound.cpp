@@ -10,10 +10,6 @@
 namespace qkfake {
 namespace {
 
-constexpr int32_t kMasterVolume = 0;
-constexpr int32_t kDefaultRate = 2;
-constexpr int32_t kChannelVolume = 3;
-constexpr int32_t kAudioVolume = 0;
 constexpr int32_t kUnity = 256;
 
 std::string text(std::initializer_list<int32_t> values) {
@@ -26,17 +22,17 @@ bool validChannel(int32_t channel) { return channel >= 0 && channel < FakeMixer:
 
 int32_t soundGetInt(int32_t property) {
   switch (property) {
-    case kMasterVolume: return mixer().masterVolume;
-    case kDefaultRate: return mixer().defaultRate;
+    case QVO_SOUND_PROP_MASTER_VOLUME: return mixer().masterVolume;
+    case QVO_SOUND_PROP_DEFAULT_RATE: return mixer().defaultRate;
     default: return -1;
   }
 }
 
 int32_t soundSetInt(int32_t property, int32_t value) {
   mixer().calls.push_back("setInt" + text({property, value}));
-  if (property == kMasterVolume)
+  if (property == QVO_SOUND_PROP_MASTER_VOLUME)
     mixer().masterVolume = std::clamp(value, 0, kUnity);  // larger values are taken as 256
-  else if (property == kDefaultRate)
+  else if (property == QVO_SOUND_PROP_DEFAULT_RATE)
     mixer().defaultRate = value;
   else
     return 1;
@@ -52,7 +48,7 @@ int32_t soundGetFreeChannel() {
 int32_t soundChannelSetInt(int32_t channel, int32_t property, int32_t value) {
   mixer().calls.push_back("setChannelInt" + text({channel, property, value}));
   if (!validChannel(channel)) return 1;
-  if (property == kChannelVolume) mixer().channelVolumes[channel] = value;
+  if (property == QVO_SOUND_CHANNEL_PROP_VOLUME) mixer().channelVolumes[channel] = value;
   return 0;
 }
 
@@ -88,7 +84,7 @@ int32_t audioPlay(const char* path, int32_t repeatCount) {
   return 0;
 }
 int32_t audioSetInt(int32_t property, int32_t value) {
-  if (property != kAudioVolume) return 1;
+  if (property != QVO_AUDIO_VOLUME) return 1;
   audioPlayer().volumes.push_back(value);
   return 0;
 }

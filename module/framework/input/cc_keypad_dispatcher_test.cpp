@@ -101,8 +101,8 @@ TEST_F(KeypadTest, ChangesDuringADispatchWaitForItsEnd) {
     keypad->addDelegate(late);
     keypad->removeDelegate(b);
   };
-  EXPECT_EQ(key(1), (Log{"a back", "b back"}));
-  EXPECT_EQ(key(2), (Log{"a menu", "late menu"}));
+  EXPECT_EQ(key(kCCKeypadBack), (Log{"a back", "b back"}));
+  EXPECT_EQ(key(kCCKeypadMenu), (Log{"a menu", "late menu"}));
 }
 
 // A layer that turns its keys on and then off again while handling a key

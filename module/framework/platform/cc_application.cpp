@@ -12,8 +12,6 @@ CCApplication* g_application = nullptr;
 
 constexpr int32_t kDevicePaused = 0;
 constexpr int32_t kDeviceResumed = 1;
-constexpr int32_t kDeviceOperatingSystem = 0;
-constexpr int32_t kDeviceLanguage = 4;
 
 struct CodeRow {
   int32_t host;
@@ -49,10 +47,12 @@ CCApplication* CCApplication::shared() { return g_application; }
 
 void CCApplication::setAnimationInterval(double seconds) { animationIntervalMs_ = int64_t(seconds * 1000.0); }
 
-int32_t CCApplication::getCurrentLanguage() { return mapped(kLanguages, qkapi::qvoDeviceGetInt(kDeviceLanguage)); }
+int32_t CCApplication::getCurrentLanguage() {
+  return mapped(kLanguages, qkapi::qvoDeviceGetInt(QVO_DEVICE_PROP_LANGUAGE));
+}
 
 int32_t CCApplication::getTargetPlatform() {
-  return mapped(kPlatforms, qkapi::qvoDeviceGetInt(kDeviceOperatingSystem));
+  return mapped(kPlatforms, qkapi::qvoDeviceGetInt(QVO_DEVICE_PROP_OS));
 }
 
 int32_t CCApplication::onSystemPause(void*, void*) {

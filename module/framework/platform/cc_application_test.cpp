@@ -166,13 +166,13 @@ TEST_F(ApplicationTest, HostLanguagesAndPlatformsMapToTheFrameworksCodes) {
                                                    {13, 9}, {16, 6}, {21, 0}, {23, 8}, {24, 1}, {25, 1}, {26, 7},
                                                    {27, 0}, {-1, 0}};
   for (const auto& [host, code] : languages) {
-    this->host().deviceInts[4] = host;
+    this->host().deviceInts[QVO_DEVICE_PROP_LANGUAGE] = host;
     EXPECT_EQ(application.getCurrentLanguage(), code) << "language " << host;
   }
   const std::pair<int32_t, int32_t> platforms[] = {{0, 0},  {3, 0},  {5, 1},  {13, 2},
                                                    {14, 4}, {19, 3}, {24, 6}, {25, 0}};
   for (const auto& [host, code] : platforms) {
-    this->host().deviceInts[0] = host;
+    this->host().deviceInts[QVO_DEVICE_PROP_OS] = host;
     EXPECT_EQ(application.getTargetPlatform(), code) << "platform " << host;
   }
 }

@@ -20,8 +20,6 @@ CCEGLView* g_view = nullptr;
 
 enum PointerCallback : int32_t { kButton = 0, kMotion = 1, kTouch = 2, kTouchMotion = 3 };
 enum KeyboardCallback : int32_t { kKey = 0, kCharacter = 1 };
-constexpr int32_t kPointerMultiTouch = 4;
-constexpr int32_t kKeyboardCharacters = 4;
 constexpr uint16_t kCarriageReturn = 13;
 // The mouse is one touch.
 constexpr int32_t kMouseTouchId = 0;
@@ -62,7 +60,7 @@ CCEGLView::CCEGLView() {
   const int32_t width = QkGLGetInt(0), height = QkGLGetInt(1);
   ccLog("%f %f", double(width), double(height));
   setFrameSize(float(width), float(height));
-  multiTouch_ = qkapi::qvoPointerGetInt(kPointerMultiTouch) != 0;
+  multiTouch_ = qkapi::qvoPointerGetInt(QVO_POINTER_MULTI_TOUCH_AVAILABLE) != 0;
   if (multiTouch_) {
     qkapi::qvoPointerRegister(kTouch, onTouchEvent, this);
     qkapi::qvoPointerRegister(kTouchMotion, onTouchMotionEvent, this);
@@ -71,7 +69,7 @@ CCEGLView::CCEGLView() {
     qkapi::qvoPointerRegister(kMotion, onMotionEvent, this);
   }
   qkapi::qvoKeyboardRegister(kKey, onKeyEvent, this);
-  qkapi::qvoKeyboardSetInt(kKeyboardCharacters, 1);
+  qkapi::qvoKeyboardSetInt(QVO_KEYBOARD_CHAR_INPUT, 1);
   qkapi::qvoKeyboardRegister(kCharacter, onCharEvent, this);
   registered_ = true;
 }

@@ -7,15 +7,13 @@
 
 namespace {
 
-constexpr int32_t kDeviceIdentifier = 2;  // string property
-constexpr int32_t kOsId = 0;              // integer property
 
 bool deviceIs(const char* model) {
-  const char* identifier = qkapi::qvoDeviceGetString(kDeviceIdentifier);
+  const char* identifier = qkapi::qvoDeviceGetString(QVO_DEVICE_PROP_DEVICE);
   return identifier && std::strcmp(identifier, model) == 0;
 }
 
-bool osIdIs(int32_t id) { return qkapi::qvoDeviceGetInt(kOsId) == id; }
+bool osIdIs(int32_t id) { return qkapi::qvoDeviceGetInt(QVO_DEVICE_PROP_OS) == id; }
 
 }  // namespace
 

@@ -22,7 +22,7 @@ TEST_F(DeviceModelTest, ModelTestsReadTheDeviceIdentifier) {
       {"", false, false, false, false, false},
   };
   for (const Case& c : cases) {
-    host().deviceStrings[2] = c.identifier;
+    host().deviceStrings[QVO_DEVICE_PROP_DEVICE] = c.identifier;
     EXPECT_EQ(isIPad1(), c.iPad1) << c.identifier;
     EXPECT_EQ(isIPad2(), c.iPad2) << c.identifier;
     EXPECT_EQ(isIPhone2(), c.iPhone2) << c.identifier;
@@ -32,7 +32,7 @@ TEST_F(DeviceModelTest, ModelTestsReadTheDeviceIdentifier) {
 }
 
 TEST_F(DeviceModelTest, TheHostsOwnIdentityGivesTheFullContent) {
-  EXPECT_STREQ(qkapi::qvoDeviceGetString(2), "Windows");
+  EXPECT_STREQ(qkapi::qvoDeviceGetString(QVO_DEVICE_PROP_DEVICE), "Windows");
   EXPECT_FALSE(isLowEndDevice());
   EXPECT_FALSE(isIPad1() || isIPad2() || isIPhone2() || isIPhone3());
 }
@@ -43,12 +43,12 @@ TEST_F(DeviceModelTest, OsIdTestsReadDeviceIntegerZero) {
     bool is14, is19;
   } cases[] = {{14, true, false}, {19, false, true}, {0, false, false}, {-1, false, false}, {15, false, false}};
   for (const Case& c : cases) {
-    host().deviceInts[0] = c.id;
+    host().deviceInts[QVO_DEVICE_PROP_OS] = c.id;
     EXPECT_EQ(isDeviceOsId14(), c.is14) << c.id;
     EXPECT_EQ(isDeviceOsId19(), c.is19) << c.id;
   }
-  host().deviceInts[0] = 0;
-  host().deviceInts[1] = 14;
+  host().deviceInts[QVO_DEVICE_PROP_OS] = 0;
+  host().deviceInts[QVO_DEVICE_PROP_DEVICE_CLASS] = 14;
   EXPECT_FALSE(isDeviceOsId14()) << "another property";
 }
 

@@ -1,8 +1,16 @@
-// One key of a key combination. The scene's handlers use the codes 1 to 4
-// for up, forward, down and back.
+// One key of a key combination.
 #pragma once
 
 #include <cstdint>
+
+// The codes of a combination's keys, as the scene's arrows and the move
+// files give them.
+enum KeyDirection : int32_t {
+  kDirectionUp = 1,
+  kDirectionForward = 2,
+  kDirectionDown = 3,
+  kDirectionBack = 4,
+};
 
 struct KeyEntry {
   int32_t code = 0;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kCodes[8] = {"rus", "eng", "ger", "ita", "fre", "spa", "tur", "por"};
-constexpr int32_t kDeviceLanguage = 4;
 constexpr int kEnglish = 1;
 
 // Tables by profile name. The tables outlive the map's entries at process
@@ -30,7 +29,7 @@ int chooseType(UserRecord* record) {
   int32_t steam = HalvikSteamGetGameLanguage();
   if (steam < 0 || steam > 7) steam = -1;
   if (stored < 0) {
-    if (steam == -1) return Localization::typeForDeviceLanguage(qkapi::qvoDeviceGetInt(kDeviceLanguage));
+    if (steam == -1) return Localization::typeForDeviceLanguage(qkapi::qvoDeviceGetInt(QVO_DEVICE_PROP_LANGUAGE));
     if (record) record->setSteamLanguage(steam);
     return steam;
   }

@@ -125,7 +125,7 @@ TEST_F(LocalizationTest, TheFirstUseChoosesFromTheRecordSteamAndTheDevice) {
     g_steamLanguage = c.steam;
     restart();
     Localization::destroyAll();
-    host().deviceInts[4] = c.device;
+    host().deviceInts[QVO_DEVICE_PROP_LANGUAGE] = c.device;
     user().setLanguage(c.stored);
     user().setSteamLanguage(c.steamStored);
     Localization* table = Localization::instance();

@@ -14,19 +14,22 @@ struct Row {
   int32_t code[kFamilies];  // by KeyConversion
 };
 
+// The table's short names of the navigation codes.
+constexpr int32_t kNo = kNavNone, kAct = kNavActivate, kUp = kNavUp, kDown = kNavDown, kLeft = kNavLeft,
+                  kRight = kNavRight, kBack = kNavBack, kExtra = kNavExtra, kZ = kNavZ;
 // Columns: shared, menu, preloader, location scroller, end game, shop
 // basket, shop dialog, run scene.
 constexpr Row kTable[] = {
-    {kKeyEnter, {96, 96, 0, 0, 96, 96, 96, 0}},
-    {kKeySpace, {96, 96, 96, 96, 96, 96, 96, 96}},
-    {kKeyPadEnter, {96, 96, 0, 96, 96, 96, 96, 0}},
-    {kKeyLeft, {21, 21, 21, 21, 21, 21, 21, 21}},
-    {kKeyUp, {19, 19, 19, 19, 19, 19, 19, 19}},
-    {kKeyRight, {22, 22, 22, 22, 22, 22, 22, 22}},
-    {kKeyDown, {20, 20, 20, 20, 20, 20, 20, 20}},
-    {kKeyR, {0, 0, 0, 0, 99, 0, 0, 99}},
-    {kKeyDigit1, {0, 0, 0, 0, 0, 97, 97, 0}},
-    {kKeyZ, {0, 0, 0, 0, 0, 0, 0, 48}},
+    {qvoKeyEnter, {kAct, kAct, kNo, kNo, kAct, kAct, kAct, kNo}},
+    {qvoKeySpace, {kAct, kAct, kAct, kAct, kAct, kAct, kAct, kAct}},
+    {qvoKeyNumPadEnter, {kAct, kAct, kNo, kAct, kAct, kAct, kAct, kNo}},
+    {qvoKeyLeft, {kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft}},
+    {qvoKeyUp, {kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp}},
+    {qvoKeyRight, {kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight}},
+    {qvoKeyDown, {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown}},
+    {qvoKeyR, {kNo, kNo, kNo, kNo, kExtra, kNo, kNo, kExtra}},
+    {qvoKey1, {kNo, kNo, kNo, kNo, kNo, kBack, kBack, kNo}},
+    {qvoKeyZ, {kNo, kNo, kNo, kNo, kNo, kNo, kNo, kZ}},
 };
 
 constexpr bool kLogs[kFamilies] = {true, false, true, false, true, true, true, false};

@@ -1,9 +1,11 @@
 // The navigation codes every screen's key handling works with, and the
-// conversion of the host's key codes into them: one table with a column
-// per screen family.
+// conversion of the host's key codes (abi/qvo_keys.h) into them: one table
+// with a column per screen family.
 #pragma once
 
 #include <cstdint>
+
+#include "abi/qvo_keys.h"
 
 namespace scene2d {
 class CCKeypadDelegate;
@@ -19,25 +21,6 @@ enum NavigationCode : int32_t {
   kNavBack = 97,
   kNavExtra = 99,
   kNavZ = 48,  // the run's own use of Z, passed on unchanged
-};
-
-// Host keyboard codes the conversions read.
-enum HostKey : int32_t {
-  kKeyEsc = 1,
-  kKeyTab = 2,
-  kKeyBackspace = 3,
-  kKeyEnter = 4,
-  kKeySpace = 8,
-  kKeyLeft = 9,
-  kKeyUp = 10,
-  kKeyRight = 11,
-  kKeyDown = 12,
-  kKeyDigit1 = 14,
-  kKeyR = 40,
-  kKeyZ = 48,
-  kKeyPadEnter = 71,
-  kKeyBack = 126,  // a device's back button
-  kKeyMenu = 127,
 };
 
 // The screen families whose conversions differ.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
+#include "abi/qvo_properties.h"
 
 struct qvoSemaphore;
 struct qvoThreadRecord;

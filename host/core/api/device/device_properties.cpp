@@ -177,7 +177,7 @@ const char* qvoDeviceGetString(int32_t property) {
 
 int32_t qvoDeviceSetInt(int32_t property, int32_t value) {
   // The run's exit code, handed on to the next executable of the exec stack.
-  if (property == 15) {
+  if (property == QVO_DEVICE_PROP_EXIT_CODE) {
     qvoDeviceBlock().exitCode = uint8_t(value);
     return 0;
   }

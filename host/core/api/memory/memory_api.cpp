@@ -242,17 +242,17 @@ int32_t qvoMemoryGetInt(int32_t property) {
   const int32_t id = currentHeapId();
   const qvoHeapDesc& h = qvoHeap(id);
   switch (property) {
-    case 0:
+    case QVO_MEMORY_PROP_HEAP_ID:
       return id;
-    case 1:
+    case QVO_MEMORY_PROP_SIZE:
       return h.size;
-    case 2:
+    case QVO_MEMORY_PROP_FREE:
       return qvoMemorySizeForText(qvoHeapFreeBytes(id));
-    case 3:
+    case QVO_MEMORY_PROP_USED:
       return static_cast<int32_t>(static_cast<int64_t>(h.size) - static_cast<int64_t>(qvoHeapFreeBytes(id)));
-    case 4:
+    case QVO_MEMORY_PROP_LARGEST_FREE:
       return qvoMemorySizeForText(qvoHeapLargestFree(id));
-    case 5:
+    case QVO_MEMORY_PROP_FLAGS:
       return static_cast<int32_t>(h.flags);
     default:
       qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
@@ -261,7 +261,7 @@ int32_t qvoMemoryGetInt(int32_t property) {
 }
 
 int32_t qvoMemorySetInt(int32_t property, int32_t value) {
-  if (property != 0) {
+  if (property != QVO_MEMORY_PROP_HEAP_ID) {
     qvoErrorRecord(QVO_DEVICE_MEMORY, QVO_MEMORY_ERR_PARAM, QVO_SEVERITY_FAILURE, nullptr);
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "abi/qvo_abi.h"
+#include "abi/qvo_properties.h"
 
 // The Memory subsystem: the heaps from the settings MemSize, "MemSize%d",
 // "MemFlags%d" and MemNoMsgOnFail (sections qvo, then CORE), the memory
@@ -35,8 +36,7 @@ void qvoFreeBase(void* pointer);
 int32_t qvoMemorySetUserMemMgr(const qvoUserMemMgr* manager);
 int32_t qvoMemoryGetUserMemMgr(qvoUserMemMgr* out);  // 0, or 1 for a null argument
 
-// Properties of the calling thread's current heap: 0 id, 1 configured size,
-// 2 free bytes, 3 used bytes, 4 largest free block, 5 flags. -1 otherwise.
+// A qvoMemoryProperty of the calling thread's current heap; -1 otherwise.
 int32_t qvoMemoryGetInt(int32_t property);
-// Property 0 sets the calling thread's current heap (0-7). 0 or 1.
+// QVO_MEMORY_PROP_HEAP_ID sets the calling thread's current heap (0-7). 0 or 1.
 int32_t qvoMemorySetInt(int32_t property, int32_t value);

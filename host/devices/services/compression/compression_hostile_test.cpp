@@ -77,7 +77,7 @@ TEST_F(CompressionHostile, EveryFailureLeavesNoOutputPointerAndALengthOfZero) {
     // shows both a buffer freed by mistake and one allocated and kept.
     void* callers = qvoMalloc(8192);
     ASSERT_NE(callers, nullptr);
-    const int32_t used = qvoMemoryGetInt(3);
+    const int32_t used = qvoMemoryGetInt(QVO_MEMORY_PROP_USED);
     void* output = c.callersBuffer ? callers : nullptr;
     int32_t length = c.callersBuffer ? 8192 : 1234;
     const int32_t inputLength = c.inputLength < 0 ? int32_t(c.input->size()) : c.inputLength;
@@ -85,7 +85,7 @@ TEST_F(CompressionHostile, EveryFailureLeavesNoOutputPointerAndALengthOfZero) {
     EXPECT_EQ(lastCode(), c.code) << c.name;
     EXPECT_EQ(output, nullptr) << c.name;
     EXPECT_EQ(length, 0) << c.name;
-    EXPECT_EQ(qvoMemoryGetInt(3), used) << c.name;
+    EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_USED), used) << c.name;
     qvoFree(callers);
   }
   // A null length or output is refused, and whatever the caller did pass

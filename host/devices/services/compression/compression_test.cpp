@@ -185,7 +185,7 @@ class CompressionTest : public DeviceStateTest {
 
   static bool inApplicationHeap(const void* p) {
     auto* base = static_cast<const char*>(qvoMemoryHeapAddress(0));
-    return base && p >= base && p < base + qvoMemoryGetInt(1);
+    return base && p >= base && p < base + qvoMemoryGetInt(QVO_MEMORY_PROP_SIZE);
   }
 
   int32_t lastCode() { return qvoErrorGetState(QVO_DEVICE_COMPRESSION, nullptr); }
@@ -298,7 +298,7 @@ TEST_F(CompressionTest, OutputTheApplicationHeapCannotHoldFailsWholly) {
   EXPECT_EQ(decompressAllocating(input, QVO_COMPRESSION_AUTO, &out), 1);
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(lastCode(), QVO_COMPRESSION_ERR_MEM);
-  EXPECT_EQ(qvoMemoryGetInt(3), 0) << "the partial output went back to the heap";
+  EXPECT_EQ(qvoMemoryGetInt(QVO_MEMORY_PROP_USED), 0) << "the partial output went back to the heap";
 }
 
 TEST_F(CompressionTest, TinyUncompressedInputsComeBackWhole) {

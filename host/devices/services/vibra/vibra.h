@@ -6,16 +6,12 @@
 
 #include <cstdint>
 
+#include "abi/qvo_properties.h"
+
 enum qvoVibraErrorCode : int32_t {
   QVO_VIBRA_ERR_PARAM = 1,
   QVO_VIBRA_ERR_UNAVAIL = 5,
   QVO_VIBRA_ERR_DISABLED = 1000,
-};
-
-enum qvoVibraProperty : int32_t {
-  QVO_VIBRA_PROP_ZERO = 0,       // always 0
-  QVO_VIBRA_PROP_ENABLED = 1,    // 0 or 1
-  QVO_VIBRA_PROP_THRESHOLD = 2,  // the lowest level that vibrates
 };
 
 // The shake: 24 steps of 30 ms, catching up at most 150 ms.

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int32_t kKeyForward = 2;
-constexpr int32_t kKeyBack = 4;
-
 bool sameKeyCodes(std::vector<int32_t> a, std::vector<int32_t> b) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
@@ -23,10 +20,10 @@ std::vector<int32_t> KeysEvent::keyCodes(const Point3D& pair, int32_t direction)
   for (const double value : {pair.x, pair.y}) {
     if (!(value > 0.0)) continue;
     int32_t code = truncateToInt32(value);
-    if (direction == -1 && code == kKeyForward)
-      code = kKeyBack;
-    else if (direction == -1 && code == kKeyBack)
-      code = kKeyForward;
+    if (direction == -1 && code == kDirectionForward)
+      code = kDirectionBack;
+    else if (direction == -1 && code == kDirectionBack)
+      code = kDirectionForward;
     codes.push_back(code);
   }
   return codes;

@@ -103,9 +103,9 @@ TEST_F(DialogTest, WithoutAPriceTheLockFormHasOnlyTheCloseButtonAndLeftKeepsIt) 
     ModalDialog* dialog = open(new ModalDialog(owner, {{0, "Three stars"}}, "Locked", item));
     EXPECT_EQ(ModalDialogTestAccess::payButton(*dialog), nullptr);
     expectAt(ModalDialogTestAccess::closeButton(*dialog), centre(0, -316));
-    key(kKeyLeft);
+    key(qvoKeyLeft);
     EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
-    key(kKeyEnter);
+    key(qvoKeyEnter);
     EXPECT_FALSE(isOpen());
   }
 }
@@ -137,10 +137,10 @@ TEST_F(PricedDialogTest, ThePayingFormOffersThePriceUnderEveryLine) {
   expectAt(ModalDialogTestAccess::subtitleLabel(*dialog), centre(0, 250));
   expectAt(labelWith(dialog, "All tracks"), centre(36, 140 - 90));
   expectAt(labelWith(dialog, "300 "), centre(36, -70));  // the first line's price
-  key(kKeyRight);
+  key(qvoKeyRight);
   EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
   EXPECT_FALSE(ModalDialogTestAccess::payButton(*dialog)->isSelected());
-  key(kKeyUp);  // up and down do nothing in dialogs
+  key(qvoKeyUp);  // up and down do nothing in dialogs
   EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
 }
 
@@ -155,7 +155,7 @@ TEST_F(PricedDialogTest, PayingExactlyThePriceLeavesNoCoinsAndUnlocksInOneSave) 
   const auto before = recordSaves();
   const int clicksBefore = clicks();
   openLock();
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(UserRecord::current()->getCoins(), 0);
   EXPECT_TRUE(UserRecord::current()->isLocationUnlocked("HARBOUR"));
@@ -167,7 +167,7 @@ TEST_F(PricedDialogTest, PayingExactlyThePriceLeavesNoCoinsAndUnlocksInOneSave) 
 TEST_F(PricedDialogTest, TooFewCoinsShowThePanelAndLeaveOnlyTheCloseButton) {
   setCoins(299);
   ModalDialog* dialog = openLock();
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   ASSERT_TRUE(isOpen());
   EXPECT_EQ(UserRecord::current()->getCoins(), 299);
   EXPECT_FALSE(UserRecord::current()->isLocationUnlocked("HARBOUR"));
@@ -189,19 +189,19 @@ TEST_F(PricedDialogTest, TooFewCoinsShowThePanelAndLeaveOnlyTheCloseButton) {
   EXPECT_FALSE(pay->isVisible());
   EXPECT_EQ(payShows(), std::vector<std::string>{});
   frame();
-  key(kKeyLeft);
-  key(kKeyRight);
+  key(qvoKeyLeft);
+  key(qvoKeyRight);
   EXPECT_EQ(payShows(), std::vector<std::string>{});
   EXPECT_FALSE(ModalDialogTestAccess::subtitleLabel(*dialog)->isVisible());
   EXPECT_FALSE(labelWith(dialog, "All tracks")->isVisible());
   EXPECT_TRUE(labelWith(dialog, "Three stars in Downtown")->isVisible()) << "only the last line goes";
   EXPECT_NE(labelWith(dialog, "You need "), nullptr);
   EXPECT_FLOAT_EQ(ModalDialogTestAccess::closeButton(*dialog)->getPositionX(), 512);
-  for (int32_t code : {kKeyLeft, kKeyRight, kKeyLeft}) {
+  for (int32_t code : {qvoKeyLeft, qvoKeyRight, qvoKeyLeft}) {
     key(code);
     EXPECT_EQ(ModalDialogTestAccess::highlighted(*dialog), ModalDialogTestAccess::closeButton(*dialog));
   }
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(UserRecord::current()->getCoins(), 299);
 }
@@ -209,7 +209,7 @@ TEST_F(PricedDialogTest, TooFewCoinsShowThePanelAndLeaveOnlyTheCloseButton) {
 TEST_F(PricedDialogTest, EscClosesWithAClickAndGivesTheControlsBack) {
   openLock();
   const int before = clicks();
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(clicks() - before, 1);
   EXPECT_EQ(owner->calls.back(), "on");
@@ -248,7 +248,7 @@ class QuitDialogTest : public ScreenTest {
 };
 
 TEST_F(QuitDialogTest, EscOpensItAndEscCancelsItThenReachesTheMenuAgain) {
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   ASSERT_NE(dialog(), nullptr);
   EXPECT_TRUE(DialogEndGameTestAccess::isQuit(*dialog()));
   EXPECT_EQ(visibleTexts(dialog()),
@@ -256,41 +256,41 @@ TEST_F(QuitDialogTest, EscOpensItAndEscCancelsItThenReachesTheMenuAgain) {
   EXPECT_FALSE(menu->isKeypadEnabled());
   EXPECT_EQ(DialogEndGameTestAccess::highlighted(*dialog())->getPositionX(), 512 - 330) << "OK is highlighted first";
   const int before = clicks();
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   frame();
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(clicks() - before, 1);
   EXPECT_TRUE(menu->isKeypadEnabled());
   EXPECT_TRUE(MainSceneTestAccess::selectedButton(*menu)->isSelected());
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_NE(dialog(), nullptr) << "the second Esc reaches the menu";
 }
 
 TEST_F(QuitDialogTest, EnterRightAfterOpeningConfirmsWithoutAClick) {
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   const int before = clicks();
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_TRUE(CCDirectorTestAccess::isPurgeRequested(*director));
   EXPECT_EQ(clicks(), before);
 }
 
 TEST_F(QuitDialogTest, TheKeyThatOpensTheDialogDoesNotReachIt) {
-  key(kKeyUp);  // from play round to exit
+  key(qvoKeyUp);  // from play round to exit
   EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), MainSceneTestAccess::buttons(*menu).back());
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   ASSERT_NE(dialog(), nullptr);
   EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director));
   EXPECT_FALSE(MainSceneTestAccess::buttons(*menu).back()->isSelected()) << "exit is left unselected behind the dialog";
 }
 
 TEST_F(QuitDialogTest, TheQuitMessageStretchesTheBackgroundAndTheShortOneDoesNot) {
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   ASSERT_NE(background(), nullptr);
   CCLabelTTF* message = labelWith(dialog(), "Do you really want to quit? ");
   ASSERT_NE(message, nullptr);
   ASSERT_GT(message->getContentSize().width * 1.2f, screenkit::kDialogBackgroundWidth) << "the kit's text is wide";
   EXPECT_FLOAT_EQ(background()->getScaleX() * screenkit::kDialogBackgroundWidth, 1.2f * message->getContentSize().width);
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   frame();
 
   auto* shortOne = new DialogEndGame(menu, false);
@@ -299,7 +299,7 @@ TEST_F(QuitDialogTest, TheQuitMessageStretchesTheBackgroundAndTheShortOneDoesNot
   EXPECT_NE(labelWith(shortOne, "Leave? "), nullptr);
   EXPECT_EQ(labelWith(shortOne, "Do you really want to quit? "), nullptr);
   EXPECT_FLOAT_EQ(background()->getScaleX(), 1.0f);
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_FALSE(CCDirectorTestAccess::isPurgeRequested(*director)) << "without the quit flag OK does not end the game";
 }
 
@@ -328,7 +328,7 @@ class PauseQuitDialogTest : public ScreenTest {
     frame();
     EXPECT_NE(dialog(), nullptr);
     const int before = clicks();
-    key(kKeyEnter);
+    key(qvoKeyEnter);
     return clicks() - before;
   }
   DialogEndGame* dialog() const {
@@ -362,7 +362,7 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
     EXPECT_FALSE(pause->button(kPausePlay)->isEnabled()) << "the row is off behind the dialog";
 
     const int before = clicks();
-    key(kKeyEsc);
+    key(qvoKeyEsc);
     frame();
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(clicks() - before, 1);
@@ -370,7 +370,7 @@ TEST_F(PauseQuitDialogTest, ExitAsksToQuitBackAsksToLeaveAndEscCancelsBackToTheL
     EXPECT_TRUE(pause->isKeypadEnabled());
     EXPECT_TRUE(pause->button(kPausePlay)->isEnabled());
     EXPECT_FALSE(MainGame::instance()->isInputActive()) << "the run not resumed";
-    key(kKeyEsc);
+    key(qvoKeyEsc);
     EXPECT_TRUE(MainGame::instance()->isInputActive()) << "the second Esc reaches the layer: the run resumes";
     pause->setVisible(true);
   }

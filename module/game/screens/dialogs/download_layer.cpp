@@ -163,7 +163,7 @@ void DownloadLayer::onContentFailed() {
 void DownloadLayer::keyBackClicked() { leave(); }
 
 void DownloadLayer::keyDown(int32_t code) {
-  if (code == kKeyBackspace || code == kKeyBack) leave();
+  if (code == qvoKeyBackspace || code == qvoKeyBack) leave();
 }
 
 void DownloadLayer::leave() {

@@ -125,22 +125,22 @@ TEST_F(ShopDialogTest, BuyIsOfferedUnlessTheItemIsOwnedAndNoGadget) {
       expectAt(ShopModalDialogTestAccess::cancelButton(*d), place(330, -320));
       expectAt(ShopModalDialogTestAccess::cancelLabel(*d), place(336, -322));
       EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::buyButton(*d));
-      key(kKeyRight);
+      key(qvoKeyRight);
       EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::cancelButton(*d));
       EXPECT_FALSE(ShopModalDialogTestAccess::buyButton(*d)->isSelected());
-      key(kKeyLeft);
+      key(qvoKeyLeft);
       EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::buyButton(*d));
     } else {
       // Cancel alone, in the middle; the arrows keep it.
       expectAt(ShopModalDialogTestAccess::cancelButton(*d), place(0, -320));
       expectAt(ShopModalDialogTestAccess::cancelLabel(*d), place(6, -322));
-      for (int32_t code : {kKeyLeft, kKeyRight}) {
+      for (int32_t code : {qvoKeyLeft, qvoKeyRight}) {
         key(code);
         EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::cancelButton(*d));
         EXPECT_TRUE(ShopModalDialogTestAccess::cancelButton(*d)->isSelected());
       }
     }
-    key(kKeyEsc);
+    key(qvoKeyEsc);
     frame();
     ASSERT_EQ(dialog(), nullptr);
   }
@@ -150,7 +150,7 @@ TEST_F(ShopDialogTest, CoinsEqualToThePriceConfirmAndATrickClosesTheDialog) {
   setCoins(100);
   const int clicksBefore = clicks();
   open(request("ROLL", "TRICK", 100, false));
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   frame();
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(owner->calls, (Calls{"off", "bought ROLL TRICK 100.000000", "closed 1"}));
@@ -167,7 +167,7 @@ TEST_F(ShopDialogTest, AGadgetStaysOnSaleAndItsCornerCountsEachPurchase) {
   expectAt(ShopModalDialogTestAccess::greenCorner(*d), place(562, 384));
   EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::greenCorner(*d)->getScale(), 1.22f);
   for (int n = 1; n <= 3; ++n) {
-    key(kKeyEnter);
+    key(qvoKeyEnter);
     frame();
     ASSERT_EQ(dialog(), d) << "purchase " << n;
     EXPECT_EQ(ShopModalDialogTestAccess::gadgetCountLabel(*d)->getString(), std::to_string(n) + " ");
@@ -186,7 +186,7 @@ TEST_F(ShopDialogTest, ShortCoinsShowWhatTheItemCostsAndLeaveOnlyCancel) {
     setCoins(99);
     ShopModalDialog* d = open(request("ROLL", group, 100, false));
     const int clicksBefore = clicks();
-    key(kKeyEnter);
+    key(qvoKeyEnter);
     frame();
     ASSERT_EQ(dialog(), d);
     EXPECT_TRUE(ShopModalDialogTestAccess::isShowingNotEnoughCoins(*d));
@@ -223,13 +223,13 @@ TEST_F(ShopDialogTest, ShortCoinsShowWhatTheItemCostsAndLeaveOnlyCancel) {
     EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::priceLabel(*d)->getScale(), 0.76f);
     EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::coinIcon(*d)->getAnchorPoint().x, 0);
 
-    for (int32_t code : {kKeyLeft, kKeyRight}) {
+    for (int32_t code : {qvoKeyLeft, qvoKeyRight}) {
       key(code);
       EXPECT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::cancelButton(*d));
     }
     d->onBuyButton(nullptr);  // a stray buy changes nothing now
     EXPECT_EQ(clicks() - clicksBefore, 1);
-    key(kKeyEnter);
+    key(qvoKeyEnter);
     frame();
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(owner->calls, (Calls{"off", "closed 1"}));
@@ -250,21 +250,21 @@ TEST_F(ShopDialogTest, ALongNotEnoughCaptionShrinksToFit) {
     XmlDocumentCache::instance()->remove("localization_all.xml");
     setCoins(0);
     ShopModalDialog* d = open(request("ROLL", "TRICK", 100, false));
-    key(kKeyEnter);
+    key(qvoKeyEnter);
     EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getString(), c.text + " ");
     EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::captionLabel(*d)->getFontSize(), c.size);
-    key(kKeyEsc);
+    key(qvoKeyEsc);
     frame();
   }
 }
 
 TEST_F(ShopDialogTest, EscDigitOneAndCancelCloseAlikeAndDropThePlateSheet) {
-  for (int32_t code : {kKeyEsc, kKeyDigit1, kKeyEnter}) {
+  for (int32_t code : {qvoKeyEsc, qvoKey1, qvoKeyEnter}) {
     SCOPED_TRACE(code);
     owner->calls.clear();
     ShopModalDialog* d = open(request("ROLL", "TRICK", 100, true));
     ASSERT_NE(CCSpriteFrameCache::shared()->frameByName("InfoPlate_BG_2048.png"), nullptr);
-    if (code == kKeyEnter) {
+    if (code == qvoKeyEnter) {
       ASSERT_EQ(ShopModalDialogTestAccess::highlighted(*d), ShopModalDialogTestAccess::cancelButton(*d));
     }
     const int clicksBefore = clicks();
@@ -295,7 +295,7 @@ TEST_F(ShopDialogTest, ThePictureIsAFileElseAFrameElseLeftOut) {
       expectAt(ShopModalDialogTestAccess::picture(*d), place(-346, 72));
       EXPECT_FLOAT_EQ(ShopModalDialogTestAccess::picture(*d)->getScale(), 1.32f);
     }
-    key(kKeyEsc);
+    key(qvoKeyEsc);
     frame();
   }
 }

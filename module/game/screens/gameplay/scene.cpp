@@ -44,6 +44,7 @@
 #include "module/game/screens/palette.h"
 #include "module/game/screens/placement.h"
 #include "module/game/screens/screen_assets.h"
+#include "module/game/screens/screen_keys.h"
 #include "module/game/screens/screen_scene.h"
 #include "module/game/screens/ui_sound.h"
 #include "module/game/services/achievements/achievements.h"
@@ -82,21 +83,18 @@ constexpr float kTrickFloat = 1.7f;
 // One frame of the run in milliseconds: 1000/60 in single precision.
 constexpr double kFrameMs = double(1000.0f / 60.0f);
 
-// Host system key codes and the scene's action codes.
-struct KeyRow {
+// The arrows' navigation codes and the direction each puts in the key
+// buffer.
+struct ArrowRow {
   int32_t code;
-  int32_t action;
+  int32_t direction;
 };
-constexpr KeyRow kKeys[] = {{8, 96}, {9, 21}, {10, 19}, {11, 22}, {12, 20}, {40, 99}, {48, 48}};
-constexpr int32_t kActionBlaster = 48;
-constexpr int32_t kActionPause = 97;
-constexpr int32_t kActionRestart = 99;
-// Arrow actions and the direction each puts in the key buffer.
-constexpr KeyRow kArrowDirections[] = {{19, 1}, {20, 3}, {21, 4}, {22, 2}};
+constexpr ArrowRow kArrowDirections[] = {
+    {kNavUp, kDirectionUp}, {kNavDown, kDirectionDown}, {kNavLeft, kDirectionBack}, {kNavRight, kDirectionForward}};
 
 void logMemory() {
-  ccLog(" MEMORY USE: %f kB", double(qkapi::qvoMemoryGetInt(3)) / 1024.0);
-  ccLog("MEMORY FREE: %f kB", double(qkapi::qvoMemoryGetInt(2)) / 1024.0);
+  ccLog(" MEMORY USE: %f kB", double(qkapi::qvoMemoryGetInt(QVO_MEMORY_PROP_USED)) / 1024.0);
+  ccLog("MEMORY FREE: %f kB", double(qkapi::qvoMemoryGetInt(QVO_MEMORY_PROP_FREE)) / 1024.0);
   const char* error = qkapi::qvoMemoryGetErrorString();
   ccLog("MEMORI ERROR: %s", error ? error : "");
   // The host gives "" before any error and " " for none: only a real text is
@@ -707,31 +705,25 @@ void Scene::onVictory(float) {
 
 // ---- keys and touches ----
 
-void Scene::keyDown(int32_t code) {
-  for (const KeyRow& row : kKeys)
-    if (row.code == code) {
-      keyAction(row.action);
-      return;
-    }
-}
+void Scene::keyDown(int32_t code) { keyDownToKeyAction(this, code, KeyConversion::kRunScene); }
 
 void Scene::keyAction(int32_t code) {
   interacted_ = true;
-  for (const KeyRow& row : kArrowDirections)
+  for (const ArrowRow& row : kArrowDirections)
     if (row.code == code) {
       KeyEntry entry;
-      entry.init(nullptr, row.action);
+      entry.init(nullptr, row.direction);
       sendKeys(std::make_unique<KeyCombination>(std::vector<KeyEntry>{entry}, std::vector<KeyEntry>{}, true));
       return;
     }
   switch (code) {
-    case kActionBlaster:
+    case kNavZ:  // the force blaster
       if (gadgetLayer_ && gadgetLayer_->forceBlasterButton()) gadgetLayer_->useForceBlaster(nullptr);
       break;
-    case kActionPause:
+    case kNavBack:
       if (pauseButton_ && pauseButton_->isVisible()) pauseButton_->activate();
       break;
-    case kActionRestart:
+    case kNavExtra:
       if (restartButton_ && restartButton_->isVisible()) restartButton_->activate();
       break;
     default:

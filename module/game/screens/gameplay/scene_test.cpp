@@ -34,6 +34,7 @@
 #include "module/game/screens/gameplay/layer_to_point.h"
 #include "module/game/screens/gameplay/pause_layer.h"
 #include "module/game/screens/gameplay/scene_gadjets.h"
+#include "module/game/screens/screen_keys.h"
 #include "module/game/screens/menus/credits.h"
 #include "module/game/screens/test/scene_access.h"
 #include "module/game/screens/test/scene_fixture.h"
@@ -233,8 +234,17 @@ TEST_F(SceneTest, TheKeyTableTurnsHostCodesIntoDirectionsAndButtons) {
     std::vector<int32_t> held;
     bool interacted;
   };
-  const Case cases[] = {{9, {4}, true},  {10, {1}, true}, {11, {2}, true}, {12, {3}, true},
-                        {8, {}, true},   {48, {}, true},  {7, {}, false}, {13, {}, false}};
+  const Case cases[] = {
+      {qvoKeyLeft, {kDirectionBack}, true},
+      {qvoKeyUp, {kDirectionUp}, true},
+      {qvoKeyRight, {kDirectionForward}, true},
+      {qvoKeyDown, {kDirectionDown}, true},
+      {qvoKeySpace, {}, true},
+      {qvoKeyZ, {}, true},
+      {7, {}, false},  // no key has the code
+      {qvoKey0, {}, false},
+      {qvoKeyEnter, {}, false},  // activates in the menus, not here
+  };
   Scene* scene = start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -254,9 +264,9 @@ TEST_F(SceneTest, TheKeyTableTurnsHostCodesIntoDirectionsAndButtons) {
 TEST_F(SceneTest, HostKeysReachTheSceneWhileItIsShown) {
   window(1024, 768);
   Scene* scene = start();
-  key(11);
-  EXPECT_EQ(heldKeys(scene), std::vector<int32_t>{2});
-  key(40);
+  key(qvoKeyRight);
+  EXPECT_EQ(heldKeys(scene), std::vector<int32_t>{kDirectionForward});
+  key(qvoKeyR);
   EXPECT_TRUE(SceneTestAccess::isRestarting(*scene)) << "R presses the visible restart button";
 }
 
@@ -265,9 +275,9 @@ TEST_F(SceneTest, RDoesNothingWhileTheRestartButtonIsHidden) {
   Scene* scene = start();
   scene->scheduleVictory(5.0f);
   EXPECT_FALSE(SceneTestAccess::restartButtonItem(*scene)->isVisible());
-  scene->keyDown(40);
+  scene->keyDown(qvoKeyR);
   EXPECT_FALSE(SceneTestAccess::isRestarting(*scene));
-  scene->keyAction(97);
+  scene->keyAction(kNavBack);
   EXPECT_FALSE(scene->isPaused()) << "the hidden pause button neither";
 }
 
@@ -300,11 +310,11 @@ TEST_F(SceneTest, AKeyWaitsForAHelpPromptThatItDoesNotAnswer) {
   ASSERT_NE(SceneTestAccess::helpHint(*scene), nullptr);
   EXPECT_EQ(SceneTestAccess::helpHint(*scene)->container()->getParent(), SceneTestAccess::hudLayer(*scene));
   EXPECT_FALSE(scene->isPauseButtonVisible());
-  scene->keyDown(10);
+  scene->keyDown(qvoKeyUp);
   EXPECT_TRUE(heldKeys(scene).empty()) << "held back by the prompt";
   TriggerRunnerHelp::helpShown = false;
-  scene->keyDown(10);
-  EXPECT_EQ(heldKeys(scene), std::vector<int32_t>{1});
+  scene->keyDown(qvoKeyUp);
+  EXPECT_EQ(heldKeys(scene), std::vector<int32_t>{kDirectionUp});
 }
 
 TEST_F(SceneTest, ClosingTheHelpPromptBringsTheButtonsAndNormalTimeBack) {
@@ -366,7 +376,7 @@ TEST_F(SceneTest, ADeathRestartsIntoThePauseLayerUnlessAKeyWasPressed) {
     SCOPED_TRACE(pressed ? "a key pressed" : "no key");
     Scene* scene = start();
     ModelHuman* before = scene->playerBody();
-    if (pressed) scene->keyDown(11);
+    if (pressed) scene->keyDown(qvoKeyRight);
     MainGame::instance()->endRunDeath(before);
     EXPECT_FALSE(scene->isKeypadEnabled());
     const int waited = framesUntilRestart(scene);
@@ -552,11 +562,11 @@ TEST_F(SceneTest, TheForceBlasterSpendsOneCopyAndDimsItsButtonAtNone) {
   EXPECT_EQ(std::string(count->getString()), "1 ");
 
   MainGame::instance()->setInputActive(false);
-  scene->keyDown(48);
+  scene->keyDown(qvoKeyZ);
   EXPECT_EQ(record->countGadget("GADGET_FORCEBLASTER"), 1) << "not while the player's input is off";
   MainGame::instance()->setInputActive(true);
   scene->playerBody()->setCameraFocus(true);  // as a zoom trigger gives it
-  scene->keyDown(48);
+  scene->keyDown(qvoKeyZ);
   EXPECT_EQ(record->countGadget("GADGET_FORCEBLASTER"), 0);
   EXPECT_EQ(std::string(count->getString()), "0 ");
   EXPECT_EQ(count->getOpacity(), 70);
@@ -679,7 +689,7 @@ TEST_F(SceneTest, BrokenOrIncompleteTracksBuildAndRunEmpty) {
     EXPECT_EQ(SceneTestAccess::botMarker(*scene) != nullptr, c.marker);
     EXPECT_EQ(scene->playerBody(), nullptr);
     frames(30);
-    scene->keyDown(11);  // dropped
+    scene->keyDown(qvoKeyRight);  // dropped
     scene->toggleOverlayItem(nullptr);
     scene->toggleWhereBot(nullptr);
     scene->killPlayer(nullptr);

@@ -104,7 +104,7 @@ bool EndGameScene::init() {
   if (!CCLayer::init()) return false;
   CCTextureCache::shared()->removeUnusedTextures();
   XmlDocumentCache::instance()->clear();
-  ccLog("%.2f", double(qkapi::qvoMemoryGetInt(3)) / 1048576.0);
+  ccLog("%.2f", double(qkapi::qvoMemoryGetInt(QVO_MEMORY_PROP_USED)) / 1048576.0);
 
   windowSize_ = CCDirector::shared()->getWinSize();
   selectGraphicsSet();

@@ -292,7 +292,7 @@ TEST_F(EndGameTest, FlashAndLazyComeWithTheRunItself) {
 // The mended loss: keys are live during the star animation, and leaving
 // then must not cost the run's coins or achievements.
 TEST_F(EndGameTest, LeavingDuringTheAnimationKeepsEverythingTheRunEarned) {
-  for (int32_t code : {kKeyR, kKeyEnter, kKeyEsc}) {
+  for (int32_t code : {qvoKeyR, qvoKeyEnter, qvoKeyEsc}) {
     SCOPED_TRACE(code);
     forgetAchievements();
     user().storeStars("DOWNTOWN_STORY_01", 0);
@@ -342,7 +342,7 @@ TEST_F(EndGameTest, RStartsTheTrackAgainEvenDuringTheAnimation) {
   MainGameTestAccess::setEnded(*MainGame::instance(), true);
   MainGameTestAccess::setFinished(*MainGame::instance(), true);
   const int before = clicks();
-  key(kKeyR);
+  key(qvoKeyR);
   EXPECT_EQ(loadersAhead(), Names{"0 0"});
   EXPECT_FALSE(MainGame::instance()->isEnded());
   EXPECT_FALSE(MainGame::instance()->isFinished());
@@ -355,7 +355,7 @@ TEST_F(EndGameTest, BackStopsTheMusicAndFadesToTheTrackSelection) {
   show("DOWNTOWN_STORY_01", runOf(2));
   finishAnimation();
   int before = clicks();
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_EQ(clicks() - before, 1) << "the back key passes the back item";
   EXPECT_EQ(loadersAhead(), Names{"1 2"});
   EXPECT_EQ(qkfake::audioPlayer().calls.back(), "stop");
@@ -390,7 +390,7 @@ TEST_F(EndGameTest, ContinueLeadsToTheNextTrackOrOnward) {
     finishAnimation();
     MainGameTestAccess::setEnded(*MainGame::instance(), true);
     const size_t musicCalls = qkfake::audioPlayer().calls.size();
-    key(kKeyEnter);
+    key(qvoKeyEnter);
     const bool musicTouched = qkfake::audioPlayer().calls.size() > musicCalls;
     frame();
     EXPECT_TRUE(transitioning()) << "a fade";

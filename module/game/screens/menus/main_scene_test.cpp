@@ -120,14 +120,14 @@ TEST_F(MainSceneTest, TheSelectionWrapsAroundBothWays) {
   const auto& b = MainSceneTestAccess::buttons(*menu);
   EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[0]);
   EXPECT_TRUE(b[0]->isSelected());
-  key(kKeyUp);
+  key(qvoKeyUp);
   EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[4]);
   EXPECT_FALSE(b[0]->isSelected());
-  key(kKeyDown);
+  key(qvoKeyDown);
   EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[0]);
-  for (int i = 0; i < 3; ++i) key(kKeyDown);
+  for (int i = 0; i < 3; ++i) key(qvoKeyDown);
   EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[3]);
-  key(kKeyLeft);  // not the menu's key
+  key(qvoKeyLeft);  // not the menu's key
   key(23);
   EXPECT_EQ(MainSceneTestAccess::selectedButton(*menu), b[3]);
   EXPECT_TRUE(b[3]->isSelected());
@@ -149,8 +149,8 @@ TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
     SCOPED_TRACE(c.downs);
     MainScene* menu = start(1024, 768);
     const int clicksBefore = clicks();
-    for (int i = 0; i < c.downs; ++i) key(kKeyDown);
-    key(kKeyEnter);
+    for (int i = 0; i < c.downs; ++i) key(qvoKeyDown);
+    key(qvoKeyEnter);
     EXPECT_EQ(clicks() - clicksBefore, 1);
     EXPECT_EQ(menu->isKeypadEnabled(), !c.keypadOff);
     EXPECT_EQ(CCSpriteFrameCache::shared()->frameByName("mainMenu_shop_2048.png") == nullptr, c.dropsMenuFrames);
@@ -164,13 +164,13 @@ TEST_F(MainSceneTest, EachButtonLeadsToItsScreen) {
 
 TEST_F(MainSceneTest, ExitByKeypadLeavesItUnselectedBehindTheQuitDialog) {
   MainScene* menu = start(1024, 768);
-  key(kKeyUp);
-  key(kKeySpace);
+  key(qvoKeyUp);
+  key(qvoKeySpace);
   ASSERT_EQ(screenkit::all<DialogEndGame>(menu).size(), 1u);
   EXPECT_FALSE(MainSceneTestAccess::buttons(*menu).back()->isSelected());
   for (CCMenuItem* button : MainSceneTestAccess::buttons(*menu)) EXPECT_FALSE(button->isEnabled());
   EXPECT_FALSE(menu->isKeypadEnabled());
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   for (CCMenuItem* button : MainSceneTestAccess::buttons(*menu)) EXPECT_TRUE(button->isEnabled());
   EXPECT_TRUE(MainSceneTestAccess::buttons(*menu).back()->isSelected()) << "the highlight shows again";
 }
@@ -183,7 +183,7 @@ TEST_F(MainSceneTest, TheMenuMusicStartsOnceAndTheTabKeyOnlyTraces) {
   director->replaceScene(MainScene::createScene(0, false));
   frame();
   EXPECT_EQ(musicPlays(), std::vector<std::string>{"menu.mp3"}) << "not restarted while it plays";
-  key(kKeyTab);
+  key(qvoKeyTab);
   EXPECT_EQ(traced("MENU"), 1);
 }
 

@@ -179,11 +179,11 @@ TEST_F(OptionsTest, ArrowKeysStepTheKeyboardRowByTenWithinHalfAndNinetyEight) {
     int presses;
     float expected;
   } cases[] = {
-      {false, 50, kKeyRight, 8, 98},
-      {false, 5, kKeyLeft, 1, 0.5f},
-      {true, 50, kKeyRight, 8, 98},
-      {true, 5, kKeyLeft, 3, 0.5f},
-      {true, 40, kKeyLeft, 2, 20},
+      {false, 50, qvoKeyRight, 8, 98},
+      {false, 5, qvoKeyLeft, 1, 0.5f},
+      {true, 50, qvoKeyRight, 8, 98},
+      {true, 5, qvoKeyLeft, 3, 0.5f},
+      {true, 40, qvoKeyLeft, 2, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
@@ -194,7 +194,7 @@ TEST_F(OptionsTest, ArrowKeysStepTheKeyboardRowByTenWithinHalfAndNinetyEight) {
     settle();
     OptionDialog* s = screen<OptionDialog>();
     if (c.musicRow) {
-      key(kKeyDown);
+      key(qvoKeyDown);
       EXPECT_EQ(OptionDialogTestAccess::musicCaption(*s)->getColor().b, 0) << "the keyboard row's caption turns yellow";
       EXPECT_EQ(OptionDialogTestAccess::soundCaption(*s)->getColor().b, 255) << "the other one white";
     }
@@ -211,22 +211,22 @@ TEST_F(OptionsTest, ArrowKeysStepTheKeyboardRowByTenWithinHalfAndNinetyEight) {
 
 TEST_F(OptionsTest, EnterTogglesTheKeyboardRowsMute) {
   OptionDialog* s = start();
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_TRUE(OptionDialogTestAccess::soundMuted(*s));
   EXPECT_FLOAT_EQ(OptionDialogTestAccess::soundKnob(*s)->getPositionX(), OptionDialogTestAccess::trackLeft(*s));
-  key(kKeyUp);
-  key(kKeyEnter);
+  key(qvoKeyUp);
+  key(qvoKeyEnter);
   EXPECT_TRUE(OptionDialogTestAccess::musicMuted(*s));
   EXPECT_TRUE(SoundManager::instance()->isMusicMuted());
 }
 
 TEST_F(OptionsTest, BackWritesTheFourValuesInOneSaveAndReturnsToTheMenu) {
   OptionDialog* s = start();
-  key(kKeyLeft);  // effects 90 %
-  key(kKeyUp);
-  key(kKeyEnter);  // music muted
+  key(qvoKeyLeft);  // effects 90 %
+  key(qvoKeyUp);
+  key(qvoKeyEnter);  // music muted
   const uint64_t before = PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance());
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_EQ(PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance()) - before, 1u);
   UserRecord* record = UserRecord::current();
   EXPECT_FLOAT_EQ(record->getSoundVolume(), 0.9f);
@@ -240,8 +240,8 @@ TEST_F(OptionsTest, BackWritesTheFourValuesInOneSaveAndReturnsToTheMenu) {
 
 TEST_F(OptionsTest, CreditsKeepNothingButTheMuteStaysInTheSoundManager) {
   OptionDialog* s = start();
-  key(kKeyLeft);
-  key(kKeyEnter);
+  key(qvoKeyLeft);
+  key(qvoKeyEnter);
   const uint64_t before = PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance());
   s->onCredits(nullptr);
   EXPECT_EQ(PlayerFileWriterTestAccess::submittedCount(*PlayerFileWriter::instance()), before);
@@ -251,7 +251,7 @@ TEST_F(OptionsTest, CreditsKeepNothingButTheMuteStaysInTheSoundManager) {
   EXPECT_EQ(CreditsTestAccess::result(*credits).completed, 0);
   EXPECT_EQ(CreditsTestAccess::result(*credits).stars, 0);
   EXPECT_FLOAT_EQ(UserRecord::current()->getSoundVolume(), 1.0f);
-  key(kKeyEsc);  // the credits' way back
+  key(qvoKeyEsc);  // the credits' way back
   settle();
   OptionDialog* again = screen<OptionDialog>();
   EXPECT_FLOAT_EQ(OptionDialogTestAccess::soundPercent(*again), 100);

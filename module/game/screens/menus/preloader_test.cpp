@@ -177,7 +177,7 @@ TEST_F(PreloaderTest, WithoutACatalogueItStillReachesTheMenu) {
 
 TEST_F(PreloaderTest, OnlySpaceActivatesAndNoKeyShortensTheLoading) {
   Preloader* p = start();
-  for (int32_t code : {int32_t(kKeyEnter), int32_t(kKeyPadEnter), int32_t(kKeySpace), int32_t(kKeyLeft), 23}) key(code);
+  for (int32_t code : {qvoKeyEnter, qvoKeyNumPadEnter, qvoKeySpace, qvoKeyLeft, qvoKeyA}) key(code);
   EXPECT_EQ(traced("->>   >> >> >> >> >> 4"), 1);
   EXPECT_EQ(traced("->>   >> >> >> >> >> 71"), 1);
   EXPECT_EQ(traced("->>   >> >> >> >> >> 23"), 1);

@@ -166,7 +166,7 @@ TEST_F(SelectTrackTest, ALockedTrackOpensTheLockMessageAndPayingUnlocksItsPlate)
   start(0, true);
   Select_trackSceneTestAccess::storyScroller(*tracks)->selectPage(2);
   frames(30);
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   ASSERT_EQ(dialogs().size(), 1u);
   ModalDialog* dialog = dialogs().front();
   EXPECT_EQ(dialog->getZOrder(), 10);
@@ -222,15 +222,15 @@ TEST_F(SelectTrackTest, AnOpenTrackStartsThroughTheTricksWindowOrStraightAway) {
 TEST_F(SelectTrackTest, BackRemembersBothTabsAndTheActiveOne) {
   start(0, true);
   Select_trackSceneTestAccess::bonusTab(*tracks)->activate();
-  key(kKeyRight);
+  key(qvoKeyRight);
   frames(30);
   Select_trackSceneTestAccess::storyTab(*tracks)->activate();
-  key(kKeyRight);
-  key(kKeyRight);
+  key(qvoKeyRight);
+  key(qvoKeyRight);
   frames(30);
   Select_trackSceneTestAccess::bonusTab(*tracks)->activate();
   EXPECT_EQ(clicks(), 0) << "the tabs play no sound";
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_EQ(SelectionMemory::instance()->getTrackSelection(0), (Tracks{"DT_2", "DT_B2"}));
   EXPECT_TRUE(SelectionMemory::instance()->getModeFlag(0));
   EXPECT_EQ(clicks(), 1);
@@ -241,12 +241,12 @@ TEST_F(SelectTrackTest, BackRemembersBothTabsAndTheActiveOne) {
 
 TEST_F(SelectTrackTest, LeftAndRightPageOnlyTheActiveScroller) {
   start(0, true);
-  key(kKeyRight);
+  key(qvoKeyRight);
   frames(30);
   EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->currentPlateName(), "DT_2");
   EXPECT_EQ(Select_trackSceneTestAccess::bonusScroller(*tracks)->currentPlateName(), "DT_B1");
-  key(kKeyLeft);
-  key(kKeyUp);
+  key(qvoKeyLeft);
+  key(qvoKeyUp);
   frames(30);
   EXPECT_EQ(Select_trackSceneTestAccess::storyScroller(*tracks)->currentPlateName(), "DT_1");
 }

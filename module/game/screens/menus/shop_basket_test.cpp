@@ -114,7 +114,7 @@ TEST_F(ShopBasketTest, EquippedClothingIsKeptByBackAndDroppedByEsc) {
     basket->onPurchaseConfirmed("C_ONE", "CLOTHING", 50);
     ASSERT_EQ(ShopBasketTestAccess::scroller(*basket)->checkedPlateNames(), std::vector<std::string>{"C_ONE"});
     if (escape)
-      key(kKeyEsc);
+      key(qvoKeyEsc);
     else
       ShopBasketTestAccess::backButton(*basket)->activate();
     EXPECT_EQ(user().getClothes().empty(), escape);
@@ -127,7 +127,7 @@ TEST_F(ShopBasketTest, EquippedClothingIsKeptByBackAndDroppedByEsc) {
 
 TEST_F(ShopBasketTest, BackRemembersThePlateAndTheFrontsEscForgetsEveryGroup) {
   ShopBasket* basket = start("TRICK");
-  key(kKeyRight);
+  key(qvoKeyRight);
   frames(60);
   ASSERT_EQ(ShopBasketTestAccess::scroller(*basket)->currentPlateName(), "ROLL");
   ShopBasketTestAccess::backButton(*basket)->activate();
@@ -139,7 +139,7 @@ TEST_F(ShopBasketTest, BackRemembersThePlateAndTheFrontsEscForgetsEveryGroup) {
   EXPECT_EQ(ShopBasketTestAccess::rememberedItem(*screen<ShopBasket>()), "ROLL");
   director->replaceScene(Shop::createScene());
   settle();
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   const SelectionMemory* memory = SelectionMemory::instance();
   for (const std::string& item : {memory->getTrickSelection(), memory->getClothingSelection(), memory->getGadgetSelection()})
     EXPECT_EQ(item, "\xFF");
@@ -147,28 +147,28 @@ TEST_F(ShopBasketTest, BackRemembersThePlateAndTheFrontsEscForgetsEveryGroup) {
 
 TEST_F(ShopBasketTest, KeysPageAndLeaveButUpAndDownDoNothing) {
   ShopBasket* basket = start("TRICK");
-  key(kKeyUp);
-  key(kKeyDown);
+  key(qvoKeyUp);
+  key(qvoKeyDown);
   frames(30);
   EXPECT_EQ(ShopBasketTestAccess::scroller(*basket)->currentPage(), 0);
-  key(kKeyRight);
+  key(qvoKeyRight);
   frames(60);
   EXPECT_EQ(ShopBasketTestAccess::scroller(*basket)->currentPage(), 1);
-  key(kKeyLeft);
+  key(qvoKeyLeft);
   frames(60);
   EXPECT_EQ(ShopBasketTestAccess::scroller(*basket)->currentPage(), 0);
-  for (int32_t code : {kKeyEnter, kKeySpace, kKeyPadEnter}) {
+  for (int32_t code : {qvoKeyEnter, qvoKeySpace, qvoKeyNumPadEnter}) {
     const int before = clicks();
     key(code);
     EXPECT_EQ(clicks() - before, 1) << code << " presses buy";
     // Buy opens the purchase dialog, which takes the keys until Esc closes it.
     EXPECT_EQ(screenkit::all<ShopModalDialog>(basket).size(), 1u) << code;
     EXPECT_FALSE(basket->isKeypadEnabled()) << code;
-    key(kKeyEsc);
+    key(qvoKeyEsc);
     EXPECT_TRUE(screenkit::all<ShopModalDialog>(basket).empty()) << code;
     EXPECT_TRUE(basket->isKeypadEnabled()) << code;
   }
-  key(kKeyDigit1);
+  key(qvoKey1);
   EXPECT_FALSE(basket->isKeypadEnabled());
   settle();
   EXPECT_NE(screen<Shop>(), nullptr);

@@ -50,12 +50,12 @@ TEST_F(ShopFrontTest, ArrowsCycleGadgetsTricksGearAndWrapAtBothEnds) {
     size_t highlighted;  // gadgets 0, tricks 1, gear 2
   } cases[] = {
       {{}, 0},
-      {{kKeyRight}, 1},
-      {{kKeyDown, kKeyDown}, 2},
-      {{kKeyDown, kKeyDown, kKeyDown}, 0},
-      {{kKeyLeft}, 2},
-      {{kKeyUp, kKeyUp}, 1},
-      {{kKeyUp, kKeyRight}, 0},
+      {{qvoKeyRight}, 1},
+      {{qvoKeyDown, qvoKeyDown}, 2},
+      {{qvoKeyDown, qvoKeyDown, qvoKeyDown}, 0},
+      {{qvoKeyLeft}, 2},
+      {{qvoKeyUp, qvoKeyUp}, 1},
+      {{qvoKeyUp, qvoKeyRight}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys.size());
@@ -76,8 +76,8 @@ TEST_F(ShopFrontTest, EachGroupButtonOpensItsBasketFromTheShop) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.group);
     Shop* shop = start();
-    for (int i = 0; i < c.right; ++i) key(kKeyRight);
-    key(kKeyEnter);
+    for (int i = 0; i < c.right; ++i) key(qvoKeyRight);
+    key(qvoKeyEnter);
     auto* fade = dynamic_cast<CCTransitionScene*>(CCDirectorTestAccess::getNextScene(*director));
     ASSERT_NE(fade, nullptr);
     auto* basket = dynamic_cast<ShopBasket*>(static_cast<CCNode*>(fade->getInScene()->getChildren()->objectAtIndex(0)));
@@ -107,7 +107,7 @@ TEST_F(ShopFrontTest, BackAndEscLeaveForTheMainMenuWithoutTheShopsFrames) {
     Shop* shop = start();
     ASSERT_NE(CCSpriteFrameCache::shared()->frameByName("shop_tricks_2048.png"), nullptr);
     if (escape)
-      key(kKeyEsc);
+      key(qvoKeyEsc);
     else
       ShopTestAccess::backButton(*shop)->activate();
     EXPECT_EQ(clicks(), escape ? 0 : 1);

@@ -130,7 +130,7 @@ TEST_F(TrackSceneTest, TheGreyPreviousArrowAtTheStartClicksAndDoesNothing) {
   EXPECT_EQ(clicks(), 1);
   EXPECT_EQ(scroller->currentIndex(), 0);
   EXPECT_FLOAT_EQ(platesX(), 0);
-  key(kKeyRight);
+  key(qvoKeyRight);
   frames(30);
   EXPECT_EQ(scroller->currentIndex(), 1) << "the right key clicks the next arrow";
   EXPECT_EQ(clicks(), 2);
@@ -275,7 +275,7 @@ TEST_F(TrackSceneTest, BackStoresTheShownLocationAndEscDoesNot) {
   frames(40);
   click(512, 384, 3);
   frames(30);
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_EQ(SelectionMemory::instance()->currentLocation, 0);
   EXPECT_EQ(traced("BACK!"), 1);
   EXPECT_EQ(clicks(), 0);
@@ -378,7 +378,7 @@ TEST_F(TrackSceneTest, AnOpenLocationLeadsToItsStoryTab) {
   SelectionMemory::instance()->setTrackSelection(0, "DT_1", "DT_B2", true);
   start(0);
   frames(40);
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_EQ(clicks(), 1);
   EXPECT_EQ(SelectionMemory::instance()->currentLocation, 0);
   settle();

@@ -241,7 +241,7 @@ TEST_F(TricksWindowTest, AnOwnedPlateOnlyPulsesOnATapAndAnotherOpensThePurchaseE
       EXPECT_EQ(ShopModalDialogTestAccess::priceLabel(*dialog)->getString(), std::string("100 "));
       EXPECT_FALSE(w->isTouchEnabled()) << "the window's controls are off behind it";
       EXPECT_FALSE(TricksWindowTestAccess::buttonMenu(*w)->isTouchEnabled());
-      key(kKeyEsc);
+      key(qvoKeyEsc);
       frame();
       EXPECT_TRUE(w->isTouchEnabled());
       EXPECT_TRUE(w->isKeypadEnabled());
@@ -266,7 +266,7 @@ TEST_F(TricksWindowTest, BuyingATrickWritesItAndItsPriceInOneSaveAndTheCounterRu
   press(plate);
   release(plate);
   ASSERT_NE(dialogOf(w), nullptr);
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   frame();
   EXPECT_EQ(dialogOf(w), nullptr);
   EXPECT_EQ(screenkit::recordSaves() - before, 1u);
@@ -297,7 +297,7 @@ TEST_F(TricksWindowTest, TheScrollersChoiceOpensTheDialogWithTheTruncatedPrice) 
   EXPECT_EQ(ShopModalDialogTestAccess::priceLabel(*dialog)->getString(), std::string("70 "));
   EXPECT_EQ(ShopModalDialogTestAccess::captionLabel(*dialog)->getString(), std::string("Spin "));
   EXPECT_FALSE(scroller->isTouchEnabled()) << "the scroller is off behind the dialog";
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   frame();
   EXPECT_EQ(dialogOf(w), nullptr);
   EXPECT_TRUE(scroller->isTouchEnabled());
@@ -333,7 +333,7 @@ TEST_F(TricksWindowTest, BackLeadsWhereTheWindowCameFromAndPlayStartsTheRun) {
   TricksWindow* w = open({"ROLL"}, true);
   EXPECT_TRUE(w->isKeypadEnabled()) << "keys once the scene has entered";
   int before = clicks();
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_EQ(clicks() - before, 1);
   EXPECT_TRUE(loadersAhead().empty());
   EXPECT_FALSE(w->isKeypadEnabled());
@@ -343,13 +343,13 @@ TEST_F(TricksWindowTest, BackLeadsWhereTheWindowCameFromAndPlayStartsTheRun) {
   EXPECT_NE(screen<Select_trackScene>(), nullptr);
 
   open({"ROLL"}, false);
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_EQ(loadersAhead(), Names{"1 2"}) << "through the loading screen";
 
   settle();
   open({"ROLL"}, false);
   before = clicks();
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_EQ(clicks() - before, 1);
   EXPECT_EQ(loadersAhead(), Names{"1 0"});
   frame();

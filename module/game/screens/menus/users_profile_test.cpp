@@ -141,7 +141,7 @@ TEST_F(ProfilesTest, ApplyRunsTheQueueInOrder) {
     SCOPED_TRACE(c.what);
     UsersProfile* s = start({"Anna", "Bob"});
     c.act(s);
-    key(kKeyEnter);
+    key(qvoKeyEnter);
     EXPECT_EQ(listed(), c.listed);
     EXPECT_EQ(active(), c.active);
     settle();
@@ -162,7 +162,7 @@ TEST_F(ProfilesTest, RemovingAndAddingAgainStartsTheProfileAfresh) {
   ASSERT_EQ(UsersProfileTestAccess::pendingCommands(*s).size(), 3u);
   EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s)[1].kind, ProfileCommand::kRemove);
   EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s)[2].kind, ProfileCommand::kCreate);
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_EQ(traced("Command Select - 0"), 1);
   EXPECT_EQ(traced("Command Remove - 1"), 1);
   EXPECT_EQ(traced("Command Create - 2"), 1);
@@ -183,7 +183,7 @@ TEST_F(ProfilesTest, BackLeavesTheIndexFileByteForByte) {
   s->addPlate("X");
   s->selectPlate(plateNamed(s, "Bob"), true, true);
   s->removeSelectedPlate();
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   settle();
   EXPECT_NE(screen<MainScene>(), nullptr);
   EXPECT_EQ(file("./Saves/colgen.rao"), before);
@@ -192,11 +192,11 @@ TEST_F(ProfilesTest, BackLeavesTheIndexFileByteForByte) {
 
 TEST_F(ProfilesTest, UpAtTheFirstAndDownAtTheLastPlateDoNothing) {
   UsersProfile* s = start({"Anna"});
-  key(kKeyUp);
+  key(qvoKeyUp);
   EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0);
   EXPECT_TRUE(UsersProfileTestAccess::pendingCommands(*s).empty());
-  key(kKeyDown);
-  key(kKeyDown);
+  key(qvoKeyDown);
+  key(qvoKeyDown);
   EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
   EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s).size(), 1u);
 }
@@ -265,7 +265,7 @@ TEST_F(ProfilesTest, TypingThirteenTwoByteCharactersFillsTheFieldAndAFourteenthI
   EXPECT_EQ(std::string(DialogAddUserTestAccess::textField(*dialog)->getString()), thirteen);
   EXPECT_EQ(traced("Utf8 len - 14"), 2);
   EXPECT_EQ(traced("Text - ж"), 1);
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_EQ(plateNames(s), (std::vector<std::string>{"DemoUser", thirteen}));
   EXPECT_TRUE(screenkit::all<DialogAddUser>(s).empty());
 }
@@ -285,7 +285,7 @@ TEST_F(ProfilesTest, BlanksThatReachTheFieldAreDroppedAndCaseMakesANewName) {
   EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*CCIMEDispatcher::shared()),
             DialogAddUserTestAccess::textField(*dialog));
   type("bob");
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_EQ(plateNames(s), (std::vector<std::string>{"DemoUser", "Bob", "bob"}));
   EXPECT_EQ(DialogAddUser::cleanName(std::string(" B\to\rb\0", 7)), "Bob");
 }
@@ -293,7 +293,7 @@ TEST_F(ProfilesTest, BlanksThatReachTheFieldAreDroppedAndCaseMakesANewName) {
 TEST_F(ProfilesTest, AnEmptyNameShowsTheFirstErrorForFourSeconds) {
   UsersProfile* s = start({});
   DialogAddUser* dialog = openAdd(s);
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_NE(screenkit::labelWith(DialogAddUserTestAccess::container(*dialog), "Enter a name "), nullptr);
   EXPECT_FALSE(DialogAddUserTestAccess::cursor(*dialog)->isVisible());
   EXPECT_EQ(CCIMEDispatcherTestAccess::activeDelegate(*CCIMEDispatcher::shared()), nullptr) << "typing goes nowhere meanwhile";
@@ -309,14 +309,14 @@ TEST_F(ProfilesTest, AfterTheAddDialogEscAndArrowsWorkOnTheScreenAgain) {
   openAdd(s);
   EXPECT_FALSE(s->isKeypadEnabled());
   EXPECT_FALSE(UsersProfileTestAccess::backButton(*s)->isEnabled());
-  key(kKeyDown);
+  key(qvoKeyDown);
   EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0) << "the dialog has the keys";
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_TRUE(screenkit::all<DialogAddUser>(s).empty());
   EXPECT_TRUE(UsersProfileTestAccess::backButton(*s)->isEnabled());
-  key(kKeyDown);
+  key(qvoKeyDown);
   EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   settle();
   EXPECT_NE(screen<MainScene>(), nullptr);
   EXPECT_EQ(active(), "DemoUser") << "nothing was applied";
@@ -329,7 +329,7 @@ TEST_F(ProfilesTest, RemovingTheSecondToLastProfileLeavesOneAndThenOnlyTheWarnin
   DialogRemoveUser* dialog = openRemove(s);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(DialogRemoveUserTestAccess::highlighted(*dialog), DialogRemoveUserTestAccess::okButton(*dialog));
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_EQ(plateNames(s), std::vector<std::string>{"DemoUser"});
   EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 0);
   dialog = openRemove(s);
@@ -338,10 +338,10 @@ TEST_F(ProfilesTest, RemovingTheSecondToLastProfileLeavesOneAndThenOnlyTheWarnin
   EXPECT_EQ(DialogRemoveUserTestAccess::highlighted(*dialog), DialogRemoveUserTestAccess::cancelButton(*dialog));
   EXPECT_FLOAT_EQ(DialogRemoveUserTestAccess::cancelButton(*dialog)->getPositionX(), 512) << "one centred button";
   EXPECT_EQ(std::string(DialogRemoveUserTestAccess::message(*dialog)->getString()), "The last profile stays ");
-  key(kKeyLeft);
+  key(qvoKeyLeft);
   EXPECT_EQ(DialogRemoveUserTestAccess::highlighted(*dialog), DialogRemoveUserTestAccess::cancelButton(*dialog))
       << "the hidden OK falls back";
-  key(kKeyEnter);
+  key(qvoKeyEnter);
   EXPECT_TRUE(screenkit::all<DialogRemoveUser>(s).empty());
   EXPECT_EQ(plateNames(s), std::vector<std::string>{"DemoUser"});
   EXPECT_EQ(UsersProfileTestAccess::pendingCommands(*s).size(), 1u) << "only the first removal";
@@ -351,12 +351,12 @@ TEST_F(ProfilesTest, AfterTheRemoveDialogEscAndArrowsWorkOnTheScreenAgain) {
   UsersProfile* s = start({"Anna", "Bob"});
   openRemove(s);
   EXPECT_FALSE(s->isKeypadEnabled());
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   EXPECT_EQ(plateNames(s).size(), 3u) << "Esc cancels";
   EXPECT_TRUE(s->isKeypadEnabled());
-  key(kKeyDown);
+  key(qvoKeyDown);
   EXPECT_EQ(UsersProfileTestAccess::currentIndex(*s), 1);
-  key(kKeyEsc);
+  key(qvoKeyEsc);
   settle();
   EXPECT_NE(screen<MainScene>(), nullptr);
 }

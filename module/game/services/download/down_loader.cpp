@@ -14,7 +14,6 @@ using scene2d::ccLog;
 
 namespace {
 
-constexpr int32_t kNetworkAvailable = 1;  // qvoSocketGetInt's property
 constexpr int32_t kStatusOk = 200;
 constexpr const char* kConnection = "connection";
 
@@ -49,7 +48,7 @@ std::string DownLoader::resolveLocation(const std::string& base, const std::stri
 DownLoader::DownLoader(std::string url, std::string folder, std::string filePath, DownLoaderDelegate* owner,
                        FileCheck check, uint32_t maxBytes)
     : owner_(owner), check_(check), maxBytes_(maxBytes) {
-  if (qkapi::qvoSocketGetInt(kNetworkAvailable) == 0) {
+  if (qkapi::qvoSocketGetInt(QVO_SOCKET_NETWORK_AVAILABLE) == 0) {
     ccLog("qvoSocketGetInt(QVO_SOCKET_NETWORK_AVAILABLE)");
     finish(false);
     return;

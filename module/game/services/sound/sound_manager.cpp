@@ -6,12 +6,6 @@
 
 namespace {
 
-// Properties of the host's mixer, channels and audio player.
-constexpr int32_t kMasterVolume = 0;
-constexpr int32_t kDefaultRate = 2;
-constexpr int32_t kChannelVolume = 3;
-constexpr int32_t kAudioVolume = 0;
-
 constexpr int32_t kEffectRate = 22050;
 // A repeat count of 0 plays without end.
 constexpr int32_t kRepeatForever = 0;
@@ -28,7 +22,7 @@ int32_t hostVolume(float volume) { return int32_t(volume * 256.0f); }
 SoundManager* SoundManager::instance() {
   if (!manager) {
     manager = new SoundManager;
-    qkapi::qvoSoundSetInt(kDefaultRate, kEffectRate);
+    qkapi::qvoSoundSetInt(QVO_SOUND_PROP_DEFAULT_RATE, kEffectRate);
   }
   return manager;
 }
@@ -80,8 +74,8 @@ int32_t SoundManager::play(const std::string& name, std::optional<float> volume,
   const int32_t sampleCount = sample.sizeBytes / 2;
   // The mixer refuses a play without samples; a missing file plays nothing.
   if (sample.samples && sampleCount > 0) {
-    const int32_t channelVolume = volume ? hostVolume(*volume) : qkapi::qvoSoundGetInt(kMasterVolume);
-    qkapi::qvoSoundChannelSetInt(channel, kChannelVolume, channelVolume);
+    const int32_t channelVolume = volume ? hostVolume(*volume) : qkapi::qvoSoundGetInt(QVO_SOUND_PROP_MASTER_VOLUME);
+    qkapi::qvoSoundChannelSetInt(channel, QVO_SOUND_CHANNEL_PROP_VOLUME, channelVolume);
     qkapi::qvoSoundChannelPlay(channel, reinterpret_cast<const int16_t*>(sample.samples), sampleCount, repeatCount, 0);
   }
   // Mixer errors are cleared after every play; nothing reports them.
@@ -101,7 +95,7 @@ int32_t SoundManager::playSoundWithVolume(const std::string& name, float volume)
 
 void SoundManager::setSoundVolume(float volume) {
   if (effectsMuted_) return;
-  qkapi::qvoSoundSetInt(kMasterVolume, hostVolume(volume));
+  qkapi::qvoSoundSetInt(QVO_SOUND_PROP_MASTER_VOLUME, hostVolume(volume));
 }
 
 void SoundManager::pauseEffects() { qkapi::qvoSoundPauseAllChannels(); }
@@ -112,7 +106,7 @@ void SoundManager::stopEffects() { qkapi::qvoSoundStopAllChannels(); }
 
 void SoundManager::playMusic(const std::string& fileName, bool loop) {
   qkapi::qvoAudioPlay(fileName.c_str(), loop ? kRepeatForever : kRepeatOnce);
-  if (musicMuted_) qkapi::qvoAudioSetInt(kAudioVolume, 0);
+  if (musicMuted_) qkapi::qvoAudioSetInt(QVO_AUDIO_VOLUME, 0);
 }
 
 void SoundManager::stopMusic(bool) { qkapi::qvoAudioStop(); }
@@ -124,7 +118,7 @@ void SoundManager::resumeMusic() { qkapi::qvoAudioResume(); }
 bool SoundManager::isMusicPlaying() const { return qkapi::qvoAudioIsPlaying() == 1; }
 
 void SoundManager::setMusicVolume(float volume) {
-  qkapi::qvoAudioSetInt(kAudioVolume, musicMuted_ ? 0 : hostVolume(volume));
+  qkapi::qvoAudioSetInt(QVO_AUDIO_VOLUME, musicMuted_ ? 0 : hostVolume(volume));
 }
 
 void stringListAppend(std::vector<std::string>& list, const std::string& name) { list.push_back(name); }

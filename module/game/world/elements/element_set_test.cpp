@@ -251,7 +251,7 @@ TEST_F(ElementSetTest, DustPaperAndUnknownAnimationTypesAreDroppedAsTheRulesSay)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element + std::string(" on ") + c.device);
-    host().deviceStrings[2] = c.device;
+    host().deviceStrings[QVO_DEVICE_PROP_DEVICE] = c.device;
     auto roof = set(c.element);
     EXPECT_EQ(int(roof->animations().size()), c.built);
     EXPECT_EQ(int(roof->allRunners().size()), c.built);

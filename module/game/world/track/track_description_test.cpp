@@ -27,7 +27,7 @@ class TrackDescriptionTest : public GameTest {
     GameTest::TearDown();
   }
   void put(const std::string& path, const std::string& text) { host().files[path].bytes = text; }
-  void setDevice(const char* identifier) { host().deviceStrings[2] = identifier; }
+  void setDevice(const char* identifier) { host().deviceStrings[QVO_DEVICE_PROP_DEVICE] = identifier; }
 
   void putTree() {
     put("track.xml", R"(<Root>

@@ -15,6 +15,13 @@ namespace {
 
 using Kind = Shows::Kind;
 
+// The text the screen hands in for the row, if any.
+const GivenText* givenTextOf(const Placement& row, const PlacementTarget& target) {
+  for (const GivenText& given : target.texts)
+    if (given.element == row.element) return &given;
+  return nullptr;
+}
+
 // The text a label row shows.
 std::string textOf(const Placement& row, const PlacementTarget& target) {
   switch (row.shows.kind) {
@@ -22,9 +29,8 @@ std::string textOf(const Placement& row, const PlacementTarget& target) {
     case Kind::kText: return row.shows.names[0];
     default: break;
   }
-  for (const GivenText& given : target.texts)
-    if (given.element == row.element) return given.text;
-  return {};
+  const GivenText* given = givenTextOf(row, target);
+  return given ? given->text : std::string();
 }
 
 // A frame of the sheet added to it (or its stand-in elsewhere); null when
@@ -105,9 +111,21 @@ CCPoint PlacementTarget::pointAt(CCPoint from, float x, float y) const {
                  centre.y + (from.y - 0.5f) * spanY + y * unit / graphicsScale);
 }
 
+void PlacedSprites::reportUnbound(std::string_view element, const char* why) {
+  if (unbound_) unbound_(element, why);
+}
+
 size_t PlacedSprites::rowOf(std::string_view element) const {
   for (size_t row = 0; row < table_.size(); ++row)
     if (element == table_[row].element) return row;
+  reportUnbound(element, "no row of that name");
+  return table_.size();
+}
+
+size_t PlacedSprites::rowOf(std::string_view element, bool (Shows::*is)() const, const char* kind) const {
+  const size_t row = rowOf(element);
+  if (row == table_.size() || (table_[row].shows.*is)()) return row;
+  reportUnbound(element, kind);
   return table_.size();
 }
 
@@ -117,8 +135,8 @@ CCSprite* PlacedSprites::operator[](std::string_view element) const {
 }
 
 CCLabelTTF* PlacedSprites::label(std::string_view element) const {
-  const size_t row = rowOf(element);
-  if (row == made_.size() || !table_[row].shows.isLabel()) return nullptr;
+  const size_t row = rowOf(element, &Shows::isLabel, "the row is not a label");
+  if (row == made_.size()) return nullptr;
   return static_cast<CCLabelTTF*>(made_[row].node);
 }
 
@@ -154,8 +172,8 @@ void PlacedSprites::keepImages(size_t row, CCNode* item) const {
 
 MenuItemSpriteAnimated* PlacedSprites::button(std::string_view element, CCObject* target,
                                               void (CCObject::*action)(CCObject*)) const {
-  const size_t row = rowOf(element);
-  if (row == made_.size() || !table_[row].shows.isButton()) return nullptr;
+  const size_t row = rowOf(element, &Shows::isButton, "the row is not a button");
+  if (row == made_.size()) return nullptr;
   CCNode* const* images = made_[row].images;
   MenuItemSpriteAnimated* item =
       MenuItemSpriteAnimated::createAnimated(images[0], images[1], images[2], action, nullptr, target);
@@ -165,8 +183,8 @@ MenuItemSpriteAnimated* PlacedSprites::button(std::string_view element, CCObject
 
 CCMenuItemSpriteBN* PlacedSprites::item(std::string_view element, CCObject* target,
                                         void (CCObject::*action)(CCObject*)) const {
-  const size_t row = rowOf(element);
-  if (row == made_.size() || table_[row].shows.kind != Kind::kFrameItem) return nullptr;
+  const size_t row = rowOf(element, &Shows::isItem, "the row is not an item");
+  if (row == made_.size()) return nullptr;
   CCMenuItemSpriteBN* item = CCMenuItemSpriteBN::create(made_[row].images[0], made_[row].images[1], target, action);
   keepImages(row, item);
   return item;
@@ -177,7 +195,11 @@ PlacedSprites place(std::span<const Placement> table, const PlacementTarget& tar
   made.reserve(table.size());
   for (const Placement& row : table) {
     const CCPoint at = target.pointAt(row.from, row.x, row.y);
-    CCNode* sheet = size_t(row.sheet) < target.sheets.size() ? target.sheets[size_t(row.sheet)] : nullptr;
+    const bool sheetGiven = size_t(row.sheet) < target.sheets.size();
+    if (!sheetGiven) PlacedSprites::reportUnbound(row.element, "its sheet index is past the sheets given");
+    CCNode* sheet = sheetGiven ? target.sheets[size_t(row.sheet)] : nullptr;
+    if (row.shows.kind == Kind::kGivenText && !givenTextOf(row, target))
+      PlacedSprites::reportUnbound(row.element, "no text given for the row");
     PlacedSprites::Made entry{nullptr, {}, sheet, at};
     if (row.shows.hasItemImages()) {
       buttonImages(row, target, sheet, entry.images);

@@ -73,8 +73,9 @@ struct Shows {
 
   constexpr bool isLabel() const { return kind == Kind::kLabel || kind == Kind::kText || kind == Kind::kGivenText; }
   constexpr bool isButton() const { return kind == Kind::kFrameButton || kind == Kind::kImageButton; }
+  constexpr bool isItem() const { return kind == Kind::kFrameItem; }
   // Whether place() lays out images for a menu item made later.
-  constexpr bool hasItemImages() const { return isButton() || kind == Kind::kFrameItem; }
+  constexpr bool hasItemImages() const { return isButton() || isItem(); }
   // The label in that colour.
   constexpr Shows in(scene2d::ccColor3B tint) const {
     Shows coloured = *this;
@@ -255,8 +256,23 @@ class PlacedSprites {
                                     void (scene2d::CCObject::*action)(scene2d::CCObject*)) const;
 
  private:
-  // The element's row; the table's size when it has none.
+  friend struct PlacedSpritesTestAccess;
+  friend PlacedSprites place(std::span<const Placement> table, const PlacementTarget& target);
+
+  // A lookup that binds nothing (an element the table has no row of, a row
+  // of another kind, a row of a given text the screen gave none for, a
+  // sheet index past the sheets) answers null or (0, 0) or leaves the row
+  // out as above, and is told here with the element and why. The screens
+  // ask only for their own rows, so one is a misspelt name: the game
+  // leaves this null, the screens' tests fail on a report.
+  static inline void (*unbound_)(std::string_view element, const char* why) = nullptr;
+  static void reportUnbound(std::string_view element, const char* why);
+
+  // The element's row; the table's size (reported) when it has none.
   size_t rowOf(std::string_view element) const;
+  // The element's row when the row is of the kind `is` tells, else the
+  // table's size (reported).
+  size_t rowOf(std::string_view element, bool (Shows::*is)() const, const char* kind) const;
   // Gives a menu item the images of its row that no node took, in a hidden
   // node of its own, and its row's place and touch margin.
   void keepImages(size_t row, scene2d::CCNode* item) const;

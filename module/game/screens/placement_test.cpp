@@ -6,6 +6,9 @@
 // place.
 #include "module/game/screens/placement.h"
 
+#include <string>
+#include <vector>
+
 #include "module/framework/base/cc_point.h"
 #include "module/framework/menu/cc_menu_item_sprite_bn.h"
 #include "module/framework/menu/menu_item_sprite_animated.h"
@@ -17,6 +20,7 @@
 #include "module/framework/text/cc_label_ttf.h"
 #include "module/framework/textures/cc_texture_cache.h"
 #include "module/game/screens/localization.h"
+#include "module/game/screens/test/placement_access.h"
 #include "module/game/screens/test/screen_harness.h"
 
 using namespace scene2d;
@@ -50,6 +54,12 @@ class PlacementTest : public ScreenTest {
   CCNode* second = nullptr;
   CCNode* elsewhere = nullptr;
   CCNode* sheets[2] = {};
+
+  // The lookups that bound nothing since the last call, which the
+  // fixture would otherwise fail the test on.
+  static std::vector<std::string> unbound() { return PlacedSpritesTestAccess::take(); }
+  using Reports = std::vector<std::string>;
+  static constexpr const char* kNoSuchRow = "no such element: no row of that name";
 };
 
 TEST_F(PlacementTest, EachRowLandsInItsSheetAtItsPlaceOverTheGraphicsScale) {
@@ -72,6 +82,7 @@ TEST_F(PlacementTest, EachRowLandsInItsSheetAtItsPlaceOverTheGraphicsScale) {
   }
   EXPECT_EQ(placed["gap"], nullptr) << "a missing frame is left out";
   EXPECT_EQ(placed["no such element"], nullptr);
+  EXPECT_EQ(unbound(), Reports{kNoSuchRow}) << "a misspelt name is reported";
   EXPECT_EQ(first->getChildrenCount(), 1u);
   EXPECT_EQ(traced("missing picture: no_such_frame_2048.png"), 1);
 }
@@ -120,6 +131,17 @@ TEST_F(PlacementTest, ARowWhoseSheetIsMissingIsLeftOut) {
   ASSERT_NE(placed["star"], nullptr);
   EXPECT_EQ(placed["star"]->getParent(), second);
   EXPECT_EQ(second->getChildrenCount(), 1u);
+  EXPECT_EQ(unbound(), Reports{}) << "a sheet that could not be made is no fault of the table";
+}
+
+TEST_F(PlacementTest, ARowPastTheSheetsGivenIsLeftOutAndReported) {
+  CCNode* const onlyFirst[] = {first};
+  const PlacedSprites placed = place(kTable, {CCSize(1024, 768), 2, "_2048", onlyFirst});
+
+  EXPECT_EQ(placed["star"], nullptr);
+  EXPECT_EQ(unbound(), Reports{"star: its sheet index is past the sheets given"});
+  ASSERT_NE(placed["button"], nullptr);
+  EXPECT_EQ(placed["button"]->getParent(), first);
 }
 
 TEST_F(PlacementTest, RowsCountFromTheWindowsEdgesAndCornersAsTheScaledLayerSeesThem) {
@@ -194,12 +216,14 @@ TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScal
   EXPECT_EQ(std::string(count->getString()), "3 ") << "a text row shows its name as it stands";
   EXPECT_FLOAT_EQ(count->getFontSize(), 80);
   EXPECT_EQ(placed.label("backdrop"), nullptr) << "a picture is no label";
+  EXPECT_EQ(unbound(), Reports{"backdrop: the row is not a label"});
 
   EXPECT_EQ(placed["button"], nullptr) << "a spot makes nothing";
   EXPECT_EQ(placed.at("button"), CCPoint(1024 - 115, 384));
   EXPECT_EQ(first->getChildrenCount(), 2u);
   EXPECT_EQ(second->getChildrenCount(), 2u);
   EXPECT_EQ(placed.at("no such element"), CCPoint(0, 0));
+  EXPECT_EQ(unbound(), Reports{kNoSuchRow});
 
   CCNode* button = CCNode::create();
   placed.put("button", button);
@@ -208,6 +232,7 @@ TEST_F(PlacementTest, ImagesAndLabelsLandInTheirSheetLabelsAtTheGraphicsSetsScal
   EXPECT_EQ(button->getAnchorPoint(), CCPoint(0, 0.5f));
   EXPECT_EQ(button->getPosition(), CCPoint(1024 - 115, 384));
   placed.put("no such element", CCNode::create());
+  EXPECT_EQ(unbound(), Reports{kNoSuchRow});
   placed.put("button", nullptr);
   EXPECT_EQ(first->getChildrenCount(), 3u);
 }
@@ -285,6 +310,7 @@ TEST_F(PlacementTest, AButtonRowLaysOutItsImagesAndTheScreenBindsItsActionByName
   EXPECT_EQ(second->getChildrenCount(), 3u) << "a missing file is an empty sprite in the sheet";
   EXPECT_FLOAT_EQ(files->getTouchMargin(), 0);
   EXPECT_EQ(placed.button("no such element", &receiver, ccMenuSel(&Receiver::onClick)), nullptr);
+  EXPECT_EQ(unbound(), Reports{kNoSuchRow});
 }
 
 TEST_F(PlacementTest, AButtonOfThreeNamedFramesTakesThoseFrames) {
@@ -325,6 +351,7 @@ TEST_F(PlacementTest, AnItemRowMakesAPlainMenuItemOfOneOrTwoFrames) {
   EXPECT_EQ(lost->getChildrenCount(), 1u) << "its bare stand-in kept hidden in it";
   EXPECT_EQ(placed.button("toggle", nullptr, nullptr), nullptr) << "an item is no animated button";
   EXPECT_EQ(placed.item("no such element", nullptr, nullptr), nullptr);
+  EXPECT_EQ(unbound(), (Reports{"toggle: the row is not a button", kNoSuchRow}));
 }
 
 TEST_F(PlacementTest, AButtonsMissingFramesGetStandInsElsewhereWhenTheScreenWantsEveryNode) {
@@ -355,6 +382,7 @@ TEST_F(PlacementTest, LabelsTakeTheirColourAndTheTextsTheScreenHandsIn) {
   };
   const GivenText texts[] = {{"value", "12/20 "}};
   const PlacedSprites placed = place(kLabels, {.window = CCSize(1024, 768), .sheets = sheets, .texts = texts});
+  EXPECT_EQ(unbound(), Reports{"unnamed: no text given for the row"});
 
   ASSERT_NE(placed.label("caption"), nullptr);
   EXPECT_TRUE(placed.label("caption")->getColor().equals(ccColor3B{180, 217, 240}));
@@ -379,6 +407,7 @@ TEST_F(PlacementTest, APlainFrameIsDrawnAtTheGraphicsSetsScaleAndADropDownGetsIt
   EXPECT_EQ(placed.offset("list"), CCPoint(500, 50)) << "the design offset as the table has it";
   EXPECT_EQ(placed.z("list"), 4);
   EXPECT_EQ(placed.offset("no such element"), CCPoint(0, 0));
+  EXPECT_EQ(unbound(), Reports{kNoSuchRow});
   EXPECT_EQ(second->getChildrenCount(), 0u);
 }
 

@@ -47,6 +47,7 @@
 #include "module/game/screens/test/dialog_end_game_access.h"
 #include "module/game/screens/test/info_plate_access.h"
 #include "module/game/screens/test/pause_layer_access.h"
+#include "module/game/screens/test/placement_access.h"
 #include "module/game/screens/test/scene_access.h"
 #include "module/game/screens/test/screen_texts.h"
 #include "module/game/screens/test/track_loader_access.h"
@@ -87,6 +88,7 @@ class PauseLayerTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    PlacedSpritesTestAccess::watch();
     ASSERT_TRUE(qkfake::FakeGL::get().start(qkfake::GLStart{.width = 16, .height = 16, .reuse = true}) && QkGLInit());
     CCDirector::shared()->setWinSize(CCSize(1024, 768));
     // The profile first: a record applies its sound settings when it opens.
@@ -113,6 +115,7 @@ class PauseLayerTest : public GameTest {
     while (g_qkEGL.initCount > 0) QkGLTerminate();
     qkfake::FakeGL::get().stop();
     SoundManager::shutdown();
+    PlacedSpritesTestAccess::expectNoneAndStop();
     GameTest::TearDown();
   }
 

@@ -33,6 +33,7 @@
 #include "module/game/screens/menus/users_profile.h"
 #include "module/game/screens/screen_keys.h"
 #include "module/game/screens/test/cheat_console_access.h"
+#include "module/game/screens/test/placement_access.h"
 #include "module/game/screens/test/screen_kit.h"
 #include "module/game/screens/test/track_loader_access.h"
 #include "module/game/services/catalogue/game_catalogue.h"
@@ -48,6 +49,7 @@ class ScreenTest : public DirectorTest {
 
   void SetUp() override {
     DirectorTest::SetUp();
+    PlacedSpritesTestAccess::watch();
     screenkit::writeKit();
     CheatConsoleTestAccess::reset();
     appDelegate = new AppDelegate;
@@ -63,6 +65,7 @@ class ScreenTest : public DirectorTest {
     GameCatalogue::destroy();
     SoundManager::shutdown();
     resetGameState();
+    PlacedSpritesTestAccess::expectNoneAndStop();
     DirectorTest::TearDown();
   }
 

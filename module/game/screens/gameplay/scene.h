@@ -2,7 +2,9 @@
 // the player and the pursuers, the camera, the run's gadgets, the on-screen
 // buttons, the pause layer, the start countdown and the debug tools, and
 // drives every frame of the run, the player's keys, the pause, the restart
-// fade and the run's end. The world reaches it as its RunScene.
+// fade and the run's end. The world reaches it as its RunScene. Its code
+// goes by what it does: its life (scene.cpp), its build, its frame and run
+// flow, its input and events, and the developer's tools (scene_*.cpp).
 #pragma once
 
 #include <cstdint>

@@ -206,8 +206,10 @@ class CCDirector : public CCObject, public TypeInfo {
   CCDirectorDelegate* projectionDelegate_ = nullptr;
   CCNode* viewCover_ = nullptr;  // retained
   ccFrameClear frameClear_;
-  bool depthTest_ = true;
-  const CCScene* unplannedScene_ = nullptr;  // compared only: drawn whole  // the frame's choice, applied by setGLDefaults
+  bool depthTest_ = true;  // the frame's choice, applied by setGLDefaults
+  // A scene the frame's plan could not see: drawn whole from then on.
+  // Compared only, never dereferenced.
+  const CCScene* unplannedScene_ = nullptr;
  private:
   friend struct CCDirectorTestAccess;
 };

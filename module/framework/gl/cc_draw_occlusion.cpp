@@ -201,15 +201,29 @@ const ccDrawOcclusion* ccOcclusionOf(const void* drawer) {
 ccCropScope::ccCropScope(const ccDrawOcclusion* occlusion)
     : ccCropScope(occlusion && occlusion->cropped ? occlusion->shown : ccPixelBox{}) {}
 
-ccCropScope::ccCropScope(const ccPixelBox& b) {
-  if (b.empty()) return;
+ccCropScope::ccCropScope(const ccPixelBox& box) {
+  if (box.empty()) return;
+  // The crop stays inside a clip the draw is under, and the clip comes
+  // back after it: a node that clips its tree draws more after this draw.
+  // (Nothing is planned, so nothing cropped, without the state's shadow.)
+  const QkGLState* s = QkGLShadow();
+  if (!s) return;
   on_ = true;
-  qkgl::glEnable(qkgl::GL_SCISSOR_TEST);
-  qkgl::glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+  enclosingOn_ = s->capabilities[QK_GL_CAP_SCISSOR_TEST];
+  std::copy(s->scissor, s->scissor + 4, enclosing_);
+  ccPixelBox b = box;
+  if (enclosingOn_) {
+    b = {std::max(b.x0, enclosing_[0]), std::max(b.y0, enclosing_[1]),
+         std::min(b.x1, enclosing_[0] + enclosing_[2]), std::min(b.y1, enclosing_[1] + enclosing_[3])};
+  }
+  if (!enclosingOn_) qkgl::glEnable(qkgl::GL_SCISSOR_TEST);
+  qkgl::glScissor(b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0));
 }
 
 ccCropScope::~ccCropScope() {
-  if (on_) qkgl::glDisable(qkgl::GL_SCISSOR_TEST);
+  if (!on_) return;
+  qkgl::glScissor(enclosing_[0], enclosing_[1], enclosing_[2], enclosing_[3]);
+  if (!enclosingOn_) qkgl::glDisable(qkgl::GL_SCISSOR_TEST);
 }
 
 }  // namespace scene2d

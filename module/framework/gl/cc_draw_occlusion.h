@@ -126,7 +126,9 @@ bool& ccOcclusionCulling();
 // The draw's entry when it is planned, after checking an occluder.
 const ccDrawOcclusion* ccOcclusionOf(const void* drawer);
 
-// The scissor on the draw's crop (or on a box) for the scope's life.
+// The scissor on the draw's crop (or on a box), inside the scissor the
+// draw is under, for the scope's life; then the scissor as it was (box and
+// switch).
 class ccCropScope {
  public:
   explicit ccCropScope(const ccDrawOcclusion* occlusion);
@@ -137,6 +139,8 @@ class ccCropScope {
 
  private:
   bool on_ = false;
+  bool enclosingOn_ = false;
+  int32_t enclosing_[4] = {};
 };
 
 // Runs `draw` in the draw's crop, and once more in the upper box of a crop

@@ -1,9 +1,16 @@
 // Clipping on Mesa: the options screen's open list and the profiles
-// screen's plates draw only inside their scissor boxes.
+// screen's plates draw only inside their scissor boxes, and a frame that
+// leaves out or cuts covered draws keeps every clip.
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/menu/cc_menu_item.h"
+#include "module/framework/sprites/cc_sprite.h"
+#include "module/framework/test/texel_texture.h"
 #include "module/game/screens/menus/option_dialog.h"
 #include "module/game/screens/menus/users_profile.h"
 #include "module/game/screens/test/clipped_layer_access.h"
@@ -26,6 +33,10 @@ class ClippingOnGL : public ScreenTest {
     ScreenTest::SetUp();
     screenkit::writeShopScreensKit();
     screenkit::writeTexts(screenkit::kShopScreensTexts);
+  }
+  void TearDown() override {
+    scene2d::ccOcclusionCulling() = true;
+    ScreenTest::TearDown();
   }
   bool is(int32_t x, int32_t y, screenkit::Colour c) const {
     const uint32_t p = gl().pixel(x, y);
@@ -80,6 +91,77 @@ TEST_F(ClippingOnGL, ProfilePlatesDrawOnlyInsideTheScrollersBox) {
   const int32_t x = int32_t((bottom.x + top.x) / 2);
   EXPECT_TRUE(is(x, int32_t(low.y) + 2, screenkit::kProfileRowColour));
   EXPECT_FALSE(is(x, int32_t(low.y) - 3, screenkit::kProfileRowColour));
+}
+
+// A node that clips to x < 40 of a 96 x 24 window holds a translucent
+// picture 80 wide and, after it, an opaque one from x 60: the plan cuts the
+// translucent one to x < 60, and the opaque one covers what the plan left
+// out only inside the clip. The frame must not change with the plan.
+TEST_F(ClippingOnGL, APlannedFrameKeepsTheClipOfWhatItCutsAndOfWhatFollows) {
+  constexpr int32_t kW = 96, kH = 24;
+  struct Case {
+    const char* what;
+    // The clipping node, holding `content` and clipping it to x < 40.
+    std::function<CCNode*(CCNode* content)> clipper;
+  };
+  const Case cases[] = {
+      {"a clipped layer",
+       [](CCNode* content) -> CCNode* {
+         ClippedLayer* clip = ClippedLayer::create(0, 0, 40, kH);
+         clip->init();
+         clip->addChild(content);
+         clip->autorelease();
+         return clip;
+       }},
+      {"a vertical scroller",
+       [](CCNode* content) -> CCNode* {
+         auto* scroller = new VerticalScroller({{content, 1}}, 0, 0);
+         scroller->setViewSize(40, kH);
+         scroller->autorelease();
+         return scroller;
+       }},
+  };
+  const auto picture = [](CCTexture2D* texture, CCNode* parent, float x, float w) {
+    CCSprite* s = CCSprite::createWithTexture(texture);
+    s->setAnchorPoint(CCPoint(0, 0));
+    s->setPosition(CCPoint(x, 0));
+    s->setScaleX(w / 2);
+    s->setScaleY(kH / 2.0f);
+    parent->addChild(s);
+  };
+  shadowGLState = true;  // as the game runs: the plan needs the GL state's shadow
+  window(kW, kH);
+  CCTexture2D* translucent = texelTexture(2, 2, {0xFF000080, 0xFF000080, 0xFF000080, 0xFF000080}, true);
+  CCTexture2D* opaque = texelTexture(2, 2, {0x0000FFFF, 0x0000FFFF, 0x0000FFFF, 0x0000FFFF}, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> shots[2];
+    for (bool planned : {false, true}) {
+      CCScene* scene = CCScene::create();
+      CCLayerColor* ground = CCLayerColor::create(ccColor4B{0, 160, 0, 255});
+      ground->setContentSize(CCSize(kW, kH));
+      scene->addChild(ground);
+      CCNode* content = CCNode::create();
+      picture(translucent, content, 0, 80);
+      picture(opaque, content, 60, 36);
+      scene->addChild(c.clipper(content));
+      ccOcclusionCulling() = planned;
+      if (director->getRunningScene())
+        director->replaceScene(scene);
+      else
+        director->runWithScene(scene);
+      frames(2);
+      shots[planned] = gl().readPixels(0, 0, kW, kH);
+    }
+    ASSERT_EQ(shots[0].size(), size_t(kW * kH * 4));
+    int differing = 0;
+    for (size_t i = 0; i < shots[0].size(); i += 4)
+      differing += !std::equal(&shots[0][i], &shots[0][i] + 4, &shots[1][i]);
+    EXPECT_EQ(differing, 0) << "pixels that differ between the plan off and on";
+    EXPECT_TRUE(is(50, 12, {0, 160, 0})) << "the planned frame shows nothing right of the clip";
+  }
+  translucent->release();
+  opaque->release();
 }
 
 }  // namespace

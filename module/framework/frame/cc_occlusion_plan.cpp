@@ -1,5 +1,6 @@
 #include "module/framework/frame/cc_occlusion_plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <vector>
@@ -30,12 +31,19 @@ namespace {
 // covered nor as left uncovered.
 constexpr float kMargin = 1.0f / 16;
 
+// The scissor a draw is under: a node's that clips its tree.
+struct Clip {
+  bool on = false;
+  int32_t box[4] = {};  // x, y, width, height, as GL gets them
+};
+
 // One draw of the frame: a node's, or one quad of a batch's.
 struct Draw {
   CCNode* node;
   int32_t quad;      // the batch's quad, else -1
   float x0, y0, x1, y1;  // frame pixels
   bool opaque;       // writes every pixel of its box whole
+  Clip clip;
 };
 
 // The blend writes an opaque source over whatever lies below unchanged.
@@ -82,9 +90,26 @@ class Planner {
 
   const ccPixelBox& screen() const { return screen_; }
   std::vector<Draw>& draws() { return draws_; }
+  // A node clipped to a box GL refuses: where its tree draws is unknown.
+  bool lost() const { return lost_; }
 
-  // As CCNode::renderTree walks: children below z 0, the node, the rest.
+  // As renderTree walks. A node that clips its tree switches the scissor
+  // on for the tree, its own box in place of any other, and off after it,
+  // whether or not the tree draws.
   void visit(CCNode* node, const CCAffineTransform& parent) {
+    Clip own;
+    if (node->treeScissor(own.box)) {
+      if (own.box[2] < 0 || own.box[3] < 0) lost_ = true;
+      own.on = true;
+      clip_ = own;
+    }
+    walk(node, parent);
+    if (own.on) clip_ = Clip{};
+  }
+
+ private:
+  // As CCNode::renderTree walks: children below z 0, the node, the rest.
+  void walk(CCNode* node, const CCAffineTransform& parent) {
     if (!node->isVisible() || !ccPlacedPlainly(node)) return;
     const CCAffineTransform t = ccAffineConcat(node->localToParentTransform(), parent);
     if (typeid(*node) == typeid(CCSpriteBatchNode)) return batch(static_cast<CCSpriteBatchNode*>(node), t);
@@ -104,13 +129,13 @@ class Planner {
         if (auto* child = static_cast<CCNode*>(children->objectAtIndex(i))) visit(child, t);
   }
 
- private:
   void add(CCNode* node, int32_t quad, const CCAffineTransform& t, float x0, float y0, float x1, float y1,
            bool opaque) {
     if (t.b != 0.0f || t.c != 0.0f) return;  // turned: its box is not worth the corners
     const float a = t.a * x0 + t.tx, b = t.a * x1 + t.tx, c = t.d * y0 + t.ty, d = t.d * y1 + t.ty;
     draws_.push_back(Draw{node, quad, std::min(a, b) * scaleX_ + originX_, std::min(c, d) * scaleY_ + originY_,
-                          std::max(a, b) * scaleX_ + originX_, std::max(c, d) * scaleY_ + originY_, opaque});
+                          std::max(a, b) * scaleX_ + originX_, std::max(c, d) * scaleY_ + originY_, opaque,
+                          clip_});
   }
 
   void self(CCNode* node, const CCAffineTransform& t) {
@@ -145,7 +170,7 @@ class Planner {
       const bool upright = q.bl.position.x == q.tl.position.x && q.br.position.x == q.tr.position.x &&
                            q.bl.position.y == q.br.position.y && q.tl.position.y == q.tr.position.y;
       if (!upright) {
-        draws_.push_back(Draw{batch, -2, 0, 0, 0, 0, false});  // unknown: the batch draws all
+        draws_.push_back(Draw{batch, -2, 0, 0, 0, 0, false, clip_});  // unknown: the batch draws all
         continue;
       }
       add(batch, int32_t(i), t, q.bl.position.x, q.bl.position.y, q.tr.position.x, q.tr.position.y,
@@ -156,16 +181,27 @@ class Planner {
   std::vector<Draw>& draws_;
   float scaleX_, scaleY_, originX_, originY_;
   ccPixelBox screen_;
+  Clip clip_;
+  bool lost_ = false;
 };
 
-// The pixels a draw of that box may touch.
+// The pixels a draw may reach: the screen's, inside its clip.
+ccPixelBox reach(const Draw& d, const ccPixelBox& screen) {
+  if (!d.clip.on) return screen;
+  const int32_t* c = d.clip.box;
+  return {std::max(screen.x0, c[0]), std::max(screen.y0, c[1]), std::min(screen.x1, c[0] + c[2]),
+          std::min(screen.y1, c[1] + c[3])};
+}
+
+// The pixels a draw of that box may touch, within what it can reach.
 ccPixelBox touched(const Draw& d, const ccPixelBox& screen) {
   ccPixelBox b{int32_t(std::ceil(d.x0 - kMargin - 0.5f)), int32_t(std::ceil(d.y0 - kMargin - 0.5f)),
                int32_t(std::floor(d.x1 + kMargin - 0.5f)) + 1, int32_t(std::floor(d.y1 + kMargin - 0.5f)) + 1};
   return {std::max(b.x0, screen.x0), std::max(b.y0, screen.y0), std::min(b.x1, screen.x1), std::min(b.y1, screen.y1)};
 }
 
-// The pixels it surely covers: their centres inside it.
+// The pixels it surely covers: their centres inside it, within what it
+// can reach.
 ccPixelBox covered(const Draw& d, const ccPixelBox& screen) {
   ccPixelBox b{int32_t(std::floor(d.x0 + kMargin - 0.5f)) + 1, int32_t(std::floor(d.y0 + kMargin - 0.5f)) + 1,
                int32_t(std::ceil(d.x1 - kMargin - 0.5f)), int32_t(std::ceil(d.y1 - kMargin - 0.5f))};
@@ -193,6 +229,7 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
   Planner planner(view, lists.draws);
   if (planner.screen().empty()) return;
   planner.visit(scene, CCAffineTransformIdentity);
+  if (planner.lost()) return;
   const std::vector<Draw>& draws = planner.draws();
   const ccPixelBox& screen = planner.screen();
   ccFrameFill& fill = plan->fill();
@@ -208,7 +245,7 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
       outcomes[k] = {false, {}, {}};
       continue;
     }
-    const ccPixelBox box = touched(d, screen);
+    const ccPixelBox box = touched(d, reach(d, screen));
     (d.opaque ? fill.opaquePixelsAll : fill.blendedPixelsAll) += box.area();
     if (box.empty() || region.covers(box)) {
       outcomes[k] = {true, {}, {}};
@@ -219,18 +256,20 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
     const ccPixelBox shown = d.quad == -1 ? region.cropInTwo(box, &above) : region.crop(box);
     outcomes[k] = {shown.empty(), shown, above};
     (d.opaque ? fill.opaquePixels : fill.blendedPixels) += shown.area() + above.area();
-    if (d.opaque) region.add(covered(d, screen));
+    if (d.opaque) region.add(covered(d, reach(d, screen)));
   }
 
   // Into the entries, a batch's quads gathered.
   for (size_t k = 0; k < draws.size();) {
     const Draw& d = draws[k];
     ccDrawOcclusion& entry = plan->entry(d.node);
+    entry.scissored = d.clip.on;
+    std::copy(d.clip.box, d.clip.box + 4, entry.scissor);
     if (d.quad == -1) {
       entry.hidden = outcomes[k].hidden;
       entry.shown = outcomes[k].shown;
       entry.shownAbove = outcomes[k].shownAbove;
-      entry.cropped = !entry.hidden && !(entry.shown == touched(d, screen));
+      entry.cropped = !entry.hidden && !(entry.shown == touched(d, reach(d, screen)));
       entry.occluder = d.opaque;
       ++k;
       continue;
@@ -247,7 +286,7 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
         unknown = true;
         continue;
       }
-      const ccPixelBox t = touched(q, screen);
+      const ccPixelBox t = touched(q, reach(q, screen));
       if (!t.empty()) all = all.empty() ? t : ccPixelBox{std::min(all.x0, t.x0), std::min(all.y0, t.y0),
                                                           std::max(all.x1, t.x1), std::max(all.y1, t.y1)};
       if (outcomes[end].hidden) continue;

@@ -14,7 +14,9 @@ class ccFrameOcclusion;
 // layer, a view port off whole pixels, or a projection other than the
 // two-dimensional one (`plain2D` false). Nodes under a depth, a moved
 // camera or a grid, and nodes of kinds other than sprites, sprite batches
-// and colour layers, are drawn as they are and hide nothing.
+// and colour layers, are drawn as they are and hide nothing. A draw in the
+// tree of a node that clips it (CCNode::treeScissor) reaches, and covers,
+// only the inside of the node's box.
 void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D, ccFrameOcclusion* plan);
 
 }  // namespace scene2d

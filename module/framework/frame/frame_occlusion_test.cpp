@@ -6,10 +6,13 @@
 // read back with the plan off and on.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "module/engine/gl/gl_forwarders.h"
 #include "module/framework/frame/cc_occlusion_plan.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_layer_color.h"
@@ -238,9 +241,10 @@ class FrameOcclusionTest : public DirectorTest {
     return scene;
   }
 
-  // The track's (or the ground's end's, in a larger window) second frame,
-  // drawn over a frame of another colour, with the plan on or off.
-  Frame draw(bool culling, bool groundEnds = false) {
+  // The second frame of the track (or of the ground's end, in a larger
+  // window, or of `scene`), drawn over a frame of another colour, with the
+  // plan on or off.
+  Frame draw(bool culling, bool groundEnds = false, const std::function<CCScene*()>& scene = nullptr) {
     const int32_t w = groundEnds ? kLargeWidth : kWidth, h = groundEnds ? kLargeHeight : kHeight;
     ccOcclusionCulling() = culling;
     shadowGLState = true;  // as the game runs: the plan reads the scissor's state there
@@ -256,7 +260,7 @@ class FrameOcclusionTest : public DirectorTest {
     other->addChild(fill);
     director->runWithScene(other);
     director->mainLoop();
-    director->replaceScene(groundEnds ? groundThatEnds() : track());
+    director->replaceScene(scene ? scene() : groundEnds ? groundThatEnds() : track());
     host().utcMs = 17;
     director->mainLoop();  // the scene comes in
     const size_t from = gl().calls.size();
@@ -306,6 +310,72 @@ TEST_F(FrameOcclusionTest, ABackdropOverTheGroundsEndIsDrawnInTwoBoxes) {
   EXPECT_EQ(quick.draws, plain.draws + 1) << "the backdrop is drawn twice";
   EXPECT_EQ(quick.fill.opaquePixels, int64_t(kLargeWidth) * kLargeHeight) << "each opaque pixel filled once";
   EXPECT_EQ(quick.fill.opaquePixelsAll, int64_t(kLargeWidth) * kLargeHeight + 200 * 80);
+}
+
+// A node that draws its tree under a scissor box of its own, and tells
+// the plan of another box or of none.
+class MisstatedClip : public CCNode {
+ public:
+  MisstatedClip(std::array<int32_t, 4> drawn, bool told, std::array<int32_t, 4> toldBox)
+      : drawn_(drawn), told_(told), toldBox_(toldBox) {
+    autorelease();
+  }
+  void renderTree() override {
+    qkgl::glEnable(qkgl::GL_SCISSOR_TEST);
+    qkgl::glScissor(drawn_[0], drawn_[1], drawn_[2], drawn_[3]);
+    CCNode::renderTree();
+    qkgl::glDisable(qkgl::GL_SCISSOR_TEST);
+  }
+  bool treeScissor(int32_t box[4]) override {
+    std::copy(toldBox_.begin(), toldBox_.end(), box);
+    return told_;
+  }
+
+ private:
+  std::array<int32_t, 4> drawn_;
+  bool told_;
+  std::array<int32_t, 4> toldBox_;
+};
+
+// A translucent picture over the window, then an opaque one over it all
+// but clipped to the left half by a node the plan sees wrong: the plan
+// leaves the translucent picture out, the opaque one finds itself under
+// another scissor than planned, and the frame is drawn again whole; the
+// scene's later frames are drawn whole at once.
+TEST_F(FrameOcclusionTest, AFrameThePlanSeesWrongIsDrawnWholeAndItsSceneUnplanned) {
+  struct Case {
+    const char* what;
+    bool told;
+    std::array<int32_t, 4> toldBox;
+  };
+  const Case cases[] = {
+      {"a clip the plan is not told of", false, {}},
+      {"a clip the plan is told another box of", true, {0, 0, kWidth, kHeight}},
+  };
+  const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+  const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto scene = [&] {
+      CCScene* s = CCScene::create();
+      box(picture(2, 2, translucent), s, 0, 0, kWidth, kHeight);
+      auto* clip = new MisstatedClip({0, 0, kWidth / 2, kHeight}, c.told, c.toldBox);
+      s->addChild(clip);
+      box(picture(2, 2, opaque), clip, 0, 0, kWidth, kHeight);
+      return s;
+    };
+    Frame frames[2];
+    for (bool planned : {false, true}) {
+      frames[planned] = draw(planned, false, scene);
+      TearDown();
+      SetUp();
+    }
+    EXPECT_TRUE(frames[false].pixels == frames[true].pixels) << "the plan changed the picture";
+    // The frame that came in with the scene broke: the one measured draws
+    // both pictures, once.
+    EXPECT_EQ(frames[true].draws, 2);
+    EXPECT_EQ(frames[false].draws, 2);
+  }
 }
 
 }  // namespace frame_occlusion_test

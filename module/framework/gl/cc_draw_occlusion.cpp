@@ -175,10 +175,14 @@ void ccFrameOcclusion::clear() {
   broken_ = false;
 }
 
-void ccFrameOcclusion::checkOccluder(const ccDrawOcclusion& entry) {
-  if (!entry.occluder || broken_) return;
+void ccFrameOcclusion::checkDraw(const ccDrawOcclusion& entry) {
+  // A draw outside any clip that covers nothing shows whatever it draws.
+  if (broken_ || !(entry.occluder || entry.scissored)) return;
   const QkGLState* s = QkGLShadow();
-  if (!s || s->capabilities[QK_GL_CAP_SCISSOR_TEST] || QkGLFramebufferIsBound()) broken_ = true;
+  if (!s || s->capabilities[QK_GL_CAP_SCISSOR_TEST] != entry.scissored ||
+      (entry.scissored && !std::equal(s->scissor, s->scissor + 4, entry.scissor)) ||
+      (entry.occluder && QkGLFramebufferIsBound()))
+    broken_ = true;
 }
 
 ccFrameOcclusion& ccTheFrameOcclusion() {
@@ -194,7 +198,7 @@ bool& ccOcclusionCulling() {
 const ccDrawOcclusion* ccOcclusionOf(const void* drawer) {
   ccFrameOcclusion& plan = ccTheFrameOcclusion();
   const ccDrawOcclusion* entry = plan.find(drawer);
-  if (entry) plan.checkOccluder(*entry);
+  if (entry) plan.checkDraw(*entry);
   return entry;
 }
 

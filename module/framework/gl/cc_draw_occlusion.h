@@ -71,6 +71,9 @@ struct ccDrawOcclusion {
   ccPixelBox shown;
   ccPixelBox shownAbove;  // a crop in two: drawn again in this box, above `shown`
   bool occluder = false;  // the plan counted on its pixels covering what lies below
+  // The scissor the plan saw the draw under: a node's that clips its tree.
+  bool scissored = false;
+  int32_t scissor[4] = {};  // x, y, width, height
   // A batch: the runs (first, count) of its quads to draw, when some are
   // hidden.
   bool someQuadsHidden = false;
@@ -98,9 +101,10 @@ class ccFrameOcclusion {
   ccDrawOcclusion& entry(const void* drawer);
   void clear();
   bool empty() const { return live_ == 0; }
-  // An occluder found itself drawn otherwise than planned (under a
-  // scissor or into a framebuffer): the frame must be drawn again whole.
-  void checkOccluder(const ccDrawOcclusion& entry);
+  // A draw found itself drawn otherwise than planned (an occluder, or a
+  // draw planned under a clip, under another scissor; an occluder into a
+  // framebuffer): the frame must be drawn again whole.
+  void checkDraw(const ccDrawOcclusion& entry);
   bool broken() const { return broken_; }
   ccFrameFill& fill() { return fill_; }
   const ccFrameFill& fill() const { return fill_; }
@@ -123,7 +127,8 @@ ccFrameOcclusion& ccTheFrameOcclusion();
 // with it off to compare).
 bool& ccOcclusionCulling();
 
-// The draw's entry when it is planned, after checking an occluder.
+// The draw's entry when it is planned, after checking it is drawn as
+// planned.
 const ccDrawOcclusion* ccOcclusionOf(const void* drawer);
 
 // The scissor on the draw's crop (or on a box), inside the scissor the

@@ -239,6 +239,13 @@ class CCNode : public CCObject {
   // The transforms of the node's ancestors, root first; not its own.
   void applyAncestorTransforms();
 
+  // The scissor box (x, y, width, height in window pixels) the node's
+  // renderTree draws its tree under, switching the scissor test on for
+  // the tree and off after it; false, as here, for a node that does not
+  // clip. The frame's plan reads it: what a clipped draw covers lies
+  // inside the box.
+  virtual bool treeScissor(int32_t box[4]);
+
  protected:
   // Children were added or reordered since the last sort.
   bool areChildrenUnsorted() const { return childrenUnsorted_; }

@@ -130,6 +130,8 @@ void CCNode::updateBatchTransform() {
 
 void CCNode::draw() {}
 
+bool CCNode::treeScissor(int32_t*) { return false; }
+
 void CCNode::renderTree() {
   // An invisible node keeps its arrival order: it has not been drawn.
   if (!visible_) return;

@@ -15,9 +15,19 @@ void ClippedLayer::setRect(int x, int y, int width, int height) {
   height_ = height;
 }
 
+bool ClippedLayer::treeScissor(int32_t box[4]) {
+  box[0] = x_;
+  box[1] = y_;
+  box[2] = width_;
+  box[3] = height_;
+  return true;
+}
+
 void ClippedLayer::renderTree() {
+  int32_t box[4];
+  treeScissor(box);
   QkGLEnable(qkgl::GL_SCISSOR_TEST);
-  QkGLScissor(x_, y_, width_, height_);
+  QkGLScissor(box[0], box[1], box[2], box[3]);
   CCNode::renderTree();
   QkGLDisable(qkgl::GL_SCISSOR_TEST);
 }

@@ -2,6 +2,8 @@
 // the window (in window pixels), through the GL scissor test.
 #pragma once
 
+#include <cstdint>
+
 #include "module/framework/nodes/cc_layer.h"
 
 class ClippedLayer : public scene2d::CCLayer {
@@ -11,6 +13,7 @@ class ClippedLayer : public scene2d::CCLayer {
   static ClippedLayer* create(int x, int y, int width, int height);
 
   void renderTree() override;
+  bool treeScissor(int32_t box[4]) override;
 
   void setRect(int x, int y, int width, int height);
 

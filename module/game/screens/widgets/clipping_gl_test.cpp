@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "module/framework/gl/cc_draw_occlusion.h"
@@ -94,9 +95,9 @@ TEST_F(ClippingOnGL, ProfilePlatesDrawOnlyInsideTheScrollersBox) {
 }
 
 // A node that clips to x < 40 of a 96 x 24 window holds a translucent
-// picture 80 wide and, after it, an opaque one from x 60: the plan cuts the
-// translucent one to x < 60, and the opaque one covers what the plan left
-// out only inside the clip. The frame must not change with the plan.
+// picture 80 wide and, after it, an opaque one from x 60, which covers
+// nothing inside the clip: the frame must not change with the plan, which
+// leaves the opaque picture out.
 TEST_F(ClippingOnGL, APlannedFrameKeepsTheClipOfWhatItCutsAndOfWhatFollows) {
   constexpr int32_t kW = 96, kH = 24;
   struct Case {
@@ -136,6 +137,7 @@ TEST_F(ClippingOnGL, APlannedFrameKeepsTheClipOfWhatItCutsAndOfWhatFollows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> shots[2];
+    int draws[2] = {};
     for (bool planned : {false, true}) {
       CCScene* scene = CCScene::create();
       CCLayerColor* ground = CCLayerColor::create(ccColor4B{0, 160, 0, 255});
@@ -150,8 +152,13 @@ TEST_F(ClippingOnGL, APlannedFrameKeepsTheClipOfWhatItCutsAndOfWhatFollows) {
         director->replaceScene(scene);
       else
         director->runWithScene(scene);
-      frames(2);
+      frame();
+      const size_t from = gl().calls.size();
+      frame();
       shots[planned] = gl().readPixels(0, 0, kW, kH);
+      draws[planned] = 0;
+      for (size_t i = from; i < gl().calls.size(); ++i)
+        draws[planned] += std::string(gl().calls[i].name) == "glDrawArrays";
     }
     ASSERT_EQ(shots[0].size(), size_t(kW * kH * 4));
     int differing = 0;
@@ -159,6 +166,9 @@ TEST_F(ClippingOnGL, APlannedFrameKeepsTheClipOfWhatItCutsAndOfWhatFollows) {
       differing += !std::equal(&shots[0][i], &shots[0][i] + 4, &shots[1][i]);
     EXPECT_EQ(differing, 0) << "pixels that differ between the plan off and on";
     EXPECT_TRUE(is(50, 12, {0, 160, 0})) << "the planned frame shows nothing right of the clip";
+    // The opaque picture lies wholly outside the clip: the plan leaves it
+    // out, and the frame is not drawn again whole.
+    EXPECT_EQ(draws[true], draws[false] - 1);
   }
   translucent->release();
   opaque->release();

@@ -224,8 +224,8 @@ void VerticalScroller::update(float) {
     bounceTo(maximum_ + extra());
 }
 
-void VerticalScroller::renderTree() {
-  if (!clipping_) return CCNode::renderTree();
+bool VerticalScroller::treeScissor(int32_t box[4]) {
+  if (!clipping_) return false;
   const CCPoint& at = getPosition();
   const CCSize& size = getContentSize();
   CCNode* parent = getParent();
@@ -234,8 +234,18 @@ void VerticalScroller::renderTree() {
     low = parent->convertToWorldSpace(low);
     high = parent->convertToWorldSpace(high);
   }
+  box[0] = int32_t(low.x);
+  box[1] = int32_t(low.y);
+  box[2] = int32_t(high.x - low.x);
+  box[3] = int32_t(high.y - low.y);
+  return true;
+}
+
+void VerticalScroller::renderTree() {
+  int32_t box[4];
+  if (!treeScissor(box)) return CCNode::renderTree();
   QkGLEnable(qkgl::GL_SCISSOR_TEST);
-  QkGLScissor(qkgl::GLint(low.x), qkgl::GLint(low.y), qkgl::GLsizei(high.x - low.x), qkgl::GLsizei(high.y - low.y));
+  QkGLScissor(box[0], box[1], box[2], box[3]);
   CCNode::renderTree();
   QkGLDisable(qkgl::GL_SCISSOR_TEST);
   updateIndicator();

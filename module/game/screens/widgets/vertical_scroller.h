@@ -31,6 +31,8 @@ class VerticalScroller : public scene2d::CCLayer {
 
   void update(float dt) override;
   void renderTree() override;
+  // With clipping on: the scroller's own box in the window.
+  bool treeScissor(int32_t box[4]) override;
   void registerWithTouchDispatcher() override;
   bool touchBegan(scene2d::CCTouch* touch, scene2d::CCEvent* event) override;
   void touchMoved(scene2d::CCTouch* touch, scene2d::CCEvent* event) override;

@@ -208,11 +208,15 @@ void CCDirector::drawFrame() {
   if (runningScene_) {
     runningScene_->renderTree();
     ccFrameOcclusion& plan = ccTheFrameOcclusion();
-    if (plan.broken()) {
+    plan.finishDrawing();
+    if (plan.broken() || plan.stale()) {
       // Something the plan could not see (a clip, a framebuffer) kept an
       // opaque draw from covering: this scene is drawn whole from now on.
+      // Or the scene changed while it was drawn (a menu item's draw shows
+      // and hides its images): this frame is drawn again whole, as the
+      // scene now is.
+      if (plan.broken()) unplannedScene_ = runningScene_;
       plan.clear();
-      unplannedScene_ = runningScene_;
       frameClear_ = ccFrameClear{};
       ccSendFrameClear(frameClear_);
       runningScene_->renderTree();

@@ -11,16 +11,12 @@
 #include "module/framework/base/cc_array.h"
 #include "module/framework/frame/cc_view_cover.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
-#include "module/framework/gl/cc_builtin_shaders.h"
-#include "module/framework/gl/cc_gl_enums.h"
 #include "module/framework/gl/cc_opaque_draw.h"
-#include "module/framework/gl/cc_shader_cache.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/platform/cc_egl_view_protocol.h"
 #include "module/framework/sprites/cc_sprite.h"
 #include "module/framework/sprites/cc_sprite_batch_node.h"
-#include "module/framework/textures/cc_texture2d.h"
 #include "module/framework/textures/cc_texture_atlas.h"
 
 namespace scene2d {
@@ -44,10 +40,8 @@ struct Draw {
   float x0, y0, x1, y1;  // frame pixels
   bool opaque;       // writes every pixel of its box whole
   Clip clip;
+  CCAffineTransform t;  // its node's, to the scene
 };
-
-// The blend writes an opaque source over whatever lies below unchanged.
-bool replaces(const ccBlendFunc& blend) { return (blend.src == GL_ONE && blend.dst == GL_ZERO) || ccIsOverBlend(blend); }
 
 // From the last draw back: what a draw leaves to be seen.
 struct Outcome {
@@ -135,7 +129,7 @@ class Planner {
     const float a = t.a * x0 + t.tx, b = t.a * x1 + t.tx, c = t.d * y0 + t.ty, d = t.d * y1 + t.ty;
     draws_.push_back(Draw{node, quad, std::min(a, b) * scaleX_ + originX_, std::min(c, d) * scaleY_ + originY_,
                           std::max(a, b) * scaleX_ + originX_, std::max(c, d) * scaleY_ + originY_, opaque,
-                          clip_});
+                          clip_, t});
   }
 
   void self(CCNode* node, const CCAffineTransform& t) {
@@ -144,12 +138,12 @@ class Planner {
       if (sprite->getBatchNode() || !sprite->getShaderProgram()) return;
       const TexturedQuad& q = sprite->getQuad();
       add(node, -1, t, q.bl.position.x, q.bl.position.y, q.tr.position.x, q.tr.position.y,
-          sprite->drawsOpaque() && replaces(sprite->getBlendFunc()));
+          sprite->drawsOpaque() && ccBlendReplaces(sprite->getBlendFunc()));
     } else if (typeid(*node) == typeid(CCLayerColor)) {
       auto* layer = static_cast<CCLayerColor*>(node);
       if (!layer->getShaderProgram() || ccDrawLeavesPixels(layer->getBlendFunc(), layer->drawsTransparent())) return;
       const CCSize& size = layer->getContentSize();
-      add(node, -1, t, 0, 0, size.width, size.height, layer->drawsOpaque() && replaces(layer->getBlendFunc()));
+      add(node, -1, t, 0, 0, size.width, size.height, layer->drawsOpaque() && ccBlendReplaces(layer->getBlendFunc()));
     }
   }
 
@@ -159,10 +153,8 @@ class Planner {
     batch->CCNode::updateBatchTransform();
     const CCTextureAtlas* atlas = batch->getTextureAtlas();
     if (!batch->getShaderProgram() || atlas->totalQuadCount() == 0) return;
-    const CCTexture2D* texture = atlas->texture();
-    const bool opaqueTexels = texture && texture->isOpaque() &&
-                              ccIsBuiltinProgram(batch->getShaderProgram(), kCCShaderPositionTextureColor) &&
-                              replaces(batch->getBlendFunc());
+    const bool opaqueTexels =
+        batch->texelsOpaque(batch->getShaderProgram()) && ccBlendReplaces(batch->getBlendFunc());
     const TexturedQuad* quads = atlas->quads();
     for (uint32_t i = 0, n = atlas->totalQuadCount(); i < n; ++i) {
       const TexturedQuad& q = quads[i];
@@ -170,7 +162,7 @@ class Planner {
       const bool upright = q.bl.position.x == q.tl.position.x && q.br.position.x == q.tr.position.x &&
                            q.bl.position.y == q.br.position.y && q.tl.position.y == q.tr.position.y;
       if (!upright) {
-        draws_.push_back(Draw{batch, -2, 0, 0, 0, 0, false, clip_});  // unknown: the batch draws all
+        draws_.push_back(Draw{batch, -2, 0, 0, 0, 0, false, clip_, t});  // unknown: the batch draws all
         continue;
       }
       add(batch, int32_t(i), t, q.bl.position.x, q.bl.position.y, q.tr.position.x, q.tr.position.y,
@@ -209,6 +201,20 @@ ccPixelBox covered(const Draw& d, const ccPixelBox& screen) {
 }
 
 bool wholePixels(float v) { return v == std::floor(v); }
+
+// The geometry a planned node's draw shows (ccDrawnShape), as planned.
+ccDrawnShape shapeOf(CCNode* node) {
+  if (typeid(*node) == typeid(CCSprite)) {
+    const TexturedQuad& q = static_cast<CCSprite*>(node)->getQuad();
+    return {&q, sizeof q};
+  }
+  if (typeid(*node) == typeid(CCLayerColor)) {
+    const CCSize& size = node->getContentSize();
+    return {&size, sizeof size};
+  }
+  const CCTextureAtlas* atlas = static_cast<CCSpriteBatchNode*>(node)->getTextureAtlas();
+  return {atlas->quads(), atlas->totalQuadCount() * sizeof(TexturedQuad)};
+}
 
 }  // namespace
 
@@ -265,6 +271,13 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
     ccDrawOcclusion& entry = plan->entry(d.node);
     entry.scissored = d.clip.on;
     std::copy(d.clip.box, d.clip.box + 4, entry.scissor);
+    // What the draw checks when it comes.
+    entry.order = uint32_t(k);
+    const float placed[6] = {d.t.a, d.t.b, d.t.c, d.t.d, d.t.tx, d.t.ty};
+    std::copy(placed, placed + 6, entry.placed);
+    const ccDrawnShape shape = shapeOf(d.node);
+    const auto* bytes = static_cast<const uint8_t*>(shape.bytes);
+    entry.shape.assign(bytes, bytes + shape.size);
     if (d.quad == -1) {
       entry.hidden = outcomes[k].hidden;
       entry.shown = outcomes[k].shown;

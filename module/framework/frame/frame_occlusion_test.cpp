@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/framework/frame/cc_occlusion_plan.h"
+#include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/nodes/cc_scene.h"
@@ -242,9 +244,10 @@ class FrameOcclusionTest : public DirectorTest {
   }
 
   // The second frame of the track (or of the ground's end, in a larger
-  // window, or of `scene`), drawn over a frame of another colour, with the
-  // plan on or off.
-  Frame draw(bool culling, bool groundEnds = false, const std::function<CCScene*()>& scene = nullptr) {
+  // window, or of `scene`), or with `first` the frame it came in with,
+  // drawn over a frame of another colour, with the plan on or off.
+  Frame draw(bool culling, bool groundEnds = false, const std::function<CCScene*()>& scene = nullptr,
+             bool first = false) {
     const int32_t w = groundEnds ? kLargeWidth : kWidth, h = groundEnds ? kLargeHeight : kHeight;
     ccOcclusionCulling() = culling;
     shadowGLState = true;  // as the game runs: the plan reads the scissor's state there
@@ -261,11 +264,14 @@ class FrameOcclusionTest : public DirectorTest {
     director->runWithScene(other);
     director->mainLoop();
     director->replaceScene(scene ? scene() : groundEnds ? groundThatEnds() : track());
+    size_t from = gl().calls.size();
     host().utcMs = 17;
     director->mainLoop();  // the scene comes in
-    const size_t from = gl().calls.size();
-    host().utcMs = 34;
-    director->mainLoop();
+    if (!first) {
+      from = gl().calls.size();
+      host().utcMs = 34;
+      director->mainLoop();
+    }
     Frame frame;
     frame.pixels = gl().readPixels(0, 0, w, h);
     frame.fill = ccTheFrameOcclusion().fill();
@@ -375,6 +381,86 @@ TEST_F(FrameOcclusionTest, AFrameThePlanSeesWrongIsDrawnWholeAndItsSceneUnplanne
     // both pictures, once.
     EXPECT_EQ(frames[true].draws, 2);
     EXPECT_EQ(frames[false].draws, 2);
+  }
+}
+
+// An animated menu item keeps its normal image hidden until its first
+// draw, which shows it; its images are sprites of a batch drawn after the
+// item, beside a tile always shown. The plan made before the frame saw the
+// image hidden: the frame it comes in with must show it all the same.
+TEST_F(FrameOcclusionTest, AnImageShownWhileTheFrameIsDrawnIsDrawnInIt) {
+  const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+  const auto scene = [&] {
+    CCScene* s = CCScene::create();
+    auto* images = new CCSpriteBatchNode;
+    images->initWithTexture(picture(2, 2, opaque), 8);
+    images->autorelease();
+    CCSprite* normal = box(images->getTexture(), images, 10, 10, 30, 20);
+    CCSprite* selected = box(images->getTexture(), images, 50, 10, 30, 20);
+    box(images->getTexture(), images, 50, 40, 30, 20);  // a tile
+    MenuItemSpriteAnimated* item = MenuItemSpriteAnimated::create(normal, selected, nullptr, nullptr, nullptr);
+    item->setPosition(CCPoint(25, 20));
+    s->addChild(item);
+    s->addChildZ(images, 1);
+    return s;
+  };
+  Frame frames[2];
+  for (bool planned : {false, true}) {
+    frames[planned] = draw(planned, false, scene, true);
+    TearDown();
+    SetUp();
+  }
+  ASSERT_EQ(frames[false].pixels.size(), size_t(kWidth) * kHeight * 4);
+  EXPECT_TRUE(frames[false].pixels == frames[true].pixels) << "the plan changed the picture";
+}
+
+// A node whose draw changes the scene.
+class ChangesWhenDrawn : public CCNode {
+ public:
+  ChangesWhenDrawn() { autorelease(); }
+  void setChange(std::function<void()> change) { change_ = std::move(change); }
+  void draw() override {
+    if (change_) change_();
+  }
+
+ private:
+  std::function<void()> change_;
+};
+
+// A translucent picture over the window, then a node whose draw changes an
+// opaque picture drawn after it over the whole window: the plan, made
+// before the frame, left the translucent picture out under it.
+TEST_F(FrameOcclusionTest, AFrameWhoseDrawsChangeWhatThePlanCountedOnKeepsItsBits) {
+  struct Case {
+    const char* what;
+    std::function<void(CCSprite* wall)> change;
+  };
+  const Case cases[] = {
+      {"the wall hidden", [](CCSprite* wall) { wall->setVisible(false); }},
+      {"the wall moved aside", [](CCSprite* wall) { wall->setPositionX(kWidth); }},
+      {"the wall made translucent", [](CCSprite* wall) { wall->setOpacity(128); }},
+  };
+  const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+  const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto scene = [&] {
+      CCScene* s = CCScene::create();
+      box(picture(2, 2, translucent), s, 0, 0, kWidth, kHeight);
+      auto* changer = new ChangesWhenDrawn;
+      s->addChild(changer);
+      CCSprite* wall = box(picture(2, 2, opaque), s, 0, 0, kWidth, kHeight);
+      changer->setChange([change = c.change, wall] { change(wall); });
+      return s;
+    };
+    Frame frames[2];
+    for (bool planned : {false, true}) {
+      frames[planned] = draw(planned, false, scene, true);
+      TearDown();
+      SetUp();
+    }
+    ASSERT_EQ(frames[false].pixels.size(), size_t(kWidth) * kHeight * 4);
+    EXPECT_TRUE(frames[false].pixels == frames[true].pixels) << "the plan changed the picture";
   }
 }
 

@@ -1,10 +1,12 @@
 #include "module/framework/gl/cc_draw_occlusion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "module/engine/gl/gl_forwarders.h"
 #include "module/engine/gl/gl_framebuffers.h"
 #include "module/engine/gl/gl_state.h"
+#include "module/framework/gl/cc_gl_matrix.h"
 
 namespace scene2d {
 
@@ -150,12 +152,16 @@ ccPixelBox ccPixelRegion::cropInTwo(const ccPixelBox& box, ccPixelBox* above) co
 ccDrawOcclusion& ccFrameOcclusion::entry(const void* drawer) {
   Entry& e = entries_[drawer];
   if (e.frame != frame_) {
-    // An entry of an earlier plan: its run list keeps its room.
+    // An entry of an earlier plan: its lists keep their room.
     std::vector<std::pair<uint32_t, uint32_t>> runs = std::move(e.occlusion.quadRuns);
+    std::vector<uint8_t> shape = std::move(e.occlusion.shape);
     runs.clear();
+    shape.clear();
     e.occlusion = ccDrawOcclusion{};
     e.occlusion.quadRuns = std::move(runs);
+    e.occlusion.shape = std::move(shape);
     e.frame = frame_;
+    e.reached = false;
     ++live_;
   }
   return e.occlusion;
@@ -172,7 +178,47 @@ void ccFrameOcclusion::clear() {
     frame_ = 1;
   }
   live_ = 0;
-  broken_ = false;
+  broken_ = stale_ = reachedAny_ = false;
+  lastOrder_ = 0;
+}
+
+namespace {
+
+bool drawnAsPlanned(const ccDrawOcclusion& o, const ccDrawnShape& shape) {
+  if (o.occluder && !shape.opaque) return false;
+  if (shape.size != o.shape.size() || (shape.size > 0 && std::memcmp(shape.bytes, o.shape.data(), shape.size) != 0))
+    return false;
+  // The model-view matrix carries the node's transform to the scene,
+  // computed as the plan computed it.
+  ccMat4 m;
+  ccGLGetMatrix(qkgl::GL_MODELVIEW, &m);
+  const float now[6] = {m.mat[0], m.mat[1], m.mat[4], m.mat[5], m.mat[12], m.mat[13]};
+  return std::equal(now, now + 6, o.placed);
+}
+
+}  // namespace
+
+const ccDrawOcclusion* ccFrameOcclusion::reach(const void* drawer, const ccDrawnShape& shape) {
+  if (live_ == 0 || stale_) return nullptr;
+  const auto found = entries_.find(drawer);
+  if (found == entries_.end() || found->second.frame != frame_) return nullptr;
+  Entry& e = found->second;
+  if (e.reached || (reachedAny_ && e.occlusion.order <= lastOrder_) || !drawnAsPlanned(e.occlusion, shape)) {
+    stale_ = true;
+    return nullptr;
+  }
+  e.reached = reachedAny_ = true;
+  lastOrder_ = e.occlusion.order;
+  return &e.occlusion;
+}
+
+void ccFrameOcclusion::finishDrawing() {
+  if (live_ == 0 || stale_) return;
+  for (const auto& [drawer, e] : entries_)
+    if (e.frame == frame_ && e.occlusion.occluder && !e.reached) {
+      stale_ = true;
+      return;
+    }
 }
 
 void ccFrameOcclusion::checkDraw(const ccDrawOcclusion& entry) {
@@ -195,9 +241,9 @@ bool& ccOcclusionCulling() {
   return on;
 }
 
-const ccDrawOcclusion* ccOcclusionOf(const void* drawer) {
+const ccDrawOcclusion* ccOcclusionOf(const void* drawer, const ccDrawnShape& shape) {
   ccFrameOcclusion& plan = ccTheFrameOcclusion();
-  const ccDrawOcclusion* entry = plan.find(drawer);
+  const ccDrawOcclusion* entry = plan.reach(drawer, shape);
   if (entry) plan.checkDraw(*entry);
   return entry;
 }

@@ -5,7 +5,10 @@
 // cover again. A draw all of whose pixels are covered later is left out;
 // one covered in bands at its edges is cut (scissored) to the rest. Every
 // pixel left out is written again, whole, by an opaque draw after it, so
-// the frame keeps its bits.
+// the frame keeps its bits. Each planned draw checks, when it comes, that
+// it draws what was planned: the scene may change while it is drawn (a
+// menu item's draw shows and hides its images), and a frame whose draws
+// no longer match its plan is drawn again whole.
 #pragma once
 
 #include <cstddef>
@@ -78,6 +81,21 @@ struct ccDrawOcclusion {
   // hidden.
   bool someQuadsHidden = false;
   std::vector<std::pair<uint32_t, uint32_t>> quadRuns;
+  // What the plan read of the draw: its place in the frame's order, its
+  // node's transform to the scene (a, b, c, d, tx, ty) and its shape
+  // (ccDrawnShape).
+  uint32_t order = 0;
+  float placed[6] = {};
+  std::vector<uint8_t> shape;
+};
+
+// What a draw is about to draw, as it sees it: its geometry in its node's
+// space (a sprite's quad, a colour layer's size, a batch's quads), and
+// whether its pixels are opaque and replace what lies below.
+struct ccDrawnShape {
+  const void* bytes = nullptr;
+  size_t size = 0;
+  bool opaque = false;
 };
 
 // Pixels the frame's draws fill, as planned: opaque and blended, before
@@ -101,9 +119,20 @@ class ccFrameOcclusion {
   ccDrawOcclusion& entry(const void* drawer);
   void clear();
   bool empty() const { return live_ == 0; }
+  // The drawer's entry when it is planned and drawn as planned: in the
+  // frame's order, once, where and as the plan saw it, and, if the plan
+  // counted on its pixels, still opaque; else null, and the plan is stale.
+  const ccDrawOcclusion* reach(const void* drawer, const ccDrawnShape& shape);
+  // The scene has been drawn: a planned occluder that never drew (hidden or
+  // taken away while the frame was drawn) makes the plan stale.
+  void finishDrawing();
+  // The scene changed while it was drawn so that the plan no longer holds:
+  // this frame must be drawn again whole.
+  bool stale() const { return stale_; }
   // A draw found itself drawn otherwise than planned (an occluder, or a
   // draw planned under a clip, under another scissor; an occluder into a
-  // framebuffer): the frame must be drawn again whole.
+  // framebuffer): the frame must be drawn again whole, and its scene from
+  // now on.
   void checkDraw(const ccDrawOcclusion& entry);
   bool broken() const { return broken_; }
   ccFrameFill& fill() { return fill_; }
@@ -112,12 +141,16 @@ class ccFrameOcclusion {
  private:
   struct Entry {
     uint32_t frame = 0;  // the plan it belongs to
+    bool reached = false;
     ccDrawOcclusion occlusion;
   };
   std::unordered_map<const void*, Entry> entries_;
   uint32_t frame_ = 1;
   size_t live_ = 0, lastLive_ = 0;  // entries of this plan, of the one before
   bool broken_ = false;
+  bool stale_ = false;
+  bool reachedAny_ = false;
+  uint32_t lastOrder_ = 0;  // of the last draw reached
   ccFrameFill fill_;
 };
 
@@ -127,9 +160,9 @@ ccFrameOcclusion& ccTheFrameOcclusion();
 // with it off to compare).
 bool& ccOcclusionCulling();
 
-// The draw's entry when it is planned, after checking it is drawn as
-// planned.
-const ccDrawOcclusion* ccOcclusionOf(const void* drawer);
+// The draw's entry when it is planned and drawn as planned (reach), after
+// checking the scissor and framebuffer it is drawn under.
+const ccDrawOcclusion* ccOcclusionOf(const void* drawer, const ccDrawnShape& shape);
 
 // The scissor on the draw's crop (or on a box), inside the scissor the
 // draw is under, for the scope's life; then the scissor as it was (box and

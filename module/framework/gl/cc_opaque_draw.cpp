@@ -14,6 +14,10 @@ bool ccIsOverBlend(const ccBlendFunc& blend) {
   return blend.dst == GL_ONE_MINUS_SRC_ALPHA && (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA);
 }
 
+bool ccBlendReplaces(const ccBlendFunc& blend) {
+  return (blend.src == GL_ONE && blend.dst == GL_ZERO) || ccIsOverBlend(blend);
+}
+
 ccBlendFunc ccBlendForSource(const ccBlendFunc& blend, bool opaqueSource) {
   if (ccIsOverBlend(blend) && opaqueSource && ccOpaqueDrawing()) return ccBlendFunc{GL_ONE, GL_ZERO};
   return blend;

@@ -20,6 +20,10 @@ bool& ccOpaqueDrawing();
 // GL_ONE_MINUS_SRC_ALPHA) or (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA).
 bool ccIsOverBlend(const ccBlendFunc& blend);
 
+// Whether the blend writes an opaque source over whatever lies below
+// unchanged: (GL_ONE, GL_ZERO) or an "over" blend.
+bool ccBlendReplaces(const ccBlendFunc& blend);
+
 // The blend function a draw uses: (GL_ONE, GL_ZERO) in place of an "over"
 // blend, (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) or (GL_SRC_ALPHA,
 // GL_ONE_MINUS_SRC_ALPHA), when every fragment of the source has alpha 1;

@@ -80,7 +80,9 @@ void CCLayerColor::draw() {
   // A fade layer spends most frames fully transparent.
   if (ccDrawLeavesPixels(blendFunc_, drawsTransparent())) return;
   // Drawn over whole later in the frame: nothing of it would show.
-  const ccDrawOcclusion* occlusion = ccOcclusionOf(this);
+  const CCSize& size = getContentSize();
+  const ccDrawOcclusion* occlusion =
+      ccOcclusionOf(this, {&size, sizeof size, drawsOpaque() && ccBlendReplaces(blendFunc_)});
   if (occlusion && occlusion->hidden) return;
   program->use();
   program->setBuiltinUniforms();

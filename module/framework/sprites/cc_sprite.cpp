@@ -261,7 +261,8 @@ void CCSprite::draw() {
   CCGLProgram* program = getShaderProgram();
   if (!program) return;  // never initialised: nothing to draw with
   // Drawn over whole later in the frame: nothing of it would show.
-  const ccDrawOcclusion* occlusion = ccOcclusionOf(this);
+  const ccDrawOcclusion* occlusion =
+      ccOcclusionOf(this, {&quad_, sizeof quad_, drawsOpaque() && ccBlendReplaces(blendFunc_)});
   if (occlusion && occlusion->hidden) return;
   program->use();
   program->setBuiltinUniforms();

@@ -190,9 +190,13 @@ void CCSpriteBatchNode::renderTree() {
   setArrivalOrder(0);
 }
 
-bool CCSpriteBatchNode::quadsOpaque(const CCGLProgram* program) const {
+bool CCSpriteBatchNode::texelsOpaque(const CCGLProgram* program) const {
   const CCTexture2D* texture = textureAtlas_->texture();
-  if (!texture || !texture->isOpaque() || !ccIsBuiltinProgram(program, kCCShaderPositionTextureColor)) return false;
+  return texture && texture->isOpaque() && ccIsBuiltinProgram(program, kCCShaderPositionTextureColor);
+}
+
+bool CCSpriteBatchNode::quadsOpaque(const CCGLProgram* program) const {
+  if (!texelsOpaque(program)) return false;
   const TexturedQuad* quads = textureAtlas_->quads();
   for (uint32_t i = 0, n = textureAtlas_->totalQuadCount(); i < n; ++i)
     if (!ccQuadColoursOpaque(quads[i])) return false;
@@ -206,7 +210,9 @@ void CCSpriteBatchNode::draw() {
   CCNode::updateBatchTransform();
   // Quads drawn over whole later in the frame are left out, and a batch
   // none of whose quads would show sets up nothing to draw them with.
-  const ccDrawOcclusion* occlusion = ccOcclusionOf(this);
+  const ccDrawOcclusion* occlusion =
+      ccOcclusionOf(this, {textureAtlas_->quads(), textureAtlas_->totalQuadCount() * sizeof(TexturedQuad),
+                           texelsOpaque(program) && ccBlendReplaces(blendFunc_)});
   if (occlusion && occlusion->hidden) return;
   program->use();
   program->setBuiltinUniforms();

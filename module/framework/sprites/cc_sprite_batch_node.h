@@ -65,6 +65,9 @@ class CCSpriteBatchNode : public CCNode, public CCTextureProtocol {
   void setReorderChildDirty() { setChildrenUnsorted(true); }
 
   CCTextureAtlas* getTextureAtlas() const { return textureAtlas_; }
+  // An opaque texture drawn by the built-in program: a quad of opaque
+  // colours covers what lies below it.
+  bool texelsOpaque(const CCGLProgram* program) const;
 
  private:
   friend struct CCSpriteBatchNodeTestAccess;

@@ -12,6 +12,7 @@
 #include "module/framework/frame/cc_view_cover.h"
 #include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/gl/cc_opaque_draw.h"
+#include "module/framework/menu/menu_item_sprite_animated.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/platform/cc_egl_view_protocol.h"
@@ -84,8 +85,10 @@ class Planner {
 
   const ccPixelBox& screen() const { return screen_; }
   std::vector<Draw>& draws() { return draws_; }
-  // A node clipped to a box GL refuses: where its tree draws is unknown.
-  bool lost() const { return lost_; }
+  // Nothing can be planned: a draw of the frame will change the scene (a
+  // menu item showing an image), or a node clips its tree to a box GL
+  // refuses, so that where the tree draws is unknown.
+  bool unplannable() const { return unplannable_; }
 
   // As renderTree walks. A node that clips its tree switches the scissor
   // on for the tree, its own box in place of any other, and off after it,
@@ -93,7 +96,7 @@ class Planner {
   void visit(CCNode* node, const CCAffineTransform& parent) {
     Clip own;
     if (node->treeScissor(own.box)) {
-      if (own.box[2] < 0 || own.box[3] < 0) lost_ = true;
+      if (own.box[2] < 0 || own.box[3] < 0) unplannable_ = true;
       own.on = true;
       clip_ = own;
     }
@@ -105,6 +108,9 @@ class Planner {
   // As CCNode::renderTree walks: children below z 0, the node, the rest.
   void walk(CCNode* node, const CCAffineTransform& parent) {
     if (!node->isVisible() || !ccPlacedPlainly(node)) return;
+    if (typeid(*node) == typeid(MenuItemSpriteAnimated) &&
+        static_cast<MenuItemSpriteAnimated*>(node)->drawChangesImages())
+      unplannable_ = true;
     const CCAffineTransform t = ccAffineConcat(node->localToParentTransform(), parent);
     if (typeid(*node) == typeid(CCSpriteBatchNode)) return batch(static_cast<CCSpriteBatchNode*>(node), t);
     CCArray* children = node->getChildren();
@@ -174,7 +180,7 @@ class Planner {
   float scaleX_, scaleY_, originX_, originY_;
   ccPixelBox screen_;
   Clip clip_;
-  bool lost_ = false;
+  bool unplannable_ = false;
 };
 
 // The pixels a draw may reach: the screen's, inside its clip.
@@ -235,7 +241,7 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
   Planner planner(view, lists.draws);
   if (planner.screen().empty()) return;
   planner.visit(scene, CCAffineTransformIdentity);
-  if (planner.lost()) return;
+  if (planner.unplannable()) return;
   const std::vector<Draw>& draws = planner.draws();
   const ccPixelBox& screen = planner.screen();
   ccFrameFill& fill = plan->fill();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -475,6 +476,40 @@ TEST_F(AnimatedItemTest, TheHoverImageFollowsThePointerAndThePressedOneWins) {
   EXPECT_TRUE(extra->isVisible());
   item->setExtraImage(nullptr);
   extra->release();
+}
+
+// Whether the next draw will show or hide an image, asked before each
+// frame through the item's states, against what the draw then does.
+TEST_F(AnimatedItemTest, TheItemTellsWhetherItsNextDrawChangesItsImages) {
+  run({CCMenu::create({item}), normal, pressed, hover, animated});
+  item->setPosition(CCPoint(-30, 0));  // around (50, 60) in window pixels
+  pointerAt(5, 5);
+  const struct {
+    const char* what;
+    std::function<void()> before;
+  } steps[] = {
+      {"as it stands", [] {}},
+      {"drawn again", [] {}},
+      {"the pointer over it", [&] { pointerAt(50, 60); }},
+      {"still over it", [] {}},
+      {"pressed", [&] { press(50, 60); }},
+      {"pressed, the pointer away", [&] { pointerAt(5, 5); }},
+      {"released away", [&] { release(5, 5); }},
+      {"disabled", [&] { item->setEnabled(false); }},
+      {"disabled, drawn again", [] {}},
+      {"enabled under the pointer", [&] {
+         item->setEnabled(true);
+         pointerAt(50, 60);
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.before();
+    const bool changes = item->drawChangesImages();
+    const std::string before = shown();
+    frame();
+    EXPECT_EQ(changes, before != shown()) << before << " -> " << shown();
+  }
 }
 
 TEST_F(AnimatedItemTest, HoverIsMeasuredInDesignUnitsOnAScaledWindow) {

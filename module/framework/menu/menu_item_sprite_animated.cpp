@@ -69,15 +69,17 @@ void MenuItemSpriteAnimated::setVisible(bool visible) {
   ccShowImage(animated_, visible);
 }
 
-void MenuItemSpriteAnimated::draw() {
+MenuItemSpriteAnimated::ImageWrites MenuItemSpriteAnimated::drawnImages() {
+  ImageWrites writes;
+  const auto write = [&writes](CCNode* image, bool shown) { writes.items[writes.count++] = {image, shown}; };
   if (!isEnabled()) {
-    ccShowImage(selected_, false);
-    ccShowImage(normal_, false);
-    ccShowImage(disabled_, false);
-    ccShowImage(extra_, true);
-    return;
+    write(selected_, false);
+    write(normal_, false);
+    write(disabled_, false);
+    write(extra_, true);
+    return writes;
   }
-  ccShowImage(extra_, false);
+  write(extra_, false);
   // Corners as distances from the top of the window, in design units,
   // like the pointer.
   const float windowHeight = CCDirector::shared()->getWinSize().height;
@@ -87,16 +89,34 @@ void MenuItemSpriteAnimated::draw() {
   lowerLeft.y = windowHeight - lowerLeft.y;
   upperRight.y = windowHeight - upperRight.y;
   const CCPoint pointer = pointerInDesignUnits();
-  const bool over = lowerLeft.x < pointer.x && pointer.x < upperRight.x && upperRight.y < pointer.y &&
-                    pointer.y < lowerLeft.y;
-  if (isSelected()) return;
-  if (over) {
-    pointerOver_ = true;
-    showDisabledImage();
-  } else {
-    pointerOver_ = false;
-    unselected();
+  writes.pointerOver = lowerLeft.x < pointer.x && pointer.x < upperRight.x && upperRight.y < pointer.y &&
+                       pointer.y < lowerLeft.y;
+  if (isSelected()) return writes;
+  // The hover look (showDisabledImage) or the released one (unselected).
+  write(writes.pointerOver ? normal_ : disabled_, false);
+  write(selected_, false);
+  write(writes.pointerOver ? disabled_ : normal_, true);
+  return writes;
+}
+
+void MenuItemSpriteAnimated::draw() {
+  const ImageWrites writes = drawnImages();
+  if (isEnabled() && !isSelected()) {
+    pointerOver_ = writes.pointerOver;
+    CCMenuItem::unselected();
   }
+  for (int i = 0; i < writes.count; ++i) ccShowImage(writes.items[i].image, writes.items[i].shown);
+}
+
+bool MenuItemSpriteAnimated::drawChangesImages() {
+  const ImageWrites writes = drawnImages();
+  for (int i = 0; i < writes.count; ++i) {
+    CCNode* image = writes.items[i].image;
+    bool last = true;
+    for (int j = i + 1; j < writes.count; ++j) last = last && writes.items[j].image != image;
+    if (image && last && image->isVisible() != writes.items[i].shown) return true;
+  }
+  return false;
 }
 
 // ---- states ----

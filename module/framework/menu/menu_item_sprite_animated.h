@@ -61,8 +61,23 @@ class MenuItemSpriteAnimated : public CCMenuItem {
   // The hover look: not selected, the disabled image alone.
   void showDisabledImage();
 
+  // Whether the item's next draw would show or hide any of its images: a
+  // frame planned before it (frame/cc_occlusion_plan.h) would not hold.
+  bool drawChangesImages();
+
  private:
   friend struct MenuItemSpriteAnimatedTestAccess;
+  // What a draw shows and hides, in order (a later write to an image
+  // holds), and whether the pointer is over the item.
+  struct ImageWrites {
+    struct Write {
+      CCNode* image;
+      bool shown;
+    } items[5];
+    int count = 0;
+    bool pointerOver = false;
+  };
+  ImageWrites drawnImages();
   CCNode* normal_ = nullptr;
   CCNode* selected_ = nullptr;
   CCNode* disabled_ = nullptr;

@@ -139,6 +139,7 @@ class ccFrameOcclusion {
   const ccFrameFill& fill() const { return fill_; }
 
  private:
+  friend struct ccFrameOcclusionTestAccess;
   struct Entry {
     uint32_t frame = 0;  // the plan it belongs to
     bool reached = false;

@@ -258,6 +258,13 @@ TEST_F(OptionsTest, CreditsKeepNothingButTheMuteStaysInTheSoundManager) {
   EXPECT_TRUE(OptionDialogTestAccess::soundMuted(*again));
 }
 
+// The screen's buttons show their images in their first draw, and the
+// dialog's background lies under them.
+TEST_F(OptionsTest, TheFirstFrameIsTheSameWithThePlanOfCoveredDrawsAsWithout) {
+  window(1366, 768);
+  expectFirstFrameKeptByPlan(&OptionDialog::createScene);
+}
+
 TEST_F(OptionsTest, AFullVolumeKnobSitsAtTheTrackEndUntilTheFirstRefresh) {
   window(1366, 768);
   CCScene* scene = OptionDialog::createScene();

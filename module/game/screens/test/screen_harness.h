@@ -1,24 +1,29 @@
 // The screens' harness: the director over the fake host on Mesa with a
-// window of the test's size, a manual clock of 1/60 s a frame, host key
-// codes, mouse presses with buttons 0, 3 and 4, the running scene, the
-// click sounds and the music asked for; the kit's files in the fake host.
+// window of the test's size, each frame drawn with the plan of covered
+// draws checked against the scene drawn again whole, a manual clock of
+// 1/60 s a frame, host key codes, mouse presses with buttons 0, 3 and 4,
+// the running scene, the click sounds and the music asked for; the kit's
+// files in the fake host.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "module/engine/test/fake_host_sound.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/director/cc_director.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_scene.h"
 #include "module/framework/transitions/cc_transition_scene.h"
 #include "module/framework/sprites/cc_sprite_frame_cache.h"
 #include "module/framework/test/cc_director_access.h"
 #include "module/framework/test/director_fixture.h"
+#include "module/framework/test/frame_plan_check.h"
 #include "module/framework/test/text_fixture.h"
 #include "module/framework/text/cc_fnt_config_cache.h"
 #include "module/framework/textures/cc_texture_cache.h"
@@ -50,6 +55,10 @@ class ScreenTest : public DirectorTest {
   void SetUp() override {
     DirectorTest::SetUp();
     PlacedSpritesTestAccess::watch();
+    // As the game runs: with the GL state's shadow, so that the frame's
+    // plan of covered draws runs; each planned frame is checked against
+    // the scene drawn again whole (frame()).
+    shadowGLState = true;
     screenkit::writeKit();
     CheatConsoleTestAccess::reset();
     appDelegate = new AppDelegate;
@@ -58,6 +67,7 @@ class ScreenTest : public DirectorTest {
   }
 
   void TearDown() override {
+    scene2d::ccOcclusionCulling() = true;
     endScenesAndPurgeCaches();
     releaseTextState();
     delete appDelegate;  // the game's exit clean-up
@@ -87,7 +97,11 @@ class ScreenTest : public DirectorTest {
   }
   void frame() {
     host().utcMs += kFrameMs;
+    const uint32_t drawn = director->getTotalFrames();
     director->mainLoop();
+    // (The loop may have ended the director.)
+    if (scene2d::CCDirector::sharedIfAny() == director && director->getTotalFrames() != drawn)
+      planCheck.expectNoPixelChanged();
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
@@ -100,6 +114,27 @@ class ScreenTest : public DirectorTest {
   }
   bool transitioning() const {
     return dynamic_cast<scene2d::CCTransitionScene*>(director->getRunningScene()) != nullptr;
+  }
+
+  // The first frame of a scene `make` makes, drawn with the plan of
+  // covered draws off and on (a scene made afresh for each), the same to
+  // the bit: a screen's first draws change what it shows (its buttons show
+  // their images), after the plan was made. Checked as drawn, before the
+  // harness draws the scene again.
+  void expectFirstFrameKeptByPlan(const std::function<scene2d::CCScene*()>& make) {
+    std::vector<uint8_t> shots[2];
+    // Each comes in the same way: in place of a scene that runs.
+    if (!director->getRunningScene()) run(scene2d::CCScene::create());
+    for (bool planned : {false, true}) {
+      scene2d::ccOcclusionCulling() = planned;
+      director->replaceScene(make());
+      host().utcMs += kFrameMs;
+      director->mainLoop();
+      shots[planned] = gl().readPixels(0, 0, gl().width, gl().height);
+    }
+    EXPECT_TRUE(shots[false] == shots[true])
+        << "the first frame drawn with the plan differs from it drawn without in "
+        << FramePlanCheck::differences(shots[true], shots[false], gl().width);
   }
 
   // A press and release of a host key.
@@ -163,4 +198,5 @@ class ScreenTest : public DirectorTest {
   }
 
   scene2d::CCDirector* director = nullptr;
+  FramePlanCheck planCheck;
 };

@@ -35,10 +35,6 @@ class ClippingOnGL : public ScreenTest {
     screenkit::writeShopScreensKit();
     screenkit::writeTexts(screenkit::kShopScreensTexts);
   }
-  void TearDown() override {
-    scene2d::ccOcclusionCulling() = true;
-    ScreenTest::TearDown();
-  }
   bool is(int32_t x, int32_t y, screenkit::Colour c) const {
     const uint32_t p = gl().pixel(x, y);
     const int r = int(p >> 24 & 0xFF), g = int(p >> 16 & 0xFF), b = int(p >> 8 & 0xFF);
@@ -130,7 +126,6 @@ TEST_F(ClippingOnGL, APlannedFrameKeepsTheClipOfWhatItCutsAndOfWhatFollows) {
     s->setScaleY(kH / 2.0f);
     parent->addChild(s);
   };
-  shadowGLState = true;  // as the game runs: the plan needs the GL state's shadow
   window(kW, kH);
   CCTexture2D* translucent = texelTexture(2, 2, {0xFF000080, 0xFF000080, 0xFF000080, 0xFF000080}, true);
   CCTexture2D* opaque = texelTexture(2, 2, {0x0000FFFF, 0x0000FFFF, 0x0000FFFF, 0x0000FFFF}, false);

@@ -515,7 +515,7 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qvo_add_test_entries)
 # display of its own, which must not reset when its last client leaves
 # between two tests. Nobody looks at that display: error dialogs answer at
 # once instead of waiting for a button.
-find_program(QVO_XVFB_RUN xvfb-run)
+find_program(QVO_XVFB Xvfb)
 set(QVO_VIRTUAL_DISPLAY ${PROJECT_SOURCE_DIR}/tests/fixtures/virtual_display/xvfb_run.sh)
 # Its CTest entry is named after the folder of its first source, as the
 # folders' other entries: surface_display_test in host/core/surface gives
@@ -539,8 +539,8 @@ function(qvo_add_display_test name)
   add_executable(${name} $<TARGET_OBJECTS:${name}_objects>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(NOT QVO_XVFB_RUN)
-    message(WARNING "xvfb-run not found: ${name} is not registered (tools/install-deps.sh installs it)")
+  if(NOT QVO_XVFB)
+    message(WARNING "Xvfb not found: ${name} is not registered (tools/install-deps.sh installs it)")
     return()
   endif()
   set(sources "")

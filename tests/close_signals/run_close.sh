@@ -47,12 +47,15 @@ fail() {
 }
 
 # An X server of our own (its number chosen by itself): the host is our
-# child, and the test may end the server. The script becomes the server.
+# child, and the test may end the server. The script becomes the server,
+# which a loaded machine may take many seconds to start: two minutes at
+# most.
 start_x() {
   : >"$folder/display"
   bash "$virtual_display" --server 800x600x24 -displayfd 3 3>"$folder/display" 2>"$folder/xvfb.log" &
   xpid=$!
-  for _ in $(seq 600); do
+  local until=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$until" ]; do
     [ -s "$folder/display" ] && break
     kill -0 "$xpid" 2>/dev/null || break
     sleep 0.05

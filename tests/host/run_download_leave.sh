@@ -44,10 +44,7 @@ use_download_server $!
 (cd "$folder/data" && QVO_DIALOG_ANSWER=0 QVO_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy timeout 120 \
   "$folder/bin/qvo_release" > "$folder/out.txt" 2>&1) &
 host_pid=$!
-for _ in $(seq 1 300); do
-  grep -q '^request$' "$folder/server.txt" && break
-  sleep 0.1
-done
+wait_for_line "$folder/server.txt" "request" "$host_pid"
 output=$(cat "$folder/out.txt")
 grep -q '^request$' "$folder/server.txt" || fail "the download never reached the server"
 "$press" 9 || fail "Esc could not be pressed"

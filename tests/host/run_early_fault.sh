@@ -25,7 +25,7 @@ run() {
     mkdir -p "$folder"
   fi
   output=$(cd "$folder" && QVO_EARLY_FAULT="$1" LD_PRELOAD="$library" SDL_VIDEODRIVER=dummy \
-    SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 30 "$host" 2>&1)
+    SDL_AUDIODRIVER=dummy QVO_NO_DIALOGS=1 timeout 60 "$host" 2>&1)
   local status=$?
   [ "$status" -eq 2 ] || fail "$1 (writable $2): exit status $status, expected 2"
   grep -qE "$text" <<<"$output" || fail "$1 (writable $2): no crash text on standard error"

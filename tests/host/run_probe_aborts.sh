@@ -19,7 +19,7 @@ run() {
   probe_folder "$folder" "$1" "SysStackSwitch = $2
 [qvo]
 SysErrorDontStop = 1"
-  output=$(cd "$folder" && timeout 10 "$host" 2>&1)
+  output=$(cd "$folder" && timeout 60 "$host" 2>&1)
   status=$?
   [ "$status" -eq 2 ] || fail "$1 (switch $2): exit status $status, expected 2"
   grep -qF "PROBE: argument $1" <<<"$output" || fail "$1 (switch $2): the game did not run"

@@ -16,6 +16,7 @@ if [ "${5:-}" != "--inside" ]; then
 fi
 
 source "$(dirname "$0")/probe_common.sh"
+source "$(dirname "$0")/wait_common.sh"
 folder="$root"
 probe_folder "$folder" keys
 
@@ -31,13 +32,9 @@ check_layout() {
     echo "$layout: the virtual display keeps the US keymap; skipped"
     exit 77
   fi
-  (cd "$folder" && QVO_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy timeout 60 "$host" > out.txt 2>&1) &
+  (cd "$folder" && QVO_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy timeout 120 "$host" > out.txt 2>&1) &
   local pid=$!
-  for _ in $(seq 200); do
-    grep -qF "PROBE: keys ready" "$folder/out.txt" 2>/dev/null && break
-    sleep 0.1
-  done
-  grep -qF "PROBE: keys ready" "$folder/out.txt" || fail "$layout: the probe never got ready"
+  wait_for_line "$folder/out.txt" "PROBE: keys ready" "$pid" || fail "$layout: the probe never got ready"
   # shellcheck disable=SC2086
   "$press" $codes 9 || fail "$layout: the keys could not be pressed"
   wait "$pid" || fail "$layout: the host ended with status $?"

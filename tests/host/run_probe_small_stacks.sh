@@ -11,7 +11,7 @@ run() {
   stack_size="$2" probe_folder "$folder" "$1" "SysStackSwitch = $3
 [qvo]
 SysErrorDontStop = 1"
-  output=$(cd "$folder" && timeout 20 "$host" 2>&1)
+  output=$(cd "$folder" && timeout 60 "$host" 2>&1)
   status=$?
   [ "$status" -eq "$4" ] || fail "$1 on SysStackSize $2 (switch $3): exit status $status, expected $4"
   grep -qF "SysStackSize $2 is too small to run the game: its stack gets 8192 bytes" <<<"$output" ||

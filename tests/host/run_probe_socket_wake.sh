@@ -5,20 +5,16 @@
 # datagram, sent half a second after it is listening, long before that.
 set -u
 source "$(dirname "$0")/probe_common.sh"
+source "$(dirname "$0")/wait_common.sh"
 folder="$root"
 probe_folder "$folder" socketwake
 
 fail() { echo "$1"; echo "output was:"; cat "$folder/out.txt"; exit 1; }
 
-(cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout 60 "$host" > out.txt 2>&1) &
+(cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout 120 "$host" > out.txt 2>&1) &
 pid=$!
-port=""
-for _ in $(seq 200); do
-  port=$(sed -n 's/^.*PROBE: socketwake port \([0-9]*\).*$/\1/p' "$folder/out.txt" 2>/dev/null)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the probe never listened"
+wait_for_line "$folder/out.txt" "PROBE: socketwake port " "$pid" || fail "the probe never listened"
+port=$(sed -n 's/^.*PROBE: socketwake port \([0-9]*\).*$/\1/p' "$folder/out.txt")
 sleep 0.5
 printf 'wake' > "/dev/udp/127.0.0.1/$port" || fail "the datagram could not be sent"
 wait "$pid" || fail "the host ended with status $?"

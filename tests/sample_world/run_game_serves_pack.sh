@@ -9,7 +9,8 @@ set -u
 root="$1"
 pack="$2"
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
+holder=""
+trap 'rm -rf "$folder"; [ -n "$holder" ] && kill "$holder" 2>/dev/null' EXIT
 fail() { echo "FAIL: $*"; [ -f "$folder/host.txt" ] && cat "$folder/host.txt"; exit 1; }
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -26,7 +27,7 @@ cat > "$folder/build/bin/qvo_release" <<EOF
 [ -e "$folder/nofetch" ] && exit 7
 python3 - <<'PY' || exit 4
 import urllib.request
-body = urllib.request.urlopen("http://127.0.0.1:$port/$name", timeout=10).read()
+body = urllib.request.urlopen("http://127.0.0.1:$port/$name", timeout=60).read()
 open("$folder/fetched.dz", "wb").write(body)
 PY
 if [ -e "$folder/wait" ]; then
@@ -39,6 +40,15 @@ EOF
 chmod +x "$folder/build/bin/qvo_release"
 
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+# Waits for a command to succeed, a minute at most: a loaded machine may
+# take many seconds to start a program or end it.
+within_a_minute() {
+  local until=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
 
 # The game ends by itself.
 DISPLAY=:99 bash "$root/tools/run_game.sh" "$folder/build" "$folder/data" > "$folder/host.txt" 2>&1
@@ -60,18 +70,10 @@ os.setsid()
 os.execvp("bash", ["bash"] + sys.argv[1:])' "$root/tools/run_game.sh" "$folder/build" "$folder/data" \
   > "$folder/host.txt" 2>&1 &
 script=$!
-for _ in $(seq 1 100); do
-  [ -e "$folder/waiting" ] && break
-  sleep 0.1
-done
-[ -e "$folder/waiting" ] || fail "the stand-in host did not start"
+within_a_minute test -e "$folder/waiting" || fail "the stand-in host did not start"
 cmp -s "$pack" "$folder/fetched.dz" || fail "the URL did not serve the pack"
 kill -INT -- "-$script"
-for _ in $(seq 1 100); do
-  kill -0 "$script" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$script" 2>/dev/null && { kill -KILL -- "-$script"; fail "the script did not end on Ctrl-C"; }
+within_a_minute eval '! kill -0 "$script" 2>/dev/null' || { kill -KILL -- "-$script"; fail "the script did not end on Ctrl-C"; }
 grep -q interrupted "$folder/host.txt" || fail "the host did not see the interrupt"
 listening && fail "the server outlived the game after Ctrl-C"
 
@@ -83,9 +85,9 @@ python3 -c "
 import socket, time
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(('127.0.0.1', $port)); s.listen(1)
-open('$folder/taken', 'w').close(); time.sleep(30)" &
+open('$folder/taken', 'w').close(); time.sleep(600)" &
 holder=$!
-for _ in $(seq 1 50); do [ -e "$folder/taken" ] && break; sleep 0.1; done
+within_a_minute test -e "$folder/taken" || fail "the port could not be taken"
 DISPLAY=:99 bash "$root/tools/run_game.sh" "$folder/build" "$folder/data" > "$folder/host.txt" 2>&1
 kill "$holder" 2>/dev/null
 grep -q "the graphics pack is not served: port $port is taken" "$folder/host.txt" || fail "the taken port was not told"

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "module/engine/test/fake_host_gl.h"
+#include "module/engine/test/thread_cpu_time.h"
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/images/cc_image.h"
@@ -113,14 +113,14 @@ class ImageLimitsTest : public FrameworkGLTest {
     CCFileUtils::purgeShared();
     FrameworkGLTest::TearDown();
   }
-  // Decodes; the answer, with the time it took and the lines it logged.
+  // Decodes; the answer, with the CPU time it took and the lines it logged.
   bool decode(const Bytes& bytes) {
     host().output.clear();
     auto* image = new CCImage;
     images_.push_back(image);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = qkfake::threadCpuSeconds();
     const bool decoded = image->decode(bytes.data(), uint32_t(bytes.size()), kImageFormatUndetermined);
-    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds_ = qkfake::threadCpuSeconds() - start;
     if (!decoded) {
       EXPECT_EQ(image->getData(), nullptr);
     }

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "module/engine/test/fake_host_gl.h"
+#include "module/engine/test/thread_cpu_time.h"
 #include "module/framework/files/cc_file_utils.h"
 #include "module/framework/gl/cc_configuration.h"
 #include "module/framework/test/framework_fixture.h"
@@ -62,14 +62,14 @@ class TextureLimitsTest : public FrameworkTest {
     CCFileUtils::purgeShared();
     FrameworkTest::TearDown();
   }
-  // Whether the file at `path` makes a texture; the time taken is kept.
+  // Whether the file at `path` makes a texture; the CPU time taken is kept.
   bool load(const std::string& path, const Bytes& file) {
     host().files[path].bytes.assign(file.begin(), file.end());
     host().output.clear();
     auto* texture = new CCTexture2D;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = qkfake::threadCpuSeconds();
     const bool made = texture->initWithPVRFile(path.c_str());
-    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds_ = qkfake::threadCpuSeconds() - start;
     texture->release();
     return made;
   }

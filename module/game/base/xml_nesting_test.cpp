@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
+#include "module/engine/test/thread_cpu_time.h"
 #include "module/game/base/xml_document_cache.h"
 #include "module/game/base/xml_file.h"
 #include "module/game/test/game_fixture.h"
@@ -28,9 +28,9 @@ class XmlNestingTest : public GameTest {};
 TEST_F(XmlNestingTest, TenThousandLevelsAreRefusedQuicklyWithOneLine) {
   host().files["deep.xml"].bytes = "<?xml version=\"1.0\"?>" + nested(10000);
   pugi::xml_document document;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = qkfake::threadCpuSeconds();
   EXPECT_FALSE(loadXmlFile(document, "deep.xml"));
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  EXPECT_LT(qkfake::threadCpuSeconds() - start, 1.0);
   EXPECT_FALSE(document.first_child());
   EXPECT_EQ(logLines(), std::vector<std::string>{"deep.xml: elements nested deeper than 256 levels"});
 }

@@ -3,9 +3,9 @@
 // out and one log line, instead of gigabytes of copies.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
+#include "module/engine/test/thread_cpu_time.h"
 #include "module/game/services/player/test/player_test_fixture.h"
 
 namespace {
@@ -35,9 +35,9 @@ TEST_F(RecordLimitsTest, AThousandItemsOf65535CopiesLoadAsTheFirst65535) {
   std::string shop = R"(<Group ID="GADGETS">)";
   for (int i = 0; i < 1000; ++i) shop += "<Item ID=\"gadget" + std::to_string(i) + "\" Count=\"65535\"/>";
   shop += "</Group>";
-  const auto start = std::chrono::steady_clock::now();
+  const double start = qkfake::threadCpuSeconds();
   UserRecord& record = loadWith(shop);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  EXPECT_LT(qkfake::threadCpuSeconds() - start, 1.0);
   EXPECT_EQ(record.countGadget("gadget0"), 65535);
   EXPECT_FALSE(record.hasShopItem("gadget1", "GADGETS"));
   EXPECT_EQ(limitLines(), 1);

@@ -17,15 +17,23 @@ class ApiLock : public ::testing::Test {
   }
 };
 
-// True when another thread manages to take the lock within a short while.
-bool otherThreadGetsLock() {
+// How long another thread is given to take the lock: one that is held is
+// given a short while (a thread that ran late only lets the test pass
+// without proof); one that is free is waited for as long as a loaded
+// machine may take to run the thread.
+constexpr std::chrono::milliseconds kWhileHeld{100};
+constexpr std::chrono::milliseconds kOnceFree{60000};
+
+// True when another thread manages to take the lock within `limit`.
+bool otherThreadGetsLock(std::chrono::milliseconds limit) {
   std::atomic<bool> got{false};
   std::thread other([&] {
     qvoApiLock();
     got = true;
     qvoApiUnlock();
   });
-  for (int i = 0; i < 50 && !got; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const auto givenUp = std::chrono::steady_clock::now() + limit;
+  while (!got && std::chrono::steady_clock::now() < givenUp) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   bool result = got;
   if (!got) {
     // Let it through so it can be joined.
@@ -44,10 +52,10 @@ TEST_F(ApiLock, IsRecursiveAndMustBeLeftAsOftenAsTaken) {
   EXPECT_TRUE(qvoApiLockOwnedByCaller());
   qvoApiUnlock();
   EXPECT_TRUE(qvoApiLockOwnedByCaller());
-  EXPECT_FALSE(otherThreadGetsLock());
+  EXPECT_FALSE(otherThreadGetsLock(kWhileHeld));
   qvoApiUnlock();
   EXPECT_FALSE(qvoApiLockOwnedByCaller());
-  EXPECT_TRUE(otherThreadGetsLock());
+  EXPECT_TRUE(otherThreadGetsLock(kOnceFree));
 }
 
 TEST_F(ApiLock, UnlockByAThreadThatDoesNotOwnItDoesNothing) {
@@ -55,7 +63,7 @@ TEST_F(ApiLock, UnlockByAThreadThatDoesNotOwnItDoesNothing) {
   std::thread stranger([] { qvoApiUnlock(); });
   stranger.join();
   EXPECT_TRUE(qvoApiLockOwnedByCaller());
-  EXPECT_FALSE(otherThreadGetsLock());
+  EXPECT_FALSE(otherThreadGetsLock(kWhileHeld));
   qvoApiUnlock();
 }
 
@@ -65,7 +73,7 @@ TEST_F(ApiLock, ReleaseAllAndRestoreKeepTheDepth) {
   qvoApiLock();
   EXPECT_EQ(qvoApiLockReleaseAll(), 3);
   EXPECT_FALSE(qvoApiLockOwnedByCaller());
-  EXPECT_TRUE(otherThreadGetsLock());
+  EXPECT_TRUE(otherThreadGetsLock(kOnceFree));
   qvoApiLockRestore(3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(qvoApiLockOwnedByCaller());
@@ -86,7 +94,7 @@ TEST_F(ApiLock, DisabledOrMissingLockDoesNothing) {
   qvoApiUnlock();
   EXPECT_FALSE(qvoApiLockOwnedByCaller());
   qvoApiLockCreate();
-  EXPECT_TRUE(otherThreadGetsLock());
+  EXPECT_TRUE(otherThreadGetsLock(kOnceFree));
 }
 
 }  // namespace

@@ -52,20 +52,25 @@ class Clocks : public ::testing::Test {
   }
 };
 
+// Each reading is bracketed by the other clock's, so that a thread held off
+// the processor between two readings (a loaded machine) changes nothing.
 TEST_F(Clocks, MillisecondClockAdvancesWithRealTime) {
-  const uint64_t start = qvoTimerGetMs();
   const auto wallStart = std::chrono::steady_clock::now();
+  const uint64_t start = qvoTimerGetMs();
   std::this_thread::sleep_for(30ms);
   const uint64_t elapsed = qvoTimerGetMs() - start;
   const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart);
   EXPECT_GE(elapsed, 29u);
   EXPECT_LE(int64_t(elapsed), wall.count() + 1);
-  EXPECT_LE(qvoTimerGetUST() - qvoTimerGetMs(), 1u);
+  const uint64_t before = qvoTimerGetMs();
+  const uint64_t ust = qvoTimerGetUST();
+  EXPECT_LE(before, ust);
+  EXPECT_LE(ust, qvoTimerGetMs());
   // The nanosecond counter runs on the same clock as the absolute ms.
   const int64_t ms = qvoTimerMsAbsolute();
   const int64_t fromNs = int64_t(qvoTimerGetUSTNanoseconds() / 1000000u);
   EXPECT_GE(fromNs, ms);
-  EXPECT_LE(fromNs - ms, 1000);
+  EXPECT_LE(fromNs, qvoTimerMsAbsolute());
 }
 
 TEST_F(Clocks, MillisecondClockNeverStepsBackAcrossARestart) {

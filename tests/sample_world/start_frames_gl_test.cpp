@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "abi/qvo_keys.h"
 #include "module/engine/gl/gl_object_map.h"
 #include "module/engine/test/fake_host_gl.h"
 #include "module/framework/base/cc_array.h"
@@ -46,8 +47,6 @@ namespace start_frames_test {
 
 constexpr int32_t kWidth = 1024, kHeight = 768;
 constexpr double kColourBit = 0x4000;
-// The host's key codes.
-constexpr int32_t kEnter = 4, kUp = 10;
 
 class StartFramesTest : public sample_start::SampleStartTest {
  protected:
@@ -387,7 +386,7 @@ bool StartFramesTest::runFirstTrackToItsEnd(const std::function<void(size_t)>& e
   for (const char* screen : {"main menu", "locations", "tracks"}) {
     if (!framesUntil(screen, 900)) return false;
     for (int i = 0; i < 40; ++i) frame();
-    key(kEnter);
+    key(qvoKeyEnter);
   }
   // What the loading screen left cached, seen on its last frame before it
   // builds the run.
@@ -407,7 +406,7 @@ bool StartFramesTest::runFirstTrackToItsEnd(const std::function<void(size_t)>& e
     // The prompt slows the world, then stops the run until its key.
     const double x = playerX();
     if (!jumped && TriggerRunnerHelp::helpShown && x == lastX) {
-      key(kUp);
+      key(qvoKeyUp);
       jumped = true;
     }
     lastX = x;

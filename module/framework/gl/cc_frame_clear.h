@@ -12,10 +12,6 @@ namespace scene2d {
 struct ccFrameClear {
   qkgl::GLbitfield whole = qkgl::GL_COLOR_BUFFER_BIT | qkgl::GL_DEPTH_BUFFER_BIT;  // over the whole frame
   ccPixelBox colourBands[2];  // frame pixels; an empty box clears nothing
-
-  bool clearsColour() const {
-    return (whole & qkgl::GL_COLOR_BUFFER_BIT) || !colourBands[0].empty() || !colourBands[1].empty();
-  }
 };
 
 // Sends the clear: the whole frame's, then each band's under a scissor

@@ -283,15 +283,27 @@ class FrameOcclusionTest : public DirectorTest {
     return frame;
   }
 
+  // The same frame drawn with the plan off and on (draw's other
+  // arguments), each on the fixture made afresh, which is left afresh.
+  struct OffAndOn {
+    Frame plain, quick;
+  };
+  OffAndOn drawnOffAndOn(bool groundEnds, const std::function<CCScene*()>& scene = nullptr, bool first = false) {
+    OffAndOn frames;
+    for (Frame* frame : {&frames.plain, &frames.quick}) {
+      *frame = draw(frame == &frames.quick, groundEnds, scene, first);
+      TearDown();
+      SetUp();
+    }
+    return frames;
+  }
+
  private:
   std::vector<CCObject*> textures_;
 };
 
 TEST_F(FrameOcclusionTest, CoveredDrawsAreLeftOutAndTheBitsStay) {
-  const Frame plain = draw(false);
-  TearDown();
-  SetUp();
-  const Frame quick = draw(true);
+  const auto [plain, quick] = drawnOffAndOn(false);
   ASSERT_EQ(plain.pixels.size(), size_t(kWidth) * kHeight * 4);
   EXPECT_TRUE(plain.pixels == quick.pixels) << "the plan changed the picture";
   EXPECT_LT(quick.draws, plain.draws) << "the sign under the ground is left out";
@@ -307,10 +319,7 @@ TEST_F(FrameOcclusionTest, CoveredDrawsAreLeftOutAndTheBitsStay) {
 // two boxes, above the ground and beside its end: none of its pixels under
 // the ground is filled, and the bits stay.
 TEST_F(FrameOcclusionTest, ABackdropOverTheGroundsEndIsDrawnInTwoBoxes) {
-  const Frame plain = draw(false, true);
-  TearDown();
-  SetUp();
-  const Frame quick = draw(true, true);
+  const auto [plain, quick] = drawnOffAndOn(true);
   ASSERT_EQ(plain.pixels.size(), size_t(kLargeWidth) * kLargeHeight * 4);
   EXPECT_TRUE(plain.pixels == quick.pixels) << "the plan changed the picture";
   EXPECT_EQ(quick.draws, plain.draws + 1) << "the backdrop is drawn twice";
@@ -370,17 +379,12 @@ TEST_F(FrameOcclusionTest, AFrameThePlanSeesWrongIsDrawnWholeAndItsSceneUnplanne
       box(picture(2, 2, opaque), clip, 0, 0, kWidth, kHeight);
       return s;
     };
-    Frame frames[2];
-    for (bool planned : {false, true}) {
-      frames[planned] = draw(planned, false, scene);
-      TearDown();
-      SetUp();
-    }
-    EXPECT_TRUE(frames[false].pixels == frames[true].pixels) << "the plan changed the picture";
+    const auto [plain, quick] = drawnOffAndOn(false, scene);
+    EXPECT_TRUE(plain.pixels == quick.pixels) << "the plan changed the picture";
     // The frame that came in with the scene broke: the one measured draws
     // both pictures, once.
-    EXPECT_EQ(frames[true].draws, 2);
-    EXPECT_EQ(frames[false].draws, 2);
+    EXPECT_EQ(quick.draws, 2);
+    EXPECT_EQ(plain.draws, 2);
   }
 }
 
@@ -404,14 +408,9 @@ TEST_F(FrameOcclusionTest, AnImageShownWhileTheFrameIsDrawnIsDrawnInIt) {
     s->addChildZ(images, 1);
     return s;
   };
-  Frame frames[2];
-  for (bool planned : {false, true}) {
-    frames[planned] = draw(planned, false, scene, true);
-    TearDown();
-    SetUp();
-  }
-  ASSERT_EQ(frames[false].pixels.size(), size_t(kWidth) * kHeight * 4);
-  EXPECT_TRUE(frames[false].pixels == frames[true].pixels) << "the plan changed the picture";
+  const auto [plain, quick] = drawnOffAndOn(false, scene, true);
+  ASSERT_EQ(plain.pixels.size(), size_t(kWidth) * kHeight * 4);
+  EXPECT_TRUE(plain.pixels == quick.pixels) << "the plan changed the picture";
 }
 
 // A node whose draw changes the scene.
@@ -453,14 +452,9 @@ TEST_F(FrameOcclusionTest, AFrameWhoseDrawsChangeWhatThePlanCountedOnKeepsItsBit
       changer->setChange([change = c.change, wall] { change(wall); });
       return s;
     };
-    Frame frames[2];
-    for (bool planned : {false, true}) {
-      frames[planned] = draw(planned, false, scene, true);
-      TearDown();
-      SetUp();
-    }
-    ASSERT_EQ(frames[false].pixels.size(), size_t(kWidth) * kHeight * 4);
-    EXPECT_TRUE(frames[false].pixels == frames[true].pixels) << "the plan changed the picture";
+    const auto [plain, quick] = drawnOffAndOn(false, scene, true);
+    ASSERT_EQ(plain.pixels.size(), size_t(kWidth) * kHeight * 4);
+    EXPECT_TRUE(plain.pixels == quick.pixels) << "the plan changed the picture";
   }
 }
 

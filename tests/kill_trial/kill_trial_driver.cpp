@@ -28,8 +28,6 @@ using namespace killtrial;
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
 struct Figures {
   int kills = 0, inStartUp = 0, inOperation = 0, betweenOperations = 0;
   int checks = 0, lost = 0, broughtBack = 0, rolledBack = 0, other = 0;

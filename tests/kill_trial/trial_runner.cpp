@@ -15,11 +15,8 @@
 namespace fs = std::filesystem;
 
 namespace killtrial {
-namespace {
 
 bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
-}  // namespace
 
 HostProcess::HostProcess(pid_t pid, int output) : pid_(pid), output_fd_(output) {}
 

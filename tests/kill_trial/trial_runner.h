@@ -88,6 +88,7 @@ class Trial {
   bool keep_ = false;
 };
 
+bool startsWith(const std::string& text, const std::string& head);
 bool said(const Run& run, const std::string& line);
 // The first line of a run that starts with `head`, without it; empty when none.
 std::string lineAfter(const Run& run, const std::string& head);

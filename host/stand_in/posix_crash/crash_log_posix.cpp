@@ -178,9 +178,9 @@ void qvoCrashEndProcess_platform(const qvoCrashFacts& facts, const void* machine
     writeText(log, "\n");
     // An abort's signal comes from inside libc, whose frames only the
     // unwind tables describe.
-    const bool abort = facts.kind == QVO_CRASH_OTHER && machineContext;
+    const bool byTables = facts.kind == QVO_CRASH_OTHER && machineContext;
     qvoCrashWriteStack(log, stackStart(static_cast<const ucontext_t*>(machineContext), __builtin_frame_address(0)),
-                       abort);
+                       byTables);
     close(log);
   }
   _exit(QVO_EXIT_CRASHED);

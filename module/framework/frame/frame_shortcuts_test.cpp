@@ -131,7 +131,8 @@ class FrameShortcutsTest : public DirectorTest {
     const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
     CCScene* scene = CCScene::create();
     // Opaque texels stretched over the backdrop's box: the view cover.
-    CCSprite* cover = sprite(picture(4, 2, opaque, true), scene, CCPoint(backdrop.origin.x + backdrop.size.width / 2, backdrop.origin.y + backdrop.size.height / 2), 1.0f);
+    const CCPoint centre(backdrop.origin.x + backdrop.size.width / 2, backdrop.origin.y + backdrop.size.height / 2);
+    CCSprite* cover = sprite(picture(4, 2, opaque, true), scene, centre, 1.0f);
     cover->setScaleX(backdrop.size.width / 4);
     cover->setScaleY(backdrop.size.height / 2);
     director->setViewCover(cover);
@@ -195,7 +196,8 @@ class FrameShortcutsTest : public DirectorTest {
     for (size_t i = from; i < gl().calls.size(); ++i) {
       const qkfake::GLCall& call = gl().calls[i];
       const std::string name = call.name;
-      if ((name == "glEnable" || name == "glDisable") && call.args.at(0) == kScissorTest) scissoring = name == "glEnable";
+      if ((name == "glEnable" || name == "glDisable") && call.args.at(0) == kScissorTest)
+        scissoring = name == "glEnable";
       if (name == "glScissor") scissor = scissorOf(call);
       if (name == "glClear") clears.push_back({call.args.at(0), scissoring ? scissor : ccPixelBox{}});
     }

@@ -17,9 +17,9 @@
 //   about 45 s of the run) under a virtual X server started beforehand,
 //   with 2 and 8 llvmpipe threads, with and without the frame's shortcuts:
 //   the time to the preloader's first frame (and the CPU time spent up to
-//   it) and to the main menu, the preloader's slowest frame, the menus' and the run's frame times, the
-//   process's CPU time and the resident memory with the textures alive
-//   (BM_RealHostRun says how).
+//   it) and to the main menu, the preloader's slowest frame, the menus'
+//   and the run's frame times, the process's CPU time and the resident
+//   memory with the textures alive (BM_RealHostRun says how).
 //   build/bin/game_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -425,10 +425,10 @@ double percentile(std::vector<double> values, double share) {
 // Reported: the time from exec to the preloader's first frame and to the
 // main menu's (as run, every frame drawn at once, and paced at 60 frames a
 // second), the CPU time the process and the game's main thread spent up to
-// that first frame, the preloader's slowest frame (its fade to the menu, which
-// builds the menu, included), the menus' frame times from the
-// main menu to the track's loading screen (median, 99th percentile,
-// worst), the run's (the same and the share over 16.7 ms, the first second
+// that first frame, the preloader's slowest frame (its fade to the menu,
+// which builds the menu, included), the menus' frame times from the main
+// menu to the track's loading screen (median, 99th percentile, worst), the
+// run's (the same and the share over 16.7 ms, the first second
 // left out), the process's user and system CPU seconds and minor page
 // faults, and VmRSS, VmHWM, the textures alive and their bytes at the main
 // menu and at the run's last logged frame (there also those the run's

@@ -91,8 +91,8 @@ TEST_F(HostileDownloadTest, ASlowButSteadyBodyIsNoStall) {
   const size_t judged = firstPart + 1024 + 300;
   ASSERT_LT(judged, answer.size());
   std::atomic<bool> windowOver{false};
-  ScriptedServer server({send(answer.substr(0, firstPart)), waitFor(windowOver), send(answer.substr(firstPart, judged - firstPart)),
-                         pause(100), send(answer.substr(judged))});
+  ScriptedServer server({send(answer.substr(0, firstPart)), waitFor(windowOver),
+                         send(answer.substr(firstPart, judged - firstPart)), pause(100), send(answer.substr(judged))});
 
   PackReceiver receiver;
   startDownload(server, receiver);

@@ -145,7 +145,7 @@ void DownLoader::onData(int32_t, void* userData) {
 }
 
 void DownLoader::pieceEnded() {
-  for (;;) {
+  for (uint32_t pieces = 1;; ++pieces) {
     // A time-out that fell due before the game came to the socket's news
     // finds the bytes that came meanwhile.
     if (!takeWhatArrived()) return;
@@ -166,6 +166,10 @@ void DownLoader::pieceEnded() {
       return;
     }
     if (!startNextPiece(uint32_t(received), uint32_t(client->ContentExpected()))) return;
+    if (pieces == kMostPiecesAtOnce) {
+      waitForRest(kPieceTimeoutMs);
+      return;
+    }
     if (!takeWhatArrived()) return;
     if (!pieceWhole()) {
       waitForRest(kPieceTimeoutMs);

@@ -70,6 +70,10 @@ class DownLoader {
   std::string getFilePath() const { return filePath_; }
 
   static constexpr uint32_t kPiece = 1024;
+  // The most pieces read in one go from what has already arrived: on a fast
+  // link the rest waits for the next frame, so a large body is not copied
+  // while the frame, and its spinner, wait.
+  static constexpr uint32_t kMostPiecesAtOnce = 64;
   static constexpr int32_t kFirstPieceTimeoutMs = 3000;
   static constexpr int32_t kPieceTimeoutMs = 4000;
   static constexpr int32_t kDefaultStallWindowMs = 30000;

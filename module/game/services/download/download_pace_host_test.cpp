@@ -4,10 +4,12 @@
 // few frames, or one that comes to the socket late, is judged on the bytes
 // that arrived, not on those it has read so far. The first window is a
 // second here.
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "module/game/services/download/down_loader.h"
 #include "module/game/services/download/test/download_host_test_fixture.h"
 
 namespace {
@@ -120,6 +122,28 @@ TEST_F(DownloadPaceTest, AGameShortOfFramesIsJudgedOnTheBytesThatArrived) {
     EXPECT_EQ(receiver.result, true) << trace;
     EXPECT_TRUE(onDisk(kPackName) == pack) << "the pack on disk is not the one downloaded";
   }
+}
+
+TEST_F(DownloadPaceTest, ABodyThatHasArrivedWholeIsReadOverSeveralFrames) {
+  // 600 KB sent at once is read a few dozen kilobytes at a time, so no
+  // frame copies the whole body while the player waits on it.
+  const std::string pack = packOfNoise(600 * 1024);
+  folder_.write(kPackName, oldPack());
+  ScriptedServer server({send(withLength(pack))});
+  PackReceiver receiver;
+  startDownload(server, receiver);
+  size_t mostInAFrame = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!receiver.result && std::chrono::steady_clock::now() < deadline) {
+    const size_t before = receiver.progress.size();
+    qkapi::qvoDeviceYield(0);
+    mostInAFrame = std::max(mostInAFrame, receiver.progress.size() - before);
+  }
+  EXPECT_EQ(receiver.result, true);
+  EXPECT_TRUE(onDisk(kPackName) == pack) << "the pack on disk is not the one downloaded";
+  EXPECT_GT(mostInAFrame, 1u) << "what has arrived is read at once, not a piece a frame";
+  // A yield may also run the read the one before it queued.
+  EXPECT_LE(mostInAFrame, 2 * size_t(DownLoader::kMostPiecesAtOnce)) << "the body was read in one go";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 # setpriv the test is skipped (status 77).
 set -u
 host=$(realpath "$1") module=$(realpath "$2")
+# shellcheck source=../host/wait_common.sh
+. "$(dirname "$0")/../host/wait_common.sh"
 if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
   echo "skipped: needs root and setpriv to run the game as another user"
   exit 77
@@ -23,13 +25,23 @@ trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 failed=0
 
-# start <folder> <check|run> <seconds>: one start as nobody, killed after
-# the seconds; its standard error goes to <folder>/said.txt, and its debug
-# output (the module's lines) to <folder>/debug_output.log.
+# start <folder> <check|run>: one start as nobody; a check ends by itself,
+# a run is killed once it has done two operations (saves among them). Its
+# standard error goes to <folder>/said.txt, and its debug output (the
+# module's lines) to <folder>/debug_output.log.
 start() {
   echo "0 $2" >"$1/trial.txt"
-  (cd "$1" && env -u QVO_DEBUG_OUTPUT SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout -s KILL "$3" setpriv --reuid=nobody --regid=nogroup --clear-groups "$host" 2>"$1/said.txt" >/dev/null)
+  rm -f "$1/debug_output.log"
+  (cd "$1" && exec env -u QVO_DEBUG_OUTPUT SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$host" 2>"$1/said.txt" >/dev/null) &
+  local pid=$!
+  if [ "$2" = run ]; then
+    wait_for_line "$1/debug_output.log" "KT done 2" "$pid" || echo "the run in $1 did no two operations"
+  else
+    wait_for_end "$pid" || echo "the check in $1 did not end"
+  fi
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
 }
 
 # records <folder>: the file numbers of the records in its saves folder,
@@ -65,9 +77,9 @@ trial() {
   records=$(records "$folder")
 
   local first second first_log
-  start "$folder" check 30
+  start "$folder" check
   first=$(cat "$folder/said.txt") first_log=$(cat "$folder/debug_output.log" 2>/dev/null)
-  start "$folder" run 3
+  start "$folder" run
   second=$(cat "$folder/said.txt")
   local problems=""
   [ "$(grep -cF "$said" <<<"$first")" = 1 ] || problems+=" the first start did not say it once on standard error;"
@@ -105,7 +117,7 @@ trial folder 'chmod 0300 .' \
 folder=$work/damaged
 make_folder "$folder"
 printf '<?xml version="1.0"?>\n<Root Vers' >"$folder/saves/713127305.dat"
-start "$folder" check 30
+start "$folder" check
 said="./Saves/713127305.dat is damaged: it is kept as ./Saves/713127305.dat.damaged, and the game goes on from its"
 said+=" last whole copy, ./Saves/713127305.dat.bak"
 if [ "$(grep -cxF "$said" "$folder/said.txt")" = 1 ] &&

@@ -35,6 +35,13 @@ constexpr int32_t kHeight = 64;
 constexpr int32_t kLargeWidth = 320;
 constexpr int32_t kLargeHeight = 240;
 
+// Texels of the test pictures: opaque ones for 4 x 2 and 2 x 2 pictures,
+// and translucent ones for 2 x 2.
+const std::vector<uint32_t> kOpaque4x2 = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF,
+                                          0x804020FF, 0x20A0C0FF, 0x101010FF, 0xC0C000FF};
+const std::vector<uint32_t> kOpaque2x2 = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+const std::vector<uint32_t> kTranslucent2x2 = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
+
 // ---- the region, alone ----
 
 TEST(PixelRegion, CoversAndCropsAsItsBoxesLie) {
@@ -203,18 +210,15 @@ class FrameOcclusionTest : public DirectorTest {
   // A running scene: sky, ground band, walls, translucent signs, a batch
   // of tiles, a colour layer.
   CCScene* track() {
-    const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF,
-                                          0x804020FF, 0x20A0C0FF, 0x101010FF, 0xC0C000FF};
-    const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
     CCScene* scene = CCScene::create();
     CCNode* sky = CCNode::create();
     scene->addChild(sky);
-    box(picture(4, 2, opaque), sky, -3.3f, -2.0f, 60.0f, 70.0f);
-    box(picture(4, 2, opaque), sky, 56.7f, -2.0f, 45.0f, 70.0f);
-    box(picture(2, 2, translucent), scene, 30, 5, 20, 12);       // under the ground: hidden
-    box(picture(2, 2, translucent), scene, 60, 15, 20, 20);      // half under it: cut
+    box(picture(4, 2, kOpaque4x2), sky, -3.3f, -2.0f, 60.0f, 70.0f);
+    box(picture(4, 2, kOpaque4x2), sky, 56.7f, -2.0f, 45.0f, 70.0f);
+    box(picture(2, 2, kTranslucent2x2), scene, 30, 5, 20, 12);       // under the ground: hidden
+    box(picture(2, 2, kTranslucent2x2), scene, 60, 15, 20, 20);      // half under it: cut
     auto* tiles = new CCSpriteBatchNode;
-    tiles->initWithTexture(picture(4, 2, opaque), 8);
+    tiles->initWithTexture(picture(4, 2, kOpaque4x2), 8);
     tiles->autorelease();
     scene->addChild(tiles);
     box(tiles->getTexture(), tiles, 4, 4, 10, 8);     // under the ground
@@ -224,22 +228,20 @@ class FrameOcclusionTest : public DirectorTest {
     ground->setContentSize(CCSize(kWidth + 10.0f, 24.5f));
     ground->setPosition(CCPoint(-5, -3));
     scene->addChild(ground);
-    box(picture(4, 2, opaque), scene, 70.25f, 21.5f, 12, 30);    // a wall
-    box(picture(2, 2, translucent), scene, 5, 40, 30, 10, 200);  // a sign over it all
+    box(picture(4, 2, kOpaque4x2), scene, 70.25f, 21.5f, 12, 30);    // a wall
+    box(picture(2, 2, kTranslucent2x2), scene, 5, 40, 30, 10, 200);  // a sign over it all
     return scene;
   }
 
   // A backdrop over the whole window, under a ground band that ends inside
   // it, and a translucent sign over the ground's end.
   CCScene* groundThatEnds() {
-    const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF,
-                                          0x804020FF, 0x20A0C0FF, 0x101010FF, 0xC0C000FF};
     CCScene* scene = CCScene::create();
-    box(picture(4, 2, opaque), scene, 0, 0, kLargeWidth, kLargeHeight);
+    box(picture(4, 2, kOpaque4x2), scene, 0, 0, kLargeWidth, kLargeHeight);
     CCLayerColor* ground = CCLayerColor::create(ccColor4B{90, 60, 30, 255});
     ground->setContentSize(CCSize(200, 80));
     scene->addChild(ground);
-    box(picture(2, 2, {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10}), scene, 180, 60, 40, 40);
+    box(picture(2, 2, kTranslucent2x2), scene, 180, 60, 40, 40);
     return scene;
   }
 
@@ -367,16 +369,14 @@ TEST_F(FrameOcclusionTest, AFrameThePlanSeesWrongIsDrawnWholeAndItsSceneUnplanne
       {"a clip the plan is not told of", false, {}},
       {"a clip the plan is told another box of", true, {0, 0, kWidth, kHeight}},
   };
-  const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
-  const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto scene = [&] {
       CCScene* s = CCScene::create();
-      box(picture(2, 2, translucent), s, 0, 0, kWidth, kHeight);
+      box(picture(2, 2, kTranslucent2x2), s, 0, 0, kWidth, kHeight);
       auto* clip = new MisstatedClip({0, 0, kWidth / 2, kHeight}, c.told, c.toldBox);
       s->addChild(clip);
-      box(picture(2, 2, opaque), clip, 0, 0, kWidth, kHeight);
+      box(picture(2, 2, kOpaque2x2), clip, 0, 0, kWidth, kHeight);
       return s;
     };
     const auto [plain, quick] = drawnOffAndOn(false, scene);
@@ -393,11 +393,10 @@ TEST_F(FrameOcclusionTest, AFrameThePlanSeesWrongIsDrawnWholeAndItsSceneUnplanne
 // item, beside a tile always shown. The plan made before the frame saw the
 // image hidden: the frame it comes in with must show it all the same.
 TEST_F(FrameOcclusionTest, AnImageShownWhileTheFrameIsDrawnIsDrawnInIt) {
-  const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
   const auto scene = [&] {
     CCScene* s = CCScene::create();
     auto* images = new CCSpriteBatchNode;
-    images->initWithTexture(picture(2, 2, opaque), 8);
+    images->initWithTexture(picture(2, 2, kOpaque2x2), 8);
     images->autorelease();
     CCSprite* normal = box(images->getTexture(), images, 10, 10, 30, 20);
     CCSprite* selected = box(images->getTexture(), images, 50, 10, 30, 20);
@@ -439,16 +438,14 @@ TEST_F(FrameOcclusionTest, AFrameWhoseDrawsChangeWhatThePlanCountedOnKeepsItsBit
       {"the wall moved aside", [](CCSprite* wall) { wall->setPositionX(kWidth); }},
       {"the wall made translucent", [](CCSprite* wall) { wall->setOpacity(128); }},
   };
-  const std::vector<uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
-  const std::vector<uint32_t> translucent = {0xFF000080, 0x00FF0040, 0x0000FFC0, 0xFFFFFF10};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto scene = [&] {
       CCScene* s = CCScene::create();
-      box(picture(2, 2, translucent), s, 0, 0, kWidth, kHeight);
+      box(picture(2, 2, kTranslucent2x2), s, 0, 0, kWidth, kHeight);
       auto* changer = new ChangesWhenDrawn;
       s->addChild(changer);
-      CCSprite* wall = box(picture(2, 2, opaque), s, 0, 0, kWidth, kHeight);
+      CCSprite* wall = box(picture(2, 2, kOpaque2x2), s, 0, 0, kWidth, kHeight);
       changer->setChange([change = c.change, wall] { change(wall); });
       return s;
     };

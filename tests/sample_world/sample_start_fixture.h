@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "module/engine/ext/ext_stubs.h"
@@ -21,6 +18,7 @@
 #include "module/framework/test/director_fixture.h"
 #include "module/framework/transitions/cc_transition_scene.h"
 #include "module/game/app/app_delegate.h"
+#include "module/game/bench/sample_world_files.h"
 #include "module/game/body/moves/moves_library.h"
 #include "module/game/screens/gameplay/scene.h"
 #include "module/game/screens/menus/main_scene.h"
@@ -29,17 +27,8 @@
 #include "module/game/services/catalogue/game_catalogue.h"
 #include "module/game/test/game_fixture.h"
 #include "module/game/world/elements/level_object.h"
-#include "tools/bodysample/moves_sample.h"
-#include "tools/bodysample/sample_body.h"
 
 namespace sample_start {
-
-namespace fs = std::filesystem;
-
-inline std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The main window's size the window extensions answer.
 inline int32_t g_windowWidth = 1024, g_windowHeight = 768;
@@ -68,21 +57,7 @@ class SampleStartTest : public DirectorTest {
   void startOn(int32_t width, int32_t height) {
     g_windowWidth = width;
     g_windowHeight = height;
-    for (const auto& bundle : fs::directory_iterator(QVO_SAMPLE_STAGE)) {
-      const bool loose = bundle.path().filename() == "loose";
-      for (const auto& item : fs::recursive_directory_iterator(bundle.path())) {
-        if (!item.is_regular_file()) continue;
-        const std::string bytes = fileBytes(item.path());
-        const std::string name = fs::relative(item.path(), bundle.path()).generic_string();
-        host().files[name].bytes = bytes;
-        if (loose) host().files["./" + name].bytes = bytes;
-      }
-    }
-    for (const bodysample::SampleFile& file : bodysample::movesSampleFiles())
-      host().files[file.name].bytes.assign(file.bytes.begin(), file.bytes.end());
-    host().files["0.xml"].bytes = bodysample::sampleBodyXml();
-    for (const char* image : {"circle.png", "rect.png"})
-      host().files[image].bytes = fileBytes(fs::path(QVO_DATA_DIR) / image);
+    putSampleWorld(host());
     host().registerExtension("qvoWindow", {nullptr, nullptr, fn(windowRegister), nullptr, nullptr, nullptr,
                                            fn(windowModes), nullptr, fn(windowAnswer), fn(windowSize), nullptr,
                                            nullptr, nullptr, nullptr});

@@ -23,11 +23,6 @@
 namespace scene2d {
 namespace {
 
-// How far a vertex the GPU places may stray from where it is computed
-// here, in pixels: the pixel centres within it of an edge count neither as
-// covered nor as left uncovered.
-constexpr float kMargin = 1.0f / 16;
-
 // The scissor a draw is under: a node's that clips its tree.
 struct Clip {
   bool on = false;
@@ -185,25 +180,23 @@ class Planner {
 
 // The pixels a draw may reach: the screen's, inside its clip.
 ccPixelBox reach(const Draw& d, const ccPixelBox& screen) {
-  if (!d.clip.on) return screen;
-  const int32_t* c = d.clip.box;
-  return {std::max(screen.x0, c[0]), std::max(screen.y0, c[1]), std::min(screen.x1, c[0] + c[2]),
-          std::min(screen.y1, c[1] + c[3])};
+  return d.clip.on ? ccBoxesMeet(screen, ccScissorPixels(d.clip.box)) : screen;
 }
 
 // The pixels a draw of that box may touch, within what it can reach.
 ccPixelBox touched(const Draw& d, const ccPixelBox& screen) {
-  ccPixelBox b{int32_t(std::ceil(d.x0 - kMargin - 0.5f)), int32_t(std::ceil(d.y0 - kMargin - 0.5f)),
-               int32_t(std::floor(d.x1 + kMargin - 0.5f)) + 1, int32_t(std::floor(d.y1 + kMargin - 0.5f)) + 1};
-  return {std::max(b.x0, screen.x0), std::max(b.y0, screen.y0), std::min(b.x1, screen.x1), std::min(b.y1, screen.y1)};
+  const ccPixelBox b{int32_t(std::ceil(d.x0 - kCCEdgeMargin - 0.5f)), int32_t(std::ceil(d.y0 - kCCEdgeMargin - 0.5f)),
+                     int32_t(std::floor(d.x1 + kCCEdgeMargin - 0.5f)) + 1,
+                     int32_t(std::floor(d.y1 + kCCEdgeMargin - 0.5f)) + 1};
+  return ccBoxesMeet(b, screen);
 }
 
 // The pixels it surely covers: their centres inside it, within what it
 // can reach.
 ccPixelBox covered(const Draw& d, const ccPixelBox& screen) {
-  ccPixelBox b{int32_t(std::floor(d.x0 + kMargin - 0.5f)) + 1, int32_t(std::floor(d.y0 + kMargin - 0.5f)) + 1,
-               int32_t(std::ceil(d.x1 - kMargin - 0.5f)), int32_t(std::ceil(d.y1 - kMargin - 0.5f))};
-  return {std::max(b.x0, screen.x0), std::max(b.y0, screen.y0), std::min(b.x1, screen.x1), std::min(b.y1, screen.y1)};
+  return ccBoxesMeet({ccFirstPixelInside(d.x0), ccFirstPixelInside(d.y0), ccEndOfPixelsInside(d.x1),
+                      ccEndOfPixelsInside(d.y1)},
+                     screen);
 }
 
 bool wholePixels(float v) { return v == std::floor(v); }

@@ -1,7 +1,6 @@
 #include "module/framework/frame/cc_view_cover.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "module/framework/base/cc_affine_transform.h"
 #include "module/framework/base/cc_array.h"
 #include "module/framework/base/cc_rect.h"
+#include "module/framework/gl/cc_draw_occlusion.h"
 #include "module/framework/nodes/cc_camera.h"
 #include "module/framework/nodes/cc_layer_color.h"
 #include "module/framework/platform/cc_egl_view_protocol.h"
@@ -21,10 +21,6 @@ bool ccPlacedPlainly(CCNode* node) {
 }
 
 namespace {
-
-// Where the GPU puts an edge may stray this far, in pixels: a pixel counts
-// as filled only with its centre this far inside.
-constexpr float kEdgeMargin = 1.0f / 16;
 
 // The node and its ancestors up to the scene are visible and placed
 // plainly in the plane.
@@ -160,8 +156,8 @@ ccFrameClear ccClearBesideBand(const ccCoverBand& band, const CCEGLViewProtocol&
   const int32_t frameAlong = int32_t(across == 0 ? frame.height : frame.width);
   // The pixels across whose centres the band holds, [first, end), counted
   // as the frame's plan counts a pixel covered.
-  const int32_t first = std::max(0, int32_t(std::floor(origin + band.from * scale + kEdgeMargin - 0.5f)) + 1);
-  const int32_t end = std::min(frameAcross, int32_t(std::ceil(origin + band.to * scale - kEdgeMargin - 0.5f)));
+  const int32_t first = std::max(0, ccFirstPixelInside(origin + band.from * scale));
+  const int32_t end = std::min(frameAcross, ccEndOfPixelsInside(origin + band.to * scale));
   if (first >= end) return clear;
   clear.whole = depthTest ? qkgl::GL_DEPTH_BUFFER_BIT : 0;
   const auto box = [&](int32_t from, int32_t to) {

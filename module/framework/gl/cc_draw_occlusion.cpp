@@ -261,11 +261,7 @@ ccCropScope::ccCropScope(const ccPixelBox& box) {
   on_ = true;
   enclosingOn_ = s->capabilities[QK_GL_CAP_SCISSOR_TEST];
   std::copy(s->scissor, s->scissor + 4, enclosing_);
-  ccPixelBox b = box;
-  if (enclosingOn_) {
-    b = {std::max(b.x0, enclosing_[0]), std::max(b.y0, enclosing_[1]),
-         std::min(b.x1, enclosing_[0] + enclosing_[2]), std::min(b.y1, enclosing_[1] + enclosing_[3])};
-  }
+  const ccPixelBox b = enclosingOn_ ? ccBoxesMeet(box, ccScissorPixels(enclosing_)) : box;
   if (!enclosingOn_) qkgl::glEnable(qkgl::GL_SCISSOR_TEST);
   qkgl::glScissor(b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0));
 }

@@ -11,6 +11,8 @@
 // no longer match its plan is drawn again whole.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -26,6 +28,26 @@ struct ccPixelBox {
   int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
   bool operator==(const ccPixelBox&) const = default;
 };
+
+// The pixels both boxes hold.
+inline ccPixelBox ccBoxesMeet(const ccPixelBox& a, const ccPixelBox& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// A GL scissor box (x, y, width, height) as the pixels it holds.
+inline ccPixelBox ccScissorPixels(const int32_t scissor[4]) {
+  return {scissor[0], scissor[1], scissor[0] + scissor[2], scissor[1] + scissor[3]};
+}
+
+// How far an edge the GPU places may stray from where it is computed, in
+// pixels: the pixel centres within it of an edge count neither as covered
+// nor as left uncovered.
+inline constexpr float kCCEdgeMargin = 1.0f / 16;
+
+// Along one axis, the first pixel and the end of the pixels whose centres
+// surely lie inside the edges `from` and `to` (frame pixels).
+inline int32_t ccFirstPixelInside(float from) { return int32_t(std::floor(from + kCCEdgeMargin - 0.5f)) + 1; }
+inline int32_t ccEndOfPixelsInside(float to) { return int32_t(std::ceil(to - kCCEdgeMargin - 0.5f)); }
 
 // The pixels later opaque draws cover: rows in slabs, each slab a sorted
 // list of disjoint column runs. A region cleared and filled again, frame

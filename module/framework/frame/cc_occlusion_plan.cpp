@@ -271,7 +271,7 @@ void ccPlanOcclusion(CCNode* scene, const CCEGLViewProtocol& view, bool plain2D,
     entry.scissored = d.clip.on;
     std::copy(d.clip.box, d.clip.box + 4, entry.scissor);
     // What the draw checks when it comes.
-    entry.order = uint32_t(k);
+    entry.order = uint32_t(k + 1);
     const float placed[6] = {d.t.a, d.t.b, d.t.c, d.t.d, d.t.tx, d.t.ty};
     std::copy(placed, placed + 6, entry.placed);
     const ccDrawnShape shape = shapeOf(d.node);

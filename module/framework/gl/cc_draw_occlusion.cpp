@@ -178,7 +178,7 @@ void ccFrameOcclusion::clear() {
     frame_ = 1;
   }
   live_ = 0;
-  broken_ = stale_ = reachedAny_ = false;
+  broken_ = stale_ = false;
   lastOrder_ = 0;
 }
 
@@ -203,11 +203,13 @@ const ccDrawOcclusion* ccFrameOcclusion::reach(const void* drawer, const ccDrawn
   const auto found = entries_.find(drawer);
   if (found == entries_.end() || found->second.frame != frame_) return nullptr;
   Entry& e = found->second;
-  if (e.reached || (reachedAny_ && e.occlusion.order <= lastOrder_) || !drawnAsPlanned(e.occlusion, shape)) {
+  // A draw come again, or out of order, finds the last order at or past
+  // its own.
+  if (e.occlusion.order <= lastOrder_ || !drawnAsPlanned(e.occlusion, shape)) {
     stale_ = true;
     return nullptr;
   }
-  e.reached = reachedAny_ = true;
+  e.reached = true;
   lastOrder_ = e.occlusion.order;
   return &e.occlusion;
 }

@@ -103,9 +103,9 @@ struct ccDrawOcclusion {
   // hidden.
   bool someQuadsHidden = false;
   std::vector<std::pair<uint32_t, uint32_t>> quadRuns;
-  // What the plan read of the draw: its place in the frame's order, its
-  // node's transform to the scene (a, b, c, d, tx, ty) and its shape
-  // (ccDrawnShape).
+  // What the plan read of the draw: its place in the frame's order (from
+  // 1), its node's transform to the scene (a, b, c, d, tx, ty) and its
+  // shape (ccDrawnShape).
   uint32_t order = 0;
   float placed[6] = {};
   std::vector<uint8_t> shape;
@@ -172,8 +172,7 @@ class ccFrameOcclusion {
   size_t live_ = 0, lastLive_ = 0;  // entries of this plan, of the one before
   bool broken_ = false;
   bool stale_ = false;
-  bool reachedAny_ = false;
-  uint32_t lastOrder_ = 0;  // of the last draw reached
+  uint32_t lastOrder_ = 0;  // of the last draw reached; 0 before the first
   ccFrameFill fill_;
 };
 

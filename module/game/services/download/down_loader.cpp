@@ -178,17 +178,25 @@ void DownLoader::pieceEnded() {
   }
 }
 
+template <class Report>
+bool DownLoader::survives(Report&& report) {
+  bool destroyed = false;
+  destroyedInReport_ = &destroyed;
+  report();
+  if (destroyed) return false;
+  destroyedInReport_ = nullptr;
+  return true;
+}
+
 bool DownLoader::takeWhatArrived() {
   const uint32_t received = uint32_t(client_->ContentReceived());
   if (client_->Failed() || received >= requested_) return true;
-  bool destroyed = false;
-  destroyedInReport_ = &destroyed;
   // Without a callback the client reads what is there and returns; a
   // failure it meets reaches the headers callback, which reports it.
-  client_->ReadDataAsync(buffer_ + received, int32_t(requested_ - received), 0, nullptr, nullptr);
-  if (destroyed) return false;
-  destroyedInReport_ = nullptr;
-  return owner_ != nullptr;
+  const auto read = [&] {
+    client_->ReadDataAsync(buffer_ + received, int32_t(requested_ - received), 0, nullptr, nullptr);
+  };
+  return survives(read) && owner_ != nullptr;
 }
 
 bool DownLoader::pieceWhole() const {
@@ -215,14 +223,11 @@ bool DownLoader::startNextPiece(uint32_t received, uint32_t expected) {
   // the body has no gap.
   lastReceived_ = received;
   requested_ = pieceEnd(received, expected);
-  if (owner_) {
-    bool destroyed = false;
-    destroyedInReport_ = &destroyed;
-    // A body of no known length has no total to show yet.
+  // A body of no known length has no total to show yet.
+  const auto progress = [&] {
     owner_->onDownloadProgress(int32_t(received), lengthKnown_ ? int32_t(expected) : 0);
-    if (destroyed) return false;
-    destroyedInReport_ = nullptr;
-  }
+  };
+  if (owner_ && !survives(progress)) return false;
   if (!owner_) return false;
   if (requested_ <= received) {  // nothing more is expected, yet the body is not whole
     finish(false);

@@ -111,6 +111,10 @@ class DownLoader {
   bool startNextPiece(uint32_t received, uint32_t expected);
   // The buffer grown to `bytes`; false without memory.
   bool grow(uint32_t bytes);
+  // Runs `report`, which may reach the owner, who may destroy this
+  // downloader: false when it did, and nothing of it may be touched.
+  template <class Report>
+  bool survives(Report&& report);
   // Whether a body of `expected` bytes may be kept; traces a refusal.
   bool mayKeep(uint32_t expected) const;
   // The stall rule: after the first window the body's average since it
